@@ -1,0 +1,53 @@
+# Shared helpers for the project's targets. Every library takes its sources from
+# its own folder (new files are picked up without editing a list), sees the
+# checkout root as include root ("quelva/core/json.h") and shares one set of
+# precompiled headers.
+
+set(QUELVA_PCH_HEADERS
+  <QtCore/QtCore>
+  <nlohmann/json.hpp>
+  <QCoro/QCoroTask>
+  <string>
+  <vector>
+  <optional>
+  <variant>
+  <memory>
+  <functional>
+)
+
+function(quelva_common_options target)
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${target} PUBLIC Qt6::Core QCoro6::Core nlohmann_json::nlohmann_json)
+  qcoro_enable_coroutines()
+endfunction()
+
+# quelva_add_library(NAME TYPE DIR [LINKS ...] [PCH ...])
+function(quelva_add_library name type dir)
+  cmake_parse_arguments(ARG "" "" "LINKS;PCH" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${dir}/*.cpp ${dir}/*.h)
+  add_library(${name} ${type} ${sources})
+  quelva_common_options(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_HEADERS} ${ARG_PCH})
+endfunction()
+
+# quelva_add_test(NAME DIR LINKS ...): one GoogleTest program from every
+# *_test.cpp below DIR, registered with CTest test by test.
+function(quelva_add_test name dir)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_test.h ${dir}/test_*.h ${dir}/test_*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  quelva_common_options(${name})
+  target_link_libraries(${name} PRIVATE test_support ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_HEADERS} <QtNetwork/QtNetwork> <QtWidgets/QtWidgets> <gtest/gtest.h> <gmock/gmock.h>)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUELVA_TEST_DATA=${PROJECT_SOURCE_DIR}/testing/fake_platform/data"
+    TIMEOUT 120)
+endfunction()

@@ -1,0 +1,109 @@
+#pragma once
+// Helpers that let a test drive the real Qt event loop: run a coroutine to its
+// end, or wait for a signal, each with a time bound so a hung test fails
+// instead of blocking the suite.
+
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+#include <QObject>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <chrono>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+
+namespace test_support {
+
+using namespace std::chrono_literals;
+
+struct TaskTimeout : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+template <typename T>
+struct TaskOutcome {
+  std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
+  std::exception_ptr error;
+  bool done = false;
+  QEventLoop* loop = nullptr;
+};
+
+template <typename T>
+QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> outcome) {
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await std::move(task);
+      outcome->value.emplace(true);
+    } else {
+      outcome->value.emplace(co_await std::move(task));
+    }
+  } catch (...) {
+    outcome->error = std::current_exception();
+  }
+  outcome->done = true;
+  if (outcome->loop) outcome->loop->quit();
+}
+}  // namespace detail
+
+// Runs `task` on the Qt event loop until it finishes and returns its result or
+// rethrows its exception. Throws TaskTimeout when it is still running after
+// `bound`.
+template <typename T>
+T runTask(QCoro::Task<T> task, std::chrono::milliseconds bound = 10s) {
+  auto outcome = std::make_shared<detail::TaskOutcome<T>>();
+  auto driver = detail::drive<T>(std::move(task), outcome);
+  if (!outcome->done) {
+    QEventLoop loop;
+    outcome->loop = &loop;
+    QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+    loop.exec();
+    outcome->loop = nullptr;
+  }
+  if (!outcome->done) throw TaskTimeout("task still running after the time bound");
+  if (outcome->error) std::rethrow_exception(outcome->error);
+  if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
+}
+
+// Spins the event loop until `predicate` holds or `bound` passes; returns the
+// predicate's last value.
+template <typename Predicate>
+bool waitUntil(Predicate predicate, std::chrono::milliseconds bound = 5s) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!predicate()) {
+    if (clock.elapsed() > bound.count()) return predicate();
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return true;
+}
+
+// Waits until `sender` emits `signal`; true when it did within `bound`.
+template <typename Sender, typename Signal>
+bool waitForSignal(Sender* sender, Signal signal, std::chrono::milliseconds bound = 5s) {
+  bool fired = false;
+  QEventLoop loop;
+  auto connection = QObject::connect(sender, signal, &loop, [&] {
+    fired = true;
+    loop.quit();
+  });
+  QTimer::singleShot(bound, &loop, &QEventLoop::quit);
+  loop.exec();
+  QObject::disconnect(connection);
+  return fired;
+}
+
+// Runs the event loop for `duration`, letting queued work happen.
+inline void spin(std::chrono::milliseconds duration) {
+  QEventLoop loop;
+  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+}  // namespace test_support
