@@ -149,6 +149,8 @@ struct LocaleCase {
   QString stateCode;  // the state's and the store's language
 };
 
+void PrintTo(const LocaleCase& c, std::ostream* out) { *out << c.name; }
+
 class SettingsLocaleTest : public SettingsBlocTest, public ::testing::WithParamInterface<LocaleCase> {};
 
 TEST_P(SettingsLocaleTest, SwitchesTextsThenEmitsThenStores) {

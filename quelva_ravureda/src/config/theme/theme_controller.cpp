@@ -17,32 +17,22 @@ namespace {
 // they stay sharp at every zoom and pixel density.
 constexpr int kImageSize = 64;
 
-void drawCheck(const QColor& color, const QString& path) {
+// A round-capped line through `points` (fractions of the picture's side).
+void drawStroke(const QColor& color, double width, std::initializer_list<QPointF> points, const QString& path) {
   QImage image(kImageSize, kImageSize, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(color, kImageSize * 0.12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  QPainterPath tick;
-  tick.moveTo(kImageSize * 0.22, kImageSize * 0.52);
-  tick.lineTo(kImageSize * 0.42, kImageSize * 0.72);
-  tick.lineTo(kImageSize * 0.78, kImageSize * 0.32);
-  painter.drawPath(tick);
-  painter.end();
-  image.save(path, "PNG");
-}
-
-void drawArrowDown(const QColor& color, const QString& path) {
-  QImage image(kImageSize, kImageSize, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(color, kImageSize * 0.1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  QPainterPath chevron;
-  chevron.moveTo(kImageSize * 0.25, kImageSize * 0.38);
-  chevron.lineTo(kImageSize * 0.5, kImageSize * 0.63);
-  chevron.lineTo(kImageSize * 0.75, kImageSize * 0.38);
-  painter.drawPath(chevron);
+  painter.setPen(QPen(color, kImageSize * width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  QPainterPath line;
+  bool first = true;
+  for (const QPointF& point : points) {
+    const QPointF at = point * kImageSize;
+    if (first) line.moveTo(at);
+    else line.lineTo(at);
+    first = false;
+  }
+  painter.drawPath(line);
   painter.end();
   image.save(path, "PNG");
 }
@@ -74,8 +64,10 @@ QString ThemeController::imageFolder() const {
 void ThemeController::drawImages(const Theme& theme) {
   const QString folder = imageFolder();
   QDir().mkpath(folder);
-  drawCheck(theme.colorScheme.onPrimary, folder + QStringLiteral("/check.png"));
-  drawArrowDown(theme.colorScheme.onSurface, folder + QStringLiteral("/arrow-down.png"));
+  drawStroke(theme.colorScheme.onPrimary, 0.12, {{0.22, 0.52}, {0.42, 0.72}, {0.78, 0.32}},
+             folder + QStringLiteral("/check.png"));
+  drawStroke(theme.colorScheme.onSurface, 0.1, {{0.25, 0.38}, {0.5, 0.63}, {0.75, 0.38}},
+             folder + QStringLiteral("/arrow-down.png"));
 }
 
 void ThemeController::install() {

@@ -92,6 +92,12 @@ void build(Gallery& g) {
   page->addStretch();
 }
 
+}  // namespace
+
+void PrintTo(Brightness b, std::ostream* out) { *out << (b == Brightness::dark ? "dark" : "light"); }
+
+namespace {
+
 class ThemeRenderTest : public ::testing::TestWithParam<Brightness> {
  protected:
   void TearDown() override {

@@ -58,6 +58,8 @@ struct CsvCase {
   QString text;
 };
 
+void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
+
 class CsvTextTest : public ::testing::TestWithParam<CsvCase> {};
 
 TEST_P(CsvTextTest, QuotesOnlyWhatNeedsIt) { EXPECT_EQ(csvText(GetParam().rows), GetParam().text); }
