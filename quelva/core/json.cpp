@@ -1,0 +1,226 @@
+#include "quelva/core/json.h"
+
+#include "quelva/core/format_error.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace quelva {
+
+namespace {
+
+// A number as either an exact integer or a real that is not a whole number in
+// the int64 range; 20 and 20.0 both become the integer 20, so that equality and
+// hash agree on them.
+struct NumberKey {
+  enum { Signed, Unsigned, Real } form;
+  std::int64_t i = 0;
+  std::uint64_t u = 0;
+  double d = 0;
+};
+
+NumberKey numberKey(const Json::Raw& v) {
+  if (v.is_number_unsigned()) {
+    const auto u = v.get<std::uint64_t>();
+    if (u <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return {NumberKey::Signed, static_cast<std::int64_t>(u), 0, 0};
+    return {NumberKey::Unsigned, 0, u, 0};
+  }
+  if (v.is_number_integer()) return {NumberKey::Signed, v.get<std::int64_t>(), 0, 0};
+  const double d = v.get<double>();
+  // 2^63 is exactly representable; anything below it and whole fits int64.
+  if (std::isfinite(d) && std::trunc(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0)
+    return {NumberKey::Signed, static_cast<std::int64_t>(d), 0, 0};
+  if (std::isfinite(d) && std::trunc(d) == d && d >= 0 && d < 18446744073709551616.0)
+    return {NumberKey::Unsigned, 0, static_cast<std::uint64_t>(d), 0};
+  return {NumberKey::Real, 0, 0, d};
+}
+
+std::size_t mix(std::size_t seed, std::size_t value) noexcept {
+  // The boost hash_combine step, widened to 64 bits.
+  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+}  // namespace
+
+Json Json::parse(const QByteArray& text) {
+  try {
+    return Json(Raw::parse(text.constBegin(), text.constEnd()));
+  } catch (const Raw::parse_error& e) {
+    if (text.trimmed().isEmpty()) throw FormatException(QStringLiteral("Invalid JSON: the text is empty"));
+    if (e.byte >= static_cast<std::size_t>(text.size()))
+      throw FormatException(QStringLiteral("Invalid JSON: the text ends before the value is complete (%1 bytes)")
+                                .arg(text.size()));
+    throw FormatException(QStringLiteral("Invalid JSON at byte %1: %2").arg(e.byte).arg(QString::fromUtf8(e.what())));
+  }
+}
+
+QByteArray Json::dump(int indent) const {
+  const std::string text = value_.dump(indent, ' ', false, Raw::error_handler_t::replace);
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Json::Kind Json::kind() const noexcept {
+  switch (value_.type()) {
+    case Raw::value_t::boolean: return Kind::Bool;
+    case Raw::value_t::number_integer:
+    case Raw::value_t::number_unsigned:
+    case Raw::value_t::number_float: return Kind::Number;
+    case Raw::value_t::string: return Kind::String;
+    case Raw::value_t::array: return Kind::Array;
+    case Raw::value_t::object: return Kind::Object;
+    default: return Kind::Null;
+  }
+}
+
+const char* Json::kindName(const Raw& value) noexcept {
+  switch (value.type()) {
+    case Raw::value_t::boolean: return "a boolean";
+    case Raw::value_t::number_integer:
+    case Raw::value_t::number_unsigned: return "an integer";
+    case Raw::value_t::number_float: return "a real number";
+    case Raw::value_t::string: return "a string";
+    case Raw::value_t::array: return "an array";
+    case Raw::value_t::object: return "an object";
+    case Raw::value_t::binary: return "binary data";
+    default: return "null";
+  }
+}
+
+namespace {
+[[noreturn]] void wrongKind(const Json::Raw& v, const char* wanted) {
+  throw TypeError(QStringLiteral("expected %1, got %2").arg(QLatin1String(wanted), QLatin1String(Json::kindName(v))));
+}
+}  // namespace
+
+bool Json::toBool() const {
+  if (!value_.is_boolean()) wrongKind(value_, "a boolean");
+  return value_.get<bool>();
+}
+
+qint64 Json::toInt() const {
+  if (value_.is_number_integer()) return value_.get<std::int64_t>();
+  if (value_.is_number_float()) {
+    const double d = value_.get<double>();
+    if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+      throw TypeError(QStringLiteral("expected an integer, got %1, out of range").arg(d));
+    return static_cast<qint64>(d);  // truncates toward zero
+  }
+  wrongKind(value_, "a number");
+}
+
+double Json::toDouble() const {
+  if (!value_.is_number()) wrongKind(value_, "a number");
+  return value_.get<double>();
+}
+
+QString Json::toString() const {
+  if (!value_.is_string()) wrongKind(value_, "a string");
+  return QString::fromStdString(value_.get_ref<const std::string&>());
+}
+
+qsizetype Json::size() const noexcept {
+  return value_.is_object() || value_.is_array() ? static_cast<qsizetype>(value_.size()) : 0;
+}
+
+bool Json::contains(const QString& key) const {
+  return value_.is_object() && value_.contains(key.toStdString());
+}
+
+Json Json::value(const QString& key) const {
+  if (!value_.is_object()) return {};
+  const auto it = value_.find(key.toStdString());
+  return it == value_.end() ? Json() : Json(*it);
+}
+
+Json Json::at(qsizetype index) const {
+  if (!value_.is_array() || index < 0 || index >= static_cast<qsizetype>(value_.size())) return {};
+  return Json(value_[static_cast<std::size_t>(index)]);
+}
+
+QStringList Json::keys() const {
+  QStringList out;
+  if (!value_.is_object()) return out;
+  out.reserve(static_cast<qsizetype>(value_.size()));
+  for (const auto& [key, _] : value_.items()) out.append(QString::fromStdString(key));
+  return out;
+}
+
+void Json::set(const QString& key, Json value) {
+  if (value_.is_null()) value_ = Raw::object();
+  if (!value_.is_object()) wrongKind(value_, "an object");
+  value_[key.toStdString()] = std::move(value.value_);
+}
+
+void Json::remove(const QString& key) {
+  if (value_.is_object()) value_.erase(key.toStdString());
+}
+
+void Json::append(Json value) {
+  if (value_.is_null()) value_ = Raw::array();
+  if (!value_.is_array()) wrongKind(value_, "an array");
+  value_.push_back(std::move(value.value_));
+}
+
+bool Json::equal(const Raw& a, const Raw& b) noexcept {
+  if (a.is_number() && b.is_number()) {
+    const NumberKey x = numberKey(a), y = numberKey(b);
+    if (x.form != y.form) return false;
+    switch (x.form) {
+      case NumberKey::Signed: return x.i == y.i;
+      case NumberKey::Unsigned: return x.u == y.u;
+      case NumberKey::Real: return x.d == y.d;
+    }
+  }
+  if (a.type() != b.type()) return false;
+  switch (a.type()) {
+    case Raw::value_t::object: {
+      if (a.size() != b.size()) return false;
+      for (const auto& [key, value] : a.items()) {
+        const auto it = b.find(key);
+        if (it == b.end() || !equal(value, *it)) return false;
+      }
+      return true;
+    }
+    case Raw::value_t::array: {
+      if (a.size() != b.size()) return false;
+      for (std::size_t i = 0; i < a.size(); ++i)
+        if (!equal(a[i], b[i])) return false;
+      return true;
+    }
+    default: return a == b;
+  }
+}
+
+std::size_t Json::hash(const Raw& value, std::size_t seed) noexcept {
+  std::size_t h = mix(seed, static_cast<std::size_t>(value.is_number() ? 100 : static_cast<int>(value.type())));
+  switch (value.type()) {
+    case Raw::value_t::null: return h;
+    case Raw::value_t::boolean: return mix(h, value.get<bool>() ? 1 : 2);
+    case Raw::value_t::number_integer:
+    case Raw::value_t::number_unsigned:
+    case Raw::value_t::number_float: {
+      const NumberKey k = numberKey(value);
+      switch (k.form) {
+        case NumberKey::Signed: return mix(h, std::hash<std::int64_t>{}(k.i));
+        case NumberKey::Unsigned: return mix(h, std::hash<std::uint64_t>{}(k.u));
+        case NumberKey::Real: return mix(h, std::hash<double>{}(k.d));
+      }
+      return h;
+    }
+    case Raw::value_t::string: return mix(h, std::hash<std::string>{}(value.get_ref<const std::string&>()));
+    case Raw::value_t::array:
+      for (const auto& element : value) h = mix(h, hash(element));
+      return h;
+    case Raw::value_t::object: {
+      // Summing the members' hashes makes the result independent of key order.
+      std::size_t sum = 0;
+      for (const auto& [key, member] : value.items()) sum += mix(std::hash<std::string>{}(key), hash(member));
+      return mix(h, sum);
+    }
+    default: return mix(h, std::hash<std::string>{}(value.dump(-1, ' ', false, Raw::error_handler_t::replace)));
+  }
+}
+
+}  // namespace quelva

@@ -1,0 +1,122 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+
+// QString goes in and out of nlohmann values as UTF-8 text, so that
+// `ordered_json j = someQString;` and `j.get<QString>()` work everywhere.
+namespace nlohmann {
+template <>
+struct adl_serializer<QString> {
+  template <typename BasicJson>
+  static void to_json(BasicJson& j, const QString& s) {
+    j = s.toStdString();
+  }
+  template <typename BasicJson>
+  static void from_json(const BasicJson& j, QString& s) {
+    s = QString::fromStdString(j.template get_ref<const typename BasicJson::string_t&>());
+  }
+};
+}  // namespace nlohmann
+
+namespace quelva {
+
+// A JSON value of the platform's wire format. The platform depends on key order
+// (bodies written "in this order", errors in reply order) and on whole numbers
+// staying apart from reals (1000 against 1000.0), so the value is kept in an
+// ordered_json, reachable through raw() wherever nlohmann's own API is simplest.
+// Equality and hash are those of the data, not of its spelling: object key order
+// does not count, and 20 equals 20.0.
+class Json {
+ public:
+  using Raw = nlohmann::ordered_json;
+  enum class Kind { Null, Bool, Number, String, Array, Object };
+
+  Json() = default;
+  Json(std::nullptr_t) {}
+  Json(Raw value) : value_(std::move(value)) {}
+  Json(bool value) : value_(value) {}
+  Json(int value) : value_(value) {}
+  Json(qint64 value) : value_(static_cast<std::int64_t>(value)) {}
+  Json(double value) : value_(value) {}
+  Json(const char* value) : value_(value) {}
+  Json(const QString& value) : value_(value.toStdString()) {}
+
+  [[nodiscard]] static Json object() { return Json(Raw::object()); }
+  [[nodiscard]] static Json array() { return Json(Raw::array()); }
+
+  // Throws FormatException on text that is not one whole JSON value (empty,
+  // truncated, trailing garbage, invalid UTF-8).
+  [[nodiscard]] static Json parse(const QByteArray& text);
+  [[nodiscard]] static Json parse(const QString& text) { return parse(text.toUtf8()); }
+
+  // Compact (indent < 0) or indented UTF-8 text. Reals always carry a fraction
+  // or exponent ("1000.0"), integers never do. Invalid UTF-8 inside strings is
+  // replaced rather than thrown.
+  [[nodiscard]] QByteArray dump(int indent = -1) const;
+  [[nodiscard]] QString dumpString(int indent = -1) const { return QString::fromUtf8(dump(indent)); }
+
+  [[nodiscard]] Kind kind() const noexcept;
+  // "null", "a boolean", "a number", "a string", "an array" or "an object", for messages.
+  [[nodiscard]] static const char* kindName(const Raw& value) noexcept;
+  [[nodiscard]] const char* kindName() const noexcept { return kindName(value_); }
+
+  [[nodiscard]] bool isNull() const noexcept { return value_.is_null(); }
+  [[nodiscard]] bool isBool() const noexcept { return value_.is_boolean(); }
+  [[nodiscard]] bool isNumber() const noexcept { return value_.is_number(); }
+  [[nodiscard]] bool isInteger() const noexcept { return value_.is_number_integer(); }
+  [[nodiscard]] bool isReal() const noexcept { return value_.is_number_float(); }
+  [[nodiscard]] bool isString() const noexcept { return value_.is_string(); }
+  [[nodiscard]] bool isArray() const noexcept { return value_.is_array(); }
+  [[nodiscard]] bool isObject() const noexcept { return value_.is_object(); }
+
+  // Strict accessors: a value of another kind throws TypeError. toInt truncates
+  // a real toward zero; toDouble accepts integers.
+  [[nodiscard]] bool toBool() const;
+  [[nodiscard]] qint64 toInt() const;
+  [[nodiscard]] double toDouble() const;
+  [[nodiscard]] QString toString() const;
+
+  // Number of members of an object or elements of an array; 0 for scalars.
+  [[nodiscard]] qsizetype size() const noexcept;
+  [[nodiscard]] bool contains(const QString& key) const;
+  // The member under key; null when absent or when this is not an object.
+  [[nodiscard]] Json value(const QString& key) const;
+  // The element at index; null when out of range or when this is not an array.
+  [[nodiscard]] Json at(qsizetype index) const;
+  // Object keys in their order; empty for non-objects.
+  [[nodiscard]] QStringList keys() const;
+
+  // Makes this an object (from null) and sets key, keeping its place when it exists.
+  void set(const QString& key, Json value);
+  void remove(const QString& key);
+  // Makes this an array (from null) and appends.
+  void append(Json value);
+
+  [[nodiscard]] const Raw& raw() const noexcept { return value_; }
+  [[nodiscard]] Raw& raw() noexcept { return value_; }
+
+  friend bool operator==(const Json& a, const Json& b) noexcept { return equal(a.value_, b.value_); }
+  // Deep, order-insensitive comparison of two raw values, for code that holds Raw.
+  [[nodiscard]] static bool equal(const Raw& a, const Raw& b) noexcept;
+  [[nodiscard]] static std::size_t hash(const Raw& value, std::size_t seed = 0) noexcept;
+
+ private:
+  Raw value_;
+};
+
+inline std::size_t qHash(const Json& value, std::size_t seed = 0) noexcept {
+  return Json::hash(value.raw(), seed);
+}
+
+}  // namespace quelva
+
+template <>
+struct std::hash<quelva::Json> {
+  std::size_t operator()(const quelva::Json& value) const noexcept { return quelva::Json::hash(value.raw()); }
+};

@@ -1,0 +1,95 @@
+#include "quelva/core/json.h"
+
+#include "quelva/core/format_error.h"
+
+#include <gtest/gtest.h>
+
+using quelva::Json;
+
+namespace {
+
+struct EqualityCase {
+  const char* name;
+  const char* a;
+  const char* b;
+  bool equal;
+};
+
+class JsonEquality : public testing::TestWithParam<EqualityCase> {};
+
+TEST_P(JsonEquality, EqualityAndHashAgree) {
+  const auto& c = GetParam();
+  const Json a = Json::parse(QByteArray(c.a));
+  const Json b = Json::parse(QByteArray(c.b));
+  EXPECT_EQ(a == b, c.equal);
+  EXPECT_EQ(b == a, c.equal);
+  if (c.equal) {
+    EXPECT_EQ(qHash(a), qHash(b));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonEquality,
+    testing::Values(
+        EqualityCase{"KeyOrderIgnored", R"({"a":1,"b":{"x":[1,2],"y":null}})", R"({"b":{"y":null,"x":[1,2]},"a":1})", true},
+        EqualityCase{"WholeRealEqualsInteger", R"({"n":20})", R"({"n":20.0})", true},
+        EqualityCase{"FractionDiffers", "20", "20.5", false},
+        EqualityCase{"ArrayOrderCounts", "[1,2]", "[2,1]", false},
+        EqualityCase{"MissingKeyDiffers", R"({"a":1})", R"({"a":1,"b":null})", false},
+        EqualityCase{"NullIsNotFalse", "null", "false", false},
+        EqualityCase{"NumberIsNotText", "1", "\"1\"", false},
+        EqualityCase{"LargeUnsignedKept", "18446744073709551615", "18446744073709551614", false},
+        EqualityCase{"NegativeZero", "-0.0", "0", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Json, WholeNumbersStayApartFromRealsWhenWritten) {
+  EXPECT_EQ(Json(1000.0).dump(), "1000.0");
+  EXPECT_EQ(Json(1000).dump(), "1000");
+  EXPECT_EQ(Json::parse(QByteArray(R"({"b":1500.0,"a":1500})")).dump(), R"({"b":1500.0,"a":1500})");
+}
+
+TEST(Json, KeepsKeyOrderOfTextAndOfInsertion) {
+  Json j = Json::object();
+  j.set("z", 1);
+  j.set("a", QStringLiteral("é"));
+  j.set("z", 2);  // replacing keeps the place
+  EXPECT_EQ(j.dump(), R"({"z":2,"a":"é"})");
+  EXPECT_EQ(j.keys(), QStringList({"z", "a"}));
+}
+
+TEST(Json, MalformedTextGivesAClearFormatError) {
+  const struct {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"", "empty"},
+      {"  \n", "empty"},
+      {R"({"a": [1, 2)", "ends before"},
+      {R"({"a": 1} x)", "byte"},
+      {"{'a': 1}", "byte"},
+      {"\"\xff\"", "byte"},
+  };
+  for (const auto& c : cases) {
+    try {
+      (void)Json::parse(QByteArray(c.text));
+      ADD_FAILURE() << "parsed: " << c.text;
+    } catch (const quelva::FormatException& e) {
+      EXPECT_TRUE(e.message().contains(QLatin1String(c.expected))) << e.message().toStdString();
+    }
+  }
+}
+
+TEST(Json, StrictAccessorsNameTheKinds) {
+  EXPECT_EQ(Json(-3.9).toInt(), -3);
+  EXPECT_EQ(Json(7).toDouble(), 7.0);
+  try {
+    (void)Json("7").toInt();
+    ADD_FAILURE();
+  } catch (const quelva::TypeError& e) {
+    EXPECT_EQ(e.message(), "expected a number, got a string");
+  }
+  EXPECT_TRUE(Json::parse(QByteArray("[1]")).value("a").isNull());
+  EXPECT_TRUE(Json::parse(QByteArray("[1]")).at(5).isNull());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+#include "transmit_client/message_event.h"
+#include "transmit_client/sse_decoder.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+#include <stdexcept>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace transmit {
+
+// The failure of one connection attempt: refused, unreachable, or answered
+// with a status other than 200 ("SSE connection failed: 401").
+struct SseConnectionError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One attempt at an event stream: a long-lived GET whose body is read as
+// server-sent events. It never reconnects; its owner builds a new reader for
+// every attempt and decides what a failure means.
+//
+// The signals are the reader's broadcast streams: a listener sees only what
+// is emitted after it connected. After close() nothing is emitted but
+// streamClosed(), once.
+class EventSourceIO final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Starts the request at once.
+  explicit EventSourceIO(QUrl url, QObject* parent = nullptr);
+  ~EventSourceIO() override;
+
+  // Completes when the server answered 200, throws SseConnectionError when the
+  // attempt failed. Settles once; later calls give the same outcome.
+  QCoro::Task<void> ready();
+
+  // Final: cancels the request, emits nothing more on message/opened/
+  // errorOccurred. A pending ready() then fails.
+  void close();
+
+  [[nodiscard]] bool isClosed() const { return closed_; }
+  [[nodiscard]] const QUrl& url() const { return url_; }
+
+ signals:
+  void message(const transmit::MessageEvent& event);
+  void opened();
+  // A failed attempt, a decoding error or the end of the body; carries no
+  // reason: the owner treats them all as a lost connection.
+  void errorOccurred();
+  void streamClosed();
+  void readySettled();
+
+ private:
+  enum class ReadyState { Pending, Done, Failed };
+
+  void connectToServer();
+  void cleanup();
+  void onMetaData();
+  void onReadyRead();
+  void onFinished();
+  void failAttempt(const QString& reason);
+  void deliver(std::vector<MessageEvent>& events);
+  void reportError();
+
+  const QUrl url_;
+  std::unique_ptr<QNetworkAccessManager> network_;
+  QPointer<QNetworkReply> reply_;
+  SseDecoder decoder_;
+  ReadyState readyState_ = ReadyState::Pending;
+  QString readyError_;
+  bool open_ = false;
+  bool closed_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace transmit

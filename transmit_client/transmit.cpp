@@ -1,0 +1,337 @@
+#include "transmit_client/transmit.h"
+
+#include "transmit_client/event_source_io.h"
+
+#include <QCoro/QCoroTimer>
+#include <QDebug>
+#include <QPointer>
+#include <QUrlQuery>
+
+#include <stdexcept>
+
+namespace transmit {
+
+namespace {
+const QString kServicePrefix = QStringLiteral("$$transmit/");
+
+template <typename F>
+void callQuietly(F&& f) {
+  try {
+    f();
+  } catch (...) {
+    // A logging hook failing must not break the connection's state machine.
+  }
+}
+}  // namespace
+
+const char* toString(TransmitStatus status) {
+  switch (status) {
+    case TransmitStatus::Initializing: return "initializing";
+    case TransmitStatus::Connecting: return "connecting";
+    case TransmitStatus::Connected: return "connected";
+    case TransmitStatus::Disconnected: return "disconnected";
+    case TransmitStatus::Reconnecting: return "reconnecting";
+  }
+  return "unknown";
+}
+
+Transmit::Transmit(TransmitOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), hooks_(std::make_shared<Hook>()) {
+  if (!options_.randomInt) options_.randomInt = defaultRandomInt();
+  uid_ = options_.uidGenerator ? options_.uidGenerator() : QString();
+  httpClient_ = options_.httpClientFactory
+                    ? options_.httpClientFactory(options_.baseUrl, uid_)
+                    : std::make_shared<TransmitHttpClient>(options_.baseUrl, uid_, Headers{}, plainRequestSender());
+  auto adapt = [](auto handler) {
+    return [handler](const HookArgument& argument) {
+      using Fn = decltype(handler);
+      if constexpr (std::is_invocable_v<Fn>) {
+        handler();
+      } else if constexpr (std::is_invocable_v<Fn, int>) {
+        handler(std::get<int>(argument));
+      } else if constexpr (std::is_invocable_v<Fn, const TransmitResponse&>) {
+        handler(std::get<TransmitResponse>(argument));
+      } else {
+        handler(std::get<QString>(argument));
+      }
+    };
+  };
+  if (options_.onReconnectAttempt) hooks_->registerHandler(HookEvent::OnReconnectAttempt, adapt(options_.onReconnectAttempt));
+  if (options_.onReconnectFailed) hooks_->registerHandler(HookEvent::OnReconnectFailed, adapt(options_.onReconnectFailed));
+  if (options_.onSubscribeFailed) hooks_->registerHandler(HookEvent::OnSubscribeFailed, adapt(options_.onSubscribeFailed));
+  if (options_.onSubscription) hooks_->registerHandler(HookEvent::OnSubscription, adapt(options_.onSubscription));
+  if (options_.onUnsubscription) hooks_->registerHandler(HookEvent::OnUnsubscription, adapt(options_.onUnsubscription));
+
+  reconnectTimer_.setSingleShot(true);
+  connect(&reconnectTimer_, &QTimer::timeout, this, &Transmit::onReconnectTimer);
+  heartbeatTimer_.setSingleShot(true);
+  connect(&heartbeatTimer_, &QTimer::timeout, this, &Transmit::onHeartbeatTimer);
+  QTimer::singleShot(0, this, &Transmit::startConnecting);
+}
+
+Transmit::~Transmit() {
+  reconnectTimer_.stop();
+  heartbeatTimer_.stop();
+  for (const auto& connection : readerConnections_) disconnect(connection);
+  if (reader_) reader_->close();
+}
+
+QMetaObject::Connection Transmit::on(const QString& event, std::function<void()> callback) {
+  TransmitStatus wanted;
+  if (event == u"connected")
+    wanted = TransmitStatus::Connected;
+  else if (event == u"disconnected")
+    wanted = TransmitStatus::Disconnected;
+  else if (event == u"reconnecting")
+    wanted = TransmitStatus::Reconnecting;
+  else
+    throw std::invalid_argument(("Unknown event: " + event).toStdString());
+  return connect(this, &Transmit::statusChanged, this, [wanted, callback = std::move(callback)](TransmitStatus status) {
+    if (status == wanted) callback();
+  });
+}
+
+std::function<void()> Transmit::onMessage(MessageListener listener) {
+  const quint64 id = nextListenerId_++;
+  listeners_.emplace_back(id, std::move(listener));
+  QPointer<Transmit> self(this);
+  return [self, id] {
+    if (!self) return;
+    auto& listeners = self->listeners_;
+    listeners.erase(
+        std::remove_if(listeners.begin(), listeners.end(), [id](const auto& entry) { return entry.first == id; }),
+        listeners.end());
+  };
+}
+
+std::shared_ptr<Subscription> Transmit::subscription(const QString& channel) {
+  auto found = std::find_if(registry_.begin(), registry_.end(), [&](const auto& entry) { return entry.first == channel; });
+  if (found != registry_.end()) {
+    if (found->second->status() != SubscriptionStatus::Deleted) return found->second;
+    registry_.erase(found);
+  }
+  QPointer<Transmit> self(this);
+  SubscriptionOptions subscriptionOptions;
+  subscriptionOptions.channel = channel;
+  subscriptionOptions.httpClient = httpClient_;
+  subscriptionOptions.getStatus = [self] { return self ? self->status_ : TransmitStatus::Disconnected; };
+  subscriptionOptions.hooks = hooks_;
+  subscriptionOptions.onDelete = [self](const QString& deleted) {
+    if (self) self->removeSubscription(deleted);
+  };
+  subscriptionOptions.pollInterval = options_.subscribePollInterval;
+  subscriptionOptions.waitLimit = options_.subscribeWaitLimit;
+  auto created = std::make_shared<Subscription>(std::move(subscriptionOptions));
+  registry_.emplace_back(channel, created);
+  return created;
+}
+
+void Transmit::removeSubscription(const QString& channel) {
+  registry_.erase(std::remove_if(registry_.begin(), registry_.end(), [&](const auto& entry) { return entry.first == channel; }),
+                  registry_.end());
+}
+
+std::vector<QString> Transmit::channels() const {
+  std::vector<QString> result;
+  result.reserve(registry_.size());
+  for (const auto& entry : registry_) result.push_back(entry.first);
+  return result;
+}
+
+void Transmit::startConnecting() {
+  [](QCoro::Task<void> task) { (void)task; }(connectToService());
+}
+
+QCoro::Task<void> Transmit::connectToService() {
+  QPointer<Transmit> self(this);
+  isReconnecting_ = false;
+  changeStatus(TransmitStatus::Connecting);
+  co_await cleanupConnection();
+  if (!self) co_return;
+  co_await QCoro::sleepFor(options_.connectPause);
+  if (!self) co_return;
+
+  QUrl url(options_.baseUrl + QStringLiteral("/__transmit/events"));
+  QUrlQuery query;
+  query.addQueryItem(QStringLiteral("uid"), uid_);
+  url.setQuery(query);
+  auto reader = std::make_shared<EventSourceIO>(url);
+  reader_ = reader;
+  try {
+    co_await reader->ready();
+  } catch (const std::exception&) {
+    // A reader that a newer attempt or reconnect() already replaced is no
+    // failure of the connection.
+    if (self && reader_ == reader) handleFailure();
+    co_return;
+  }
+  if (!self || reader_ != reader) co_return;
+
+  changeStatus(TransmitStatus::Connected);
+  attempts_ = 0;
+  isReconnecting_ = false;
+  if (std::exchange(recovering_, false) && options_.onReconnected) callQuietly(options_.onReconnected);
+
+  // Listen before the subscriptions are re-sent: the service may already
+  // deliver messages of channels this client subscribed before the outage.
+  startHeartbeat();
+  readerConnections_.push_back(connect(reader.get(), &EventSourceIO::message, this, &Transmit::onReaderMessage));
+  readerConnections_.push_back(connect(reader.get(), &EventSourceIO::errorOccurred, this, [this] {
+    stopHeartbeat();
+    handleFailure();
+  }));
+  co_await reRegisterSubscriptions();
+}
+
+QCoro::Task<void> Transmit::reRegisterSubscriptions() {
+  QPointer<Transmit> self(this);
+  registry_.erase(std::remove_if(registry_.begin(), registry_.end(),
+                                 [](const auto& entry) { return entry.second->status() == SubscriptionStatus::Deleted; }),
+                  registry_.end());
+  std::vector<std::shared_ptr<Subscription>> created;
+  for (const auto& entry : registry_)
+    if (entry.second->status() == SubscriptionStatus::Created) created.push_back(entry.second);
+  for (const auto& subscription : created) {
+    try {
+      co_await subscription->forceCreate();
+    } catch (...) {
+      // A failing beforeSubscribe hook must not stop the other channels.
+    }
+    if (!self) co_return;
+  }
+}
+
+QCoro::Task<void> Transmit::cleanupConnection() {
+  stopHeartbeat();
+  for (const auto& connection : readerConnections_) disconnect(connection);
+  readerConnections_.clear();
+  if (auto reader = std::exchange(reader_, nullptr)) reader->close();
+  QPointer<Transmit> self(this);
+  co_await QCoro::sleepFor(options_.cleanupPause);
+}
+
+void Transmit::handleFailure() {
+  if (isReconnecting_) return;
+  isReconnecting_ = true;
+  recovering_ = true;
+  if (status_ != TransmitStatus::Reconnecting) changeStatus(TransmitStatus::Disconnected);
+  changeStatus(TransmitStatus::Reconnecting);
+  if (attempts_ < options_.maxReconnectAttempts) {
+    ++attempts_;
+    callQuietly([&] { hooks_->onReconnectAttempt(attempts_); });
+    const BackoffSettings backoff{options_.initialReconnectDelay, options_.maxReconnectDelay,
+                                  options_.reconnectMultiplier, options_.reconnectJitter};
+    reconnectTimer_.stop();
+    reconnectTimer_.start(reconnectDelay(attempts_, backoff, options_.randomInt));
+    return;
+  }
+  isReconnecting_ = false;
+  reconnectTimer_.stop();
+  for (const auto& connection : readerConnections_) disconnect(connection);
+  readerConnections_.clear();
+  if (auto reader = std::exchange(reader_, nullptr)) reader->close();
+  callQuietly([&] { hooks_->onReconnectFailed(); });
+  changeStatus(TransmitStatus::Disconnected);
+}
+
+void Transmit::onReconnectTimer() {
+  // A manual reconnect() in the meantime has changed the status.
+  if (status_ != TransmitStatus::Reconnecting) return;
+  isReconnecting_ = false;
+  startConnecting();
+}
+
+QCoro::Task<void> Transmit::reconnect() {
+  QPointer<Transmit> self(this);
+  reconnectTimer_.stop();
+  co_await cleanupConnection();
+  if (!self) co_return;
+  attempts_ = 0;
+  isReconnecting_ = false;
+  if (status_ == TransmitStatus::Connected) changeStatus(TransmitStatus::Disconnected);
+  co_await connectToService();
+}
+
+void Transmit::changeStatus(TransmitStatus status) {
+  const TransmitStatus previous = std::exchange(status_, status);
+  emit statusChanged(status);
+  if (status == TransmitStatus::Disconnected && previous != TransmitStatus::Disconnected) {
+    if (options_.onDisconnected) callQuietly(options_.onDisconnected);
+  } else if (status == TransmitStatus::Reconnecting && previous != TransmitStatus::Reconnecting) {
+    if (options_.onReconnecting) callQuietly(options_.onReconnecting);
+  }
+}
+
+void Transmit::onReaderMessage(const MessageEvent& event) {
+  lastData_ = now();
+  resetHeartbeat();
+  if (!event.data || event.data->isEmpty()) return;
+
+  const QByteArray utf8 = event.data->toUtf8();
+  const auto decoded = nlohmann::ordered_json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
+  if (decoded.is_discarded() || !decoded.is_object()) return;
+  const auto channelIt = decoded.find("channel");
+  if (channelIt == decoded.end() || channelIt->is_null()) return;
+  if (!channelIt->is_string()) return;
+  const QString channel = QString::fromStdString(channelIt->get<std::string>());
+  if (channel.startsWith(kServicePrefix)) return;
+  const auto payloadIt = decoded.find("payload");
+  const nlohmann::ordered_json payload = payloadIt == decoded.end() ? nlohmann::ordered_json() : *payloadIt;
+
+  QPointer<Transmit> self(this);
+  const auto listeners = listeners_;
+  for (const auto& [id, listener] : listeners) {
+    try {
+      listener(channel, payload);
+    } catch (...) {
+      // A listener's failure is its own; the next one still gets the message.
+    }
+    if (!self) return;
+  }
+
+  auto found = std::find_if(registry_.begin(), registry_.end(), [&](const auto& entry) { return entry.first == channel; });
+  if (found == registry_.end()) return;
+  if (found->second->status() == SubscriptionStatus::Deleted) {
+    registry_.erase(found);
+    return;
+  }
+  const auto subscription = found->second;
+  try {
+    subscription->runHandler(payload);
+  } catch (...) {
+    // Handler errors never reach the connection.
+  }
+}
+
+void Transmit::startHeartbeat() {
+  lastData_ = now();
+  resetHeartbeat();
+}
+
+void Transmit::resetHeartbeat() {
+  heartbeatTimer_.stop();
+  if (status_ == TransmitStatus::Connected) heartbeatTimer_.start(options_.heartbeatTimeout);
+}
+
+void Transmit::stopHeartbeat() {
+  heartbeatTimer_.stop();
+  lastData_.reset();
+}
+
+void Transmit::onHeartbeatTimer() {
+  if (status_ != TransmitStatus::Connected) return;
+  if (lastData_ && now() - *lastData_ < options_.heartbeatTimeout) {
+    resetHeartbeat();
+    return;
+  }
+  qInfo().noquote() << QStringLiteral("Heartbeat timeout: No data received for %1s, reconnecting...")
+                           .arg(std::chrono::duration_cast<std::chrono::seconds>(options_.heartbeatTimeout).count());
+  stopHeartbeat();
+  handleFailure();
+}
+
+std::chrono::steady_clock::time_point Transmit::now() const {
+  return options_.now ? options_.now() : std::chrono::steady_clock::now();
+}
+
+}  // namespace transmit
