@@ -1,8 +1,6 @@
 #pragma once
 // Reads the reviewed data files that sit beside the text-table tests.
 
-#include "testing/fake_platform/fake_platform_data_dir.h"
-
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -12,11 +10,7 @@
 
 namespace i18n_test {
 
-// The checkout's root folder.
-inline std::filesystem::path checkoutRoot() {
-  // The folder need not exist, so the path is shortened without the file system.
-  return (std::filesystem::path(fake_platform::defaultDataDir().toStdString()) / ".." / ".." / "..").lexically_normal();
-}
+inline std::filesystem::path checkoutRoot() { return std::filesystem::path(QUELVA_SOURCE_DIR); }
 
 inline nlohmann::ordered_json readDataFile(const std::string& name) {
   const auto path = checkoutRoot() / "tests" / "quelva_ravureda" / "i18n" / "data" / name;
