@@ -24,12 +24,12 @@ void writeFile(const QString& path, const QByteArray& content) {
   f.write(content);
 }
 
-struct Run {
+struct GeneratorRun {
   int exitCode;
   QString errors;
 };
 
-Run generate(const QTemporaryDir& dir) {
+GeneratorRun generate(const QTemporaryDir& dir) {
   QProcess p;
   p.start(QStringLiteral("python3"), {generatorPath(), QStringLiteral("--data"), dir.filePath("data"),
                                       QStringLiteral("--out"), dir.filePath("out")});
@@ -48,10 +48,10 @@ class TranslationGenerator : public testing::TestWithParam<Case> {};
 
 TEST_P(TranslationGenerator, RefusesTablesThatDoNotMatchTheArabicShape) {
   QTemporaryDir dir;
-  writeFile(dir.filePath("data/namespaces.json"), R"(["app", "state"])");
+  writeFile(dir.filePath("data/namespaces.json"), R"j(["app", "state"])j");
   writeFile(dir.filePath("data/ar/a.json"), GetParam().arabic);
   writeFile(dir.filePath("data/en/a.json"), GetParam().english);
-  const Run run = generate(dir);
+  const GeneratorRun run = generate(dir);
   const QString expected = QString::fromUtf8(GetParam().error);
   if (expected.isEmpty()) {
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -64,23 +64,23 @@ TEST_P(TranslationGenerator, RefusesTablesThatDoNotMatchTheArabicShape) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, TranslationGenerator,
     testing::Values(
-        Case{"EnglishAddsAText", R"({"app": {"a": "x"}})", R"({"app": {"b": "y"}})", "app.b: no such text"},
-        Case{"EnglishAddsAGroup", R"({"app": {"a": "x"}})", R"({"app": {"g": {"a": "y"}}})", "no such group"},
-        Case{"ParametersDiffer", R"({"app": {"p(count)": "{count}"}})", R"({"app": {"p(n)": "{n}"}})",
+        Case{"EnglishAddsAText", R"j({"app": {"a": "x"}})j", R"j({"app": {"b": "y"}})j", "app.b: no such text"},
+        Case{"EnglishAddsAGroup", R"j({"app": {"a": "x"}})j", R"j({"app": {"g": {"a": "y"}}})j", "no such group"},
+        Case{"ParametersDiffer", R"j({"app": {"p(count)": "{count}"}})j", R"j({"app": {"p(n)": "{n}"}})j",
              "parameters"},
-        Case{"MarkerIsNoParameter", R"({"app": {"p(count)": "{count} of {total}"}})", R"({})", "not parameters"},
-        Case{"ListBecomesText", R"({"state": {"names": ["a"]}})", R"({"state": {"names": "a"}})",
+        Case{"MarkerIsNoParameter", R"j({"app": {"p(count)": "{count} of {total}"}})j", R"j({})j", "not parameters"},
+        Case{"ListBecomesText", R"j({"state": {"names": ["a"]}})j", R"j({"state": {"names": "a"}})j",
              "is a text here and a list in Arabic"},
-        Case{"UnknownNamespace", R"({"other": {"a": "x"}})", R"({})", "not in namespaces.json"},
-        Case{"EnglishLeavesTextsOut", R"({"app": {"a": "x", "p(n)": "{n}", "g": {"b": "y"}}, "state": {"cities": [["a"], ["b", "c"]]}})",
-             R"({"app": {"g": {}}})", ""}),
+        Case{"UnknownNamespace", R"j({"other": {"a": "x"}})j", R"j({})j", "not in namespaces.json"},
+        Case{"EnglishLeavesTextsOut", R"j({"app": {"a": "x", "p(n)": "{n}", "g": {"b": "y"}}, "state": {"cities": [["a"], ["b", "c"]]}})j",
+             R"j({"app": {"g": {}}})j", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TranslationGeneratorOutput, EveryLocaleGroupDerivesFromTheArabicType) {
   QTemporaryDir dir;
-  writeFile(dir.filePath("data/namespaces.json"), R"(["app"])");
-  writeFile(dir.filePath("data/ar/a.json"), R"({"app": {"orders": {"dialogs": {"noest": {"send": "x"}}}}})");
-  writeFile(dir.filePath("data/en/b.json"), R"({"app": {"orders": {"dialogs": {"noest": {"send": "y"}}}}})");
+  writeFile(dir.filePath("data/namespaces.json"), R"j(["app"])j");
+  writeFile(dir.filePath("data/ar/a.json"), R"j({"app": {"orders": {"dialogs": {"noest": {"send": "x"}}}}})j");
+  writeFile(dir.filePath("data/en/b.json"), R"j({"app": {"orders": {"dialogs": {"noest": {"send": "y"}}}}})j");
   ASSERT_EQ(generate(dir).exitCode, 0);
   QFile en(dir.filePath("out/strings_en.cpp"));
   ASSERT_TRUE(en.open(QIODevice::ReadOnly));
