@@ -1,0 +1,111 @@
+#include "quelva_ravureda/src/router/page_registry.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+QString describe(const QVariant& value) {
+  if (value.typeId() == QMetaType::QByteArray) return QStringLiteral("<%1 bytes>").arg(value.toByteArray().size());
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
+  if (value.canConvert<QString>()) return value.toString();
+  return QString::fromLatin1(value.typeName());
+}
+
+QString describe(const QVariantMap& arguments) {
+  QStringList parts;
+  for (auto it = arguments.cbegin(); it != arguments.cend(); ++it) {
+    parts.append(it.key() + QLatin1Char('=') + describe(it.value()));
+  }
+  return parts.join(QStringLiteral(", "));
+}
+
+// Stands in for a screen whose feature has not registered it yet. Its texts
+// are developer-facing names, not translated wording.
+class PlaceholderPage final : public QWidget, public RoutedPage {
+ public:
+  explicit PlaceholderPage(const PageRequest& request) {
+    setObjectName(QStringLiteral("placeholderPage"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("placeholderTitle"));
+    title_->setAlignment(Qt::AlignCenter);
+    QFont font = title_->font();
+    font.setPointSizeF(font.pointSizeF() * 1.4);
+    title_->setFont(font);
+    details_ = new QLabel(this);
+    details_->setObjectName(QStringLiteral("placeholderArguments"));
+    details_->setAlignment(Qt::AlignCenter);
+    details_->setWordWrap(true);
+    layout->addStretch();
+    layout->addWidget(title_);
+    layout->addWidget(details_);
+    layout->addStretch();
+    display(request);
+  }
+
+  void routeChanged(const PageRequest& request) override { display(request); }
+
+ private:
+  void display(const PageRequest& request) {
+    // A page beneath the location's own names the path up to its route.
+    const RouteMatch& match = request.match;
+    const bool own = match.pageKey.isEmpty() || match.pageKey == match.location.path;
+    title_->setText(request.page + QStringLiteral(" — ") + (own ? match.uri() : match.pageKey));
+    details_->setText(describe(request.arguments));
+  }
+
+  QLabel* title_ = nullptr;
+  QLabel* details_ = nullptr;
+};
+
+QWidget* placeholderWrapper(const QString& name, QWidget* content, const PageRequest& request) {
+  auto* frame = new QFrame;
+  frame->setObjectName(QStringLiteral("placeholderWrapper"));
+  frame->setFrameShape(QFrame::StyledPanel);
+  auto* layout = new QVBoxLayout(frame);
+  layout->setContentsMargins(4, 4, 4, 4);
+  const QString subject = name == QLatin1String(kStoreDashboard)
+                              ? request.match.shellStoreId.value_or(QString())
+                              : request.match.uri();
+  auto* title = new QLabel(name + QStringLiteral(" — ") + subject, frame);
+  title->setObjectName(QStringLiteral("placeholderWrapperTitle"));
+  layout->addWidget(title);
+  layout->addWidget(content, 1);
+  return frame;
+}
+
+}  // namespace
+
+void PageRegistry::registerPage(const QString& name, PageBuilder builder) {
+  pages_[name] = std::move(builder);
+}
+
+void PageRegistry::registerWrapper(const QString& name, WrapperBuilder builder) {
+  wrappers_[name] = std::move(builder);
+}
+
+bool PageRegistry::hasPage(const QString& name) const { return pages_.count(name) > 0; }
+
+QWidget* PageRegistry::buildPage(const PageRequest& request) const {
+  const auto it = pages_.find(request.page);
+  if (it != pages_.end()) return it->second(request);
+  return new PlaceholderPage(request);
+}
+
+QWidget* PageRegistry::buildWrapper(const QString& name, QWidget* content, const PageRequest& request) const {
+  const auto it = wrappers_.find(name);
+  if (it != wrappers_.end()) return it->second(content, request);
+  return placeholderWrapper(name, content, request);
+}
+
+PageRegistry& appPages() {
+  static PageRegistry registry;
+  return registry;
+}
+
+}  // namespace ravureda

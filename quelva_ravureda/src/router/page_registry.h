@@ -1,0 +1,82 @@
+#pragma once
+// The seam between the route table and the screens. Every route names its
+// page ("OrdersPage") and its arguments; the screen's feature registers one
+// builder per page:
+//
+//   pages.registerPage(QStringLiteral("OrdersPage"), [&](const PageRequest& request) {
+//     return new OrdersPage(ordersBloc, request.arguments);
+//   });
+//
+// Pages of an on-demand route group register from the group's initialiser
+// (RouteGroups::addInitializer), so they come in with their group. A page
+// name nobody registered shows a placeholder naming the screen and its
+// location ("OrdersPage — /stores/s1/orders"), so every route can be walked
+// before its screen exists.
+//
+// Wrappers go around a page: "AiConsentGate" around the AI studios, and
+// "MerchantStoresDashboardView", the store shell, around every store page
+// (its content is the area that shows the store pages, keyed by store id:
+// a change of store builds a new dashboard).
+//
+// A built page that also derives from RoutedPage is kept when only the query
+// of its location changes and told of the new match; any other page is
+// built again.
+//
+// "RouteErrorPage" shows a failed resolution (arguments "kind", "message").
+
+#include "quelva_ravureda/src/router/route.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+#include <map>
+
+class QWidget;
+
+namespace ravureda {
+
+struct PageRequest {
+  QString page;
+  QVariantMap arguments;  // as the route table gives them; absent key = none
+  RouteMatch match;
+};
+
+class RoutedPage {
+ public:
+  virtual ~RoutedPage() = default;
+  // The location changed to another query under the same page key.
+  virtual void routeChanged(const PageRequest& request) = 0;
+};
+
+// Names of pages that are not screens of the route table.
+inline constexpr auto kStoreDashboard = "MerchantStoresDashboardView";
+inline constexpr auto kRouteErrorPage = "RouteErrorPage";
+
+class PageRegistry {
+ public:
+  // Returns a new widget without parent; may throw PageArgumentError.
+  using PageBuilder = std::function<QWidget*(const PageRequest&)>;
+  // Returns a new widget that shows `content` (and takes it as a child).
+  using WrapperBuilder = std::function<QWidget*(QWidget* content, const PageRequest&)>;
+
+  // A later registration of one name replaces the earlier one.
+  void registerPage(const QString& name, PageBuilder builder);
+  void registerWrapper(const QString& name, WrapperBuilder builder);
+
+  [[nodiscard]] bool hasPage(const QString& name) const;
+
+  // The registered page, or the placeholder.
+  [[nodiscard]] QWidget* buildPage(const PageRequest& request) const;
+  // The registered wrapper around `content`, or a placeholder frame.
+  [[nodiscard]] QWidget* buildWrapper(const QString& name, QWidget* content, const PageRequest& request) const;
+
+ private:
+  std::map<QString, PageBuilder> pages_;
+  std::map<QString, WrapperBuilder> wrappers_;
+};
+
+// The program's registry, filled by the features at start.
+[[nodiscard]] PageRegistry& appPages();
+
+}  // namespace ravureda

@@ -1,0 +1,133 @@
+#include "quelva_ravureda/src/router/router.h"
+
+#include "quelva_ravureda/src/router/route_groups.h"
+#include "quelva_ravureda/src/router/route_matcher.h"
+#include "quelva_ravureda/src/router/route_table.h"
+#include "quelva_ravureda/src/router/router_session.h"
+
+#include <exception>
+
+namespace ravureda {
+
+Router::Router(RouterSession& session, RouteGroups& groups, QObject* parent)
+    : Router(session, groups, buildRouteTable(), parent) {}
+
+Router::Router(RouterSession& session, RouteGroups& groups, std::vector<Route> routes, QObject* parent)
+    : QObject(parent), session_(session), groups_(groups), routes_(std::move(routes)) {
+  connect(&session_, &RouterSession::currentUserChanged, this, [this] { refresh(); });
+}
+
+Router::~Router() = default;
+
+void Router::go(const QString& location, const QVariant& extra) { navigate(Mode::Go, location, extra); }
+
+void Router::push(const QString& location, const QVariant& extra) { navigate(Mode::Push, location, extra); }
+
+void Router::pop() {
+  if (stack_.size() > 1) {
+    // A navigation still resolving was started from the page now leaving.
+    ++generation_;
+    stack_.pop_back();
+    emit locationChanged(stack_.back());
+    return;
+  }
+  if (auto parent = parentLocation()) go(*parent);
+}
+
+bool Router::canPop() const { return stack_.size() > 1 || parentLocation().has_value(); }
+
+std::optional<QString> Router::parentLocation() const {
+  if (stack_.empty()) return std::nullopt;
+  const auto& steps = stack_.back().steps;
+  for (auto it = steps.rbegin() + (steps.empty() ? 0 : 1); it != steps.rend(); ++it) {
+    if (it->route->page) return it->matchedPath;
+  }
+  return std::nullopt;
+}
+
+const RouteMatch& Router::currentMatch() const { return stack_.empty() ? initial_ : stack_.back(); }
+
+QCoro::Task<void> Router::navigate(Mode mode, QString location, QVariant extra) {
+  QPointer<Router> self(this);
+  const quint64 generation = ++generation_;
+  RouteMatch match = co_await resolve(std::move(location), std::move(extra));
+  if (!self || generation != generation_) co_return;
+  if (mode == Mode::Go || stack_.empty()) stack_.clear();
+  stack_.push_back(std::move(match));
+  emit locationChanged(stack_.back());
+}
+
+QCoro::Task<void> Router::refresh() {
+  if (stack_.empty()) co_return;
+  QPointer<Router> self(this);
+  const quint64 generation = ++generation_;
+  const RouteMatch current = stack_.back();
+  RouteMatch match = co_await resolve(current.uri(), current.extra);
+  if (!self || generation != generation_) co_return;
+  // Staying where we are keeps the stack (and the pages beneath) as it is.
+  if (!match.error && !current.error && match.uri() == current.uri()) co_return;
+  stack_.clear();
+  stack_.push_back(std::move(match));
+  emit locationChanged(stack_.back());
+}
+
+QCoro::Task<RouteMatch> Router::resolve(QString location, QVariant extra) {
+  QPointer<Router> self(this);
+  RouteLocation target = RouteLocation::parse(location);
+  for (int redirects = 0;; ++redirects) {
+    RouteMatch match;
+    match.location = target;
+    match.extra = extra;
+    match.redirects = redirects;
+
+    const std::optional<MatchedRoutes> matched = matchRoutes(routes_, target);
+    if (!matched) {
+      match.error = RouterError{RouterError::Kind::NoRoute, QStringLiteral("no route for ") + match.uri()};
+      co_return match;
+    }
+    match.pathParameters = matched->pathParameters;
+    match.steps = matched->steps;
+    match.pattern = match.steps.back().pattern;
+    match.pageKey = match.steps.back().matchedPath;
+    match.route = match.steps.back().route;
+    for (const RouteStep& step : match.steps) {
+      if (step.route->group) match.group = step.route->group;
+      if (step.route->isStoreShell) match.shellStoreId = match.pathParameter(QStringLiteral("storeId"));
+    }
+
+    std::optional<QString> redirect;
+    for (const RouteStep& step : match.steps) {
+      const Route* route = step.route;
+      if (route->group) {
+        std::optional<QString> failure;
+        try {
+          co_await groups_.load(*route->group);
+        } catch (const std::exception& error) {
+          failure = QString::fromStdString(error.what());
+        } catch (...) {
+          failure = QStringLiteral("unknown error");
+        }
+        if (failure) {
+          match.error = RouterError{RouterError::Kind::GroupLoad,
+                                    routeGroupName(*route->group) + QStringLiteral(": ") + *failure};
+          co_return match;
+        }
+        if (!self) co_return match;
+      }
+      if (!route->guard) continue;
+      redirect = route->guard(session_, match);
+      // A guard that sends the user to where they already are lets them stay.
+      if (redirect && RouteLocation::parse(*redirect).toString() == match.uri()) redirect.reset();
+      if (redirect) break;
+    }
+    if (!redirect) co_return match;
+    if (redirects == kRedirectLimit) {
+      match.error = RouterError{RouterError::Kind::RedirectLimit,
+                                QStringLiteral("more than %1 redirects, last to %2").arg(kRedirectLimit).arg(*redirect)};
+      co_return match;
+    }
+    target = RouteLocation::parse(*redirect);
+  }
+}
+
+}  // namespace ravureda

@@ -1,0 +1,82 @@
+#pragma once
+// The program's one router: resolves a location through the route table,
+// loading route groups and running guards from the top route down, and keeps
+// the stack of resolved pages that RouterView shows.
+//
+// Navigations replace one another: when a second one starts before the first
+// has settled (a route group still loading), the first is dropped when it
+// settles. The guards of the current location run again whenever the session
+// reports another signed-in user.
+
+#include "quelva_ravureda/src/router/route.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <vector>
+
+namespace ravureda {
+
+class RouteGroups;
+class RouterSession;
+
+class Router final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRedirectLimit = 5;
+
+  enum class Mode {
+    Go,    // replace the whole stack with the location
+    Push,  // put the location on top of the current one
+  };
+
+  // `session` and `groups` outlive the router. Without `routes`, the
+  // program's route table.
+  Router(RouterSession& session, RouteGroups& groups, QObject* parent = nullptr);
+  Router(RouterSession& session, RouteGroups& groups, std::vector<Route> routes, QObject* parent = nullptr);
+  ~Router() override;
+
+  // Start and forget; the result arrives through locationChanged.
+  void go(const QString& location, const QVariant& extra = {});
+  void push(const QString& location, const QVariant& extra = {});
+  // Removes the top page: a pushed location goes without running guards
+  // again; the last location goes to the nearest parent route with a page
+  // ("/stores/s1/orders/o1" to "/stores/s1/orders"). No-op at a top route.
+  void pop();
+  [[nodiscard]] bool canPop() const;
+
+  // Resolves `location` and applies it to the stack; completes when settled
+  // (also when superseded by a later navigation).
+  QCoro::Task<void> navigate(Mode mode, QString location, QVariant extra = {});
+
+  // Resolves without touching the stack. Never throws: a failure is put in
+  // the match's `error`.
+  QCoro::Task<RouteMatch> resolve(QString location, QVariant extra = {});
+
+  // The top of the stack; before the first navigation, an empty match at "/".
+  [[nodiscard]] const RouteMatch& currentMatch() const;
+  [[nodiscard]] const std::vector<RouteMatch>& stack() const { return stack_; }
+  [[nodiscard]] const std::vector<Route>& routes() const { return routes_; }
+  [[nodiscard]] RouterSession& session() const { return session_; }
+  [[nodiscard]] RouteGroups& groups() const { return groups_; }
+
+ signals:
+  // The stack changed; `match` is its new top.
+  void locationChanged(const RouteMatch& match);
+
+ private:
+  QCoro::Task<void> refresh();
+  [[nodiscard]] std::optional<QString> parentLocation() const;
+
+  RouterSession& session_;
+  RouteGroups& groups_;
+  const std::vector<Route> routes_;
+  std::vector<RouteMatch> stack_;
+  RouteMatch initial_;
+  quint64 generation_ = 0;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,269 @@
+#include "quelva_ravureda/src/router/router_view.h"
+
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/page_stack.h"
+#include "quelva_ravureda/src/router/route_groups.h"
+#include "quelva_ravureda/src/router/route_table.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/router/router_session.h"
+
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+const QString kShellContent = QStringLiteral("storeShellContent");
+
+QString errorKindName(RouterError::Kind kind) {
+  switch (kind) {
+    case RouterError::Kind::NoRoute: return QStringLiteral("noRoute");
+    case RouterError::Kind::RedirectLimit: return QStringLiteral("redirectLimit");
+    case RouterError::Kind::GroupLoad: return QStringLiteral("groupLoad");
+    case RouterError::Kind::PageBuild: return QStringLiteral("pageBuild");
+  }
+  return {};
+}
+
+QWidget* errorPage(const PageRegistry& pages, const RouteMatch& match, const RouterError& error) {
+  return pages.buildPage(
+      {QString::fromLatin1(kRouteErrorPage),
+       {{QStringLiteral("kind"), errorKindName(error.kind)}, {QStringLiteral("message"), error.message}},
+       match});
+}
+
+// The page of a route that follows the stores holder: the route chooses its
+// page anew on every stores state, and the page is built again only when the
+// choice changed, so a state that changes nothing here keeps what the user has
+// on screen.
+class StoresFollowerPage final : public QWidget {
+ public:
+  StoresFollowerPage(const RouterSession& session, const PageRegistry& pages, RouteMatch match)
+      : session_(session), pages_(pages), match_(std::move(match)) {
+    setObjectName(QStringLiteral("storesFollowerPage"));
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    connect(&session, &RouterSession::storesStateChanged, this, &StoresFollowerPage::choose);
+    choose();
+  }
+
+ private:
+  void choose() {
+    PageChoice choice;
+    try {
+      choice = match_.route->page(session_, match_);
+    } catch (const PageArgumentError& error) {
+      replace(errorPage(pages_, match_, {RouterError::Kind::PageBuild, QString::fromStdString(error.what())}));
+      return;
+    }
+    if (child_ && choice.page == current_.page && choice.arguments == current_.arguments) return;
+    current_ = choice;
+    try {
+      replace(pages_.buildPage({choice.page, choice.arguments, match_}));
+    } catch (const PageArgumentError& error) {
+      replace(errorPage(pages_, match_, {RouterError::Kind::PageBuild, QString::fromStdString(error.what())}));
+    }
+  }
+
+  void replace(QWidget* page) {
+    delete child_.data();
+    child_ = page;
+    layout_->addWidget(page);
+  }
+
+  const RouterSession& session_;
+  const PageRegistry& pages_;
+  const RouteMatch match_;
+  PageChoice current_;
+  QPointer<QWidget> child_;
+  QVBoxLayout* layout_ = nullptr;
+};
+
+}  // namespace
+
+RouterView::RouterView(Router& router, const PageRegistry& pages, QWidget* parent)
+    : QWidget(parent), router_(router), pages_(pages) {
+  setObjectName(QStringLiteral("routerView"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  root_ = new PageStack(this);
+  layout->addWidget(root_);
+  connect(&router_, &Router::locationChanged, this, &RouterView::render);
+  router_.groups().setOverlayHost([view = QPointer<RouterView>(this)]() -> QWidget* {
+    return view ? view->window() : nullptr;
+  });
+  render();
+}
+
+RouterView::~RouterView() {
+  router_.groups().setOverlayHost([] { return static_cast<QWidget*>(nullptr); });
+}
+
+void RouterView::setAnimationsEnabled(bool enabled) {
+  animated_ = enabled;
+  root_->setAnimated(enabled);
+  for (qsizetype i = 0; i < root_->count(); ++i) {
+    if (PageStack* content = contentOf(root_->page(i))) content->setAnimated(enabled);
+  }
+}
+
+QWidget* RouterView::currentDashboard() const {
+  if (shown_.empty() || !shown_.back().matches.front().shellStoreId) return nullptr;
+  return root_->topPage();
+}
+
+QWidget* RouterView::currentPage() const {
+  if (QWidget* dashboard = currentDashboard()) {
+    PageStack* content = contentOf(dashboard);
+    return content ? content->topPage() : nullptr;
+  }
+  return root_->topPage();
+}
+
+PageStack* RouterView::contentOf(QWidget* dashboard) const {
+  return dashboard ? dashboard->findChild<PageStack*>(kShellContent) : nullptr;
+}
+
+std::vector<RouteMatch> RouterView::layersOf(const RouteMatch& match, bool leafOnly) {
+  if (match.steps.empty()) return {match};
+  std::vector<RouteMatch> layers;
+  bool inShell = false;
+  std::optional<RouteGroup> group;
+  for (size_t i = 0; i < match.steps.size(); ++i) {
+    const RouteStep& step = match.steps[i];
+    if (step.route->group) group = step.route->group;
+    if (step.route->isStoreShell) {
+      inShell = true;
+      continue;
+    }
+    const bool leaf = i + 1 == match.steps.size();
+    if (!leaf && (leafOnly || !step.route->page)) continue;
+    RouteMatch layer = match;
+    layer.route = step.route;
+    layer.pageKey = step.matchedPath;
+    layer.pattern = step.pattern;
+    layer.group = group;
+    if (!inShell) layer.shellStoreId.reset();
+    if (!leaf) layer.error.reset();
+    layers.push_back(std::move(layer));
+  }
+  return layers;
+}
+
+std::vector<RouterView::Shown> RouterView::group(const std::vector<RouteMatch>& stack) {
+  std::vector<Shown> entries;
+  for (size_t index = 0; index < stack.size(); ++index) {
+    // A pushed location adds its own page only; the first one brings the
+    // pages of its parent routes beneath it.
+    for (RouteMatch& layer : layersOf(stack[index], index > 0)) {
+      QString key;
+      if (layer.shellStoreId) {
+        key = QStringLiteral("store:") + *layer.shellStoreId;
+        // Consecutive pages of one store share its dashboard.
+        if (!entries.empty() && entries.back().rootKey == key) {
+          entries.back().matches.push_back(std::move(layer));
+          continue;
+        }
+      } else {
+        key = QStringLiteral("page:") + layer.pageKey + (layer.error ? QStringLiteral("!") : QString());
+      }
+      entries.push_back({key, {std::move(layer)}});
+    }
+  }
+  return entries;
+}
+
+void RouterView::render() {
+  std::vector<Shown> next = group(router_.stack());
+  const size_t common = std::min(shown_.size(), next.size());
+  size_t keep = 0;
+  while (keep < common && shown_[keep].rootKey == next[keep].rootKey) ++keep;
+
+  for (size_t i = 0; i < keep; ++i) {
+    const auto index = static_cast<qsizetype>(i);
+    PageStack* content = next[i].matches.front().shellStoreId ? contentOf(root_->page(index)) : nullptr;
+    if (content) {
+      syncPages(*content, shown_[i].matches, next[i].matches);
+    } else {
+      updatePage(*root_, index, shown_[i].matches.front(), next[i].matches.front());
+    }
+  }
+
+  std::vector<QWidget*> added;
+  for (size_t i = keep; i < next.size(); ++i) added.push_back(buildRoot(next[i]));
+  root_->sync(static_cast<qsizetype>(keep), added);
+  shown_ = std::move(next);
+}
+
+void RouterView::syncPages(PageStack& stack, const std::vector<RouteMatch>& before,
+                           const std::vector<RouteMatch>& after) const {
+  const size_t common = std::min(before.size(), after.size());
+  size_t keep = 0;
+  while (keep < common && before[keep].pageKey == after[keep].pageKey && !before[keep].error == !after[keep].error) {
+    ++keep;
+  }
+  for (size_t i = 0; i < keep; ++i) updatePage(stack, static_cast<qsizetype>(i), before[i], after[i]);
+  std::vector<QWidget*> added;
+  for (size_t i = keep; i < after.size(); ++i) added.push_back(buildPage(after[i]));
+  stack.sync(static_cast<qsizetype>(keep), added);
+}
+
+void RouterView::updatePage(PageStack& stack, qsizetype index, const RouteMatch& before,
+                            const RouteMatch& after) const {
+  if (before.uri() == after.uri() && before.extra == after.extra) return;
+  auto* routed = dynamic_cast<RoutedPage*>(stack.page(index));
+  if (routed && !after.error && after.route && after.route->page && !after.route->followsStores) {
+    try {
+      const PageChoice choice = after.route->page(router_.session(), after);
+      routed->routeChanged({choice.page, choice.arguments, after});
+      return;
+    } catch (const PageArgumentError&) {
+      // Built again below, which shows the error page.
+    }
+  }
+  stack.replacePage(index, buildPage(after));
+}
+
+QWidget* RouterView::buildRoot(const Shown& entry) const {
+  const RouteMatch& first = entry.matches.front();
+  if (!first.shellStoreId) return buildPage(first);
+  auto* content = new PageStack;
+  content->setObjectName(kShellContent);
+  // The dashboard itself enters with the transition; its first pages do not.
+  content->setAnimated(false);
+  std::vector<QWidget*> pages;
+  for (const RouteMatch& match : entry.matches) pages.push_back(buildPage(match));
+  content->sync(0, pages);
+  content->setAnimated(animated_);
+  return pages_.buildWrapper(QString::fromLatin1(kStoreDashboard), content,
+                             {QString::fromLatin1(kStoreDashboard),
+                              {{QStringLiteral("storeId"), *first.shellStoreId}},
+                              first});
+}
+
+QWidget* RouterView::buildPage(const RouteMatch& match) const {
+  if (match.error) return errorPage(pages_, match, *match.error);
+  if (!match.route || !match.route->page) {
+    return errorPage(pages_, match, {RouterError::Kind::NoRoute, QStringLiteral("no page at ") + match.uri()});
+  }
+  // A route group's pages exist only once the group has loaded; the guards
+  // load it before a match of the group is ever shown.
+  if (match.group && !router_.groups().isLoaded(*match.group)) {
+    return errorPage(pages_, match,
+                     {RouterError::Kind::GroupLoad, routeGroupName(*match.group) + QStringLiteral(" is not loaded")});
+  }
+  QWidget* page = nullptr;
+  PageRequest request;
+  try {
+    const PageChoice choice = match.route->page(router_.session(), match);
+    request = {choice.page, choice.arguments, match};
+    page = match.route->followsStores ? new StoresFollowerPage(router_.session(), pages_, match)
+                                      : pages_.buildPage(request);
+  } catch (const PageArgumentError& error) {
+    return errorPage(pages_, match, {RouterError::Kind::PageBuild, QString::fromStdString(error.what())});
+  }
+  if (match.route->gate.isEmpty()) return page;
+  return pages_.buildWrapper(match.route->gate, page, request);
+}
+
+}  // namespace ravureda

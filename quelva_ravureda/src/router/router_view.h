@@ -1,0 +1,65 @@
+#pragma once
+// Shows the router's stack of pages. Store pages show inside the store shell
+// (the dashboard wrapper of PageRegistry), one dashboard per store id: moving
+// to another store builds a new dashboard, moving between pages of one store
+// keeps it and changes only its content. The view also becomes the window the
+// route-group loading overlay covers.
+
+#include "quelva_ravureda/src/router/route.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+namespace ravureda {
+
+class PageRegistry;
+class PageStack;
+class Router;
+
+class RouterView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `router` and `pages` outlive the view. Shows the router's current stack
+  // at once.
+  RouterView(Router& router, const PageRegistry& pages, QWidget* parent = nullptr);
+  ~RouterView() override;
+
+  // On by default; off changes pages at once.
+  void setAnimationsEnabled(bool enabled);
+
+  // The page of the top location (inside its dashboard for store pages).
+  [[nodiscard]] QWidget* currentPage() const;
+  // The dashboard shown, or null outside the store shell.
+  [[nodiscard]] QWidget* currentDashboard() const;
+  [[nodiscard]] PageStack* rootStack() const { return root_; }
+
+ private:
+  struct Shown {
+    QString rootKey;
+    std::vector<RouteMatch> matches;  // one for a page; the store pages for a dashboard
+  };
+
+  void render();
+  [[nodiscard]] QWidget* buildPage(const RouteMatch& match) const;
+  [[nodiscard]] QWidget* buildRoot(const Shown& entry) const;
+  // The page at `index` stays under its key; a new query or extra object
+  // reaches it through RoutedPage, or the page is built again.
+  void updatePage(PageStack& stack, qsizetype index, const RouteMatch& before, const RouteMatch& after) const;
+  void syncPages(PageStack& stack, const std::vector<RouteMatch>& before, const std::vector<RouteMatch>& after) const;
+  // The pages a match shows, bottom first, each as the match seen from its
+  // own route (its page key is the path up to that route).
+  [[nodiscard]] static std::vector<RouteMatch> layersOf(const RouteMatch& match, bool leafOnly);
+  [[nodiscard]] static std::vector<Shown> group(const std::vector<RouteMatch>& stack);
+  [[nodiscard]] PageStack* contentOf(QWidget* dashboard) const;
+
+  Router& router_;
+  const PageRegistry& pages_;
+  PageStack* root_ = nullptr;
+  std::vector<Shown> shown_;
+  bool animated_ = true;
+};
+
+}  // namespace ravureda

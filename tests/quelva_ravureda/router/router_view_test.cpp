@@ -1,0 +1,206 @@
+#include "quelva_ravureda/src/router/router_view.h"
+
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/page_stack.h"
+#include "quelva_ravureda/src/router/route_loading_overlay.h"
+#include "tests/quelva_ravureda/router/test_router_fixture.h"
+
+#include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using testing::RouterFixture;
+
+struct ViewFixture : RouterFixture {
+  PageRegistry pages;
+  RouterView view{router, pages};
+
+  ViewFixture() {
+    signInAsOwner();
+    view.setAnimationsEnabled(false);
+    view.resize(800, 600);
+    view.show();
+  }
+
+  static QString titleOf(QWidget* page, const char* name = "placeholderTitle") {
+    auto* label = page ? page->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+    return label ? label->text() : QString();
+  }
+  QString currentTitle() const { return titleOf(view.currentPage()); }
+};
+
+TEST(RouterViewTest, ShowsTheNamedPlaceholderInsideTheStoresDashboard) {
+  ViewFixture fixture;
+  fixture.go(QStringLiteral("/stores/s1/orders?status=new"));
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("OrdersPage — /stores/s1/orders?status=new"));
+  EXPECT_TRUE(fixture.view.currentPage()->isVisible());
+  EXPECT_EQ(ViewFixture::titleOf(fixture.view.currentDashboard(), "placeholderWrapperTitle"),
+            QStringLiteral("MerchantStoresDashboardView — s1"));
+
+  fixture.go(QStringLiteral("/profile"));
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("ProfileView — /profile"));
+  EXPECT_EQ(fixture.view.currentDashboard(), nullptr);
+}
+
+TEST(RouterViewTest, AnotherStoreBuildsANewDashboardAnotherPageKeepsIt) {
+  ViewFixture fixture;
+  fixture.session.stores["s2"] = testing::TestStore{"u1", {}};
+  fixture.go(QStringLiteral("/stores/s1/orders"));
+  QPointer<QWidget> first = fixture.view.currentDashboard();
+  ASSERT_TRUE(first);
+
+  fixture.go(QStringLiteral("/stores/s1/products"));
+  EXPECT_EQ(fixture.view.currentDashboard(), first.data());
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("MerchantStoreProductsView — /stores/s1/products"));
+
+  fixture.go(QStringLiteral("/stores/s2/orders"));
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(ViewFixture::titleOf(fixture.view.currentDashboard(), "placeholderWrapperTitle"),
+            QStringLiteral("MerchantStoresDashboardView — s2"));
+}
+
+// A registered page that counts how it is built and told of new queries.
+class CountingPage final : public QWidget, public RoutedPage {
+ public:
+  explicit CountingPage(int& builds, QStringList& seen, const PageRequest& request) : seen_(seen) {
+    ++builds;
+    seen_.append(request.arguments.value(QStringLiteral("orderId")).toString() + QLatin1Char('|') + request.match.uri());
+  }
+  void routeChanged(const PageRequest& request) override { seen_.append(QStringLiteral("update|") + request.match.uri()); }
+
+ private:
+  QStringList& seen_;
+};
+
+TEST(RouterViewTest, RegisteredPagesAreBuiltOnceAndToldOfANewQuery) {
+  ViewFixture fixture;
+  int builds = 0;
+  QStringList seen;
+  fixture.pages.registerPage(QStringLiteral("UpdateOrderPage"), [&](const PageRequest& request) {
+    return new CountingPage(builds, seen, request);
+  });
+
+  fixture.go(QStringLiteral("/stores/s1/orders/o1?tab=a"));
+  fixture.go(QStringLiteral("/stores/s1/orders/o1?tab=b"));
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(seen, (QStringList{"o1|/stores/s1/orders/o1?tab=a", "update|/stores/s1/orders/o1?tab=b"}));
+  // The orders list lies beneath, hidden but kept.
+  auto* content = fixture.view.currentDashboard()->findChild<PageStack*>(QStringLiteral("storeShellContent"));
+  ASSERT_NE(content, nullptr);
+  ASSERT_EQ(content->count(), 3);
+  EXPECT_EQ(ViewFixture::titleOf(content->page(1)), QStringLiteral("OrdersPage — /stores/s1/orders"));
+  EXPECT_FALSE(content->page(1)->isVisible());
+
+  fixture.router.pop();
+  ASSERT_TRUE(test_support::waitUntil([&] { return content->count() == 2; }));
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("OrdersPage — /stores/s1/orders"));
+}
+
+TEST(RouterViewTest, EnteringPageFadesAndSlidesUpForThreeHundredMilliseconds) {
+  ViewFixture fixture;
+  fixture.go(QStringLiteral("/stores"));
+  fixture.view.setAnimationsEnabled(true);
+  test_support::runTask(fixture.router.navigate(Router::Mode::Push, QStringLiteral("/profile")));
+
+  PageStack* stack = fixture.view.rootStack();
+  ASSERT_TRUE(stack->isTransitioning());
+  QWidget* entering = stack->topPage();
+  ASSERT_NE(qobject_cast<QGraphicsOpacityEffect*>(entering->graphicsEffect()), nullptr);
+  const auto animations = stack->findChildren<QPropertyAnimation*>();
+  ASSERT_EQ(animations.size(), 2);
+  for (QPropertyAnimation* animation : animations) {
+    EXPECT_EQ(animation->duration(), 300);
+    if (animation->propertyName() == "opacity") {
+      EXPECT_EQ(animation->startValue().toDouble(), 0.0);
+      EXPECT_EQ(animation->endValue().toDouble(), 1.0);
+    } else {
+      EXPECT_EQ(animation->propertyName(), QByteArray("pos"));
+      EXPECT_EQ(animation->startValue().toPoint(), QPoint(0, 180));  // 30 % of 600 below
+      EXPECT_EQ(animation->endValue().toPoint(), QPoint(0, 0));
+    }
+    EXPECT_LT(animation->easingCurve().valueForProgress(0.25), 0.5);  // ease-out: fast, then slow
+    EXPECT_GT(animation->easingCurve().valueForProgress(0.25), 0.3);
+  }
+  // The page beneath stays in place and visible until the new one has arrived.
+  EXPECT_TRUE(stack->page(0)->isVisible());
+  EXPECT_EQ(stack->page(0)->pos(), QPoint(0, 0));
+
+  // The next navigation ends the running transition at once.
+  fixture.view.setAnimationsEnabled(false);
+  fixture.go(QStringLiteral("/tools/imageGen/gallery"));
+  EXPECT_FALSE(stack->isTransitioning());
+  EXPECT_EQ(stack->count(), 1);
+  EXPECT_EQ(stack->topPage()->graphicsEffect(), nullptr);
+}
+
+TEST(RouterViewTest, ShippingRatesFollowsTheStoresState) {
+  ViewFixture fixture;
+  fixture.session.current.reset();
+  fixture.go(QStringLiteral("/stores/s1/shipping_rates"));
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("QuelvaAnimatedLogo — /stores/s1/shipping_rates"));
+
+  fixture.session.current = QStringLiteral("s1");
+  fixture.session.emitStoresState();
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("StoreShippingRatesPage — /stores/s1/shipping_rates"));
+  QPointer<QLabel> shown = fixture.view.currentPage()->findChild<QLabel*>(QStringLiteral("placeholderTitle"));
+  fixture.session.emitStoresState();  // nothing changed for this page: it stays
+  EXPECT_FALSE(shown.isNull());
+
+  fixture.session.shippingCountry = true;
+  fixture.session.emitStoresState();
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("ShippingSettingsView — /stores/s1/shipping_rates"));
+}
+
+TEST(RouterViewTest, FailuresShowTheErrorPage) {
+  ViewFixture fixture;
+  int calls = 0;
+  fixture.groups.setLoader(RouteGroup::Media, [&calls]() -> QCoro::Task<void> {
+    ++calls;
+    throw RouteGroupLoadError("offline");
+    co_return;
+  });
+  fixture.go(QStringLiteral("/stores/s1/media"));
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /stores/s1/media"));
+  auto* details = fixture.view.currentPage()->findChild<QLabel*>(QStringLiteral("placeholderArguments"));
+  EXPECT_EQ(details->text(), QStringLiteral("kind=groupLoad, message=media_routes: offline"));
+
+  fixture.go(QStringLiteral("/tools/voiceGen"), QVariantMap{{"initialPrompt", 42}});
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /tools/voiceGen"));
+
+  fixture.go(QStringLiteral("/nowhere"));
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /nowhere"));
+}
+
+TEST(RouterViewTest, LoadingOverlayDarkensThePageBeneath) {
+  ViewFixture fixture;
+  fixture.go(QStringLiteral("/stores/s1/orders"));
+  testing::Gate gate;
+  fixture.groups.setLoader(RouteGroup::Settings, gate.loader());
+  const QImage before = fixture.view.grab().toImage();
+  fixture.router.go(QStringLiteral("/stores/s1/settings"));
+  auto* overlay = fixture.view.findChild<RouteLoadingOverlay*>();
+  ASSERT_NE(overlay, nullptr);
+  const QImage during = fixture.view.grab().toImage();
+  during.save(QDir::temp().filePath(QStringLiteral("route_loading_overlay.png")));
+
+  const QPoint probe(fixture.view.width() - 5, fixture.view.height() - 5);
+  const QColor plain = before.pixelColor(probe);
+  const QColor veiled = during.pixelColor(probe);
+  EXPECT_NEAR(veiled.red(), plain.red() * 0.74, 2);
+  EXPECT_NEAR(veiled.green(), plain.green() * 0.74, 2);
+  EXPECT_EQ(overlay->progressBar()->geometry().top(), 0);
+  EXPECT_EQ(overlay->progressBar()->width(), fixture.view.width());
+
+  gate.open();
+  ASSERT_TRUE(test_support::waitUntil([&] { return fixture.view.findChild<RouteLoadingOverlay*>() == nullptr; }));
+  EXPECT_EQ(fixture.currentTitle(), QStringLiteral("StoreSettingsIndexPage — /stores/s1/settings"));
+}
+
+}  // namespace
+}  // namespace ravureda
