@@ -44,9 +44,8 @@ function(quelva_add_test name dir)
   add_executable(${name} ${sources})
   quelva_common_options(${name})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LINKS})
-  # Lets tests read data files that are committed beside the sources.
-  target_compile_definitions(${name} PRIVATE QUELVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_HEADERS} <QtNetwork/QtNetwork> <QtWidgets/QtWidgets> <gtest/gtest.h> <gmock/gmock.h>)
+  # Every test program reuses the support library's precompiled header.
+  target_precompile_headers(${name} REUSE_FROM test_support)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

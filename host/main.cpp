@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   parser.addOption(apiHost);
   parser.process(app);
 
-  QString host = QStringLiteral(QUELVA_API_HOST_DEFAULT);
+  QString host = ravureda::defaultApiHost();
   if (!qEnvironmentVariableIsEmpty("QUELVA_API_HOST")) host = qEnvironmentVariable("QUELVA_API_HOST");
   if (parser.isSet(apiHost)) host = parser.value(apiHost);
 

@@ -5,6 +5,8 @@
 
 namespace ravureda {
 
+QString defaultApiHost() { return QStringLiteral(QUELVA_API_HOST_DEFAULT); }
+
 void appMain(const HostContext& context) {
   // Until the start-up sequence and the route table are in place, the window
   // shows which platform it would talk to.

@@ -2,6 +2,7 @@
 // The application library's entry point, called by the host program once its
 // window exists and its native plugins are registered.
 
+#include <QString>
 #include <QUrl>
 
 class QMainWindow;
@@ -15,6 +16,10 @@ struct HostContext {
   PluginRegistry* plugins = nullptr;
   QUrl apiHost;                    // scheme and host of the platform, no path
 };
+
+// The platform host this build talks to unless --api-host or QUELVA_API_HOST
+// say otherwise.
+QString defaultApiHost();
 
 // Builds the application inside the host's window. Returns once the first
 // screen is in place; the host then runs the event loop.
