@@ -3,13 +3,13 @@
 
 #include "host/main_window.h"
 #include "quelva_ravureda/src/app/app_main.h"
+#include "quelva_ravureda/src/app/application.h"
 #include "quelva_ravureda/src/app/plugin_registry.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  ravureda::Application app(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Quelva"));
   QApplication::setApplicationName(QStringLiteral("quelva_ravureda"));
   QApplication::setQuitOnLastWindowClosed(true);

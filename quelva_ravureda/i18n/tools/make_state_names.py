@@ -28,8 +28,8 @@ DEFAULT_CSV = ROOT.parent / "shared" / "data" / "algeria_communes.csv"
 TOTAL_COMMUNES = 1542
 
 # code, Latin name, Arabic name of the text tables, Arabic name of the lookup,
-# number of communes. The lookup's Arabic names are an older spelling that
-# stored data relies on, leading blanks included; keep both columns as they are.
+# number of communes. The lookup spells some wilayas differently in Arabic, two
+# of them with a leading blank; keep both columns exactly as they are.
 WILAYAS = [
     ('01', 'Adrar', 'أدرار', 'أدرار', 16),
     ('02', 'Chlef', 'الشلف', ' الشلف', 35),
@@ -199,8 +199,8 @@ ARABIC_FIXES = {
 # still files it under Bechar.
 MOVED = {"Tabelbala": ("08", "52")}
 
-# Orders already numbered with Tizi Ouzou's list carry this commune under two
-# spellings, so both entries stay and every later number counts them.
+# Tizi Ouzou's list holds this commune under two spellings. Stored commune
+# numbers count both entries, so dropping one would shift every later number.
 DOUBLED = {"15": ("Larbaa Nath Irathen", "Larba Nath Irathen")}
 
 TATWEEL = "\u0640"

@@ -30,6 +30,8 @@ void emitLine(const QString& text) {
 
 void setLogSink(LogSink newSink) { sink() = std::move(newSink); }
 
+void mainPrint(const QString& line) { emitLine(line); }
+
 void mainLog(int step, const QString& text) {
   emitLine(QStringLiteral("[M-%1] %2").arg(step, 3, 10, QChar(u'0')).arg(text));
 }

@@ -9,6 +9,9 @@
 
 namespace ravureda {
 
+// One plain console line.
+void mainPrint(const QString& line);
+
 // "[M-" + step padded to three digits + "] " + text.
 void mainLog(int step, const QString& text);
 

@@ -1,0 +1,307 @@
+#include "quelva/core/http_client.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <algorithm>
+
+namespace quelva {
+
+struct CancelToken::State {
+  bool cancelled = false;
+  QList<QPointer<QNetworkReply>> replies;
+};
+
+CancelToken::CancelToken() : state_(std::make_shared<State>()) {}
+
+void CancelToken::cancel() {
+  state_->cancelled = true;
+  // abort() finishes the reply synchronously, which detaches it from the list.
+  const auto replies = state_->replies;
+  for (const auto& reply : replies)
+    if (reply) reply->abort();
+}
+
+bool CancelToken::isCancelled() const noexcept { return state_->cancelled; }
+
+void CancelToken::attach(QNetworkReply* reply) const { state_->replies.append(reply); }
+
+void CancelToken::detach(QNetworkReply* reply) const {
+  state_->replies.removeIf([reply](const QPointer<QNetworkReply>& r) { return !r || r == reply; });
+}
+
+namespace {
+
+QByteArray encodeComponent(const QString& text) { return QUrl::toPercentEncoding(text); }
+
+QByteArray scalarText(const Json::Raw& value) {
+  if (value.is_string()) return encodeComponent(QString::fromStdString(value.get<std::string>()));
+  if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+  // Numbers keep their written form: 5 stays "5", 1.5 stays "1.5".
+  return Json(value).dump();
+}
+
+void appendPair(QByteArray& out, const QByteArray& key, const Json::Raw& value) {
+  if (value.is_array()) {
+    for (const auto& element : value) appendPair(out, key, element);
+    return;
+  }
+  if (value.is_object()) {
+    for (const auto& [entryKey, entry] : value.items())
+      appendPair(out, key + "%5B" + encodeComponent(QString::fromStdString(entryKey)) + "%5D", entry);
+    return;
+  }
+  if (!out.isEmpty()) out += '&';
+  out += key;
+  if (!value.is_null()) out += '=' + scalarText(value);
+}
+
+bool sameName(const QByteArray& a, const QByteArray& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+bool hasHeader(const QList<QPair<QByteArray, QByteArray>>& headers, const QByteArray& name) {
+  return std::any_of(headers.begin(), headers.end(), [&](const auto& h) { return sameName(h.first, name); });
+}
+
+int effectivePort(const QUrl& url) {
+  return url.port(url.scheme().compare(u"https", Qt::CaseInsensitive) == 0 ? 443 : 80);
+}
+
+HttpError::Kind kindOf(QNetworkReply::NetworkError error, bool cancelled, bool hasTimeout) {
+  switch (error) {
+    case QNetworkReply::OperationCanceledError:
+      if (cancelled) return HttpError::Kind::cancel;
+      // Qt reports its transfer time-out as an abort.
+      return hasTimeout ? HttpError::Kind::timeout : HttpError::Kind::cancel;
+    case QNetworkReply::TimeoutError:
+      return HttpError::Kind::timeout;
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+      return HttpError::Kind::connectionError;
+    default:
+      return HttpError::Kind::unknown;
+  }
+}
+
+}  // namespace
+
+QByteArray encodeQuery(const Json& params) {
+  QByteArray out;
+  if (!params.isObject()) return out;
+  for (const auto& [key, value] : params.raw().items())
+    appendPair(out, encodeComponent(QString::fromStdString(key)), value);
+  return out;
+}
+
+QString pathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+HttpClient::HttpClient(QUrl baseUrl, QObject* parent)
+    : QObject(parent), baseUrl_(std::move(baseUrl)), network_(new QNetworkAccessManager(this)) {}
+
+HttpClient::~HttpClient() = default;
+
+void HttpClient::setHeader(const QByteArray& name, const QByteArray& value) {
+  for (auto& header : headers_) {
+    if (sameName(header.first, name)) {
+      header.second = value;
+      return;
+    }
+  }
+  headers_.append({name, value});
+}
+
+void HttpClient::removeHeader(const QByteArray& name) {
+  headers_.removeIf([&](const auto& h) { return sameName(h.first, name); });
+}
+
+std::optional<QByteArray> HttpClient::header(const QByteArray& name) const {
+  for (const auto& [key, value] : headers_)
+    if (sameName(key, name)) return value;
+  return std::nullopt;
+}
+
+void HttpClient::addInterceptor(std::shared_ptr<HttpInterceptor> interceptor) {
+  interceptors_.push_back(std::move(interceptor));
+}
+
+void HttpClient::removeInterceptor(const std::shared_ptr<HttpInterceptor>& interceptor) {
+  std::erase(interceptors_, interceptor);
+}
+
+QUrl HttpClient::resolve(const QString& path, const Json& query) const {
+  const bool absolute = path.startsWith(u"http://", Qt::CaseInsensitive) ||
+                        path.startsWith(u"https://", Qt::CaseInsensitive);
+  QString text = path;
+  if (!absolute) {
+    QString base = baseUrl_.toString(QUrl::FullyEncoded);
+    while (base.endsWith(u'/')) base.chop(1);
+    text = base + path;
+  }
+  QUrl url(text, QUrl::TolerantMode);
+  const QByteArray encoded = encodeQuery(query);
+  if (!encoded.isEmpty()) {
+    const QString existing = url.query(QUrl::FullyEncoded);
+    url.setQuery(existing.isEmpty() ? QString::fromLatin1(encoded)
+                                    : existing + u'&' + QString::fromLatin1(encoded),
+                 QUrl::StrictMode);
+  }
+  return url;
+}
+
+bool HttpClient::isOwnOrigin(const QUrl& url) const {
+  return url.scheme().compare(baseUrl_.scheme(), Qt::CaseInsensitive) == 0 &&
+         url.host().compare(baseUrl_.host(), Qt::CaseInsensitive) == 0 &&
+         effectivePort(url) == effectivePort(baseUrl_);
+}
+
+QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
+  const QUrl url = resolve(request.path, request.query);
+  for (const auto& interceptor : interceptors_) interceptor->onRequest(request, url);
+
+  // Interceptors may remove themselves while reacting, so walk a copy.
+  const auto fail = [this](const HttpError& error) {
+    const auto interceptors = interceptors_;
+    for (const auto& interceptor : interceptors) interceptor->onError(error);
+    throw error;
+  };
+
+  if (request.cancelToken && request.cancelToken->isCancelled())
+    fail(HttpError(HttpError::Kind::cancel, request.method, url, QStringLiteral("Request cancelled")));
+
+  QNetworkRequest networkRequest(url);
+  // The bearer token belongs to the API alone: a request to any other origin
+  // (a carrier, a storage host) never carries it.
+  const bool ownOrigin = isOwnOrigin(url);
+  bool sendsAuthorization = false;
+  for (const auto& [name, value] : headers_) {
+    if (hasHeader(request.headers, name)) continue;
+    if (sameName(name, "Authorization")) {
+      if (!ownOrigin) continue;
+      sendsAuthorization = true;
+    }
+    networkRequest.setRawHeader(name, value);
+  }
+  for (const auto& [name, value] : request.headers) {
+    networkRequest.setRawHeader(name, value);
+    if (sameName(name, "Authorization")) sendsAuthorization = true;
+  }
+  // A redirect to another origin must not take the credential with it.
+  networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                              sendsAuthorization ? QNetworkRequest::SameOriginRedirectPolicy
+                                                 : QNetworkRequest::NoLessSafeRedirectPolicy);
+  if (request.timeout) networkRequest.setTransferTimeout(static_cast<int>(request.timeout->count()));
+
+  const bool callerSetType = hasHeader(request.headers, "Content-Type");
+  QNetworkReply* reply = nullptr;
+  if (auto* form = std::get_if<MultipartForm>(&request.body)) {
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const auto& [name, value] : form->fields) {
+      QHttpPart part;
+      part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                     QStringLiteral("form-data; name=\"%1\"").arg(name));
+      part.setBody(value.toUtf8());
+      multipart->append(part);
+    }
+    for (const auto& file : form->files) {
+      QHttpPart part;
+      part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                     QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"")
+                         .arg(file.fieldName, QString(file.fileName).replace(u'"', u'_')));
+      part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
+      part.setBody(file.bytes);
+      multipart->append(part);
+    }
+    // Qt adds "multipart/form-data; boundary=..." unless the caller set a type.
+    reply = network_->sendCustomRequest(networkRequest, request.method, multipart);
+    multipart->setParent(reply);
+  } else {
+    QByteArray bytes;
+    if (const auto* json = std::get_if<Json>(&request.body)) {
+      bytes = json->dump();
+      if (!callerSetType) networkRequest.setRawHeader("Content-Type", "application/json");
+    } else if (const auto* raw = std::get_if<RawBody>(&request.body)) {
+      bytes = raw->bytes;
+      if (!callerSetType && !raw->contentType.isEmpty())
+        networkRequest.setRawHeader("Content-Type", raw->contentType);
+    }
+    reply = network_->sendCustomRequest(networkRequest, request.method, bytes);
+  }
+
+  if (request.onSendProgress) {
+    connect(reply, &QNetworkReply::uploadProgress, reply,
+            [progress = request.onSendProgress](qint64 sent, qint64 total) { progress(sent, total); });
+  }
+  if (request.cancelToken) request.cancelToken->attach(reply);
+
+  co_await qCoro(reply).waitForFinished();
+
+  if (request.cancelToken) request.cancelToken->detach(reply);
+  reply->deleteLater();
+
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status != 0) {
+    HttpResponse response(request.method, url, status, reply->rawHeaderPairs(), reply->readAll());
+    if (status >= 200 && status <= 299) {
+      const auto interceptors = interceptors_;
+      for (const auto& interceptor : interceptors) interceptor->onResponse(response);
+      co_return response;
+    }
+    fail(HttpError(HttpError::Kind::badResponse, request.method, url,
+                   QStringLiteral("Request failed with status code %1").arg(status), std::move(response)));
+  }
+  const bool cancelled = request.cancelToken && request.cancelToken->isCancelled();
+  const auto kind = kindOf(reply->error(), cancelled, request.timeout.has_value());
+  fail(HttpError(kind, request.method, url,
+                 kind == HttpError::Kind::cancel ? QStringLiteral("Request cancelled") : reply->errorString()));
+  co_return HttpResponse();  // not reached: fail throws
+}
+
+QCoro::Task<HttpResponse> HttpClient::get(const QString& path, Json query, std::optional<CancelToken> token) {
+  HttpRequest request;
+  request.method = "GET";
+  request.path = path;
+  request.query = std::move(query);
+  request.cancelToken = std::move(token);
+  return send(std::move(request));
+}
+
+namespace {
+HttpRequest withBody(QByteArray method, const QString& path, HttpBody body, std::optional<CancelToken> token) {
+  HttpRequest request;
+  request.method = std::move(method);
+  request.path = path;
+  request.body = std::move(body);
+  request.cancelToken = std::move(token);
+  return request;
+}
+}  // namespace
+
+QCoro::Task<HttpResponse> HttpClient::post(const QString& path, HttpBody body, std::optional<CancelToken> token) {
+  return send(withBody("POST", path, std::move(body), std::move(token)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::put(const QString& path, HttpBody body, std::optional<CancelToken> token) {
+  return send(withBody("PUT", path, std::move(body), std::move(token)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::patch(const QString& path, HttpBody body, std::optional<CancelToken> token) {
+  return send(withBody("PATCH", path, std::move(body), std::move(token)));
+}
+
+QCoro::Task<HttpResponse> HttpClient::deleteResource(const QString& path, HttpBody body,
+                                                     std::optional<CancelToken> token) {
+  return send(withBody("DELETE", path, std::move(body), std::move(token)));
+}
+
+}  // namespace quelva

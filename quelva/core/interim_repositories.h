@@ -1,0 +1,90 @@
+#pragma once
+// Repositories and services of `Quelva` whose records and operations are not
+// declared yet. Each is replaced by its own class in quelva/<resource>/ as
+// its records arrive; the endpoint words and operation groups here are the
+// final ones.
+#include "quelva/core/http_client.h"
+#include "quelva/core/resource_repository.h"
+
+namespace quelva {
+
+// A service that holds only the HTTP client.
+class ClientService {
+ public:
+  explicit ClientService(HttpClient& client) : client_(&client) {}
+  [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
+
+ private:
+  HttpClient* client_;
+};
+
+#define QUELVA_INTERIM_SERVICE(Name)       \
+  class Name : public ClientService {      \
+   public:                                 \
+    using ClientService::ClientService;    \
+  };
+
+QUELVA_INTERIM_SERVICE(Actions)
+QUELVA_INTERIM_SERVICE(Analytics)
+QUELVA_INTERIM_SERVICE(FileService)
+QUELVA_INTERIM_SERVICE(StorageService)
+QUELVA_INTERIM_SERVICE(ImageGenerationsRepository)
+
+#undef QUELVA_INTERIM_SERVICE
+
+// Holds nothing; none of its operations is used.
+class OAuthRepository {};
+
+#define QUELVA_INTERIM_REPOSITORY(Name, word, ...)                       \
+  class Name : public JsonRepository<__VA_ARGS__> {                      \
+   public:                                                               \
+    explicit Name(HttpClient& client) : JsonRepository(word, client) {}  \
+  };
+
+QUELVA_INTERIM_REPOSITORY(StoreRepository, QStringLiteral("stores"), ModelCreateMixin, ModelFindMixin,
+                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(OrderRepository, QStringLiteral("orders"), ModelCreateMixin, ModelFindMixin,
+                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(ShippingMethodRepository, QStringLiteral("shipping_methods"), ModelCreateMixin,
+                          ModelFindMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
+// Its find is its own and announces nothing.
+QUELVA_INTERIM_REPOSITORY(ShippingPriceRepository, QStringLiteral("shipping_prices"), ModelCreateMixin,
+                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(FeedbackRepository, QStringLiteral("feedbacks"), ModelCreateMixin, ModelFindMixin,
+                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(CategoryRepository, QStringLiteral("categories"), ModelCreateMixin, ModelListMixin,
+                          ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(DepositRepository, QStringLiteral("deposits"), ModelCreateMixin, ModelListMixin,
+                          ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(TransferRepository, QStringLiteral("transfers"), ModelListMixin)
+QUELVA_INTERIM_REPOSITORY(AppRepository, QStringLiteral("apps"), ModelCreateMixin, ModelFindMixin,
+                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(CurrencyRepository, QStringLiteral("currencies"), ModelCreateMixin, ModelListMixin,
+                          ModelDeleteMixin, ModelUpdateMixin)
+QUELVA_INTERIM_REPOSITORY(CountryRepository, QStringLiteral("countries"), ModelCreateMixin, ModelListMixin,
+                          ModelDeleteMixin, ModelUpdateMixin)
+QUELVA_INTERIM_REPOSITORY(StateRepository, QStringLiteral("states"), ModelCreateMixin, ModelListMixin,
+                          ModelDeleteMixin, ModelUpdateMixin)
+QUELVA_INTERIM_REPOSITORY(CityRepository, QStringLiteral("cities"), ModelCreateMixin, ModelListMixin,
+                          ModelDeleteMixin, ModelUpdateMixin)
+
+#undef QUELVA_INTERIM_REPOSITORY
+
+// The four resource repositories take their word at construction.
+using JsonResourceRepository =
+    JsonRepository<ModelCreateMixin, ModelFindMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin>;
+
+#define QUELVA_INTERIM_RESOURCE(Name)                  \
+  class Name : public JsonResourceRepository {         \
+   public:                                             \
+    using JsonResourceRepository::JsonResourceRepository; \
+  };
+
+QUELVA_INTERIM_RESOURCE(ProductRepository)
+QUELVA_INTERIM_RESOURCE(ProductLandingPageRepository)
+QUELVA_INTERIM_RESOURCE(ProductLandingPageTemplateRepository)
+QUELVA_INTERIM_RESOURCE(ImagePromptTemplateRepository)
+
+#undef QUELVA_INTERIM_RESOURCE
+
+}  // namespace quelva

@@ -1,0 +1,61 @@
+#pragma once
+#include "quelva/core/format_error.h"
+#include "quelva/core/json.h"
+
+#include <QList>
+
+#include <optional>
+
+namespace quelva {
+
+// One page of a list: the records in reply order and the paging numbers the
+// server sent. Screens build their own (after inserting or removing a record);
+// the reply holds no rule for asking further pages.
+template <typename T>
+struct ListResponse {
+  QList<T> data;
+  std::optional<qint64> total;
+  std::optional<qint64> currentPage;
+  std::optional<qint64> perPage;
+
+  bool operator==(const ListResponse&) const = default;
+
+  // Reads a bare JSON list (records only) or an object with the list under
+  // "data" and the paging numbers under "meta". The first record the reader
+  // rejects fails the whole reply.
+  template <typename Reader>
+  static ListResponse fromJson(const Json& json, Reader&& reader) {
+    ListResponse out;
+    const auto readAll = [&](const Json::Raw& list) {
+      out.data.reserve(static_cast<qsizetype>(list.size()));
+      for (const auto& element : list) out.data.append(reader(Json(element)));
+    };
+    if (json.isArray()) {
+      readAll(json.raw());
+      return out;
+    }
+    if (!json.isObject())
+      throw FormatException(QStringLiteral("A list reply must be a list or an object, got %1").arg(json.kindName()));
+    const Json data = json.value(QStringLiteral("data"));
+    if (!data.isArray())
+      throw FormatException(QStringLiteral("A list reply must hold a list under \"data\", got %1").arg(data.kindName()));
+    const Json meta = json.value(QStringLiteral("meta"));
+    if (!meta.isObject())
+      throw FormatException(QStringLiteral("A list reply must hold an object under \"meta\", got %1").arg(meta.kindName()));
+    const auto paging = [&](const char* key) -> std::optional<qint64> {
+      const Json value = meta.value(QString::fromLatin1(key));
+      if (value.isNull()) return std::nullopt;
+      if (!value.isInteger())
+        throw FormatException(QStringLiteral("\"meta.%1\" of a list reply must be an integer, got %2")
+                                  .arg(QString::fromLatin1(key), value.kindName()));
+      return value.toInt();
+    };
+    out.total = paging("total");
+    out.currentPage = paging("currentPage");
+    out.perPage = paging("perPage");
+    readAll(data.raw());
+    return out;
+  }
+};
+
+}  // namespace quelva

@@ -1,0 +1,22 @@
+#pragma once
+#include "quelva/core/model_repository.h"
+
+namespace quelva {
+
+// find: GET "/word/id"; announces the record on the base's find stream once
+// that stream has been asked for.
+template <typename Base>
+class ModelFindMixin : public Base {
+ public:
+  using Base::Base;
+  using typename Base::Model;
+
+  QCoro::Task<Model> find(QString id) {
+    const HttpResponse reply = co_await this->client().get(this->recordPath(id), {}, this->modelFindCancelToken());
+    Model record = this->modelFromJson(reply.data());
+    this->announceFound(record);
+    co_return record;
+  }
+};
+
+}  // namespace quelva

@@ -1,0 +1,35 @@
+#include "quelva_ravureda/src/app/application.h"
+
+#include "quelva_ravureda/src/app/main_log.h"
+
+namespace ravureda {
+namespace {
+QtMessageHandler previousHandler = nullptr;
+
+void toolkitMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) mainLogError(message, currentStackTrace());
+  if (previousHandler) previousHandler(type, context, message);
+}
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    // Reported and counted as handled: one failing reaction must not take the
+    // merchant's open work down with it.
+    mainLogError(currentExceptionText(), currentStackTrace());
+    return false;
+  }
+}
+
+void Application::installToolkitErrorHandler() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  previousHandler = qInstallMessageHandler(toolkitMessage);
+}
+
+}  // namespace ravureda

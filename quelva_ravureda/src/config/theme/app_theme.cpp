@@ -1,0 +1,213 @@
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+
+#include <cmath>
+
+namespace ravureda {
+
+namespace {
+
+// The families the machine ships: the Arabic face first; Latin letters,
+// which it lacks, come from its Latin companion.
+QStringList textFamilies() { return {QStringLiteral("Noto Sans Arabic"), QStringLiteral("Noto Sans")}; }
+
+TextStyle style(int weight, double size) { return {textFamilies(), weight, size}; }
+
+QFont::Weight qtWeight(int cssWeight) {
+  return static_cast<QFont::Weight>(std::clamp(cssWeight, 100, 900));
+}
+
+}  // namespace
+
+QColor withOpacity(const QColor& color, double percent) {
+  QColor result = color;
+  result.setAlphaF(std::clamp(percent / 100.0, 0.0, 1.0));
+  return result;
+}
+
+QColor withAlpha(const QColor& color, int alpha) {
+  QColor result = color;
+  result.setAlpha(std::clamp(alpha, 0, 255));
+  return result;
+}
+
+SurfacePalette lightSurfacePalette() {
+  return {QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFFF5F5F5), QColor::fromRgba(0xFFEBEBEB),
+          QColor::fromRgba(0xFF1B1B1B), QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFFFFFFFF),
+          QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFFC8C8C8)};
+}
+
+SurfacePalette darkSurfacePalette() {
+  return {QColor::fromRgba(0xFF222222), QColor::fromRgba(0xFF181818), QColor::fromRgba(0xFF1C1C1C),
+          QColor::fromRgba(0xFFFFFFFF), QColor::fromRgba(0xFF373737), QColor::fromRgba(0xFF191919),
+          QColor::fromRgba(0xFF2D2D2D), QColor::fromRgba(0xFF1A1A1A), QColor::fromRgba(0xFF323232)};
+}
+
+std::array<QColor, 5> surfaceContainerGradient(const QColor& from, const QColor& to) {
+  std::array<QColor, 5> ramp;
+  for (int i = 0; i < 5; ++i) {
+    const float t = static_cast<float>(i) / 4.0f;
+    const auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    // Real-valued channels: the light ramp's middle colours fall between
+    // 8-bit steps (241.25, 227.5, 213.75 of 255).
+    ramp[i] = QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                               mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+  }
+  return ramp;
+}
+
+QFont TextStyle::font(double zoom) const {
+  QFont result;
+  result.setFamilies(families);
+  result.setWeight(qtWeight(weight));
+  result.setPixelSize(std::max(1, static_cast<int>(std::lround(size * zoom))));
+  return result;
+}
+
+QPainterPath RoundedShape::path(const QRectF& rect) const {
+  // Each radius is limited to half the shorter side, as a rounded rectangle
+  // would draw it.
+  const double limit = std::min(rect.width(), rect.height()) / 2.0;
+  const double tl = std::min(radii.topLeft, limit);
+  const double tr = std::min(radii.topRight, limit);
+  const double br = std::min(radii.bottomRight, limit);
+  const double bl = std::min(radii.bottomLeft, limit);
+  QPainterPath p;
+  p.moveTo(rect.left() + tl, rect.top());
+  p.lineTo(rect.right() - tr, rect.top());
+  p.arcTo(QRectF(rect.right() - 2 * tr, rect.top(), 2 * tr, 2 * tr), 90, -90);
+  p.lineTo(rect.right(), rect.bottom() - br);
+  p.arcTo(QRectF(rect.right() - 2 * br, rect.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+  p.lineTo(rect.left() + bl, rect.bottom());
+  p.arcTo(QRectF(rect.left(), rect.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+  p.lineTo(rect.left(), rect.top() + tl);
+  p.arcTo(QRectF(rect.left(), rect.top(), 2 * tl, 2 * tl), 180, -90);
+  p.closeSubpath();
+  return p;
+}
+
+RoundedShape superellipseShape(std::optional<double> radius, std::optional<BorderSide> side) {
+  return {CornerRadii::circular(radius.value_or(kCardBorderRadius)), side};
+}
+
+RoundedShape superEllipseShap(std::optional<double> radius, std::optional<BorderSide> side) {
+  return superellipseShape(radius, side);
+}
+
+FieldBorder getBorder(const QColor& color, std::optional<CornerRadii> radii, std::optional<double> width) {
+  return {radii.value_or(CornerRadii::circular(kBorderRadius.topLeft / 2.0)), {color, width.value_or(1.0)}};
+}
+
+Theme getTheme(Brightness brightness, const QColor& seed) {
+  const bool dark = brightness == Brightness::dark;
+  const SurfacePalette surfaces = dark ? darkSurfacePalette() : lightSurfacePalette();
+
+  ColorScheme scheme = ColorScheme::fromSeed(seed, brightness);
+  const QColor white = QColor::fromRgba(0xFFFFFFFF);
+  const QColor black = QColor::fromRgba(0xFF000000);
+  if (dark && relativeLuminance(seed) < 0.2) {
+    // A very dark seed would vanish on dark surfaces: accents turn white.
+    scheme.primary = white;
+    scheme.onPrimary = black;
+    scheme.primaryContainer = withAlpha(white, 51);
+    scheme.onPrimaryContainer = white;
+    scheme.secondary = white;
+    scheme.onSecondary = black;
+    scheme.secondaryContainer = withAlpha(white, 51);
+    scheme.onSecondaryContainer = white;
+    scheme.tertiary = white;
+    scheme.onTertiary = black;
+    scheme.tertiaryContainer = withAlpha(white, 38);
+    scheme.onTertiaryContainer = white;
+  } else {
+    // The brand colour itself, not its generated tone.
+    scheme.primary = seed;
+    scheme.secondary = seed;
+    scheme.onSecondary = black;
+    scheme.secondaryContainer = withAlpha(seed, 51);
+    scheme.onSecondaryContainer = seed;
+  }
+  const std::array<QColor, 5> ramp = surfaceContainerGradient(surfaces.containerFrom, surfaces.containerTo);
+  scheme.surface = surfaces.surface;
+  scheme.onSurface = surfaces.onSurface;
+  scheme.surfaceBright = surfaces.surfaceBright;
+  scheme.surfaceDim = surfaces.surfaceDim;
+  scheme.surfaceTint = surfaces.surfaceTint;
+  scheme.surfaceContainerLowest = ramp[0];
+  scheme.surfaceContainerLow = ramp[1];
+  scheme.surfaceContainer = ramp[2];
+  scheme.surfaceContainerHigh = ramp[3];
+  scheme.surfaceContainerHighest = ramp[4];
+  scheme.outline = withAlpha(ramp[4], 150);
+  scheme.outlineVariant = withAlpha(ramp[4], 200);
+
+  Theme theme;
+  theme.brightness = brightness;
+  theme.seed = seed;
+  theme.colorScheme = scheme;
+  theme.cardColor = surfaces.card;
+  theme.scaffoldBackgroundColor = surfaces.scaffoldBackground;
+  theme.dividerColor = withOpacity(scheme.outline, 25);
+  theme.fontFamilies = textFamilies();
+
+  TextTheme& text = theme.textTheme;
+  text.displayLarge = style(300, 16);
+  text.displayMedium = style(300, 14);
+  text.displaySmall = style(300, 12);
+  // Not set by the theme: the toolkit's own sizes in the theme's family.
+  text.headlineLarge = style(400, 32);
+  text.headlineMedium = style(400, 28);
+  text.headlineSmall = style(400, 24);
+  text.titleLarge = style(600, 18);
+  text.titleMedium = style(500, 16);
+  text.titleSmall = style(500, 14);
+  text.bodyLarge = style(300, 16);
+  text.bodyMedium = style(300, 14);
+  text.bodySmall = style(300, 12);
+  text.labelLarge = style(300, 16);
+  text.labelMedium = style(300, 14);
+  text.labelSmall = style(300, 12);
+
+  InputDecorationTheme& input = theme.inputDecoration;
+  input.fillColor = withOpacity(scheme.outlineVariant, 12);
+  input.enabledBorder = getBorder(withOpacity(scheme.outlineVariant, 50));
+  input.focusedBorder = getBorder(seed, std::nullopt, 2);
+  input.errorBorder = getBorder(scheme.error);
+  input.focusedErrorBorder = getBorder(scheme.error, std::nullopt, 2);
+  input.disabledBorder = getBorder(withOpacity(scheme.outlineVariant, 30));
+  input.errorStyle = style(300, 12);
+  return theme;
+}
+
+QPalette Theme::palette() const {
+  const ColorScheme& s = colorScheme;
+  QPalette p;
+  const auto set = [&p](QPalette::ColorRole role, const QColor& color) { p.setColor(role, color); };
+  set(QPalette::Window, scaffoldBackgroundColor);
+  set(QPalette::WindowText, s.onSurface);
+  set(QPalette::Base, cardColor);
+  set(QPalette::AlternateBase, s.surfaceContainerLow);
+  set(QPalette::Text, s.onSurface);
+  set(QPalette::PlaceholderText, withOpacity(s.onSurface, 55));
+  set(QPalette::Button, s.surfaceContainerLow);
+  set(QPalette::ButtonText, s.onSurface);
+  set(QPalette::BrightText, s.error);
+  set(QPalette::Highlight, s.primary);
+  set(QPalette::HighlightedText, s.onPrimary);
+  set(QPalette::Link, s.primary);
+  set(QPalette::LinkVisited, s.primary);
+  set(QPalette::ToolTipBase, s.inverseSurface);
+  set(QPalette::ToolTipText, s.onInverseSurface);
+  set(QPalette::Light, s.surfaceContainerLowest);
+  set(QPalette::Midlight, s.surfaceContainerLow);
+  set(QPalette::Mid, s.surfaceContainerHigh);
+  set(QPalette::Dark, s.surfaceContainerHighest);
+  set(QPalette::Shadow, s.shadow);
+  // Disabled content is the text colour at 38 %.
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+    p.setColor(QPalette::Disabled, role, withOpacity(s.onSurface, 38));
+  }
+  p.setColor(QPalette::Disabled, QPalette::Highlight, withOpacity(s.onSurface, 12));
+  return p;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,136 @@
+#pragma once
+// The visual theme of the application, built from one seed colour for the
+// light or the dark appearance: colour roles, text styles, the surface
+// palette and the shapes that screens use for their own cards, buttons and
+// fields. ThemeController installs a theme (palette, font, style sheet).
+
+#include "quelva_ravureda/src/config/theme/color_scheme.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainterPath>
+#include <QPalette>
+#include <QRectF>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace ravureda {
+
+// The page, card and surface colours that replace the generated ones.
+struct SurfacePalette {
+  QColor card;
+  QColor scaffoldBackground;
+  QColor surface;
+  QColor onSurface;
+  QColor surfaceBright;
+  QColor surfaceDim;
+  QColor surfaceTint;
+  QColor containerFrom;
+  QColor containerTo;
+};
+
+[[nodiscard]] SurfacePalette lightSurfacePalette();
+[[nodiscard]] SurfacePalette darkSurfacePalette();
+
+// Five colours from `from` to `to` at 0, 0.25, 0.5, 0.75 and 1, each channel
+// interpolated on real values: surface container lowest .. highest.
+[[nodiscard]] std::array<QColor, 5> surfaceContainerGradient(const QColor& from, const QColor& to);
+
+// One text style; sizes are logical pixels at zoom 1.
+struct TextStyle {
+  QStringList families;
+  int weight = 400;  // CSS weight, 100 .. 900
+  double size = 14;
+  // The font at `zoom` (sizes scale, the system's text size does not apply).
+  [[nodiscard]] QFont font(double zoom = 1.0) const;
+};
+
+struct TextTheme {
+  TextStyle displayLarge, displayMedium, displaySmall;
+  TextStyle headlineLarge, headlineMedium, headlineSmall;
+  TextStyle titleLarge, titleMedium, titleSmall;
+  TextStyle bodyLarge, bodyMedium, bodySmall;
+  TextStyle labelLarge, labelMedium, labelSmall;
+};
+
+struct BorderSide {
+  QColor color;
+  double width = 1.0;
+  friend bool operator==(const BorderSide&, const BorderSide&) = default;
+};
+
+struct CornerRadii {
+  double topLeft = 0, topRight = 0, bottomRight = 0, bottomLeft = 0;
+  [[nodiscard]] static CornerRadii circular(double radius) { return {radius, radius, radius, radius}; }
+  friend bool operator==(const CornerRadii&, const CornerRadii&) = default;
+};
+
+// Every corner circular with radius 28.
+inline constexpr CornerRadii kBorderRadius{28, 28, 28, 28};
+inline constexpr double kCardBorderRadius = 19;
+
+// A rectangle with circular corners and an optional border line.
+struct RoundedShape {
+  CornerRadii radii;
+  std::optional<BorderSide> side;
+  // The outline inside `rect`, for painting and clipping.
+  [[nodiscard]] QPainterPath path(const QRectF& rect) const;
+  friend bool operator==(const RoundedShape&, const RoundedShape&) = default;
+};
+
+// Corners of `radius` (kCardBorderRadius when none) and the border `side`
+// (no border when none).
+[[nodiscard]] RoundedShape superellipseShape(std::optional<double> radius = std::nullopt,
+                                             std::optional<BorderSide> side = std::nullopt);
+[[nodiscard]] RoundedShape superEllipseShap(std::optional<double> radius = std::nullopt,
+                                            std::optional<BorderSide> side = std::nullopt);
+
+// The outline of an input field.
+struct FieldBorder {
+  CornerRadii radii;
+  BorderSide side;
+  friend bool operator==(const FieldBorder&, const FieldBorder&) = default;
+};
+
+// A field border in `color`: the corners given, else every corner of radius
+// 14 (half of kBorderRadius); width 1 when none.
+[[nodiscard]] FieldBorder getBorder(const QColor& color, std::optional<CornerRadii> radii = std::nullopt,
+                                    std::optional<double> width = std::nullopt);
+
+struct InputDecorationTheme {
+  QColor fillColor;
+  FieldBorder enabledBorder;
+  FieldBorder focusedBorder;
+  FieldBorder errorBorder;
+  FieldBorder focusedErrorBorder;
+  FieldBorder disabledBorder;
+  TextStyle errorStyle;
+};
+
+struct Theme {
+  Brightness brightness = Brightness::light;
+  QColor seed;
+  ColorScheme colorScheme;
+  QColor cardColor;
+  QColor scaffoldBackgroundColor;
+  QColor dividerColor;
+  // The base family; text styles name their own.
+  QStringList fontFamilies;
+  TextTheme textTheme;
+  InputDecorationTheme inputDecoration;
+
+  // The Qt palette of this theme, for widgets that draw with palette roles.
+  [[nodiscard]] QPalette palette() const;
+};
+
+// The theme of `brightness` from `seed`; built anew on each call.
+[[nodiscard]] Theme getTheme(Brightness brightness, const QColor& seed);
+
+// `color` with its opacity replaced by `percent` %.
+[[nodiscard]] QColor withOpacity(const QColor& color, double percent);
+// `color` with its alpha replaced by `alpha` of 255.
+[[nodiscard]] QColor withAlpha(const QColor& color, int alpha);
+
+}  // namespace ravureda

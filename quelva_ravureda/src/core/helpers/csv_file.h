@@ -1,0 +1,54 @@
+#pragma once
+// Saving text chosen by the user to a file: the save dialog sits behind an
+// interface so that tests choose the path, or cancel, without a window.
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <stdexcept>
+
+class QWidget;
+
+namespace ravureda {
+
+class FileSaveDialog {
+ public:
+  virtual ~FileSaveDialog() = default;
+  // The path the user chose, or none when they cancelled. `extensions` are
+  // without dots ("csv").
+  virtual QCoro::Task<std::optional<QString>> chooseSavePath(QString suggestedName, QStringList extensions) = 0;
+};
+
+// The system's save dialog, over `parent` (may be null).
+class SystemFileSaveDialog final : public FileSaveDialog {
+ public:
+  explicit SystemFileSaveDialog(QWidget* parent = nullptr) : parent_(parent) {}
+  QCoro::Task<std::optional<QString>> chooseSavePath(QString suggestedName, QStringList extensions) override;
+
+ private:
+  QWidget* parent_;
+};
+
+// The chosen file could not be written.
+class FileSaveException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Asks where to save `content` (UTF-8), suggesting `fileName` and allowing
+// CSV files only, and writes it there, replacing a file of that name. The
+// path written, or none when the user cancelled (nothing is written then).
+// Throws FileSaveException when the file cannot be written.
+QCoro::Task<std::optional<QString>> saveStringToFile(FileSaveDialog& dialog, QString content, QString fileName);
+
+// Rows as CSV: rows joined by CR LF (none after the last), values by ",";
+// a value holding a comma, a double quote, CR or LF is quoted, with inner
+// quotes doubled.
+[[nodiscard]] QString csvText(const QList<QStringList>& rows);
+
+// Saves `rows` as "shipping_rates.csv" through saveStringToFile.
+QCoro::Task<std::optional<QString>> saveCsvFile(FileSaveDialog& dialog, QList<QStringList> rows);
+
+}  // namespace ravureda

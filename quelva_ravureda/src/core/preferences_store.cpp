@@ -1,0 +1,139 @@
+#include "quelva_ravureda/src/core/preferences_store.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace ravureda {
+
+namespace {
+
+// QSettings reads "/" as a group separator and folds "//" into one, so keys
+// that end in an address (popup history) would lose characters and could
+// collide. Escaping keeps every key one flat, exact entry.
+QString storageKey(const QString& name) {
+  QString key = name;
+  key.replace(QLatin1Char('%'), QLatin1String("%25"));
+  key.replace(QLatin1Char('/'), QLatin1String("%2F"));
+  key.replace(QLatin1Char('\\'), QLatin1String("%5C"));
+  return key;
+}
+
+const char* statusText(QSettings::Status status) {
+  switch (status) {
+    case QSettings::AccessError: return "access error";
+    case QSettings::FormatError: return "format error";
+    case QSettings::NoError: break;
+  }
+  return "no error";
+}
+
+void warnUnreadable(const QString& name, const QVariant& raw) {
+  qWarning().noquote() << "[PreferencesStore] ignoring unreadable value of" << name << ":" << raw.toString();
+}
+
+}  // namespace
+
+std::unique_ptr<PreferencesStore> PreferencesStore::openDefault() {
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  QString organisation = QCoreApplication::organizationName();
+  if (organisation.isEmpty()) organisation = QStringLiteral("quelva");
+  QString application = QCoreApplication::applicationName();
+  if (application.isEmpty()) application = QStringLiteral("quelva_ravureda");
+  return std::make_unique<PreferencesStore>(folder + QLatin1Char('/') + organisation + QLatin1Char('/') +
+                                            application + QStringLiteral(".ini"));
+}
+
+PreferencesStore::PreferencesStore(const QString& iniPath)
+    : settings_(std::make_unique<QSettings>(iniPath, QSettings::IniFormat)) {
+  const QFileInfo file(iniPath);
+  if (file.exists() && (!file.isFile() || !file.isReadable())) {
+    throw PreferencesException(
+        QStringLiteral("Cannot read the preferences file %1").arg(iniPath).toStdString());
+  }
+  if (settings_->status() != QSettings::NoError) {
+    throw PreferencesException(QStringLiteral("Cannot read the preferences file %1 (%2)")
+                                   .arg(iniPath, QString::fromLatin1(statusText(settings_->status())))
+                                   .toStdString());
+  }
+}
+
+PreferencesStore::~PreferencesStore() = default;
+
+QString PreferencesStore::filePath() const { return settings_->fileName(); }
+
+std::optional<QVariant> PreferencesStore::read(const QString& name) const {
+  const QString key = storageKey(name);
+  if (!settings_->contains(key)) return std::nullopt;
+  return settings_->value(key);
+}
+
+void PreferencesStore::write(const QString& name, const QVariant& value) {
+  settings_->setValue(storageKey(name), value);
+  flush("write");
+}
+
+void PreferencesStore::erase(const QString& name) {
+  settings_->remove(storageKey(name));
+  flush("remove");
+}
+
+void PreferencesStore::flush(const char* action) {
+  QDir().mkpath(QFileInfo(settings_->fileName()).absolutePath());
+  settings_->sync();
+  if (settings_->status() != QSettings::NoError) {
+    throw PreferencesException(QStringLiteral("Cannot %1 the preferences file %2 (%3)")
+                                   .arg(QString::fromLatin1(action), settings_->fileName(),
+                                        QString::fromLatin1(statusText(settings_->status())))
+                                   .toStdString());
+  }
+}
+
+template <>
+std::optional<QString> PreferencesStore::convert<QString>(const QString& name, const QVariant& raw) {
+  if (raw.canConvert<QString>()) return raw.toString();
+  warnUnreadable(name, raw);
+  return std::nullopt;
+}
+
+// INI keeps every value as text, so numbers and flags are parsed back here.
+template <>
+std::optional<double> PreferencesStore::convert<double>(const QString& name, const QVariant& raw) {
+  bool ok = false;
+  const double value = raw.toString().trimmed().toDouble(&ok);
+  if (ok) return value;
+  warnUnreadable(name, raw);
+  return std::nullopt;
+}
+
+template <>
+std::optional<int> PreferencesStore::convert<int>(const QString& name, const QVariant& raw) {
+  bool ok = false;
+  const int value = raw.toString().trimmed().toInt(&ok);
+  if (ok) return value;
+  warnUnreadable(name, raw);
+  return std::nullopt;
+}
+
+template <>
+std::optional<bool> PreferencesStore::convert<bool>(const QString& name, const QVariant& raw) {
+  const QString text = raw.toString().trimmed().toLower();
+  if (text == QLatin1String("true")) return true;
+  if (text == QLatin1String("false")) return false;
+  warnUnreadable(name, raw);
+  return std::nullopt;
+}
+
+template <>
+std::optional<QStringList> PreferencesStore::convert<QStringList>(const QString& name, const QVariant& raw) {
+  // A one-element list comes back from INI as a plain text.
+  if (raw.typeId() == QMetaType::QString) return QStringList{raw.toString()};
+  if (raw.canConvert<QStringList>()) return raw.toStringList();
+  warnUnreadable(name, raw);
+  return std::nullopt;
+}
+
+}  // namespace ravureda

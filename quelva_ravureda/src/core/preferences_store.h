@@ -1,0 +1,102 @@
+#pragma once
+// The user's plain choices (theme, language, zoom, filters, popup history)
+// kept in one INI file in the user's config folder. Each feature declares its
+// keys once, in its `<feature>_preferences.h`, and reaches the file only
+// through this store, so no key string is spelled twice.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+class QSettings;
+
+namespace ravureda {
+
+// A key and the type of its value. Keys that carry a variable part (for
+// example a popup's address) are made from a PreferenceKeyPrefix.
+template <typename T>
+struct PreferenceKey {
+  QString name;
+};
+
+template <typename T>
+struct PreferenceKeyPrefix {
+  QString prefix;
+  [[nodiscard]] PreferenceKey<T> with(const QString& suffix) const { return {prefix + suffix}; }
+};
+
+// The file cannot be read or written (unreadable, malformed, or its folder
+// not writable).
+class PreferencesException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class PreferencesStore final {
+ public:
+  // The store of this user: "<config folder>/<organisation>/<application>.ini".
+  [[nodiscard]] static std::unique_ptr<PreferencesStore> openDefault();
+
+  // A store over the INI file at `iniPath` (tests use a temporary folder).
+  // Throws PreferencesException when the file exists but cannot be read.
+  explicit PreferencesStore(const QString& iniPath);
+  ~PreferencesStore();
+  PreferencesStore(const PreferencesStore&) = delete;
+  PreferencesStore& operator=(const PreferencesStore&) = delete;
+
+  [[nodiscard]] QString filePath() const;
+
+  // The stored value, or none when the key is absent or its text does not
+  // read as a T (a hand-edited file must not stop the program).
+  template <typename T>
+  [[nodiscard]] std::optional<T> get(const PreferenceKey<T>& key) const {
+    const std::optional<QVariant> raw = read(key.name);
+    if (!raw) return std::nullopt;
+    return convert<T>(key.name, *raw);
+  }
+
+  // Writes at once, replacing an earlier value; throws PreferencesException
+  // when the file cannot be written.
+  template <typename T>
+  void set(const PreferenceKey<T>& key, const T& value) {
+    write(key.name, QVariant::fromValue(value));
+  }
+
+  template <typename T>
+  void remove(const PreferenceKey<T>& key) {
+    erase(key.name);
+  }
+
+  template <typename T>
+  [[nodiscard]] bool contains(const PreferenceKey<T>& key) const {
+    return read(key.name).has_value();
+  }
+
+ private:
+  [[nodiscard]] std::optional<QVariant> read(const QString& name) const;
+  void write(const QString& name, const QVariant& value);
+  void erase(const QString& name);
+  void flush(const char* action);
+
+  template <typename T>
+  static std::optional<T> convert(const QString& name, const QVariant& raw);
+
+  const std::unique_ptr<QSettings> settings_;
+};
+
+template <>
+std::optional<QString> PreferencesStore::convert<QString>(const QString&, const QVariant&);
+template <>
+std::optional<double> PreferencesStore::convert<double>(const QString&, const QVariant&);
+template <>
+std::optional<int> PreferencesStore::convert<int>(const QString&, const QVariant&);
+template <>
+std::optional<bool> PreferencesStore::convert<bool>(const QString&, const QVariant&);
+template <>
+std::optional<QStringList> PreferencesStore::convert<QStringList>(const QString&, const QVariant&);
+
+}  // namespace ravureda

@@ -1,0 +1,84 @@
+#pragma once
+// The application-wide holder of the display settings. Restores what earlier
+// runs stored, switches the texts and formatting when the language changes,
+// and stores every change.
+//
+// Events are handled strictly one after another, in the order they were
+// added: a language switch that waits for texts to load holds back the next
+// event, so a quick series of changes always ends in (and stores) the last.
+
+#include "quelva_ravureda/src/settings/settings_event.h"
+#include "quelva_ravureda/src/settings/settings_state.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+
+#include <deque>
+
+namespace ravureda {
+
+class PreferencesStore;
+
+// What the holder needs of the text and formatting machinery. `textLocale` is
+// always "ar", "en" or "fr": a language without texts of its own gets the
+// English ones.
+class SettingsLocaleTarget {
+ public:
+  virtual ~SettingsLocaleTarget() = default;
+  // Completes once the texts of `textLocale` are current.
+  virtual QCoro::Task<void> switchTexts(QString textLocale) = 0;
+  // Prepares date and relative-time formatting for `textLocale` and makes it
+  // their default.
+  virtual QCoro::Task<void> switchFormatting(QString textLocale) = 0;
+};
+
+// "ar" for Arabic, "fr" for French, "en" for every other language code.
+[[nodiscard]] QString textLocaleFor(const QString& languageCode);
+
+class SettingsBloc final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Starts in SettingsState::initial(localeCode) and adds Started at once;
+  // the stored settings arrive as a second state. `store` and `locales` must
+  // outlive the holder.
+  SettingsBloc(const QString& localeCode, PreferencesStore& store, SettingsLocaleTarget& locales,
+               QObject* parent = nullptr);
+  ~SettingsBloc() override;
+
+  [[nodiscard]] const SettingsState& state() const { return state_; }
+
+  // Queues `event`; it is handled in a later turn of the event loop, after
+  // every event added before it.
+  void add(SettingsEvent event);
+
+  // True while events wait or one is being handled.
+  [[nodiscard]] bool isBusy() const { return draining_; }
+
+ signals:
+  // Each new state; a state equal to the current one is not emitted.
+  void stateChanged(const ravureda::SettingsState& state);
+  // A handler stopped on a failure of the preferences store or of the
+  // formatting data; states emitted before it stay. The start-up guard
+  // prints these.
+  void errorOccurred(const QString& message);
+
+ private:
+  QCoro::Task<void> drain();
+  QCoro::Task<void> handle(const SettingsEvent& event);
+  QCoro::Task<void> onStarted();
+  void onTheme(ThemeMode mode);
+  QCoro::Task<void> onSetLocale(QString code);
+  void onZoom(double value);
+  void emitState(const SettingsState& next);
+
+  PreferencesStore& store_;
+  SettingsLocaleTarget& locales_;
+  SettingsState state_;
+  std::deque<SettingsEvent> pending_;
+  bool draining_ = false;
+  // Set by the destructor so a handler suspended in a wait stops there.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace ravureda

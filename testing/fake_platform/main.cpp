@@ -1,0 +1,42 @@
+// fake_platform --port N --data DIR: the platform test double as a program,
+// for running the back office against sample data without an account.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/fake_platform_data_dir.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("fake_platform"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Local stand-in of the store platform's API and event stream."));
+  parser.addHelpOption();
+  const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port on 127.0.0.1 (0: a free one)."),
+                                      QStringLiteral("N"), QStringLiteral("8787"));
+  const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the sample data."),
+                                      QStringLiteral("DIR"), fake_platform::defaultDataDir());
+  parser.addOption(portOption);
+  parser.addOption(dataOption);
+  parser.process(app);
+
+  bool ok = false;
+  const uint port = parser.value(portOption).toUInt(&ok);
+  if (!ok || port > 65535) {
+    std::fprintf(stderr, "fake_platform: invalid port %s\n", qPrintable(parser.value(portOption)));
+    return 2;
+  }
+
+  fake_platform::FakePlatform platform;
+  if (!platform.start(static_cast<quint16>(port), parser.value(dataOption))) {
+    std::fprintf(stderr, "fake_platform: %s\n", qPrintable(platform.errorString()));
+    return 1;
+  }
+  std::printf("fake_platform listening on %s\n", qPrintable(platform.hostUrl()));
+  std::fflush(stdout);
+  return app.exec();
+}

@@ -1,0 +1,160 @@
+// The generic REST surface that every collection of the sample data gets:
+// list, find, create, update (PUT and PATCH merge) and delete.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/route_registry.h"
+
+namespace fake_platform {
+
+namespace {
+
+// Query keys that steer a list rather than filter it.
+const QSet<QString>& steeringKeys() {
+  static const QSet<QString> keys{QStringLiteral("page"),    QStringLiteral("limit"), QStringLiteral("with"),
+                                  QStringLiteral("filterator"), QStringLiteral("sort"), QStringLiteral("orderBy"),
+                                  QStringLiteral("order"),   QStringLiteral("include")};
+  return keys;
+}
+
+// "store_id" -> "storeId": the platform takes both spellings.
+QString camelCase(const QString& key) {
+  QString out;
+  bool upper = false;
+  for (const QChar c : key) {
+    if (c == QLatin1Char('_')) {
+      upper = true;
+    } else {
+      out += upper ? c.toUpper() : c;
+      upper = false;
+    }
+  }
+  return out;
+}
+
+QString scalarText(const Json& value) {
+  if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+  return QString::fromStdString(value.dump());
+}
+
+bool matchesFilters(const Json& record, const QList<QPair<QString, QStringList>>& filters) {
+  if (!record.is_object()) return false;
+  for (const auto& [key, wanted] : filters) {
+    std::string field = key.toStdString();
+    if (!record.contains(field)) field = camelCase(key).toStdString();
+    if (!record.contains(field)) return false;
+    if (!wanted.contains(scalarText(record[field]))) return false;
+  }
+  return true;
+}
+
+std::optional<int> positiveNumber(const std::optional<QString>& text) {
+  if (!text) return std::nullopt;
+  bool ok = false;
+  const int value = text->toInt(&ok);
+  if (!ok || value < 1) return -1;
+  return value;
+}
+
+}  // namespace
+
+Reply FakePlatform::listReply(const QString& resource, const Request& request, const Json& records) const {
+  QList<QPair<QString, QStringList>> filters;
+  for (const auto& [key, value] : request.query) {
+    if (steeringKeys().contains(key)) continue;
+    // Repeated keys ("status=a&status=b") accept any of their values.
+    auto it = std::find_if(filters.begin(), filters.end(), [&](const auto& f) { return f.first == key; });
+    if (it == filters.end()) {
+      filters.append({key, {value}});
+    } else {
+      it->second.append(value);
+    }
+  }
+  Json matching = Json::array();
+  for (const Json& record : records) {
+    if (matchesFilters(record, filters)) matching.push_back(record);
+  }
+  if (bareLists_.contains(resource)) return Reply::json(matching);
+
+  const auto page = positiveNumber(request.queryValue(QStringLiteral("page")));
+  const auto limit = positiveNumber(request.queryValue(QStringLiteral("limit")));
+  Json errors = Json::array();
+  if (page && *page < 0) errors.push_back(violation(QStringLiteral("The page must be a positive number"),
+                                                    QStringLiteral("number"), QStringLiteral("page")));
+  if (limit && *limit < 0) errors.push_back(violation(QStringLiteral("The limit must be a positive number"),
+                                                      QStringLiteral("number"), QStringLiteral("limit")));
+  if (!errors.empty()) return Reply::validation(errors);
+
+  const int currentPage = page.value_or(1);
+  const int perPage = limit.value_or(defaultPageSize_);
+  const qsizetype total = static_cast<qsizetype>(matching.size());
+  Json data = Json::array();
+  const qint64 first = qint64(currentPage - 1) * perPage;
+  for (qint64 i = first; i < total && i < first + perPage; ++i) data.push_back(matching[size_t(i)]);
+  Json meta = Json::object();
+  meta["total"] = total;
+  meta["currentPage"] = currentPage;
+  meta["perPage"] = perPage;
+  Json body = Json::object();
+  body["data"] = std::move(data);
+  body["meta"] = std::move(meta);
+  return Reply::json(body);
+}
+
+void installResourceRoutes(FakePlatform& platform) {
+  FakePlatform* p = &platform;
+  auto word = [](const Request& r) { return r.param(QStringLiteral("resource")); };
+
+  p->addRoute("GET", QStringLiteral("/v1/:resource"), [p, word](const Request& r) {
+    if (!p->hasCollection(word(r))) return Reply::notFound();
+    return p->listReply(word(r), r, p->collection(word(r)));
+  });
+
+  p->addRoute("POST", QStringLiteral("/v1/:resource"), [p, word](const Request& r) {
+    if (!p->hasCollection(word(r))) return Reply::notFound();
+    if (!r.json.is_object()) return Reply::error(400, QStringLiteral("The body must be a JSON object"));
+    Json value = r.json;
+    // The server owns the timestamps of what it stores.
+    value.erase("createdAt");
+    value.erase("updatedAt");
+    if (value.contains("id") && value["id"].is_string() && !p->record(word(r), QString::fromStdString(value["id"])).is_null()) {
+      return Reply::validation(Json::array({violation(QStringLiteral("The id has already been taken"),
+                                                      QStringLiteral("unique"), QStringLiteral("id"))}));
+    }
+    return Reply::json(p->putRecord(word(r), std::move(value)), 201);
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/:resource/:id"), [p, word](const Request& r) {
+    Json found = p->record(word(r), r.param(QStringLiteral("id")));
+    return found.is_null() ? Reply::notFound() : Reply::json(found);
+  });
+
+  auto update = [p, word](const Request& r) {
+    Json found = p->record(word(r), r.param(QStringLiteral("id")));
+    if (found.is_null()) return Reply::notFound();
+    if (!r.json.is_object()) return Reply::error(400, QStringLiteral("The body must be a JSON object"));
+    for (auto it = r.json.begin(); it != r.json.end(); ++it) {
+      if (it.key() == "id" || it.key() == "createdAt") continue;
+      found[it.key()] = it.value();
+    }
+    found["updatedAt"] = FakePlatform::nowText().toStdString();
+    return Reply::json(p->putRecord(word(r), std::move(found)));
+  };
+  p->addRoute("PUT", QStringLiteral("/v1/:resource/:id"), update);
+  p->addRoute("PATCH", QStringLiteral("/v1/:resource/:id"), update);
+
+  p->addRoute("DELETE", QStringLiteral("/v1/:resource/:id"), [p, word](const Request& r) {
+    if (!p->hasCollection(word(r))) return Reply::notFound();
+    Json& records = p->mutableCollection(word(r));
+    const std::string id = r.param(QStringLiteral("id")).toStdString();
+    const auto before = records.size();
+    for (auto it = records.begin(); it != records.end(); ++it) {
+      if (it->is_object() && it->value("id", Json()) == id) {
+        records.erase(it);
+        break;
+      }
+    }
+    return records.size() == before ? Reply::notFound() : Reply::noContent();
+  });
+}
+
+}  // namespace fake_platform

@@ -1,0 +1,376 @@
+#!/usr/bin/env python3
+"""Writes the sample store data of the platform test double.
+
+Run by hand when the sample data should change; the JSON it writes is
+committed and nothing runs this at build time. The output is deterministic
+(fixed seed), so a re-run only changes what the script changed.
+
+    testing/fake_platform/tools/generate_sample_data.py
+"""
+
+import csv
+import datetime as dt
+import json
+import pathlib
+import random
+
+ROOT = pathlib.Path(__file__).resolve().parents[3]
+OUT = ROOT / "testing" / "fake_platform" / "data"
+SHARED = ROOT.parent / "shared" / "data"
+if not SHARED.exists():
+    SHARED = pathlib.Path("/work/shared/data")
+
+rng = random.Random(20261215)
+# The sample "today": orders spread over the two months before it.
+NOW = dt.datetime(2026, 12, 14, 18, 0, tzinfo=dt.timezone.utc)
+MERCHANT = "usr_merchant01"
+
+
+def iso(moment):
+    return moment.astimezone(dt.timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.") + f"{moment.microsecond // 1000:03d}Z"
+
+
+def wilayas():
+    geo = json.loads((SHARED / "algeria_wilayas_58.geojson").read_text(encoding="utf-8"))
+    rows = [f["properties"] for f in geo["features"]]
+    rows.sort(key=lambda p: p["ref"])
+    return [{"code": p["ref"], "name": p.get("name:fr") or p["name"], "ar": p["name:ar"], "en": p.get("name:en")}
+            for p in rows]
+
+
+def communes():
+    by_state = {}
+    with open(SHARED / "algeria_communes.csv", encoding="utf-8") as f:
+        for row in csv.DictReader(f):
+            name = " ".join(w.capitalize() for w in row["commune_latin"].replace("-", " ").split())
+            by_state.setdefault(row["wilaya_code"], []).append({"name": name, "ar": row["commune_arabic"]})
+    return by_state
+
+
+STATES = wilayas()
+COMMUNES = communes()
+CREATED = "2024-01-01T00:00:00.000Z"
+
+
+def places():
+    countries = [
+        {"code": "DZ", "name": "Algeria", "phone": "+213", "metadata": {},
+         "locales": {"ar": "الجزائر", "fr": "Algérie", "en": "Algeria"}, "createdAt": CREATED},
+        {"code": "TN", "name": "Tunisia", "phone": "+216", "metadata": {},
+         "locales": {"ar": "تونس", "fr": "Tunisie", "en": "Tunisia"}, "createdAt": CREATED},
+        {"code": "MA", "name": "Morocco", "phone": "+212", "metadata": {},
+         "locales": {"ar": "المغرب", "fr": "Maroc", "en": "Morocco"}, "createdAt": CREATED},
+        {"code": "FR", "name": "France", "phone": "+33", "metadata": {},
+         "locales": {"ar": "فرنسا", "fr": "France", "en": "France"}, "createdAt": CREATED},
+    ]
+    states = [{"countryCode": "DZ", "code": s["code"], "name": s["name"], "metadata": {},
+               "locales": {"ar": s["ar"], "fr": s["name"], "en": s["en"] or s["name"]}, "createdAt": CREATED}
+              for s in STATES]
+    cities = []
+    for s in STATES:
+        for c in COMMUNES.get(s["code"], []):
+            cities.append({"countryCode": "DZ", "stateCode": s["code"], "name": c["name"], "metadata": {},
+                           "locales": {"ar": c["ar"], "fr": c["name"]}, "createdAt": CREATED})
+    currencies = [
+        {"code": "DZD", "name": "Algerian dinar", "symbol": "DA", "decimals": 2, "rate": 1, "metadata": {},
+         "createdAt": CREATED},
+        {"code": "EUR", "name": "Euro", "symbol": "€", "decimals": 2, "rate": 0.0068, "metadata": {},
+         "createdAt": CREATED},
+        {"code": "USD", "name": "US dollar", "symbol": "$", "decimals": 2, "rate": 0.0074, "metadata": {},
+         "createdAt": CREATED},
+    ]
+    return countries, states, cities, currencies
+
+
+# Desk and home prices in DZD by distance band from the stores (Algiers, Oran).
+NORTH = {"02", "06", "09", "10", "13", "15", "16", "19", "22", "25", "26", "27", "29", "31", "34", "35", "38",
+         "42", "44", "46", "48"}
+SOUTH = {"01", "08", "11", "30", "32", "33", "37", "39", "45", "47", "49", "50", "52", "53", "54", "55", "56",
+         "57", "58"}
+
+
+def rate_for(code, base_desk, base_home):
+    if code in NORTH:
+        return base_desk, base_home
+    if code in SOUTH:
+        return base_desk + 500, base_home + 800
+    return base_desk + 200, base_home + 300
+
+
+STORES = [
+    {"id": "sto_atlas01", "slug": "atlas-mode", "name": "Atlas Mode", "title": "أزياء تقليدية وعصرية",
+     "description": "Vêtements et accessoires, livraison vers les 58 wilayas.", "city": "Bab Ezzouar",
+     "state": "16", "desk": 400, "home": 600, "created": "2025-03-06T11:20:00.000Z"},
+    {"id": "sto_sahel02", "slug": "sahel-electro", "name": "Sahel Electro", "title": "إلكترونيات وأجهزة منزلية",
+     "description": "Smartphones, accessoires et petit électroménager.", "city": "Bir El Djir",
+     "state": "31", "desk": 450, "home": 700, "created": "2025-06-18T08:45:00.000Z"},
+]
+
+
+def store_records():
+    records = []
+    for s in STORES:
+        rates = [list(rate_for(w["code"], s["desk"], s["home"])) for w in STATES]
+        records.append({
+            "id": s["id"], "createdAt": s["created"], "updatedAt": "2026-12-01T10:00:00.000Z", "slug": s["slug"],
+            "banner": None, "action": None, "domain": None, "decoration": None,
+            "name": s["name"], "iconUrl": None, "logoUrl": None, "ondarkLogoUrl": None, "userId": MERCHANT,
+            "categories": [], "categoriesRelation": None, "title": s["title"], "description": s["description"],
+            "addresses": [], "address": None,
+            "metadata": {
+                "customOrderTags": [
+                    {"userId": MERCHANT, "name": "VIP", "note": "Fidèle, plus de 5 commandes", "color": 0xFFE0A100},
+                    {"userId": MERCHANT, "name": "Rappeler", "note": None, "color": 0xFF1E88E5},
+                ],
+                "onboardingPassed": True,
+            },
+            "contacts": [], "integrations": {}, "defaultShippingRates": rates,
+            "verifiedAt": "2025-03-10T09:00:00.000Z" if s["id"] == "sto_atlas01" else None, "blockedAt": None,
+            "configs": {
+                "currencies": [{"code": "DZD", "symbol": "DA", "precision": 2, "rate": 1}],
+                "selectedCurrency": "DZD",
+                "languages": [
+                    {"code": "ar", "name": "Arabic", "nativeName": "العربية", "rtl": True},
+                    {"code": "fr", "name": "French", "nativeName": "Français", "rtl": False},
+                ],
+                "defaultLanguage": "ar",
+                "countries": [{"code": "DZ", "name": "Algeria", "nativeName": "الجزائر"}],
+                "selectedCountry": "DZ",
+                "customStatusMappings": [
+                    {"name": "Injoignable", "code": "no-answer", "color": 0xFFF57C00, "enabled": True,
+                     "status": "pending", "deliveryStatus": None, "paymentStatus": None, "next": ["confirmed"]},
+                    {"name": "Confirmée", "code": "confirmed", "color": 0xFF43A047, "enabled": True,
+                     "status": "accepted", "deliveryStatus": None, "paymentStatus": None, "next": []},
+                ],
+                "customStatusEnabled": s["id"] == "sto_atlas01",
+            },
+            "shippingPriceId": "shp_" + s["slug"].split("-")[0], "metaPixelIds": None, "members": {},
+        })
+    return records
+
+
+CATEGORIES = {
+    "sto_atlas01": [("cat_robes", "Robes", "Robes, caftans et djellabas"),
+                    ("cat_chaussures", "Chaussures", None), ("cat_accessoires", "Accessoires", "Sacs et bijoux")],
+    "sto_sahel02": [("cat_smartphones", "Smartphones", None), ("cat_audio", "Audio", "Écouteurs et enceintes"),
+                    ("cat_maison", "Maison", "Petit électroménager")],
+}
+
+PRODUCTS = {
+    "sto_atlas01": [
+        ("Caftan brodé", "cat_robes", 12500, 7800), ("Djellaba en lin", "cat_robes", 6900, 3900),
+        ("Robe kabyle", "cat_robes", 9800, 5600), ("Karakou velours", "cat_robes", 18500, 11000),
+        ("Baskets cuir", "cat_chaussures", 5400, 3100), ("Sandales tressées", "cat_chaussures", 2900, 1500),
+        ("Babouches", "cat_chaussures", 2200, 1100), ("Sac à main", "cat_accessoires", 4500, 2300),
+        ("Foulard soie", "cat_accessoires", 1800, 700), ("Bracelet argent", "cat_accessoires", 3500, 1600),
+    ],
+    "sto_sahel02": [
+        ("Smartphone A15 128 Go", "cat_smartphones", 38900, 33000), ("Smartphone Note 13", "cat_smartphones", 52000, 45500),
+        ("Coque antichoc", "cat_smartphones", 1200, 350), ("Chargeur rapide 33W", "cat_smartphones", 2500, 1200),
+        ("Écouteurs sans fil", "cat_audio", 4900, 2600), ("Enceinte Bluetooth", "cat_audio", 6500, 3900),
+        ("Casque gaming", "cat_audio", 7800, 4800), ("Blender 1,5 L", "cat_maison", 8900, 6100),
+        ("Fer à repasser vapeur", "cat_maison", 5600, 3500), ("Cafetière expresso", "cat_maison", 14500, 10200),
+    ],
+}
+
+
+def slug(text):
+    table = str.maketrans("àâäéèêëîïôöùûüç,", "aaaeeeeiioouuuc ")
+    return "-".join(text.lower().translate(table).split())
+
+
+def category_records():
+    records = []
+    for store_id, entries in CATEGORIES.items():
+        for i, (cid, name, description) in enumerate(entries):
+            moment = iso(dt.datetime(2025, 7, 1, 9, tzinfo=dt.timezone.utc) + dt.timedelta(days=i))
+            records.append({"id": cid, "createdAt": moment, "updatedAt": moment, "storeId": store_id,
+                            "parentId": None, "name": name, "description": description, "photoUrl": None,
+                            "metadata": {}, "parent": None, "children": None})
+    return records
+
+
+def product_records():
+    records = []
+    n = 0
+    for store_id, entries in PRODUCTS.items():
+        for name, category_id, price, cost in entries:
+            n += 1
+            created = dt.datetime(2025, 8, 1, 10, tzinfo=dt.timezone.utc) + dt.timedelta(days=n * 3)
+            category = next(c for c in CATEGORIES[store_id] if c[0] == category_id)
+            discount = rng.choice([None, None, None, round(price * 0.1 / 100) * 100])
+            stock = rng.choice([None, 0, 3, 12, 25, 40, 100])
+            records.append({
+                "id": f"prd_{n:03d}", "createdAt": iso(created), "updatedAt": iso(created + dt.timedelta(days=20)),
+                "slug": slug(name), "decoration": None, "name": name,
+                "photoUrl": f"https://cdn.example.dz/products/prd_{n:03d}.webp",
+                "media": [f"https://cdn.example.dz/products/prd_{n:03d}.webp",
+                          f"https://cdn.example.dz/products/prd_{n:03d}-2.webp"],
+                "storeId": store_id, "shippingMethodId": None, "shippingPriceId": None,
+                "categoryId": category_id,
+                "category": {"name": category[1], "description": category[2], "photoUrl": None,
+                             "ondarkPhotoUrl": None, "metadata": {}},
+                "categoryRelation": None, "title": name, "description": f"{name} — qualité garantie.",
+                "body": f"## {name}\n\nLivraison vers les 58 wilayas, paiement à la livraison.",
+                "sku": f"SKU-{n:04d}", "barcode": None, "price": price, "cost": cost, "discount": discount,
+                "stock": stock, "sold": rng.randint(0, 300), "views": rng.randint(100, 9000),
+                "likes": rng.randint(0, 120), "variant": None, "offers": None, "addons": None,
+                "dislikes": rng.randint(0, 6),
+                "status": "published" if n % 7 else "draft", "type": "physical", "integrationsData": None,
+                "verifiedAt": None, "blockedAt": None, "metadata": {},
+            })
+    return records
+
+
+def shipping_records():
+    methods, prices = [], []
+    for s in STORES:
+        short = s["slug"].split("-")[0]
+        for i, (name, extra) in enumerate([("Livraison standard", 0), ("Livraison express", 300)]):
+            created = iso(dt.datetime.fromisoformat(s["created"].replace("Z", "+00:00")) + dt.timedelta(days=2 + i))
+            methods.append({
+                "id": f"shm_{short}_{i + 1}", "createdAt": created, "updatedAt": created, "metadata": {},
+                "name": name, "description": "48 à 72 heures" if i == 0 else "24 heures dans le nord",
+                "logoUrl": None, "ondarkLogoUrl": None, "price": s["home"] + extra, "forks": 0, "sourceId": None,
+                "storeId": s["id"],
+                "rates": [[d + extra, h + extra] for d, h in (rate_for(w["code"], s["desk"], s["home"]) for w in STATES)],
+                "status": "published", "policy": "private", "verifiedAt": None,
+            })
+        created = iso(dt.datetime.fromisoformat(s["created"].replace("Z", "+00:00")) + dt.timedelta(days=1))
+        table = {}
+        for w in STATES:
+            desk, home = rate_for(w["code"], s["desk"], s["home"])
+            table[w["code"]] = {"home": home, "desk": desk, "pickup": None if w["code"] in SOUTH else desk - 100}
+        prices.append({"id": f"shp_{short}", "createdAt": created, "updatedAt": created, "metadata": {},
+                       "name": "Tarifs " + s["name"], "logoUrl": None, "storeId": s["id"],
+                       "prices": {"DZ": table}, "status": "published"})
+    return methods, prices
+
+
+FIRST = ["Amine", "Yacine", "Sofiane", "Karim", "Walid", "Mehdi", "Riad", "Nassim", "Bilal", "Hamza", "Anis",
+         "Lamine", "Fateh", "Samir", "Amina", "Meriem", "Sara", "Imane", "Lina", "Nesrine", "Yasmine", "Khadidja",
+         "Rania", "Houda", "Souad", "Asma", "Feriel", "Lydia", "Chahinez", "Dounia"]
+LAST = ["Benali", "Bouzid", "Haddad", "Mansouri", "Belkacem", "Cherif", "Kaci", "Meziane", "Saidi", "Toumi",
+        "Zerrouki", "Boudiaf", "Hamidi", "Lounis", "Amrani", "Benaissa", "Brahimi", "Djebbar", "Ferhat", "Guerfi",
+        "Hadj Ali", "Khelifi", "Larbi", "Mokrani", "Ouali", "Rahmani", "Slimani", "Yahiaoui", "Ziani", "Bensalem"]
+ARABIC = ["أمين بن علي", "ياسين بوزيد", "سفيان حداد", "كريم منصوري", "مريم بلقاسم", "سارة شريف", "إيمان قاسي",
+          "خديجة مزيان", "هدى سعيدي", "نسرين تومي", "وليد زروقي", "رانيا بوضياف"]
+STREETS = ["Cité 500 logements, bt {n}", "Rue des frères Bouadou, n° {n}", "Lotissement El Amel, villa {n}",
+           "حي 200 مسكن، عمارة {n}", "Boulevard du 1er Novembre, n° {n}", "Cité AADL, bloc {n}"]
+# How often each workflow state shows up in the sample, most orders being new.
+STATUS_WEIGHTS = [("pending", 30), ("accepted", 20), ("processing", 15), ("completed", 20), ("cancelled", 8),
+                  ("review", 4), ("draft", 3)]
+
+
+def weighted(pairs):
+    total = sum(w for _, w in pairs)
+    pick = rng.uniform(0, total)
+    for value, weight in pairs:
+        pick -= weight
+        if pick <= 0:
+            return value
+    return pairs[-1][0]
+
+
+def statuses_for(status):
+    if status == "completed":
+        return rng.choice([("paid", "delivered"), ("received", "delivered"), ("paid", "delivered")])
+    if status == "processing":
+        return "unpaid", rng.choice(["delivering", "delivering", "pending"])
+    if status == "cancelled":
+        return "unpaid", rng.choice(["pending", "returned"])
+    return "unpaid", "pending"
+
+
+def order_records(products, methods):
+    by_store = {s["id"]: [p for p in products if p["storeId"] == s["id"] and p["status"] == "published"]
+                for s in STORES}
+    records = []
+    for n in range(1, 121):
+        store = STORES[0] if n % 3 else STORES[1]
+        created = NOW - dt.timedelta(minutes=rng.randint(5, 60 * 24 * 60))
+        state = rng.choice(STATES)
+        commune = rng.choice(COMMUNES[state["code"]])
+        status = weighted(STATUS_WEIGHTS)
+        payment, delivery = statuses_for(status)
+        shipping_type = rng.choice(["home", "home", "home", "pickup"])
+        items = []
+        for product in rng.sample(by_store[store["id"]], rng.choice([1, 1, 1, 2, 2, 3])):
+            price = product["price"] - (product["discount"] or 0)
+            items.append({"productId": product["id"], "productName": product["name"],
+                          "productPhotoUrl": product["photoUrl"], "variantPath": None, "offerCode": None,
+                          "offerName": None, "sku": product["sku"], "quantity": rng.choice([1, 1, 1, 2, 3]),
+                          "price": price, "discount": 0, "addons": None})
+        subtotal = sum(i["quantity"] * i["price"] for i in items)
+        desk, home = rate_for(state["code"], store["desk"], store["home"])
+        shipping = home if shipping_type == "home" else desk
+        free = subtotal >= 30000
+        shipping_price = 0 if free else shipping
+        discount = rng.choice([0, 0, 0, 0, 200, 500]) if subtotal > 5000 else 0
+        total = subtotal + shipping_price - discount
+        if rng.random() < 0.2:
+            name = rng.choice(ARABIC)
+        else:
+            name = f"{rng.choice(FIRST)} {rng.choice(LAST)}"
+        phone = "0" + rng.choice("567") + "".join(str(rng.randint(0, 9)) for _ in range(8))
+        method = next(m for m in methods if m["storeId"] == store["id"])
+        updated = min(NOW, created + dt.timedelta(hours=rng.randint(0, 72)))
+        history = []
+        if status != "pending" and status != "draft":
+            history.append({"createdAt": iso(updated), "status": status, "deliveryStatus": delivery,
+                            "paymentStatus": payment, "message": f"status changed to {status}",
+                            "code": "order.status", "userId": MERCHANT})
+        metadata = {"history": history} if history else {}
+        tracking = None
+        if delivery in ("delivering", "delivered", "returned"):
+            tracking = "YAL-" + "".join(rng.choice("ABCDEFGHJKLMNPQRSTUVWXYZ0123456789") for _ in range(8))
+        records.append({
+            "id": f"ord_{n:04d}", "createdAt": iso(created), "updatedAt": iso(updated), "metadata": metadata,
+            "references": [], "customerName": name, "customerPhone": phone,
+            "customerEmail": None if rng.random() < 0.8 else f"client{n}@example.dz",
+            "customerNote": rng.choice([None, None, None, "Appeler avant de livrer", "الاتصال بعد الساعة 5 مساءً"]),
+            "customerIp": f"105.{rng.randint(96, 111)}.{rng.randint(0, 255)}.{rng.randint(1, 254)}",
+            "internalNote": None,
+            "shippingAddress": rng.choice(STREETS).format(n=rng.randint(1, 80)),
+            "shippingCity": commune["name"], "shippingState": state["code"], "shippingCountry": "DZ",
+            "shippingMethodId": method["id"], "shippingNote": None, "trackingCode": tracking,
+            "paymentMethodId": "cod", "shippingType": shipping_type,
+            "tags": rng.choice([[], [], [], ["VIP"], ["Rappeler"]]), "items": items, "subtotal": subtotal,
+            "shippingPrice": shipping_price, "total": total, "calculatedTotal": total, "manualTotal": None,
+            "discount": discount, "coupon": "RAMADAN500" if discount == 500 else None, "storeId": store["id"],
+            "source": rng.choice(["storefront", "storefront", "facebook", "instagram", "pos", "tiktok"]),
+            "confirmerId": MERCHANT if status in ("accepted", "processing", "completed") else None,
+            "status": status, "paymentStatus": payment, "deliveryStatus": delivery, "customStatus": None,
+            "customFields": {}, "store": None, "shippingMethod": None,
+        })
+    # Numbers follow the order of arrival; lists come newest first.
+    records.sort(key=lambda o: o["createdAt"])
+    for number, order in enumerate(records, start=1):
+        order["id"] = f"ord_{number:04d}"
+    records.reverse()
+    return records
+
+
+def write(name, value):
+    text = json.dumps(value, ensure_ascii=False, indent=1) + "\n"
+    (OUT / f"{name}.json").write_text(text, encoding="utf-8")
+
+
+def main():
+    countries, states, cities, currencies = places()
+    products = product_records()
+    methods, prices = shipping_records()
+    write("countries", countries)
+    write("states", states)
+    write("cities", cities)
+    write("currencies", currencies)
+    write("stores", store_records())
+    write("categories", category_records())
+    write("products", products)
+    write("shipping_methods", methods)
+    write("shipping_prices", prices)
+    write("orders", order_records(products, methods))
+
+
+if __name__ == "__main__":
+    main()

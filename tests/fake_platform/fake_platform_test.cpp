@@ -1,0 +1,222 @@
+// The test double's REST surface, over real HTTP: lists, records, auth, the
+// request log and overrides.
+
+#include "tests/fake_platform/test_http.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gmock/gmock.h>
+
+using fake_platform::Json;
+using fake_platform::Override;
+using fake_platform_test::send;
+using namespace std::chrono_literals;
+
+namespace {
+
+// 25 widgets over two stores, ids w01..w25, in that order.
+Json widgets() {
+  Json records = Json::array();
+  for (int i = 1; i <= 25; ++i) {
+    records.push_back({{"id", QStringLiteral("w%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()},
+                       {"storeId", i % 2 ? "s1" : "s2"},
+                       {"status", i <= 5 ? "draft" : "published"},
+                       {"stock", i}});
+  }
+  return records;
+}
+
+std::vector<std::string> ids(const Json& records) {
+  std::vector<std::string> out;
+  for (const Json& r : records) out.push_back(r["id"]);
+  return out;
+}
+
+class FakePlatformRestTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    server().setAuthRequired(false);
+    server().setCollection(QStringLiteral("widgets"), widgets());
+  }
+  fake_platform_test::HttpResult get(const QString& pathAndQuery) {
+    return send(nam, "GET", apiBaseUrl() + pathAndQuery);
+  }
+  QNetworkAccessManager nam;
+};
+
+struct ListCase {
+  std::string name;
+  QString query;
+  std::vector<std::string> expectedIds;
+  int total;
+  int currentPage;
+  int perPage;
+};
+
+class ListQueryTest : public FakePlatformRestTest, public ::testing::WithParamInterface<ListCase> {};
+
+TEST_P(ListQueryTest, PagesAndFiltersWithMeta) {
+  const ListCase& c = GetParam();
+  const auto reply = get(QStringLiteral("/widgets") + c.query);
+  ASSERT_EQ(reply.status, 200) << reply.body.toStdString();
+  const Json body = reply.json();
+  ASSERT_TRUE(body.is_object());
+  EXPECT_EQ(ids(body["data"]), c.expectedIds);
+  EXPECT_EQ(body["meta"], (Json{{"total", c.total}, {"currentPage", c.currentPage}, {"perPage", c.perPage}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListQueryTest,
+    ::testing::Values(
+        ListCase{"SecondPage", "?page=2&limit=10", {"w11", "w12", "w13", "w14", "w15", "w16", "w17", "w18", "w19", "w20"}, 25, 2, 10},
+        ListCase{"LastPartialPage", "?page=3&limit=10", {"w21", "w22", "w23", "w24", "w25"}, 25, 3, 10},
+        ListCase{"PastTheEnd", "?page=9&limit=10", {}, 25, 9, 10},
+        ListCase{"SnakeStoreIdFilter", "?store_id=s2&limit=3", {"w02", "w04", "w06"}, 12, 1, 3},
+        ListCase{"CamelStoreIdAndStatus", "?storeId=s1&status=draft", {"w01", "w03", "w05"}, 3, 1, 20},
+        ListCase{"RepeatedKeyIsAnyOf", "?stock=2&stock=4&with=lor", {"w02", "w04"}, 2, 1, 20},
+        ListCase{"NumberFieldMatchesText", "?stock=7", {"w07"}, 1, 1, 20}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(FakePlatformRestTest, ListAnswersBareArrayWhenAsked) {
+  server().setBareList(QStringLiteral("widgets"));
+  const Json body = get(QStringLiteral("/widgets?store_id=s1")).json();
+  ASSERT_TRUE(body.is_array());
+  EXPECT_EQ(body.size(), 13u);
+}
+
+TEST_F(FakePlatformRestTest, ListRejectsBadPageWith422Body) {
+  const auto reply = get(QStringLiteral("/widgets?page=zero"));
+  EXPECT_EQ(reply.status, 422);
+  EXPECT_EQ(reply.json(), (Json{{"errors", Json::array({{{"message", "The page must be a positive number"},
+                                                         {"rule", "number"},
+                                                         {"field", "page"}}})}}));
+}
+
+TEST_F(FakePlatformRestTest, RecordsGoThroughCreateFindUpdateAndDelete) {
+  auto created = send(nam, "POST", apiBaseUrl() + "/widgets", R"({"name":"Lamp","storeId":"s1","createdAt":"x"})");
+  ASSERT_EQ(created.status, 201);
+  const Json record = created.json();
+  const QString id = QString::fromStdString(record["id"]);
+  EXPECT_FALSE(id.isEmpty());
+  EXPECT_EQ(record["name"], "Lamp");
+  EXPECT_TRUE(QString::fromStdString(record["createdAt"]).endsWith('Z')) << record.dump();
+  EXPECT_EQ(server().collection(QStringLiteral("widgets")).front()["id"], record["id"]);
+
+  EXPECT_EQ(get("/widgets/" + id).json(), record);
+
+  const auto patched = send(nam, "PATCH", apiBaseUrl() + "/widgets/" + id, R"({"name":"Desk lamp","stock":null})");
+  ASSERT_EQ(patched.status, 200);
+  EXPECT_EQ(patched.json()["name"], "Desk lamp");
+  EXPECT_TRUE(patched.json()["stock"].is_null());
+  EXPECT_EQ(patched.json()["storeId"], "s1");
+  EXPECT_EQ(server().record(QStringLiteral("widgets"), id)["name"], "Desk lamp");
+
+  EXPECT_EQ(send(nam, "DELETE", apiBaseUrl() + "/widgets/" + id).status, 204);
+  EXPECT_EQ(get("/widgets/" + id).status, 404);
+  EXPECT_EQ(send(nam, "DELETE", apiBaseUrl() + "/widgets/" + id).status, 404);
+  EXPECT_EQ(get(QStringLiteral("/gadgets")).status, 404);
+}
+
+TEST_F(FakePlatformRestTest, CreateWithTakenIdIsRejected) {
+  const auto reply = send(nam, "POST", apiBaseUrl() + "/widgets", R"({"id":"w01"})");
+  EXPECT_EQ(reply.status, 422);
+  EXPECT_EQ(reply.json()["errors"][0]["field"], "id");
+}
+
+TEST_F(FakePlatformRestTest, ProtectedRoutesNeedAnIssuedBearerToken) {
+  server().setAuthRequired(true);
+  const QString url = apiBaseUrl() + "/widgets";
+  EXPECT_EQ(send(nam, "GET", url).status, 401);
+  EXPECT_EQ(send(nam, "GET", url, {}, {{"Authorization", "Bearer made-up"}}).status, 401);
+
+  const QString token = server().issueToken(QStringLiteral("u1"));
+  EXPECT_EQ(send(nam, "GET", url, {}, {{"Authorization", "Bearer " + token.toUtf8()}}).status, 200);
+  EXPECT_EQ(send(nam, "GET", apiBaseUrl() + "/configs").status, 200);
+
+  server().revokeToken(token);
+  EXPECT_EQ(send(nam, "GET", url, {}, {{"Authorization", "Bearer " + token.toUtf8()}}).status, 401);
+}
+
+TEST_F(FakePlatformRestTest, LogKeepsRequestsAsSent) {
+  server().clearRequests();
+  send(nam, "POST", apiBaseUrl() + "/widgets?z=1&a=two%20words&flag&z=3", R"({"b":1,"a":2})",
+       {{"X-Requested-With", "XMLHttpRequest"}});
+  const auto logged = server().lastRequest("POST", QStringLiteral("/v1/widgets"));
+  ASSERT_TRUE(logged.has_value());
+  EXPECT_EQ(logged->rawQuery, "z=1&a=two%20words&flag&z=3");
+  const fake_platform::QueryList expected{{"z", "1"}, {"a", "two words"}, {"flag", ""}, {"z", "3"}};
+  EXPECT_EQ(logged->query, expected);
+  EXPECT_EQ(logged->header("x-requested-with"), "XMLHttpRequest");
+  EXPECT_EQ(logged->body, R"({"b":1,"a":2})");
+  EXPECT_EQ(logged->json.begin().key(), "b");
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/widgets")).size(), 0);
+}
+
+TEST_F(FakePlatformRestTest, OverrideAnswersForItsCountThenTheRouteReturns) {
+  server().overrideRoute("PUT", QStringLiteral("/v1/widgets/:id"),
+                         Override::validation(Json::array({fake_platform::violation("Name is required",
+                                                                                    QStringLiteral("required"),
+                                                                                    QStringLiteral("name"))}),
+                                              1));
+  const QString url = apiBaseUrl() + "/widgets/w01";
+  const auto rejected = send(nam, "PUT", url, R"({"name":""})");
+  EXPECT_EQ(rejected.status, 422);
+  EXPECT_EQ(rejected.json()["errors"][0], (Json{{"message", "Name is required"}, {"rule", "required"}, {"field", "name"}}));
+  EXPECT_EQ(send(nam, "PUT", url, R"({"name":"ok"})").status, 200);
+
+  server().overrideRoute("*", QStringLiteral("/v1/nowhere"), Override::reply(503, QByteArray("busy")));
+  EXPECT_EQ(send(nam, "GET", apiBaseUrl() + "/nowhere").body, "busy");
+  server().clearOverrides();
+  EXPECT_EQ(send(nam, "GET", apiBaseUrl() + "/nowhere").status, 404);
+}
+
+TEST_F(FakePlatformRestTest, DelayedRouteAnswersAfterLaterRequests) {
+  server().overrideRoute("GET", QStringLiteral("/v1/widgets/w01"), Override::delayed(300ms));
+  std::unique_ptr<QNetworkReply> slow(nam.get(fake_platform_test::request(apiBaseUrl() + "/widgets/w01")));
+  const auto fast = get(QStringLiteral("/widgets/w02"));
+  EXPECT_EQ(fast.status, 200);
+  EXPECT_FALSE(slow->isFinished());
+  const auto late = fake_platform_test::waitFor(slow.release());
+  EXPECT_EQ(late.status, 200);
+  EXPECT_EQ(late.json()["id"], "w01");
+}
+
+TEST_F(FakePlatformRestTest, DroppedConnectionGivesNoReply) {
+  // Qt sends a GET again once when a reused connection closes without a
+  // reply, so a single drop would go unnoticed by the client.
+  server().overrideRoute("GET", QStringLiteral("/v1/widgets"), Override::drop());
+  const auto dropped = get(QStringLiteral("/widgets"));
+  EXPECT_EQ(dropped.status, 0);
+  EXPECT_NE(dropped.error, QNetworkReply::NoError);
+  server().clearOverride("GET", QStringLiteral("/v1/widgets"));
+  EXPECT_EQ(get(QStringLiteral("/widgets")).status, 200);
+}
+
+TEST_F(FakePlatformRestTest, AddedRouteTakesPrecedenceAndSeesItsParams) {
+  server().addRoute("GET", QStringLiteral("/v1/widgets/:id/price"), [](const fake_platform::Request& r) {
+    return fake_platform::Reply::json({{"id", r.param(QStringLiteral("id")).toStdString()},
+                                       {"currency", r.queryValue(QStringLiteral("currency")).value_or("DZD").toStdString()}});
+  });
+  EXPECT_EQ(get(QStringLiteral("/widgets/w%2F1/price")).json(), (Json{{"id", "w/1"}, {"currency", "DZD"}}));
+  EXPECT_EQ(send(nam, "POST", apiBaseUrl() + "/widgets/w01/price", "{}").status, 405);
+}
+
+TEST_F(FakePlatformRestTest, KeepAliveConnectionServesPipelinedRequests) {
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, server().port());
+  ASSERT_TRUE(socket.waitForConnected(2000));
+  socket.write("GET /v1/widgets/w01 HTTP/1.1\r\nHost: x\r\n\r\n"
+               "POST /v1/widgets/w02 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n"
+               "PUT /v1/widgets/w03 HTTP/1.1\r\nHost: x\r\nContent-Length: 14\r\n\r\n{\"stock\":1000}");
+  QByteArray received;
+  test_support::waitUntil([&] {
+    received += socket.readAll();
+    return received.count("HTTP/1.1 ") == 3 && received.endsWith("}");
+  });
+  EXPECT_EQ(received.count("HTTP/1.1 200 OK"), 2) << received.toStdString();
+  EXPECT_EQ(received.count("HTTP/1.1 405"), 1);
+  EXPECT_THAT(received.toStdString(), ::testing::HasSubstr("\"stock\":1000"));
+  EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+}
+
+}  // namespace

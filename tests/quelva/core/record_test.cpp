@@ -1,0 +1,317 @@
+#include "quelva/core/record.h"
+
+#include <gtest/gtest.h>
+
+namespace fixture {
+
+QUELVA_ENUM(Status, draft, pending, cancelled)
+QUELVA_ENUM(Policy, private_, public_)
+QUELVA_ENUM(Kind, home, pickup)
+
+Kind kindFromJson(const quelva::Json::Raw& value) {
+  return value.is_string() && value.get<std::string>() == "pickup" ? Kind::pickup : Kind::home;
+}
+QUELVA_ENUM_TOLERANT(Kind, kindFromJson)
+
+using quelva::DateTime;
+using quelva::Json;
+using quelva::JsonObject;
+using quelva::Number;
+
+struct Line {
+  QString productId;
+  Number quantity = 0;
+  std::optional<QMap<QString, Number>> addons;
+
+  QUELVA_RECORD(Line, QF(productId), QF(quantity).orDefault(), QF(addons))
+};
+
+struct Sample {
+  QString id;
+  std::optional<QString> note;
+  int count = 0;
+  qint64 big = 0;
+  double ratio = 0;
+  Number amount;
+  bool active = true;
+  DateTime createdAt;
+  std::optional<DateTime> doneAt;
+  Status status = Status::draft;
+  Status paid = Status::pending;
+  std::optional<Status> maybe;
+  Kind kind = Kind::home;
+  Json decoration;
+  JsonObject metadata;
+  QList<Line> lines;
+  std::vector<QString> tags;
+  QMap<QString, int> weights;
+  std::optional<QList<std::optional<QList<std::optional<Number>>>>> rates;
+  std::optional<QString> previewImageUrl;
+  std::optional<Line> extra;
+  std::optional<int> fromText;
+  QString lor;
+
+  QUELVA_RECORD(Sample, QF(id), QF(note), QF(count).orDefault(), QF(big).orDefault(), QF(ratio).orDefault(),
+                QF(amount), QF(active).orDefault(), QF(createdAt), QF(doneAt), QF(status), QF(paid).orDefault(),
+                QF(maybe), QF(kind), QF(decoration), QF(metadata).orDefault(), QF(lines), QF(tags).orDefault(),
+                QF(weights).orDefault(), QF(rates), QF(previewImageUrl).alt("preview_image_url"),
+                QF(extra).emptyObjectAsNull(), QF(fromText).numbersFromText(), QF(lor).notInJson())
+};
+
+struct Carrier {
+  QString id;
+  QString token;
+  std::optional<QString> secret;
+  bool active = true;
+  JsonObject metadata;
+
+  QUELVA_RECORD(Carrier, QF(id), QF(token).credential(), QF(secret).credential(), QF(active).orDefault(),
+                QF(metadata).orDefault().credential())
+};
+
+struct Patch {
+  std::optional<QString> name;
+  std::optional<QString> phone;
+  std::optional<Status> status;
+  QStringList setToNull;
+
+  QUELVA_RECORD(Patch, QF(name), QF(phone), QF(status), QF(setToNull).notInJson())
+};
+
+struct RoundRobin {
+  std::optional<QString> lastAssignedConfirmerId;
+  QString sortBy = "name";
+  QString type = "roundRobin";
+  QUELVA_UNION_RECORD(RoundRobin, "Strategy", "type", "roundRobin", QF(lastAssignedConfirmerId),
+                      QF(sortBy).orDefault(), QF(type).orDefault().notInValue())
+};
+struct Random {
+  QString type = "random";
+  QUELVA_UNION_RECORD(Random, "Strategy", "type", "random", QF(type).orDefault().notInValue())
+};
+using Strategy = std::variant<RoundRobin, Random>;
+
+}  // namespace fixture
+
+namespace {
+
+using namespace fixture;
+using quelva::ArgumentError;
+using quelva::TypeError;
+
+Json parse(const char* text) { return Json::parse(QByteArray(text)); }
+
+constexpr const char* kMinimal = R"({"id":"s1","amount":5,"createdAt":"2024-03-01T10:00:00Z","status":"pending","lines":[]})";
+
+Json minimalWith(const char* key, const Json& value) {
+  Json j = parse(kMinimal);
+  if (value.isNull() && QByteArray(key).startsWith('-'))
+    j.remove(QString::fromLatin1(key + 1));
+  else
+    j.set(QString::fromLatin1(key), value);
+  return j;
+}
+
+TEST(Record, ReadsMinimalObjectWithDefaults) {
+  const Sample s = Sample::fromJson(parse(kMinimal));
+  EXPECT_EQ(s.id, "s1");
+  EXPECT_FALSE(s.note);
+  EXPECT_EQ(s.count, 0);
+  EXPECT_TRUE(s.active);
+  EXPECT_EQ(s.createdAt, DateTime::utc(2024, 3, 1, 10));
+  EXPECT_EQ(s.status, Status::pending);
+  EXPECT_EQ(s.paid, Status::pending);
+  EXPECT_FALSE(s.maybe);
+  EXPECT_EQ(s.kind, Kind::home);
+  EXPECT_TRUE(s.decoration.isNull());
+  EXPECT_EQ(s.metadata.size(), 0);
+  EXPECT_FALSE(s.rates);
+  EXPECT_FALSE(s.extra);
+}
+
+struct ReadCase {
+  const char* name;
+  const char* key;  // "-key" removes it
+  Json value;
+  // Either the expected TypeError message, or empty with a check of the result.
+  const char* error;
+  std::function<void(const Sample&)> check;
+};
+
+class RecordReading : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(RecordReading, FollowsTheReaderRules) {
+  const auto& c = GetParam();
+  const Json input = minimalWith(c.key, c.value);
+  if (c.error && *c.error) {
+    try {
+      (void)Sample::fromJson(input);
+      ADD_FAILURE() << "read " << input.dump().toStdString();
+    } catch (const TypeError& e) {
+      EXPECT_EQ(e.message().toStdString(), c.error);
+    }
+  } else {
+    c.check(Sample::fromJson(input));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordReading,
+    testing::Values(
+        ReadCase{"MissingRequiredText", "-id", nullptr, "Sample.id: a value is required", {}},
+        ReadCase{"NullRequiredText", "id", nullptr, "Sample.id: a value is required", {}},
+        ReadCase{"TextOfWrongKind", "id", Json(7), "Sample.id: expected a string, got an integer", {}},
+        ReadCase{"NumberFromTextRefused", "amount", Json("5"), "Sample.amount: expected a number, got a string", {}},
+        ReadCase{"IntegerTruncatesReal", "count", Json(-2.7), "", [](const Sample& s) { EXPECT_EQ(s.count, -2); }},
+        ReadCase{"IntegerOutOfRange", "count", Json(1e12), "Sample.count: the number 1000000000000.0 is out of range", {}},
+        ReadCase{"NumberKeepsReal", "amount", Json(5.0), "",
+                 [](const Sample& s) {
+                   EXPECT_TRUE(s.amount.isReal());
+                   EXPECT_EQ(s.toJson().value("amount").dump(), "5.0");
+                 }},
+        ReadCase{"NumberKeepsInteger", "amount", Json(5), "",
+                 [](const Sample& s) { EXPECT_EQ(s.toJson().value("amount").dump(), "5"); }},
+        ReadCase{"BooleanNullTakesDefault", "active", nullptr, "", [](const Sample& s) { EXPECT_TRUE(s.active); }},
+        ReadCase{"BooleanOfWrongKind", "active", Json("true"), "Sample.active: expected a boolean, got a string", {}},
+        ReadCase{"BadDateTime", "createdAt", Json("yesterday"),
+                 R"(Sample.createdAt: not an ISO 8601 date-time: "yesterday")", {}},
+        ReadCase{"NestedPathInList", "lines", Json::parse(QByteArray(R"([{"productId":"p"},{"productId":"q","quantity":"2"}])")),
+                 "Sample.lines[1].quantity: expected a number, got a string", {}},
+        ReadCase{"NestedMapValue", "lines", Json::parse(QByteArray(R"([{"productId":"p","addons":{"gift":true}}])")),
+                 "Sample.lines[0].addons.gift: expected a number, got a boolean", {}},
+        ReadCase{"ListOfWrongKind", "lines", Json::object(), "Sample.lines: expected an array, got an object", {}},
+        ReadCase{"MapOfWrongKind", "metadata", Json::array(), "Sample.metadata: expected an object, got an array", {}},
+        ReadCase{"AnyJsonKeptAsIs", "decoration", Json::parse(QByteArray(R"([1,"a",{"b":null}])")), "",
+                 [](const Sample& s) { EXPECT_EQ(s.decoration.dump(), R"([1,"a",{"b":null}])"); }},
+        ReadCase{"NullableCellsInNestedLists", "rates", Json::parse(QByteArray("[null,[null,600],[400.5]]")), "",
+                 [](const Sample& s) {
+                   ASSERT_TRUE(s.rates);
+                   EXPECT_EQ(s.toJson().value("rates").dump(), "[null,[null,600],[400.5]]");
+                 }},
+        ReadCase{"EmptyListStaysEmpty", "rates", Json::array(), "",
+                 [](const Sample& s) { EXPECT_TRUE(s.rates && s.rates->isEmpty()); }},
+        ReadCase{"AlternativeKey", "preview_image_url", Json("u"), "",
+                 [](const Sample& s) {
+                   EXPECT_EQ(s.previewImageUrl, "u");
+                   EXPECT_FALSE(s.toJson().contains("preview_image_url"));
+                 }},
+        ReadCase{"EmptyObjectAsAbsent", "extra", Json::object(), "", [](const Sample& s) { EXPECT_FALSE(s.extra); }},
+        ReadCase{"NestedRecordRequiredKey", "extra", Json::parse(QByteArray(R"({"quantity":1})")),
+                 "Sample.extra.productId: a value is required", {}},
+        ReadCase{"NumberFromTextWhenAllowed", "fromText", Json("42"), "", [](const Sample& s) { EXPECT_EQ(s.fromText, 42); }},
+        ReadCase{"NoNumberInText", "fromText", Json("4x"), "Sample.fromText: expected a number, got a text that holds none", {}},
+        ReadCase{"TolerantEnumAcceptsAnything", "kind", Json(7), "", [](const Sample& s) { EXPECT_EQ(s.kind, Kind::home); }},
+        ReadCase{"NotInJsonKeyIgnored", "lor", Json("x"), "", [](const Sample& s) { EXPECT_TRUE(s.lor.isEmpty()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Record, RecordOfWrongKindNamesTheRecord) {
+  try {
+    (void)Sample::fromJson(Json::array());
+    ADD_FAILURE();
+  } catch (const TypeError& e) {
+    EXPECT_EQ(e.message(), "Sample: expected an object, got an array");
+  }
+}
+
+TEST(Record, EnumerationsFailWithTheExactMessages) {
+  const struct {
+    const char* key;
+    Json value;
+    const char* message;
+  } cases[] = {
+      {"status", Json("Pending"), "`Pending` is not one of the supported values: draft, pending, cancelled"},
+      {"-status", nullptr, "A value must be provided. Supported values: draft, pending, cancelled"},
+      {"status", nullptr, "A value must be provided. Supported values: draft, pending, cancelled"},
+      {"paid", Json("canceled"), "`canceled` is not one of the supported values: draft, pending, cancelled"},
+      {"maybe", Json(3), "`3` is not one of the supported values: draft, pending, cancelled"},
+  };
+  for (const auto& c : cases) {
+    try {
+      (void)Sample::fromJson(minimalWith(c.key, c.value));
+      ADD_FAILURE() << c.key;
+    } catch (const ArgumentError& e) {
+      EXPECT_EQ(e.message().toStdString(), c.message);
+      EXPECT_EQ(e.path().toStdString(), std::string("Sample.") + (c.key[0] == '-' ? c.key + 1 : c.key));
+    }
+  }
+  EXPECT_EQ(quelva::enumTexts<Policy>(), QStringList({"private", "public"}));
+  EXPECT_EQ(quelva::enumDisplay(Policy::private_), "Policy.private");
+}
+
+TEST(Record, WritesEveryKeyInDeclarationOrderWithNulls) {
+  const Sample s = Sample::fromJson(parse(kMinimal));
+  EXPECT_EQ(s.toJson().dump(),
+            R"({"id":"s1","note":null,"count":0,"big":0,"ratio":0.0,"amount":5,"active":true,)"
+            R"("createdAt":"2024-03-01T10:00:00.000Z","doneAt":null,"status":"pending","paid":"pending",)"
+            R"("maybe":null,"kind":"home","decoration":null,"metadata":{},"lines":[],"tags":[],"weights":{},)"
+            R"("rates":null,"previewImageUrl":null,"extra":null,"fromText":null})");
+  EXPECT_EQ(Sample::fromJson(s.toJson()), s);
+}
+
+TEST(Record, EqualityAndHashFollowValues) {
+  const Json base = parse(R"({"id":"s1","amount":2,"createdAt":"2024-03-01T10:00:00Z","status":"pending",)"
+                          R"("lines":[{"productId":"p","quantity":1}],"metadata":{"a":1,"b":[1,2]}})");
+  const Sample a = Sample::fromJson(base);
+  Json reordered = parse(R"({"id":"s1","amount":2.0,"createdAt":"2024-03-01T10:00:00Z","status":"pending",)"
+                         R"("lines":[{"productId":"p","quantity":1.0}],"metadata":{"b":[1,2],"a":1.0}})");
+  const Sample b = Sample::fromJson(reordered);
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(qHash(a), qHash(b));
+
+  Sample local = a;
+  local.createdAt = a.createdAt.toLocal();
+  EXPECT_NE(local, a);
+  Sample otherList = a;
+  otherList.tags = {"x"};
+  EXPECT_NE(otherList, a);
+  Sample notInJson = a;
+  notInJson.lor = "kept apart";
+  EXPECT_NE(notInJson, a);  // not in JSON, but still part of the value
+}
+
+TEST(Record, TextFormListsFieldsAndMasksCredentials) {
+  const Carrier c = Carrier::fromJson(parse(R"({"id":"acc","token":"t0ps3cret","secret":"s","metadata":{"webhook_secret":"w"}})"));
+  const QString text = c.toString();
+  EXPECT_EQ(text, "Carrier(id: acc, token: ****, secret: ****, active: true, metadata: ****)");
+  EXPECT_EQ(c.toJson().value("token").toString(), "t0ps3cret");  // the wire keeps it
+
+  const Line line = Line::fromJson(parse(R"({"productId":"p","quantity":2.0,"addons":{"b":1,"a":0.5}})"));
+  EXPECT_EQ(line.toString(), "Line(productId: p, quantity: 2.0, addons: {a: 0.5, b: 1})");
+}
+
+TEST(Record, UpdateJsonSendsSetFieldsAndClearedKeys) {
+  Patch p;
+  p.status = Status::cancelled;
+  EXPECT_EQ(p.toUpdateJson().dump(), R"({"status":"cancelled"})");
+  p.setToNull = {"phone", "unknown", "setToNull"};
+  EXPECT_EQ(p.toUpdateJson().dump(), R"({"phone":null,"status":"cancelled"})");
+  p.name = QString();  // an empty text is a value
+  EXPECT_EQ(p.toUpdateJson().dump(), R"({"name":"","phone":null,"status":"cancelled"})");
+  EXPECT_EQ(p.toJson().dump(), R"({"name":"","phone":null,"status":"cancelled"})");
+}
+
+TEST(Record, ClosedUnionPicksTheAlternativeByItsTag) {
+  const auto read = [](const char* text) { return quelva::record::read<Strategy>(parse(text), "Strategy"); };
+  const Strategy rr = read(R"({"type":"roundRobin"})");
+  ASSERT_TRUE(std::holds_alternative<RoundRobin>(rr));
+  EXPECT_EQ(quelva::record::write(rr).dump(), R"({"lastAssignedConfirmerId":null,"sortBy":"name","type":"roundRobin"})");
+  EXPECT_EQ(quelva::record::text(rr), "Strategy.roundRobin(lastAssignedConfirmerId: null, sortBy: name)");
+  EXPECT_EQ(quelva::record::text(read(R"({"type":"random"})")), "Strategy.random()");
+  EXPECT_EQ(rr, read(R"({"sortBy":"name","type":"roundRobin"})"));
+
+  for (const char* bad : {R"({"type":"Random"})", "{}", R"({"type":null})"}) {
+    try {
+      (void)read(bad);
+      ADD_FAILURE() << bad;
+    } catch (const TypeError& e) {
+      EXPECT_TRUE(e.message().startsWith("Strategy.type: Invalid union type \"")) << e.message().toStdString();
+    }
+  }
+  try {
+    (void)read("{}");
+  } catch (const TypeError& e) {
+    EXPECT_EQ(e.message(), R"(Strategy.type: Invalid union type "null"!)");
+  }
+}
+
+}  // namespace

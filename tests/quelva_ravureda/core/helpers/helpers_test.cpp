@@ -1,0 +1,152 @@
+#include "quelva_ravureda/src/core/helpers/csv_file.h"
+#include "quelva_ravureda/src/core/helpers/fetch_status.h"
+#include "quelva_ravureda/src/core/helpers/null_if_empty.h"
+#include "quelva_ravureda/src/core/helpers/sku.h"
+#include "quelva_ravureda/src/core/helpers/tavlo_field.h"
+#include "quelva_ravureda/src/core/helpers/text_color.h"
+#include "tests/support/async_helpers.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace ravureda {
+namespace {
+
+// Answers the save dialog with a chosen path, or cancels when none.
+class ChosenPathDialog final : public FileSaveDialog {
+ public:
+  explicit ChosenPathDialog(std::optional<QString> answer) : answer_(std::move(answer)) {}
+  QCoro::Task<std::optional<QString>> chooseSavePath(QString suggestedName, QStringList extensions) override {
+    suggested = suggestedName;
+    allowed = extensions;
+    std::optional<QString> answer = answer_;  // co_return would move the member away
+    co_return answer;
+  }
+  QString suggested;
+  QStringList allowed;
+
+ private:
+  std::optional<QString> answer_;
+};
+
+QByteArray readAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(SkuTest, PrefixAndEightCapitalsOrDigits) {
+  QRandomGenerator random(7);
+  const QRegularExpression shape(QStringLiteral("^P-[A-Z0-9]{8}$"));
+  std::set<QChar> seen;
+  for (int i = 0; i < 300; ++i) {
+    const QString sku = skug(random);
+    ASSERT_TRUE(shape.match(sku).hasMatch()) << sku.toStdString();
+    for (QChar c : sku.mid(2)) seen.insert(c);
+  }
+  // Every one of the 36 characters turns up: no character is left out of the draw.
+  EXPECT_EQ(seen.size(), 36u);
+}
+
+struct CsvCase {
+  const char* name;
+  QList<QStringList> rows;
+  QString text;
+};
+
+void PrintTo(const CsvCase& c, std::ostream* out) { *out << c.name; }
+
+class CsvTextTest : public ::testing::TestWithParam<CsvCase> {};
+
+TEST_P(CsvTextTest, QuotesOnlyWhatNeedsIt) { EXPECT_EQ(csvText(GetParam().rows), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CsvTextTest,
+    ::testing::Values(
+        CsvCase{"Plain", {{"Alger", "400"}, {"Oran", "600"}}, "Alger,400\r\nOran,600"},
+        CsvCase{"Comma", {{"Alger, centre", "400"}}, "\"Alger, centre\",400"},
+        CsvCase{"Quote", {{"say \"hi\""}}, "\"say \"\"hi\"\"\""},
+        CsvCase{"LineBreaks", {{"a\nb", "c\rd"}}, "\"a\nb\",\"c\rd\""},
+        CsvCase{"EmptyRowIsAnEmptyLine", {{"a"}, {}, {"b"}}, "a\r\n\r\nb"},
+        CsvCase{"EmptyValues", {{"", "x", ""}}, ",x,"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CsvFileTest, SavesUtf8AtTheChosenPath) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("rates.csv"));
+  ChosenPathDialog dialog(path);
+  const auto saved = test_support::runTask(
+      saveCsvFile(dialog, {{QStringLiteral("ولاية"), QStringLiteral("السعر")}, {QStringLiteral("Alger"), QStringLiteral("400")}}));
+  EXPECT_EQ(saved, path);
+  EXPECT_EQ(dialog.suggested, QStringLiteral("shipping_rates.csv"));
+  EXPECT_EQ(dialog.allowed, QStringList{QStringLiteral("csv")});
+  EXPECT_EQ(readAll(path), QStringLiteral("ولاية,السعر\r\nAlger,400").toUtf8());
+
+  // Saving again replaces the file.
+  test_support::runTask(saveStringToFile(dialog, QStringLiteral("x"), QStringLiteral("other.csv")));
+  EXPECT_EQ(readAll(path), QByteArray("x"));
+}
+
+TEST(CsvFileTest, CancellingWritesNothing) {
+  QTemporaryDir dir;
+  ChosenPathDialog dialog(std::nullopt);
+  EXPECT_EQ(test_support::runTask(saveCsvFile(dialog, {{QStringLiteral("a")}})), std::nullopt);
+  EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST(CsvFileTest, UnwritablePathFails) {
+  QTemporaryDir dir;
+  ChosenPathDialog dialog(dir.filePath(QStringLiteral("missing/folder/rates.csv")));
+  EXPECT_THROW(test_support::runTask(saveCsvFile(dialog, {{QStringLiteral("a")}})), FileSaveException);
+}
+
+TEST(TextColorTest, DarkTextOnlyOnLightBackgrounds) {
+  EXPECT_EQ(textColor(QColor::fromRgba(0xFF18AC18)), QColor(Qt::white));  // luminance about 0.30
+  EXPECT_EQ(textColor(QColor::fromRgba(0xFFFFEB3B)), QColor(Qt::black));
+  EXPECT_EQ(textColor(Qt::white), QColor(Qt::black));
+  EXPECT_EQ(textColor(Qt::black), QColor(Qt::white));
+  EXPECT_EQ(textColor(QColor(0x80, 0x80, 0x80)), QColor(Qt::white));  // mid grey is about 0.22
+}
+
+TEST(NullIfEmptyTest, OnlyEmptyBecomesNone) {
+  EXPECT_EQ(nullIfEmpty(QString()), std::nullopt);
+  EXPECT_EQ(nullIfEmpty(QStringLiteral(" ")), QStringLiteral(" "));
+  EXPECT_EQ(nullIfEmpty(std::vector<int>{}), std::nullopt);
+  EXPECT_EQ(nullIfEmpty(QStringList{QStringLiteral("a")}), QStringList{QStringLiteral("a")});
+}
+
+TEST(StatusTest, TextFormsAndNames) {
+  EXPECT_EQ(toString(FetchStatus::loaded), QStringLiteral("FetchStatus.loaded"));
+  EXPECT_EQ(toString(FutureStatus::inProgress), QStringLiteral("FutureStatus.inProgress"));
+  EXPECT_EQ(fetchStatusFromName(QStringLiteral("error")), FetchStatus::error);
+  EXPECT_EQ(futureStatusFromName(QStringLiteral("loaded")), std::nullopt);
+}
+
+TEST(TavloFieldTest, CopyWithChangesOnlyTheVisibleFlag) {
+  struct Row {
+    QString name;
+  };
+  int built = 0;
+  const TavloField<Row> field(QStringLiteral("Name"), 5, true, FlexTableItemConfig{std::nullopt, std::nullopt, 2},
+                              [&built](const Row*, QWidget*) -> QWidget* {
+                                ++built;
+                                return nullptr;
+                              });
+  const TavloField<Row> hidden = field.copyWith(false);
+  EXPECT_FALSE(hidden.visible());
+  EXPECT_TRUE(field.visible());
+  EXPECT_EQ(hidden.title(), QStringLiteral("Name"));
+  EXPECT_EQ(hidden.priority(), 5);
+  EXPECT_EQ(hidden.layout().flex, 2);
+  const Row row{QStringLiteral("a")};
+  hidden.buildCell(&row, nullptr);
+  hidden.buildCell(nullptr, nullptr);
+  EXPECT_EQ(built, 2);
+}
+
+}  // namespace
+}  // namespace ravureda

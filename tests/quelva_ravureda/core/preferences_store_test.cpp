@@ -1,0 +1,78 @@
+#include "quelva_ravureda/src/core/preferences_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+class PreferencesStoreTest : public ::testing::Test {
+ protected:
+  QString path() const { return dir_.filePath(QStringLiteral("prefs.ini")); }
+  QTemporaryDir dir_;
+};
+
+TEST_F(PreferencesStoreTest, ValuesOfEveryTypeSurviveReopening) {
+  {
+    PreferencesStore store(path());
+    store.set(PreferenceKey<QString>{QStringLiteral("locale")}, QStringLiteral("fr"));
+    store.set(PreferenceKey<double>{QStringLiteral("zoom")}, 1.2);
+    store.set(PreferenceKey<int>{QStringLiteral("count")}, 42);
+    store.set(PreferenceKey<bool>{QStringLiteral("seen")}, true);
+    store.set(PreferenceKey<QStringList>{QStringLiteral("one")}, QStringList{QStringLiteral("a,b")});
+    store.set(PreferenceKey<QStringList>{QStringLiteral("pins")}, QStringList{QStringLiteral("a"), QStringLiteral("b")});
+  }
+  PreferencesStore reopened(path());
+  EXPECT_EQ(reopened.get(PreferenceKey<QString>{QStringLiteral("locale")}), QStringLiteral("fr"));
+  EXPECT_EQ(reopened.get(PreferenceKey<double>{QStringLiteral("zoom")}), 1.2);
+  EXPECT_EQ(reopened.get(PreferenceKey<int>{QStringLiteral("count")}), 42);
+  EXPECT_EQ(reopened.get(PreferenceKey<bool>{QStringLiteral("seen")}), true);
+  EXPECT_EQ(reopened.get(PreferenceKey<QStringList>{QStringLiteral("one")}), QStringList{QStringLiteral("a,b")});
+  EXPECT_EQ(reopened.get(PreferenceKey<QStringList>{QStringLiteral("pins")}),
+            (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_FALSE(reopened.get(PreferenceKey<QString>{QStringLiteral("absent")}).has_value());
+}
+
+TEST_F(PreferencesStoreTest, KeysEndingInAnAddressStayExactAndApart) {
+  const PreferenceKeyPrefix<int> shown{QStringLiteral("popup_last_shown_")};
+  PreferencesStore store(path());
+  store.set(shown.with(QStringLiteral("https://cdn.example/a/b.png")), 1);
+  store.set(shown.with(QStringLiteral("https://cdn.example/a//b.png")), 2);
+  store.set(shown.with(QStringLiteral("100%2F")), 3);
+  PreferencesStore reopened(path());
+  EXPECT_EQ(reopened.get(shown.with(QStringLiteral("https://cdn.example/a/b.png"))), 1);
+  EXPECT_EQ(reopened.get(shown.with(QStringLiteral("https://cdn.example/a//b.png"))), 2);
+  EXPECT_EQ(reopened.get(shown.with(QStringLiteral("100%2F"))), 3);
+  reopened.remove(shown.with(QStringLiteral("https://cdn.example/a/b.png")));
+  EXPECT_FALSE(reopened.contains(shown.with(QStringLiteral("https://cdn.example/a/b.png"))));
+  EXPECT_TRUE(reopened.contains(shown.with(QStringLiteral("https://cdn.example/a//b.png"))));
+}
+
+TEST_F(PreferencesStoreTest, HandEditedValueThatDoesNotParseReadsAsAbsent) {
+  QFile file(path());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[General]\nzoom=large\nseen=maybe\nlocale=en\n");
+  file.close();
+  PreferencesStore store(path());
+  EXPECT_FALSE(store.get(PreferenceKey<double>{QStringLiteral("zoom")}).has_value());
+  EXPECT_FALSE(store.get(PreferenceKey<bool>{QStringLiteral("seen")}).has_value());
+  EXPECT_EQ(store.get(PreferenceKey<QString>{QStringLiteral("locale")}), QStringLiteral("en"));
+}
+
+TEST_F(PreferencesStoreTest, UnwritableFileFailsLoudly) {
+  // A folder where the file should be: neither readable nor writable as INI.
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("prefs.ini")));
+  EXPECT_THROW(PreferencesStore{path()}, PreferencesException);
+}
+
+TEST_F(PreferencesStoreTest, WriteIntoMissingFolderCreatesIt) {
+  const QString nested = dir_.filePath(QStringLiteral("a/b/prefs.ini"));
+  PreferencesStore store(nested);
+  store.set(PreferenceKey<QString>{QStringLiteral("theme_mode")}, QStringLiteral("dark"));
+  EXPECT_TRUE(QFile::exists(nested));
+}
+
+}  // namespace
+}  // namespace ravureda

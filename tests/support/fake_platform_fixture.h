@@ -1,0 +1,33 @@
+#pragma once
+// A GoogleTest fixture that starts its own platform test double on a free
+// 127.0.0.1 port for every test, loaded with the sample data, and stops it
+// afterwards, so no test sees another's requests, overrides or records.
+
+#include "testing/fake_platform/fake_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <memory>
+
+namespace test_support {
+
+class FakePlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_ = std::make_unique<fake_platform::FakePlatform>();
+    ASSERT_TRUE(server_->start(0)) << server_->errorString().toStdString();
+  }
+
+  void TearDown() override { server_.reset(); }
+
+  [[nodiscard]] fake_platform::FakePlatform& server() { return *server_; }
+  [[nodiscard]] QString apiBaseUrl() const { return server_->apiBaseUrl(); }
+  [[nodiscard]] QString hostUrl() const { return server_->hostUrl(); }
+
+ private:
+  std::unique_ptr<fake_platform::FakePlatform> server_;
+};
+
+}  // namespace test_support
