@@ -155,7 +155,9 @@ QCoro::Task<void> Transmit::connectToService() {
   QUrlQuery query;
   query.addQueryItem(QStringLiteral("uid"), uid_);
   url.setQuery(query);
-  auto reader = std::make_shared<EventSourceIO>(url);
+  // Deleted from the event loop: the last reference may go while the reader
+  // is still inside one of its own signals.
+  std::shared_ptr<EventSourceIO> reader(new EventSourceIO(url), [](EventSourceIO* r) { r->deleteLater(); });
   reader_ = reader;
   try {
     co_await reader->ready();

@@ -1,6 +1,10 @@
 #include "quelva/core/quelva.h"
 
 #include "quelva/core/client_id.h"
+#include "quelva/realtime/platform_request_sender.h"
+#include "transmit_client/transmit.h"
+
+#include <QDebug>
 
 #include <stdexcept>
 
@@ -66,15 +70,50 @@ QCoro::Task<void> Quelva::init(QString baseUrl, std::shared_ptr<QuelvaConfig> co
   pushTokenGetter_ = std::move(pushTokenGetter);
   sessionStorage_ = std::move(storage);
 
-  // Not wired yet, and skipped here, in this order:
-  //  - the realtime client over the platform host with clientId_ (it starts
-  //    connecting at once), its message log listener and the realtime wrapper;
-  //  - the users repository over pushTokenGetter_ and sessionStorage_, and the
-  //    wait for its session restore (token to "Authorization", cached user,
-  //    then the check with the server);
-  //  - the realtime wrapper's status listeners, started without waiting.
+  // The realtime client starts connecting at once and runs beside the rest
+  // of the start.
+  transmit::TransmitOptions options;
+  options.baseUrl = realtimeBaseUrl_;
+  options.uidGenerator = [id = clientId_] { return id; };
+  options.httpClientFactory = [this](const QString& base, const QString& uid) {
+    return std::make_shared<transmit::TransmitHttpClient>(base, uid, transmit::Headers{},
+                                                          platformRequestSender(*client_));
+  };
+  options.maxReconnectAttempts = 20;
+  options.initialReconnectDelay = std::chrono::seconds(1);
+  options.maxReconnectDelay = std::chrono::seconds(10);
+  options.reconnectMultiplier = 2.0;
+  options.reconnectJitter = 0.1;
+  options.heartbeatTimeout = std::chrono::seconds(30);
+  options.onReconnectAttempt = [](int attempt) { qInfo().noquote() << "Reconnect attempt" << attempt; };
+  options.onReconnectFailed = [] { qInfo("Reconnect failed"); };
+  options.onReconnecting = [] { qInfo("Reconnecting"); };
+  options.onReconnected = [] { qInfo("Reconnected"); };
+  options.onDisconnected = [] { qInfo("Disconnected"); };
+  options.onSubscribeFailed = [](const transmit::TransmitResponse& response) {
+    qInfo().noquote() << "Subscribe failed:" << response.statusCode << response.toString();
+  };
+  options.onSubscription = [](const QString& channel) { qInfo().noquote() << "Subscription created:" << channel; };
+  options.onUnsubscription = [](const QString& channel) { qInfo().noquote() << "Subscription deleted:" << channel; };
+  auto connection = std::make_unique<transmit::Transmit>(std::move(options));
+  connection->onMessage([](const QString& channel, const nlohmann::ordered_json&) {
+    qInfo().noquote() << "-- Received message on" << channel;
+  });
+  realtime_ = std::make_unique<Realtime>(std::move(connection));
+
+  // Still to come, between the realtime wrapper and its status listeners:
+  // the users repository over pushTokenGetter_ and sessionStorage_, and the
+  // wait for its session restore (token to "Authorization", cached user,
+  // then the check with the server).
+
+  realtime_->init();
 
   co_await configs_->init();
+}
+
+Realtime& Quelva::realtime() const {
+  if (!realtime_) throw std::logic_error("realtime is not available before init");
+  return *realtime_;
 }
 
 }  // namespace quelva

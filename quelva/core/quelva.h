@@ -1,8 +1,9 @@
 #pragma once
-#include "quelva/core/config_repository.h"
+#include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
+#include "quelva/realtime/realtime.h"
 
 #include <QString>
 
@@ -38,6 +39,14 @@ class Quelva final {
                          PushTokenGetter pushTokenGetter, std::shared_ptr<QuelvaStorage> storage);
 
   [[nodiscard]] bool isInitialized() const noexcept { return initialized_; }
+
+  // Scheme and host of the realtime service, a setting of the deployment
+  // (not derived from init's base URL). Set it before init; by default the
+  // host of the development base URL.
+  void setRealtimeBaseUrl(QString url) { realtimeBaseUrl_ = std::move(url); }
+  [[nodiscard]] const QString& realtimeBaseUrl() const noexcept { return realtimeBaseUrl_; }
+  // Built by init; throws std::logic_error naming the member before.
+  [[nodiscard]] Realtime& realtime() const;
   // This process's id towards the realtime service; empty before init.
   [[nodiscard]] const QString& clientId() const noexcept { return clientId_; }
 
@@ -81,6 +90,7 @@ class Quelva final {
   // client_, which therefore comes first.
   bool initialized_ = false;
   QString clientId_;
+  QString realtimeBaseUrl_ = QStringLiteral("http://localhost:3333");
   std::unique_ptr<HttpClient> client_;
   std::unique_ptr<Actions> actions_;
   std::unique_ptr<ImageGenerationsRepository> imageGenerations_;
@@ -106,6 +116,7 @@ class Quelva final {
   std::unique_ptr<StateRepository> states_;
   std::unique_ptr<CityRepository> cities_;
   std::unique_ptr<StorageService> storage_;
+  std::unique_ptr<Realtime> realtime_;
 
   // Kept from init for the session restore and the sign-in operations.
   std::shared_ptr<QuelvaConfig> config_;

@@ -1,0 +1,94 @@
+// Throughput of the realtime path: bytes of the event stream through the
+// reader, the connection's routing and the platform wrapper's subscription,
+// up to a handler that reads each payload as a CRUD event.
+
+#include "quelva/realtime/realtime.h"
+#include "quelva/realtime/realtime_crud_event.h"
+#include "testing/fake_platform/fake_platform.h"
+#include "transmit_client/transmit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds bound) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done()) {
+    if (clock.elapsed() > bound.count()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+  return true;
+}
+
+void BM_RealtimeMessages(benchmark::State& state) {
+  constexpr int kMessages = 10000;
+  fake_platform::FakePlatform server;
+  if (!server.start(0)) {
+    state.SkipWithError("the test double did not start");
+    return;
+  }
+  const QString uid = QStringLiteral("b0realtimebenchmark00001");
+  transmit::TransmitOptions options;
+  options.baseUrl = server.hostUrl();
+  options.uidGenerator = [uid] { return uid; };
+  options.cleanupPause = 1ms;
+  options.connectPause = 1ms;
+  options.subscribePollInterval = 2ms;
+  quelva::Realtime realtime(std::make_unique<transmit::Transmit>(options));
+  if (!spinUntil([&] { return realtime.transmit().status() == transmit::TransmitStatus::Connected; }, 5s)) {
+    state.SkipWithError("no connection");
+    return;
+  }
+  std::shared_ptr<transmit::Subscription> subscription;
+  bool subscribed = false;
+  [&]() -> QCoro::Task<void> {
+    subscription = co_await realtime.subscribe(QStringLiteral("stores/S"));
+    subscribed = true;
+  }();
+  spinUntil([&] { return subscribed; }, 5s);
+
+  int received = 0;
+  subscription->onMessage([&](const nlohmann::ordered_json& payload) {
+    if (quelva::RealtimeCrudEvent::fromPayload(quelva::Json(payload))) ++received;
+  });
+
+  // One body of many messages, cut into chunks that split lines anywhere.
+  QByteArray body;
+  for (int i = 0; i < kMessages; ++i)
+    body += "data: {\"channel\":\"stores/S\",\"payload\":{\"event\":\"updated\",\"data\":{\"id\":\"" +
+            QByteArray::number(i) + "\",\"name\":\"Store\"}}}\r\n\r\n";
+  QList<QByteArray> chunks;
+  for (qsizetype at = 0; at < body.size(); at += 4093) chunks.append(body.mid(at, 4093));
+
+  for (auto _ : state) {
+    received = 0;
+    server.sendRaw(uid, chunks, 0ms);
+    if (!spinUntil([&] { return received == kMessages; }, 60s)) {
+      state.SkipWithError("messages lost");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kMessages);
+  state.counters["messages_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * kMessages), benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_RealtimeMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,66 @@
+#include "quelva/configs/app_config.h"
+
+namespace quelva {
+
+std::optional<AIModelTools> aiModelToolsFromJson(const Json::Raw& value) {
+  if (!value.is_object()) return std::nullopt;
+  return AIModelTools::fromJson(Json(value));
+}
+
+std::optional<Json> aiModelsBillingFromJson(const Json::Raw& value) {
+  if (!value.is_object()) return std::nullopt;
+  return Json(value);
+}
+
+AppConfig AppConfig::fromJson(const Json& json) {
+  Json source = json;
+  if (source.isObject() && source.value("aiModels").isNull()) {
+    const Json nested = source.value("features").value("ai").value("aiModels");
+    if (!nested.isNull()) source.set("aiModels", nested);
+  }
+  return record::read<AppConfig>(source, "AppConfig");
+}
+
+namespace {
+
+using record::dropNullMembers;
+
+void dropNullsOfEach(Json::Raw& list) {
+  if (!list.is_array()) return;
+  for (auto& element : list) element = dropNullMembers(Json(element)).raw();
+}
+
+}  // namespace
+
+Json AppConfig::toJson() const {
+  Json out = dropNullMembers(record::write(*this));
+  Json::Raw& raw = out.raw();
+  for (auto& [name, feature] : raw["features"].items()) {
+    feature = dropNullMembers(Json(feature)).raw();
+    if (feature.contains("onboarding")) feature["onboarding"] = dropNullMembers(Json(feature["onboarding"])).raw();
+  }
+  if (raw.contains("storePaymentMethods")) dropNullsOfEach(raw["storePaymentMethods"]["methods"]);
+  dropNullsOfEach(raw["languages"]);
+  if (raw.contains("extra")) raw["extra"] = dropNullMembers(Json(raw["extra"])).raw();
+  if (raw.contains("aiModels")) {
+    Json::Raw& ai = raw["aiModels"];
+    ai = dropNullMembers(Json(ai)).raw();
+    dropNullsOfEach(ai["models"]);
+    for (auto& model : ai["models"]) {
+      dropNullsOfEach(model["pricing"]);
+      if (model.contains("tools")) model["tools"] = dropNullMembers(Json(model["tools"])).raw();
+    }
+  }
+  // Written for log lines and lookups, never sent back: the gateways'
+  // secrets stay out of it.
+  if (raw.contains("payments")) {
+    for (const char* group : {"automatic", "manual"}) {
+      for (auto& [name, method] : raw["payments"][group].items()) {
+        for (auto& [key, value] : method["credentials"].items()) value = record::kMask;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace quelva

@@ -1,0 +1,78 @@
+#include "quelva/realtime/realtime.h"
+
+#include "transmit_client/transmit.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace quelva {
+
+Realtime::Realtime(std::unique_ptr<transmit::Transmit> transmit, QObject* parent)
+    : QObject(parent), transmit_(std::move(transmit)) {}
+
+Realtime::~Realtime() {
+  for (const auto& connection : statusConnections_) disconnect(connection);
+}
+
+void Realtime::init() {
+  if (!statusConnections_.empty()) return;
+  statusConnections_.push_back(transmit_->on(QStringLiteral("connected"), [] { qInfo("Connected to realtime"); }));
+  statusConnections_.push_back(
+      transmit_->on(QStringLiteral("disconnected"), [] { qInfo("Disconnected from realtime"); }));
+  statusConnections_.push_back(
+      transmit_->on(QStringLiteral("reconnecting"), [] { qInfo("Reconnecting to realtime"); }));
+}
+
+QCoro::Task<std::shared_ptr<transmit::Subscription>> Realtime::subscribe(QString channel) {
+  QPointer<Realtime> self(this);
+  const auto existing = std::find_if(subscriptions_.begin(), subscriptions_.end(),
+                                     [&](const auto& entry) { return entry.first == channel; });
+  if (existing != subscriptions_.end()) {
+    co_await unsubscribe(channel);
+    if (!self) co_return std::shared_ptr<transmit::Subscription>();
+  }
+  auto subscription = transmit_->subscription(channel);
+  subscriptions_.emplace_back(channel, subscription);
+  co_await subscription->create();
+  switch (subscription->status()) {
+    case transmit::SubscriptionStatus::Created:
+      qInfo().noquote() << "Subscription created:" << channel;
+      break;
+    default:
+      // Only an accepted channel is logged as created; a refusal or a
+      // connection that stayed down is said as such.
+      if (subscription->lastOutcome() == transmit::SubscribeOutcome::Refused)
+        qInfo().noquote() << "Subscription refused:" << channel;
+      else
+        qInfo().noquote() << "Subscription pending (realtime not connected):" << channel;
+      break;
+  }
+  co_return subscription;
+}
+
+QCoro::Task<void> Realtime::unsubscribe(QString channel) {
+  const auto found = std::find_if(subscriptions_.begin(), subscriptions_.end(),
+                                  [&](const auto& entry) { return entry.first == channel; });
+  if (found == subscriptions_.end()) co_return;
+  QPointer<Realtime> self(this);
+  const auto subscription = found->second;
+  co_await subscription->deleteSubscription();
+  if (!self) co_return;
+  subscriptions_.erase(std::remove_if(subscriptions_.begin(), subscriptions_.end(),
+                                      [&](const auto& entry) { return entry.second == subscription; }),
+                       subscriptions_.end());
+  transmit_->removeSubscription(channel);
+  qInfo().noquote() << "Subscription deleted:" << channel;
+}
+
+QString Realtime::userChannel(const QString& userId) { return QStringLiteral("users/") + userId; }
+QString Realtime::userImageGenerationsChannel(const QString& userId) {
+  return userChannel(userId) + QStringLiteral("/image_generations");
+}
+QString Realtime::storeChannel(const QString& storeId) { return QStringLiteral("stores/") + storeId; }
+QString Realtime::storeOrdersChannel(const QString& storeId) { return storeChannel(storeId) + QStringLiteral("/orders"); }
+QString Realtime::storeLandingPagesChannel(const QString& storeId) {
+  return storeChannel(storeId) + QStringLiteral("/product_landing_pages");
+}
+
+}  // namespace quelva

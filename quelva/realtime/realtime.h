@@ -1,0 +1,58 @@
+#pragma once
+#include "transmit_client/subscription.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace transmit {
+class Transmit;
+}
+
+namespace quelva {
+
+// The platform client's face of the realtime service: owns the connection,
+// keeps the channels that the program asked for (the status bar lists them)
+// and subscribes and unsubscribes by channel name.
+class Realtime final : public QObject {
+  Q_OBJECT
+
+ public:
+  using Subscriptions = std::vector<std::pair<QString, std::shared_ptr<transmit::Subscription>>>;
+
+  explicit Realtime(std::unique_ptr<transmit::Transmit> transmit, QObject* parent = nullptr);
+  ~Realtime() override;
+
+  // Logs the connection's main status changes.
+  void init();
+
+  // Replaces an earlier subscription of the same channel. Completes once the
+  // service answered or the connection did not come up in time; the returned
+  // subscription's status tells which.
+  QCoro::Task<std::shared_ptr<transmit::Subscription>> subscribe(QString channel);
+  // Does nothing for a channel that is not subscribed.
+  QCoro::Task<void> unsubscribe(QString channel);
+
+  [[nodiscard]] transmit::Transmit& transmit() const { return *transmit_; }
+  // In the order subscribed; an entry deleted through its own subscription
+  // stays until the next subscribe or unsubscribe of its channel.
+  [[nodiscard]] const Subscriptions& subscriptions() const { return subscriptions_; }
+
+  // Channel names; ids are joined in as they are.
+  [[nodiscard]] static QString userChannel(const QString& userId);
+  [[nodiscard]] static QString userImageGenerationsChannel(const QString& userId);
+  [[nodiscard]] static QString storeChannel(const QString& storeId);
+  [[nodiscard]] static QString storeOrdersChannel(const QString& storeId);
+  [[nodiscard]] static QString storeLandingPagesChannel(const QString& storeId);
+
+ private:
+  std::unique_ptr<transmit::Transmit> transmit_;
+  Subscriptions subscriptions_;
+  std::vector<QMetaObject::Connection> statusConnections_;
+};
+
+}  // namespace quelva

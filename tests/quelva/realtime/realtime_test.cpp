@@ -1,0 +1,156 @@
+#include "quelva/core/http_client.h"
+#include "quelva/realtime/platform_request_sender.h"
+#include "quelva/realtime/realtime.h"
+#include "quelva/realtime/realtime_crud_event.h"
+#include "transmit_client/transmit.h"
+
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+namespace {
+
+using namespace std::chrono_literals;
+using quelva::Json;
+using quelva::Realtime;
+using quelva::RealtimeCrudEvent;
+using quelva::RealtimeCrudEvents;
+using test_support::runTask;
+using test_support::waitUntil;
+
+const QString kUid = QStringLiteral("r0realtimewrappertest001");
+
+QStringList& logLines() {
+  static QStringList lines;
+  return lines;
+}
+
+void collectLog(QtMsgType, const QMessageLogContext&, const QString& message) { logLines() << message; }
+
+class RealtimeTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Accept", "application/json");
+    http_->setHeader("X-Requested-With", "XMLHttpRequest");
+    http_->setHeader("Authorization", "Bearer signed-in-token");
+    transmit::TransmitOptions options;
+    options.baseUrl = hostUrl();
+    options.uidGenerator = [] { return kUid; };
+    options.httpClientFactory = [this](const QString& baseUrl, const QString& uid) {
+      return std::make_shared<transmit::TransmitHttpClient>(baseUrl, uid, transmit::Headers{},
+                                                            quelva::platformRequestSender(*http_));
+    };
+    options.cleanupPause = 1ms;
+    options.connectPause = 1ms;
+    options.subscribePollInterval = 5ms;
+    realtime_ = std::make_unique<Realtime>(std::make_unique<transmit::Transmit>(options));
+    realtime_->init();
+    ASSERT_TRUE(waitUntil([&] { return realtime_->transmit().status() == transmit::TransmitStatus::Connected; }));
+    logLines().clear();
+    previousHandler_ = qInstallMessageHandler(collectLog);
+  }
+  void TearDown() override {
+    qInstallMessageHandler(previousHandler_);
+    realtime_.reset();
+    http_.reset();
+    FakePlatformTest::TearDown();
+  }
+
+  std::unique_ptr<quelva::HttpClient> http_;
+  std::unique_ptr<Realtime> realtime_;
+  QtMessageHandler previousHandler_ = nullptr;
+};
+
+TEST_F(RealtimeTest, PushedStoreUpdateReachesTheSubscriberAsACrudEvent) {
+  auto subscription = runTask(realtime_->subscribe(Realtime::storeChannel("S")));
+  ASSERT_EQ(subscription->status(), transmit::SubscriptionStatus::Created);
+  EXPECT_TRUE(logLines().contains("Subscription created: stores/S"));
+
+  std::vector<RealtimeCrudEvent> events;
+  subscription->onMessage([&](const nlohmann::ordered_json& payload) {
+    if (auto event = RealtimeCrudEvent::fromPayload(Json(payload))) events.push_back(*event);
+  });
+  server().push("stores/S", nlohmann::ordered_json{{"event", "updated"}, {"data", {{"id", "S"}, {"name", "Souk"}}}});
+  ASSERT_TRUE(waitUntil([&] { return !events.empty(); }));
+  EXPECT_EQ(events[0].event, RealtimeCrudEvents::updated);
+  EXPECT_EQ(events[0].data.value("name").toString(), "Souk");
+
+  // The subscribe went through the platform client: its headers and token.
+  const auto request = server().lastRequest("POST", "/__transmit/subscribe");
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->header("Accept"), "application/json");
+  EXPECT_EQ(request->header("X-Requested-With"), "XMLHttpRequest");
+  EXPECT_EQ(request->header("Authorization"), "Bearer signed-in-token");
+  EXPECT_EQ(nlohmann::ordered_json::parse(request->body.toStdString()).dump(),
+            R"({"uid":")" + kUid.toStdString() + R"(","channel":"stores/S"})");
+}
+
+TEST_F(RealtimeTest, SubscribingAgainReplacesTheOldSubscription) {
+  auto first = runTask(realtime_->subscribe("stores/S/orders"));
+  bool firstEnded = false;
+  int firstMessages = 0;
+  QObject::connect(first.get(), &transmit::Subscription::streamClosed, [&] { firstEnded = true; });
+  first->onMessage([&](const auto&) { ++firstMessages; });
+
+  auto second = runTask(realtime_->subscribe("stores/S/orders"));
+  EXPECT_NE(first, second);
+  EXPECT_TRUE(firstEnded);
+  EXPECT_EQ(server().requests("POST", "/__transmit/unsubscribe").size(), 1);
+  ASSERT_EQ(realtime_->subscriptions().size(), 1u);
+  EXPECT_EQ(realtime_->subscriptions()[0].second, second);
+
+  int secondMessages = 0;
+  second->onMessage([&](const auto&) { ++secondMessages; });
+  server().push("stores/S/orders", nlohmann::ordered_json{{"event", "deleted"}, {"data", {{"id", "o1"}}}});
+  ASSERT_TRUE(waitUntil([&] { return secondMessages == 1; }));
+  EXPECT_EQ(firstMessages, 0);
+
+  runTask(realtime_->unsubscribe("stores/S/orders"));
+  EXPECT_TRUE(realtime_->subscriptions().empty());
+  EXPECT_TRUE(realtime_->transmit().channels().empty());
+  logLines().clear();
+  runTask(realtime_->unsubscribe("never/subscribed"));
+  EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(RealtimeTest, RefusedSubscriptionIsLoggedAsRefused) {
+  server().refuseSubscriptions("users/U", 403);
+  auto subscription = runTask(realtime_->subscribe(Realtime::userChannel("U")));
+  EXPECT_EQ(subscription->status(), transmit::SubscriptionStatus::Pending);
+  EXPECT_TRUE(logLines().contains("Subscription refused: users/U"));
+  EXPECT_FALSE(logLines().contains("Subscription created: users/U"));
+}
+
+TEST(RealtimeCrudEventReading, ReadsStrictlyAndKeepsData) {
+  const auto read = [](const char* text) { return RealtimeCrudEvent::fromPayload(Json::parse(QByteArray(text))); };
+  EXPECT_FALSE(read(R"({"event":"Updated","data":{}})"));
+  EXPECT_FALSE(read(R"({"event":"changed","data":{}})"));
+  EXPECT_FALSE(read(R"({"data":{}})"));
+  EXPECT_FALSE(read(R"({"event":3})"));
+  EXPECT_FALSE(read(R"(["created"])"));
+  const auto noData = read(R"({"event":"created"})");
+  ASSERT_TRUE(noData);
+  EXPECT_TRUE(noData->data.isNull());
+  const auto deleted = read(R"({"event":"deleted","data":{"id":"o1","total":1500.0}})");
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(deleted->toJson().dump(), R"({"event":"deleted","data":{"id":"o1","total":1500.0}})");
+  try {
+    (void)RealtimeCrudEvent::fromJson(Json::parse(QByteArray(R"({"event":"open"})")));
+    ADD_FAILURE();
+  } catch (const quelva::ArgumentError& error) {
+    EXPECT_EQ(error.message(), "`open` is not one of the supported values: created, updated, deleted");
+  }
+}
+
+TEST(RealtimeChannels, NamesJoinTheIds) {
+  EXPECT_EQ(Realtime::userImageGenerationsChannel("u1"), "users/u1/image_generations");
+  EXPECT_EQ(Realtime::storeOrdersChannel("s1"), "stores/s1/orders");
+  EXPECT_EQ(Realtime::storeLandingPagesChannel("s1"), "stores/s1/product_landing_pages");
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+#include "transmit_client/event_source_io.h"
+#include "transmit_client/transmit.h"
+
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::runTask;
+using test_support::spin;
+using test_support::waitUntil;
+using transmit::SubscriptionStatus;
+using transmit::Transmit;
+using transmit::TransmitOptions;
+using transmit::TransmitStatus;
+
+const QString kUid = QStringLiteral("t0realtimeclienttest0001");
+
+class TransmitTest : public test_support::FakePlatformTest {
+ protected:
+  // Production structure, test-sized durations.
+  TransmitOptions fastOptions() {
+    TransmitOptions options;
+    options.baseUrl = hostUrl();
+    options.uidGenerator = [] { return kUid; };
+    options.initialReconnectDelay = 2ms;
+    options.maxReconnectDelay = 10ms;
+    options.cleanupPause = 1ms;
+    options.connectPause = 1ms;
+    options.subscribePollInterval = 5ms;
+    options.subscribeWaitLimit = 3s;
+    return options;
+  }
+
+  std::unique_ptr<Transmit> connected(TransmitOptions options) {
+    auto client = std::make_unique<Transmit>(std::move(options));
+    EXPECT_TRUE(waitUntil([&] { return client->status() == TransmitStatus::Connected; }));
+    return client;
+  }
+
+  static std::vector<std::string> statusNames(const std::vector<TransmitStatus>& statuses) {
+    std::vector<std::string> names;
+    for (TransmitStatus status : statuses) names.emplace_back(transmit::toString(status));
+    return names;
+  }
+
+  QStringList subscribeOrder() {
+    QStringList channels;
+    for (const auto& request : server().requests("POST", "/__transmit/subscribe"))
+      channels << QString::fromStdString(nlohmann::ordered_json::parse(request.body.toStdString())["channel"].get<std::string>());
+    return channels;
+  }
+};
+
+TEST_F(TransmitTest, ReaderAssemblesMessagesFromChunksOverHttp) {
+  QUrl url(hostUrl() + "/__transmit/events?uid=" + kUid);
+  transmit::EventSourceIO reader(url);
+  std::vector<transmit::MessageEvent> messages;
+  QObject::connect(&reader, &transmit::EventSourceIO::message,
+                   [&](const transmit::MessageEvent& event) { messages.push_back(event); });
+  runTask(reader.ready());
+  server().sendRaw(kUid, {"data: a\r", "\ndata:  b\r\n\r\n: ping\n"});
+  ASSERT_TRUE(waitUntil([&] { return messages.size() >= 2; }));
+  ASSERT_TRUE(messages[0].data.has_value());
+  EXPECT_EQ(messages[0].data->toStdString(), "a\n b");
+  EXPECT_FALSE(messages[1].data.has_value());
+
+  const auto request = server().lastRequest("GET", "/__transmit/events");
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->header("Accept"), "text/event-stream");
+  EXPECT_EQ(request->header("Cache-Control"), "no-cache, no-transform");
+  EXPECT_TRUE(request->header("Authorization").isEmpty());
+}
+
+TEST_F(TransmitTest, ReaderReportsStatusAndEndOfBody) {
+  for (int status : {204, 401}) {
+    server().overrideRoute("GET", "/__transmit/events", fake_platform::Override::reply(status, QByteArray()));
+    transmit::EventSourceIO refused(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid));
+    try {
+      runTask(refused.ready());
+      ADD_FAILURE() << "status " << status << " opened";
+    } catch (const transmit::SseConnectionError& error) {
+      EXPECT_EQ(std::string(error.what()), "SSE connection failed: " + std::to_string(status));
+    }
+  }
+  server().clearOverrides();
+
+  transmit::EventSourceIO reader(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid));
+  int errors = 0;
+  std::vector<transmit::MessageEvent> messages;
+  QObject::connect(&reader, &transmit::EventSourceIO::errorOccurred, [&] { ++errors; });
+  QObject::connect(&reader, &transmit::EventSourceIO::message,
+                   [&](const transmit::MessageEvent& event) { messages.push_back(event); });
+  runTask(reader.ready());
+  server().sendRaw(kUid, {"data: never dispatched\n"});
+  spin(30ms);
+  server().closeStream(kUid);
+  ASSERT_TRUE(waitUntil([&] { return errors == 1; }));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(TransmitTest, GivesUpAfterTwentyRetriesUntilReconnect) {
+  server().overrideRoute("GET", "/__transmit/events", fake_platform::Override::reply(503, QByteArray()));
+  TransmitOptions options = fastOptions();
+  std::vector<int> attempts;
+  int failed = 0;
+  options.onReconnectAttempt = [&](int attempt) { attempts.push_back(attempt); };
+  options.onReconnectFailed = [&] { ++failed; };
+  Transmit client(options);
+  std::vector<TransmitStatus> statuses;
+  QObject::connect(&client, &Transmit::statusChanged, [&](TransmitStatus status) { statuses.push_back(status); });
+
+  ASSERT_TRUE(waitUntil([&] { return failed == 1; }));
+  spin(50ms);
+  EXPECT_EQ(failed, 1);
+  EXPECT_EQ(client.status(), TransmitStatus::Disconnected);
+  EXPECT_FALSE(client.isReconnecting());
+  EXPECT_EQ(attempts.size(), 20u);
+  EXPECT_EQ(attempts.back(), 20);
+  EXPECT_EQ(server().requests("GET", "/__transmit/events").size(), 21);
+  const std::vector<std::string> names = statusNames(statuses);
+  ASSERT_GE(names.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+            (std::vector<std::string>{"connecting", "disconnected", "reconnecting"}));
+  EXPECT_EQ(std::vector<std::string>(names.end() - 4, names.end()),
+            (std::vector<std::string>{"connecting", "disconnected", "reconnecting", "disconnected"}));
+
+  server().clearOverrides();
+  runTask(client.reconnect());
+  EXPECT_EQ(client.status(), TransmitStatus::Connected);
+  EXPECT_EQ(client.reconnectAttempts(), 0);
+}
+
+TEST_F(TransmitTest, SubscriptionsAreResentInTheirOrderAfterAReconnection) {
+  auto client = connected(fastOptions());
+  const QStringList channels{"stores/S", "users/U", "stores/S/orders"};
+  for (const QString& channel : channels) runTask(client->subscription(channel)->create());
+  EXPECT_EQ(subscribeOrder(), channels);
+  EXPECT_EQ(server().subscriptions(kUid), channels);
+
+  std::vector<nlohmann::ordered_json> received;
+  client->subscription("users/U")->onMessage([&](const auto& payload) { received.push_back(payload); });
+  server().clearRequests();
+  server().closeStream(kUid);
+  ASSERT_TRUE(waitUntil([&] { return subscribeOrder().size() == 3; }));
+  EXPECT_EQ(subscribeOrder(), channels);
+  EXPECT_EQ(client->status(), TransmitStatus::Connected);
+  EXPECT_EQ(client->reconnectAttempts(), 0);
+
+  server().push("users/U", nlohmann::ordered_json{{"n", 1}});
+  ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+  EXPECT_EQ(received[0]["n"], 1);
+}
+
+TEST_F(TransmitTest, RoutesMessagesByChannel) {
+  auto client = connected(fastOptions());
+  auto subscription = client->subscription("stores/S");
+  runTask(subscription->create());
+
+  std::vector<std::string> seen;
+  client->onMessage([&](const QString& channel, const nlohmann::ordered_json&) { seen.push_back(channel.toStdString()); });
+  client->onMessage([&](const QString&, const nlohmann::ordered_json&) { throw std::runtime_error("listener"); });
+  std::vector<std::string> handled;
+  int streamed = 0;
+  subscription->onMessage([&](const auto& payload) {
+    handled.push_back("first " + payload.dump());
+    throw std::runtime_error("handler");
+  });
+  subscription->onMessage([&](const auto&) { handled.push_back("second"); });
+  QObject::connect(subscription.get(), &transmit::Subscription::message, [&] { ++streamed; });
+
+  server().sendRaw(kUid, {"data: {\"channel\":\"$$transmit/ping\",\"payload\":1}\n\n",
+                          "data: {\"channel\":7,\"payload\":1}\n\n", "data: not json\n\n",
+                          "data: {\"channel\":\"other\",\"payload\":2}\n\n",
+                          "data: {\"channel\":\"stores/S\",\"payload\":3}\n\n"});
+  ASSERT_TRUE(waitUntil([&] { return streamed == 1; }));
+  EXPECT_EQ(seen, (std::vector<std::string>{"other", "stores/S"}));
+  // The throwing handler stops the one after it, not the stream.
+  EXPECT_EQ(handled, (std::vector<std::string>{"first 3"}));
+}
+
+TEST_F(TransmitTest, SilentStreamIsDeclaredDeadButKeepAlivesKeepItOpen) {
+  server().setKeepAliveInterval(30ms);
+  TransmitOptions options = fastOptions();
+  options.heartbeatTimeout = 250ms;
+  std::vector<int> attempts;
+  options.onReconnectAttempt = [&](int attempt) { attempts.push_back(attempt); };
+  auto client = connected(options);
+  spin(600ms);
+  EXPECT_TRUE(attempts.empty());
+  EXPECT_EQ(client->status(), TransmitStatus::Connected);
+
+  server().stallStream(kUid);
+  ASSERT_TRUE(waitUntil([&] { return !attempts.empty(); }, 3s));
+  EXPECT_EQ(attempts.front(), 1);
+  ASSERT_TRUE(waitUntil([&] { return client->status() == TransmitStatus::Connected; }));
+}
+
+TEST_F(TransmitTest, RefusedSubscriptionStaysPendingAndDeleteEndsAStream) {
+  server().refuseSubscriptions("stores/X", 403);
+  TransmitOptions options = fastOptions();
+  std::vector<int> refusals;
+  std::vector<std::string> deleted;
+  options.onSubscribeFailed = [&](const transmit::TransmitResponse& response) { refusals.push_back(response.statusCode); };
+  options.onUnsubscription = [&](const QString& channel) { deleted.push_back(channel.toStdString()); };
+  auto client = connected(options);
+
+  auto refused = client->subscription("stores/X");
+  runTask(refused->create());
+  EXPECT_EQ(refused->status(), SubscriptionStatus::Pending);
+  EXPECT_EQ(refused->lastOutcome(), transmit::SubscribeOutcome::Refused);
+  EXPECT_EQ(refusals, (std::vector<int>{403}));
+
+  // Deleting a pending one sends nothing.
+  runTask(refused->deleteSubscription());
+  EXPECT_TRUE(server().requests("POST", "/__transmit/unsubscribe").isEmpty());
+  EXPECT_EQ(client->channels().size(), 1u);
+
+  auto accepted = client->subscription("stores/S");
+  EXPECT_EQ(client->subscription("stores/S"), accepted);
+  runTask(accepted->create());
+  bool ended = false;
+  QObject::connect(accepted.get(), &transmit::Subscription::streamClosed, [&] { ended = true; });
+  runTask(accepted->deleteSubscription());
+  EXPECT_EQ(accepted->status(), SubscriptionStatus::Deleted);
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(deleted, (std::vector<std::string>{"stores/S"}));
+  EXPECT_EQ(client->channels(), (std::vector<QString>{"stores/X"}));
+
+  // The refused one is not re-sent by the next opening.
+  server().clearRequests();
+  runTask(client->reconnect());
+  spin(30ms);
+  EXPECT_TRUE(server().requests("POST", "/__transmit/subscribe").isEmpty());
+}
+
+TEST_F(TransmitTest, CreateWaitsForTheConnectionWithinItsBound) {
+  server().overrideRoute("GET", "/__transmit/events", fake_platform::Override::reply(503, QByteArray()));
+  TransmitOptions options = fastOptions();
+  options.maxReconnectAttempts = 0;
+  options.subscribeWaitLimit = 100ms;
+  Transmit client(options);
+  auto subscription = client.subscription("stores/S");
+  runTask(subscription->create(), 2s);
+  EXPECT_EQ(subscription->status(), SubscriptionStatus::Pending);
+  EXPECT_EQ(subscription->lastOutcome(), transmit::SubscribeOutcome::NotConnected);
+
+  EXPECT_THROW(client.on("open", [] {}), std::invalid_argument);
+}
+
+}  // namespace
