@@ -1,18 +1,88 @@
 #include "quelva_ravureda/src/app/app_main.h"
 
-#include <QLabel>
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/app/app_root.h"
+#include "quelva_ravureda/src/app/app_services.h"
+#include "quelva_ravureda/src/app/application.h"
+#include "quelva_ravureda/src/app/main_log.h"
+#include "quelva_ravureda/src/app/startup.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/route_groups.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/settings/settings_bloc.h"
+
+#include <QCoreApplication>
 #include <QMainWindow>
 
 namespace ravureda {
+namespace {
+
+// Everything that lives for the whole run, owned by the application object so
+// it goes after the window.
+class AppObjects final : public QObject {
+ public:
+  explicit AppObjects(QObject* parent) : QObject(parent) {}
+
+  std::unique_ptr<PreferencesStore> preferences;
+  LocaleSettingsTarget localeTarget;
+  SignedOutSession* session = nullptr;
+  RouteGroups* groups = nullptr;
+  Router* router = nullptr;
+  SettingsBloc* settings = nullptr;
+  ThemeController* themes = nullptr;
+};
+
+StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
+  StartupSteps steps;
+  steps.initPushMessaging = [] { return initFirebaseServices(); };
+  steps.switchLocale = [] {
+    // Device first, then Arabic; neither awaited. Arabic is always loaded, so
+    // it lands first and a device in English or French wins when its texts
+    // arrive.
+    runGuarded([]() -> QCoro::Task<void> { co_await LocaleSettings::instance().useDeviceLocale(); });
+    runGuarded([]() -> QCoro::Task<void> { co_await LocaleSettings::instance().setLocale(AppLocale::ar); });
+  };
+  steps.openPreferences = [objects]() -> QCoro::Task<void> {
+    objects->preferences = PreferencesStore::openDefault();
+    co_return;
+  };
+  const QString baseUrl = context.apiHost.toString(QUrl::StripTrailingSlash) + QStringLiteral("/v1");
+  steps.initClient = [baseUrl]() -> QCoro::Task<void> {
+    quelva::PushTokenGetter noPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    co_await quelva::qv().init(baseUrl, std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
+                               std::make_shared<ProcessQuelvaStorage>());
+  };
+  steps.initMetaSdk = []() -> QCoro::Task<void> { co_return; };
+  steps.loadDateFormatting = [] {};
+  steps.startViewTree = [context, objects] {
+    objects->session = new SignedOutSession(objects);
+    objects->groups = new RouteGroups(objects);
+    objects->router = new Router(*objects->session, *objects->groups, objects);
+    objects->settings = new SettingsBloc(languageCode(LocaleSettings::instance().currentLocale()),
+                                         *objects->preferences, objects->localeTarget, objects);
+    QObject::connect(objects->settings, &SettingsBloc::errorOccurred, objects,
+                     [](const QString& message) { mainLogError(message); });
+    objects->themes = new ThemeController(UiScale::instance(), objects);
+    auto* root = new AppRoot(*objects->settings, *objects->themes, *objects->router, appPages());
+    context.window->setCentralWidget(root);
+    objects->router->go(QStringLiteral("/"));
+  };
+  return steps;
+}
+
+}  // namespace
 
 QString defaultApiHost() { return QStringLiteral(QUELVA_API_HOST_DEFAULT); }
 
 void appMain(const HostContext& context) {
-  // Until the start-up sequence and the route table are in place, the window
-  // shows which platform it would talk to.
-  auto* label = new QLabel(QStringLiteral("Quelva back office\n%1").arg(context.apiHost.toString()));
-  label->setAlignment(Qt::AlignCenter);
-  context.window->setCentralWidget(label);
+  mainLog(0, QStringLiteral("main() 0 level"));
+  Application::installToolkitErrorHandler();
+  auto* objects = new AppObjects(QCoreApplication::instance());
+  runGuarded([context, objects] { return runStartup(realSteps(context, objects)); });
 }
 
 }  // namespace ravureda
