@@ -1,90 +1,54 @@
-// Reading speed of the record mechanism: a list reply of 100 order-shaped
-// records (nested items with add-on maps, an address, date-times, enumerations,
-// metadata) from JSON text to typed records.
-#include "quelva/core/record.h"
+// Reading speed of a list reply of real orders (from the test double's sample
+// orders, repeated with fresh ids): a 100-order page and a 5,000-order reply,
+// with the growth of the process's peak memory while the large one is read.
+#include "quelva/orders/order.h"
+
+#include <QFile>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-using quelva::DateTime;
 using quelva::Json;
-using quelva::JsonObject;
-using quelva::Number;
+using quelva::Order;
 
-QUELVA_ENUM(BenchStatus, draft, pending, accepted, completed, cancelled)
-QUELVA_ENUM(BenchPayment, unpaid, paid, received)
-
-struct BenchItem {
-  QString productId;
-  QString productName;
-  std::optional<QString> variantPath;
-  Number quantity = 0;
-  Number price = 0;
-  std::optional<QMap<QString, Number>> addons;
-  QUELVA_RECORD(BenchItem, QF(productId), QF(productName), QF(variantPath), QF(quantity).orDefault(),
-                QF(price).orDefault(), QF(addons))
-};
-
-struct BenchAddress {
-  QString state;
-  std::optional<QString> city;
-  std::optional<QString> street;
-  QUELVA_RECORD(BenchAddress, QF(state), QF(city), QF(street))
-};
-
-struct BenchOrder {
-  QString id;
-  DateTime createdAt;
-  DateTime updatedAt;
-  JsonObject metadata;
-  std::optional<QString> customerName;
-  std::optional<QString> customerPhone;
-  std::optional<BenchAddress> address;
-  QStringList tags;
-  QList<BenchItem> items;
-  Number total;
-  Number discount = 0;
-  BenchStatus status = BenchStatus::draft;
-  BenchPayment paymentStatus = BenchPayment::unpaid;
-  std::optional<DateTime> verifiedAt;
-  QUELVA_RECORD(BenchOrder, QF(id), QF(createdAt), QF(updatedAt), QF(metadata).orDefault(), QF(customerName),
-                QF(customerPhone), QF(address), QF(tags).orDefault(), QF(items), QF(total), QF(discount).orDefault(),
-                QF(status), QF(paymentStatus).orDefault(), QF(verifiedAt))
-};
-
-QByteArray orderListText() {
+QByteArray orderListText(int count) {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/orders.json"));
+  if (!file.open(QIODevice::ReadOnly)) return "[]";
+  const Json samples = Json::parse(file.readAll());
   Json list = Json::array();
-  for (int i = 0; i < 100; ++i) {
-    Json order = Json::parse(QByteArray(R"({
-      "id": "ord_)") + QByteArray::number(i) + R"(", "createdAt": "2024-03-01T10:15:30.123Z",
-      "updatedAt": "2024-03-02T08:00:00.000456Z", "metadata": {"history": [{"code": "order.create"}]},
-      "customerName": "Amina B.", "customerPhone": "0555000000",
-      "address": {"state": "16", "city": "Bab Ezzouar", "street": null},
-      "tags": ["vip", "repeat"],
-      "items": [
-        {"productId": "p1", "productName": "Tote bag", "variantPath": "red/L", "quantity": 2, "price": 1500,
-         "addons": {"gift": 200, "wrap": 50.5}},
-        {"productId": "p2", "productName": "Scarf", "quantity": 1, "price": 900.0}
-      ],
-      "total": 4150.5, "discount": 0, "status": "pending", "paymentStatus": "unpaid", "verifiedAt": null})");
-    list.append(order);
+  for (int i = 0; i < count; ++i) {
+    Json::Raw order = samples.raw()[static_cast<std::size_t>(i) % samples.raw().size()];
+    order["id"] = "ord_bench_" + std::to_string(i);
+    list.raw().push_back(std::move(order));
   }
   return list.dump();
 }
 
+// Peak resident size of the process in KiB (Linux), 0 where unknown.
+long peakResidentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
 void BM_ReadOrderList(benchmark::State& state) {
-  const QByteArray text = orderListText();
+  const QByteArray text = orderListText(static_cast<int>(state.range(0)));
+  const long peakBefore = peakResidentKiB();
   std::int64_t records = 0;
   for (auto _ : state) {
-    const auto orders = quelva::record::read<QList<BenchOrder>>(Json::parse(text), "BenchOrder list");
+    const auto orders = quelva::record::read<QList<Order>>(Json::parse(text), "Order list");
     benchmark::DoNotOptimize(orders);
     records += orders.size();
   }
-  state.counters["records/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.counters["orders/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.counters["peak_growth_KiB"] = static_cast<double>(peakResidentKiB() - peakBefore);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
 }
-BENCHMARK(BM_ReadOrderList);
+// The large reply runs last so that its peak growth is not hidden by a larger earlier one.
+BENCHMARK(BM_ReadOrderList)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

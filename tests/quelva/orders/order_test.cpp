@@ -1,0 +1,150 @@
+#include "quelva/orders/order.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace quelva;
+
+Json minimalOrder() {
+  return Json::parse(QByteArrayLiteral(R"({
+    "id": "ord_1", "createdAt": "2026-12-13T23:12:00.000Z", "updatedAt": "2026-12-14T18:00:00.000Z",
+    "items": [{"productId": "p1", "productName": "Robe"}],
+    "subtotal": 100, "total": 100.5, "calculatedTotal": 100, "storeId": "st_1", "status": "pending"})"));
+}
+
+TEST(OrderTest, AbsentFieldsTakeTheirDefaults) {
+  const Order order = Order::fromJson(minimalOrder());
+  EXPECT_EQ(order.paymentStatus, PaymentStatus::unpaid);
+  EXPECT_EQ(order.deliveryStatus, DeliveryStatus::pending);
+  EXPECT_EQ(order.shippingType, ShippingType::home);
+  EXPECT_EQ(order.discount, Number(0));
+  EXPECT_TRUE(order.tags.isEmpty());
+  EXPECT_TRUE(order.items.at(0).addons == std::nullopt);
+  const Json written = order.toJson();
+  EXPECT_EQ(written.raw().size(), 39u);
+  EXPECT_TRUE(written.raw()["items"][0]["addons"].is_null());
+  EXPECT_EQ(written.raw()["total"].dump(), "100.5");
+  EXPECT_EQ(Order::fromJson(written), order);
+}
+
+struct BadOrder {
+  const char* name;
+  const char* key;
+  const char* value;  // JSON text; empty removes the key
+  const char* message;
+};
+
+class BadOrderTest : public ::testing::TestWithParam<BadOrder> {};
+
+TEST_P(BadOrderTest, FailsWhole) {
+  Json json = minimalOrder();
+  if (*GetParam().value)
+    json.raw()[GetParam().key] = Json::Raw::parse(GetParam().value);
+  else
+    json.raw().erase(GetParam().key);
+  try {
+    (void)Order::fromJson(json);
+    FAIL() << "read a bad order";
+  } catch (const ArgumentError& error) {
+    EXPECT_EQ(error.message(), QString::fromUtf8(GetParam().message));
+  } catch (const FormatException& error) {
+    EXPECT_TRUE(error.message().contains(QString::fromUtf8(GetParam().message))) << error.message().toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BadOrderTest,
+    ::testing::Values(
+        BadOrder{"StatusAbsent", "status", "",
+                 "A value must be provided. Supported values: draft, pending, review, accepted, processing, "
+                 "completed, cancelled"},
+        BadOrder{"StatusMisspelt", "status", "\"canceled\"",
+                 "`canceled` is not one of the supported values: draft, pending, review, accepted, processing, "
+                 "completed, cancelled"},
+        BadOrder{"TotalAsText", "total", "\"100\"", "Order.total"},
+        BadOrder{"AddonValueNotNumber", "items", R"([{"productId":"p","productName":"n","addons":{"a":"x"}}])",
+                 "Order.items[0].addons"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OrderTest, SampleOrdersRead) {
+  QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/orders.json"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const Json all = Json::parse(file.readAll());
+  for (const auto& raw : all.raw()) {
+    const Order order = Order::fromJson(Json(raw));
+    (void)orderHistory(order);
+    (void)customOrderTagHistories(order);
+  }
+}
+
+TEST(OrderUpdateTest, SendsOnlyWhatIsSetAndTheKnownKeysItClears) {
+  OrderUpdate update;
+  update.deliveryStatus = DeliveryStatus::delivered;
+  EXPECT_EQ(update.toUpdateJson().raw().dump(), R"({"deliveryStatus":"delivered"})");
+  update.setToNull = {QStringLiteral("trackingCode"), QStringLiteral("tags"), QStringLiteral("setToNull"),
+                      QStringLiteral("bogus")};
+  EXPECT_EQ(update.toUpdateJson().raw().dump(),
+            R"({"deliveryStatus":"delivered","trackingCode":null,"tags":null})");
+}
+
+TEST(OrderCreateTest, SendsEveryKeyWithNulls) {
+  OrderCreate create;
+  create.id = QStringLiteral("ord_new");
+  const Json::Raw written = create.toJson().raw();
+  EXPECT_EQ(written.size(), 32u);
+  EXPECT_TRUE(written["tags"].is_null());
+  EXPECT_TRUE(written["references"].is_null());
+  EXPECT_TRUE(written["status"].is_null());
+  EXPECT_EQ(written["shippingType"], "home");
+}
+
+struct KindRow {
+  const char* name;
+  const char* json;
+  ShippingType expected;
+};
+
+class ShippingTypeTest : public ::testing::TestWithParam<KindRow> {};
+
+TEST_P(ShippingTypeTest, ReadsTolerantly) {
+  EXPECT_EQ(shippingTypeFromJson(Json::Raw::parse(GetParam().json)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShippingTypeTest,
+                         ::testing::Values(KindRow{"StopDeskPadded", R"("  STOP_DESK ")", ShippingType::pickup},
+                                           KindRow{"PickupPoint", R"("pickup-point")", ShippingType::pickup},
+                                           KindRow{"Branch", R"("BRANCH")", ShippingType::store},
+                                           KindRow{"Empty", R"("  ")", ShippingType::home},
+                                           KindRow{"Number", "7", ShippingType::home},
+                                           KindRow{"Null", "null", ShippingType::home},
+                                           KindRow{"Unknown", R"("drone")", ShippingType::home}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShippingTypeTest, NullableWriter) {
+  EXPECT_TRUE(shippingTypeNullableToJson(std::nullopt).isNull());
+  EXPECT_EQ(shippingTypeNullableToJson(ShippingType::pickup).raw(), "pickup");
+}
+
+TEST(OrderMetadataTest, HistoryAndTags) {
+  Json json = minimalOrder();
+  EXPECT_TRUE(orderHistory(Order::fromJson(json)).isEmpty());
+
+  json.raw()["metadata"] = Json::Raw::parse(R"({"customOrderTagHistories": [
+      {"tag": {"name": "VIP", "color": 4283215696.9}, "createdAt": "2026-12-14T10:00:00"}],
+    "history": [{"createdAt": "2026-12-14T10:00:00", "status": "pending", "deliveryStatus": "pending",
+                 "paymentStatus": "unpaid", "message": "m", "code": "c"}]})");
+  const Order order = Order::fromJson(json);
+  const auto tags = customOrderTagHistories(order);
+  ASSERT_EQ(tags.size(), 1);
+  EXPECT_EQ(tags[0].tag.color, 4283215696);
+  EXPECT_EQ(tags[0].tag.toJson().raw()["color"].dump(), "4283215696");
+  EXPECT_THROW((void)orderHistory(order), FormatException);  // the entry lacks "userId"
+
+  JsonObject store(Json::parse(QByteArrayLiteral(R"({"customOrderTags": [{"name": "x"}]})")));
+  EXPECT_THROW((void)customOrderTags(store), FormatException);  // a tag without a colour
+}
+
+}  // namespace
