@@ -51,7 +51,10 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     co_return;
   };
   const QString baseUrl = context.apiHost.toString(QUrl::StripTrailingSlash) + QStringLiteral("/v1");
-  steps.initClient = [baseUrl]() -> QCoro::Task<void> {
+  const QString realtimeHost = context.apiHost.toString(QUrl::StripTrailingSlash);
+  steps.initClient = [baseUrl, realtimeHost]() -> QCoro::Task<void> {
+    // The realtime service lives at the API host's root, not under /v1.
+    quelva::qv().setRealtimeBaseUrl(realtimeHost);
     quelva::PushTokenGetter noPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
     co_await quelva::qv().init(baseUrl, std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
                                std::make_shared<ProcessQuelvaStorage>());
