@@ -62,19 +62,15 @@ void rethrowAsRecordError(const char* recordName, const ArgumentError& failure) 
 }
 
 Json toUpdateJson(const Json& written, const QStringList& setToNull) {
-  // The set fields in declaration order, then the fields to clear in the order
-  // the caller listed them; names that are not fields (and "setToNull"
-  // itself) are ignored.
   Json body = Json::object();
   if (!written.isObject()) return body;
   for (const auto& [key, value] : written.raw().items()) {
-    if (!value.is_null()) body.raw()[key] = value;
-  }
-  for (const QString& name : setToNull) {
-    if (name == QLatin1String("setToNull")) continue;
-    const std::string key = name.toStdString();
-    const auto found = written.raw().find(key);
-    if (found != written.raw().end() && found->is_null()) body.raw()[key] = nullptr;
+    if (!value.is_null()) {
+      body.raw()[key] = value;
+    } else {
+      const QString name = QString::fromStdString(key);
+      if (name != QLatin1String("setToNull") && setToNull.contains(name)) body.raw()[key] = nullptr;
+    }
   }
   return body;
 }
