@@ -86,8 +86,9 @@ TEST(OrderUpdateTest, SendsOnlyWhatIsSetAndTheKnownKeysItClears) {
   EXPECT_EQ(update.toUpdateJson().raw().dump(), R"({"deliveryStatus":"delivered"})");
   update.setToNull = {QStringLiteral("trackingCode"), QStringLiteral("tags"), QStringLiteral("setToNull"),
                       QStringLiteral("bogus")};
+  // Exactly these three keys, in the writer's field order.
   EXPECT_EQ(update.toUpdateJson().raw().dump(),
-            R"({"deliveryStatus":"delivered","trackingCode":null,"tags":null})");
+            R"({"trackingCode":null,"tags":null,"deliveryStatus":"delivered"})");
 }
 
 TEST(OrderCreateTest, SendsEveryKeyWithNulls) {
