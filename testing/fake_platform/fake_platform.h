@@ -110,11 +110,17 @@ class FakePlatform : public QObject {
   [[nodiscard]] QString newId();
   // ISO 8601 UTC text with milliseconds and "Z" for now.
   [[nodiscard]] static QString nowText();
-  // The list reply of `resource` filtered and paged by the request's query.
+  // The list reply of `resource` filtered and paged by the request's query:
+  // "page" and "limit" page it; "filterator" (a JSON filtering group) and
+  // every other key that some record has filter it ("store_id" matches
+  // "storeId"; a repeated key matches any of its values); other keys are
+  // ignored.
   [[nodiscard]] Reply listReply(const QString& resource, const Request& request, const Json& records) const;
   // Lists of `resource` answer a bare JSON array instead of {"data","meta"}.
   void setBareList(const QString& resource, bool bare = true);
-  // Page size when a list request names none.
+  // Page size when a list request names none. The reference tables
+  // (countries, states, cities, currencies) come whole unless a limit is
+  // asked for, since their clients ask for no page.
   void setDefaultPageSize(int size) { defaultPageSize_ = size; }
 
   // ---- configuration -------------------------------------------------------

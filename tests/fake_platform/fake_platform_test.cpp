@@ -74,7 +74,18 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"SnakeStoreIdFilter", "?store_id=s2&limit=3", {"w02", "w04", "w06"}, 12, 1, 3},
         ListCase{"CamelStoreIdAndStatus", "?storeId=s1&status=draft", {"w01", "w03", "w05"}, 3, 1, 20},
         ListCase{"RepeatedKeyIsAnyOf", "?stock=2&stock=4&with=lor", {"w02", "w04"}, 2, 1, 20},
-        ListCase{"NumberFieldMatchesText", "?stock=7", {"w07"}, 1, 1, 20}),
+        ListCase{"NumberFieldMatchesText", "?stock=7", {"w07"}, 1, 1, 20},
+        ListCase{"KeyNoRecordHasIsIgnored", "?search=lamp&in=1&store_id=s1&limit=2", {"w01", "w03"}, 13, 1, 2},
+        ListCase{"FilteratorAndWithRange",
+                 "?filterator=" + QUrl::toPercentEncoding(R"({"filtering":{"condition":"and","filters":[)"
+                                                          R"({"field":"storeId","operation":"equals","value":"s2"},)"
+                                                          R"({"field":"stock","operation":"greaterThan","value":18}]}})"),
+                 {"w20", "w22", "w24"}, 3, 1, 20},
+        ListCase{"FilteratorOrOfGroups",
+                 "?filterator=" + QUrl::toPercentEncoding(R"({"filtering":{"condition":"or","groups":[)"
+                                                          R"({"condition":"and","filters":[{"field":"id","operation":"inList","values":["w01","w02"]}]},)"
+                                                          R"({"condition":"and","filters":[{"field":"id","operation":"endsWith","value":"5"}]}]}})"),
+                 {"w01", "w02", "w05", "w15", "w25"}, 5, 1, 20}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(FakePlatformRestTest, ListAnswersBareArrayWhenAsked) {
@@ -82,6 +93,15 @@ TEST_F(FakePlatformRestTest, ListAnswersBareArrayWhenAsked) {
   const Json body = get(QStringLiteral("/widgets?store_id=s1")).json();
   ASSERT_TRUE(body.is_array());
   EXPECT_EQ(body.size(), 13u);
+}
+
+TEST_F(FakePlatformRestTest, ListRefusesFilteratorItCannotEvaluate) {
+  const QString bad = QString::fromLatin1(QUrl::toPercentEncoding(
+      R"({"filtering":{"condition":"and","filters":[{"field":"createdAt","operation":"datePart","value":"y"}]}})"));
+  const auto reply = get("/widgets?filterator=" + bad);
+  EXPECT_EQ(reply.status, 400);
+  EXPECT_THAT(reply.body.toStdString(), ::testing::HasSubstr("datePart"));
+  EXPECT_EQ(get(QStringLiteral("/widgets?filterator=%7Bnot")).status, 400);
 }
 
 TEST_F(FakePlatformRestTest, ListRejectsBadPageWith422Body) {

@@ -6,11 +6,6 @@ namespace ravureda {
 
 namespace {
 
-bool isUnreserved(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
-}
-
 int hexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -19,26 +14,6 @@ int hexValue(char c) {
 }
 
 }  // namespace
-
-QString encodeQueryComponent(const QString& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  const QByteArray bytes = text.toUtf8();
-  QByteArray out;
-  out.reserve(bytes.size() * 3);
-  for (const char c : bytes) {
-    if (isUnreserved(c)) {
-      out.append(c);
-    } else if (c == ' ') {
-      out.append('+');
-    } else {
-      const auto byte = static_cast<unsigned char>(c);
-      out.append('%');
-      out.append(kHex[byte >> 4]);
-      out.append(kHex[byte & 0x0F]);
-    }
-  }
-  return QString::fromLatin1(out);
-}
 
 QString decodeQueryComponent(const QString& text) {
   const QByteArray bytes = text.toUtf8();

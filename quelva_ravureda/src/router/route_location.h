@@ -3,6 +3,8 @@
 // ("/stores/s1/orders?status=new"). Query items keep their order because the
 // sign-in redirect is compared and shown as written.
 
+#include "quelva_ravureda/src/app/deep_links.h"  // encodeQueryComponent
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -14,10 +16,8 @@ namespace ravureda {
 
 using QueryItems = QList<QPair<QString, QString>>;
 
-// Encodes one query name or value: letters, digits and "-._~" stay, a space
-// becomes "+", every other byte of the UTF-8 form becomes %XX (upper case).
-[[nodiscard]] QString encodeQueryComponent(const QString& text);
-// The reverse: "+" is a space, %XX are bytes of UTF-8; a stray "%" stays as is.
+// The reverse of encodeQueryComponent: "+" is a space, %XX are bytes of
+// UTF-8; a stray "%" stays as it is.
 [[nodiscard]] QString decodeQueryComponent(const QString& text);
 
 struct RouteLocation {

@@ -2,6 +2,7 @@
 // list, find, create, update (PUT and PATCH merge) and delete.
 
 #include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/list_filter.h"
 #include "testing/fake_platform/route_registry.h"
 
 namespace fake_platform {
@@ -36,15 +37,33 @@ QString scalarText(const Json& value) {
   return QString::fromStdString(value.dump());
 }
 
-bool matchesFilters(const Json& record, const QList<QPair<QString, QStringList>>& filters) {
+// The record key a query key filters on, or nothing when no record of the
+// collection has it: such keys steer features the double does not model
+// ("search", "in", ...) and must not empty the list.
+std::optional<std::string> filterField(const QString& key, const Json& records) {
+  const std::string exact = key.toStdString();
+  const std::string camel = camelCase(key).toStdString();
+  for (const Json& record : records) {
+    if (!record.is_object()) continue;
+    if (record.contains(exact)) return exact;
+    if (record.contains(camel)) return camel;
+  }
+  return std::nullopt;
+}
+
+bool matchesFilters(const Json& record, const std::vector<std::pair<std::string, QStringList>>& filters) {
   if (!record.is_object()) return false;
-  for (const auto& [key, wanted] : filters) {
-    std::string field = key.toStdString();
-    if (!record.contains(field)) field = camelCase(key).toStdString();
-    if (!record.contains(field)) return false;
-    if (!wanted.contains(scalarText(record[field]))) return false;
+  for (const auto& [field, wanted] : filters) {
+    if (!record.contains(field) || !wanted.contains(scalarText(record[field]))) return false;
   }
   return true;
+}
+
+// Reference tables come whole: their clients ask for no page.
+bool unpagedByDefault(const QString& resource) {
+  static const QSet<QString> words{QStringLiteral("countries"), QStringLiteral("states"), QStringLiteral("cities"),
+                                   QStringLiteral("currencies")};
+  return words.contains(resource);
 }
 
 std::optional<int> positiveNumber(const std::optional<QString>& text) {
@@ -58,20 +77,28 @@ std::optional<int> positiveNumber(const std::optional<QString>& text) {
 }  // namespace
 
 Reply FakePlatform::listReply(const QString& resource, const Request& request, const Json& records) const {
-  QList<QPair<QString, QStringList>> filters;
+  std::vector<std::pair<std::string, QStringList>> filters;
   for (const auto& [key, value] : request.query) {
     if (steeringKeys().contains(key)) continue;
+    const std::optional<std::string> field = filterField(key, records);
+    if (!field) continue;
     // Repeated keys ("status=a&status=b") accept any of their values.
-    auto it = std::find_if(filters.begin(), filters.end(), [&](const auto& f) { return f.first == key; });
+    auto it = std::find_if(filters.begin(), filters.end(), [&](const auto& f) { return f.first == *field; });
     if (it == filters.end()) {
-      filters.append({key, {value}});
+      filters.push_back({*field, {value}});
     } else {
       it->second.append(value);
     }
   }
+  Json filterator = nullptr;
+  if (const auto raw = request.queryValue(QStringLiteral("filterator"))) {
+    filterator = Json::parse(raw->toStdString(), nullptr, /*allow_exceptions=*/false);
+    if (filterator.is_discarded()) return Reply::error(400, QStringLiteral("filterator is not valid JSON"));
+    if (const auto problem = filteratorProblem(filterator)) return Reply::error(400, *problem);
+  }
   Json matching = Json::array();
   for (const Json& record : records) {
-    if (matchesFilters(record, filters)) matching.push_back(record);
+    if (matchesFilters(record, filters) && matchesFilterator(record, filterator)) matching.push_back(record);
   }
   if (bareLists_.contains(resource)) return Reply::json(matching);
 
@@ -85,8 +112,9 @@ Reply FakePlatform::listReply(const QString& resource, const Request& request, c
   if (!errors.empty()) return Reply::validation(errors);
 
   const int currentPage = page.value_or(1);
-  const int perPage = limit.value_or(defaultPageSize_);
   const qsizetype total = static_cast<qsizetype>(matching.size());
+  const int fallback = unpagedByDefault(resource) ? int(std::max<qsizetype>(total, 1)) : defaultPageSize_;
+  const int perPage = limit.value_or(fallback);
   Json data = Json::array();
   const qint64 first = qint64(currentPage - 1) * perPage;
   for (qint64 i = first; i < total && i < first + perPage; ++i) data.push_back(matching[size_t(i)]);

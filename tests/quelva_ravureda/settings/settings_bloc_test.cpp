@@ -23,6 +23,7 @@ namespace keys = settings_preferences;
 class RecordingLocales final : public SettingsLocaleTarget {
  public:
   QCoro::Task<void> switchTexts(QString textLocale) override {
+    started << textLocale;
     if (auto delay = textDelays.find(textLocale); delay != textDelays.end()) co_await QCoro::sleepFor(delay->second);
     texts << textLocale;
   }
@@ -31,6 +32,7 @@ class RecordingLocales final : public SettingsLocaleTarget {
     co_return;
   }
   std::map<QString, std::chrono::milliseconds> textDelays;
+  QStringList started;
   QStringList texts;
   QStringList formatting;
 };
@@ -203,13 +205,15 @@ TEST_F(SettingsBlocTest, StoreFailureIsReportedAndTheEmittedStateStays) {
 }
 
 TEST_F(SettingsBlocTest, DestroyedWhileTextsLoadDoesNotTouchTheStore) {
-  locales_.textDelays[QStringLiteral("fr")] = 30ms;
+  locales_.textDelays[QStringLiteral("fr")] = 100ms;
   {
     auto bloc = start();
     bloc->add(settings_event::SetLocale{QStringLiteral("fr")});
-    test_support::spin(5ms);
+    // Destroyed right after the switch began, with no turn of the event loop
+    // in between, so the switch is still waiting however slow the machine is.
+    ASSERT_TRUE(test_support::waitUntil([&] { return locales_.started.contains(QStringLiteral("fr")); }));
   }
-  test_support::spin(60ms);
+  test_support::spin(200ms);
   EXPECT_FALSE(store_.contains(keys::kLocale));
 }
 
