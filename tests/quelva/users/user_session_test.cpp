@@ -1,0 +1,135 @@
+#include "quelva/core/http_error.h"
+#include "quelva/core/in_memory_quelva_storage.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/users/user_repository.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+using quelva::AuthResponse;
+using quelva::HttpClient;
+using quelva::InMemoryQuelvaStorage;
+using quelva::UserRepository;
+using test_support::runTask;
+
+namespace {
+
+const QString kTokenKey = QString::fromLatin1(UserRepository::kTokenKey);
+const QString kUserKey = QString::fromLatin1(UserRepository::kUserKey);
+
+class UserSessionTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    client_.setBaseUrl(apiBaseUrl());
+  }
+  std::unique_ptr<UserRepository> repository() {
+    auto repo = std::make_unique<UserRepository>(client_, quelva::PushTokenGetter{}, storage_);
+    repo->setLog([](const QString&) {});
+    return repo;
+  }
+  AuthResponse signIn(UserRepository& repo) {
+    return runTask(repo.signin(QStringLiteral("merchant@example.dz"), QStringLiteral("sample-merchant-2026")));
+  }
+  HttpClient client_{QUrl()};
+  std::shared_ptr<InMemoryQuelvaStorage> storage_ = std::make_shared<InMemoryQuelvaStorage>();
+};
+
+TEST_F(UserSessionTest, SigninSetsHeaderAndStoresSession) {
+  auto repo = repository();
+  int announced = 0;
+  repo->authStream().listen(&client_, [&](const std::optional<AuthResponse>&) { ++announced; });
+  const AuthResponse session = signIn(*repo);
+  EXPECT_EQ(session.user.id, "usr_merchant01");
+  ASSERT_TRUE(session.token.token);
+  EXPECT_EQ(client_.header("Authorization"), "Bearer " + session.token.token->toUtf8());
+  EXPECT_EQ(announced, 1);
+  ASSERT_TRUE(test_support::waitUntil([&] { return storage_->values().contains(kTokenKey); }));
+  EXPECT_EQ(storage_->values().value(kTokenKey), *session.token.token);
+  EXPECT_EQ(quelva::User::fromJson(quelva::Json::parse(storage_->values().value(kUserKey))), session.user);
+  const auto body = server().lastRequest("POST", QStringLiteral("/v1/users/auth/signin"))->json;
+  EXPECT_TRUE(body.contains("fcmToken") && body["fcmToken"].is_null());
+}
+
+TEST_F(UserSessionTest, RejectedSigninIsAValidationErrorAndLeavesNoSession) {
+  auto repo = repository();
+  try {
+    runTask(repo->signin(QStringLiteral("merchant@example.dz"), QStringLiteral("wrong")));
+    FAIL() << "signin accepted a wrong password";
+  } catch (const quelva::QuelvaValidationException& error) {
+    EXPECT_EQ(error.messages(), QStringList{QStringLiteral("Invalid user credentials")});
+  }
+  EXPECT_FALSE(repo->auth());
+  EXPECT_FALSE(client_.header("Authorization"));
+}
+
+TEST_F(UserSessionTest, RestartRestoresCachedUserThenChecksWithServer) {
+  const AuthResponse session = signIn(*repository());
+  ASSERT_TRUE(test_support::waitUntil([&] { return storage_->values().size() == 3; }));
+  client_.removeHeader("Authorization");
+
+  auto restarted = repository();
+  QList<std::optional<AuthResponse>> seen;
+  restarted->authStream().listen(&client_, [&](const std::optional<AuthResponse>& a) { seen.append(a); });
+  runTask(restarted->init());
+  ASSERT_EQ(seen.size(), 2);  // the cached copy, then the server's
+  EXPECT_EQ(seen[0], session);
+  ASSERT_TRUE(restarted->auth());
+  EXPECT_EQ(restarted->auth()->user.id, session.user.id);
+  EXPECT_EQ(restarted->auth()->token.token, session.token.token);
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/users/auth")).size(), 1);
+}
+
+TEST_F(UserSessionTest, ForbiddenCheckClearsSessionAndHeader) {
+  signIn(*repository());
+  ASSERT_TRUE(test_support::waitUntil([&] { return storage_->values().size() == 3; }));
+  server().overrideRoute("GET", QStringLiteral("/v1/users/auth"),
+                         fake_platform::Override::reply(403, fake_platform::Json{{"message", "Forbidden"}}));
+  auto restarted = repository();
+  runTask(restarted->init());
+  EXPECT_FALSE(restarted->auth());
+  EXPECT_FALSE(client_.header("Authorization"));
+  EXPECT_TRUE(test_support::waitUntil([&] { return storage_->values().isEmpty(); }));
+}
+
+TEST_F(UserSessionTest, UnreachableServerKeepsCachedUserAndRaisesNetworkException) {
+  const AuthResponse session = signIn(*repository());
+  ASSERT_TRUE(test_support::waitUntil([&] { return storage_->values().size() == 3; }));
+  server().overrideRoute("GET", QStringLiteral("/v1/users/auth"), fake_platform::Override::drop());
+  auto restarted = repository();
+  runTask(restarted->init());
+  ASSERT_TRUE(restarted->auth());
+  EXPECT_EQ(restarted->auth()->user, session.user);
+  try {
+    runTask(restarted->me());
+    FAIL() << "me succeeded without a server";
+  } catch (const quelva::NetworkException& error) {
+    EXPECT_EQ(error.message(), "Network error during authentication verification");
+  }
+  EXPECT_TRUE(restarted->auth());
+  EXPECT_TRUE(client_.header("Authorization"));
+}
+
+TEST_F(UserSessionTest, SignoutClearsStoredKeysHeaderAndAnnouncesNull) {
+  auto repo = repository();
+  signIn(*repo);
+  ASSERT_TRUE(test_support::waitUntil([&] { return storage_->values().size() == 3; }));
+  QList<std::optional<AuthResponse>> seen;
+  repo->authStream().listen(&client_, [&](const std::optional<AuthResponse>& a) { seen.append(a); });
+  runTask(repo->signout());
+  EXPECT_FALSE(repo->auth());
+  EXPECT_FALSE(client_.header("Authorization"));
+  ASSERT_EQ(seen.size(), 1);
+  EXPECT_FALSE(seen[0]);
+  EXPECT_TRUE(test_support::waitUntil([&] { return storage_->values().isEmpty(); }));
+}
+
+TEST_F(UserSessionTest, RefusedTokenSigninRemovesHeaderAgain) {
+  auto repo = repository();
+  EXPECT_THROW(runTask(repo->signinWithToken(QStringLiteral("fpt_unknown"))), quelva::QuelvaValidationException);
+  EXPECT_FALSE(client_.header("Authorization"));
+  EXPECT_FALSE(repo->auth());
+}
+
+}  // namespace
