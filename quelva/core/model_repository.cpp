@@ -1,15 +1,11 @@
 #include "quelva/core/model_repository.h"
 
+#include "quelva/core/record.h"
+
 namespace quelva {
 
 Json toUpdateJson(const Json& json, const QStringList& setToNull) {
-  Json body = Json::object();
-  if (!json.isObject()) return body;
-  for (const auto& [key, value] : json.raw().items()) {
-    const QString name = QString::fromStdString(key);
-    if (!value.is_null() || setToNull.contains(name)) body.set(name, Json(value));
-  }
-  return body;
+  return record::toUpdateJson(json, setToNull);
 }
 
 void rethrowConvertingValidation(std::exception_ptr error) {
