@@ -54,6 +54,29 @@ TEST(StoreIntegrations, NullableReaderAndWriter) {
   EXPECT_TRUE(storeIntegrationsToJson(std::optional<StoreIntegrations>()).isNull());
 }
 
+// How a store and a store update hold the container.
+struct Holder {
+  StoreIntegrations integrations;
+  QUELVA_RECORD(Holder, QF(integrations).orDefault().writeWith(&storeIntegrationsToJson))
+};
+struct HolderUpdate {
+  std::optional<StoreIntegrations> integrations;
+  QUELVA_RECORD(HolderUpdate, QF(integrations).writeWith(&storeIntegrationsToJson))
+};
+
+TEST(StoreIntegrations, AsAFieldOfAStoreAndOfAStoreUpdate) {
+  for (const char* in : {"{}", R"({"integrations":null})"}) {
+    EXPECT_EQ(Holder::fromJson(parse(in)).integrations, StoreIntegrations{}) << in;
+    EXPECT_FALSE(HolderUpdate::fromJson(parse(in)).integrations.has_value()) << in;
+  }
+  const char* in = R"({"integrations":{"yalidine":{},"noest":{"guid":"g","token":"t"}}})";
+  const QByteArray sent = R"({"integrations":{"metadata":{},"noest":{"guid":"g","token":"t","active":true,"metadata":{}},"sms":{},"telegram":{}}})";
+  EXPECT_EQ(Holder::fromJson(parse(in)).toJson().dump(), sent);
+  EXPECT_EQ(HolderUpdate::fromJson(parse(in)).toJson().dump(), sent);
+  EXPECT_EQ(HolderUpdate{}.toJson().dump(), R"({"integrations":null})");
+  EXPECT_THROW((void)Holder::fromJson(parse(R"({"integrations":[]})")), TypeError);
+}
+
 TEST(StoreIntegrations, OneMalformedIntegrationFailsTheWhole) {
   const auto fails = [](const char* in, const char* where) {
     try {
