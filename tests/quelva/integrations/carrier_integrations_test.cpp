@@ -7,49 +7,36 @@ namespace {
 using namespace quelva;
 using namespace integration_tests;
 
-class CarrierWrite : public ::testing::TestWithParam<WriteRow> {};
-
-TEST_P(CarrierWrite, ReadsDefaultsAndWritesEveryKeyInOrder) {
-  EXPECT_EQ(GetParam().writeBack(GetParam().in), QByteArray(GetParam().out));
-  GetParam().stable(GetParam().in);
-}
-
-#define CARRIER(R) &writeBack<R>, &expectStableValue<R>
-
 INSTANTIATE_TEST_SUITE_P(
-    Rows, CarrierWrite,
+    Carriers, RecordWrite,
     ::testing::Values(
-        WriteRow{"YalidineDefaults", CARRIER(YalidineDeliveryIntegration), R"({"id":"01234567890123456789","token":"t"})",
+        WriteRow{"YalidineDefaults", RECORD(YalidineDeliveryIntegration), R"({"id":"01234567890123456789","token":"t"})",
                  R"({"id":"01234567890123456789","token":"t","agent":"yalidine","active":true,"autoSend":false,"forceFreeShipping":false,"metadata":{}})"},
-        WriteRow{"YalidineNullAgentAndMetadataKept", CARRIER(YalidineDeliveryIntegration),
+        WriteRow{"YalidineNullAgentAndMetadataKept", RECORD(YalidineDeliveryIntegration),
                  R"({"metadata":{"state":"16","webhook_secret":"w"},"agent":null,"token":"t","id":"i","active":false,"extra":1})",
                  R"({"id":"i","token":"t","agent":"yalidine","active":false,"autoSend":false,"forceFreeShipping":false,"metadata":{"state":"16","webhook_secret":"w"}})"},
-        WriteRow{"YalidineGuepex", CARRIER(YalidineDeliveryIntegration), R"({"id":"i","token":"t","agent":"guepex"})",
+        WriteRow{"YalidineGuepex", RECORD(YalidineDeliveryIntegration), R"({"id":"i","token":"t","agent":"guepex"})",
                  R"({"id":"i","token":"t","agent":"guepex","active":true,"autoSend":false,"forceFreeShipping":false,"metadata":{}})"},
-        WriteRow{"Ecotrack", CARRIER(EcotrackDeliveryIntegration), R"({"baseUrl":"https://a.example","token":"t","active":null})",
+        WriteRow{"Ecotrack", RECORD(EcotrackDeliveryIntegration), R"({"baseUrl":"https://a.example","token":"t","active":null})",
                  R"({"baseUrl":"https://a.example","token":"t","active":true,"metadata":{}})"},
-        WriteRow{"EcomanagerSendsAutomaticallyByDefault", CARRIER(EcomanagerDeliveryIntegration),
+        WriteRow{"EcomanagerSendsAutomaticallyByDefault", RECORD(EcomanagerDeliveryIntegration),
                  R"({"baseUrl":"b","token":"t"})", R"({"baseUrl":"b","token":"t","active":true,"autoSend":true,"metadata":{}})"},
-        WriteRow{"Procolis", CARRIER(ProcolisDeliveryIntegration), R"({"key":"k","token":"t","active":false})",
+        WriteRow{"Procolis", RECORD(ProcolisDeliveryIntegration), R"({"key":"k","token":"t","active":false})",
                  R"({"key":"k","token":"t","active":false,"metadata":{}})"},
-        WriteRow{"Noest", CARRIER(NoestDeliveryIntegration), R"({"guid":"g","token":"t"})",
+        WriteRow{"Noest", RECORD(NoestDeliveryIntegration), R"({"guid":"g","token":"t"})",
                  R"({"guid":"g","token":"t","active":true,"metadata":{}})"},
-        WriteRow{"OrderdzWithoutUrl", CARRIER(OrderdzDeliveryIntegration), R"({"token":"t"})",
+        WriteRow{"OrderdzWithoutUrl", RECORD(OrderdzDeliveryIntegration), R"({"token":"t"})",
                  R"({"url":null,"token":"t","active":true,"autoSend":false,"metadata":{}})"},
-        WriteRow{"Zimou", CARRIER(ZimouExpressDeliveryIntegration), R"({"id":"default","apiKey":"k","silentMode":true})",
+        WriteRow{"Zimou", RECORD(ZimouExpressDeliveryIntegration), R"({"id":"default","apiKey":"k","silentMode":true})",
                  R"({"id":"default","apiKey":"k","active":true,"silentMode":true,"autoSend":false,"metadata":{}})"},
-        WriteRow{"Zrexpress", CARRIER(ZrexpressDeliveryIntegration), R"({"id":"1700000000000","apiKey":"k","tenantId":"u"})",
+        WriteRow{"Zrexpress", RECORD(ZrexpressDeliveryIntegration), R"({"id":"1700000000000","apiKey":"k","tenantId":"u"})",
                  R"({"id":"1700000000000","apiKey":"k","tenantId":"u","webhookSecret":null,"active":true,"silentMode":false,"autoSend":false,"metadata":{}})"},
-        WriteRow{"MaystroNullsWritten", CARRIER(MaystroDeliveryIntegration), R"({"token":"t"})",
+        WriteRow{"MaystroNullsWritten", RECORD(MaystroDeliveryIntegration), R"({"token":"t"})",
                  R"({"token":"t","baseUrl":null,"webhookSecret":null,"active":true,"autoSend":false,"metadata":{}})"}),
     rowName<WriteRow>);
 
-class CarrierFailure : public ::testing::TestWithParam<FailRow> {};
-
-TEST_P(CarrierFailure, FailsWithItsError) { expectFailure(GetParam()); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Rows, CarrierFailure,
+    Carriers, RecordFailure,
     ::testing::Values(
         FailRow{"AgentInCapitals", &writeBack<YalidineDeliveryIntegration>, R"({"id":"i","token":"t","agent":"GUEPEX"})",
                 "`GUEPEX` is not one of the supported values: yalidine, guepex", true},

@@ -16,17 +16,8 @@ using namespace quelva;
 using namespace integration_tests;
 using integrations::PaymentMethodConfig;
 
-#define RECORD(R) &writeBack<R>, &expectStableValue<R>
-
-class IntegrationWrite : public ::testing::TestWithParam<WriteRow> {};
-
-TEST_P(IntegrationWrite, ReadsDefaultsAndWritesEveryKeyInOrder) {
-  EXPECT_EQ(GetParam().writeBack(GetParam().in), QByteArray(GetParam().out));
-  GetParam().stable(GetParam().in);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Payments, IntegrationWrite,
+    Payments, RecordWrite,
     ::testing::Values(
         WriteRow{"PaymentEmpty", RECORD(PaymentIntegration), "{}",
                  R"({"active":true,"methods":[],"defaultMethod":null,"metadata":{}})"},
@@ -48,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     rowName<WriteRow>);
 
 INSTANTIATE_TEST_SUITE_P(
-    PixelsAndAnalytics, IntegrationWrite,
+    PixelsAndAnalytics, RecordWrite,
     ::testing::Values(
         WriteRow{"MetaEmpty", RECORD(MetaPixelIntegration), "{}",
                  R"({"id":"default","pixels":[],"objective":"purchase","draftObjective":"lead","active":true,"metadata":{},"oauth2":null,"mode":null})"},
@@ -67,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     rowName<WriteRow>);
 
 INSTANTIATE_TEST_SUITE_P(
-    OrdersHandling, IntegrationWrite,
+    OrdersHandling, RecordWrite,
     ::testing::Values(
         WriteRow{"SecurityEmpty", RECORD(SecurityIntegration), "{}",
                  R"({"key":null,"active":true,"ordersRateLimit":null,"ordersRateLimitDuration":null,"hideProducts":null,"orders":null,"metadata":{}})"},
@@ -87,15 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"field":null,"name":"N","enabled":false,"defaultValue":[1,"a"]})"}),
     rowName<WriteRow>);
 
-class IntegrationFailure : public ::testing::TestWithParam<FailRow> {};
-
-TEST_P(IntegrationFailure, FailsWithItsError) { expectFailure(GetParam()); }
-
-constexpr const char* kFieldTypes =
-    "text, phone, email, image, file, date, time, datetime, timerange, daterange, datetimerange";
-
 INSTANTIATE_TEST_SUITE_P(
-    Rows, IntegrationFailure,
+    Integrations, RecordFailure,
     ::testing::Values(
         FailRow{"MethodWithoutName", &writeBack<PaymentMethodConfig>, R"({"id":"x"})", "PaymentMethodConfig.name", false},
         FailRow{"MethodsAsObject", &writeBack<PaymentIntegration>, R"({"methods":{}})", "PaymentIntegration.methods: expected an array", false},

@@ -72,22 +72,13 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
   return info.param.name;
 }
 
-inline void expectFailure(const FailRow& row) {
-  if (row.argumentError) {
-    try {
-      (void)row.writeBack(row.in);
-      ADD_FAILURE() << "read without an error: " << row.in;
-    } catch (const quelva::ArgumentError& e) {
-      EXPECT_EQ(e.message().toStdString(), row.message);
-    }
-  } else {
-    try {
-      (void)row.writeBack(row.in);
-      ADD_FAILURE() << "read without an error: " << row.in;
-    } catch (const quelva::TypeError& e) {
-      EXPECT_TRUE(e.message().contains(QString::fromUtf8(row.message))) << e.message().toStdString();
-    }
-  }
-}
+// The two tables every record family fills (their tests are in
+// record_rows_test.cpp; each family's file only instantiates them):
+// RecordWrite reads `in`, expects `out` written back and a stable value;
+// RecordFailure expects the row's error.
+class RecordWrite : public ::testing::TestWithParam<WriteRow> {};
+class RecordFailure : public ::testing::TestWithParam<FailRow> {};
+
+#define RECORD(R) &::integration_tests::writeBack<R>, &::integration_tests::expectStableValue<R>
 
 }  // namespace integration_tests

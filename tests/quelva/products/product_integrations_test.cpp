@@ -7,17 +7,8 @@ namespace {
 using namespace quelva;
 using namespace integration_tests;
 
-#define RECORD(R) &writeBack<R>, &expectStableValue<R>
-
-class ProductIntegrationsWrite : public ::testing::TestWithParam<WriteRow> {};
-
-TEST_P(ProductIntegrationsWrite, ReadsDefaultsAndWritesEveryKeyInOrder) {
-  EXPECT_EQ(GetParam().writeBack(GetParam().in), QByteArray(GetParam().out));
-  GetParam().stable(GetParam().in);
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Rows, ProductIntegrationsWrite,
+    ProductIntegrations, RecordWrite,
     ::testing::Values(
         WriteRow{"AllAbsent", RECORD(IntegrationsData), "{}",
                  R"({"metaPixelData":null,"tiktokPixelData":null,"googleSheetsData":null,"paymentMethodData":null,"customFieldsData":null})"},
@@ -35,12 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"({"metaPixelData":{"enabled":true,"ids":["1"],"objective":"lead","draftObjective":null},"tiktokPixelData":null,"googleSheetsData":null,"paymentMethodData":{"enabled":true,"methodIds":["cod"]},"customFieldsData":null})"}),
     rowName<WriteRow>);
 
-class ProductIntegrationsFailure : public ::testing::TestWithParam<FailRow> {};
-
-TEST_P(ProductIntegrationsFailure, FailsWithItsError) { expectFailure(GetParam()); }
-
 INSTANTIATE_TEST_SUITE_P(
-    Rows, ProductIntegrationsFailure,
+    ProductIntegrations, RecordFailure,
     ::testing::Values(
         FailRow{"UnknownObjective", &writeBack<IntegrationsData>, R"({"metaPixelData":{"objective":"placeAnOrder"}})",
                 "`placeAnOrder` is not one of the supported values: none, lead, purchase, viewContent, addToCart, initiateCheckout", true},
