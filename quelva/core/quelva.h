@@ -1,8 +1,14 @@
 #pragma once
+#include "quelva/categories/category_repository.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
+#include "quelva/feedbacks/feedback_repository.h"
+#include "quelva/image_prompt_templates/image_prompt_template_repository.h"
+#include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
+#include "quelva/product_landing_pages/product_landing_page_repository.h"
+#include "quelva/products/product_repository.h"
 #include "quelva/realtime/realtime.h"
 
 #include <QString>
