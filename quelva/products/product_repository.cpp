@@ -13,7 +13,11 @@ QCoro::Task<ListResponse<Product>> ProductRepository::list(ProductListOptions op
   if (options.params.isObject())
     for (const QString& key : options.params.keys()) query.set(key, options.params.value(key));
   if (options.storeId) query.set(QStringLiteral("store_id"), *options.storeId);
-  co_return co_await ResourceRepository::list(ListOptions{options.page, options.limit, std::move(query)});
+  // Built before the co_await: g++ 12 destroys a temporary argument of a
+  // co_await expression twice.
+  ListOptions generic{options.page, options.limit, std::move(query)};
+  auto listing = ResourceRepository::list(std::move(generic));
+  co_return co_await std::move(listing);
 }
 
 QCoro::Task<ProductReport> ProductRepository::report(QString productId, QString storeId) {
