@@ -28,11 +28,11 @@ Quelva::Quelva() {
 
   stores_ = std::make_unique<StoreRepository>(http);
   orders_ = std::make_unique<OrderRepository>(http);
-  products_ = std::make_unique<ProductRepository>(QStringLiteral("products"), http);
-  productLandingPages_ = std::make_unique<ProductLandingPageRepository>(QStringLiteral("product_landing_pages"), http);
+  products_ = std::make_unique<ProductRepository>(http);
+  productLandingPages_ = std::make_unique<ProductLandingPageRepository>(http);
   productLandingPageTemplates_ =
-      std::make_unique<ProductLandingPageTemplateRepository>(QStringLiteral("product_landing_page_templates"), http);
-  imagePromptTemplates_ = std::make_unique<ImagePromptTemplateRepository>(QStringLiteral("image_prompt_templates"), http);
+      std::make_unique<ProductLandingPageTemplateRepository>(http);
+  imagePromptTemplates_ = std::make_unique<ImagePromptTemplateRepository>(http);
   shippingMethods_ = std::make_unique<ShippingMethodRepository>(http);
   shippingPrices_ = std::make_unique<ShippingPriceRepository>(http);
   feedbacks_ = std::make_unique<FeedbackRepository>(http);
