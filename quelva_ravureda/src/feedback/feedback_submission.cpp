@@ -59,7 +59,7 @@ FeedbackServices platformFeedbackServices() {
     return uploadBytes(quelva::qv().client(), std::move(bytes), std::move(fileName), std::move(folder));
   };
   services.createFeedback = [](quelva::Json body) -> QCoro::Task<void> {
-    co_await quelva::qv().feedbacks().create(quelva::JsonPayload{std::move(body), {}});
+    co_await quelva::qv().feedbacks().create(quelva::FeedbackCreate::fromJson(body));
   };
   services.currentUserId = []() -> std::optional<QString> { return std::nullopt; };
   services.pickAttachments = pickAndUpload;
