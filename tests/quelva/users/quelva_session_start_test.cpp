@@ -12,9 +12,15 @@ using quelva::Json;
 using quelva::UserRepository;
 using test_support::runTask;
 
-using QuelvaSessionStart = test_support::FakePlatformTest;
-
 // Uses the process-wide client; CTest runs every test in a process of its own.
+class QuelvaSessionStart : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    if (quelva::qv().isInitialized()) GTEST_SKIP() << "the platform client was initialised earlier in this process";
+  }
+};
+
 TEST_F(QuelvaSessionStart, InitRestoresTheStoredSessionBeforeTheConfiguration) {
   auto& qv = quelva::qv();
   EXPECT_THROW((void)qv.users(), std::logic_error);
