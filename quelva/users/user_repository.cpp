@@ -319,11 +319,15 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token) {
   if (fcm) log_(QStringLiteral("FCM token obtained"));
   client_->setHeader(kAuthorization, bearerHeader(token));
   log_(QStringLiteral("Set Authorization header with token"));
+  log_(QStringLiteral("Calling auth endpoint to get user data"));
   std::optional<AuthResponse> session;
   try {
     try {
       const HttpResponse response = co_await client_->get(QStringLiteral("/users/auth"));
       log_(QStringLiteral("Auth response received: %1").arg(response.statusCode()));
+      log_(QStringLiteral("User data: ") + response.data().value(QStringLiteral("user")).value(QStringLiteral("id")).dumpString());
+      log_(QStringLiteral("Token data available: ") +
+           (response.data().value(QStringLiteral("token")).isNull() ? QStringLiteral("false") : QStringLiteral("true")));
       session = readAuthReply(response.data(), token);
       setAuth(*session);
       listenToUserChannel();

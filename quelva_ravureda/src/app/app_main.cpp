@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -56,8 +57,10 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     // The realtime service lives at the API host's root, not under /v1.
     quelva::qv().setRealtimeBaseUrl(realtimeHost);
     quelva::PushTokenGetter noPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+    // The session holds the bearer token: it goes to the system's credential
+    // store, or stays in this process when none answers.
     co_await quelva::qv().init(baseUrl, std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
-                               std::make_shared<ProcessQuelvaStorage>());
+                               std::make_shared<quelva_ravureda::SharedPreferencesQuelvaStorage>());
   };
   steps.initMetaSdk = []() -> QCoro::Task<void> { co_return; };
   steps.loadDateFormatting = [] {};

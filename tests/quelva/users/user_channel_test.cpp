@@ -41,7 +41,7 @@ class UserChannelTest : public test_support::FakePlatformTest {
     realtime_ = std::make_unique<quelva::Realtime>(std::make_unique<transmit::Transmit>(options));
     ASSERT_TRUE(waitUntil([&] { return realtime_->transmit().status() == transmit::TransmitStatus::Connected; }));
     repo_ = std::make_unique<quelva::UserRepository>(*client_, quelva::PushTokenGetter{}, storage_, realtime_.get());
-    repo_->setLog([](const QString&) {});
+    repo_->setLog([this](const QString& line) { log_ << line; });
   }
   void TearDown() override {
     repo_.reset();
@@ -52,7 +52,9 @@ class UserChannelTest : public test_support::FakePlatformTest {
   AuthResponse signIn() {
     const AuthResponse session =
         runTask(repo_->signin(QStringLiteral("merchant@example.dz"), QStringLiteral("sample-merchant-2026")));
-    EXPECT_TRUE(waitUntil([&] { return server().subscriptions(kUid).contains(kChannel); }));
+    // The handler is on once the service's answer came back, not when the
+    // service noted the channel.
+    EXPECT_TRUE(waitUntil([&] { return log_.contains("Realtime subscription set up successfully for user usr_merchant01"); }));
     return session;
   }
   Json userEvent(const char* event, const QString& name) {
@@ -68,6 +70,7 @@ class UserChannelTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::Realtime> realtime_;
   std::shared_ptr<quelva::InMemoryQuelvaStorage> storage_ = std::make_shared<quelva::InMemoryQuelvaStorage>();
   std::unique_ptr<quelva::UserRepository> repo_;
+  QStringList log_;
 };
 
 TEST_F(UserChannelTest, AUserRecordOnTheChannelReplacesTheUserAndKeepsTheToken) {
