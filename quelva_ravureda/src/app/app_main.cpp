@@ -10,6 +10,10 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/remote_config/config_handler.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "quelva_ravureda/src/updater/desktop_update_services.h"
+#include "quelva_ravureda/src/updater/installed_program.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -17,7 +21,9 @@
 #include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QMainWindow>
+#include <QPointer>
 
 namespace ravureda {
 namespace {
@@ -36,6 +42,25 @@ class AppObjects final : public QObject {
   SettingsBloc* settings = nullptr;
   ThemeController* themes = nullptr;
 };
+
+// Popups and the update check cover the host's window once it is shown.
+void startConfigHandler(const HostContext& context, AppObjects* objects, ConfigProviderWidget* configs,
+                        QWidget* owner) {
+  ConfigHandlerEnvironment env;
+  env.navigator = [window = QPointer<QMainWindow>(context.window)]() -> QWidget* {
+    return window && window->isVisible() ? window.data() : nullptr;
+  };
+  // Self-update replaces the files beside the program, so it runs only from
+  // an installed build, which carries its build number; a build tree does
+  // not. The update service shares the platform's host.
+  const InstalledProgram program = InstalledProgram::running();
+  if (program.buildNumber()) {
+    env.updates = DesktopUpdateServices::forProgram(context.apiHost, program);
+  } else {
+    qInfo().noquote() << "Self-update off: no build number in" << program.folder;
+  }
+  new ConfigHandler(configs->provider(), *objects->preferences, *objects->router, std::move(env), owner);
+}
 
 StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
   StartupSteps steps;
@@ -74,7 +99,9 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
                      [](const QString& message) { mainLogError(message); });
     objects->themes = new ThemeController(UiScale::instance(), objects);
     auto* root = new AppRoot(*objects->settings, *objects->themes, *objects->router, appPages());
-    context.window->setCentralWidget(root);
+    auto* configs = new ConfigProviderWidget(quelva::qv().configs(), root);
+    context.window->setCentralWidget(configs);
+    startConfigHandler(context, objects, configs, root);
     objects->router->go(QStringLiteral("/"));
   };
   return steps;

@@ -22,11 +22,25 @@ QString storageKey(const QString& name) {
   return key;
 }
 
+// The reverse of storageKey, read left to right so that an escape is never
+// taken from the tail of another.
 QString nameOfStorageKey(const QString& key) {
-  QString name = key;
-  name.replace(QLatin1String("%5C"), QLatin1String("\\"));
-  name.replace(QLatin1String("%2F"), QLatin1String("/"));
-  name.replace(QLatin1String("%25"), QLatin1String("%"));
+  QString name;
+  name.reserve(key.size());
+  for (qsizetype i = 0; i < key.size(); ++i) {
+    const QStringView next = QStringView(key).mid(i, 3);
+    if (next == u"%25") {
+      name.append(u'%');
+    } else if (next.compare(u"%2F", Qt::CaseInsensitive) == 0) {
+      name.append(u'/');
+    } else if (next.compare(u"%5C", Qt::CaseInsensitive) == 0) {
+      name.append(u'\\');
+    } else {
+      name.append(key[i]);
+      continue;
+    }
+    i += 2;
+  }
   return name;
 }
 

@@ -68,12 +68,9 @@ QCoro::Task<void> DesktopUpdateCoordinator::runDownload(std::shared_ptr<Pending>
   } catch (const std::exception& error) {
     failure = QString::fromUtf8(error.what());
   }
-  if (!self || pending_ != pending) co_return;
-  if (failure) {
-    settle(failure);
-  } else if (!facility_->downloadFinished()) {
-    settle(QStringLiteral("Desktop update download ended unfinished"));
-  }
+  // A download that returns unfinished goes on inside the facility, which
+  // reports its end through a change notification.
+  if (self && pending_ == pending && failure) settle(failure);
 }
 
 QCoro::Task<void> DesktopUpdateCoordinator::startDownload() {

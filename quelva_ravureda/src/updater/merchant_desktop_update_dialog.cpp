@@ -51,6 +51,23 @@ QPixmap iconBadge(bool mandatory, const QColor& primary, int size, double ratio)
   return pixmap;
 }
 
+// The dialog's surface: the window colour with rounded corners, drawn here
+// because the dialog itself is see-through.
+class DialogCard final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::Window));
+    const double radius = UiScale::instance().scaled(28);
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+  }
+};
+
 bool isWebLink(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return url.isValid() && (scheme == u"http" || scheme == u"https");
@@ -77,10 +94,8 @@ MerchantDesktopUpdateDialog::MerchantDesktopUpdateDialog(QWidget* window, quelva
 
   auto* outer = new QVBoxLayout(this);
   outer->setAlignment(Qt::AlignCenter);
-  card_ = new QWidget(this);
+  card_ = new DialogCard(this);
   card_->setObjectName(QStringLiteral("updateDialogCard"));
-  card_->setAttribute(Qt::WA_StyledBackground);
-  setThemeRole(card_, ThemeRole::card);
   outer->addWidget(card_, 0, Qt::AlignCenter);
 
   auto* column = new QVBoxLayout(card_);
@@ -97,6 +112,7 @@ MerchantDesktopUpdateDialog::MerchantDesktopUpdateDialog(QWidget* window, quelva
   whatsNew_ = new QTextBrowser(card_);
   whatsNew_->setObjectName(QStringLiteral("updateWhatsNew"));
   whatsNew_->setFrameShape(QFrame::NoFrame);
+  whatsNew_->setStyleSheet(QStringLiteral("QTextBrowser { border: none; background: transparent; }"));
   whatsNew_->setOpenLinks(false);
   whatsNew_->viewport()->setAutoFillBackground(false);
   whatsNew_->setAutoFillBackground(false);
@@ -142,6 +158,9 @@ MerchantDesktopUpdateDialog::MerchantDesktopUpdateDialog(QWidget* window, quelva
   mainButton_ = new QPushButton(card_);
   mainButton_->setObjectName(QStringLiteral("updateMain"));
   setThemeRole(mainButton_, ThemeRole::filledButton);
+  // Without an explicit alignment, Qt's style sheets push Arabic text to
+  // one edge of a wide button, away from its icon.
+  mainButton_->setStyleSheet(QStringLiteral("text-align: center;"));
   connect(mainButton_, &QPushButton::clicked, this, &MerchantDesktopUpdateDialog::pressMain);
   buttons->addWidget(mainButton_, 1);
   column->addLayout(buttons);
@@ -155,9 +174,13 @@ MerchantDesktopUpdateDialog::MerchantDesktopUpdateDialog(QWidget* window, quelva
     card_->setMaximumWidth(scale.px(400));
     card_->setMinimumWidth(std::min(scale.px(400), std::max(scale.px(280), width() - scale.px(48))));
     whatsNew_->setMinimumHeight(scale.px(60));
-    QFont font = title_->font();
+    QFont font = card_->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
+    if (font.pixelSize() > 0) {
+      font.setPixelSize(qRound(font.pixelSize() * 1.3));
+    } else {
+      font.setPointSizeF(font.pointSizeF() * 1.3);
+    }
     title_->setFont(font);
     render();
   });
@@ -180,7 +203,6 @@ void MerchantDesktopUpdateDialog::render() {
   if (whatsNew_->property("shownMarkdown").toString() != markdown) {
     whatsNew_->document()->setMarkdown(
         markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
-    whatsNew_->setAlignment(Qt::AlignCenter);
     whatsNew_->setProperty("shownMarkdown", markdown);
   }
 

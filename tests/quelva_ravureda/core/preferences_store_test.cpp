@@ -50,6 +50,24 @@ TEST_F(PreferencesStoreTest, KeysEndingInAnAddressStayExactAndApart) {
   EXPECT_TRUE(reopened.contains(shown.with(QStringLiteral("https://cdn.example/a//b.png"))));
 }
 
+TEST_F(PreferencesStoreTest, SuffixesOfAPrefixComeBackExactlyAsWritten) {
+  const PreferenceKeyPrefix<qint64> shown{QStringLiteral("popup_last_shown_")};
+  const QStringList names{QStringLiteral("https://cdn.example/a//b.png"), QStringLiteral("100%2F"),
+                          QStringLiteral("x%5C\\y")};
+  {
+    PreferencesStore store(path());
+    for (const QString& name : names) store.set(shown.with(name), qint64(1'765'000'000'000));
+    store.set(PreferenceKey<bool>{QStringLiteral("popup_interacted_x")}, true);
+  }
+  PreferencesStore reopened(path());
+  QStringList found = reopened.suffixesOf(shown);
+  found.sort();
+  QStringList expected = names;
+  expected.sort();
+  EXPECT_EQ(found, expected);
+  EXPECT_EQ(reopened.get(shown.with(names[0])), qint64(1'765'000'000'000));
+}
+
 TEST_F(PreferencesStoreTest, HandEditedValueThatDoesNotParseReadsAsAbsent) {
   QFile file(path());
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
