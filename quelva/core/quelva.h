@@ -5,6 +5,7 @@
 #include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
 #include "quelva/feedbacks/feedback_repository.h"
+#include "quelva/files/file_service.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"

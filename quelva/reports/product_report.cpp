@@ -11,26 +11,22 @@ qint64 readCount(const Json::Raw& value) {
   record::failKind(value, "an integer");
 }
 
+// A JSON object copied entry by entry, each value read by `read`.
+template <typename T, typename Read>
+QMap<QString, T> readMap(const Json::Raw& value, Read read) {
+  if (!value.is_object()) record::failKind(value, "an object");
+  QMap<QString, T> out;
+  for (const auto& [key, entry] : value.items()) {
+    const QString k = QString::fromStdString(key);
+    out.insert(k, record::within(record::keySegment(k), [&] { return read(entry); }));
+  }
+  return out;
+}
+
 }  // namespace
 
-ReportCounts readCounts(const Json::Raw& value) {
-  if (!value.is_object()) record::failKind(value, "an object");
-  ReportCounts out;
-  for (const auto& [key, count] : value.items()) {
-    const QString k = QString::fromStdString(key);
-    out.insert(k, record::within(record::keySegment(k), [&] { return readCount(count); }));
-  }
-  return out;
-}
+ReportCounts readCounts(const Json::Raw& value) { return readMap<qint64>(value, readCount); }
 
-ReportStateCounts readStateCounts(const Json::Raw& value) {
-  if (!value.is_object()) record::failKind(value, "an object");
-  ReportStateCounts out;
-  for (const auto& [key, counts] : value.items()) {
-    const QString k = QString::fromStdString(key);
-    out.insert(k, record::within(record::keySegment(k), [&] { return readCounts(counts); }));
-  }
-  return out;
-}
+ReportStateCounts readStateCounts(const Json::Raw& value) { return readMap<ReportCounts>(value, readCounts); }
 
 }  // namespace quelva::report_codec

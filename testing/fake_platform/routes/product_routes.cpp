@@ -1,5 +1,6 @@
 // The product report: sales, revenue and profit summed from the stored orders
-// that hold the product, per period and per shipping state.
+// that hold the product, per period and per shipping state; and the lite
+// orders report of a product or of a landing page (the orders of its product).
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
@@ -99,6 +100,37 @@ QString slugOf(const QString& name) {
 
 }  // namespace
 
+// {"lor": {...}} over the last eight days, oldest first: per day the
+// completed, cancelled and other orders that hold the product.
+Json liteOrdersReportOfProduct(const Json& product, const Json& orders, const QDateTime& now) {
+  const QDate last = now.toUTC().date();
+  const QDate first = last.addDays(-7);
+  Json rows = Json::array();
+  for (int i = 0; i < 8; ++i) rows.push_back(Json::array({0, 0, 0}));
+  qint64 total = 0;
+  for (const Json& order : orders) {
+    if (!order.is_object() || order.value("storeId", Json()) != product["storeId"]) continue;
+    bool holds = false;
+    for (const Json& item : order.value("items", Json::array())) holds = holds || item.value("productId", Json()) == product["id"];
+    if (!holds) continue;
+    const QDate day = QDateTime::fromString(QString::fromStdString(order.value("createdAt", std::string())), Qt::ISODateWithMs)
+                          .toUTC()
+                          .date();
+    if (day < first || day > last) continue;
+    const std::string status = order.value("status", std::string());
+    const int column = status == "completed" ? 0 : status == "cancelled" ? 1 : 2;
+    Json& cell = rows[size_t(first.daysTo(day))][size_t(column)];
+    cell = cell.get<qint64>() + 1;
+    ++total;
+  }
+  Json lor = Json::object();
+  lor["lastSync"] = now.toUTC().toString(Qt::ISODateWithMs).toStdString();
+  lor["lastItemDate"] = last.toString(Qt::ISODate).toStdString();
+  lor["totalOrders"] = total;
+  lor["rows"] = std::move(rows);
+  return Json{{"lor", std::move(lor)}};
+}
+
 FAKE_PLATFORM_ROUTES(products) {
   FakePlatform* p = &platform;
   p->addRoute("POST", QStringLiteral("/v1/products"), [p](const Request& r) {
@@ -119,6 +151,13 @@ FAKE_PLATFORM_ROUTES(products) {
     if (product.is_null() || product.value("storeId", Json()) != r.param(QStringLiteral("storeId")).toStdString())
       return Reply::notFound();
     return Reply::json(productReport(product, p->collection(QStringLiteral("orders")), QDateTime::currentDateTimeUtc()));
+  });
+  p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/products/:id/analytics/lor"), [p](const Request& r) {
+    const Json product = p->record(QStringLiteral("products"), r.param(QStringLiteral("id")));
+    if (product.is_null() || product.value("storeId", Json()) != r.param(QStringLiteral("storeId")).toStdString())
+      return Reply::notFound();
+    return Reply::json(
+        liteOrdersReportOfProduct(product, p->collection(QStringLiteral("orders")), QDateTime::currentDateTimeUtc()));
   });
 }
 

@@ -439,6 +439,22 @@ def image_prompt_template_records():
     return records
 
 
+def storage_object_records(products):
+    """The stored pictures of the products, in each store's "products" folder, and a logo."""
+    records = []
+    for i, product in enumerate(products):
+        moment = iso(dt.datetime(2025, 8, 1, 10, tzinfo=dt.timezone.utc) + dt.timedelta(days=i))
+        path = f"{product['storeId']}/products/{product['id']}.webp"
+        records.append({"id": path, "path": path, "contentType": "image/webp", "size": 48000 + i * 1375,
+                        "etag": f"{i:032x}", "createdAt": moment, "updatedAt": moment})
+    for store in STORES:
+        path = f"{store['id']}/logo.png"
+        records.append({"id": path, "path": path, "contentType": "image/png", "size": 12288,
+                        "etag": "f" * 32, "createdAt": "2025-03-01T09:00:00.000Z",
+                        "updatedAt": "2025-03-01T09:00:00.000Z"})
+    return records
+
+
 def write(name, value):
     text = json.dumps(value, ensure_ascii=False, indent=1) + "\n"
     (OUT / f"{name}.json").write_text(text, encoding="utf-8")
@@ -466,6 +482,7 @@ def main():
     write("product_landing_pages", landing_page_records(products))
     write("image_prompt_templates", image_prompt_template_records())
     write("feedbacks", [])
+    write("storage_objects", storage_object_records(products))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,56 @@
+#include "quelva/files/file_service.h"
+
+namespace quelva {
+
+QCoro::Task<FileListResponse> FileService::list(std::optional<QString> path, std::optional<QString> paginationToken) {
+  if (path && !path->endsWith(QLatin1Char('/'))) path->append(QLatin1Char('/'));
+  auto listing = listAt(QStringLiteral("/services/files"), std::move(path), std::move(paginationToken));
+  co_return co_await std::move(listing);
+}
+
+QCoro::Task<FileListResponse> FileService::objects(std::optional<QString> path,
+                                                   std::optional<QString> paginationToken) {
+  auto listing = listAt(QStringLiteral("/services/files/objects"), std::move(path), std::move(paginationToken));
+  co_return co_await std::move(listing);
+}
+
+QCoro::Task<FileListResponse> FileService::listAt(QString endpoint, std::optional<QString> path,
+                                                  std::optional<QString> paginationToken) {
+  Json query = Json::object();
+  if (path) query.set(QStringLiteral("path"), *path);
+  if (paginationToken) query.set(QStringLiteral("paginationToken"), *paginationToken);
+  query.set(QStringLiteral("limit"), kPageSize);
+  const HttpResponse reply = co_await client_->get(endpoint, std::move(query));
+  co_return FileListResponse::fromJson(reply.data());
+}
+
+QCoro::Task<FileMetadata> FileService::metadata(QString path) {
+  Json query = Json::object();
+  query.set(QStringLiteral("path"), path);
+  const HttpResponse reply = co_await client_->get(QStringLiteral("/services/files/metadata"), std::move(query));
+  co_return FileMetadata::fromJson(reply.data());
+}
+
+QCoro::Task<FileObject> FileService::upload(QuelvaUploadFile file, QString folder, UploadOptions options) {
+  MultipartForm form;
+  form.fields.append({QStringLiteral("folder"), folder});
+  if (options.width) form.fields.append({QStringLiteral("width"), QString::number(*options.width)});
+  if (options.height) form.fields.append({QStringLiteral("height"), QString::number(*options.height)});
+  if (options.quality) form.fields.append({QStringLiteral("quality"), QString::number(*options.quality)});
+  MultipartFile part = file.toMultipartFile();
+  // The storage serves the object with the type it was uploaded with.
+  FileObject named;
+  named.name = file.name;
+  part.contentType = named.mimeType().value_or(QStringLiteral("application/octet-stream")).toLatin1();
+  form.files.push_back(std::move(part));
+
+  HttpRequest request;
+  request.method = "POST";
+  request.path = QStringLiteral("/services/files");
+  request.body = std::move(form);
+  request.onSendProgress = std::move(options.onProgress);
+  const HttpResponse reply = co_await client_->send(std::move(request));
+  co_return FileObject::fromJson(reply.data());
+}
+
+}  // namespace quelva

@@ -1,0 +1,47 @@
+#pragma once
+// The platform's file storage as the media screens use it: folder listings,
+// flat object listings, one object's metadata, and uploads.
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva_upload_file.h"
+#include "quelva/files/file_object.h"
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+namespace quelva {
+
+class FileService final {
+ public:
+  // Entries per listing page.
+  static constexpr int kPageSize = 50;
+
+  explicit FileService(HttpClient& client) : client_(&client) {}
+  [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
+
+  // The folder's entries (files and sub-folders). The path is sent with a
+  // "/" at its end; no path lists the root.
+  QCoro::Task<FileListResponse> list(std::optional<QString> path, std::optional<QString> paginationToken = {});
+  // Every object under the path, sent as given; names may hold folders.
+  QCoro::Task<FileListResponse> objects(std::optional<QString> path, std::optional<QString> paginationToken = {});
+  QCoro::Task<FileMetadata> metadata(QString path);
+
+  struct UploadOptions {
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<int> quality;
+    // Bytes sent so far and in total.
+    std::function<void(qint64 sent, qint64 total)> onProgress;
+  };
+  // Stores the file in `folder` and gives the stored object.
+  QCoro::Task<FileObject> upload(QuelvaUploadFile file, QString folder, UploadOptions options = {});
+
+ private:
+  QCoro::Task<FileListResponse> listAt(QString endpoint, std::optional<QString> path,
+                                       std::optional<QString> paginationToken);
+
+  HttpClient* client_;
+};
+
+}  // namespace quelva
