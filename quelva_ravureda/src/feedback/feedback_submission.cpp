@@ -59,7 +59,12 @@ FeedbackServices platformFeedbackServices() {
     return uploadBytes(quelva::qv().client(), std::move(bytes), std::move(fileName), std::move(folder));
   };
   services.createFeedback = [](quelva::Json body) -> QCoro::Task<void> {
-    co_await quelva::qv().feedbacks().create(quelva::JsonPayload{std::move(body), {}});
+    // Named values, not temporaries: g++ 12 destroys a temporary built inside
+    // a co_await expression twice.
+    quelva::JsonPayload payload;
+    payload.json = std::move(body);
+    quelva::Json params;
+    co_await quelva::qv().feedbacks().create(std::move(payload), std::move(params));
   };
   services.currentUserId = []() -> std::optional<QString> { return std::nullopt; };
   services.pickAttachments = pickAndUpload;
