@@ -1,9 +1,11 @@
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/src/status/request_status_view.h"
 #include "quelva_ravureda/src/status/status_monitor.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
 #include <QSignalSpy>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -77,6 +79,34 @@ TEST_F(StatusMonitorTest, AFailedRequestIsReportedOnceLaterAndNotCounted) {
   EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"))), quelva::HttpError);
   ASSERT_TRUE(spy.wait(2000));
   EXPECT_FALSE(spy.at(1).at(0).value<SystemNotification>().message.isEmpty());
+}
+
+
+TEST(RequestStatusTexts, AgesAndCutMessages) {
+  const quelva::DateTime now = quelva::DateTime::local(2026, 3, 8, 12, 0, 0);
+  const auto ago = [&](qint64 seconds) { return now.addMicroseconds(-seconds * 1000000); };
+  EXPECT_EQ(formatNotificationAge(ago(59), now), u"59s ago");
+  EXPECT_EQ(formatNotificationAge(ago(60), now), u"1m ago");
+  EXPECT_EQ(formatNotificationAge(ago(3599), now), u"59m ago");
+  EXPECT_EQ(formatNotificationAge(ago(7200), now), u"2h ago");
+  EXPECT_EQ(formatNotificationAge(quelva::DateTime::local(2026, 3, 5, 9, 7), now), u"5/3 09:07");
+  EXPECT_EQ(truncateStatusText(QString(30, u'a')), QString(30, u'a'));
+  EXPECT_EQ(truncateStatusText(QString(31, u'a')), QString(27, u'a') + QStringLiteral("..."));
+}
+
+TEST_F(StatusMonitorTest, TheStripShowsTheCountsAndTheLatestFailure) {
+  RequestStatusView view(*monitor);
+  view.setRefreshInterval(std::chrono::milliseconds(5));
+  EXPECT_EQ(view.environmentItem()->text(), u"PROD (0 ops)");
+  EXPECT_FALSE(view.latestErrorItem()->isVisibleTo(&view));
+  runTask(client->get(QStringLiteral("/orders")));
+  server().overrideRoute("GET", QStringLiteral("/v1/stores"), fake_platform::Override::reply(404, fake_platform::Json::object()));
+  EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"))), quelva::HttpError);
+  ASSERT_TRUE(test_support::waitUntil([&] { return view.latestErrorItem()->isVisibleTo(&view); }));
+  EXPECT_EQ(view.latestErrorItem()->text(), u"Request failed with status ...");
+  EXPECT_TRUE(view.latestErrorItem()->toolTip().startsWith(u"Request failed with status code 404\n\nTime: "));
+  ASSERT_TRUE(test_support::waitUntil([&] { return view.environmentItem()->text() == u"PROD (1 ops)"; }));
+  EXPECT_EQ(view.environmentItem()->toolTip(), u"إحصائيات العمليات:\n• order: 1");
 }
 
 }  // namespace
