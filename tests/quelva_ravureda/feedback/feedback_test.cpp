@@ -7,7 +7,9 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -319,6 +321,34 @@ TEST_F(FeedbackDialogTest, TheScreenshotCanBeEditedOrDropped) {
   dialog->descriptionField()->setPlainText(QStringLiteral("No picture needed for this"));
   runTask(dialog->submit());
   EXPECT_FALSE(sentScreenshot.has_value());
+}
+
+
+TEST_F(FeedbackDialogTest, TheDialogShowsTheScreenshotWithItsButtonsAtTheTopRight) {
+  picked = {upload(pngOf(Qt::magenta), QStringLiteral("photo.jpg")), QStringLiteral("http://files/invoice.pdf")};
+  window.resize(760, 760);
+  QPointer<FeedbackDialog> dialog = open(pngOf(QColor(0x18, 0xAC, 0x18), {320, 200}));
+  runTask(dialog->addFiles());
+  dialog->descriptionField()->setPlainText(QStringLiteral("قائمة الطلبات لا تتحدث"));
+  ASSERT_TRUE(waitUntil([&] {
+    QApplication::processEvents();
+    const auto* thumb = dialog->findChild<QWidget*>(QStringLiteral("attachmentThumbnail"));
+    return thumb != nullptr;
+  }));
+  test_support::spin(50ms);  // the thumbnail arrives from the double
+  auto* preview = dialog->findChild<QWidget*>(QStringLiteral("screenshotPreview"));
+  auto* remove = dialog->findChild<QWidget*>(QStringLiteral("screenshotDelete"));
+  auto* edit = dialog->findChild<QWidget*>(QStringLiteral("screenshotEdit"));
+  ASSERT_TRUE(preview && remove && edit);
+  EXPECT_EQ(remove->geometry().right(), preview->width() - 8 - 1);
+  EXPECT_EQ(remove->y(), 8);
+  EXPECT_EQ(edit->geometry().right(), remove->x() - 8 - 1);
+  EXPECT_LE(preview->height(), 200);
+  const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    QDir().mkpath(folder);
+    window.grab().save(folder + QStringLiteral("/feedback_dialog.png"));
+  }
 }
 
 TEST_F(FeedbackTest, TheStatusStripOpensTheDialogWithAScreenshotOfTheWholeArea) {
