@@ -110,12 +110,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
     services.uploadBytes = [this](QByteArray bytes, QString name, QString folder) {
       return uploadBytes(*client, std::move(bytes), std::move(name), std::move(folder));
     };
-    services.createFeedback = [this](Json body) -> QCoro::Task<void> {
-      quelva::JsonPayload payload;
-      payload.json = std::move(body);
-      Json params;
-      co_await repository->create(std::move(payload), std::move(params));
-    };
+    services.createFeedback = [this](Json body) { return createFeedback(*repository, std::move(body)); };
     services.currentUserId = [] { return std::optional<QString>(QStringLiteral("u1")); };
     services.download = [this](QString url) -> QCoro::Task<QByteArray> {
       co_return (co_await client->get(url)).body();
