@@ -193,12 +193,11 @@ FeedbackDialog::FeedbackDialog(QWidget* context, std::optional<QByteArray> scree
   description_->setPlaceholderText(
       QStringLiteral("ما الذي يدور في ذهنك؟ يرجى وصف أي مشاكل أو اقتراحات أو ملاحظات..."));
   description_->setFixedHeight(scale.px(100));
-  description_->setStyleSheet(
-      QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: %2px; padding: %3px %4px; }")
-          .arg(theme.colorScheme.outline.name())
-          .arg(scale.px(4))
-          .arg(scale.px(12))
-          .arg(scale.px(16)));
+  // The inner space lives in the document, so the whole outlined box stays one surface.
+  description_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: %2px; }")
+                                  .arg(theme.colorScheme.outline.name())
+                                  .arg(scale.px(4)));
+  description_->document()->setDocumentMargin(scale.px(12));
   column->addWidget(description_);
   auto* underField = new QHBoxLayout;
   fieldError_ = new QLabel;

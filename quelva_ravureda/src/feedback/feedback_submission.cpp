@@ -53,14 +53,20 @@ QCoro::Task<QStringList> pickAndUpload(QWidget* context) {
 
 }  // namespace
 
+QCoro::Task<void> createFeedback(quelva::FeedbackRepository& repository, quelva::Json body) {
+  // Named values, not temporaries: g++ 12 destroys a temporary built inside
+  // a co_await expression twice.
+  quelva::FeedbackCreate payload = quelva::FeedbackCreate::fromJson(body);
+  quelva::Json params;
+  co_await repository.create(std::move(payload), std::move(params));
+}
+
 FeedbackServices platformFeedbackServices() {
   FeedbackServices services;
   services.uploadBytes = [](QByteArray bytes, QString fileName, QString folder) {
     return uploadBytes(quelva::qv().client(), std::move(bytes), std::move(fileName), std::move(folder));
   };
-  services.createFeedback = [](quelva::Json body) -> QCoro::Task<void> {
-    co_await quelva::qv().feedbacks().create(quelva::FeedbackCreate::fromJson(body));
-  };
+  services.createFeedback = [](quelva::Json body) { return createFeedback(quelva::qv().feedbacks(), std::move(body)); };
   services.currentUserId = []() -> std::optional<QString> { return std::nullopt; };
   services.pickAttachments = pickAndUpload;
   services.editImage = editImageWithNote;

@@ -21,6 +21,10 @@
 
 class QWidget;
 
+namespace quelva {
+class FeedbackRepository;
+}
+
 namespace ravureda {
 
 struct FeedbackServices {
@@ -40,6 +44,9 @@ struct FeedbackServices {
   // Milliseconds since 1970-01-01 UTC, for the screenshot's file name.
   std::function<qint64()> nowMilliseconds;
 };
+
+// Creates the feedback of a create body through `repository`.
+QCoro::Task<void> createFeedback(quelva::FeedbackRepository& repository, quelva::Json body);
 
 // The services over the platform client `qv`: its HTTP client for uploads,
 // its feedback repository, a file chooser and the stand-in image editor.

@@ -6,6 +6,7 @@
 #include "quelva/core/date_time.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QObject>
 #include <QPair>
 #include <QString>
@@ -87,3 +88,5 @@ class StatusMonitor final : public QObject {
 };
 
 }  // namespace ravureda
+
+Q_DECLARE_METATYPE(ravureda::SystemNotification)

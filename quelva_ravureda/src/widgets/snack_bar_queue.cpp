@@ -11,10 +11,6 @@
 namespace ravureda {
 namespace {
 
-QString cssColor(const QColor& c) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 // A wrapping label whose natural width is its text on one line, so that a
 // short message gives a narrow snack bar and a long one wraps at the maximum.
 class SnackBarText final : public QLabel {
@@ -29,6 +25,10 @@ class SnackBarText final : public QLabel {
 };
 
 }  // namespace
+
+QString cssColor(const QColor& c) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
 
 SnackBarContent textContent(QString text) {
   return [text = std::move(text)](const SnackBarLook& look) -> QWidget* {

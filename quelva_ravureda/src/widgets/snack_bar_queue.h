@@ -54,6 +54,9 @@ struct SnackBarItem {
   std::optional<QColor> closeIconColor;
 };
 
+// "rgba(r, g, b, a)" for the style sheets of the shell's own views.
+[[nodiscard]] QString cssColor(const QColor& color);
+
 // The theme's snack-bar settings.
 struct SnackBarTheme {
   std::optional<QColor> background;

@@ -23,10 +23,6 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds duration, double scal
   return std::chrono::milliseconds(std::max<qint64>(1, std::llround(duration.count() * scale)));
 }
 
-QString cssColor(const QColor& c) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 }  // namespace
 
 SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& theme, double timeScale,

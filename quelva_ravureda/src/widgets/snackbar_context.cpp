@@ -18,10 +18,6 @@
 namespace ravureda::SnackbarContextX {
 namespace {
 
-QString cssColor(const QColor& c) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 // Every channel, opacity included, 70 % `shade` and 30 % `toward`.
 QColor blend30(const QColor& shade, const QColor& toward) {
   const auto mix = [](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * 0.3)); };

@@ -1,0 +1,156 @@
+#include "quelva_ravureda/src/status/request_status_view.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
+#include "quelva_ravureda/src/status/status_monitor.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QToolButton>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+
+const QColor kGreen(0x4C, 0xAF, 0x50);
+const QColor kRed(0xF4, 0x43, 0x36);
+
+QToolButton* statusItem(LineIcon icon, const QColor& color, QWidget* parent) {
+  auto* item = new QToolButton(parent);
+  item->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  item->setAutoRaise(true);
+  item->setCursor(Qt::PointingHandCursor);
+  const UiScale& scale = UiScale::instance();
+  item->setIcon(lineIcon(icon, color, scale.px(14)));
+  item->setIconSize(scale.size(14, 14));
+  item->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: %2px; padding: 0 %3px; }"
+                                     "QToolButton:hover { background: rgba(127, 127, 127, 40); }")
+                          .arg(color.name())
+                          .arg(scale.px(4))
+                          .arg(scale.px(8)));
+  return item;
+}
+
+QFrame* divider(QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(QFrame::VLine);
+  line->setFixedWidth(1);
+  return line;
+}
+
+}  // namespace
+
+QString formatNotificationAge(const quelva::DateTime& time, const quelva::DateTime& now) {
+  const qint64 seconds = (now.microsecondsSinceEpoch() - time.microsecondsSinceEpoch()) / 1000000;
+  if (seconds < 60) return QStringLiteral("%1s ago").arg(seconds);
+  if (seconds < 3600) return QStringLiteral("%1m ago").arg(seconds / 60);
+  if (seconds < 86400) return QStringLiteral("%1h ago").arg(seconds / 3600);
+  const QDateTime local = time.toQDateTime().toLocalTime();
+  return QStringLiteral("%1/%2 %3").arg(local.date().day()).arg(local.date().month()).arg(local.toString(u"HH:mm"));
+}
+
+QString truncateStatusText(const QString& text) {
+  return text.size() > 30 ? text.left(27) + QStringLiteral("...") : text;
+}
+
+QString operationStatisticsLines(const OperationCounts& counts) {
+  QStringList lines;
+  for (const auto& [kind, count] : counts.entries()) lines << QStringLiteral("• %1: %2").arg(kind).arg(count);
+  return lines.join(u'\n');
+}
+
+RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
+    : QWidget(parent), monitor_(monitor), refresh_(new QTimer(this)) {
+  setObjectName(QStringLiteral("requestStatusView"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(UiScale::instance().px(2));
+  environment_ = statusItem(LineIcon::checkCircleOutline, kGreen, this);
+  environment_->setObjectName(QStringLiteral("environmentItem"));
+  row->addWidget(environment_);
+  row->addStretch(1);
+  errorDivider_ = divider(this);
+  row->addWidget(errorDivider_);
+  latestError_ = statusItem(LineIcon::errorOutline, kRed, this);
+  latestError_->setObjectName(QStringLiteral("latestErrorItem"));
+  row->addWidget(latestError_);
+  row->addWidget(divider(this));
+  report_ = statusItem(LineIcon::feedback, palette().color(QPalette::WindowText), this);
+  report_->setObjectName(QStringLiteral("reportIssueItem"));
+  row->addWidget(report_);
+  errorDivider_->hide();
+  latestError_->hide();
+
+  connect(&monitor_, &StatusMonitor::notifications, this, &RequestStatusView::showNotification);
+  refresh_->setInterval(5s);
+  connect(refresh_, &QTimer::timeout, this, &RequestStatusView::refreshCounts);
+  refresh_->start();
+
+  connect(environment_, &QToolButton::clicked, this, [this] {
+    using namespace SnackbarContextX;
+    const auto& texts = LocaleSettings::instance().currentTranslations().statusBar().snackbar();
+    const OperationCounts counts = monitor_.operationCounts();
+    if (counts.isEmpty()) {
+      showSnackBar(this, texts.noOperationsPerformedYet(), std::nullopt, std::nullopt, 2s);
+      return;
+    }
+    QStringList parts;
+    for (const auto& [kind, count] : counts.entries()) parts << QStringLiteral("%1: %2").arg(kind).arg(count);
+    showSnackBar(this, texts.ops(parts.join(QStringLiteral(" • "))), std::nullopt, std::nullopt, 4s);
+  });
+  connect(latestError_, &QToolButton::clicked, this, [this] {
+    SnackbarContextX::showSnackBar(this, latestMessage_, std::nullopt, std::nullopt, 4s);
+  });
+  connect(report_, &QToolButton::clicked, this, [this] {
+    if (reportAction_) {
+      reportAction_();
+      return;
+    }
+    // The strip lies inside the feedback wrapper; the bar does not wait.
+    [](QPointer<QWidget> from) -> QCoro::Task<void> {
+      try {
+        if (from) co_await ScreenshotFeedbackHelper::showFeedbackDialog(from);
+      } catch (const std::exception& e) {
+        qWarning().noquote() << QStringLiteral("[ERROR] ") + QString::fromUtf8(e.what());
+      }
+    }(this);
+  });
+  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &RequestStatusView::retranslate);
+  retranslate();
+}
+
+void RequestStatusView::setRefreshInterval(std::chrono::milliseconds interval) { refresh_->start(interval); }
+
+void RequestStatusView::retranslate() {
+  const auto& texts = LocaleSettings::instance().currentTranslations().statusBar();
+  report_->setText(texts.reportIssue());
+  report_->setToolTip(texts.reportBugOrIssue());
+  refreshCounts();
+}
+
+void RequestStatusView::refreshCounts() {
+  const OperationCounts counts = monitor_.operationCounts();
+  environment_->setText(QStringLiteral("PROD (%1 ops)").arg(counts.total()));
+  const auto& env = LocaleSettings::instance().currentTranslations().statusBar().env();
+  environment_->setToolTip(counts.isEmpty() ? env.noOperationsYet()
+                                            : env.operationStatistics(operationStatisticsLines(counts)));
+  if (!latestMessage_.isEmpty())
+    latestError_->setToolTip(latestMessage_ + QStringLiteral("\n\nTime: ") +
+                             formatNotificationAge(latestTime_, quelva::DateTime::now()));
+}
+
+void RequestStatusView::showNotification(const SystemNotification& notification) {
+  latestMessage_ = notification.message;
+  latestTime_ = notification.time;
+  latestError_->setText(truncateStatusText(notification.message));
+  errorDivider_->show();
+  latestError_->show();
+  refreshCounts();
+}
+
+}  // namespace ravureda

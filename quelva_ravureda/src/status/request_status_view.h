@@ -1,0 +1,62 @@
+#pragma once
+// The request items of the status strip: the environment with the number of
+// answered API requests, the latest failed request and the issue report.
+// They read the StatusMonitor they are given.
+
+#include "quelva/core/date_time.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+
+class QLabel;
+class QToolButton;
+class QTimer;
+
+namespace ravureda {
+
+class StatusMonitor;
+class OperationCounts;
+struct SystemNotification;
+
+// "12s ago", "5m ago", "3h ago", else "5/3 09:07" (day/month hour:minute).
+[[nodiscard]] QString formatNotificationAge(const quelva::DateTime& time, const quelva::DateTime& now);
+// More than 30 characters: the first 27 and "...".
+[[nodiscard]] QString truncateStatusText(const QString& text);
+// "• order: 2\n• store: 1", in the counts' order.
+[[nodiscard]] QString operationStatisticsLines(const OperationCounts& counts);
+
+class RequestStatusView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RequestStatusView(StatusMonitor& monitor, QWidget* parent = nullptr);
+
+  // How often the counts are read again (5 s).
+  void setRefreshInterval(std::chrono::milliseconds interval);
+  // Runs instead of opening the feedback dialog (tests).
+  void setReportAction(std::function<void()> action) { reportAction_ = std::move(action); }
+
+  [[nodiscard]] QToolButton* environmentItem() const { return environment_; }
+  [[nodiscard]] QToolButton* latestErrorItem() const { return latestError_; }
+  [[nodiscard]] QToolButton* reportItem() const { return report_; }
+
+ private:
+  void refreshCounts();
+  void showNotification(const SystemNotification& notification);
+  void retranslate();
+
+  StatusMonitor& monitor_;
+  QTimer* refresh_;
+  QToolButton* environment_;
+  QWidget* errorDivider_;
+  QToolButton* latestError_;
+  QToolButton* report_;
+  QString latestMessage_;
+  quelva::DateTime latestTime_;
+  std::function<void()> reportAction_;
+};
+
+}  // namespace ravureda

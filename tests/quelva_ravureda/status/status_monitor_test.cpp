@@ -1,0 +1,113 @@
+#include "quelva/core/http_client.h"
+#include "quelva_ravureda/src/status/request_status_view.h"
+#include "quelva_ravureda/src/status/status_monitor.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <QSignalSpy>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using test_support::runTask;
+
+struct PathRow {
+  const char* name;
+  const char* path;
+  OperationType expected;
+};
+
+class OperationTypeFromPath : public ::testing::TestWithParam<PathRow> {};
+
+TEST_P(OperationTypeFromPath, TheFirstWordThePathHoldsWins) {
+  EXPECT_EQ(operationTypeFromPath(QString::fromLatin1(GetParam().path)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, OperationTypeFromPath,
+    ::testing::Values(PathRow{"storeScopedOrders", "/v1/stores/s1/orders", OperationType::order},
+                      PathRow{"stores", "/v1/stores/s1", OperationType::store},
+                      PathRow{"productsOfAStore", "/v1/stores/s1/products", OperationType::store},
+                      PathRow{"products", "/v1/products/p1", OperationType::product},
+                      PathRow{"usersAuth", "/v1/users/auth", OperationType::user},
+                      PathRow{"configs", "/v1/configs", OperationType::system},
+                      PathRow{"upload", "/v1/services/storage/upload", OperationType::system},
+                      PathRow{"capitalP", "/v1/Products", OperationType::system}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class StatusMonitorTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    server().setAuthRequired(false);
+    client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    monitor = std::make_unique<StatusMonitor>(*client);
+  }
+  std::unique_ptr<quelva::HttpClient> client;
+  std::unique_ptr<StatusMonitor> monitor;
+};
+
+TEST_F(StatusMonitorTest, AnsweredRequestsAreCountedByKindInFirstSeenOrder) {
+  const OperationCounts before = monitor->operationCounts();
+  runTask(client->get(QStringLiteral("/orders")));
+  runTask(client->get(QStringLiteral("/stores")));
+  runTask(client->get(QStringLiteral("/orders")));
+  const OperationCounts counts = monitor->operationCounts();
+  const QList<QPair<QString, int>> expected{{QStringLiteral("order"), 2}, {QStringLiteral("store"), 1}};
+  EXPECT_EQ(counts.entries(), expected);
+  EXPECT_EQ(counts.total(), 3);
+  // A copy taken earlier keeps its numbers.
+  EXPECT_TRUE(before.isEmpty());
+}
+
+TEST_F(StatusMonitorTest, AFailedRequestIsReportedOnceLaterAndNotCounted) {
+  QSignalSpy spy(monitor.get(), &StatusMonitor::notifications);
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, fake_platform::Json::object()));
+  EXPECT_THROW(runTask(client->get(QStringLiteral("/orders"))), quelva::HttpError);
+  ASSERT_TRUE(spy.count() == 1 || spy.wait(2000));
+  EXPECT_EQ(spy.count(), 1);
+  const auto notification = spy.at(0).at(0).value<SystemNotification>();
+  EXPECT_EQ(notification.type, SystemNotificationType::error);
+  EXPECT_EQ(notification.message, u"Request failed with status code 500");
+  EXPECT_FALSE(notification.time.isUtc());
+  EXPECT_TRUE(monitor->operationCounts().isEmpty());
+
+  // No connection at all: the client's own message.
+  server().stop();
+  EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"))), quelva::HttpError);
+  ASSERT_TRUE(spy.wait(2000));
+  EXPECT_FALSE(spy.at(1).at(0).value<SystemNotification>().message.isEmpty());
+}
+
+
+TEST(RequestStatusTexts, AgesAndCutMessages) {
+  const quelva::DateTime now = quelva::DateTime::local(2026, 3, 8, 12, 0, 0);
+  const auto ago = [&](qint64 seconds) { return now.addMicroseconds(-seconds * 1000000); };
+  EXPECT_EQ(formatNotificationAge(ago(59), now), u"59s ago");
+  EXPECT_EQ(formatNotificationAge(ago(60), now), u"1m ago");
+  EXPECT_EQ(formatNotificationAge(ago(3599), now), u"59m ago");
+  EXPECT_EQ(formatNotificationAge(ago(7200), now), u"2h ago");
+  EXPECT_EQ(formatNotificationAge(quelva::DateTime::local(2026, 3, 5, 9, 7), now), u"5/3 09:07");
+  EXPECT_EQ(truncateStatusText(QString(30, u'a')), QString(30, u'a'));
+  EXPECT_EQ(truncateStatusText(QString(31, u'a')), QString(27, u'a') + QStringLiteral("..."));
+}
+
+TEST_F(StatusMonitorTest, TheStripShowsTheCountsAndTheLatestFailure) {
+  RequestStatusView view(*monitor);
+  view.setRefreshInterval(std::chrono::milliseconds(5));
+  EXPECT_EQ(view.environmentItem()->text(), u"PROD (0 ops)");
+  EXPECT_FALSE(view.latestErrorItem()->isVisibleTo(&view));
+  runTask(client->get(QStringLiteral("/orders")));
+  server().overrideRoute("GET", QStringLiteral("/v1/stores"), fake_platform::Override::reply(404, fake_platform::Json::object()));
+  EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"))), quelva::HttpError);
+  ASSERT_TRUE(test_support::waitUntil([&] { return view.latestErrorItem()->isVisibleTo(&view); }));
+  EXPECT_EQ(view.latestErrorItem()->text(), u"Request failed with status ...");
+  EXPECT_TRUE(view.latestErrorItem()->toolTip().startsWith(u"Request failed with status code 404\n\nTime: "));
+  ASSERT_TRUE(test_support::waitUntil([&] { return view.environmentItem()->text() == u"PROD (1 ops)"; }));
+  EXPECT_EQ(view.environmentItem()->toolTip(), u"إحصائيات العمليات:\n• order: 1");
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,236 @@
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/for_screen.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "tests/support/async_helpers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace SnackbarContextX;
+using test_support::waitUntil;
+
+// Durations run a thousand times faster; every test leaves the queue empty.
+class SnackBarTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SnackBarQueue::instance().clear();
+    SnackBarQueue::instance().setTimeScale(0.001);
+    window.resize(1000, 700);
+    window.show();
+  }
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    SnackBarQueue::instance().setTimeScale(1.0);
+  }
+  QString currentText() const {
+    SnackBarView* view = SnackBarQueue::instance().current();
+    if (view == nullptr) return {};
+    auto* label = view->findChild<QLabel*>(QStringLiteral("snackBarText"));
+    return label ? label->text() : QString();
+  }
+  QWidget window;
+};
+
+TEST_F(SnackBarTest, RequestsShowOneAtATimeInRequestOrder) {
+  QStringList seen;
+  QList<bool> previousGoneWhenShown;
+  QPointer<SnackBarView> last;
+  QObject::connect(&SnackBarQueue::instance(), &SnackBarQueue::snackBarShown, &window, [&](SnackBarView* view) {
+    // The one before has finished its exit: it is no longer on screen.
+    previousGoneWhenShown << (last.isNull() || !last->isVisible());
+    last = view;
+    seen << view->findChild<QLabel*>(QStringLiteral("snackBarText"))->text();
+  });
+  showSnackBar(&window, QStringLiteral("one"));
+  showSnackBar(&window, QStringLiteral("two"));
+  showSnackBar(&window, QStringLiteral("three"));
+  EXPECT_EQ(SnackBarQueue::instance().size(), 3);
+  EXPECT_EQ(seen, QStringList{QStringLiteral("one")});
+  ASSERT_TRUE(waitUntil([] { return !SnackBarQueue::instance().isShowing(); }, 3s));
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+  EXPECT_EQ(previousGoneWhenShown, (QList<bool>{true, true, true}));
+  EXPECT_EQ(SnackBarQueue::instance().size(), 0);
+}
+
+TEST_F(SnackBarTest, ARequestDuringABusyPeriodNeverShortensTheOneOnScreen) {
+  SnackBarQueue::instance().setTimeScale(0.05);  // 3 s -> 150 ms
+  showSnackBar(&window, QStringLiteral("first"));
+  QPointer<SnackBarView> first = SnackBarQueue::instance().current();
+  test_support::spin(30ms);
+  showErrorSnackBar(&window, QStringLiteral("second"));
+  test_support::spin(40ms);
+  ASSERT_FALSE(first.isNull());
+  EXPECT_FALSE(first->isExiting());
+  EXPECT_EQ(SnackBarQueue::instance().current(), first.data());
+}
+
+TEST_F(SnackBarTest, AnActionReplacesTheCloseButtonAndLeavesAtOnceWhenPressed) {
+  SnackBarQueue::instance().setTimeScale(1.0);  // stays long: only the press may end it
+  int pressed = 0;
+  showSuccessSnackBar(&window, QStringLiteral("Saved"), SnackBarAction{QStringLiteral("Undo"), [&] { ++pressed; }});
+  SnackBarView* view = SnackBarQueue::instance().current();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->actionButton(), nullptr);
+  EXPECT_EQ(view->actionButton()->text(), u"Undo");
+  EXPECT_EQ(view->closeButton(), nullptr);
+  view->actionButton()->click();
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(view->isExiting());
+  view->actionButton()->click();  // a second press while leaving runs nothing
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(waitUntil([] { return !SnackBarQueue::instance().isShowing(); }, 2s));
+}
+
+TEST_F(SnackBarTest, APlainSnackBarShowsTheCloseButtonAndItEndsIt) {
+  SnackBarQueue::instance().setTimeScale(1.0);
+  showSnackBar(&window, QStringLiteral("plain"));
+  SnackBarView* view = SnackBarQueue::instance().current();
+  ASSERT_NE(view->closeButton(), nullptr);
+  EXPECT_EQ(view->actionButton(), nullptr);
+  view->closeButton()->click();
+  EXPECT_TRUE(waitUntil([] { return !SnackBarQueue::instance().isShowing(); }, 2s));
+}
+
+TEST_F(SnackBarTest, TheMaximumWidthFollowsTheWindow) {
+  window.resize(1000, 600);
+  EXPECT_EQ(snackBarItem(&window, textContent({})).maxWidth, 400.0);
+  window.resize(500, 600);
+  EXPECT_EQ(snackBarItem(&window, textContent({})).maxWidth, 468.0);
+  // No window at all: not a number, so the wide default.
+  EXPECT_EQ(snackBarItem(nullptr, textContent({})).maxWidth, 400.0);
+
+  window.resize(1000, 600);
+  showSnackBar(&window, QString(300, u'x'));
+  EXPECT_EQ(SnackBarQueue::instance().current()->restingRect().width(), 400);
+  EXPECT_EQ(SnackBarQueue::instance().current()->restingRect().bottom(), 600 - 16 - 1);
+}
+
+TEST_F(SnackBarTest, KindsHaveTheirDurationsAndBackgrounds) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  struct Row {
+    std::function<void()> show;
+    std::chrono::milliseconds duration;
+    QColor background;
+  };
+  const std::vector<Row> rows{
+      {[&] { showErrorSnackBar(&window, QStringLiteral("e")); }, 10s, theme.colorScheme.error},
+      {[&] { showSuccessSnackBar(&window, QStringLiteral("s")); }, 3s, successBackground(theme)},
+      {[&] { showInfoSnackBar(&window, QStringLiteral("i")); }, 3s, theme.colorScheme.primary},
+      {[&] { showWarningSnackBar(&window, QStringLiteral("w")); }, 5s, warningBackground(theme)},
+      {[&] { showWarningSnackBar(&window, QStringLiteral("w"), 7s); }, 7s, warningBackground(theme)},
+      {[&] { showLoadingSnackBar(&window, QStringLiteral("l")); }, 30s, theme.colorScheme.surface},
+      {[&] { showSnackBar(&window, QStringLiteral("p")); }, 3s, theme.colorScheme.surface},
+  };
+  for (const Row& row : rows) {
+    SnackBarQueue::instance().clear();
+    row.show();
+    const SnackBarItem& item = SnackBarQueue::instance().current()->item();
+    EXPECT_EQ(item.duration, row.duration);
+    EXPECT_EQ(item.background, row.background) << item.background.name(QColor::HexArgb).toStdString();
+  }
+  // 70 % of the light green, 30 % of the primary container, channel by channel.
+  const QColor container = theme.colorScheme.primaryContainer;
+  EXPECT_EQ(successBackground(theme).red(), std::lround(0x43 + (container.red() - 0x43) * 0.3));
+}
+
+TEST(ContrastColor, BlackAt87PercentOnlyAboveHalfLuminance) {
+  const QColor black87(0, 0, 0, 222);
+  EXPECT_EQ(getContrastColor(Qt::white), black87);
+  EXPECT_EQ(getContrastColor(Qt::black), QColor(Qt::white));
+  // Exactly 0.5 is not above it.
+  QColor half;
+  for (int g = 0; g < 256; ++g) {
+    if (relativeLuminance(QColor(g, g, g)) > 0.5) break;
+    half = QColor(g, g, g);
+  }
+  EXPECT_LE(relativeLuminance(half), 0.5);
+  EXPECT_EQ(getContrastColor(half), QColor(Qt::white));
+}
+
+struct ForScreenRow {
+  const char* name;
+  double width;
+  ScreenValues<int> values;
+  std::optional<int> expected;
+};
+
+class ForScreenTest : public ::testing::TestWithParam<ForScreenRow> {};
+
+TEST_P(ForScreenTest, PicksTheFirstPresentValueOfTheWidthClass) {
+  EXPECT_EQ(forScreen(GetParam().width, GetParam().values), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, ForScreenTest,
+    ::testing::Values(ForScreenRow{"md700SmLg", 700, {.sm = 1, .lg = 3}, 3},
+                      ForScreenRow{"sm400MdLg", 400, {.md = 2, .lg = 3}, 2},
+                      ForScreenRow{"xxl2000OnlySm", 2000, {.sm = 1}, 1},
+                      ForScreenRow{"xl1280LgXl", 1280, {.lg = 3, .xl = 4}, 4},
+                      ForScreenRow{"lg959IsMd", 959.9, {.sm = 1, .md = 2, .lg = 3}, 2},
+                      ForScreenRow{"breakpoint960IsLg", 960, {.sm = 1, .md = 2, .lg = 3}, 3},
+                      ForScreenRow{"xlFallsBackToLgBeforeMd", 1500, {.sm = 1, .md = 2, .lg = 3}, 3},
+                      ForScreenRow{"nanOnlyLooksAtSm", std::numeric_limits<double>::quiet_NaN(), {.md = 2}, std::nullopt},
+                      ForScreenRow{"noValues", 800, {}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class DialogTest : public SnackBarTest {
+ protected:
+  void TearDown() override {
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    SnackBarTest::TearDown();
+  }
+};
+
+TEST_F(DialogTest, TheConfirmDialogInFrenchRunsTheCallbackOnlyAfterConfirming) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  int confirmed = 0;
+  QPointer<IconDialog> dialog = showConfirmDialog(&window, QStringLiteral("Supprimer ?"), [&] {
+    EXPECT_TRUE(dialog.isNull() || dialog->isClosed());  // closed before the callback runs
+    ++confirmed;
+  });
+  EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), u"Confirmer");
+  auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogCancel"));
+  auto* confirm = dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"));
+  EXPECT_EQ(cancel->text(), u"Annuler");
+  EXPECT_EQ(confirm->text(), u"Confirmer");
+  cancel->click();
+  EXPECT_TRUE(dialog->isClosed());
+  EXPECT_EQ(confirmed, 0);
+
+  dialog = showConfirmDialog(&window, QStringLiteral("Supprimer ?"), [&] { ++confirmed; });
+  dialog->findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))->click();
+  EXPECT_EQ(confirmed, 1);
+  EXPECT_TRUE(dialog->isClosed());
+
+  // Tapping outside runs nothing.
+  dialog = showConfirmDialog(&window, QStringLiteral("Supprimer ?"), [&] { ++confirmed; });
+  QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_TRUE(dialog->isClosed());
+  EXPECT_EQ(confirmed, 1);
+}
+
+TEST_F(DialogTest, TheSuccessDialogSaysDoneInEveryLanguageAndHasNoButton) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    QPointer<IconDialog> dialog = showSuccessAlertDialog(&window, QStringLiteral("ok"));
+    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("dialogTitle"))->text(), u"Done");
+    EXPECT_TRUE(dialog->findChildren<QPushButton*>().isEmpty());
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(dialog->isClosed());
+  }
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,157 @@
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "tests/support/async_helpers.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace SnackbarContextX;
+using test_support::waitUntil;
+
+// Saved for a person to look at when QUELVA_SCREENSHOT_DIR is set.
+void keep(const QImage& shot, const QString& name) {
+  const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
+  if (folder.isEmpty()) return;
+  QDir().mkpath(folder);
+  shot.save(folder + u'/' + name + QStringLiteral(".png"));
+}
+
+class WidgetsRenderTest : public ::testing::TestWithParam<AppLocale> {
+ protected:
+  void SetUp() override {
+    test_support::runTask(LocaleSettings::instance().setLocale(GetParam()));
+    applyLocaleToApplication(GetParam());
+    controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    SnackBarQueue::instance().clear();
+    SnackBarQueue::instance().setThemeSource([this] { return controller.current(); });
+    window.resize(560, 420);
+    window.setAutoFillBackground(true);
+    auto* page = new QVBoxLayout(&window);
+    page->addWidget(new QLabel(GetParam() == AppLocale::ar ? QStringLiteral("الطلبات") : QStringLiteral("Orders")));
+    page->addStretch(1);
+    window.show();
+  }
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    SnackBarQueue::instance().setTimeScale(1.0);
+    SnackBarQueue::instance().setThemeSource({});
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    applyLocaleToApplication(AppLocale::ar);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setFont(QFont());
+  }
+  [[nodiscard]] QString name(const char* what) const {
+    return QString::fromLatin1(what) + (GetParam() == AppLocale::ar ? QStringLiteral("_ar") : QStringLiteral("_en"));
+  }
+  // The snack bar on screen once it has slid in.
+  SnackBarView* rested() {
+    SnackBarView* view = SnackBarQueue::instance().current();
+    EXPECT_TRUE(waitUntil([&] { return view->presence() >= 1.0; }, 2s));
+    QApplication::processEvents();
+    return view;
+  }
+
+  UiScale scale;
+  ThemeController controller{scale};
+  QWidget window;
+};
+
+TEST_P(WidgetsRenderTest, SnackBarsSitAtTheBottomCentreWithTheIconAtTheStartingSide) {
+  const bool rtl = GetParam() == AppLocale::ar;
+  SnackBarQueue::instance().setTimeScale(0.01);  // 250 ms in, 3 s stay -> 2.5 ms and 30 ms
+  showSuccessSnackBar(&window, rtl ? QStringLiteral("تم حفظ الطلب") : QStringLiteral("Order saved"),
+                      SnackBarAction{rtl ? QStringLiteral("تراجع") : QStringLiteral("Undo"), [] {}});
+  SnackBarQueue::instance().setTimeScale(0.0001);
+  SnackBarView* view = rested();
+  SnackBarQueue::instance().setTimeScale(1.0);
+  const QRect surface = view->restingRect();
+  EXPECT_NEAR(surface.center().x(), window.width() / 2, 2);
+  EXPECT_EQ(surface.bottom(), window.height() - 16 - 1);
+  const auto* icon = view->findChild<LineIconWidget*>();
+  const auto* text = view->findChild<QLabel*>(QStringLiteral("snackBarText"));
+  ASSERT_TRUE(icon && text);
+  // Right to left puts the icon on the right of its text, and the action on the left.
+  const int iconX = icon->mapTo(&window, QPoint()).x();
+  const int textX = text->mapTo(&window, QPoint()).x();
+  const int actionX = view->actionButton()->mapTo(&window, QPoint()).x();
+  EXPECT_EQ(rtl, iconX > textX);
+  EXPECT_EQ(rtl, actionX < textX);
+  keep(window.grab().toImage(), name("snack_bar_success"));
+
+  SnackBarQueue::instance().clear();
+  showErrorSnackBar(&window, rtl ? QStringLiteral("فشل في إرسال الملاحظات: انقطع الاتصال بالخادم أثناء الإرسال")
+                                 : QStringLiteral("Failed to send the feedback: the connection to the server was lost"));
+  rested();
+  keep(window.grab().toImage(), name("snack_bar_error"));
+  // The error colour fills the surface behind the text.
+  const QRect inner = SnackBarQueue::instance().current()->restingRect();
+  const QColor sampled = window.grab().toImage().pixel(inner.left() + 4, inner.center().y());
+  EXPECT_EQ(sampled.rgb(), controller.current()->colorScheme.error.rgb());
+}
+
+TEST_P(WidgetsRenderTest, TheConfirmDialogAndTheLogo) {
+  const bool rtl = GetParam() == AppLocale::ar;
+  IconDialog* dialog =
+      showConfirmDialog(&window, rtl ? QStringLiteral("هل تريد حذف هذا المنتج؟") : QStringLiteral("Delete this product?"), [] {});
+  QApplication::processEvents();
+  const auto* cancel = dialog->findChild<QWidget*>(QStringLiteral("confirmDialogCancel"));
+  const auto* confirm = dialog->findChild<QWidget*>(QStringLiteral("confirmDialogConfirm"));
+  // The bar sits at the end: confirm is the last button in reading order.
+  EXPECT_EQ(rtl, confirm->mapTo(&window, QPoint()).x() < cancel->mapTo(&window, QPoint()).x());
+  keep(window.grab().toImage(), name("confirm_dialog"));
+  dialog->dismiss();
+
+  QWidget logos;
+  logos.resize(240, 90);
+  logos.setAutoFillBackground(true);
+  auto* row = new QHBoxLayout(&logos);
+  auto* looping = new QuelvaAnimatedLogo;
+  looping->setFixedSize(64, 64);
+  looping->setStepDuration(10ms);
+  looping->setHoldDuration(5s);
+  looping->setLoopTimings(10ms, 10ms);
+  auto* progress = new QuelvaAnimatedLogo(nullptr, 0.6);
+  progress->setFixedSize(64, 64);
+  progress->setStepDuration(10ms);
+  auto* small = new QuelvaAnimatedLogo(nullptr, 1.0);
+  small->setFixedSize(24, 24);
+  small->setStepDuration(10ms);
+  row->addWidget(looping);
+  row->addWidget(progress);
+  row->addWidget(small);
+  logos.show();
+  ASSERT_TRUE(waitUntil([&] { return looping->phase() == QuelvaAnimatedLogo::Phase::holding; }, 2s));
+  ASSERT_TRUE(waitUntil([&] { return progress->progressValue() >= 0.6 - 1e-9; }, 2s));
+  QApplication::processEvents();
+  const QImage shot = logos.grab().toImage();
+  keep(shot, name("animated_logo"));
+  // The held mark shows the primary colour along its short leg (the tall
+  // one is drawn in the translucent second colour).
+  const QRectF box = looping->logoBox();
+  const QPoint shortLeg =
+      looping->mapTo(&logos, QPointF(box.right() - 2, box.bottom() - 0.4 * box.height() + 1).toPoint());
+  EXPECT_EQ(QColor(shot.pixel(shortLeg)).rgb(), controller.current()->colorScheme.primary.rgb());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, WidgetsRenderTest, ::testing::Values(AppLocale::ar, AppLocale::en),
+                         [](const auto& info) { return info.param == AppLocale::ar ? "Arabic" : "English"; });
+
+}  // namespace
+}  // namespace ravureda
