@@ -1,5 +1,5 @@
 #include "quelva/core/http_client.h"
-#include "quelva/core/interim_repositories.h"
+#include "quelva/feedbacks/feedback_repository.h"
 #include "quelva_ravureda/src/feedback/feedback_dialog.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 #include "quelva_ravureda/src/feedback/storage_upload.h"
