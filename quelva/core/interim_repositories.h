@@ -43,13 +43,6 @@ class OAuthRepository {};
 
 QUELVA_INTERIM_REPOSITORY(StoreRepository, QStringLiteral("stores"), ModelCreateMixin, ModelFindMixin,
                           ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(OrderRepository, QStringLiteral("orders"), ModelCreateMixin, ModelFindMixin,
-                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(ShippingMethodRepository, QStringLiteral("shipping_methods"), ModelCreateMixin,
-                          ModelFindMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-// Its find is its own and announces nothing.
-QUELVA_INTERIM_REPOSITORY(ShippingPriceRepository, QStringLiteral("shipping_prices"), ModelCreateMixin,
-                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(FeedbackRepository, QStringLiteral("feedbacks"), ModelCreateMixin, ModelFindMixin,
                           ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(CategoryRepository, QStringLiteral("categories"), ModelCreateMixin, ModelListMixin,
@@ -59,14 +52,6 @@ QUELVA_INTERIM_REPOSITORY(DepositRepository, QStringLiteral("deposits"), ModelCr
 QUELVA_INTERIM_REPOSITORY(TransferRepository, QStringLiteral("transfers"), ModelListMixin)
 QUELVA_INTERIM_REPOSITORY(AppRepository, QStringLiteral("apps"), ModelCreateMixin, ModelFindMixin,
                           ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(CurrencyRepository, QStringLiteral("currencies"), ModelCreateMixin, ModelListMixin,
-                          ModelDeleteMixin, ModelUpdateMixin)
-QUELVA_INTERIM_REPOSITORY(CountryRepository, QStringLiteral("countries"), ModelCreateMixin, ModelListMixin,
-                          ModelDeleteMixin, ModelUpdateMixin)
-QUELVA_INTERIM_REPOSITORY(StateRepository, QStringLiteral("states"), ModelCreateMixin, ModelListMixin,
-                          ModelDeleteMixin, ModelUpdateMixin)
-QUELVA_INTERIM_REPOSITORY(CityRepository, QStringLiteral("cities"), ModelCreateMixin, ModelListMixin,
-                          ModelDeleteMixin, ModelUpdateMixin)
 
 #undef QUELVA_INTERIM_REPOSITORY
 

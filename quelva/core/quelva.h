@@ -3,7 +3,11 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
+#include "quelva/orders/order_repository.h"
+#include "quelva/places/place_repositories.h"
 #include "quelva/realtime/realtime.h"
+#include "quelva/shipping/shipping_method_repository.h"
+#include "quelva/shipping/shipping_price_repository.h"
 
 #include <QString>
 
