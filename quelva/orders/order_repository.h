@@ -77,7 +77,7 @@ class OrderRepository final : public OrderRepositoryBase {
 
   // GET "/orders" with "page", "limit" and the filters; one bad order fails
   // the whole page.
-  QCoro::Task<ListResponse<Order>> list(OrderListQuery query);
+  QCoro::Task<ListResponse<Order>> list(OrderListQuery query = {});
 
   // POST "/orders/calculate"; the reply's "pricing" object.
   QCoro::Task<OrderPricing> calculate(OrderCalculation calculation);
