@@ -1,49 +1,83 @@
-// How fast a page of 100 orders, as the platform sends it, goes from reply
-// text to a JSON tree that keeps key order.
+// How fast a list reply of orders, as the platform sends it ({"data", "meta"}),
+// goes from reply text to typed Order records: a 100-order page and a
+// 5,000-order reply (the sample orders repeated with fresh ids), with the
+// peak resident memory while the reply is read. The JSON-only parse is kept
+// beside it as the floor the typed reading stands on.
+
+#include "quelva/core/list_response.h"
+#include "quelva/orders/order.h"
+
+#include <QFile>
 
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
-#include <string>
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-constexpr int kPageSize = 100;
+using quelva::Json;
+using quelva::ListResponse;
+using quelva::Order;
 
-// The list reply of the first 100 sample orders, with its paging meta.
-const std::string& orderPageText() {
-  static const std::string text = [] {
-    std::ifstream file(std::string(FAKE_PLATFORM_DATA_DIR) + "/orders.json");
-    if (!file) throw std::runtime_error("sample orders not found under " FAKE_PLATFORM_DATA_DIR);
-    std::stringstream content;
-    content << file.rdbuf();
-    const Json orders = Json::parse(content.str());
-    Json data = Json::array();
-    for (int i = 0; i < kPageSize && i < static_cast<int>(orders.size()); ++i) data.push_back(orders[i]);
-    Json reply = Json::object();
-    reply["data"] = data;
-    reply["meta"] = {{"total", orders.size()}, {"currentPage", 1}, {"perPage", kPageSize}};
-    return reply.dump();
-  }();
-  return text;
-}
-
-void BM_ParseOrderListReply(benchmark::State& state) {
-  const std::string& text = orderPageText();
-  std::size_t items = 0;
-  for (auto _ : state) {
-    Json reply = Json::parse(text);
-    items += reply["data"].size();
-    benchmark::DoNotOptimize(reply);
+QByteArray orderListReply(int count) {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/orders.json"));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("sample orders not found under " FAKE_PLATFORM_DATA_DIR);
+  const Json samples = Json::parse(file.readAll());
+  Json::Raw data = Json::Raw::array();
+  for (int i = 0; i < count; ++i) {
+    Json::Raw order = samples.raw()[static_cast<std::size_t>(i) % samples.raw().size()];
+    order["id"] = "ord_bench_" + std::to_string(i);
+    data.push_back(std::move(order));
   }
-  state.SetItemsProcessed(static_cast<int64_t>(items));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  Json::Raw reply = {{"data", std::move(data)}, {"meta", {{"total", count}, {"currentPage", 1}, {"perPage", count}}}};
+  return Json(std::move(reply)).dump();
 }
-BENCHMARK(BM_ParseOrderListReply);
+
+// Peak resident size of the process in KiB (Linux), 0 where unknown.
+long peakResidentKiB() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+  return 0;
+}
+
+// Lowers the kernel's peak mark to the current size, so that the next
+// reading tells this benchmark's own peak (Linux; ignored elsewhere).
+void resetPeakResident() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+void BM_ReadOrderListReply(benchmark::State& state) {
+  const QByteArray text = orderListReply(static_cast<int>(state.range(0)));
+  resetPeakResident();
+  const long before = peakResidentKiB();
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    const auto page = ListResponse<Order>::fromJson(Json::parse(text), [](const Json& json) { return Order::fromJson(json); });
+    benchmark::DoNotOptimize(page);
+    records += page.data.size();
+  }
+  state.counters["orders/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.counters["peak_KiB"] = static_cast<double>(peakResidentKiB());
+  state.counters["peak_growth_KiB"] = static_cast<double>(peakResidentKiB() - before);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ReadOrderListReply)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+void BM_ParseOrderListReplyJsonOnly(benchmark::State& state) {
+  const QByteArray text = orderListReply(static_cast<int>(state.range(0)));
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    const Json reply = Json::parse(text);
+    benchmark::DoNotOptimize(reply);
+    records += static_cast<std::int64_t>(reply.raw()["data"].size());
+  }
+  state.counters["orders/s"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * text.size());
+}
+BENCHMARK(BM_ParseOrderListReplyJsonOnly)->Arg(100)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

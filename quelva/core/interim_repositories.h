@@ -40,26 +40,11 @@ class OAuthRepository {};
     explicit Name(HttpClient& client) : JsonRepository(word, client) {}  \
   };
 
-QUELVA_INTERIM_REPOSITORY(OrderRepository, QStringLiteral("orders"), ModelCreateMixin, ModelFindMixin,
-                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(ShippingMethodRepository, QStringLiteral("shipping_methods"), ModelCreateMixin,
-                          ModelFindMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-// Its find is its own and announces nothing.
-QUELVA_INTERIM_REPOSITORY(ShippingPriceRepository, QStringLiteral("shipping_prices"), ModelCreateMixin,
-                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(DepositRepository, QStringLiteral("deposits"), ModelCreateMixin, ModelListMixin,
                           ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(TransferRepository, QStringLiteral("transfers"), ModelListMixin)
 QUELVA_INTERIM_REPOSITORY(AppRepository, QStringLiteral("apps"), ModelCreateMixin, ModelFindMixin,
                           ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(CurrencyRepository, QStringLiteral("currencies"), ModelCreateMixin, ModelListMixin,
-                          ModelDeleteMixin, ModelUpdateMixin)
-QUELVA_INTERIM_REPOSITORY(CountryRepository, QStringLiteral("countries"), ModelCreateMixin, ModelListMixin,
-                          ModelDeleteMixin, ModelUpdateMixin)
-QUELVA_INTERIM_REPOSITORY(StateRepository, QStringLiteral("states"), ModelCreateMixin, ModelListMixin,
-                          ModelDeleteMixin, ModelUpdateMixin)
-QUELVA_INTERIM_REPOSITORY(CityRepository, QStringLiteral("cities"), ModelCreateMixin, ModelListMixin,
-                          ModelDeleteMixin, ModelUpdateMixin)
 
 #undef QUELVA_INTERIM_REPOSITORY
 

@@ -3,6 +3,7 @@
 // that live in an order's (or a store's) metadata.
 #include "quelva/core/record.h"
 #include "quelva/orders/order_status.h"
+#include "quelva/shipping/shipping_method.h"
 
 namespace quelva {
 
@@ -62,9 +63,9 @@ struct Order {
   DeliveryStatus deliveryStatus = DeliveryStatus::pending;
   std::optional<QString> customStatus;
   JsonObject customFields;
-  // Held as read until the store and shipping-method records are typed.
+  // Held as read until the store record is typed.
   Json storeJson;
-  Json shippingMethodJson;
+  std::optional<ShippingMethod> shippingMethod;
 
   QUELVA_RECORD(Order, QF(id), QF(createdAt), QF(updatedAt), QF(metadata).orDefault(), QF(references).orDefault(),
                 QF(customerName), QF(customerPhone), QF(customerEmail), QF(customerNote), QF(customerIp),
@@ -74,7 +75,7 @@ struct Order {
                 QF(manualTotal), QF(discount).orDefault(), QF(coupon), QF(storeId), QF(source), QF(confirmerId),
                 QF(status), QF(paymentStatus).orDefault(), QF(deliveryStatus).orDefault(), QF(customStatus),
                 QF(customFields).orDefault(), field("store", &Self::storeJson),
-                field("shippingMethod", &Self::shippingMethodJson))
+                QF(shippingMethod))
 };
 
 struct OrderCreate {

@@ -149,3 +149,38 @@ TEST(OrderMetadataTest, HistoryAndTags) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OrderValueTest, EqualityFollowsTheDataAndTheShippingMethodIsTyped) {
+  Json json = minimalOrder();
+  json.raw()["metadata"] = Json::Raw::parse(R"({"a":1,"b":[1,2]})");
+  json.raw()["items"].push_back(Json::Raw::parse(R"({"productId":"p2","productName":"Sac","addons":{}})"));
+  json.raw()["shippingMethod"] = Json::Raw::parse(R"({"id":"shm_1","createdAt":"2025-03-08T11:20:00.000Z",
+      "updatedAt":"2025-03-08T11:20:00.000Z","name":"Standard","storeId":"st_1","status":"published",
+      "policy":"public","rates":[[400,600]]})");
+  const Order order = Order::fromJson(json);
+  ASSERT_TRUE(order.shippingMethod);
+  EXPECT_EQ(order.shippingMethod->policy, ShippingMethodPolicy::public_);
+  EXPECT_TRUE(order.toString().startsWith("Order(id: ord_1, "));
+  EXPECT_TRUE(order.toString().endsWith(order.shippingMethod->toString() + ")"));
+  EXPECT_EQ(Order::fromJson(order.toJson()), order);
+
+  Json reordered = json;
+  reordered.raw()["metadata"] = Json::Raw::parse(R"({"b":[1,2],"a":1})");
+  reordered.raw()["discount"] = 0.0;
+  EXPECT_EQ(Order::fromJson(reordered), order);
+  EXPECT_EQ(qHash(Order::fromJson(reordered)), qHash(order));
+
+  Json swapped = json;
+  std::swap(swapped.raw()["items"][0], swapped.raw()["items"][1]);
+  EXPECT_NE(Order::fromJson(swapped), order);
+  Json noAddons = json;
+  noAddons.raw()["items"][1].erase("addons");
+  EXPECT_NE(Order::fromJson(noAddons), order);  // absent add-ons differ from empty ones
+  Json badMethod = json;
+  badMethod.raw()["shippingMethod"].erase("policy");
+  EXPECT_THROW((void)Order::fromJson(badMethod), ArgumentError);
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "quelva/orders/order_repository.h"
+
+namespace quelva {
+
+namespace {
+
+Json textList(const QStringList& texts) {
+  Json out = Json::array();
+  for (const QString& text : texts) out.append(text);
+  return out;
+}
+
+}  // namespace
+
+Json OrderListQuery::toQuery() const {
+  Json query = Json::object();
+  query.set(QStringLiteral("store_id"), storeId);
+  if (status) {
+    Json texts = Json::array();
+    for (const OrderStatus s : *status) texts.append(enumText(s));
+    query.set(QStringLiteral("status"), std::move(texts));
+  }
+  const auto setText = [&](const char* key, const std::optional<QString>& value) {
+    if (value) query.set(QString::fromLatin1(key), *value);
+  };
+  const auto setList = [&](const char* key, const std::optional<QStringList>& value) {
+    if (value) query.set(QString::fromLatin1(key), textList(*value));
+  };
+  setList("tags", tags);
+  if (createdBefore) query.set(QStringLiteral("created_before"), createdBefore->toIso8601());
+  if (createdAfter) query.set(QStringLiteral("created_after"), createdAfter->toIso8601());
+  setText("q", q);
+  setText("confirmer", confirmer);
+  setList("products", products);
+  setText("shippingState", shippingState);
+  setText("shippingCity", shippingCity);
+  setText("deliveryService", deliveryService);
+  if (deliveryStatus) query.set(QStringLiteral("deliveryStatus"), enumText(*deliveryStatus));
+  if (paymentStatus) query.set(QStringLiteral("paymentStatus"), enumText(*paymentStatus));
+  setText("source", source);
+  if (params.isObject())
+    for (const QString& key : params.keys()) query.set(key, params.value(key));
+  return query;
+}
+
+Json OrderCalculation::toJson() const {
+  Json lines = Json::array();
+  for (const OrderItem& item : items) {
+    const Json written = item.toJson();
+    Json line = Json::object();
+    for (const char* key : {"productId", "quantity", "variantPath", "offerCode", "addons", "price", "discount"})
+      line.set(QString::fromLatin1(key), written.value(QString::fromLatin1(key)));
+    lines.append(std::move(line));
+  }
+  Json body = Json::object();
+  body.set(QStringLiteral("storeId"), storeId);
+  body.set(QStringLiteral("items"), std::move(lines));
+  body.set(QStringLiteral("shippingState"), shippingState);
+  if (shippingCountry) body.set(QStringLiteral("shippingCountry"), *shippingCountry);
+  body.set(QStringLiteral("shippingType"), enumText(shippingType));
+  body.set(QStringLiteral("shippingAddress"), shippingAddress);
+  return body;
+}
+
+QCoro::Task<ListResponse<Order>> OrderRepository::list(OrderListQuery query) {
+  // Built apart: g++ 12 destroys an aggregate temporary inside a co_await
+  // expression twice.
+  ListOptions options{.page = query.page, .limit = query.limit, .params = query.toQuery()};
+  co_return co_await OrderRepositoryBase::list(std::move(options));
+}
+
+QCoro::Task<Json> OrderRepository::postOperation(QString path, Json body) {
+  std::optional<HttpResponse> reply;
+  try {
+    reply.emplace(co_await client().post(path, std::move(body)));
+  } catch (...) {
+    rethrowConvertingValidation(std::current_exception());
+  }
+  co_return reply->data();
+}
+
+QCoro::Task<OrderPricing> OrderRepository::calculate(OrderCalculation calculation) {
+  const Json reply = co_await postOperation(collectionPath() + QStringLiteral("/calculate"), calculation.toJson());
+  const Json pricing = reply.value(QStringLiteral("pricing"));
+  if (!pricing.isObject())
+    throw FormatException(
+        QStringLiteral("A calculation reply must hold an object under \"pricing\", got %1").arg(pricing.kindName()));
+  co_return OrderPricing::fromJson(pricing);
+}
+
+QCoro::Task<Order> OrderRepository::assign(QString memberId, QString orderId, QString storeId) {
+  Json body = Json::object();
+  body.set(QStringLiteral("orderId"), orderId);
+  body.set(QStringLiteral("memberId"), memberId);
+  body.set(QStringLiteral("storeId"), storeId);
+  const Json reply = co_await postOperation(collectionPath() + QStringLiteral("/assign"), std::move(body));
+  co_return modelFromJson(reply);
+}
+
+QCoro::Task<Json> OrderRepository::assignMany(QString memberId, QStringList orderIds, QString storeId) {
+  Json body = Json::object();
+  body.set(QStringLiteral("orderIds"), textList(orderIds));
+  body.set(QStringLiteral("memberId"), memberId);
+  body.set(QStringLiteral("storeId"), storeId);
+  const Json reply = co_await postOperation(collectionPath() + QStringLiteral("/assignMany"), std::move(body));
+  co_return requireObject(reply, QStringLiteral("An assignment reply"));
+}
+
+QCoro::Task<Json> OrderRepository::dispatch(QStringList orderIds, QString storeId, OrdersDispatchStrategy strategy) {
+  Json body = Json::object();
+  body.set(QStringLiteral("orderIds"), textList(orderIds));
+  body.set(QStringLiteral("strategy"), ordersDispatchStrategyToJson(strategy));
+  const Json reply = co_await postOperation(
+      QStringLiteral("/stores/") + pathSegment(storeId) + QStringLiteral("/integrations/dispatcher/dispatch"),
+      std::move(body));
+  co_return requireObject(reply, QStringLiteral("A dispatch reply"));
+}
+
+qint64 OrderRepository::dispatchedCount(const Json& reply) {
+  const Json count = reply.value(QStringLiteral("dispatchedCount"));
+  return count.isNumber() ? count.toInt() : 0;
+}
+
+}  // namespace quelva
