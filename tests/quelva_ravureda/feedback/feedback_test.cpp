@@ -181,7 +181,7 @@ TEST_F(FeedbackTest, ASubmissionUploadsTheScreenshotThenCreatesTheFeedback) {
   EXPECT_EQ(runTask(client->get(attachments.at(0).toString())).body(), pngOf(Qt::blue));
   // Loading first; the thanks only once it has left.
   ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
-  EXPECT_EQ(snackTexts.at(1), u"شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً.");
+  EXPECT_EQ(snackTexts.at(1), u"شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً.") << snackTexts.at(1).toStdString();
 }
 
 TEST_F(FeedbackTest, AFailedScreenshotUploadSendsTheFeedbackWithoutIt) {
