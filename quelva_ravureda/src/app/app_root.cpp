@@ -1,17 +1,23 @@
 #include "quelva_ravureda/src/app/app_root.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/src/app/local_unlock.h"
+#include "quelva_ravureda/src/app/lock_panel_widget.h"
 #include "quelva_ravureda/src/app/main_log.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/blur_feature.h"
+#include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QStyleHints>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -24,15 +30,16 @@ bool systemPrefersDark() {
 }
 }  // namespace
 
-AppRoot::AppRoot(SettingsBloc& settings, ThemeController& themes, Router& router, const PageRegistry& pages,
-                 QWidget* parent)
-    : QWidget(parent), settings_(settings), themes_(themes) {
+AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts)) {
   mainLog(21, QStringLiteral("App.initState()"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  routerView_ = new RouterView(router, pages, this);
-  layout->addWidget(routerView_, 1);
+  routerView_ = new RouterView(parts_.router, parts_.pages);
+  lockPanel_ = new LockPanelWidget;
+  blur_ = new BlurFeature(routerView_, lockPanel_, this);
+  blur_->setBlurEnabled(!parts_.unlock.isUnlocked());
+  layout->addWidget(blur_, 1);
   // The status bar's strip: 24 logical pixels across the full width.
   statusStrip_ = new QWidget(this);
   statusStrip_->setObjectName(QStringLiteral("appStatusStrip"));
@@ -40,8 +47,34 @@ AppRoot::AppRoot(SettingsBloc& settings, ThemeController& themes, Router& router
   layout->addWidget(statusStrip_);
   UiScale::instance().bind(statusStrip_, [this] { statusStrip_->setFixedHeight(UiScale::instance().px(24)); });
 
-  connect(&settings_, &SettingsBloc::stateChanged, this, &AppRoot::build);
-  build(settings_.state());
+  connect(&parts_.unlock, &LocalUnlock::unlockedChanged, this,
+          [this](bool unlocked) { blur_->setBlurEnabled(!unlocked); });
+  connect(lockPanel_, &LockPanelWidget::confirmClicked, this, [this] { parts_.unlock.handleLocalAuth(); });
+  connect(&parts_.links, &AppLinksService::linkReceived, this, &AppRoot::navigateToDeepLink);
+  connect(&parts_.settings, &SettingsBloc::stateChanged, this, &AppRoot::build);
+  build(parts_.settings.state());
+  // After the first frame, so the launch link lands on top of the first
+  // location instead of being replaced by it.
+  FirstPaintWatch::afterFirstPaint(this, [this] {
+    if (const auto& link = parts_.links.initialLink()) navigateToDeepLink(*link);
+  });
+}
+
+bool AppRoot::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) applyTitle();
+  return QWidget::event(event);
+}
+
+void AppRoot::applyTitle() {
+  if (QWidget* top = window(); top != this) {
+    top->setWindowTitle(LocaleSettings::instance().currentTranslations().app().title());
+  }
+}
+
+void AppRoot::navigateToDeepLink(const QUrl& link) {
+  const std::optional<QString> location = deepLinkLocation(link, parts_.linkRules);
+  if (!location) return;
+  parts_.router.go(*location);
 }
 
 void AppRoot::build(const SettingsState& state) {
@@ -49,8 +82,10 @@ void AppRoot::build(const SettingsState& state) {
   UiScale::instance().setZoom(state.zoom());
   const bool dark = state.themeMode() == ThemeMode::dark ||
                     (state.themeMode() == ThemeMode::system && systemPrefersDark());
-  themes_.apply(dark ? state.darkTheme() : state.lightTheme());
+  parts_.themes.apply(dark ? state.darkTheme() : state.lightTheme());
   applyLocaleToApplication(AppLocaleUtils::instance().match(state.locale().name().section(u'_', 0, 0)));
+  lockPanel_->retranslate(LocaleSettings::instance().currentTranslations());
+  applyTitle();
 }
 
 }  // namespace ravureda
