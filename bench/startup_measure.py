@@ -62,7 +62,7 @@ def run_once(command, env, timeout):
 def summary(name, runs):
     times = [t for t, _ in runs]
     memory = [m for _, m in runs]
-    return "%-22s first frame %7.1f ms (min %6.1f, max %6.1f)   resident %7.1f MB (min %6.1f, max %6.1f)" % (
+    return "%-24s first frame %7.1f ms (min %6.1f, max %6.1f)   resident %7.1f MB (min %6.1f, max %6.1f)" % (
         name, statistics.median(times), min(times), max(times),
         statistics.median(memory) / 1024, min(memory) / 1024, max(memory) / 1024)
 
@@ -96,7 +96,7 @@ def main():
     print(summary("quelva_ravureda sign-in", app_runs))
     extra_ms = statistics.median([t for t, _ in app_runs]) - statistics.median([t for t, _ in empty_runs])
     extra_mb = (statistics.median([m for _, m in app_runs]) - statistics.median([m for _, m in empty_runs])) / 1024
-    print("difference             %+7.1f ms, %+7.1f MB" % (extra_ms, extra_mb))
+    print("difference               %+7.1f ms, %+7.1f MB" % (extra_ms, extra_mb))
 
 
 if __name__ == "__main__":

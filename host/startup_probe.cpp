@@ -10,12 +10,12 @@
 namespace host {
 
 namespace {
-// VmRSS of /proc/self/status, in kB; -1 where the file is missing.
+// VmRSS of /proc/self/status, in kB; -1 where the file is missing. The file
+// reports a size of 0, so it is read to its end rather than by its size.
 long residentKilobytes() {
   QFile status(QStringLiteral("/proc/self/status"));
   if (!status.open(QIODevice::ReadOnly)) return -1;
-  while (!status.atEnd()) {
-    const QByteArray line = status.readLine();
+  for (const QByteArray& line : status.readAll().split('\n')) {
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
   }
   return -1;
