@@ -18,7 +18,7 @@ namespace {
 constexpr double kIconSize = 100;
 constexpr double kGap = 20;
 
-// A padlock in the thin-line manner of the app's icons: a 1.5-wide stroke on
+// A padlock in the thin-line manner of the app's icons: a 1.2-wide stroke on
 // a 24-unit grid, scaled to the widget.
 class LockIcon final : public QWidget {
  public:
@@ -31,7 +31,7 @@ class LockIcon final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(width() / 24.0, height() / 24.0);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(4.5, 10.5, 15, 10), 2.5, 2.5);
     QPainterPath shackle;
@@ -52,7 +52,8 @@ LockPanelWidget::LockPanelWidget(QWidget* parent)
   setAttribute(Qt::WA_TranslucentBackground);
   message_->setObjectName(QStringLiteral("lockMessage"));
   message_->setAlignment(Qt::AlignCenter);
-  message_->setWordWrap(true);
+  // The texts carry their own line breaks.
+  message_->setWordWrap(false);
   confirm_->setObjectName(QStringLiteral("lockConfirm"));
   setThemeRole(confirm_, ThemeRole::filledButton);
   connect(confirm_, &QPushButton::clicked, this, &LockPanelWidget::confirmClicked);

@@ -1,7 +1,8 @@
 #pragma once
-// Shows its child sharp, or, while enabled, blurred under a cover washed with
-// the theme's surface colour at 50 % that takes the pointer and shows the
-// overlay centred. The child cannot be used while covered.
+// Shows its child sharp, or, while enabled, a cover over it: the child's
+// picture at the moment of enabling, blurred and washed with the theme's
+// surface colour at 50 %, taking the pointer and showing the overlay centred.
+// The child cannot be used while covered.
 
 #include <QWidget>
 
@@ -20,9 +21,17 @@ class BlurFeature final : public QWidget {
   [[nodiscard]] bool isBlurEnabled() const { return enabled_; }
   [[nodiscard]] QWidget* child() const { return child_; }
   [[nodiscard]] QWidget* cover() const { return cover_; }
+  // True while the cover shows the blurred picture of the child.
+  [[nodiscard]] bool hasBlurredPicture() const;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   class Cover;
+
+  // The child as it looks now, blurred, for the cover to show.
+  void takePicture();
 
   QWidget* child_;
   QWidget* cover_;

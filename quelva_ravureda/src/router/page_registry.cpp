@@ -49,6 +49,10 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
     details_->setObjectName(QStringLiteral("placeholderArguments"));
     details_->setAlignment(Qt::AlignCenter);
     details_->setWordWrap(true);
+    // Developer-facing Latin names and paths: read left to right in every
+    // locale, or right to left would reorder their punctuation.
+    title_->setLayoutDirection(Qt::LeftToRight);
+    details_->setLayoutDirection(Qt::LeftToRight);
     layout->addStretch();
     layout->addWidget(title_);
     layout->addWidget(details_);

@@ -110,7 +110,7 @@ TEST(AppRootTest, TheLockPanelShowsOnlyWhileLocked) {
   EXPECT_TRUE(blur->isBlurEnabled());
   EXPECT_TRUE(f.root->lockPanel()->isVisible());
   EXPECT_FALSE(f.root->routerView()->isEnabled());
-  EXPECT_NE(f.root->routerView()->graphicsEffect(), nullptr);
+  EXPECT_TRUE(blur->hasBlurredPicture());
   EXPECT_EQ(f.root->lockPanel()->confirmButton()->text(), QStringLiteral("تأكيد"));
   EXPECT_TRUE(f.root->lockPanel()->message()->text().startsWith(
       QStringLiteral("نستخدم المصادقة المحلية لإخفاء البيانات الحساسة")));
@@ -121,7 +121,7 @@ TEST(AppRootTest, TheLockPanelShowsOnlyWhileLocked) {
   EXPECT_FALSE(blur->isBlurEnabled());
   EXPECT_FALSE(f.root->lockPanel()->isVisible());
   EXPECT_TRUE(f.root->routerView()->isEnabled());
-  EXPECT_EQ(f.root->routerView()->graphicsEffect(), nullptr);
+  EXPECT_FALSE(blur->hasBlurredPicture());
 }
 
 }  // namespace
