@@ -240,7 +240,12 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
   if (request.onSendProgress) {
     connect(reply, &QNetworkReply::uploadProgress, reply,
-            [progress = request.onSendProgress](qint64 sent, qint64 total) { progress(sent, total); });
+            [progress = request.onSendProgress](qint64 sent, qint64 total) {
+              // Qt closes an upload with a (0, 0) report; passed on, it would
+              // take a progress bar from 100% back to nothing.
+              if (sent == 0 && total == 0) return;
+              progress(sent, total);
+            });
   }
   if (request.cancelToken) request.cancelToken->attach(reply);
 

@@ -1,0 +1,240 @@
+#include "quelva/core/http_client.h"
+
+#include "quelva/core/format_error.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+using fake_platform::Override;
+using quelva::HttpClient;
+using quelva::HttpError;
+using quelva::HttpRequest;
+using quelva::Json;
+using Wire = nlohmann::ordered_json;
+using test_support::runTask;
+
+namespace {
+
+class HttpClientTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    server().setAuthRequired(false);
+    client = std::make_unique<HttpClient>(QUrl(apiBaseUrl()));
+    client->setHeader("Accept", "application/json");
+    client->setHeader("X-Requested-With", "XMLHttpRequest");
+  }
+
+  // Runs the request and gives the error it fails with.
+  HttpError failure(QCoro::Task<quelva::HttpResponse> task) {
+    try {
+      runTask(std::move(task));
+    } catch (const HttpError& error) {
+      return error;
+    }
+    ADD_FAILURE() << "the request succeeded";
+    return HttpError(HttpError::Kind::unknown, {}, {}, std::nullopt);
+  }
+
+  std::unique_ptr<HttpClient> client;
+};
+
+TEST_F(HttpClientTest, DefaultHeadersAreOneSharedMapForLaterRequests) {
+  runTask(client->get(QStringLiteral("/configs")));
+  client->setHeader("Authorization", "Bearer t1");
+  runTask(client->get(QStringLiteral("/configs")));
+  client->removeHeader("authorization");
+  runTask(client->get(QStringLiteral("/configs")));
+
+  const auto log = server().requests("GET", QStringLiteral("/v1/configs"));
+  ASSERT_EQ(log.size(), 3);
+  for (const auto& request : log) {
+    EXPECT_EQ(request.header("Accept"), "application/json");
+    EXPECT_EQ(request.header("X-Requested-With"), "XMLHttpRequest");
+  }
+  EXPECT_FALSE(log[0].hasHeader("Authorization"));
+  EXPECT_EQ(log[1].header("Authorization"), "Bearer t1");
+  EXPECT_FALSE(log[2].hasHeader("Authorization"));
+}
+
+TEST_F(HttpClientTest, BearerTokenGoesOnlyToTheApiOrigin) {
+  fake_platform::FakePlatform other;
+  ASSERT_TRUE(other.start(0));
+  other.setAuthRequired(false);
+  client->setHeader("Authorization", "Bearer secret");
+
+  runTask(client->get(other.apiBaseUrl() + QStringLiteral("/configs")));
+  // Same host, same scheme, another port: another origin.
+  const auto foreign = other.lastRequest("GET", QStringLiteral("/v1/configs"));
+  ASSERT_TRUE(foreign);
+  EXPECT_FALSE(foreign->hasHeader("Authorization"));
+  EXPECT_EQ(foreign->header("Accept"), "application/json");
+
+  // An absolute address of the API's own origin keeps it.
+  runTask(client->get(apiBaseUrl() + QStringLiteral("/configs")));
+  EXPECT_EQ(server().lastRequest("GET", QStringLiteral("/v1/configs"))->header("Authorization"), "Bearer secret");
+}
+
+TEST_F(HttpClientTest, QueryAndPathSegmentsReachTheServerIntact) {
+  QString seenId;
+  server().addRoute("GET", QStringLiteral("/v1/echo/:id"),
+                    [&seenId](const fake_platform::Request& request) {
+                      seenId = request.param(QStringLiteral("id"));
+                      return fake_platform::Reply::json(Wire{{"ok", true}});
+                    },
+                    fake_platform::Access::Public);
+  Json query = Json::parse(QByteArray(R"({"status":["a","b"],"q":"a b&c","trashed":null,"page":2})"));
+  runTask(client->get(QStringLiteral("/echo/") + quelva::pathSegment(QStringLiteral("x/../y?z")), query));
+
+  const auto request = server().lastRequest();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->rawPath, "/v1/echo/x%2F..%2Fy%3Fz");
+  EXPECT_EQ(seenId, QStringLiteral("x/../y?z"));
+  EXPECT_EQ(request->rawQuery, "status=a&status=b&q=a%20b%26c&trashed&page=2");
+  EXPECT_EQ(request->queryValues(QStringLiteral("status")), (QStringList{"a", "b"}));
+  EXPECT_EQ(request->queryValue(QStringLiteral("q")), QStringLiteral("a b&c"));
+}
+
+TEST_F(HttpClientTest, JsonAndMultipartBodiesCarryTheirContentTypes) {
+  server().addRoute("*", QStringLiteral("/v1/upload"),
+                    [](const fake_platform::Request&) { return fake_platform::Reply::json(Wire{{"ok", true}}); },
+                    fake_platform::Access::Public);
+
+  runTask(client->post(QStringLiteral("/upload"), Json::parse(QByteArray(R"({"b":1,"a":null,"r":1.0})"))));
+  auto request = server().lastRequest();
+  EXPECT_EQ(request->header("Content-Type"), "application/json");
+  EXPECT_EQ(request->body, R"({"b":1,"a":null,"r":1.0})");
+
+  quelva::MultipartForm form;
+  form.fields.append({QStringLiteral("folder"), QStringLiteral("media")});
+  form.files.push_back({QStringLiteral("file"), QStringLiteral("voice.wav"), QByteArray("RIFF\0data", 9), "audio/wav"});
+  qint64 lastSent = -1;
+  HttpRequest upload;
+  upload.method = "POST";
+  upload.path = QStringLiteral("/upload");
+  upload.body = form;
+  upload.onSendProgress = [&](qint64 sent, qint64 total) { lastSent = sent; };
+  runTask(client->send(upload));
+  request = server().lastRequest();
+  EXPECT_TRUE(request->header("Content-Type").startsWith("multipart/form-data; boundary="));
+  EXPECT_TRUE(request->body.contains("Content-Disposition: form-data; name=\"folder\"\r\n\r\nmedia\r\n"));
+  EXPECT_TRUE(request->body.contains("name=\"file\"; filename=\"voice.wav\""));
+  EXPECT_TRUE(request->body.contains(QByteArray("RIFF\0data", 9)));
+  EXPECT_EQ(lastSent, request->body.size());
+
+  // A content type the caller names wins.
+  HttpRequest typed;
+  typed.method = "PUT";
+  typed.path = QStringLiteral("/upload");
+  typed.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/merge-patch+json")));
+  typed.body = Json::object();
+  runTask(client->send(typed));
+  EXPECT_EQ(server().lastRequest()->header("Content-Type"), "application/merge-patch+json");
+}
+
+TEST_F(HttpClientTest, ErrorStatusCarriesStatusAndDecodedBody) {
+  server().overrideRoute("GET", QStringLiteral("/v1/orders/:id"),
+                         Override::reply(404, Wire{{"message", "Order not found"}}));
+  const HttpError notFound = failure(client->get(QStringLiteral("/orders/x")));
+  EXPECT_EQ(notFound.kind(), HttpError::Kind::badResponse);
+  EXPECT_EQ(notFound.statusCode(), 404);
+  EXPECT_EQ(notFound.body().value(QStringLiteral("message")).toString(), QStringLiteral("Order not found"));
+
+  // A body that is not JSON still reaches the caller, as text.
+  server().overrideRoute("GET", QStringLiteral("/v1/orders/:id"), Override::reply(502, QByteArray("Bad gateway")));
+  const HttpError gateway = failure(client->get(QStringLiteral("/orders/x")));
+  EXPECT_EQ(gateway.statusCode(), 502);
+  EXPECT_EQ(gateway.body().toString(), QStringLiteral("Bad gateway"));
+}
+
+TEST_F(HttpClientTest, NoReplyIsAConnectionError) {
+  const QString deadBase = apiBaseUrl();
+  FakePlatformTest::TearDown();  // nothing listens on that port any more
+  HttpClient offline{QUrl(deadBase)};
+  const HttpError error = failure(offline.get(QStringLiteral("/configs")));
+  EXPECT_EQ(error.kind(), HttpError::Kind::connectionError);
+  EXPECT_FALSE(error.response());
+  EXPECT_EQ(error.statusCode(), 0);
+  FakePlatformTest::SetUp();
+}
+
+struct BadBody {
+  const char* name;
+  QByteArray body;
+};
+
+class HttpReplyNotJson : public HttpClientTest, public ::testing::WithParamInterface<BadBody> {};
+
+TEST_P(HttpReplyNotJson, GivesAFormatErrorNamingTheRequest) {
+  server().overrideRoute("GET", QStringLiteral("/v1/configs"), Override::reply(200, GetParam().body));
+  const auto reply = runTask(client->get(QStringLiteral("/configs"), Json::parse(QByteArray(R"({"token":"x"})"))));
+  try {
+    (void)reply.data();
+    FAIL() << "the body was read as JSON";
+  } catch (const quelva::FormatException& e) {
+    EXPECT_TRUE(e.message().startsWith(QStringLiteral("The reply to GET ") + apiBaseUrl() + "/configs is not valid JSON"))
+        << e.message().toStdString();
+    // The query can hold what users typed; it stays out of the message.
+    EXPECT_FALSE(e.message().contains(QStringLiteral("token")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, HttpReplyNotJson,
+                         ::testing::Values(BadBody{"Html", "<html>oops</html>"}, BadBody{"Truncated", R"({"data":[{"id")"},
+                                           BadBody{"TrailingGarbage", R"({"a":1}x)"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HttpClientTest, CancelTokenAbortsItsRequests) {
+  server().overrideRoute("GET", QStringLiteral("/v1/configs"), Override::delayed(std::chrono::seconds(5)));
+  quelva::CancelToken token;
+  QObject::connect(&server(), &fake_platform::FakePlatform::requestLogged, &server(),
+                   [&](const fake_platform::Request&) { token.cancel(); });
+  const HttpError cancelled = failure(client->get(QStringLiteral("/configs"), {}, token));
+  EXPECT_EQ(cancelled.kind(), HttpError::Kind::cancel);
+
+  // A cancelled token stays cancelled: later requests fail without being sent.
+  const auto sent = server().requests().size();
+  EXPECT_EQ(failure(client->get(QStringLiteral("/configs"), {}, token)).kind(), HttpError::Kind::cancel);
+  EXPECT_EQ(server().requests().size(), sent);
+}
+
+TEST_F(HttpClientTest, CallerTimeoutEndsASilentRequest) {
+  server().overrideRoute("GET", QStringLiteral("/v1/configs"), Override::delayed(std::chrono::seconds(5)));
+  HttpRequest request;
+  request.path = QStringLiteral("/configs");
+  request.timeout = std::chrono::milliseconds(50);
+  EXPECT_EQ(failure(client->send(request)).kind(), HttpError::Kind::timeout);
+}
+
+class Recorder : public quelva::HttpInterceptor {
+ public:
+  void onRequest(const HttpRequest& request, const QUrl& url) override {
+    events << QStringLiteral("request %1 %2").arg(QString::fromLatin1(request.method), url.path());
+  }
+  void onResponse(const quelva::HttpResponse& response) override {
+    events << QStringLiteral("reply %1").arg(response.statusCode());
+  }
+  void onError(const HttpError& error) override { events << QStringLiteral("error %1").arg(error.statusCode()); }
+  QStringList events;
+};
+
+TEST_F(HttpClientTest, InterceptorsSeeRequestsRepliesAndErrorsInOrder) {
+  auto first = std::make_shared<Recorder>();
+  auto second = std::make_shared<Recorder>();
+  client->addInterceptor(first);
+  client->addInterceptor(second);
+  runTask(client->get(QStringLiteral("/configs")));
+  server().overrideRoute("GET", QStringLiteral("/v1/missing"), Override::reply(404, Wire::object()));
+  (void)failure(client->get(QStringLiteral("/missing")));
+  const QStringList expected{"request GET /v1/configs", "reply 200", "request GET /v1/missing", "error 404"};
+  EXPECT_EQ(first->events, expected);
+  EXPECT_EQ(second->events, expected);
+
+  client->removeInterceptor(first);
+  runTask(client->get(QStringLiteral("/configs")));
+  EXPECT_EQ(first->events.size(), 4);
+  EXPECT_EQ(second->events.size(), 6);
+}
+
+}  // namespace
