@@ -39,14 +39,25 @@ QCoro::Task<bool> AppLinkChannel::handOver(QString name, std::optional<QUrl> lin
 }
 
 bool AppLinkChannel::listen(const QString& name) {
-  if (server_->listen(name)) return true;
-  if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
-  // Reached only after a hand-over found nobody answering: the file is stale.
+  // A program that accepts connections but did not answer the hand-over in
+  // time keeps its socket; only a file nobody listens on (left by a crash)
+  // is removed.
+  QLocalSocket probe;
+  probe.connectToServer(name);
+  if (probe.waitForConnected(200)) {
+    probe.abort();
+    refusedName_ = name;
+    return false;
+  }
+  refusedName_.clear();
   QLocalServer::removeServer(name);
   return server_->listen(name);
 }
 
-QString AppLinkChannel::errorString() const { return server_->errorString(); }
+QString AppLinkChannel::errorString() const {
+  if (!refusedName_.isEmpty()) return QStringLiteral("another program listens on %1").arg(refusedName_);
+  return server_->errorString();
+}
 
 void AppLinkChannel::accept() {
   while (QLocalSocket* socket = server_->nextPendingConnection()) {

@@ -38,7 +38,8 @@ class AppLinkChannel final : public QObject {
                                     std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
   // Starts taking hand-overs on `name`, replacing a socket file that no
-  // program answers on any more (left by a crash). False when it cannot.
+  // program listens on any more (left by a crash). False when it cannot,
+  // also when another program still listens there.
   bool listen(const QString& name);
   [[nodiscard]] QString errorString() const;
 
@@ -52,6 +53,7 @@ class AppLinkChannel final : public QObject {
   void readFrom(QLocalSocket* socket);
 
   QLocalServer* server_;
+  QString refusedName_;  // set while listen gave way to a live program
 };
 
 }  // namespace ravureda

@@ -74,6 +74,14 @@ TEST_F(AppLinkChannelTest, AStaleSocketFileIsReplaced) {
   EXPECT_TRUE(runTask(AppLinkChannel::handOver(name_, std::nullopt)));
 }
 
+TEST_F(AppLinkChannelTest, ALiveProgramKeepsItsSocket) {
+  AppLinkChannel running;
+  ASSERT_TRUE(running.listen(name_));
+  AppLinkChannel second;
+  EXPECT_FALSE(second.listen(name_));
+  EXPECT_TRUE(runTask(AppLinkChannel::handOver(name_, std::nullopt)));
+}
+
 TEST_F(AppLinkChannelTest, AnOverlongHandOverIsDropped) {
   AppLinkChannel running;
   ASSERT_TRUE(running.listen(name_));
