@@ -41,8 +41,6 @@ class OAuthRepository {};
     explicit Name(HttpClient& client) : JsonRepository(word, client) {}  \
   };
 
-QUELVA_INTERIM_REPOSITORY(StoreRepository, QStringLiteral("stores"), ModelCreateMixin, ModelFindMixin,
-                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(OrderRepository, QStringLiteral("orders"), ModelCreateMixin, ModelFindMixin,
                           ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(ShippingMethodRepository, QStringLiteral("shipping_methods"), ModelCreateMixin,
@@ -50,10 +48,6 @@ QUELVA_INTERIM_REPOSITORY(ShippingMethodRepository, QStringLiteral("shipping_met
 // Its find is its own and announces nothing.
 QUELVA_INTERIM_REPOSITORY(ShippingPriceRepository, QStringLiteral("shipping_prices"), ModelCreateMixin,
                           ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(FeedbackRepository, QStringLiteral("feedbacks"), ModelCreateMixin, ModelFindMixin,
-                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(CategoryRepository, QStringLiteral("categories"), ModelCreateMixin, ModelListMixin,
-                          ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(DepositRepository, QStringLiteral("deposits"), ModelCreateMixin, ModelListMixin,
                           ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(TransferRepository, QStringLiteral("transfers"), ModelListMixin)
@@ -69,22 +63,5 @@ QUELVA_INTERIM_REPOSITORY(CityRepository, QStringLiteral("cities"), ModelCreateM
                           ModelDeleteMixin, ModelUpdateMixin)
 
 #undef QUELVA_INTERIM_REPOSITORY
-
-// The four resource repositories take their word at construction.
-using JsonResourceRepository =
-    JsonRepository<ModelCreateMixin, ModelFindMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin>;
-
-#define QUELVA_INTERIM_RESOURCE(Name)                  \
-  class Name : public JsonResourceRepository {         \
-   public:                                             \
-    using JsonResourceRepository::JsonResourceRepository; \
-  };
-
-QUELVA_INTERIM_RESOURCE(ProductRepository)
-QUELVA_INTERIM_RESOURCE(ProductLandingPageRepository)
-QUELVA_INTERIM_RESOURCE(ProductLandingPageTemplateRepository)
-QUELVA_INTERIM_RESOURCE(ImagePromptTemplateRepository)
-
-#undef QUELVA_INTERIM_RESOURCE
 
 }  // namespace quelva

@@ -28,11 +28,11 @@ Quelva::Quelva() {
 
   stores_ = std::make_unique<StoreRepository>(http);
   orders_ = std::make_unique<OrderRepository>(http);
-  products_ = std::make_unique<ProductRepository>(QStringLiteral("products"), http);
-  productLandingPages_ = std::make_unique<ProductLandingPageRepository>(QStringLiteral("product_landing_pages"), http);
+  products_ = std::make_unique<ProductRepository>(http);
+  productLandingPages_ = std::make_unique<ProductLandingPageRepository>(http);
   productLandingPageTemplates_ =
-      std::make_unique<ProductLandingPageTemplateRepository>(QStringLiteral("product_landing_page_templates"), http);
-  imagePromptTemplates_ = std::make_unique<ImagePromptTemplateRepository>(QStringLiteral("image_prompt_templates"), http);
+      std::make_unique<ProductLandingPageTemplateRepository>(http);
+  imagePromptTemplates_ = std::make_unique<ImagePromptTemplateRepository>(http);
   shippingMethods_ = std::make_unique<ShippingMethodRepository>(http);
   shippingPrices_ = std::make_unique<ShippingPriceRepository>(http);
   feedbacks_ = std::make_unique<FeedbackRepository>(http);
@@ -101,14 +101,20 @@ QCoro::Task<void> Quelva::init(QString baseUrl, std::shared_ptr<QuelvaConfig> co
   });
   realtime_ = std::make_unique<Realtime>(std::move(connection));
 
-  // Still to come, between the realtime wrapper and its status listeners:
-  // the users repository over pushTokenGetter_ and sessionStorage_, and the
-  // wait for its session restore (token to "Authorization", cached user,
-  // then the check with the server).
+  // The stored token goes into "Authorization" and the cached user is known
+  // at once; the check with the server then decides. Only a failure to read
+  // the stored token fails init.
+  users_ = std::make_unique<UserRepository>(*client_, pushTokenGetter_, sessionStorage_, realtime_.get());
+  co_await users_->init();
 
   realtime_->init();
 
   co_await configs_->init();
+}
+
+UserRepository& Quelva::users() const {
+  if (!users_) throw std::logic_error("users is not available before init");
+  return *users_;
 }
 
 Realtime& Quelva::realtime() const {

@@ -1,9 +1,17 @@
 #pragma once
+#include "quelva/categories/category_repository.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
+#include "quelva/feedbacks/feedback_repository.h"
+#include "quelva/image_prompt_templates/image_prompt_template_repository.h"
+#include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
+#include "quelva/product_landing_pages/product_landing_page_repository.h"
+#include "quelva/products/product_repository.h"
 #include "quelva/realtime/realtime.h"
+#include "quelva/stores/store_repository.h"
+#include "quelva/users/user_repository.h"
 
 #include <QString>
 
@@ -14,9 +22,6 @@
 #include <optional>
 
 namespace quelva {
-
-// Yields this device's push-messaging token, or nothing when there is none.
-using PushTokenGetter = std::function<QCoro::Task<std::optional<QString>>()>;
 
 // The platform client: the one HTTP client and one repository or service per
 // API resource, built with the instance at its first use and kept until the
@@ -47,6 +52,9 @@ class Quelva final {
   [[nodiscard]] const QString& realtimeBaseUrl() const noexcept { return realtimeBaseUrl_; }
   // Built by init; throws std::logic_error naming the member before.
   [[nodiscard]] Realtime& realtime() const;
+  // Built by init, which restores the session through it; throws
+  // std::logic_error naming the member before.
+  [[nodiscard]] UserRepository& users() const;
   // This process's id towards the realtime service; empty before init.
   [[nodiscard]] const QString& clientId() const noexcept { return clientId_; }
 
@@ -117,6 +125,8 @@ class Quelva final {
   std::unique_ptr<CityRepository> cities_;
   std::unique_ptr<StorageService> storage_;
   std::unique_ptr<Realtime> realtime_;
+  // After realtime_: it holds the realtime wrapper and goes first.
+  std::unique_ptr<UserRepository> users_;
 
   // Kept from init for the session restore and the sign-in operations.
   std::shared_ptr<QuelvaConfig> config_;

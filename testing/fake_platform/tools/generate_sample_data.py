@@ -107,6 +107,16 @@ STORES = [
 ]
 
 
+# The order confirmer of accounts.json works in the first store.
+ATLAS_MEMBERS = {
+    "usr_confirmer01": {
+        "userId": "usr_confirmer01", "name": "Amina Khelifi", "role": "confermer",
+        "acceptedAt": "2025-09-12T09:00:00.000Z", "expiredAt": None, "createdAt": "2025-09-11T10:00:00.000Z",
+        "active": True, "metadata": {}, "scopes": ["orders"],
+    },
+}
+
+
 def store_records():
     records = []
     for s in STORES:
@@ -144,7 +154,8 @@ def store_records():
                 ],
                 "customStatusEnabled": s["id"] == "sto_atlas01",
             },
-            "shippingPriceId": "shp_" + s["slug"].split("-")[0], "metaPixelIds": None, "members": {},
+            "shippingPriceId": "shp_" + s["slug"].split("-")[0], "metaPixelIds": None,
+            "members": ATLAS_MEMBERS if s["id"] == "sto_atlas01" else {},
         })
     return records
 
@@ -351,6 +362,83 @@ def order_records(products, methods):
     return records
 
 
+def with_variant_offers_and_addons(product):
+    """The first product sells in colours and sizes, by the pair and with a gift box."""
+    sizes = {"name": "Taille", "view": "chips", "required": True, "options": [
+        {"name": size, "hidden": False, "type": "text", "value": size, "child": None, "sku": None, "price": None,
+         "discount": None, "stock": stock, "sold": None, "mustSelectChild": False}
+        for size, stock in (("M", 4), ("L", 6), ("XL", 0))]}
+    colours = [("Bordeaux", 4286578688), ("Vert émeraude", 4278217052)]
+    product["variant"] = {"name": "Couleur", "view": "list", "required": True, "options": [
+        {"name": name, "hidden": False, "type": "color", "value": argb, "child": sizes, "sku": None,
+         "price": None, "discount": None, "stock": None, "sold": None, "mustSelectChild": True}
+        for name, argb in colours]}
+    product["offers"] = [
+        {"code": "x1", "title": "Une pièce", "subtitle": None, "price": None, "minQuantity": 1, "maxQuantity": 1,
+         "freeShipping": False},
+        {"code": "x2", "title": "Deux pièces", "subtitle": "Livraison offerte", "price": 23000, "minQuantity": 2,
+         "maxQuantity": None, "freeShipping": True}]
+    product["addons"] = [{"photoUrl": None, "title": "Boîte cadeau", "subtitle": None, "stock": 30, "price": 500,
+                          "min": None, "max": 1}]
+    return product
+
+
+def page_document(title):
+    """A small storefront document: one navbar and one order form."""
+    def component(kind, instance, props):
+        return {"type": kind, "instanceId": f"{kind}_{instance}", "title": None, "code": None, "propsSchema": None,
+                "slotsSchema": None, "props": props, "children": [], "slots": None}
+    return {"pages": {"landing_page": {"props": {}, "sections": {"main": {"components": [
+        component("navbar", 1769925274262, {"logoPosition": "left", "sticky": True}),
+        component("product_order_form", 1772646114988, {"title": title, "showVariants": True}),
+    ]}}}}, "props": {"bg": 4294967295, "text_color": 4294967295, "padding": 0}}
+
+
+def landing_page_template_records():
+    records = []
+    for i, (tid, name, description) in enumerate([
+            ("lpt_image", "Une image", "Une grande photo du produit et le formulaire de commande"),
+            ("lpt_story", "Histoire", "Le produit raconté en sections, avec les avis des clients")]):
+        moment = iso(dt.datetime(2025, 6, 1, 9, tzinfo=dt.timezone.utc) + dt.timedelta(days=i))
+        records.append({"id": tid, "createdAt": moment, "updatedAt": moment, "name": name,
+                        "description": description, "imageUrl": f"https://cdn.example.dz/templates/{tid}.webp",
+                        "schema": None, "defaults": page_document("اطلب الآن")})
+    return records
+
+
+def landing_page_records(products):
+    records = []
+    for i, product in enumerate(p for p in products if p["status"] == "published"):
+        if i >= 4:
+            break
+        moment = iso(dt.datetime(2025, 9, 1, 9, tzinfo=dt.timezone.utc) + dt.timedelta(days=i * 2))
+        records.append({"id": f"lpg_{i + 1:03d}", "createdAt": moment, "updatedAt": moment,
+                        "name": product["name"], "description": None,
+                        "templateId": "lpt_image" if i % 2 == 0 else None, "schema": None,
+                        "defaults": page_document(f"اطلب {product['name']}"), "productId": product["id"],
+                        "storeId": product["storeId"], "template": None, "product": None, "store": None})
+    return records
+
+
+def image_prompt_template_records():
+    entries = [
+        ("ipt_studio", "Studio", "Le produit sur un fond uni, lumière douce",
+         "Product photo of {{product}} on a {{background}} background, soft studio light", ["studio", "fond"],
+         {"background": {"name": "Fond", "placeholder": "blanc", "default": "white"}}, {"background": "white"}),
+        ("ipt_lifestyle", "Mise en scène", None,
+         "{{product}} in a bright Algerian living room, morning light", ["lifestyle"], {}, {}),
+    ]
+    records = []
+    for i, (tid, name, description, prompt, tags, schema, props) in enumerate(entries):
+        moment = iso(dt.datetime(2025, 10, 1, 9, tzinfo=dt.timezone.utc) + dt.timedelta(days=i))
+        records.append({"id": tid, "name": name, "description": description, "prompt": prompt, "tags": tags,
+                        "attachments": [{"type": "image", "value": f"https://cdn.example.dz/prompts/{tid}.webp",
+                                         "label": "Exemple"}],
+                        "previewImageUrl": f"https://cdn.example.dz/prompts/{tid}-preview.webp",
+                        "propsSchema": schema, "props": props, "createdAt": moment, "updatedAt": moment})
+    return records
+
+
 def write(name, value):
     text = json.dumps(value, ensure_ascii=False, indent=1) + "\n"
     (OUT / f"{name}.json").write_text(text, encoding="utf-8")
@@ -369,7 +457,15 @@ def main():
     write("products", products)
     write("shipping_methods", methods)
     write("shipping_prices", prices)
-    write("orders", order_records(products, methods))
+    orders = order_records(products, methods)
+    write("orders", orders)
+    # Enriched after the orders are drawn, so that the orders stay as they were.
+    with_variant_offers_and_addons(products[0])
+    write("products", products)
+    write("product_landing_page_templates", landing_page_template_records())
+    write("product_landing_pages", landing_page_records(products))
+    write("image_prompt_templates", image_prompt_template_records())
+    write("feedbacks", [])
 
 
 if __name__ == "__main__":

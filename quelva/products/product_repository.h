@@ -1,0 +1,32 @@
+#pragma once
+#include "quelva/core/resource_repository.h"
+#include "quelva/products/product.h"
+
+namespace quelva {
+
+struct ProductReport;
+
+struct ProductListOptions {
+  std::optional<qint64> page;
+  std::optional<qint64> limit;
+  Json params;
+  // Sent as "store_id", replacing one that came with params.
+  std::optional<QString> storeId;
+};
+
+// The client's products: the five generic operations over "products", a
+// list that takes a store, and the product's report within a store.
+class ProductRepository final : public ResourceRepository<Product, ProductCreate, ProductUpdate> {
+ public:
+  explicit ProductRepository(HttpClient& client);
+
+  [[nodiscard]] Product modelFromJson(const Json& json) const override;
+
+  QCoro::Task<ListResponse<Product>> list(ProductListOptions options = {});
+
+  // GET "/stores/<store>/products/<product>/report". Announces nothing and
+  // converts no error.
+  QCoro::Task<ProductReport> report(QString productId, QString storeId);
+};
+
+}  // namespace quelva

@@ -1,0 +1,125 @@
+// The product report: sales, revenue and profit summed from the stored orders
+// that hold the product, per period and per shipping state.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/route_registry.h"
+
+#include <QDateTime>
+
+namespace fake_platform {
+
+namespace {
+
+struct Period {
+  const char* name;
+  QDateTime from;
+  QDateTime to;
+  // Day periods are keyed by hour, the others by date.
+  bool byHour;
+};
+
+Json emptyMetrics() {
+  Json metrics = Json::object();
+  for (const char* key : {"sales", "revenue", "profit", "views", "states"}) metrics[key] = Json::object();
+  return metrics;
+}
+
+Json productReport(const Json& product, const Json& orders, const QDateTime& now) {
+  const QDateTime today(now.date(), QTime(0, 0), Qt::UTC);
+  const std::vector<Period> periods{{"today", today, today.addDays(1), true},
+                                    {"yesterday", today.addDays(-1), today, true},
+                                    {"week", today.addDays(-6), today.addDays(1), false},
+                                    {"month", today.addDays(-29), today.addDays(1), false}};
+  const std::string productId = product["id"].get<std::string>();
+  const qint64 unitCost = product.value("cost", Json()).is_number() ? product["cost"].get<qint64>() : 0;
+
+  Json report = Json::object();
+  Json totals = Json::object();
+  for (const char* figure : {"views", "sales", "revenue", "profit"}) {
+    totals[figure] = Json::object();
+    for (const Period& p : periods) totals[figure][p.name] = 0;
+  }
+  totals["states"] = Json::object();
+  for (const Period& p : periods) {
+    report[p.name] = emptyMetrics();
+    totals["states"][p.name] = Json::object();
+  }
+
+  for (const Json& order : orders) {
+    if (!order.is_object() || order.value("storeId", Json()) != product["storeId"]) continue;
+    if (order.value("status", Json()) == "cancelled") continue;
+    const QDateTime at =
+        QDateTime::fromString(QString::fromStdString(order.value("createdAt", std::string())), Qt::ISODateWithMs);
+    const std::string state = order.value("shippingState", Json()).is_string() ? order["shippingState"].get<std::string>() : "";
+    qint64 sales = 0, revenue = 0;
+    for (const Json& item : order.value("items", Json::array())) {
+      if (item.value("productId", Json()) != productId) continue;
+      const qint64 quantity = item.value("quantity", Json(0)).is_number() ? item["quantity"].get<qint64>() : 0;
+      sales += quantity;
+      revenue += quantity * (item.value("price", Json(0)).is_number() ? item["price"].get<qint64>() : 0);
+    }
+    if (sales == 0) continue;
+    const qint64 profit = revenue - sales * unitCost;
+    for (const Period& p : periods) {
+      if (at < p.from || at >= p.to) continue;
+      const std::string key =
+          (p.byHour ? at.toUTC().toString(QStringLiteral("HH")) : at.toUTC().toString(QStringLiteral("yyyy-MM-dd")))
+              .toStdString();
+      Json& metrics = report[p.name];
+      const auto add = [](Json& map, const std::string& k, qint64 v) { map[k] = map.value(k, qint64(0)) + v; };
+      add(metrics["sales"], key, sales);
+      add(metrics["revenue"], key, revenue);
+      add(metrics["profit"], key, profit);
+      add(totals["sales"], p.name, sales);
+      add(totals["revenue"], p.name, revenue);
+      add(totals["profit"], p.name, profit);
+      if (!state.empty()) {
+        if (!metrics["states"].contains(state)) metrics["states"][state] = Json::object();
+        add(metrics["states"][state], key, sales);
+        add(totals["states"][p.name], state, sales);
+      }
+    }
+  }
+  report["totals"] = std::move(totals);
+  return report;
+}
+
+// The platform makes a slug from the name when the merchant gives none.
+QString slugOf(const QString& name) {
+  QString out;
+  for (const QChar c : name.normalized(QString::NormalizationForm_D).toLower()) {
+    if (c.isLetterOrNumber() && c.unicode() < 128)
+      out += c;
+    else if ((c.isSpace() || c == QLatin1Char('-')) && !out.endsWith(QLatin1Char('-')))
+      out += QLatin1Char('-');
+  }
+  while (out.endsWith(QLatin1Char('-'))) out.chop(1);
+  return out.isEmpty() ? QStringLiteral("product") : out;
+}
+
+}  // namespace
+
+FAKE_PLATFORM_ROUTES(products) {
+  FakePlatform* p = &platform;
+  p->addRoute("POST", QStringLiteral("/v1/products"), [p](const Request& r) {
+    if (!r.json.is_object()) return Reply::error(400, QStringLiteral("The body must be a JSON object"));
+    Json value = r.json;
+    value.erase("createdAt");
+    value.erase("updatedAt");
+    if (value.contains("id") && value["id"].is_string() &&
+        !p->record(QStringLiteral("products"), QString::fromStdString(value["id"])).is_null())
+      return Reply::validation(Json::array({violation(QStringLiteral("The id has already been taken"),
+                                                      QStringLiteral("unique"), QStringLiteral("id"))}));
+    if (!value.value("slug", Json()).is_string())
+      value["slug"] = slugOf(QString::fromStdString(value.value("name", std::string()))).toStdString();
+    return Reply::json(p->putRecord(QStringLiteral("products"), std::move(value)), 201);
+  });
+  p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/products/:id/report"), [p](const Request& r) {
+    const Json product = p->record(QStringLiteral("products"), r.param(QStringLiteral("id")));
+    if (product.is_null() || product.value("storeId", Json()) != r.param(QStringLiteral("storeId")).toStdString())
+      return Reply::notFound();
+    return Reply::json(productReport(product, p->collection(QStringLiteral("orders")), QDateTime::currentDateTimeUtc()));
+  });
+}
+
+}  // namespace fake_platform
