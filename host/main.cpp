@@ -1,12 +1,20 @@
-// The host program: starts the application object, opens the main window,
-// registers the native plugins and hands over to the application library.
+// The host program: starts the application object, hands a link to the
+// program already running (and exits) or becomes the running one, opens the
+// main window, registers the native plugins and hands over to the
+// application library.
 
 #include "host/main_window.h"
+#include "host/startup_probe.h"
+#include "quelva_ravureda/src/app/app_link_channel.h"
+#include "quelva_ravureda/src/app/app_links_service.h"
 #include "quelva_ravureda/src/app/app_main.h"
 #include "quelva_ravureda/src/app/application.h"
 #include "quelva_ravureda/src/app/plugin_registry.h"
 
 #include <QCommandLineParser>
+#include <QCoro/QCoroTask>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
   ravureda::Application app(argc, argv);
@@ -20,16 +28,47 @@ int main(int argc, char** argv) {
                              QStringLiteral("Platform API host (scheme and host), for example http://127.0.0.1:8787"),
                              QStringLiteral("URL"));
   parser.addOption(apiHost);
+  QCommandLineOption reportFirstFrame(
+      QStringLiteral("report-first-frame"),
+      QStringLiteral("Print the time and resident memory at the first frame of the sign-in route, then quit"));
+  reportFirstFrame.setFlags(QCommandLineOption::HiddenFromHelp);
+  parser.addOption(reportFirstFrame);
+  parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("A link to open in the back office"),
+                               QStringLiteral("[link]"));
   parser.process(app);
+
+  const ravureda::DeepLinkRules rules = ravureda::appLinkRules();
+  const std::optional<QUrl> link = ravureda::linkFromArguments(app.arguments(), rules.appScheme);
+
+  // The measuring run must not hand its start to a program already open.
+  const bool measuring = parser.isSet(reportFirstFrame);
+  ravureda::AppLinkChannel channel;
+  if (!measuring) {
+    const QString channelName = ravureda::AppLinkChannel::defaultName();
+    if (QCoro::waitFor(ravureda::AppLinkChannel::handOver(channelName, link))) return 0;
+    if (!channel.listen(channelName)) {
+      std::fprintf(stderr, "links from later starts will not arrive: %s\n", qPrintable(channel.errorString()));
+    }
+  }
+  ravureda::AppLinksService::instance().setInitialLink(link);
+  QObject::connect(&channel, &ravureda::AppLinkChannel::linkReceived, &ravureda::AppLinksService::instance(),
+                   &ravureda::AppLinksService::deliver);
 
   QString host = ravureda::defaultApiHost();
   if (!qEnvironmentVariableIsEmpty("QUELVA_API_HOST")) host = qEnvironmentVariable("QUELVA_API_HOST");
   if (parser.isSet(apiHost)) host = parser.value(apiHost);
 
   host::MainWindow window;
+  QObject::connect(&channel, &ravureda::AppLinkChannel::activationRequested, &window, [&window] {
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+  });
   ravureda::PluginRegistry plugins;
   window.setUp(plugins);
-  ravureda::appMain({&window, &plugins, QUrl(host)});
+  ravureda::HostContext context{&window, &plugins, QUrl(host), {}};
+  if (measuring) context.signInPainted = [] { host::reportStartupProbe(); };
+  ravureda::appMain(context);
   window.show();
   return app.exec();
 }

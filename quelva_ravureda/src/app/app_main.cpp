@@ -2,12 +2,17 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/app/app_links_service.h"
 #include "quelva_ravureda/src/app/app_root.h"
 #include "quelva_ravureda/src/app/app_services.h"
 #include "quelva_ravureda/src/app/application.h"
+#include "quelva_ravureda/src/app/local_auth_service.h"
+#include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/main_log.h"
 #include "quelva_ravureda/src/app/startup.h"
+#include "quelva_ravureda/src/config/config_refetch.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
@@ -41,6 +46,8 @@ class AppObjects final : public QObject {
   Router* router = nullptr;
   SettingsBloc* settings = nullptr;
   ThemeController* themes = nullptr;
+  LocalUnlock* unlock = nullptr;
+  ConfigRefetch* configRefetch = nullptr;
 };
 
 // Popups and the update check cover the host's window once it is shown.
@@ -62,6 +69,15 @@ void startConfigHandler(const HostContext& context, AppObjects* objects, ConfigP
   new ConfigHandler(configs->provider(), *objects->preferences, *objects->router, std::move(env), owner);
 }
 
+// The realtime client, when the client's start got as far as building it.
+transmit::Transmit* realtimeConnection() {
+  try {
+    return &quelva::qv().realtime().transmit();
+  } catch (const std::logic_error&) {
+    return nullptr;
+  }
+}
+
 StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
   StartupSteps steps;
   steps.initPushMessaging = [] { return initFirebaseServices(); };
@@ -78,14 +94,22 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
   };
   const QString baseUrl = context.apiHost.toString(QUrl::StripTrailingSlash) + QStringLiteral("/v1");
   const QString realtimeHost = context.apiHost.toString(QUrl::StripTrailingSlash);
-  steps.initClient = [baseUrl, realtimeHost]() -> QCoro::Task<void> {
+  steps.initClient = [baseUrl, realtimeHost, objects]() -> QCoro::Task<void> {
     // The realtime service lives at the API host's root, not under /v1.
     quelva::qv().setRealtimeBaseUrl(realtimeHost);
     quelva::PushTokenGetter noPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
     // The session holds the bearer token: it goes to the system's credential
     // store, or stays in this process when none answers.
-    co_await quelva::qv().init(baseUrl, std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
-                               std::make_shared<quelva_ravureda::SharedPreferencesQuelvaStorage>());
+    try {
+      co_await quelva::qv().init(baseUrl, std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
+                                 std::make_shared<quelva_ravureda::SharedPreferencesQuelvaStorage>());
+    } catch (...) {
+      // Started offline: the view tree comes up without a configuration,
+      // which is fetched as soon as the server is seen again.
+      objects->configRefetch = new ConfigRefetch(quelva::qv().configs(), quelva::qv().client(),
+                                                 realtimeConnection(), objects);
+      throw;
+    }
   };
   steps.initMetaSdk = []() -> QCoro::Task<void> { co_return; };
   steps.loadDateFormatting = [] {};
@@ -98,10 +122,24 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     QObject::connect(objects->settings, &SettingsBloc::errorOccurred, objects,
                      [](const QString& message) { mainLogError(message); });
     objects->themes = new ThemeController(UiScale::instance(), objects);
-    auto* root = new AppRoot(*objects->settings, *objects->themes, *objects->router, appPages());
+    objects->unlock = new LocalUnlock(localAuthService(), objects);
+    auto* root = new AppRoot({*objects->settings, *objects->themes, *objects->router, appPages(),
+                              AppLinksService::instance(), appLinkRules(), *objects->unlock});
     auto* configs = new ConfigProviderWidget(quelva::qv().configs(), root);
     context.window->setCentralWidget(configs);
     startConfigHandler(context, objects, configs, root);
+    if (context.signInPainted) {
+      // The sign-in route may come after a redirect: wait for it, then for
+      // its frame.
+      auto* watch = new QObject(root);
+      QObject::connect(objects->router, &Router::locationChanged, watch,
+                       [watch, root, report = context.signInPainted](const RouteMatch& match) {
+                         if (match.location.path != QLatin1String("/auth")) return;
+                         watch->deleteLater();
+                         root->update();
+                         FirstPaintWatch::afterFirstPaint(root, report);
+                       });
+    }
     objects->router->go(QStringLiteral("/"));
   };
   return steps;
@@ -110,6 +148,10 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
 }  // namespace
 
 QString defaultApiHost() { return QStringLiteral(QUELVA_API_HOST_DEFAULT); }
+
+DeepLinkRules appLinkRules() {
+  return {QStringLiteral(QUELVA_APP_LINK_SCHEME), QStringLiteral(QUELVA_WEB_APP_HOST)};
+}
 
 void appMain(const HostContext& context) {
   mainLog(0, QStringLiteral("main() 0 level"));

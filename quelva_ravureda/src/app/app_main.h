@@ -2,8 +2,12 @@
 // The application library's entry point, called by the host program once its
 // window exists and its native plugins are registered.
 
+#include "quelva_ravureda/src/app/deep_links.h"
+
 #include <QString>
 #include <QUrl>
+
+#include <functional>
 
 class QMainWindow;
 
@@ -15,11 +19,18 @@ struct HostContext {
   QMainWindow* window = nullptr;   // the host's main window; the app fills its central area
   PluginRegistry* plugins = nullptr;
   QUrl apiHost;                    // scheme and host of the platform, no path
+  // Called once, after the first frame that shows the sign-in route (the
+  // start-up measurement); may be empty.
+  std::function<void()> signInPainted;
 };
 
 // The platform host this build talks to unless --api-host or QUELVA_API_HOST
 // say otherwise.
 QString defaultApiHost();
+
+// The app's own link scheme and the platform's web-app host, settings of the
+// deployment.
+[[nodiscard]] DeepLinkRules appLinkRules();
 
 // Builds the application inside the host's window. Returns once the first
 // screen is in place; the host then runs the event loop.

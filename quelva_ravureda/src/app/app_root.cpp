@@ -1,10 +1,16 @@
 #include "quelva_ravureda/src/app/app_root.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/src/app/local_unlock.h"
+#include "quelva_ravureda/src/app/lock_panel_widget.h"
 #include "quelva_ravureda/src/app/main_log.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/blur_feature.h"
+#include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
+#include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
@@ -14,8 +20,9 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QApplication>
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QPalette>
 #include <QPointer>
 #include <QStyleHints>
@@ -31,9 +38,7 @@ bool systemPrefersDark() {
 }
 }  // namespace
 
-AppRoot::AppRoot(SettingsBloc& settings, ThemeController& themes, Router& router, const PageRegistry& pages,
-                 QWidget* parent)
-    : QWidget(parent), settings_(settings), themes_(themes) {
+AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(std::move(parts)) {
   mainLog(21, QStringLiteral("App.initState()"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -41,7 +46,7 @@ AppRoot::AppRoot(SettingsBloc& settings, ThemeController& themes, Router& router
   // Snack bars and the shell's dialogs cover the whole root, and take the
   // installed theme.
   markOverlayLayer(this);
-  SnackBarQueue::instance().setThemeSource([themes = QPointer<ThemeController>(&themes)] {
+  SnackBarQueue::instance().setThemeSource([themes = QPointer<ThemeController>(&parts_.themes)] {
     return themes ? themes->current() : std::nullopt;
   });
   // The feedback wrapper holds the pages and the status strip, so that a
@@ -51,8 +56,11 @@ AppRoot::AppRoot(SettingsBloc& settings, ThemeController& themes, Router& router
   auto* area = new QVBoxLayout(feedback->content());
   area->setContentsMargins(0, 0, 0, 0);
   area->setSpacing(0);
-  routerView_ = new RouterView(router, pages, feedback->content());
-  area->addWidget(routerView_, 1);
+  routerView_ = new RouterView(parts_.router, parts_.pages);
+  lockPanel_ = new LockPanelWidget;
+  blur_ = new BlurFeature(routerView_, lockPanel_, feedback->content());
+  blur_->setBlurEnabled(!parts_.unlock.isUnlocked());
+  area->addWidget(blur_, 1);
   // The status bar's strip: 24 logical pixels across the full width.
   statusStrip_ = new QWidget(feedback->content());
   statusStrip_->setObjectName(QStringLiteral("appStatusStrip"));
@@ -63,8 +71,34 @@ AppRoot::AppRoot(SettingsBloc& settings, ThemeController& themes, Router& router
   strip->addWidget(new RequestStatusView(StatusMonitor::instance(), statusStrip_));
   UiScale::instance().bind(statusStrip_, [this] { statusStrip_->setFixedHeight(UiScale::instance().px(24)); });
 
-  connect(&settings_, &SettingsBloc::stateChanged, this, &AppRoot::build);
-  build(settings_.state());
+  connect(&parts_.unlock, &LocalUnlock::unlockedChanged, this,
+          [this](bool unlocked) { blur_->setBlurEnabled(!unlocked); });
+  connect(lockPanel_, &LockPanelWidget::confirmClicked, this, [this] { parts_.unlock.handleLocalAuth(); });
+  connect(&parts_.links, &AppLinksService::linkReceived, this, &AppRoot::navigateToDeepLink);
+  connect(&parts_.settings, &SettingsBloc::stateChanged, this, &AppRoot::build);
+  build(parts_.settings.state());
+  // After the first frame, so the launch link lands on top of the first
+  // location instead of being replaced by it.
+  FirstPaintWatch::afterFirstPaint(this, [this] {
+    if (const auto& link = parts_.links.initialLink()) navigateToDeepLink(*link);
+  });
+}
+
+bool AppRoot::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) applyTitle();
+  return QWidget::event(event);
+}
+
+void AppRoot::applyTitle() {
+  if (QWidget* top = window(); top != this) {
+    top->setWindowTitle(LocaleSettings::instance().currentTranslations().app().title());
+  }
+}
+
+void AppRoot::navigateToDeepLink(const QUrl& link) {
+  const std::optional<QString> location = deepLinkLocation(link, parts_.linkRules);
+  if (!location) return;
+  parts_.router.go(*location);
 }
 
 void AppRoot::build(const SettingsState& state) {
@@ -72,8 +106,10 @@ void AppRoot::build(const SettingsState& state) {
   UiScale::instance().setZoom(state.zoom());
   const bool dark = state.themeMode() == ThemeMode::dark ||
                     (state.themeMode() == ThemeMode::system && systemPrefersDark());
-  themes_.apply(dark ? state.darkTheme() : state.lightTheme());
+  parts_.themes.apply(dark ? state.darkTheme() : state.lightTheme());
   applyLocaleToApplication(AppLocaleUtils::instance().match(state.locale().name().section(u'_', 0, 0)));
+  lockPanel_->retranslate(LocaleSettings::instance().currentTranslations());
+  applyTitle();
 }
 
 }  // namespace ravureda

@@ -1,34 +1,62 @@
 #pragma once
 // The root of the view tree: installs the themes, the locale and the zoom of
-// the settings state on the whole application, shows the router's pages above
-// the status strip, and follows every new settings state.
+// the settings state on the whole application, shows the router's pages
+// (behind the local-unlock blur) above the status strip, follows every new
+// settings state and turns the links that open the app into navigation.
 
+#include "quelva_ravureda/src/app/deep_links.h"
+
+#include <QUrl>
 #include <QWidget>
 
 namespace ravureda {
 
+class AppLinksService;
+class BlurFeature;
+class LocalUnlock;
+class LockPanelWidget;
+class PageRegistry;
 class Router;
 class RouterView;
-class PageRegistry;
 class SettingsBloc;
 class SettingsState;
 class ThemeController;
 
+// What the root is built from; every part outlives the root.
+struct AppRootParts {
+  SettingsBloc& settings;
+  ThemeController& themes;
+  Router& router;
+  const PageRegistry& pages;
+  AppLinksService& links;
+  DeepLinkRules linkRules;
+  LocalUnlock& unlock;
+};
+
 class AppRoot final : public QWidget {
   Q_OBJECT
  public:
-  // All arguments outlive the root.
-  AppRoot(SettingsBloc& settings, ThemeController& themes, Router& router, const PageRegistry& pages,
-          QWidget* parent = nullptr);
+  explicit AppRoot(AppRootParts parts, QWidget* parent = nullptr);
 
   [[nodiscard]] RouterView* routerView() const { return routerView_; }
+  [[nodiscard]] BlurFeature* unlockBlur() const { return blur_; }
+  [[nodiscard]] LockPanelWidget* lockPanel() const { return lockPanel_; }
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   void build(const SettingsState& state);
+  // Links of a foreign host or scheme are dropped; the rest replace the
+  // current location, so of two links in a row the later one wins.
+  void navigateToDeepLink(const QUrl& link);
+  // The app title of the current locale on the window the root sits in.
+  void applyTitle();
 
-  SettingsBloc& settings_;
-  ThemeController& themes_;
+  AppRootParts parts_;
   RouterView* routerView_ = nullptr;
+  LockPanelWidget* lockPanel_ = nullptr;
+  BlurFeature* blur_ = nullptr;
   QWidget* statusStrip_ = nullptr;
 };
 

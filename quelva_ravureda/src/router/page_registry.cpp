@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 
+#include "quelva_ravureda/src/core/ui_scale.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -34,13 +36,23 @@ class PlaceholderPage final : public QWidget, public RoutedPage {
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("placeholderTitle"));
     title_->setAlignment(Qt::AlignCenter);
-    QFont font = title_->font();
-    font.setPointSizeF(font.pointSizeF() * 1.4);
-    title_->setFont(font);
+    // Only size and weight are set, so the family keeps following the
+    // theme; the theme's fonts carry pixel sizes, which have no point size
+    // to scale from.
+    UiScale::instance().bind(title_, [title = title_] {
+      QFont font;
+      font.setPixelSize(UiScale::instance().px(18));
+      font.setWeight(QFont::DemiBold);
+      title->setFont(font);
+    });
     details_ = new QLabel(this);
     details_->setObjectName(QStringLiteral("placeholderArguments"));
     details_->setAlignment(Qt::AlignCenter);
     details_->setWordWrap(true);
+    // Developer-facing Latin names and paths: read left to right in every
+    // locale, or right to left would reorder their punctuation.
+    title_->setLayoutDirection(Qt::LeftToRight);
+    details_->setLayoutDirection(Qt::LeftToRight);
     layout->addStretch();
     layout->addWidget(title_);
     layout->addWidget(details_);

@@ -1,0 +1,89 @@
+#include "quelva_ravureda/src/app/lock_panel_widget.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+constexpr double kIconSize = 100;
+constexpr double kGap = 20;
+
+// A padlock in the thin-line manner of the app's icons: a 1.2-wide stroke on
+// a 24-unit grid, scaled to the widget.
+class LockIcon final : public QWidget {
+ public:
+  explicit LockIcon(QWidget* parent) : QWidget(parent) {
+    UiScale::instance().bind(this, [this] { setFixedSize(UiScale::instance().size(kIconSize, kIconSize)); });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(width() / 24.0, height() / 24.0);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(4.5, 10.5, 15, 10), 2.5, 2.5);
+    QPainterPath shackle;
+    shackle.moveTo(7.5, 10.5);
+    shackle.lineTo(7.5, 7.5);
+    shackle.arcTo(QRectF(7.5, 3, 9, 9), 180, -180);
+    shackle.lineTo(16.5, 10.5);
+    painter.drawPath(shackle);
+    painter.drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
+  }
+};
+
+}  // namespace
+
+LockPanelWidget::LockPanelWidget(QWidget* parent)
+    : QWidget(parent), icon_(new LockIcon(this)), message_(new QLabel(this)), confirm_(new QPushButton(this)) {
+  setObjectName(QStringLiteral("lockPanel"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  message_->setObjectName(QStringLiteral("lockMessage"));
+  message_->setAlignment(Qt::AlignCenter);
+  // The texts carry their own line breaks.
+  message_->setWordWrap(false);
+  confirm_->setObjectName(QStringLiteral("lockConfirm"));
+  setThemeRole(confirm_, ThemeRole::filledButton);
+  connect(confirm_, &QPushButton::clicked, this, &LockPanelWidget::confirmClicked);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addStretch(1);
+  column->addWidget(icon_, 0, Qt::AlignHCenter);
+  const int firstGap = column->count();
+  column->addSpacing(0);
+  column->addWidget(message_);
+  column->addSpacing(0);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(confirm_);
+  row->addStretch(1);
+  column->addLayout(row);
+  column->addStretch(1);
+  UiScale::instance().bind(this, [column, firstGap] {
+    const int gap = UiScale::instance().px(kGap);
+    column->itemAt(firstGap)->spacerItem()->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->itemAt(firstGap + 2)->spacerItem()->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->invalidate();
+  });
+  retranslate(LocaleSettings::instance().currentTranslations());
+}
+
+void LockPanelWidget::retranslate(const Translations& texts) {
+  message_->setText(texts.app().general().useLocalAuthenticationHide());
+  confirm_->setText(texts.app().general().confirm());
+}
+
+}  // namespace ravureda

@@ -1,0 +1,98 @@
+#include "quelva_ravureda/src/app/app_link_channel.h"
+
+#include "quelva_ravureda/src/app/app_links_service.h"
+#include "tests/support/async_helpers.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::runTask;
+
+TEST(LinkFromArguments, TakesTheFirstLinkOfTheAppScheme) {
+  struct Row {
+    const char* name;
+    QStringList arguments;
+    std::optional<QUrl> expected;
+  };
+  const Row rows[] = {
+      {"none", {"quelva_ravureda"}, std::nullopt},
+      {"options only", {"quelva_ravureda", "--api-host", "http://127.0.0.1:8787"}, std::nullopt},
+      {"after options",
+       {"quelva_ravureda", "--api-host", "http://127.0.0.1:8787", "quelva://app.quelva.test/stores/s1"},
+       QUrl("quelva://app.quelva.test/stores/s1")},
+      {"scheme in capitals", {"quelva_ravureda", "QUELVA://app.quelva.test/x"}, QUrl("quelva://app.quelva.test/x")},
+      {"program name is no link", {"quelva://app.quelva.test/x"}, std::nullopt},
+      {"file name", {"quelva_ravureda", "/tmp/quelva:x"}, std::nullopt},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(linkFromArguments(row.arguments, QStringLiteral("quelva")), row.expected) << row.name;
+  }
+}
+
+class AppLinkChannelTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir_;
+  const QString name_ = dir_.filePath(QStringLiteral("links"));
+};
+
+TEST_F(AppLinkChannelTest, ALaterStartHandsItsLinkToTheRunningProgram) {
+  AppLinkChannel running;
+  ASSERT_TRUE(running.listen(name_)) << running.errorString().toStdString();
+  AppLinksService service;
+  QObject::connect(&running, &AppLinkChannel::linkReceived, &service, &AppLinksService::deliver);
+  QSignalSpy links(&service, &AppLinksService::linkReceived);
+  QSignalSpy activations(&running, &AppLinkChannel::activationRequested);
+
+  const QUrl link(QStringLiteral("quelva://app.quelva.test/stores/s1/invites/i1?token=a%2Fb"));
+  EXPECT_TRUE(runTask(AppLinkChannel::handOver(name_, link)));
+  ASSERT_TRUE(test_support::waitUntil([&] { return links.size() == 1; }));
+  EXPECT_EQ(links[0][0].toUrl(), link);
+
+  // A start without a link only asks for the window.
+  EXPECT_TRUE(runTask(AppLinkChannel::handOver(name_, std::nullopt)));
+  ASSERT_TRUE(test_support::waitUntil([&] { return activations.size() == 2; }));
+  EXPECT_EQ(links.size(), 1);
+}
+
+TEST_F(AppLinkChannelTest, NobodyListeningMeansThisStartRuns) {
+  EXPECT_FALSE(runTask(AppLinkChannel::handOver(name_, QUrl("quelva://app.quelva.test/x"), 500ms)));
+}
+
+TEST_F(AppLinkChannelTest, AStaleSocketFileIsReplaced) {
+  QFile stale(name_);
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  AppLinkChannel running;
+  EXPECT_TRUE(running.listen(name_)) << running.errorString().toStdString();
+  EXPECT_TRUE(runTask(AppLinkChannel::handOver(name_, std::nullopt)));
+}
+
+TEST_F(AppLinkChannelTest, ALiveProgramKeepsItsSocket) {
+  AppLinkChannel running;
+  ASSERT_TRUE(running.listen(name_));
+  AppLinkChannel second;
+  EXPECT_FALSE(second.listen(name_));
+  EXPECT_TRUE(runTask(AppLinkChannel::handOver(name_, std::nullopt)));
+}
+
+TEST_F(AppLinkChannelTest, AnOverlongHandOverIsDropped) {
+  AppLinkChannel running;
+  ASSERT_TRUE(running.listen(name_));
+  QSignalSpy activations(&running, &AppLinkChannel::activationRequested);
+  QLocalSocket socket;
+  socket.connectToServer(name_);
+  ASSERT_TRUE(socket.waitForConnected(2000));
+  socket.write(QByteArray(AppLinkChannel::kMaxLineBytes + 10, 'a'));
+  ASSERT_TRUE(test_support::waitUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }));
+  EXPECT_EQ(activations.size(), 0);
+}
+
+}  // namespace
+}  // namespace ravureda

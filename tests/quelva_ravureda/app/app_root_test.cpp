@@ -1,0 +1,128 @@
+#include "quelva_ravureda/src/app/app_root.h"
+
+#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/src/app/local_auth_service.h"
+#include "quelva_ravureda/src/app/local_unlock.h"
+#include "quelva_ravureda/src/app/lock_panel_widget.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/blur_feature.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/router_view.h"
+#include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "tests/quelva_ravureda/router/test_router_fixture.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+
+class NoLocaleSwitch final : public SettingsLocaleTarget {
+ public:
+  QCoro::Task<void> switchTexts(QString) override { co_return; }
+  QCoro::Task<void> switchFormatting(QString) override { co_return; }
+};
+
+// Lets the test decide when an authentication request answers.
+class HeldLocalAuth final : public LocalAuthService {
+ public:
+  QCoro::Task<bool> canCheckBiometrics() override { co_return true; }
+  QCoro::Task<bool> isDeviceSupported() override { co_return true; }
+  QCoro::Task<bool> authenticate(QString, LocalAuthOptions) override {
+    ++requests;
+    co_await qCoro(&gate, &testing::Gate::opened);
+    co_return answer;
+  }
+  testing::Gate gate;
+  bool answer = false;
+  int requests = 0;
+};
+
+struct RootFixture : testing::RouterFixture {
+  QTemporaryDir dir;
+  PreferencesStore store{dir.filePath(QStringLiteral("prefs.ini"))};
+  NoLocaleSwitch locales;
+  SettingsBloc settings{QStringLiteral("ar"), store, locales};
+  ThemeController themes{UiScale::instance()};
+  PageRegistry pages;
+  AppLinksService links;
+  HeldLocalAuth auth;
+  LocalUnlock unlock{auth};
+  std::unique_ptr<AppRoot> root;
+
+  void build() {
+    root = std::make_unique<AppRoot>(AppRootParts{settings, themes, router, pages, links,
+                                                  {QStringLiteral("quelva"), QStringLiteral("app.quelva.test")},
+                                                  unlock});
+    root->resize(800, 600);
+    router.go(QStringLiteral("/"));
+  }
+  bool settlesOn(const QString& location) {
+    return test_support::waitUntil([&] { return router.currentMatch().uri() == location; }, 3s);
+  }
+};
+
+TEST(AppRootTest, LinksArrivingWhileRunningAreFollowedWhenTheyAreOurs) {
+  RootFixture f;
+  f.signInAsOwner();
+  f.build();
+  ASSERT_TRUE(f.settlesOn(QStringLiteral("/stores")));
+
+  f.links.deliver(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/orders?status=new")));
+  EXPECT_TRUE(f.settlesOn(QStringLiteral("/stores/s1/orders?status=new")));
+
+  f.links.deliver(QUrl(QStringLiteral("quelva://elsewhere.test/profile")));
+  f.links.deliver(QUrl(QStringLiteral("https://app.quelva.test/profile")));
+  test_support::spin(30ms);
+  EXPECT_EQ(f.router.currentMatch().uri(), QStringLiteral("/stores/s1/orders?status=new"));
+}
+
+TEST(AppRootTest, TheLaunchLinkIsFollowedAfterTheFirstFrame) {
+  RootFixture f;
+  f.links.setInitialLink(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/orders")));
+  f.build();
+  test_support::spin(30ms);
+  // Not shown yet: the first location stands.
+  EXPECT_TRUE(f.router.currentMatch().uri().startsWith(QStringLiteral("/auth")));
+
+  f.root->show();
+  // Signed out: the guard sends the link's location on to the sign-in form.
+  EXPECT_TRUE(f.settlesOn(QStringLiteral("/auth?form=signin&redirect=%2Fstores%2Fs1%2Forders")));
+}
+
+TEST(AppRootTest, TheLockPanelShowsOnlyWhileLocked) {
+  RootFixture f;
+  f.build();
+  f.root->show();
+  BlurFeature* blur = f.root->unlockBlur();
+  EXPECT_FALSE(blur->isBlurEnabled());
+  EXPECT_FALSE(f.root->lockPanel()->isVisible());
+  EXPECT_TRUE(f.root->routerView()->isEnabled());
+
+  f.root->lockPanel()->confirmButton()->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return f.auth.requests == 1; }));
+  EXPECT_TRUE(blur->isBlurEnabled());
+  EXPECT_TRUE(f.root->lockPanel()->isVisible());
+  EXPECT_FALSE(f.root->routerView()->isEnabled());
+  EXPECT_TRUE(blur->hasBlurredPicture());
+  EXPECT_EQ(f.root->lockPanel()->confirmButton()->text(), QStringLiteral("تأكيد"));
+  EXPECT_TRUE(f.root->lockPanel()->message()->text().startsWith(
+      QStringLiteral("نستخدم المصادقة المحلية لإخفاء البيانات الحساسة")));
+
+  f.auth.answer = true;
+  f.auth.gate.open();
+  ASSERT_TRUE(test_support::waitUntil([&] { return f.unlock.isUnlocked(); }));
+  EXPECT_FALSE(blur->isBlurEnabled());
+  EXPECT_FALSE(f.root->lockPanel()->isVisible());
+  EXPECT_TRUE(f.root->routerView()->isEnabled());
+  EXPECT_FALSE(blur->hasBlurredPicture());
+}
+
+}  // namespace
+}  // namespace ravureda

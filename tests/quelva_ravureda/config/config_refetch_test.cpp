@@ -1,0 +1,92 @@
+#include "quelva_ravureda/src/config/config_refetch.h"
+
+#include "quelva/configs/config_repository.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/http_error.h"
+#include "testing/fake_platform/fake_platform.h"
+#include "tests/support/async_helpers.h"
+#include "transmit_client/transmit.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::runTask;
+using test_support::waitUntil;
+
+// A start without the server: the port is known but nothing listens on it
+// until the test brings the server up.
+class ConfigRefetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_.start(0));
+    port_ = server_.port();
+    server_.stop();
+    client_ = std::make_unique<quelva::HttpClient>(QUrl(hostUrl() + QStringLiteral("/v1")));
+    configs_ = std::make_unique<quelva::ConfigRepository>(*client_);
+    EXPECT_THROW(runTask(configs_->fetch()), quelva::HttpError);
+  }
+
+  [[nodiscard]] QString hostUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+  void serverUp() { ASSERT_TRUE(server_.start(port_)) << server_.errorString().toStdString(); }
+  [[nodiscard]] qsizetype configFetches() const { return server_.requests("GET", "/v1/configs").size(); }
+
+  fake_platform::FakePlatform server_;
+  quint16 port_ = 0;
+  std::unique_ptr<quelva::HttpClient> client_;
+  std::unique_ptr<quelva::ConfigRepository> configs_;
+};
+
+TEST_F(ConfigRefetchTest, ALaterSuccessfulRequestFetchesTheConfigurationOnce) {
+  ConfigRefetch refetch(*configs_, *client_, nullptr);
+  QSignalSpy loaded(&refetch, &ConfigRefetch::configurationLoaded);
+  EXPECT_THROW(runTask(client_->get(QStringLiteral("/ping"))), quelva::HttpError);
+  test_support::spin(20ms);
+  EXPECT_EQ(refetch.attempts(), 0) << "a failed request is no sign of the server";
+
+  serverUp();
+  server_.overrideRoute("GET", QStringLiteral("/v1/ping"), fake_platform::Override::reply(200, QByteArray("{}")));
+  // The server answers, but not yet with a configuration: the watch stays.
+  server_.overrideRoute("GET", QStringLiteral("/v1/configs"), fake_platform::Override::reply(500, QByteArray("{}"), 1));
+  runTask(client_->get(QStringLiteral("/ping")));
+  ASSERT_TRUE(waitUntil([&] { return refetch.attempts() == 1 && configFetches() == 1; }));
+  test_support::spin(20ms);
+  EXPECT_FALSE(refetch.isDone());
+  EXPECT_EQ(loaded.size(), 0);
+
+  runTask(client_->get(QStringLiteral("/ping")));
+  ASSERT_TRUE(waitUntil([&] { return refetch.isDone(); }));
+  EXPECT_EQ(loaded.size(), 1);
+  EXPECT_TRUE(configs_->config().has_value());
+
+  // Kept now: later replies send nothing more.
+  runTask(client_->get(QStringLiteral("/ping")));
+  test_support::spin(20ms);
+  EXPECT_EQ(configFetches(), 2);
+}
+
+TEST_F(ConfigRefetchTest, TheRealtimeConnectionComingUpFetchesTheConfiguration) {
+  transmit::TransmitOptions options;
+  options.baseUrl = hostUrl();
+  options.uidGenerator = [] { return QStringLiteral("t0configrefetchtest00001"); };
+  options.initialReconnectDelay = 5ms;
+  options.maxReconnectDelay = 20ms;
+  options.cleanupPause = 1ms;
+  options.connectPause = 1ms;
+  options.maxReconnectAttempts = 1000;
+  transmit::Transmit connection(std::move(options));
+  ConfigRefetch refetch(*configs_, *client_, &connection);
+  test_support::spin(50ms);
+  EXPECT_EQ(refetch.attempts(), 0);
+
+  serverUp();
+  ASSERT_TRUE(waitUntil([&] { return refetch.isDone(); }));
+  EXPECT_TRUE(configs_->config().has_value());
+  EXPECT_EQ(configFetches(), 1);
+}
+
+}  // namespace
+}  // namespace ravureda
