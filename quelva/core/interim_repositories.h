@@ -40,8 +40,6 @@ class OAuthRepository {};
     explicit Name(HttpClient& client) : JsonRepository(word, client) {}  \
   };
 
-QUELVA_INTERIM_REPOSITORY(StoreRepository, QStringLiteral("stores"), ModelCreateMixin, ModelFindMixin,
-                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(OrderRepository, QStringLiteral("orders"), ModelCreateMixin, ModelFindMixin,
                           ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
 QUELVA_INTERIM_REPOSITORY(ShippingMethodRepository, QStringLiteral("shipping_methods"), ModelCreateMixin,

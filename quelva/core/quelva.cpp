@@ -101,14 +101,20 @@ QCoro::Task<void> Quelva::init(QString baseUrl, std::shared_ptr<QuelvaConfig> co
   });
   realtime_ = std::make_unique<Realtime>(std::move(connection));
 
-  // Still to come, between the realtime wrapper and its status listeners:
-  // the users repository over pushTokenGetter_ and sessionStorage_, and the
-  // wait for its session restore (token to "Authorization", cached user,
-  // then the check with the server).
+  // The stored token goes into "Authorization" and the cached user is known
+  // at once; the check with the server then decides. Only a failure to read
+  // the stored token fails init.
+  users_ = std::make_unique<UserRepository>(*client_, pushTokenGetter_, sessionStorage_, realtime_.get());
+  co_await users_->init();
 
   realtime_->init();
 
   co_await configs_->init();
+}
+
+UserRepository& Quelva::users() const {
+  if (!users_) throw std::logic_error("users is not available before init");
+  return *users_;
 }
 
 Realtime& Quelva::realtime() const {

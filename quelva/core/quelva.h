@@ -11,6 +11,8 @@
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/realtime/realtime.h"
+#include "quelva/stores/store_repository.h"
+#include "quelva/users/user_repository.h"
 
 #include <QString>
 
@@ -21,9 +23,6 @@
 #include <optional>
 
 namespace quelva {
-
-// Yields this device's push-messaging token, or nothing when there is none.
-using PushTokenGetter = std::function<QCoro::Task<std::optional<QString>>()>;
 
 // The platform client: the one HTTP client and one repository or service per
 // API resource, built with the instance at its first use and kept until the
@@ -54,6 +53,9 @@ class Quelva final {
   [[nodiscard]] const QString& realtimeBaseUrl() const noexcept { return realtimeBaseUrl_; }
   // Built by init; throws std::logic_error naming the member before.
   [[nodiscard]] Realtime& realtime() const;
+  // Built by init, which restores the session through it; throws
+  // std::logic_error naming the member before.
+  [[nodiscard]] UserRepository& users() const;
   // This process's id towards the realtime service; empty before init.
   [[nodiscard]] const QString& clientId() const noexcept { return clientId_; }
 
@@ -124,6 +126,8 @@ class Quelva final {
   std::unique_ptr<CityRepository> cities_;
   std::unique_ptr<StorageService> storage_;
   std::unique_ptr<Realtime> realtime_;
+  // After realtime_: it holds the realtime wrapper and goes first.
+  std::unique_ptr<UserRepository> users_;
 
   // Kept from init for the session restore and the sign-in operations.
   std::shared_ptr<QuelvaConfig> config_;

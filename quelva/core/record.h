@@ -21,7 +21,7 @@
 // `toUpdateJson()`. `QF(name)` is a field whose JSON key is its name;
 // `field("key", &Self::member)` names another key. Policies, chained on a field:
 //   .orDefault()          absent or null keeps the member's initializer
-//   .credential()         the text form shows a mask instead of the value
+//   .credential()         the text form shows a mask instead of the value (null when absent)
 //   .notInJson()          neither read nor written (still compared and shown)
 //   .notInValue()         read and written, but not compared, hashed or shown
 //   .alt("other_key")     read from this key when the main one is absent or null
@@ -475,10 +475,16 @@ void textRecord(QString& out, const R& r) {
               first = false;
               out += QLatin1String(f.key);
               out += QLatin1String(": ");
-              if (f.has(kCredential))
-                out += QLatin1String(kMask);
-              else
-                Codec<typename std::decay_t<decltype(f)>::Type>::text(out, r.*f.member);
+              using T = typename std::decay_t<decltype(f)>::Type;
+              if (f.has(kCredential)) {
+                // An absent credential shows as null: that it is missing is no secret.
+                if constexpr (IsOptional<T>::value)
+                  out += (r.*f.member) ? QLatin1String(kMask) : QLatin1String("null");
+                else
+                  out += QLatin1String(kMask);
+              } else {
+                Codec<T>::text(out, r.*f.member);
+              }
             }(),
             ...);
       },
@@ -598,7 +604,8 @@ namespace quelva::record_fields {
 using ::quelva::record::field;
 }  // namespace quelva::record_fields
 
-#define QF(name) field(#name, &Self::name)
+// Qualified, so that a record may have a member named `field`.
+#define QF(name) ::quelva::record::field(#name, &Self::name)
 
 #define QUELVA_RECORD(Type, ...) QUELVA_NAMED_RECORD(Type, #Type, __VA_ARGS__)
 

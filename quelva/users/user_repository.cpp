@@ -2,6 +2,9 @@
 
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva/realtime/realtime.h"
+#include "quelva/realtime/realtime_crud_event.h"
+#include "transmit_client/subscription.h"
 
 #include <QDebug>
 
@@ -40,11 +43,18 @@ void rethrowAs4xxValidation() {
 }
 
 UserRepository::UserRepository(HttpClient& client, PushTokenGetter pushTokenGetter,
-                               std::shared_ptr<QuelvaStorage> storage)
-    : client_(&client),
+                               std::shared_ptr<QuelvaStorage> storage, Realtime* realtime)
+    : UserRepositoryBase(QStringLiteral("users"), client),
+      client_(&client),
       pushTokenGetter_(std::move(pushTokenGetter)),
       storage_(std::move(storage)),
+      realtime_(realtime),
       log_([](const QString& line) { qInfo().noquote() << "[UserRepository]" << line; }) {}
+
+UserRepository::~UserRepository() {
+  *alive_ = false;
+  if (removeUserHandler_) removeUserHandler_();
+}
 
 QString UserRepository::currentBearer() const {
   const QByteArray header = client_->header(kAuthorization).value_or(QByteArray());
@@ -56,6 +66,98 @@ void UserRepository::setAuth(std::optional<AuthResponse> value) {
   auth_ = value;
   save(value);  // the stored copy follows shortly; nothing waits for it
   authStream_.announce(auth_);
+  if (!auth_) dropUserChannel(false);
+}
+
+void UserRepository::replaceUser(User user) {
+  if (!auth_) throw std::logic_error("there is no session whose user could be replaced");
+  setAuth(auth_->copyWith(std::move(user)));
+}
+
+void UserRepository::listenToUserChannel() {
+  if (!auth_ || !realtime_) return;
+  const QString userId = auth_->user.id;
+  if (userSubscription_ && userSubscription_->status() == transmit::SubscriptionStatus::Created) {
+    log_(QStringLiteral("Realtime subscription already exists for user ") + userId);
+    return;
+  }
+  // One set-up at a time: the running one serves this request too.
+  if (subscribing_) return;
+  subscribeUserChannel(userId);
+}
+
+QCoro::Task<void> UserRepository::subscribeUserChannel(QString userId) {
+  const std::shared_ptr<bool> alive = alive_;
+  Realtime* const realtime = realtime_;
+  const QString channel = Realtime::userChannel(userId);
+  subscribing_ = true;
+  log_(QStringLiteral("Setting up realtime subscription for channel: ") + channel);
+  std::shared_ptr<transmit::Subscription> subscription;
+  try {
+    subscription = co_await realtime->subscribe(channel);
+  } catch (const std::exception& error) {
+    if (!*alive) co_return;
+    subscribing_ = false;
+    log_(QStringLiteral("Error setting up realtime subscription: ") + QString::fromUtf8(error.what()));
+    co_return;
+  }
+  if (!*alive) co_return;
+  subscribing_ = false;
+  if (!subscription) co_return;
+  if (!auth_ || auth_->user.id != userId) {
+    // The session ended or changed hands while the channel was being set up.
+    try {
+      co_await realtime->unsubscribe(channel);
+    } catch (const std::exception& error) {
+      if (*alive) log_(QStringLiteral("Error cleaning up realtime subscription: ") + QString::fromUtf8(error.what()));
+    }
+    if (*alive) listenToUserChannel();
+    co_return;
+  }
+  if (removeUserHandler_) removeUserHandler_();
+  userSubscription_ = subscription;
+  removeUserHandler_ = subscription->onMessage([this, alive](const nlohmann::ordered_json& payload) {
+    if (*alive) onUserChannelMessage(Json(payload));
+  });
+  log_(QStringLiteral("Realtime subscription set up successfully for user ") + userId);
+}
+
+QCoro::Task<void> UserRepository::dropUserChannel(bool wait) {
+  if (!userSubscription_ || !realtime_) co_return;
+  const std::shared_ptr<bool> alive = alive_;
+  Realtime* const realtime = realtime_;
+  const QString channel = userSubscription_->channel();
+  // Forgotten at once: no message can reach the session from here on.
+  if (removeUserHandler_) removeUserHandler_();
+  removeUserHandler_ = {};
+  userSubscription_.reset();
+  try {
+    co_await realtime->unsubscribe(channel);
+    if (wait && *alive) log_(QStringLiteral("Cleaned up realtime subscription on signout"));
+  } catch (const std::exception& error) {
+    if (*alive) log_(QStringLiteral("Error cleaning up realtime subscription: ") + QString::fromUtf8(error.what()));
+  }
+}
+
+void UserRepository::onUserChannelMessage(const Json& message) {
+  const QString userId = auth_ ? auth_->user.id : QString();
+  log_(QStringLiteral("Received realtime message on users/%1: %2").arg(userId, message.dumpString()));
+  if (!message.isObject()) {
+    log_(QStringLiteral("Cant parse realtime message - not a Map: ") + QString::fromLatin1(message.kindName()));
+    return;
+  }
+  try {
+    const RealtimeCrudEvent event = RealtimeCrudEvent::fromJson(message);
+    User user = User::fromJson(event.data);
+    log_(QStringLiteral("Processing realtime event: %1 for user %2").arg(enumText(event.event), user.id));
+    // The kind of event does not matter: any user record replaces ours.
+    const QString shown = user.toString();
+    replaceUser(std::move(user));
+    log_(QStringLiteral("Updated auth with new user data: ") + shown);
+  } catch (const std::exception& error) {
+    log_(QStringLiteral("Error processing realtime message: ") + QString::fromUtf8(error.what()));
+    log_(QStringLiteral("Message data: ") + message.dumpString());
+  }
 }
 
 QCoro::Task<void> UserRepository::save(std::optional<AuthResponse> value) {
@@ -88,6 +190,7 @@ QCoro::Task<void> UserRepository::init() {
     const auto tokenData = co_await storage_->get(QString::fromLatin1(kTokenDataKey));
     if (user && tokenData) {
       auth_ = AuthResponse{User::fromJson(Json::parse(*user)), AuthToken::fromJson(Json::parse(*tokenData))};
+      listenToUserChannel();
       authStream_.announce(auth_);
       log_(QStringLiteral("Loaded cached user data for offline mode"));
     }
@@ -96,6 +199,7 @@ QCoro::Task<void> UserRepository::init() {
   }
   try {
     co_await me();
+    listenToUserChannel();
     log_(QStringLiteral("Server verification successful"));
   } catch (const std::exception& error) {
     log_(QStringLiteral("Server verification failed, but keeping cached data: ") + QString::fromUtf8(error.what()));
@@ -131,6 +235,7 @@ QCoro::Task<User> UserRepository::me() {
   try {
     AuthResponse session = readAuthReply(response->data(), currentBearer());
     setAuth(session);
+    listenToUserChannel();
     co_return session.user;
   } catch (const std::exception& error) {
     log_(QStringLiteral("Unexpected error during server verification: ") + QString::fromUtf8(error.what()));
@@ -152,6 +257,7 @@ AuthResponse UserRepository::startSession(const Json& reply) {
   AuthResponse session{User::fromJson(reply.value(QStringLiteral("user"))), AuthToken::fromJson(tokenObject(reply))};
   setAuth(session);
   client_->setHeader(kAuthorization, bearerHeader(session.token.token.value_or(QString())));
+  listenToUserChannel();
   return session;
 }
 
@@ -220,6 +326,7 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token) {
       log_(QStringLiteral("Auth response received: %1").arg(response.statusCode()));
       session = readAuthReply(response.data(), token);
       setAuth(*session);
+      listenToUserChannel();
       log_(QStringLiteral("Auth response created successfully"));
     } catch (...) {
       client_->removeHeader(kAuthorization);
@@ -239,14 +346,119 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token) {
       log_(QStringLiteral("Failed to update FCM token: ") + QString::fromUtf8(error.what()));
     }
   }
+  log_(QStringLiteral("Setting up realtime connection"));
+  log_(QStringLiteral("Realtime connection set up successfully"));
   log_(QStringLiteral("Token authentication completed successfully"));
   co_return *session;
 }
 
 QCoro::Task<void> UserRepository::signout() {
+  const std::shared_ptr<bool> alive = alive_;
+  co_await dropUserChannel(true);
+  if (!*alive) co_return;
   setAuth(std::nullopt);
   client_->removeHeader(kAuthorization);
-  co_return;
+}
+
+// ---- account -------------------------------------------------------------------
+
+QCoro::Task<HttpResponse> UserRepository::accountRequest(HttpRequest request) {
+  std::optional<HttpResponse> response;
+  try {
+    response = co_await client_->send(std::move(request));
+  } catch (...) {
+    rethrowAs4xxValidation();
+  }
+  co_return std::move(*response);
+}
+
+namespace {
+
+HttpRequest request(QByteArray method, QString path, HttpBody body = {}) {
+  HttpRequest out;
+  out.method = std::move(method);
+  out.path = std::move(path);
+  out.body = std::move(body);
+  return out;
+}
+
+Json objectMember(const Json& reply, const char* key, const char* what) {
+  const Json value = reply.value(QString::fromLatin1(key));
+  if (!value.isObject())
+    throw TypeError(QStringLiteral("%1 must hold an object under \"%2\", got %3")
+                        .arg(QString::fromLatin1(what), QString::fromLatin1(key), value.kindName()));
+  return value;
+}
+
+}  // namespace
+
+QCoro::Task<void> UserRepository::sendResetPasswordEmail(QString email) {
+  HttpRequest r = request("POST", QStringLiteral("/users/auth/reset-password"));
+  r.query = Json::object();
+  r.query.set(QStringLiteral("email"), email);
+  co_await accountRequest(std::move(r));
+}
+
+QCoro::Task<QList<Json>> UserRepository::listPasskeys() {
+  const HttpResponse reply = co_await accountRequest(request("GET", QStringLiteral("/passkeys")));
+  const Json passkeys = reply.data().value(QStringLiteral("passkeys"));
+  if (!passkeys.isArray())
+    throw TypeError(QStringLiteral("A passkeys reply must hold an array under \"passkeys\", got %1")
+                        .arg(passkeys.kindName()));
+  QList<Json> out;
+  for (const auto& element : passkeys.raw()) {
+    if (!element.is_object())
+      throw TypeError(QStringLiteral("A passkey must be an object, got %1").arg(Json::kindName(element)));
+    out.append(Json(element));
+  }
+  co_return out;
+}
+
+QCoro::Task<void> UserRepository::deletePasskey(QString id) {
+  co_await accountRequest(request("DELETE", QStringLiteral("/passkeys/") + pathSegment(id)));
+}
+
+QCoro::Task<User> UserRepository::updateMe(UserUpdateMe update) {
+  const HttpResponse reply =
+      co_await accountRequest(request("PUT", QStringLiteral("/users/auth"), update.toUpdateJson()));
+  replaceUser(User::fromJson(reply.data()));
+  listenToUserChannel();
+  co_return auth_->user;
+}
+
+QCoro::Task<User> UserRepository::unlinkSocialAccount(QString provider) {
+  Json body = Json::object();
+  body.set(QStringLiteral("provider"), provider);
+  const HttpResponse reply = co_await accountRequest(request("POST", QStringLiteral("/social/unlink"), std::move(body)));
+  User user = User::fromJson(objectMember(reply.data(), "user", "An unlink reply"));
+  if (auth_ && auth_->user.id == user.id) replaceUser(user);
+  co_return user;
+}
+
+QCoro::Task<Json> UserRepository::transferMoney(double amount, std::optional<QString> note,
+                                                std::optional<QString> recipientId,
+                                                std::optional<QString> recipientEmail,
+                                                std::optional<QString> recipientPhone) {
+  Json body = Json::object();
+  body.set(QStringLiteral("amount"), amount);
+  if (note) body.set(QStringLiteral("note"), *note);
+  if (recipientId)
+    body.set(QStringLiteral("recipientId"), *recipientId);
+  else if (recipientEmail)
+    body.set(QStringLiteral("recipientEmail"), *recipientEmail);
+  else if (recipientPhone)
+    body.set(QStringLiteral("recipientPhone"), *recipientPhone);
+  const HttpResponse reply =
+      co_await accountRequest(request("POST", QStringLiteral("/users/auth/transfer"), std::move(body)));
+  const Json data = reply.data();
+  if (!data.isObject())
+    throw TypeError(QStringLiteral("A transfer reply must be an object, got %1").arg(data.kindName()));
+  // The money has moved by now; a reply without a sender only leaves the
+  // wallet for the next refresh.
+  const Json sender = data.value(QStringLiteral("sender"));
+  if (sender.isObject() && auth_ && sender.value(QStringLiteral("id")) == Json(auth_->user.id))
+    replaceUser(User::fromJson(sender));
+  co_return data;
 }
 
 }  // namespace quelva

@@ -337,6 +337,16 @@ std::optional<Account> FakePlatform::findAccount(const QString& email, const QSt
   return std::nullopt;
 }
 
+void FakePlatform::setAccount(const Account& account) {
+  for (Account& existing : accounts_) {
+    if (existing.userId == account.userId) {
+      existing = account;
+      return;
+    }
+  }
+  accounts_.append(account);
+}
+
 QString FakePlatform::issueToken(const QString& userId) {
   QByteArray bytes(24, Qt::Uninitialized);
   QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);

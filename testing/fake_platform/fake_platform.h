@@ -131,6 +131,8 @@ class FakePlatform : public QObject {
   [[nodiscard]] QList<Account> accounts() const { return accounts_; }
   // The account with that e-mail (case-insensitive) and password, if any.
   [[nodiscard]] std::optional<Account> findAccount(const QString& email, const QString& password) const;
+  // Adds the account or changes its password (a sign-up, a password change).
+  void setAccount(const Account& account);
   // A bearer token that protected routes accept for that user.
   QString issueToken(const QString& userId);
   void revokeToken(const QString& token);

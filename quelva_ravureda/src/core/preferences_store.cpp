@@ -22,6 +22,14 @@ QString storageKey(const QString& name) {
   return key;
 }
 
+QString nameOfStorageKey(const QString& key) {
+  QString name = key;
+  name.replace(QLatin1String("%5C"), QLatin1String("\\"));
+  name.replace(QLatin1String("%2F"), QLatin1String("/"));
+  name.replace(QLatin1String("%25"), QLatin1String("%"));
+  return name;
+}
+
 const char* statusText(QSettings::Status status) {
   switch (status) {
     case QSettings::AccessError: return "access error";
@@ -71,6 +79,15 @@ std::optional<QVariant> PreferencesStore::read(const QString& name) const {
   return settings_->value(key);
 }
 
+QStringList PreferencesStore::suffixes(const QString& prefix) const {
+  QStringList found;
+  for (const QString& key : settings_->allKeys()) {
+    const QString name = nameOfStorageKey(key);
+    if (name.startsWith(prefix)) found.append(name.mid(prefix.size()));
+  }
+  return found;
+}
+
 void PreferencesStore::write(const QString& name, const QVariant& value) {
   settings_->setValue(storageKey(name), value);
   flush("write");
@@ -113,6 +130,15 @@ template <>
 std::optional<int> PreferencesStore::convert<int>(const QString& name, const QVariant& raw) {
   bool ok = false;
   const int value = raw.toString().trimmed().toInt(&ok);
+  if (ok) return value;
+  warnUnreadable(name, raw);
+  return std::nullopt;
+}
+
+template <>
+std::optional<qint64> PreferencesStore::convert<qint64>(const QString& name, const QVariant& raw) {
+  bool ok = false;
+  const qint64 value = raw.toString().trimmed().toLongLong(&ok);
   if (ok) return value;
   warnUnreadable(name, raw);
   return std::nullopt;

@@ -76,8 +76,16 @@ class PreferencesStore final {
     return read(key.name).has_value();
   }
 
+  // The variable parts of every stored key made from `prefix`, in no
+  // particular order.
+  template <typename T>
+  [[nodiscard]] QStringList suffixesOf(const PreferenceKeyPrefix<T>& prefix) const {
+    return suffixes(prefix.prefix);
+  }
+
  private:
   [[nodiscard]] std::optional<QVariant> read(const QString& name) const;
+  [[nodiscard]] QStringList suffixes(const QString& prefix) const;
   void write(const QString& name, const QVariant& value);
   void erase(const QString& name);
   void flush(const char* action);
@@ -94,6 +102,8 @@ template <>
 std::optional<double> PreferencesStore::convert<double>(const QString&, const QVariant&);
 template <>
 std::optional<int> PreferencesStore::convert<int>(const QString&, const QVariant&);
+template <>
+std::optional<qint64> PreferencesStore::convert<qint64>(const QString&, const QVariant&);
 template <>
 std::optional<bool> PreferencesStore::convert<bool>(const QString&, const QVariant&);
 template <>

@@ -1,5 +1,6 @@
-// The signed-in user's session: e-mail sign-in and sign-up, the session
-// check and the push-token update.
+// The signed-in user's session and account: e-mail sign-in and sign-up, the
+// session check, the push-token update, the own profile update, the
+// password-reset e-mail and wallet transfers.
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
@@ -53,7 +54,9 @@ FAKE_PLATFORM_ROUTES(users) {
             Json{{"name", text(request.json, "name").toStdString()}, {"email", email.toStdString()},
                  {"phone", phone}, {"createdAt", "2026-12-01T10:00:00.000Z"},
                  {"updatedAt", "2026-12-01T10:00:00.000Z"}, {"wallet", Json{{"currency", "DZD"}, {"balance", 0}}}});
-        return sessionReply(platform, QString::fromStdString(created.value("id", "")));
+        const QString id = QString::fromStdString(created.value("id", ""));
+        platform.setAccount({id, email, text(request.json, "password")});
+        return sessionReply(platform, id);
       },
       Access::Public);
 
@@ -70,6 +73,81 @@ FAKE_PLATFORM_ROUTES(users) {
 
   platform.addRoute("POST", QStringLiteral("/v1/users/auth/fcm-token"),
                     [](const Request&) { return Reply::json(Json{{"message", "ok"}}); });
+
+  // Takes the members that are present; a password change needs the old one.
+  platform.addRoute("PUT", QStringLiteral("/v1/users/auth"), [&platform](const Request& request) {
+    Json user = platform.record(QStringLiteral("users"), platform.authenticatedUser(request).value_or(QString()));
+    if (user.is_null()) return Reply::error(401, QStringLiteral("Unauthorized access"));
+    if (!request.json.is_object()) return Reply::error(400, QStringLiteral("The body must be a JSON object"));
+    const QString id = QString::fromStdString(user.value("id", ""));
+    const QString email = QString::fromStdString(user.value("email", ""));
+    if (request.json.contains("newPassword") && !request.json["newPassword"].is_null()) {
+      if (!platform.findAccount(email, text(request.json, "oldPassword")))
+        return Reply::validation(Json::array({violation(QStringLiteral("The old password is not correct"),
+                                                        QStringLiteral("password"), QStringLiteral("oldPassword"))}));
+      if (text(request.json, "newPassword").size() < 8)
+        return Reply::validation(Json::array({violation(QStringLiteral("The password must be at least 8 characters"),
+                                                        QStringLiteral("minLength"), QStringLiteral("newPassword"))}));
+      platform.setAccount({id, email, text(request.json, "newPassword")});
+    }
+    for (const char* key : {"name", "email", "phone", "photoUrl", "metadata"}) {
+      if (!request.json.contains(key)) continue;
+      if (std::string(key) == "email" && request.json[key].is_null())
+        return Reply::validation(
+            Json::array({violation(QStringLiteral("The email is required"), QStringLiteral("required"), QStringLiteral("email"))}));
+      user[key] = request.json[key];
+    }
+    user["updatedAt"] = FakePlatform::nowText().toStdString();
+    return Reply::json(platform.putRecord(QStringLiteral("users"), user));
+  });
+
+  // Says the same whether or not the address has an account.
+  platform.addRoute(
+      "POST", QStringLiteral("/v1/users/auth/reset-password"),
+      [](const Request& request) {
+        if (request.queryValue(QStringLiteral("email")).value_or(QString()).isEmpty())
+          return Reply::validation(
+              Json::array({violation(QStringLiteral("The email is required"), QStringLiteral("required"), QStringLiteral("email"))}));
+        return Reply::json(Json{{"message", "If the address has an account, a reset link is on its way"}});
+      },
+      Access::Public);
+
+  platform.addRoute("POST", QStringLiteral("/v1/users/auth/transfer"), [&platform](const Request& request) {
+    Json sender = platform.record(QStringLiteral("users"), platform.authenticatedUser(request).value_or(QString()));
+    if (sender.is_null()) return Reply::error(401, QStringLiteral("Unauthorized access"));
+    const Json& body = request.json;
+    if (!body.is_object() || !body.contains("amount") || !body["amount"].is_number() || body["amount"].get<double>() <= 0)
+      return Reply::validation(
+          Json::array({violation(QStringLiteral("The amount must be positive"), QStringLiteral("positive"), QStringLiteral("amount"))}));
+    Json recipient;
+    for (const auto& [key, field] : {std::pair{"recipientId", "id"}, {"recipientEmail", "email"}, {"recipientPhone", "phone"}}) {
+      const std::string wanted = text(body, key).toStdString();
+      if (wanted.empty()) continue;
+      for (const Json& user : platform.collection(QStringLiteral("users")))
+        if (user.value(field, Json()) == wanted) recipient = user;
+      break;
+    }
+    if (recipient.is_null())
+      return Reply::error(404, QStringLiteral("The recipient was not found"));
+    if (recipient["id"] == sender["id"])
+      return Reply::error(400, QStringLiteral("You cannot send money to yourself"));
+    const double amount = body["amount"].get<double>();
+    const double balance = sender["wallet"].value("balance", 0.0);
+    if (balance < amount)
+      return Reply::validation(
+          Json::array({violation(QStringLiteral("Insufficient balance"), QStringLiteral("balance"), QStringLiteral("amount"))}));
+    sender["wallet"]["balance"] = balance - amount;
+    recipient["wallet"]["balance"] = recipient["wallet"].value("balance", 0.0) + amount;
+    platform.putRecord(QStringLiteral("users"), recipient);
+    const Json stored = platform.putRecord(QStringLiteral("users"), sender);
+    return Reply::json(Json{{"sender", stored},
+                            {"transfer",
+                             Json{{"id", platform.newId().toStdString()},
+                                  {"amount", amount},
+                                  {"note", body.value("note", Json())},
+                                  {"recipientId", recipient["id"]},
+                                  {"createdAt", FakePlatform::nowText().toStdString()}}}});
+  });
 }
 
 }  // namespace fake_platform

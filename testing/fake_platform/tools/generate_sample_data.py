@@ -107,6 +107,16 @@ STORES = [
 ]
 
 
+# The order confirmer of accounts.json works in the first store.
+ATLAS_MEMBERS = {
+    "usr_confirmer01": {
+        "userId": "usr_confirmer01", "name": "Amina Khelifi", "role": "confermer",
+        "acceptedAt": "2025-09-12T09:00:00.000Z", "expiredAt": None, "createdAt": "2025-09-11T10:00:00.000Z",
+        "active": True, "metadata": {}, "scopes": ["orders"],
+    },
+}
+
+
 def store_records():
     records = []
     for s in STORES:
@@ -144,7 +154,8 @@ def store_records():
                 ],
                 "customStatusEnabled": s["id"] == "sto_atlas01",
             },
-            "shippingPriceId": "shp_" + s["slug"].split("-")[0], "metaPixelIds": None, "members": {},
+            "shippingPriceId": "shp_" + s["slug"].split("-")[0], "metaPixelIds": None,
+            "members": ATLAS_MEMBERS if s["id"] == "sto_atlas01" else {},
         })
     return records
 

@@ -274,6 +274,9 @@ TEST(Record, TextFormListsFieldsAndMasksCredentials) {
   const QString text = c.toString();
   EXPECT_EQ(text, "Carrier(id: acc, token: ****, secret: ****, active: true, metadata: ****)");
   EXPECT_EQ(c.toJson().value("token").toString(), "t0ps3cret");  // the wire keeps it
+  // An absent credential shows as null; a map credential is masked even when empty.
+  EXPECT_EQ(Carrier::fromJson(parse(R"({"id":"acc","token":"t"})")).toString(),
+            "Carrier(id: acc, token: ****, secret: null, active: true, metadata: ****)");
 
   const Line line = Line::fromJson(parse(R"({"productId":"p","quantity":2.0,"addons":{"b":1,"a":0.5}})"));
   EXPECT_EQ(line.toString(), "Line(productId: p, quantity: 2.0, addons: {a: 0.5, b: 1})");

@@ -1,0 +1,178 @@
+#include "quelva_ravureda/src/feedback/feedback_submission.h"
+
+#include "quelva/core/format_error.h"
+#include "quelva/core/http_error.h"
+#include "quelva/core/quelva.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/src/feedback/image_note_editor.h"
+#include "quelva_ravureda/src/feedback/storage_upload.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QtDebug>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <charconv>
+#include <cmath>
+
+namespace ravureda {
+namespace {
+
+const QString kUntitled = QStringLiteral("ملاحظات المستخدم");
+// The platform's makers sort reports by these.
+const char* const kSource = "mobile_app";
+const char* const kAppVersion = "1.15.7";
+
+QCoro::Task<QByteArray> downloadPlain(QString url) {
+  // A plain manager: stored files live on another host and get no platform headers.
+  static auto* network = new QNetworkAccessManager;
+  QNetworkReply* reply = network->get(QNetworkRequest(QUrl(url)));
+  co_await qCoro(reply).waitForFinished();
+  reply->deleteLater();
+  if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
+  co_return reply->readAll();
+}
+
+QCoro::Task<QStringList> pickAndUpload(QWidget* context) {
+  const QStringList paths = QFileDialog::getOpenFileNames(context);
+  QStringList urls;
+  for (const QString& path : paths) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
+    urls << co_await uploadBytes(quelva::qv().client(), file.readAll(), QFileInfo(path).fileName(),
+                                 QString::fromLatin1(kFeedbackAttachmentsFolder));
+  }
+  co_return urls;
+}
+
+}  // namespace
+
+FeedbackServices platformFeedbackServices() {
+  FeedbackServices services;
+  services.uploadBytes = [](QByteArray bytes, QString fileName, QString folder) {
+    return uploadBytes(quelva::qv().client(), std::move(bytes), std::move(fileName), std::move(folder));
+  };
+  services.createFeedback = [](quelva::Json body) -> QCoro::Task<void> {
+    co_await quelva::qv().feedbacks().create(quelva::FeedbackCreate::fromJson(body));
+  };
+  services.currentUserId = []() -> std::optional<QString> { return std::nullopt; };
+  services.pickAttachments = pickAndUpload;
+  services.editImage = editImageWithNote;
+  services.download = downloadPlain;
+  services.nowMilliseconds = [] { return QDateTime::currentMSecsSinceEpoch(); };
+  return services;
+}
+
+QString generateFeedbackTitle(const QString& text) {
+  if (text.isEmpty()) return kUntitled;
+  QString title = text.size() > 50 ? text.left(50) + QStringLiteral("...") : text;
+  title.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  title.replace(u'\n', u' ');
+  title.replace(u'\r', u' ');
+  title = title.trimmed();
+  return title.isEmpty() ? kUntitled : title;
+}
+
+QString formatLogicalLength(double value) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  QString text = QString::fromLatin1(buffer, result.ptr - buffer);
+  if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e')) text += QStringLiteral(".0");
+  return text;
+}
+
+quelva::Json feedbackDeviceInfo(QSizeF logicalSize, const quelva::DateTime& now) {
+  quelva::Json info = quelva::Json::object();
+  info.set(QStringLiteral("platform"), QStringLiteral("qt"));
+  info.set(QStringLiteral("timestamp"), now.toLocal().toIso8601());
+  info.set(QStringLiteral("screen_size"),
+           formatLogicalLength(logicalSize.width()) + u'x' + formatLogicalLength(logicalSize.height()));
+  return info;
+}
+
+quelva::Json feedbackCreateBody(const FeedbackDraft& draft, const quelva::Json& deviceInfo,
+                                const std::optional<QString>& userId, const quelva::DateTime& now) {
+  quelva::Json tags = quelva::Json::array();
+  for (const char* tag : {"app_feedback", "user_report", "screenshot"}) tags.append(QString::fromLatin1(tag));
+  quelva::Json attachments = quelva::Json::array();
+  if (draft.screenshotUrl) attachments.append(*draft.screenshotUrl);
+  for (const QString& url : draft.attachments) attachments.append(url);
+
+  quelva::Json metadata = quelva::Json::object();
+  metadata.set(QStringLiteral("source"), QString::fromLatin1(kSource));
+  metadata.set(QStringLiteral("device_info"), deviceInfo);
+  metadata.set(QStringLiteral("user_id"), userId ? quelva::Json(*userId) : quelva::Json());
+  metadata.set(QStringLiteral("submission_time"), now.toLocal().toIso8601());
+  metadata.set(QStringLiteral("app_version"), QString::fromLatin1(kAppVersion));
+  metadata.set(QStringLiteral("has_screenshot"), draft.screenshotUrl.has_value());
+  metadata.set(QStringLiteral("attachment_count"), static_cast<int>(draft.attachments.size()));
+
+  const QString details = draft.text.trimmed();
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("id"), quelva::Json());
+  body.set(QStringLiteral("title"), generateFeedbackTitle(details));
+  body.set(QStringLiteral("details"), details);
+  body.set(QStringLiteral("tags"), tags);
+  body.set(QStringLiteral("attachments"), attachments);
+  body.set(QStringLiteral("priority"), QStringLiteral("medium"));
+  body.set(QStringLiteral("metadata"), metadata);
+  body.set(QStringLiteral("appVersion"), quelva::Json());
+  return body;
+}
+
+QString feedbackErrorText(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const quelva::QuelvaValidationException& e) {
+    return e.messages().join(QStringLiteral("\n"));
+  } catch (const quelva::HttpError& e) {
+    return e.toString();
+  } catch (const quelva::FormatException& e) {
+    return e.message();
+  } catch (const std::exception& e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("unknown error");
+  }
+}
+
+QCoro::Task<bool> submitFeedback(FeedbackServices services, QPointer<QWidget> context, QString text,
+                                 QStringList attachments, std::optional<QByteArray> screenshot, QSizeF logicalSize) {
+  using namespace SnackbarContextX;
+  if (context) showLoadingSnackBar(context, QStringLiteral("جارٍ إرسال الملاحظات..."));
+  std::exception_ptr failure;
+  try {
+    FeedbackDraft draft{text, attachments, std::nullopt};
+    if (screenshot && !screenshot->isEmpty()) {
+      try {
+        const QString name =
+            QStringLiteral("feedback_screenshot_%1.png").arg(services.nowMilliseconds ? services.nowMilliseconds()
+                                                                                       : QDateTime::currentMSecsSinceEpoch());
+        draft.screenshotUrl =
+            co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder));
+      } catch (...) {
+        qDebug().noquote() << QStringLiteral("Failed to upload screenshot: ") + feedbackErrorText(std::current_exception());
+      }
+    }
+    const quelva::DateTime now = quelva::DateTime::now();
+    const std::optional<QString> userId = services.currentUserId ? services.currentUserId() : std::nullopt;
+    co_await services.createFeedback(feedbackCreateBody(draft, feedbackDeviceInfo(logicalSize, now), userId, now));
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!context) co_return !failure;
+  if (failure) {
+    showErrorSnackBar(context, QStringLiteral("فشل في إرسال الملاحظات: ") + feedbackErrorText(failure));
+    co_return false;
+  }
+  showSuccessSnackBar(context, QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
+  co_return true;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,244 @@
+#include "quelva_ravureda/src/remote_config/config_handler.h"
+
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/remote_config/popup_history.h"
+#include "quelva_ravureda/src/remote_config/popup_rules.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/updater/desktop_update_coordinator.h"
+#include "quelva_ravureda/src/updater/installed_program.h"
+#include "quelva_ravureda/src/updater/merchant_desktop_update_dialog.h"
+#include "quelva_ravureda/src/updater/self_update_facility.h"
+#include "quelva_ravureda/src/updater/update_manifest.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
+#include <QDateTime>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace ravureda {
+namespace {
+
+void warnUnsaved(const char* what, const std::exception& error) {
+  qWarning().noquote() << "ConfigHandler: could not save the popup" << what << ":" << error.what();
+}
+
+}  // namespace
+
+ConfigHandler::ConfigHandler(ConfigProvider& provider, PreferencesStore& preferences, Router& router,
+                             ConfigHandlerEnvironment environment, QObject* parent)
+    : QObject(parent),
+      provider_(provider),
+      router_(router),
+      env_(std::move(environment)),
+      history_(std::make_unique<PopupHistory>(preferences)) {
+  if (!env_.nowMs) env_.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
+  if (!env_.popupActions.openExternal) env_.popupActions.openExternal = [](const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+  };
+  if (!env_.popupActions.goTo) env_.popupActions.goTo = [this](const QString& location) { router_.go(location); };
+  if (!env_.popupActions.loadImage) env_.popupActions.loadImage = [](QUrl url) {
+    return NetworkImageCache::instance().load(std::move(url));
+  };
+
+  connect(&provider_, &ConfigProvider::configChanged, this, &ConfigHandler::onConfigChanged);
+  // Every navigation shows another screen, whose popups may now be due.
+  connect(&router_, &Router::locationChanged, this, &ConfigHandler::schedulePopupCheck);
+  schedulePopupCheck();
+  loadAppVersion();
+}
+
+ConfigHandler::~ConfigHandler() = default;
+
+MerchantDesktopUpdateDialog* ConfigHandler::updateDialog() const { return updateDialog_.data(); }
+
+std::shared_ptr<const quelva::AppConfig> ConfigHandler::config() const { return provider_.config(); }
+
+void ConfigHandler::schedulePopupCheck() {
+  if (!config() || checkPending_) return;
+  checkPending_ = true;
+  QTimer::singleShot(0, this, [this] {
+    checkPending_ = false;
+    checkAndShowPopups();
+  });
+}
+
+void ConfigHandler::onConfigChanged() {
+  checkPending_ = false;
+  QTimer::singleShot(0, this, [this] {
+    schedulePopupCheck();
+    checkForUpdate();
+  });
+}
+
+QCoro::Task<void> ConfigHandler::checkAndShowPopups() {
+  QPointer<ConfigHandler> self(this);
+  const auto current = config();
+  if (!current) {
+    checkRetries_ = 0;
+    emit popupCheckFinished();
+    co_return;
+  }
+  QWidget* navigator = env_.navigator ? env_.navigator() : nullptr;
+  const RouteMatch match = router_.currentMatch();
+  if (!navigator || match.location.path.isEmpty()) {
+    if (checkRetries_ >= env_.timings.checkRetries) {
+      checkRetries_ = 0;
+      emit popupCheckFinished();
+      co_return;
+    }
+    ++checkRetries_;
+    co_await QCoro::sleepFor(env_.timings.checkRetryDelay);
+    if (!self) co_return;
+    co_await checkAndShowPopups();
+    co_return;
+  }
+  checkRetries_ = 0;
+
+  QList<quelva::PopupConfig> taken;
+  try {
+    const QString location = match.uri();
+    const qint64 now = env_.nowMs();
+    for (const quelva::PopupConfig& popup : current->popups) {
+      if (shownThisRun_.contains(popup.imageUrl) || queued_.contains(popup.imageUrl)) continue;
+      const bool onThisScreen = std::any_of(popup.routes.begin(), popup.routes.end(), [&](const QString& pattern) {
+        return matchesRoute(pattern, location, match.pathParameters);
+      });
+      if (!onThisScreen || !strategyAllows(popup.strategy, history_->record(popup.imageUrl), now)) continue;
+      taken.append(popup);
+    }
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "ConfigHandler: popup check failed:" << error.what();
+    taken.clear();
+  }
+  for (const auto& popup : taken) queued_.insert(popup.imageUrl);
+  if (!taken.isEmpty()) showPopups(taken, match.pathParameters);
+  emit popupCheckFinished();
+}
+
+QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, QMap<QString, QString> parameters) {
+  QPointer<ConfigHandler> self(this);
+  const auto release = [this, &popups](qsizetype from) {
+    for (qsizetype i = from; i < popups.size(); ++i) queued_.remove(popups[i].imageUrl);
+  };
+  for (qsizetype index = 0; index < popups.size(); ++index) {
+    const quelva::PopupConfig popup = popups[index];
+    QWidget* navigator = nullptr;
+    for (int retry = 0;; ++retry) {
+      navigator = env_.navigator ? env_.navigator() : nullptr;
+      if (navigator) break;
+      if (retry >= env_.timings.popupRetries) {
+        release(index);
+        co_return;
+      }
+      co_await QCoro::sleepFor(env_.timings.popupRetryDelay);
+      if (!self) co_return;
+    }
+    queued_.remove(popup.imageUrl);
+    if (shownThisRun_.contains(popup.imageUrl)) continue;
+
+    // Recorded only now that the dialog surely opens.
+    shownThisRun_.insert(popup.imageUrl);
+    try {
+      history_->markShown(popup.imageUrl, env_.nowMs());
+    } catch (const PreferencesException& error) {
+      warnUnsaved("showing", error);
+    }
+    const QString id = popup.imageUrl;
+    auto* dialog = new PopupDialog(navigator, popup, parameters, env_.popupActions, [self, id] {
+      if (!self) return;
+      try {
+        self->history_->markInteracted(id);
+      } catch (const PreferencesException& error) {
+        warnUnsaved("interaction", error);
+      }
+    });
+    popup_ = dialog;
+    dialog->open();
+    co_await qCoro(dialog, &QDialog::finished);
+    const bool acted = dialog->chosenAction().has_value();
+    dialog->deleteLater();
+    if (!self) co_return;
+    popup_.clear();
+    if (acted) {
+      release(index + 1);
+      co_return;
+    }
+    if (index + 1 < popups.size()) {
+      co_await QCoro::sleepFor(env_.timings.nextPopupDelay);
+      if (!self) co_return;
+    }
+  }
+}
+
+void ConfigHandler::loadAppVersion() {
+  if (!env_.updates) return;
+  const auto read = env_.updates->readBuildNumber ? env_.updates->readBuildNumber() : std::nullopt;
+  buildNumber_ = read.value_or(QString::fromLatin1(kFallbackBuildNumber));
+  QTimer::singleShot(0, this, &ConfigHandler::checkForUpdate);
+}
+
+void ConfigHandler::checkForUpdate() {
+  const auto current = config();
+  if (!env_.updates || updateDialogShowing_ || updateCheckStarted_ || !buildNumber_ || !current) return;
+  const qint64 running = buildNumberValue(*buildNumber_);
+  const qint64 force = current->update.force.value_or(0);
+  const bool mandatory = running < force;
+  updateCheckStarted_ = true;
+  const quelva::UpdateConfig rule = current->update;
+  QTimer::singleShot(0, this, [this, rule, mandatory] { runUpdateProbe(rule, mandatory); });
+}
+
+QCoro::Task<void> ConfigHandler::runUpdateProbe(quelva::UpdateConfig rule, bool mandatory) {
+  QPointer<ConfigHandler> self(this);
+  if (updateDialogShowing_) {
+    updateCheckStarted_ = false;
+    emit updateProbeFinished(false);
+    co_return;
+  }
+  // The probe's coordinator lives for the probe only; the dialog makes its own.
+  auto coordinator = std::make_unique<DesktopUpdateCoordinator>(env_.updates->makeFacility(env_.updates->manifestUrl));
+  co_await coordinator->checkForRemoteUpdate();
+  if (!self) co_return;
+  const auto& error = coordinator->lastError();
+  if (error && *error != QLatin1String(DesktopUpdateCoordinator::kNoRemoteUpdate))
+    qDebug().noquote() << "Desktop manifest probe failed:" << *error;
+  const bool found = coordinator->hasRemoteUpdate() && !updateDialogShowing_;
+  coordinator.reset();
+  if (found) {
+    // The check stays marked as started: one dialog per run.
+    QTimer::singleShot(0, this, [this, rule, mandatory] { tryShowUpdateDialog(rule, mandatory); });
+  } else {
+    updateCheckStarted_ = false;
+  }
+  emit updateProbeFinished(found);
+}
+
+void ConfigHandler::tryShowUpdateDialog(quelva::UpdateConfig rule, bool mandatory) {
+  if (updateDialogShowing_) return;
+  QWidget* navigator = env_.navigator ? env_.navigator() : nullptr;
+  if (!navigator) {
+    QTimer::singleShot(env_.timings.navigatorPollDelay, this,
+                       [this, rule, mandatory] { tryShowUpdateDialog(rule, mandatory); });
+    return;
+  }
+  updateDialogShowing_ = true;
+  QPointer<ConfigHandler> self(this);
+  auto* dialog = new MerchantDesktopUpdateDialog(
+      navigator, rule, mandatory,
+      [self] {
+        if (self) self->updateDialogShowing_ = false;
+      },
+      *env_.updates);
+  updateDialog_ = dialog;
+  connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+  dialog->open();
+  emit updateDialogOpened();
+}
+
+}  // namespace ravureda

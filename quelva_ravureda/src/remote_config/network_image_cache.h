@@ -1,0 +1,40 @@
+#pragma once
+// Images named by address in the remote configuration (popup pictures),
+// fetched once per run and kept in memory. They come from a content host, so
+// they go through a plain client that carries none of the platform's headers
+// or credentials.
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+
+class QNetworkAccessManager;
+
+namespace ravureda {
+
+class NetworkImageCache final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Bigger replies are dropped unread beyond this size.
+  static constexpr qint64 kMaxBytes = 20 * 1024 * 1024;
+
+  explicit NetworkImageCache(QObject* parent = nullptr);
+  ~NetworkImageCache() override;
+
+  // The process-wide cache.
+  [[nodiscard]] static NetworkImageCache& instance();
+
+  // The decoded image, or a null image when the address is not http(s), the
+  // host does not answer 200, or the bytes are not an image. Failures are
+  // not kept, so a later call tries again.
+  QCoro::Task<QImage> load(QUrl url);
+
+ private:
+  QNetworkAccessManager* network_;
+  QHash<QUrl, QImage> images_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,70 @@
+#pragma once
+// Wraps one self-update facility for the update check and the update dialog:
+// its operations never throw (a failure becomes lastError), and every change
+// of the facility reaches this object's listeners through changed().
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+namespace ravureda {
+
+class SelfUpdateFacility;
+
+class DesktopUpdateCoordinator final : public QObject {
+  Q_OBJECT
+
+ public:
+  // The last error after a check that found no newer build.
+  static constexpr const char* kNoRemoteUpdate = "no_remote_update";
+  static constexpr std::chrono::seconds kDownloadLimit{1800};
+
+  // Owns `facility`.
+  explicit DesktopUpdateCoordinator(std::unique_ptr<SelfUpdateFacility> facility, QObject* parent = nullptr);
+  ~DesktopUpdateCoordinator() override;
+
+  [[nodiscard]] bool hasRemoteUpdate() const;
+  // The facility's fraction; not clamped here.
+  [[nodiscard]] double downloadProgress() const;
+  [[nodiscard]] const std::optional<QString>& lastError() const { return lastError_; }
+  [[nodiscard]] SelfUpdateFacility& facility() const { return *facility_; }
+
+  QCoro::Task<void> checkForRemoteUpdate();
+  // Does nothing when no update is needed. Waits for the facility to report
+  // the download finished, at most downloadLimit.
+  QCoro::Task<void> startDownload();
+  // Puts the downloaded files in place and restarts; a failure becomes
+  // lastError.
+  void restartApp();
+
+  // Tests shorten the download limit.
+  void setDownloadLimit(std::chrono::milliseconds limit) { downloadLimit_ = limit; }
+
+ signals:
+  void changed();
+  // The pending download settled: finished, failed or timed out.
+  void downloadSettled();
+
+ private:
+  struct Pending;
+  QCoro::Task<void> runDownload(std::shared_ptr<Pending> pending);
+  void forward();
+  void settle(std::optional<QString> error);
+  void setError(const QString& error, const char* where);
+
+  std::unique_ptr<SelfUpdateFacility> facility_;
+  std::optional<QString> lastError_;
+  std::chrono::milliseconds downloadLimit_ = kDownloadLimit;
+  // The pending completion of a download; none when no download waits.
+  struct Pending {
+    bool settled = false;
+    std::optional<QString> error;
+  };
+  std::shared_ptr<Pending> pending_;
+};
+
+}  // namespace ravureda

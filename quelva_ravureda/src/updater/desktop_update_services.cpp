@@ -1,0 +1,30 @@
+#include "quelva_ravureda/src/updater/desktop_update_services.h"
+
+#include "quelva_ravureda/src/updater/installed_program.h"
+#include "quelva_ravureda/src/updater/linux_self_update_facility.h"
+
+#include <QDesktopServices>
+
+namespace ravureda {
+
+QUrl DesktopUpdateServices::manifestUrlFor(const QUrl& storageHost) {
+  QUrl url = storageHost;
+  url.setPath(QStringLiteral("/ravureda/app-archive.json"));
+  url.setQuery(QString());
+  url.setFragment(QString());
+  return url;
+}
+
+DesktopUpdateServices DesktopUpdateServices::forProgram(const QUrl& storageHost, const InstalledProgram& program) {
+  DesktopUpdateServices services;
+  services.manifestUrl = manifestUrlFor(storageHost);
+  services.webFallbackUrl = QUrl(QString::fromLatin1(kWebAppUrl));
+  services.readBuildNumber = [program] { return program.buildNumber(); };
+  services.makeFacility = [program](const QUrl& manifestUrl) -> std::unique_ptr<SelfUpdateFacility> {
+    return std::make_unique<LinuxSelfUpdateFacility>(manifestUrl, program);
+  };
+  services.openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  return services;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,285 @@
+#include "quelva_ravureda/src/updater/linux_self_update_facility.h"
+
+#include "quelva/core/json.h"
+#include "quelva_ravureda/src/updater/update_paths.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace ravureda {
+namespace {
+
+// The manifest and the hash list are small; anything far bigger is not one.
+constexpr qint64 kMaxListBytes = 8 * 1024 * 1024;
+
+QByteArray fileDigest(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QCryptographicHash hash(QCryptographicHash::Blake2b_512);
+  if (!hash.addData(&file)) return {};
+  return hash.result();
+}
+
+bool matchesInstalled(const QString& path, qint64 length, const QByteArray& digest) {
+  const QFileInfo info(path);
+  return info.isFile() && !info.isSymLink() && info.size() == length && fileDigest(path) == digest;
+}
+
+QNetworkRequest plainRequest(const QUrl& url) {
+  QNetworkRequest request(url);
+  // A redirect could lead off the allowed hosts; the service answers directly.
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+  return request;
+}
+
+// Replies go with deleteLater: one may finish while it is still inside one of
+// its own signals.
+struct LaterDeleter {
+  void operator()(QObject* object) const { object->deleteLater(); }
+};
+using ReplyPtr = std::unique_ptr<QNetworkReply, LaterDeleter>;
+
+// Aborting inside a reply's own signal would resume the waiting coroutine
+// there; the abort waits for the next turn of the event loop instead.
+void abortSoon(QNetworkReply* reply) { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); }
+
+int statusOf(const QNetworkReply& reply) {
+  return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+void defaultRestart(const InstalledProgram&) {
+  QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+  QCoreApplication::quit();
+}
+
+}  // namespace
+
+QString fileHashBase64(const QString& path) { return QString::fromLatin1(fileDigest(path).toBase64()); }
+
+LinuxSelfUpdateFacility::LinuxSelfUpdateFacility(QUrl manifestUrl, InstalledProgram program, Restarter restart,
+                                                 QObject* parent)
+    : SelfUpdateFacility(parent),
+      manifestUrl_(std::move(manifestUrl)),
+      program_(std::move(program)),
+      restart_(restart ? std::move(restart) : Restarter(defaultRestart)),
+      network_(new QNetworkAccessManager(this)) {}
+
+LinuxSelfUpdateFacility::~LinuxSelfUpdateFacility() = default;
+
+QStringList LinuxSelfUpdateFacility::pendingPaths() const {
+  QStringList paths;
+  for (const PendingFile& file : pending_) paths.append(file.path);
+  return paths;
+}
+
+QCoro::Task<QByteArray> LinuxSelfUpdateFacility::fetchSmall(QUrl url, QString what) {
+  if (!isAllowedUpdateUrl(url))
+    throw SelfUpdateError(QStringLiteral("%1: refused address %2 (https only)").arg(what, url.toDisplayString()));
+  ReplyPtr reply(network_->get(plainRequest(url)));
+  connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [raw = reply.get()](qint64 received, qint64) {
+    if (received > kMaxListBytes) abortSoon(raw);
+  });
+  co_await reply.get();
+  const int status = statusOf(*reply);
+  if (status != 200) {
+    if (status == 0)
+      throw SelfUpdateError(QStringLiteral("%1: %2").arg(what, reply->errorString()));
+    throw SelfUpdateError(QStringLiteral("%1: the update service answered %2").arg(what).arg(status));
+  }
+  if (reply->error() != QNetworkReply::NoError)
+    throw SelfUpdateError(QStringLiteral("%1: %2").arg(what, reply->errorString()));
+  co_return reply->readAll();
+}
+
+QCoro::Task<void> LinuxSelfUpdateFacility::checkManifest() {
+  QPointer<LinuxSelfUpdateFacility> self(this);
+  const QString manifestName = QFileInfo(manifestUrl_.path()).fileName();
+  const QByteArray manifestBody = co_await fetchSmall(manifestUrl_, manifestName);
+  if (!self) co_return;
+  const auto manifest = UpdateManifest::fromJson(quelva::Json::parse(manifestBody));
+  const auto item = newestItem(manifest);
+  const qint64 running = buildNumberValue(program_.buildNumberOrFallback());
+  pending_.clear();
+  staging_.reset();
+  setDownloadFinished(false);
+  if (!item || item->shortVersion <= running) {
+    itemUrl_.clear();
+    setUpdateNeeded(false);
+    co_return;
+  }
+
+  const QString hashesUrl = item->url + QStringLiteral("/hashes.json");
+  const QByteArray hashesBody = co_await fetchSmall(QUrl(hashesUrl), QStringLiteral("hashes.json"));
+  if (!self) co_return;
+  QList<UpdateFileHash> hashes;
+  try {
+    hashes = quelva::record::read<QList<UpdateFileHash>>(quelva::Json::parse(hashesBody), "hashes.json");
+  } catch (const std::exception& error) {
+    throw SelfUpdateError(QStringLiteral("hashes.json: %1").arg(QString::fromUtf8(error.what())));
+  }
+  std::vector<PendingFile> pending;
+  for (const UpdateFileHash& entry : hashes) {
+    const auto target = pathInside(program_.folder, entry.path);
+    if (!target)
+      throw SelfUpdateError(QStringLiteral("hashes.json: refused path outside the program's folder: %1").arg(entry.path));
+    const QByteArray digest =
+        QByteArray::fromBase64(entry.calculatedHash.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (digest.size() != 64)
+      throw SelfUpdateError(QStringLiteral("hashes.json: %1 has no 64-byte BLAKE2b digest").arg(entry.path));
+    if (entry.length < 0) throw SelfUpdateError(QStringLiteral("hashes.json: %1 has a negative length").arg(entry.path));
+    if (matchesInstalled(*target, entry.length, digest)) continue;
+    pending.push_back({*cleanRelativePath(entry.path), digest, entry.length});
+  }
+  pending_ = std::move(pending);
+  itemUrl_ = item->url;
+  setUpdateNeeded(true);
+}
+
+QUrl LinuxSelfUpdateFacility::fileUrl(const QString& path) const {
+  QStringList segments;
+  for (const QString& segment : path.split(u'/'))
+    segments.append(QString::fromLatin1(QUrl::toPercentEncoding(segment)));
+  return QUrl(itemUrl_ + u'/' + segments.join(u'/'), QUrl::StrictMode);
+}
+
+QCoro::Task<void> LinuxSelfUpdateFacility::fetchFile(const PendingFile& file, QString stagedPath, qint64 doneBefore,
+                                                     qint64 total) {
+  const QUrl url = fileUrl(file.path);
+  if (!isAllowedUpdateUrl(url))
+    throw SelfUpdateError(QStringLiteral("%1: refused address %2 (https only)").arg(file.path, url.toDisplayString()));
+  QDir().mkpath(QFileInfo(stagedPath).absolutePath());
+  QFile out(stagedPath);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    throw SelfUpdateError(QStringLiteral("%1: cannot write %2").arg(file.path, stagedPath));
+
+  QCryptographicHash hash(QCryptographicHash::Blake2b_512);
+  qint64 received = 0;
+  bool tooLong = false;
+  bool writeFailed = false;
+  ReplyPtr reply(network_->get(plainRequest(url)));
+  QNetworkReply* raw = reply.get();
+  const auto take = [&, raw] {
+    const QByteArray chunk = raw->readAll();
+    if (chunk.isEmpty() || tooLong || writeFailed) return;
+    received += chunk.size();
+    // Stop at once on more bytes than listed: the file cannot pass anyway.
+    if (received > file.length) {
+      tooLong = true;
+      abortSoon(raw);
+      return;
+    }
+    hash.addData(chunk);
+    if (out.write(chunk) != chunk.size()) {
+      writeFailed = true;
+      abortSoon(raw);
+      return;
+    }
+    if (total > 0) setDownloadProgress(double(doneBefore + received) / double(total));
+  };
+  const auto connection = connect(raw, &QNetworkReply::readyRead, this, take);
+  co_await raw;
+  take();
+  // `take` holds this frame's locals; the reply outlives them (deleteLater).
+  disconnect(connection);
+  out.close();
+
+  const int status = statusOf(*reply);
+  if (writeFailed) throw SelfUpdateError(QStringLiteral("%1: cannot write %2").arg(file.path, stagedPath));
+  if (tooLong)
+    throw SelfUpdateError(QStringLiteral("%1: more than the listed %2 bytes").arg(file.path).arg(file.length));
+  if (status != 200)
+    throw SelfUpdateError(status == 0 ? QStringLiteral("%1: %2").arg(file.path, reply->errorString())
+                                      : QStringLiteral("%1: the update service answered %2").arg(file.path).arg(status));
+  if (received != file.length)
+    throw SelfUpdateError(
+        QStringLiteral("%1: %2 bytes instead of the listed %3").arg(file.path).arg(received).arg(file.length));
+  if (hash.result() != file.digest)
+    throw SelfUpdateError(QStringLiteral("%1: the file does not match its listed hash").arg(file.path));
+}
+
+QCoro::Task<void> LinuxSelfUpdateFacility::download() {
+  if (!updateNeeded()) co_return;
+  QPointer<LinuxSelfUpdateFacility> self(this);
+  setDownloadFinished(false);
+  setDownloadProgress(0);
+  auto staging = std::make_unique<QTemporaryDir>(program_.folder + u'/' + QLatin1String(kUpdateWorkPrefix) +
+                                                 QStringLiteral("-XXXXXX"));
+  if (!staging->isValid())
+    throw SelfUpdateError(QStringLiteral("Cannot prepare the update in %1: %2").arg(program_.folder, staging->errorString()));
+  qint64 total = 0;
+  for (const PendingFile& file : pending_) total += file.length;
+  const std::vector<PendingFile> files = pending_;
+  qint64 done = 0;
+  // A failure leaves through the exception; the working folder goes with
+  // `staging`, and nothing installed has been touched.
+  for (const PendingFile& file : files) {
+    co_await fetchFile(file, staging->filePath(file.path), done, total);
+    if (!self) co_return;
+    done += file.length;
+  }
+  staging_ = std::move(staging);
+  setDownloadProgress(1);
+  setDownloadFinished(true);
+}
+
+void LinuxSelfUpdateFacility::applyAndRestart() {
+  if (!downloadFinished() || !staging_) throw SelfUpdateError(QStringLiteral("No downloaded update to apply"));
+  QTemporaryDir backup(program_.folder + u'/' + QLatin1String(kUpdateWorkPrefix) + QStringLiteral("-backup-XXXXXX"));
+  if (!backup.isValid())
+    throw SelfUpdateError(QStringLiteral("Cannot prepare the update in %1: %2").arg(program_.folder, backup.errorString()));
+
+  struct Moved {
+    QString target;
+    QString saved;  // empty: the file is new
+  };
+  std::vector<Moved> moved;
+  const auto rollBack = [&] {
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      QFile::remove(it->target);
+      if (!it->saved.isEmpty()) QFile::rename(it->saved, it->target);
+    }
+  };
+  for (const PendingFile& file : pending_) {
+    const auto target = pathInside(program_.folder, file.path);
+    const QString staged = staging_->filePath(file.path);
+    if (!target) {
+      rollBack();
+      throw SelfUpdateError(QStringLiteral("refused path outside the program's folder: %1").arg(file.path));
+    }
+    QDir().mkpath(QFileInfo(*target).absolutePath());
+    Moved step{*target, {}};
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    if (QFileInfo::exists(*target) || QFileInfo(*target).isSymLink()) {
+      permissions = QFile::permissions(*target);
+      step.saved = backup.filePath(file.path);
+      QDir().mkpath(QFileInfo(step.saved).absolutePath());
+      if (!QFile::rename(*target, step.saved)) {
+        rollBack();
+        throw SelfUpdateError(QStringLiteral("%1: cannot move the installed file aside").arg(file.path));
+      }
+    }
+    if (!QFile::rename(staged, *target)) {
+      if (!step.saved.isEmpty()) QFile::rename(step.saved, *target);
+      rollBack();
+      throw SelfUpdateError(QStringLiteral("%1: cannot put the new file in place").arg(file.path));
+    }
+    QFile::setPermissions(*target, permissions);
+    moved.push_back(step);
+  }
+  staging_.reset();
+  pending_.clear();
+  setDownloadFinished(false);
+  setUpdateNeeded(false);
+  restart_(program_);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,34 @@
+#pragma once
+// Picks one of up to five values by a width in logical pixels, so that a
+// screen can say "2 columns on a phone-sized window, 4 on a large one" once.
+
+#include <cmath>
+#include <optional>
+
+namespace ravureda {
+
+// The values of each width class; any may be left out.
+template <typename T>
+struct ScreenValues {
+  std::optional<T> sm, md, lg, xl, xxl;
+};
+
+// The first present value in the width class's order of preference; absent
+// when all are absent. The breakpoints 500, 960, 1280 and 1920 belong to the
+// larger class. A width that is not a number only looks at sm.
+template <typename T>
+[[nodiscard]] std::optional<T> forScreen(double width, const ScreenValues<T>& v) {
+  const auto first = [](std::initializer_list<const std::optional<T>*> order) -> std::optional<T> {
+    for (const std::optional<T>* value : order)
+      if (value->has_value()) return *value;
+    return std::nullopt;
+  };
+  if (std::isnan(width)) return v.sm;
+  if (width < 500) return first({&v.sm, &v.md, &v.lg, &v.xl, &v.xxl});
+  if (width < 960) return first({&v.md, &v.lg, &v.xl, &v.xxl, &v.sm});
+  if (width < 1280) return first({&v.lg, &v.xl, &v.xxl, &v.md, &v.sm});
+  if (width < 1920) return first({&v.xl, &v.xxl, &v.lg, &v.md, &v.sm});
+  return first({&v.xxl, &v.xl, &v.lg, &v.md, &v.sm});
+}
+
+}  // namespace ravureda

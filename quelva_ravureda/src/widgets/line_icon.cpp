@@ -1,0 +1,145 @@
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
+#include "quelva_ravureda/src/core/ui_scale.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace ravureda {
+
+void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QColor& color) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  // Drawn on a 24-unit grid, as icon sets are.
+  const double side = std::min(box.width(), box.height());
+  painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
+  painter.scale(side / 24.0, side / 24.0);
+  QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const auto dot = [&](QPointF at, double radius = 1.2) {
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(at, radius, radius);
+    painter.restore();
+  };
+  switch (icon) {
+    case LineIcon::errorOutline:
+      painter.drawEllipse(QPointF(12, 12), 9, 9);
+      painter.drawLine(QPointF(12, 7.5), QPointF(12, 12.5));
+      dot({12, 16.2});
+      break;
+    case LineIcon::checkCircleOutline:
+      painter.drawEllipse(QPointF(12, 12), 9, 9);
+      painter.drawPolyline(QPolygonF({{8, 12.2}, {10.8, 15}, {16.2, 9.4}}));
+      break;
+    case LineIcon::infoOutline:
+      painter.drawEllipse(QPointF(12, 12), 9, 9);
+      painter.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+      dot({12, 7.8});
+      break;
+    case LineIcon::warning: {
+      QPainterPath triangle;
+      triangle.moveTo(12, 3.8);
+      triangle.lineTo(21, 19.8);
+      triangle.lineTo(3, 19.8);
+      triangle.closeSubpath();
+      painter.drawPath(triangle);
+      painter.drawLine(QPointF(12, 9.6), QPointF(12, 13.6));
+      dot({12, 16.6}, 1.1);
+      break;
+    }
+    case LineIcon::check:
+      painter.drawPolyline(QPolygonF({{5, 12.5}, {9.5, 17}, {19, 7.5}}));
+      break;
+    case LineIcon::close:
+      painter.drawLine(QPointF(6.5, 6.5), QPointF(17.5, 17.5));
+      painter.drawLine(QPointF(17.5, 6.5), QPointF(6.5, 17.5));
+      break;
+    case LineIcon::edit: {
+      QPainterPath pencil;
+      pencil.moveTo(4, 20);
+      pencil.lineTo(4.8, 16);
+      pencil.lineTo(15.5, 5.3);
+      pencil.lineTo(18.7, 8.5);
+      pencil.lineTo(8, 19.2);
+      pencil.closeSubpath();
+      painter.drawPath(pencil);
+      painter.drawLine(QPointF(13.3, 7.5), QPointF(16.5, 10.7));
+      break;
+    }
+    case LineIcon::trash:
+      painter.drawLine(QPointF(4.5, 6.5), QPointF(19.5, 6.5));
+      painter.drawPolyline(QPolygonF({{9.5, 6.5}, {9.5, 4}, {14.5, 4}, {14.5, 6.5}}));
+      painter.drawPolyline(QPolygonF({{6.5, 6.5}, {7.5, 20}, {16.5, 20}, {17.5, 6.5}}));
+      break;
+    case LineIcon::attachFile: {
+      QPainterPath clip;
+      clip.moveTo(15.5, 7);
+      clip.lineTo(15.5, 16);
+      clip.arcTo(QRectF(8.5, 12.5, 7, 7), 0, -180);
+      clip.lineTo(8.5, 6);
+      clip.arcTo(QRectF(8.5, 3, 5, 5), 180, -180);
+      clip.lineTo(13.5, 15.5);
+      clip.arcTo(QRectF(10.5, 14, 3, 3), 0, -180);
+      clip.lineTo(10.5, 7);
+      painter.drawPath(clip);
+      break;
+    }
+    case LineIcon::file: {
+      QPainterPath sheet;
+      sheet.moveTo(6, 3);
+      sheet.lineTo(14, 3);
+      sheet.lineTo(19, 8);
+      sheet.lineTo(19, 21);
+      sheet.lineTo(6, 21);
+      sheet.closeSubpath();
+      painter.drawPath(sheet);
+      painter.drawPolyline(QPolygonF({{14, 3}, {14, 8}, {19, 8}}));
+      break;
+    }
+    case LineIcon::brokenImage:
+      painter.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2, 2);
+      painter.drawPolyline(QPolygonF({{3.5, 15}, {8, 11}, {11, 14}, {13, 12.5}, {11.5, 10}, {14, 7.5}}));
+      painter.drawPolyline(QPolygonF({{15.5, 13.5}, {20.5, 17}}));
+      break;
+    case LineIcon::feedback: {
+      QPainterPath bubble;
+      bubble.addRoundedRect(QRectF(3.5, 3.5, 17, 13), 2.5, 2.5);
+      painter.drawPath(bubble);
+      painter.drawPolyline(QPolygonF({{8, 16.5}, {6, 20.5}, {11.5, 16.5}}));
+      painter.drawLine(QPointF(12, 6.8), QPointF(12, 10.6));
+      dot({12, 13.3}, 1.1);
+      break;
+    }
+  }
+  painter.restore();
+}
+
+QIcon lineIcon(LineIcon icon, const QColor& color, int size) {
+  QIcon result;
+  for (const double ratio : {1.0, 2.0}) {
+    QPixmap pixmap(QSize(size, size) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    paintLineIcon(painter, QRectF(0, 0, size, size), icon, color);
+    painter.end();
+    result.addPixmap(pixmap);
+  }
+  return result;
+}
+
+LineIconWidget::LineIconWidget(LineIcon icon, const QColor& color, double size, QWidget* parent)
+    : QWidget(parent), icon_(icon), color_(color) {
+  UiScale::instance().bind(this, [this, size] { setFixedSize(UiScale::instance().size(size, size)); });
+}
+
+void LineIconWidget::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintLineIcon(painter, QRectF(rect()), icon_, color_);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,236 @@
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace ravureda {
+namespace {
+constexpr double kStrokeFactor = 0.4;
+constexpr double kLogoAspect = 17.0 / 30.0;
+}  // namespace
+
+QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> progress)
+    : QWidget(parent),
+      progress_(progress),
+      draw_(new AnimationController(stepDuration_, this)),
+      erase_(new AnimationController(stepDuration_, this)),
+      progressController_(new AnimationController(stepDuration_, this)),
+      fade_(new AnimationController(std::chrono::milliseconds(500), this)) {
+  setObjectName(QStringLiteral("quelvaAnimatedLogo"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  for (AnimationController* c : {draw_, erase_, progressController_, fade_})
+    connect(c, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+
+  connect(fade_, &AnimationController::finished, this, [this](AnimationController::Status status) {
+    if (status != AnimationController::Status::completed && status != AnimationController::Status::dismissed) return;
+    if (auto then = std::exchange(afterFade_, nullptr)) then();
+  });
+  connect(draw_, &AnimationController::finished, this, [this](AnimationController::Status status) {
+    if (status != AnimationController::Status::completed || progress_) return;
+    holding_ = true;
+    setPhase(Phase::holding);
+    QTimer::singleShot(holdDuration_, this, [this, generation = generation_] {
+      if (generation != generation_ || !holding_) return;
+      holding_ = false;
+      erasing_ = true;
+      setPhase(Phase::erasing);
+      erase_->forward();
+    });
+  });
+  connect(erase_, &AnimationController::finished, this, [this](AnimationController::Status status) {
+    if (status != AnimationController::Status::completed || progress_) return;
+    setPhase(Phase::fadingOut);
+    runFade(false, [this] {
+      erasing_ = false;
+      draw_->setValue(0);
+      erase_->setValue(0);
+      setPhase(Phase::pausing);
+      QTimer::singleShot(pauseDuration_, this, [this, generation = generation_] {
+        if (generation != generation_) return;
+        setPhase(Phase::fadingIn);
+        runFade(true, [this] {
+          setPhase(Phase::tracing);
+          draw_->forward();
+        });
+      });
+    });
+  });
+
+  if (progress_) {
+    progressTarget_ = std::clamp(*progress_, 0.0, 1.0);
+    fade_->setValue(1);
+    setPhase(Phase::progress);
+    QTimer::singleShot(0, this, [this, generation = generation_] {
+      if (generation != generation_) return;
+      progressController_->setValue(0);
+      progressController_->forward();
+    });
+  } else {
+    QTimer::singleShot(0, this, [this, generation = generation_] {
+      if (generation == generation_) startAnimationCycle();
+    });
+  }
+}
+
+QuelvaAnimatedLogo::~QuelvaAnimatedLogo() = default;
+
+QSize QuelvaAnimatedLogo::sizeHint() const { return {30, 30}; }
+
+void QuelvaAnimatedLogo::setPhase(Phase phase) {
+  if (phase_ == phase) return;
+  phase_ = phase;
+  emit phaseChanged(phase);
+}
+
+QuelvaAnimatedLogo::Phase QuelvaAnimatedLogo::phase() const { return phase_; }
+
+void QuelvaAnimatedLogo::runFade(bool in, std::function<void()> then) {
+  afterFade_ = std::move(then);
+  if (in) {
+    fade_->forward();
+  } else {
+    fade_->reverse();
+  }
+}
+
+void QuelvaAnimatedLogo::startAnimationCycle() {
+  ++generation_;
+  holding_ = false;
+  erasing_ = false;
+  setPhase(Phase::fadingIn);
+  runFade(true, [this] {
+    if (holding_) return;
+    setPhase(Phase::tracing);
+    draw_->forward();
+  });
+}
+
+void QuelvaAnimatedLogo::setCornerFactor(double factor) {
+  cornerFactor_ = factor;
+  update();
+}
+
+void QuelvaAnimatedLogo::setColor(std::optional<QColor> color) {
+  color_ = std::move(color);
+  update();
+}
+
+void QuelvaAnimatedLogo::setTrackColor(const QColor& color) {
+  trackColor_ = color;
+  update();
+}
+
+void QuelvaAnimatedLogo::setLoopTimings(std::chrono::milliseconds fade, std::chrono::milliseconds pause) {
+  fade_->setDuration(fade);
+  pauseDuration_ = pause;
+}
+
+void QuelvaAnimatedLogo::setStepDuration(std::chrono::milliseconds duration) {
+  if (duration == stepDuration_) return;
+  stepDuration_ = duration;
+  for (AnimationController* c : {draw_, erase_, progressController_}) c->setDuration(duration);
+}
+
+void QuelvaAnimatedLogo::setProgress(std::optional<double> progress) {
+  const std::optional<double> previous = progress_;
+  if (progress == previous) return;
+  progress_ = progress;
+  if (!progress) {
+    progressController_->stop();
+    startAnimationCycle();
+    return;
+  }
+  ++generation_;
+  afterFade_ = nullptr;
+  // The loop stops where it is; the mark moves on from what it showed.
+  const double begin = std::clamp(previous ? progressValue() : endValue(), 0.0, 1.0);
+  holding_ = false;
+  erasing_ = false;
+  draw_->stop();
+  erase_->stop();
+  fade_->animateTo(1, std::chrono::milliseconds(150));
+  progressBegin_ = begin;
+  progressTarget_ = std::clamp(*progress, 0.0, 1.0);
+  setPhase(Phase::progress);
+  progressController_->setValue(0);
+  progressController_->forward();
+}
+
+double QuelvaAnimatedLogo::endValue() const {
+  return erasing_ ? 1.0 : easeInOutCubicCurve().valueForProgress(draw_->value());
+}
+
+double QuelvaAnimatedLogo::startValue() const {
+  return erasing_ ? easeInOutCubicCurve().valueForProgress(erase_->value()) : 0.0;
+}
+
+double QuelvaAnimatedLogo::widthMultiplier() const { return easeInOutCurve().valueForProgress(fade_->value()); }
+
+double QuelvaAnimatedLogo::pulseValue() const {
+  if (holding_) return 1;
+  if (erasing_) return 1 - easeInCurve().valueForProgress(erase_->value());
+  // Full width halfway through the trace.
+  return easeOutCurve().valueForProgress(std::min(1.0, draw_->value() / 0.5));
+}
+
+double QuelvaAnimatedLogo::progressValue() const {
+  if (!progress_ && phase_ != Phase::progress) return 0;
+  const double t = easeInOutCubicCurve().valueForProgress(progressController_->value());
+  return progressBegin_ + (progressTarget_ - progressBegin_) * t;
+}
+
+QuelvaLogo QuelvaAnimatedLogo::trackLogo() const {
+  QuelvaLogo logo;
+  logo.strokeFactor = kStrokeFactor;
+  logo.cornerFactor = cornerFactor_;
+  logo.reversed = true;
+  logo.start = 0;
+  logo.end = 1;
+  logo.widthMultiplier = 1;
+  logo.color = trackColor_;
+  return logo;
+}
+
+QuelvaLogo QuelvaAnimatedLogo::movingLogo() const {
+  const QColor primary = palette().color(QPalette::Highlight);
+  QColor second = primary;
+  second.setAlpha(150);
+  QuelvaLogo logo;
+  logo.cornerFactor = cornerFactor_;
+  logo.color = color_.value_or(primary);
+  logo.secondColor = color_.value_or(second);
+  if (progress_) {
+    logo.strokeFactor = kStrokeFactor;
+    logo.reversed = false;
+    logo.start = 0;
+    logo.end = progressValue();
+    logo.widthMultiplier = 1;
+  } else {
+    logo.strokeFactor = kStrokeFactor * pulseValue();
+    logo.reversed = true;
+    logo.start = startValue();
+    logo.end = endValue();
+    logo.widthMultiplier = widthMultiplier();
+  }
+  return logo;
+}
+
+QRectF QuelvaAnimatedLogo::logoBox() const {
+  const QRectF area(rect());
+  const double height = std::min(area.height(), area.width() / kLogoAspect);
+  const double width = height * kLogoAspect;
+  return {area.center().x() - width / 2, area.center().y() - height / 2, width, height};
+}
+
+void QuelvaAnimatedLogo::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRectF box = logoBox();
+  trackLogo().paint(painter, box);
+  movingLogo().paint(painter, box);
+}
+
+}  // namespace ravureda

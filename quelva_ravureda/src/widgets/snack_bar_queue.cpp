@@ -1,0 +1,117 @@
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/overlay_layer.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPalette>
+
+namespace ravureda {
+namespace {
+
+QString cssColor(const QColor& c) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+// A wrapping label whose natural width is its text on one line, so that a
+// short message gives a narrow snack bar and a long one wraps at the maximum.
+class SnackBarText final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  [[nodiscard]] QSize sizeHint() const override {
+    const QSize wrapped = QLabel::sizeHint();
+    const int line = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2;
+    return {line, wrapped.height()};
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+};
+
+}  // namespace
+
+SnackBarContent textContent(QString text) {
+  return [text = std::move(text)](const SnackBarLook& look) -> QWidget* {
+    auto* label = new SnackBarText(text);
+    label->setObjectName(QStringLiteral("snackBarText"));
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(UiScale::instance().font(look.textStyle));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(cssColor(look.foreground)));
+    return label;
+  };
+}
+
+SnackBarTheme snackBarThemeOf(const Theme& theme) {
+  const ColorScheme& s = theme.colorScheme;
+  SnackBarTheme result;
+  result.background = s.surface;
+  result.shape = RoundedShape{CornerRadii::circular(8), BorderSide{withOpacity(s.outline, 30), 1.0}};
+  result.closeIconColor = s.outlineVariant;
+  result.insetPadding = QMarginsF(16, 16, 16, 16);
+  result.contentStyle = theme.textTheme.bodyMedium;
+  return result;
+}
+
+SnackBarQueue::SnackBarQueue(QObject* parent) : QObject(parent) {}
+
+SnackBarQueue::~SnackBarQueue() { clear(); }
+
+SnackBarQueue& SnackBarQueue::instance() {
+  static auto* queue = new SnackBarQueue;  // lives until the process ends
+  return *queue;
+}
+
+SnackBarView* SnackBarQueue::current() const { return static_cast<SnackBarView*>(current_.data()); }
+
+Theme SnackBarQueue::theme() const {
+  if (themeSource_) {
+    if (std::optional<Theme> theme = themeSource_()) return *theme;
+  }
+  return getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18));
+}
+
+void SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
+  if (showing_) {
+    queue_.append(std::move(item));
+    return;
+  }
+  QWidget* overlay = overlayLayerOf(context);  // throws before anything changes
+  overlay_ = overlay;
+  showing_ = true;
+  queue_.append(std::move(item));
+  insert(overlay, queue_.first());
+}
+
+void SnackBarQueue::insert(QWidget* overlay, const SnackBarItem& item) {
+  auto* view = new SnackBarView(overlay, item, theme(), timeScale_, [this](SnackBarView* v) { onDismissed(v); });
+  current_ = view;
+  emit snackBarShown(view);
+}
+
+void SnackBarQueue::onDismissed(SnackBarView* view) {
+  view->hide();
+  view->deleteLater();
+  current_ = nullptr;
+  if (!queue_.isEmpty()) queue_.removeFirst();
+  emit snackBarDismissed();
+  if (!queue_.isEmpty() && overlay_) {
+    insert(overlay_, queue_.first());
+  } else {
+    showing_ = false;
+    emit becameIdle();
+  }
+}
+
+void SnackBarQueue::clear() {
+  if (current_) {
+    current_->hide();
+    current_->deleteLater();
+  }
+  current_ = nullptr;
+  queue_.clear();
+  showing_ = false;
+  overlay_ = nullptr;
+}
+
+}  // namespace ravureda

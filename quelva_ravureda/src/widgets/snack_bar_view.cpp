@@ -1,0 +1,186 @@
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ravureda {
+namespace {
+
+std::chrono::milliseconds scaled(std::chrono::milliseconds duration, double scale) {
+  return std::chrono::milliseconds(std::max<qint64>(1, std::llround(duration.count() * scale)));
+}
+
+QString cssColor(const QColor& c) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+}  // namespace
+
+SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& theme, double timeScale,
+                           std::function<void(SnackBarView*)> onLeft)
+    : QWidget(overlay),
+      item_(std::move(item)),
+      onLeft_(std::move(onLeft)),
+      timeScale_(timeScale),
+      controller_(new AnimationController(scaled(SnackBarQueue::kEnterDuration, timeScale), this)),
+      fade_(new QGraphicsOpacityEffect(this)),
+      timer_(new QTimer(this)) {
+  setObjectName(QStringLiteral("snackBar"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  const UiScale& scale = UiScale::instance();
+  const SnackBarTheme snackTheme = snackBarThemeOf(theme);
+  const QColor foreground = SnackbarContextX::getContrastColor(item_.background);
+
+  row_ = new QHBoxLayout(this);
+  row_->setSpacing(0);
+  const SnackBarLook look{foreground, snackTheme.contentStyle.value_or(theme.textTheme.bodyMedium)};
+  content_ = item_.content ? item_.content(look) : new QWidget;
+  content_->setParent(this);
+  row_->addWidget(content_, 1);
+  if (item_.action) {
+    actionButton_ = new QPushButton(item_.action->label, this);
+    actionButton_->setObjectName(QStringLiteral("snackBarAction"));
+    actionButton_->setCursor(Qt::PointingHandCursor);
+    actionButton_->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; font-weight: 600;"
+                       " padding: %2px %3px; min-width: 0; min-height: 0; }")
+            .arg(cssColor(foreground))
+            .arg(scale.px(6))
+            .arg(scale.px(12)));
+    row_->addWidget(actionButton_, 0, Qt::AlignVCenter);
+    connect(actionButton_, &QPushButton::clicked, this, [this] {
+      if (exiting_) return;
+      if (item_.action->onPressed) item_.action->onPressed();
+      startExit();
+    });
+  } else if (item_.showCloseIcon) {
+    closeButton_ = new QToolButton(this);
+    closeButton_->setObjectName(QStringLiteral("snackBarClose"));
+    closeButton_->setCursor(Qt::PointingHandCursor);
+    const QColor iconColor = item_.closeIconColor.value_or(snackTheme.closeIconColor.value_or(foreground));
+    closeButton_->setIcon(lineIcon(LineIcon::close, iconColor, scale.px(20)));
+    closeButton_->setIconSize(scale.size(20, 20));
+    closeButton_->setMinimumSize(scale.size(36, 36));
+    closeButton_->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; padding: %1px; }")
+                                    .arg(scale.px(8)));
+    row_->addWidget(closeButton_, 0, Qt::AlignVCenter);
+    connect(closeButton_, &QToolButton::clicked, this, &SnackBarView::startExit);
+  }
+
+  fade_->setOpacity(0);
+  setGraphicsEffect(fade_);
+  overlay->installEventFilter(this);
+  connect(controller_, &AnimationController::valueChanged, this, [this] { relayout(); });
+  connect(controller_, &AnimationController::finished, this, [this](AnimationController::Status status) {
+    if (exiting_ && status == AnimationController::Status::dismissed && onLeft_) {
+      auto onLeft = std::move(onLeft_);
+      onLeft_ = nullptr;
+      onLeft(this);
+    }
+  });
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, [this] {
+    if (!exiting_) startExit();
+  });
+
+  relayout();
+  show();
+  raise();
+  controller_->forward();
+  timer_->start(scaled(item_.duration, timeScale_));
+}
+
+SnackBarView::~SnackBarView() {
+  if (parentWidget() != nullptr) parentWidget()->removeEventFilter(this);
+}
+
+int SnackBarView::shadowMargin() const { return UiScale::instance().px(std::max(0.0, item_.elevation) * 1.5); }
+
+QRect SnackBarView::restingRect() const { return resting_; }
+
+double SnackBarView::presence() const { return easeOutCubicCurve().valueForProgress(controller_->value()); }
+
+void SnackBarView::startExit() {
+  if (exiting_) return;
+  exiting_ = true;
+  timer_->stop();
+  controller_->setDuration(scaled(SnackBarQueue::kExitDuration, timeScale_));
+  controller_->reverse();
+}
+
+bool SnackBarView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) relayout();
+  return QWidget::eventFilter(watched, event);
+}
+
+void SnackBarView::relayout() {
+  QWidget* overlay = parentWidget();
+  if (overlay == nullptr) return;
+  const UiScale& scale = UiScale::instance();
+  const QMarginsF inset = item_.insetPadding.value_or(QMarginsF(16, 16, 16, 16));
+  const int margin = shadowMargin();
+  const int padding = scale.px(8);
+  row_->setContentsMargins(margin + padding, margin + padding, margin + padding, margin + padding);
+
+  const int available =
+      std::max(0, overlay->width() - scale.px(inset.left()) - scale.px(inset.right()));
+  const int maxWidth = std::min(available, scale.px(item_.maxWidth.value_or(400)));
+  // The surface hugs its content up to the maximum width.
+  const int natural = row_->sizeHint().width() - 2 * margin;
+  const int width = std::clamp(natural, std::min(maxWidth, scale.px(48)), maxWidth);
+  const int outerWidth = width + 2 * margin;
+  const int outerHeight = row_->hasHeightForWidth() ? row_->heightForWidth(outerWidth) : row_->sizeHint().height();
+  const int height = outerHeight - 2 * margin;
+
+  const int left = scale.px(inset.left()) + (available - width) / 2;
+  const int bottom = overlay->height() - scale.px(inset.bottom());
+  resting_ = QRect(left, bottom - height, width, height);
+  const double v = presence();
+  const int slide = static_cast<int>(std::lround((1 - v) * height));
+  setGeometry(resting_.adjusted(-margin, -margin, margin, margin).translated(0, slide));
+  fade_->setOpacity(std::clamp(v, 0.0, 1.0));
+}
+
+void SnackBarView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const int margin = shadowMargin();
+  const QRectF surface = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+  const double zoom = UiScale::instance().zoom();
+  RoundedShape shape = item_.shape;
+  shape.radii = {shape.radii.topLeft * zoom, shape.radii.topRight * zoom, shape.radii.bottomRight * zoom,
+                 shape.radii.bottomLeft * zoom};
+  // A soft shadow a little below the surface, deeper with the elevation.
+  if (item_.elevation > 0) {
+    painter.setPen(Qt::NoPen);
+    const int layers = std::max(1, margin);
+    for (int i = layers; i >= 1; --i) {
+      const double spread = i;
+      QColor shadow(0, 0, 0, static_cast<int>(std::lround(30.0 / layers)));
+      painter.setBrush(shadow);
+      painter.drawPath(shape.path(surface.adjusted(-spread / 2, -spread / 4, spread / 2, spread * 0.75)));
+    }
+  }
+  painter.setBrush(item_.background);
+  if (shape.side) {
+    painter.setPen(QPen(shape.side->color, shape.side->width * zoom));
+  } else {
+    painter.setPen(Qt::NoPen);
+  }
+  painter.drawPath(shape.path(surface));
+}
+
+}  // namespace ravureda

@@ -1,0 +1,191 @@
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/color_scheme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+#include <limits>
+
+namespace ravureda::SnackbarContextX {
+namespace {
+
+QString cssColor(const QColor& c) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+// Every channel, opacity included, 70 % `shade` and 30 % `toward`.
+QColor blend30(const QColor& shade, const QColor& toward) {
+  const auto mix = [](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * 0.3)); };
+  return QColor(mix(shade.red(), toward.red()), mix(shade.green(), toward.green()), mix(shade.blue(), toward.blue()),
+                mix(shade.alpha(), toward.alpha()));
+}
+
+// The window's width in logical pixels; not a number without a window.
+double logicalWindowWidth(QWidget* context) {
+  if (context == nullptr) return std::numeric_limits<double>::quiet_NaN();
+  return context->window()->width() / UiScale::instance().zoom();
+}
+
+// The row of a kind operation: the leading element, 12 of space, the text
+// taking the rest; 4 of padding above and below.
+SnackBarContent kindRow(std::function<QWidget*()> leading, QString text, bool textInContrast) {
+  return [leading = std::move(leading), text = std::move(text), textInContrast](const SnackBarLook& look) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("snackBarRow"));
+    auto* layout = new QHBoxLayout(row);
+    const UiScale& scale = UiScale::instance();
+    layout->setContentsMargins(0, scale.px(4), 0, scale.px(4));
+    layout->setSpacing(scale.px(12));
+    layout->addWidget(leading(), 0, Qt::AlignVCenter);
+    TextStyle style = SnackBarQueue::instance().theme().textTheme.bodyMedium;
+    style.weight = 500;
+    QWidget* label = textContent(text)(SnackBarLook{
+        textInContrast ? look.foreground : SnackBarQueue::instance().theme().colorScheme.onSurface, style});
+    layout->addWidget(label, 1);
+    return row;
+  };
+}
+
+SnackBarContent iconRow(LineIcon icon, const QColor& background, QString text) {
+  const QColor color = getContrastColor(background);
+  return kindRow([icon, color] { return new LineIconWidget(icon, color, 24); }, std::move(text), true);
+}
+
+QLabel* textLabel(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setWordWrap(true);
+  label->setTextFormat(Qt::PlainText);
+  return label;
+}
+
+// An icon, 16 of space and a text in the headline style, in one colour.
+QWidget* titleRow(LineIcon icon, const QColor& color, const QString& text) {
+  auto* row = new QWidget;
+  row->setObjectName(QStringLiteral("dialogTitleRow"));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(UiScale::instance().px(16));
+  layout->addWidget(new LineIconWidget(icon, color, 24));
+  auto* label = new QLabel(text);
+  label->setObjectName(QStringLiteral("dialogTitle"));
+  label->setFont(UiScale::instance().font(SnackBarQueue::instance().theme().textTheme.headlineMedium));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+  layout->addWidget(label, 1);
+  return row;
+}
+
+}  // namespace
+
+QColor getContrastColor(const QColor& background) {
+  return relativeLuminance(background) > 0.5 ? QColor(0, 0, 0, static_cast<int>(std::lround(0.87 * 255)))
+                                             : QColor(Qt::white);
+}
+
+QColor successBackground(const Theme& theme) {
+  const QColor green = QColor::fromRgba(theme.brightness == Brightness::light ? 0xFF43A047 : 0xFF388E3C);
+  return blend30(green, theme.colorScheme.primaryContainer);
+}
+
+QColor warningBackground(const Theme& theme) {
+  const QColor orange = QColor::fromRgba(theme.brightness == Brightness::light ? 0xFFFB8C00 : 0xFFF57C00);
+  return blend30(orange, theme.colorScheme.primaryContainer);
+}
+
+SnackBarItem snackBarItem(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action,
+                          std::optional<QColor> background, std::chrono::milliseconds duration) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const SnackBarTheme snack = snackBarThemeOf(theme);
+  SnackBarItem item;
+  item.content = std::move(content);
+  item.duration = duration;
+  const double width = logicalWindowWidth(context);
+  item.maxWidth = (std::isnan(width) || width >= 600) ? 400.0 : width - 32;
+  item.background = background.value_or(snack.background.value_or(theme.colorScheme.surfaceContainerHighest));
+  item.shape = snack.shape.value_or(RoundedShape{CornerRadii::circular(8), std::nullopt});
+  item.elevation = snack.elevation.value_or(6);
+  item.showCloseIcon = action ? false : snack.showCloseIcon.value_or(true);
+  item.closeIconColor = snack.closeIconColor;
+  item.insetPadding = snack.insetPadding;
+  item.action = std::move(action);
+  return item;
+}
+
+void showSnackBar(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action,
+                  std::optional<QColor> background, std::chrono::milliseconds duration) {
+  SnackBarQueue::instance().enqueue(
+      context, snackBarItem(context, std::move(content), std::move(action), background, duration));
+}
+
+void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action,
+                  std::optional<QColor> background, std::chrono::milliseconds duration) {
+  showSnackBar(context, textContent(text), std::move(action), background, duration);
+}
+
+void showErrorSnackBar(QWidget* context, const QString& text) {
+  const QColor background = SnackBarQueue::instance().theme().colorScheme.error;
+  showSnackBar(context, iconRow(LineIcon::errorOutline, background, text), std::nullopt, background, 10s);
+}
+
+void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action) {
+  const QColor background = successBackground(SnackBarQueue::instance().theme());
+  showSnackBar(context, iconRow(LineIcon::checkCircleOutline, background, text), std::move(action), background, 3s);
+}
+
+void showInfoSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action) {
+  const QColor background = SnackBarQueue::instance().theme().colorScheme.primary;
+  showSnackBar(context, iconRow(LineIcon::infoOutline, background, text), std::move(action), background, 3s);
+}
+
+void showWarningSnackBar(QWidget* context, const QString& text, std::chrono::milliseconds duration) {
+  const QColor background = warningBackground(SnackBarQueue::instance().theme());
+  showSnackBar(context, iconRow(LineIcon::warning, background, text), std::nullopt, background, duration);
+}
+
+void showLoadingSnackBar(QWidget* context, const QString& text) {
+  auto leading = [] {
+    auto* logo = new QuelvaAnimatedLogo;
+    UiScale::instance().bind(logo, [logo] { logo->setFixedSize(UiScale::instance().size(24, 24)); });
+    return logo;
+  };
+  showSnackBar(context, kindRow(leading, text, false), std::nullopt, std::nullopt, 30s);
+}
+
+IconDialog* showIconDialog(QWidget* context, QWidget* title, QWidget* content, QList<QWidget*> actions) {
+  return new IconDialog(context, title, content, actions);
+}
+
+IconDialog* showSuccessAlertDialog(QWidget* context, const QString& text) {
+  const QColor green = QColor::fromRgba(0xFF4CAF50);
+  return showIconDialog(context, titleRow(LineIcon::check, green, QStringLiteral("Done")), textLabel(text));
+}
+
+IconDialog* showConfirmDialog(QWidget* context, const QString& text, std::function<void()> onConfirm) {
+  const auto& general = LocaleSettings::instance().currentTranslations().app().general();
+  const QColor orange = QColor::fromRgba(0xFFFF9800);
+  auto* cancel = new QPushButton(general.cancel());
+  cancel->setObjectName(QStringLiteral("confirmDialogCancel"));
+  setThemeRole(cancel, ThemeRole::textButton);
+  auto* confirm = new QPushButton(general.confirm());
+  confirm->setObjectName(QStringLiteral("confirmDialogConfirm"));
+  setThemeRole(confirm, ThemeRole::filledButton);
+  IconDialog* dialog =
+      showIconDialog(context, titleRow(LineIcon::warning, orange, general.confirm()), textLabel(text), {cancel, confirm});
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &ModalOverlay::dismiss);
+  QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, onConfirm = std::move(onConfirm)] {
+    if (dialog->isClosed()) return;
+    dialog->dismiss();
+    if (onConfirm) onConfirm();
+  });
+  return dialog;
+}
+
+}  // namespace ravureda::SnackbarContextX

@@ -1,0 +1,72 @@
+#pragma once
+// How every view reports a result or asks for confirmation: the snack-bar
+// operations (queued, one on screen at a time, see SnackBarQueue) and three
+// small modal dialogs. Each takes the calling view as its context and
+// returns at once.
+
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace ravureda {
+
+class IconDialog;
+
+namespace SnackbarContextX {
+
+using namespace std::chrono_literals;
+
+// Black at 87 % opacity on a background whose relative luminance is above
+// 0.5, otherwise white.
+[[nodiscard]] QColor getContrastColor(const QColor& background);
+
+// The item that showSnackBar queues, with every default resolved against the
+// theme and the window width that `context` sees. Exposed for tests.
+[[nodiscard]] SnackBarItem snackBarItem(QWidget* context, SnackBarContent content,
+                                        std::optional<SnackBarAction> action = std::nullopt,
+                                        std::optional<QColor> background = std::nullopt,
+                                        std::chrono::milliseconds duration = 3s);
+
+// Throws std::logic_error (nothing queued) when nothing is showing and
+// `context` lies in no window.
+void showSnackBar(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action = std::nullopt,
+                  std::optional<QColor> background = std::nullopt, std::chrono::milliseconds duration = 3s);
+void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = std::nullopt,
+                  std::optional<QColor> background = std::nullopt, std::chrono::milliseconds duration = 3s);
+
+// Error colour, 10 s.
+void showErrorSnackBar(QWidget* context, const QString& text);
+// Green towards the primary container, 3 s.
+void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = std::nullopt);
+// Primary colour, 3 s.
+void showInfoSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = std::nullopt);
+// Orange towards the primary container, 5 s unless told.
+void showWarningSnackBar(QWidget* context, const QString& text, std::chrono::milliseconds duration = 5s);
+// The animated logo, 30 s.
+void showLoadingSnackBar(QWidget* context, const QString& text);
+
+// The kind backgrounds, for a theme.
+[[nodiscard]] QColor successBackground(const Theme& theme);
+[[nodiscard]] QColor warningBackground(const Theme& theme);
+
+// A modal dialog over the overlay layer of `context`: the title, the content
+// and, when given, the action widgets in a bar at the end. Tapping outside or
+// Escape closes it. The dialog owns the widgets; it deletes itself when closed.
+IconDialog* showIconDialog(QWidget* context, QWidget* title, QWidget* content, QList<QWidget*> actions = {});
+// Headed by a green check and "Done" (the same in every language); no button.
+IconDialog* showSuccessAlertDialog(QWidget* context, const QString& text);
+// Headed by an orange warning and the confirm text, with the cancel and
+// confirm buttons of the current language. `onConfirm` runs after the dialog
+// has closed, and only when the user confirms.
+IconDialog* showConfirmDialog(QWidget* context, const QString& text, std::function<void()> onConfirm);
+
+}  // namespace SnackbarContextX
+}  // namespace ravureda

@@ -1,0 +1,55 @@
+// Sign-in with a Google, GitHub or Facebook authorisation code, and the
+// unlinking of a social account.
+//
+// The double has no provider: the code "sample-<provider>-code" stands for
+// the sample merchant having approved the app; any other code is refused as
+// the platform refuses a spent or forged one.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/route_registry.h"
+
+namespace fake_platform {
+
+namespace {
+
+const QString kMerchant = QStringLiteral("usr_merchant01");
+
+Json tokenJson(const QString& bearer) {
+  return Json{{"type", "bearer"}, {"name", nullptr},        {"token", bearer.toStdString()},
+              {"abilities", Json::array({"*"})}, {"lastUsedAt", nullptr}, {"expiresAt", nullptr}};
+}
+
+}  // namespace
+
+FAKE_PLATFORM_ROUTES(social) {
+  FakePlatform* p = &platform;
+  p->addRoute(
+      "POST", QStringLiteral("/v1/social/:provider/callback"),
+      [p](const Request& r) {
+        const QString provider = r.param(QStringLiteral("provider"));
+        if (provider != QLatin1String("google") && provider != QLatin1String("github") &&
+            provider != QLatin1String("facebook"))
+          return Reply::notFound();
+        const std::string code = r.json.is_object() ? r.json.value("code", std::string()) : std::string();
+        if (code != "sample-" + provider.toStdString() + "-code")
+          return Reply::error(400, QStringLiteral("The authorization code is invalid or has expired"));
+        Json user = p->record(QStringLiteral("users"), kMerchant);
+        user["social"][provider.toStdString()] = Json{{"linkedAt", FakePlatform::nowText().toStdString()}};
+        user = p->putRecord(QStringLiteral("users"), user);
+        return Reply::json(Json{{"user", user}, {"token", tokenJson(p->issueToken(kMerchant))}});
+      },
+      Access::Public);
+
+  p->addRoute("POST", QStringLiteral("/v1/social/unlink"), [p](const Request& r) {
+    Json user = p->record(QStringLiteral("users"), p->authenticatedUser(r).value_or(QString()));
+    if (user.is_null()) return Reply::error(401, QStringLiteral("Unauthorized access"));
+    const std::string provider = r.json.is_object() ? r.json.value("provider", std::string()) : std::string();
+    if (!user["social"].is_object() || !user["social"].contains(provider))
+      return Reply::validation(Json::array({violation(QStringLiteral("This account is not linked"),
+                                                      QStringLiteral("exists"), QStringLiteral("provider"))}));
+    user["social"].erase(provider);
+    return Reply::json(Json{{"user", p->putRecord(QStringLiteral("users"), user)}});
+  });
+}
+
+}  // namespace fake_platform

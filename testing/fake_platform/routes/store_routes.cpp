@@ -1,0 +1,225 @@
+// A store's own operations: the signed-in user's stores, the overview
+// figures, the custom domain and the members.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/route_registry.h"
+
+#include <QDateTime>
+#include <QMap>
+
+namespace fake_platform {
+
+namespace {
+
+const QString kStores = QStringLiteral("stores");
+
+std::string userIdOf(const FakePlatform& platform, const Request& request) {
+  return platform.authenticatedUser(request).value_or(QString()).toStdString();
+}
+
+bool worksIn(const Json& store, const std::string& userId) {
+  if (store.value("userId", "") == userId) return true;
+  const Json members = store.value("members", Json::object());
+  return members.is_object() && members.contains(userId);
+}
+
+// The store of the path when the caller may work in it; otherwise the reply
+// that says why not.
+std::optional<Reply> refuse(const FakePlatform& platform, const Request& request, const Json& store) {
+  if (store.is_null()) return Reply::notFound();
+  if (platform.authRequired() && !worksIn(store, userIdOf(platform, request)))
+    return Reply::error(403, QStringLiteral("You are not a member of this store"));
+  return std::nullopt;
+}
+
+// "2026-12-01 10:00:00.000Z", as the summary's query carries it, or ISO 8601.
+std::optional<QDateTime> queryTime(const std::optional<QString>& text) {
+  if (!text) return std::nullopt;
+  QString iso = *text;
+  iso.replace(u' ', u'T');
+  QDateTime value = QDateTime::fromString(iso, Qt::ISODateWithMs);
+  if (!value.isValid()) value = QDateTime::fromString(iso, Qt::ISODate);
+  if (!value.isValid()) return std::nullopt;
+  return value;
+}
+
+QDateTime createdAt(const Json& record) {
+  return QDateTime::fromString(QString::fromStdString(record.value("createdAt", "")), Qt::ISODateWithMs);
+}
+
+Json ordersOf(const FakePlatform& platform, const std::string& storeId) {
+  Json out = Json::array();
+  for (const Json& order : platform.collection(QStringLiteral("orders")))
+    if (order.value("storeId", "") == storeId) out.push_back(order);
+  return out;
+}
+
+std::string text(const Json& body, const char* key) {
+  return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>()
+                                                                           : std::string();
+}
+
+Json availableMethods() { return Json::array({"A", "CNAME"}); }
+
+}  // namespace
+
+FAKE_PLATFORM_ROUTES(stores) {
+  FakePlatform* p = &platform;
+  auto storeOf = [p](const Request& r) { return p->record(kStores, r.param(QStringLiteral("storeId"))); };
+
+  // "user_id" picks the stores a user owns or works in; sent bare it means
+  // the signed-in user.
+  p->addRoute("GET", QStringLiteral("/v1/stores"), [p](const Request& r) {
+    Request rest = r;
+    std::optional<std::string> userId;
+    for (auto it = rest.query.begin(); it != rest.query.end();) {
+      if (it->first == QLatin1String("user_id")) {
+        userId = it->second.isEmpty() ? userIdOf(*p, r) : it->second.toStdString();
+        it = rest.query.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    Json records = Json::array();
+    for (const Json& store : p->collection(kStores))
+      if (!userId || worksIn(store, *userId)) records.push_back(store);
+    return p->listReply(kStores, rest, records);
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"), [p, storeOf](const Request& r) {
+    const Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    const auto from = queryTime(r.queryValue(QStringLiteral("from")));
+    const auto to = queryTime(r.queryValue(QStringLiteral("to")));
+    if ((r.queryValue(QStringLiteral("from")) && !from) || (r.queryValue(QStringLiteral("to")) && !to))
+      return Reply::validation(Json::array({violation(QStringLiteral("The period is not a date"), QStringLiteral("date"))}));
+    Json counts = Json{{"total", 0},      {"draft", 0},    {"pending", 0},   {"review", 0},
+                       {"processing", 0}, {"accepted", 0}, {"completed", 0}, {"cancelled", 0}};
+    for (const Json& order : ordersOf(*p, store.value("id", ""))) {
+      const QDateTime at = createdAt(order);
+      if ((from && at < *from) || (to && at > *to)) continue;
+      counts["total"] = counts["total"].get<int>() + 1;
+      const std::string status = order.value("status", "");
+      if (counts.contains(status)) counts[status] = counts[status].get<int>() + 1;
+    }
+    return Reply::json(Json{{"orders", counts}});
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/chart"), [p, storeOf](const Request& r) {
+    const Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    QMap<QString, int> perDay;
+    for (const Json& order : ordersOf(*p, store.value("id", "")))
+      ++perDay[createdAt(order).toUTC().date().toString(Qt::ISODate)];
+    Json orders = Json::object();
+    // Newest first, as the platform sends it.
+    const QStringList days = perDay.keys();
+    for (auto it = days.crbegin(); it != days.crend(); ++it) orders[it->toStdString()] = perDay.value(*it);
+    return Reply::json(Json{{"orders", orders}});
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/analytics/lor"), [p, storeOf](const Request& r) {
+    const Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    QMap<QString, std::array<int, 3>> perDay;
+    QString newest;
+    const Json orders = ordersOf(*p, store.value("id", ""));
+    for (const Json& order : orders) {
+      const QString created = QString::fromStdString(order.value("createdAt", ""));
+      newest = std::max(newest, created);
+      auto& row = perDay[created.left(10)];
+      const std::string status = order.value("status", "");
+      ++row[status == "completed" ? 0 : status == "cancelled" ? 1 : 2];
+    }
+    Json rows = Json::array();
+    for (const auto& row : perDay) rows.push_back(Json::array({row[0], row[1], row[2]}));
+    return Reply::json(Json{{"lor", Json{{"lastSync", FakePlatform::nowText().toStdString()},
+                                         {"lastItemDate", newest.toStdString()},
+                                         {"totalOrders", orders.size()},
+                                         {"data", rows}}}});
+  });
+
+  // ---- custom domain ---------------------------------------------------------
+  p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain"), [p, storeOf](const Request& r) {
+    Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    const std::string name = text(r.json, "name");
+    if (name.empty() || name.find('.') == std::string::npos)
+      return Reply::validation(Json::array(
+          {violation(QStringLiteral("The domain name is not valid"), QStringLiteral("domain"), QStringLiteral("name"))}));
+    store["domain"] = Json{{"name", name}, {"verifiedAt", nullptr}, {"metadata", Json::object()}};
+    return Reply::json(Json{{"store", p->putRecord(kStores, store)}, {"availableMethods", availableMethods()}});
+  });
+
+  p->addRoute("DELETE", QStringLiteral("/v1/stores/:storeId/domain"), [p, storeOf](const Request& r) {
+    Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    store["domain"] = nullptr;
+    return Reply::json(Json{{"store", p->putRecord(kStores, store)}});
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/domain/status"), [p, storeOf](const Request& r) {
+    const Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    return Reply::json(Json{{"domain", store.value("domain", Json())}, {"availableMethods", availableMethods()}});
+  });
+
+  // The double's DNS never resolves: a domain stays unverified.
+  p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain/check-dns"), [p, storeOf](const Request& r) {
+    const Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    const Json domain = store.value("domain", Json());
+    if (!domain.is_object()) return Reply::error(400, QStringLiteral("The store has no custom domain"));
+    const std::string method = text(r.json, "method");
+    if (method != "A" && method != "CNAME")
+      return Reply::validation(Json::array(
+          {violation(QStringLiteral("The method must be A or CNAME"), QStringLiteral("enum"), QStringLiteral("method"))}));
+    const Json check{{"type", method},
+                     {"name", domain.value("name", "")},
+                     {"expected", method == "A" ? "203.0.113.10" : "stores.example.net"},
+                     {"found", Json::array()},
+                     {"resolved", false}};
+    return Reply::json(Json{{"store", store}, {"recordChecks", Json::array({check})}, {"allResolved", false},
+                            {"verified", false}});
+  });
+
+  p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain/verify"), [p, storeOf](const Request& r) {
+    const Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (!store.value("domain", Json()).is_object())
+      return Reply::error(400, QStringLiteral("The store has no custom domain"));
+    return Reply::json(Json{{"store", store}, {"verified", false}});
+  });
+
+  // ---- members -----------------------------------------------------------------
+  p->addRoute("PUT", QStringLiteral("/v1/stores/:storeId/members/:userId"), [p, storeOf](const Request& r) {
+    Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    const std::string userId = r.param(QStringLiteral("userId")).toStdString();
+    if (!store["members"].is_object() || !store["members"].contains(userId)) return Reply::notFound();
+    const std::string role = text(r.json, "role");
+    if (role != "editor" && role != "viewer" && role != "confermer")
+      return Reply::validation(Json::array(
+          {violation(QStringLiteral("The role is not valid"), QStringLiteral("enum"), QStringLiteral("role"))}));
+    Json& member = store["members"][userId];
+    member["role"] = role;
+    if (r.json.contains("name")) member["name"] = r.json["name"];
+    if (r.json.contains("metadata")) member["metadata"] = r.json["metadata"];
+    if (r.json.contains("scopes")) member["scopes"] = r.json["scopes"];
+    const Json updated = member;
+    p->putRecord(kStores, store);
+    return Reply::json(updated);
+  });
+
+  p->addRoute("DELETE", QStringLiteral("/v1/stores/:storeId/members/:userId"), [p, storeOf](const Request& r) {
+    Json store = storeOf(r);
+    if (auto refused = refuse(*p, r, store)) return *refused;
+    const std::string userId = r.param(QStringLiteral("userId")).toStdString();
+    if (!store["members"].is_object() || !store["members"].contains(userId)) return Reply::notFound();
+    store["members"].erase(userId);
+    p->putRecord(kStores, store);
+    return Reply::noContent();
+  });
+}
+
+}  // namespace fake_platform

@@ -1,0 +1,192 @@
+// The records held by the store's integrations other than the carriers.
+#include "quelva/integrations/analytics_integrations.h"
+#include "quelva/integrations/custom_fields_integration.h"
+#include "quelva/integrations/dispatcher_integration.h"
+#include "quelva/integrations/google_sheets_integration.h"
+#include "quelva/integrations/payment_integration.h"
+#include "quelva/integrations/pixel_integrations.h"
+#include "quelva/integrations/security_integration.h"
+#include "quelva/integrations/webhooks_integration.h"
+
+#include "tests/quelva/integrations/record_rows.h"
+
+namespace {
+
+using namespace quelva;
+using namespace integration_tests;
+using integrations::PaymentMethodConfig;
+
+INSTANTIATE_TEST_SUITE_P(
+    Payments, RecordWrite,
+    ::testing::Values(
+        WriteRow{"PaymentEmpty", RECORD(PaymentIntegration), "{}",
+                 R"({"active":true,"methods":[],"defaultMethod":null,"metadata":{}})"},
+        WriteRow{"MethodWithIdAndName", RECORD(PaymentMethodConfig), R"({"name":"Chargily","id":"chargily","x":1})",
+                 R"({"id":"chargily","name":"Chargily","active":true,"apiKey":null,"clientId":null,"clientSecret":null,"metadata":{}})"},
+        WriteRow{"PaymentWithMethods", RECORD(PaymentIntegration),
+                 R"({"methods":[{"id":"paypal","name":"PayPal","clientId":"c","clientSecret":"s"},{"id":"cod","name":"Cash","active":false}],"defaultMethod":"cod"})",
+                 R"({"active":true,"methods":[{"id":"paypal","name":"PayPal","active":true,"apiKey":null,"clientId":"c","clientSecret":"s","metadata":{}},{"id":"cod","name":"Cash","active":false,"apiKey":null,"clientId":null,"clientSecret":null,"metadata":{}}],"defaultMethod":"cod","metadata":{}})"},
+        WriteRow{"CustomFieldDefaults", RECORD(CustomField), R"({"id":"a","label":"Size","type":"text"})",
+                 R"({"id":"a","label":"Size","type":"text","required":false,"multiple":false,"minCount":null,"maxCount":null,"placeholder":null,"helpText":null,"regexPattern":null,"defaultValue":null,"order":0,"active":true,"metadata":{}})"},
+        WriteRow{"CustomFieldNumbersTruncatedDefaultKept", RECORD(CustomField),
+                 R"({"id":"a","label":"L","type":"daterange","order":2.9,"minCount":1.0,"maxCount":-3.5,"defaultValue":{"b":[3,1.5],"a":null}})",
+                 R"({"id":"a","label":"L","type":"daterange","required":false,"multiple":false,"minCount":1,"maxCount":-3,"placeholder":null,"helpText":null,"regexPattern":null,"defaultValue":{"b":[3,1.5],"a":null},"order":2,"active":true,"metadata":{}})"},
+        WriteRow{"CustomFieldsEmpty", RECORD(CustomFieldsIntegration), "{}", R"({"fields":[],"active":true,"metadata":{}})"},
+        WriteRow{"DispatcherEmpty", RECORD(DispatcherIntegration), R"({"strategy":null})",
+                 R"({"active":true,"strategy":null,"metadata":{}})"},
+        WriteRow{"DispatcherRoundRobin", RECORD(DispatcherIntegration), R"({"active":false,"strategy":{"type":"roundRobin"}})",
+                 R"({"active":false,"strategy":{"lastAssignedConfirmerId":null,"sortBy":"name","type":"roundRobin"},"metadata":{}})"}),
+    rowName<WriteRow>);
+
+INSTANTIATE_TEST_SUITE_P(
+    PixelsAndAnalytics, RecordWrite,
+    ::testing::Values(
+        WriteRow{"MetaEmpty", RECORD(MetaPixelIntegration), "{}",
+                 R"({"id":"default","pixels":[],"objective":"purchase","draftObjective":"lead","active":true,"metadata":{},"oauth2":null,"mode":null})"},
+        WriteRow{"MetaFull", RECORD(MetaPixelIntegration),
+                 R"({"pixels":[{"id":"123"},{"id":"9","name":"Shop","key":"k"}],"objective":"none","draftObjective":null,"mode":"both","oauth2":{"accessToken":"a","expiresIn":3600.9,"expiresAt":"2026-01-02T03:04:05.678+01:00","scopes":["ads_read"]}})",
+                 R"({"id":"default","pixels":[{"name":"إسم البكسل","id":"123","key":null},{"name":"Shop","id":"9","key":"k"}],"objective":"none","draftObjective":"lead","active":true,"metadata":{},"oauth2":{"accessToken":"a","tokenType":"bearer","expiresIn":3600,"expiresAt":"2026-01-02T03:04:05.678+01:00","scopes":["ads_read"]},"mode":"both"})"},
+        WriteRow{"TiktokEmpty", RECORD(TiktokPixelIntegration), R"({"mode":null})",
+                 R"({"id":"default","pixels":[],"objective":"purchase","draftObjective":"purchase","active":true,"metadata":{},"mode":null})"},
+        WriteRow{"TiktokPixelDefaultName", RECORD(TiktokPixelIntegration),
+                 R"({"pixels":[{"id":"7"}],"objective":"placeAnOrder","mode":"server"})",
+                 R"({"id":"default","pixels":[{"name":"TikTok Pixel","id":"7","accessToken":null}],"objective":"placeAnOrder","draftObjective":"purchase","active":true,"metadata":{},"mode":"server"})"},
+        WriteRow{"AnalyticsEmpty", RECORD(GoogleAnalyticsIntegration), "{}", R"({"id":"EMPTY","active":false,"metadata":{}})"},
+        WriteRow{"Tags", RECORD(GoogleTagsIntegration), R"({"key":"GTM-1"})", R"({"key":"GTM-1","active":true,"metadata":{}})"},
+        WriteRow{"AiDefaults", RECORD(AiIntegration), R"({"textModel":null})",
+                 R"({"active":true,"apiKey":null,"planningModel":"gemini-3.1-pro-preview","textModel":"gemini-flash-lite-latest","imageModel":"gemini-3.1-flash-image-preview","metadata":{}})"}),
+    rowName<WriteRow>);
+
+INSTANTIATE_TEST_SUITE_P(
+    OrdersHandling, RecordWrite,
+    ::testing::Values(
+        WriteRow{"SecurityEmpty", RECORD(SecurityIntegration), "{}",
+                 R"({"key":null,"active":true,"ordersRateLimit":null,"ordersRateLimitDuration":null,"hideProducts":null,"orders":null,"metadata":{}})"},
+        WriteRow{"SecurityEmptyProtections", RECORD(SecurityIntegration), R"({"orders":{},"hideProducts":false,"ordersRateLimit":5.5})",
+                 R"({"key":null,"active":true,"ordersRateLimit":5,"ordersRateLimitDuration":null,"hideProducts":false,"orders":{"frontend":null,"backend":null},"metadata":{}})"},
+        WriteRow{"SecurityBackendOff", RECORD(SecurityIntegration), R"({"key":"s1","orders":{"backend":{},"frontend":{"active":true}}})",
+                 R"({"key":"s1","active":true,"ordersRateLimit":null,"ordersRateLimitDuration":null,"hideProducts":null,"orders":{"frontend":{"active":true},"backend":{"active":false,"phoneTtl":null,"ipTtl":null,"blockDirectOrders":false,"adsOnlyMode":false}},"metadata":{}})"},
+        WriteRow{"BackendTtlTruncated", RECORD(SecurityIntegrationBackendProtection), R"({"active":true,"phoneTtl":86400.5,"ipTtl":60})",
+                 R"({"active":true,"phoneTtl":86400,"ipTtl":60,"blockDirectOrders":false,"adsOnlyMode":false})"},
+        WriteRow{"WebhookRepeatsKeptNoHeaders", RECORD(WebhookConfig),
+                 R"({"id":"w","name":"n","url":"https://h.example/x","events":["orderCreated","orderCreated","orderDeleted"]})",
+                 R"({"id":"w","name":"n","url":"https://h.example/x","events":["orderCreated","orderCreated","orderDeleted"],"secret":null,"active":true,"headers":{},"metadata":{}})"},
+        WriteRow{"WebhooksEmpty", RECORD(WebhooksIntegration), "{}", R"({"webhooks":[],"active":true,"metadata":{}})"},
+        WriteRow{"SheetNoColumns", RECORD(GoogleSheetsIntegration), R"({"columns":[],"id":"s","oauth2":{"refresh":"r","n":[1]}})",
+                 R"({"id":"s","name":null,"active":true,"oauth2":{"refresh":"r","n":[1]},"columns":[],"metadata":{}})"},
+        WriteRow{"ColumnFieldNullDefaultKept", RECORD(GoogleSheetsColumn), R"({"field":null,"name":"N","enabled":false,"defaultValue":[1,"a"]})",
+                 R"({"field":null,"name":"N","enabled":false,"defaultValue":[1,"a"]})"}),
+    rowName<WriteRow>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Integrations, RecordFailure,
+    ::testing::Values(
+        FailRow{"MethodWithoutName", &writeBack<PaymentMethodConfig>, R"({"id":"x"})", "PaymentMethodConfig.name", false},
+        FailRow{"MethodsAsObject", &writeBack<PaymentIntegration>, R"({"methods":{}})", "PaymentIntegration.methods: expected an array", false},
+        FailRow{"FieldNotAnObject", &writeBack<CustomFieldsIntegration>, R"({"fields":["a"]})", "CustomFieldsIntegration.fields[0]", false},
+        FailRow{"FieldTypeCapitalised", &writeBack<CustomField>, R"({"id":"a","label":"L","type":"Text"})",
+                "`Text` is not one of the supported values: text, phone, email, image, file, date, time, datetime, timerange, daterange, datetimerange", true},
+        FailRow{"FieldWithoutType", &writeBack<CustomField>, R"({"id":"a","label":"L"})",
+                "A value must be provided. Supported values: text, phone, email, image, file, date, time, datetime, timerange, daterange, datetimerange", true},
+        FailRow{"StrategyUnknown", &writeBack<DispatcherIntegration>, R"({"strategy":{"type":"x"}})", R"(Invalid union type "x"!)", false},
+        FailRow{"PixelWithoutId", &writeBack<MetaPixelIntegration>, R"({"pixels":[{"name":"p"}]})", "MetaPixelIntegration.pixels[0].id", false},
+        FailRow{"ObjectiveCapitalised", &writeBack<MetaPixelIntegration>, R"({"objective":"Purchase"})",
+                "`Purchase` is not one of the supported values: none, lead, purchase, viewContent, addToCart, initiateCheckout", true},
+        FailRow{"ModeUnknown", &writeBack<TiktokPixelIntegration>, R"({"mode":"Both"})",
+                "`Both` is not one of the supported values: server, client, both", true},
+        FailRow{"ExpiresInAsText", &writeBack<FacebookMarketingOAuth>, R"({"accessToken":"a","expiresIn":"3600"})",
+                "FacebookMarketingOAuth.expiresIn: expected a number", false},
+        FailRow{"ScopeNotText", &writeBack<FacebookMarketingOAuth>, R"({"accessToken":"a","scopes":[1]})",
+                "FacebookMarketingOAuth.scopes[0]", false},
+        FailRow{"TagsWithoutKey", &writeBack<GoogleTagsIntegration>, "{}", "GoogleTagsIntegration.key", false},
+        FailRow{"EventUnknown", &writeBack<WebhookConfig>, R"({"id":"w","name":"n","url":"u","events":["created"]})",
+                "`created` is not one of the supported values: orderCreated, orderUpdated, orderDeleted", true},
+        FailRow{"EventNull", &writeBack<WebhookConfig>, R"({"id":"w","name":"n","url":"u","events":[null]})",
+                "A value must be provided. Supported values: orderCreated, orderUpdated, orderDeleted", true},
+        FailRow{"HeaderNotText", &writeBack<WebhookConfig>, R"({"id":"w","name":"n","url":"u","headers":{"X-N":1}})",
+                "WebhookConfig.headers.X-N: expected a string", false},
+        FailRow{"WebhooksAsObject", &writeBack<WebhooksIntegration>, R"({"webhooks":{}})", "WebhooksIntegration.webhooks", false},
+        FailRow{"TtlAsText", &writeBack<SecurityIntegration>, R"({"orders":{"backend":{"phoneTtl":"60"}}})",
+                "SecurityIntegration.orders.backend.phoneTtl: expected a number", false},
+        FailRow{"ColumnWithoutEnabled", &writeBack<GoogleSheetsIntegration>, R"({"columns":[{"name":"N"}]})",
+                "GoogleSheetsIntegration.columns[0].enabled", false},
+        FailRow{"ColumnNotAnObject", &writeBack<GoogleSheetsIntegration>, R"({"columns":["id"]})",
+                "GoogleSheetsIntegration.columns[0]: expected an object", false}),
+    rowName<FailRow>);
+
+class IntegrationText : public ::testing::TestWithParam<TextRow> {};
+
+TEST_P(IntegrationText, ShowsFieldsAndMasksCredentials) {
+  EXPECT_EQ(GetParam().text(GetParam().in), QString::fromUtf8(GetParam().text_));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, IntegrationText,
+    ::testing::Values(
+        TextRow{"MethodKeySet", &textOf<PaymentMethodConfig>, R"({"id":"stripe","name":"Stripe","apiKey":"sk_live_1"})",
+                "PaymentMethodConfig(id: stripe, name: Stripe, active: true, apiKey: ****, clientId: null, clientSecret: null, metadata: {})"},
+        TextRow{"CustomField", &textOf<CustomField>, R"({"id":"a","label":"L","type":"daterange","defaultValue":[1,2.0]})",
+                "CustomField(id: a, label: L, type: CustomFieldType.daterange, required: false, multiple: false, minCount: null, "
+                "maxCount: null, placeholder: null, helpText: null, regexPattern: null, defaultValue: [1, 2.0], order: 0, active: true, metadata: {})"},
+        TextRow{"MetaPixelKey", &textOf<MetaPixel>, R"({"id":"1","name":"P","key":"EAAB"})", "MetaPixel(name: P, id: 1, key: ****)"},
+        TextRow{"TiktokPixelNoToken", &textOf<TiktokPixel>, R"({"id":"1"})", "TiktokPixel(name: TikTok Pixel, id: 1, accessToken: null)"},
+        TextRow{"TiktokIntegration", &textOf<TiktokPixelIntegration>, R"({"pixels":[{"id":"1","accessToken":"tt"}],"mode":"both"})",
+                "TiktokPixelIntegration(id: default, pixels: [TiktokPixel(name: TikTok Pixel, id: 1, accessToken: ****)], "
+                "objective: TiktokPixelEvent.purchase, draftObjective: TiktokPixelEvent.purchase, active: true, metadata: {}, mode: PixelReportMode.both)"},
+        TextRow{"Grant", &textOf<FacebookMarketingOAuth>, R"({"accessToken":"EAAG","scopes":["a","b"]})",
+                "FacebookMarketingOAuth(accessToken: ****, tokenType: bearer, expiresIn: null, expiresAt: null, scopes: [a, b])"},
+        TextRow{"AiKey", &textOf<AiIntegration>, R"({"apiKey":"AIza"})",
+                "AiIntegration(active: true, apiKey: ****, planningModel: gemini-3.1-pro-preview, textModel: gemini-flash-lite-latest, "
+                "imageModel: gemini-3.1-flash-image-preview, metadata: {})"},
+        TextRow{"WebhookSecret", &textOf<WebhookConfig>,
+                R"({"id":"w","name":"n","url":"u","events":["orderUpdated"],"secret":"whsec","headers":{"X-B":"2","X-A":"1"}})",
+                "WebhookConfig(id: w, name: n, url: u, events: [WebhookEvent.orderUpdated], secret: ****, active: true, "
+                "headers: {X-A: 1, X-B: 2}, metadata: {})"},
+        TextRow{"SheetGrant", &textOf<GoogleSheetsIntegration>, R"({"id":"s","oauth2":{"refresh_token":"1//x"},"columns":[]})",
+                "GoogleSheetsIntegration(id: s, name: null, active: true, oauth2: ****, columns: [], metadata: {})"},
+        TextRow{"SheetNoGrant", &textOf<GoogleSheetsIntegration>, R"({"columns":[{"field":"id","name":"N","enabled":true}]})",
+                "GoogleSheetsIntegration(id: null, name: null, active: true, oauth2: null, "
+                "columns: [GoogleSheetsColumn(field: id, name: N, enabled: true, defaultValue: null)], metadata: {})"},
+        TextRow{"Security", &textOf<SecurityIntegration>, R"({"orders":{"frontend":{}}})",
+                "SecurityIntegration(key: null, active: true, ordersRateLimit: null, ordersRateLimitDuration: null, hideProducts: null, "
+                "orders: SecurityIntegrationOrdersProtection(frontend: SecurityIntegrationFrontendProtection(active: false), backend: null), metadata: {})"}),
+    rowName<TextRow>);
+
+TEST(GoogleSheetsIntegration, MissingColumnsGiveTheDefaultSheet) {
+  for (const char* in : {"{}", R"({"columns":null})"}) {
+    const auto sheet = GoogleSheetsIntegration::fromJson(parse(in));
+    ASSERT_EQ(sheet.columns.size(), 22) << in;
+    EXPECT_EQ(sheet.columns, defaultGoogleSheetsColumns());
+  }
+  const Json written = GoogleSheetsIntegration::fromJson(parse("{}")).toJson().value("columns");
+  ASSERT_EQ(written.size(), 22);
+  EXPECT_EQ(written.at(0).dump(), QByteArray(R"({"field":"id","name":"معرف الطلب","enabled":true,"defaultValue":null})"));
+  EXPECT_EQ(written.at(8).value("field").toString(), "shippingType");
+  EXPECT_EQ(written.at(21).dump(), QByteArray(R"({"field":"link","name":"رابط","enabled":true,"defaultValue":null})"));
+  for (qsizetype i = 0; i < written.size(); ++i) EXPECT_TRUE(written.at(i).value("enabled").toBool()) << i;
+}
+
+TEST(IntegrationRecords, AnyJsonValuesCompareDeeplyAndInOrder) {
+  const auto field = [](const char* defaultValue) {
+    Json json = parse(R"({"id":"a","label":"L","type":"text"})");
+    json.set("defaultValue", parse(defaultValue));
+    return CustomField::fromJson(json);
+  };
+  EXPECT_NE(field("[1,2]"), field("[2,1]"));
+  EXPECT_EQ(field(R"({"a":[1],"b":2})"), field(R"({"b":2.0,"a":[1]})"));
+  EXPECT_EQ(qHash(field(R"({"a":[1],"b":2})")), qHash(field(R"({"b":2.0,"a":[1]})")));
+  EXPECT_NE(field("null"), field("0"));
+}
+
+TEST(PixelEvents, StandardNamesAndLabels) {
+  EXPECT_EQ(name(TiktokPixelEvent::placeAnOrder), "PlaceAnOrder");
+  EXPECT_EQ(name(TiktokPixelEvent::completeRegistration), "CompleteRegistration");
+  EXPECT_EQ(name(MetaPixelEvent::lead), "Lead");
+  EXPECT_EQ(name(MetaPixelEvent::initiateCheckout), "InitiateCheckout");
+  EXPECT_EQ(name(MetaPixelEvent::none), "None");
+  EXPECT_EQ(label(MetaPixelEvent::addToCart), "إضافة إلى السلة");
+  EXPECT_EQ(label(TiktokPixelEvent::addToWishlist), "إضافة إلى قائمة الرغبات");
+  EXPECT_EQ(enumDisplay(TiktokPixelEvent::placeAnOrder), "TiktokPixelEvent.placeAnOrder");
+}
+
+}  // namespace

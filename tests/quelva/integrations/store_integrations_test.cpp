@@ -1,0 +1,134 @@
+#include "quelva/integrations/store_integrations.h"
+
+#include "tests/quelva/integrations/record_rows.h"
+
+namespace {
+
+using namespace quelva;
+using namespace integration_tests;
+
+QByteArray storeForm(const char* in) { return storeIntegrationsToJson(storeIntegrationsFromJson(parse(in))).dump(); }
+
+struct ContainerRow {
+  const char* name;
+  const char* in;
+  const char* written;  // what a store sends back
+};
+
+class ContainerRead : public ::testing::TestWithParam<ContainerRow> {};
+
+TEST_P(ContainerRead, NormalisesAndWritesOnlyWhatIsSetUp) {
+  EXPECT_EQ(storeForm(GetParam().in), QByteArray(GetParam().written));
+  // Whatever was read, the written form reads back to the same container.
+  const StoreIntegrations read = storeIntegrationsFromJson(parse(GetParam().in));
+  EXPECT_EQ(storeIntegrationsFromJson(storeIntegrationsToJson(read)), read);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ContainerRead,
+    ::testing::Values(
+        ContainerRow{"Null", "null", R"({"metadata":{},"sms":{},"telegram":{}})"},
+        ContainerRow{"EmptyObject", "{}", R"({"metadata":{},"sms":{},"telegram":{}})"},
+        ContainerRow{"EmptyRecordsAreNotSetUp", R"({"yalidine":{},"security":{},"googleSheet":{},"metadata":{},"dispatcher":null})",
+                     R"({"metadata":{},"sms":{},"telegram":{}})"},
+        ContainerRow{"OnlyNoest", R"({"telegram":{"chat":"1"},"noest":{"guid":"g","token":"t"},"unknownKey":{"a":1}})",
+                     R"({"metadata":{},"noest":{"guid":"g","token":"t","active":true,"metadata":{}},"sms":{},"telegram":{"chat":"1"}})"},
+        ContainerRow{"NullsInsideARecordStay", R"({"maystroDelivery":{"token":"t"},"metadata":{"k":[1,2]}})",
+                     R"({"metadata":{"k":[1,2]},"maystroDelivery":{"token":"t","baseUrl":null,"webhookSecret":null,"active":true,"autoSend":false,"metadata":{}},"sms":{},"telegram":{}})"},
+        ContainerRow{"KeysFollowFieldOrder", R"({"dispatcher":{"active":false},"metaPixel":{"id":"default"}})",
+                     R"({"metadata":{},"metaPixel":{"id":"default","pixels":[],"objective":"purchase","draftObjective":"lead","active":true,"metadata":{},"oauth2":null,"mode":null},"dispatcher":{"active":false,"strategy":null,"metadata":{}},"sms":{},"telegram":{}})"}),
+    rowName<ContainerRow>);
+
+TEST(StoreIntegrations, OwnWriterHasAllKeysTheStoreFormDropsTheNullOnes) {
+  const StoreIntegrations empty;
+  const Json full = empty.toJson();
+  EXPECT_EQ(full.keys().size(), 23);
+  EXPECT_EQ(full.keys().front(), "metadata");
+  EXPECT_EQ(full.keys().back(), "telegram");
+  EXPECT_TRUE(full.value("yalidine").isNull());
+}
+
+TEST(StoreIntegrations, NullableReaderAndWriter) {
+  EXPECT_FALSE(storeIntegrationsFromJsonNullable(Json()).has_value());
+  EXPECT_EQ(storeIntegrationsFromJsonNullable(parse("{}")), StoreIntegrations{});
+  EXPECT_TRUE(storeIntegrationsToJson(std::optional<StoreIntegrations>()).isNull());
+}
+
+// How a store and a store update hold the container.
+struct Holder {
+  StoreIntegrations integrations;
+  QUELVA_RECORD(Holder, QF(integrations).orDefault().writeWith(&storeIntegrationsToJson))
+};
+struct HolderUpdate {
+  std::optional<StoreIntegrations> integrations;
+  QUELVA_RECORD(HolderUpdate, QF(integrations).writeWith(&storeIntegrationsToJson))
+};
+
+TEST(StoreIntegrations, AsAFieldOfAStoreAndOfAStoreUpdate) {
+  for (const char* in : {"{}", R"({"integrations":null})"}) {
+    EXPECT_EQ(Holder::fromJson(parse(in)).integrations, StoreIntegrations{}) << in;
+    EXPECT_FALSE(HolderUpdate::fromJson(parse(in)).integrations.has_value()) << in;
+  }
+  const char* in = R"({"integrations":{"yalidine":{},"noest":{"guid":"g","token":"t"}}})";
+  const QByteArray sent = R"({"integrations":{"metadata":{},"noest":{"guid":"g","token":"t","active":true,"metadata":{}},"sms":{},"telegram":{}}})";
+  EXPECT_EQ(Holder::fromJson(parse(in)).toJson().dump(), sent);
+  EXPECT_EQ(HolderUpdate::fromJson(parse(in)).toJson().dump(), sent);
+  EXPECT_EQ(HolderUpdate{}.toJson().dump(), R"({"integrations":null})");
+  EXPECT_THROW((void)Holder::fromJson(parse(R"({"integrations":[]})")), TypeError);
+}
+
+TEST(StoreIntegrations, OneMalformedIntegrationFailsTheWhole) {
+  const auto fails = [](const char* in, const char* where) {
+    try {
+      (void)storeIntegrationsFromJson(parse(in));
+      ADD_FAILURE() << "read without an error: " << in;
+    } catch (const TypeError& e) {
+      EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(where))) << e.message().toStdString();
+    }
+  };
+  fails("5", "StoreIntegrations: expected an object");
+  fails(R"({"yalidine":{"id":"i"}})", "StoreIntegrations.yalidine.token");
+  fails(R"({"noest":[]})", "StoreIntegrations.noest: expected an object");
+  fails(R"({"sms":[]})", "StoreIntegrations.sms");
+  fails(R"({"webhooks":{"webhooks":[{"id":"w","name":"n"}]}})", "StoreIntegrations.webhooks.webhooks[0].url");
+  try {
+    (void)storeIntegrationsFromJson(parse(R"({"customFields":{"fields":[{"id":"a","label":"L","type":"number"}]}})"));
+    ADD_FAILURE();
+  } catch (const ArgumentError& e) {
+    EXPECT_EQ(e.message(), "`number` is not one of the supported values: text, phone, email, image, file, date, "
+                           "time, datetime, timerange, daterange, datetimerange");
+    EXPECT_EQ(e.path(), "StoreIntegrations.customFields.fields[0].type");
+  }
+}
+
+TEST(StoreIntegrations, ValueEqualityAndRemovingAnIntegration) {
+  const char* in = R"({"yalidine":{"id":"i","token":"t"},"sms":{"provider":"x","sender":"s"},"metadata":{"a":1}})";
+  const StoreIntegrations a = storeIntegrationsFromJson(parse(in));
+  const StoreIntegrations b =
+      storeIntegrationsFromJson(parse(R"({"metadata":{"a":1.0},"sms":{"sender":"s","provider":"x"},"yalidine":{"token":"t","id":"i"}})"));
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(qHash(a), qHash(b));
+
+  StoreIntegrations otherSms = a;
+  otherSms.sms = JsonObject(parse(R"({"provider":"y","sender":"s"})"));
+  EXPECT_NE(otherSms, a);
+
+  StoreIntegrations withoutYalidine = a;
+  withoutYalidine.yalidine = std::nullopt;
+  EXPECT_NE(withoutYalidine, a);
+  EXPECT_FALSE(storeIntegrationsToJson(withoutYalidine).contains("yalidine"));
+  EXPECT_EQ(withoutYalidine.sms, a.sms);
+}
+
+TEST(StoreIntegrations, TextFormShowsNoSecret) {
+  const QString text = storeIntegrationsFromJson(
+                           parse(R"({"noest":{"guid":"g-77","token":"tok-55"},"telegram":{"botToken":"bt-99"},
+                                     "payment":{"methods":[{"id":"stripe","name":"Stripe","apiKey":"sk-33"}]}})"))
+                           .toString();
+  EXPECT_TRUE(text.startsWith("StoreIntegrations(metadata: {}, metaPixel: null, tiktokPixel: null,")) << text.toStdString();
+  EXPECT_TRUE(text.contains("noest: NoestDeliveryIntegration(guid: ****, token: ****, active: true, metadata: ****)"));
+  EXPECT_TRUE(text.endsWith("dispatcher: null, sms: ****, telegram: ****)")) << text.toStdString();
+  for (const char* secret : {"g-77", "tok-55", "bt-99", "sk-33"}) EXPECT_FALSE(text.contains(secret)) << secret;
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+#include "quelva/core/http_error.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/stores/store_repository.h"
+
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fake_platform::Override;
+using quelva::Json;
+using quelva::StoreMemberRole;
+using test_support::runTask;
+
+const QString kAtlas = QStringLiteral("sto_atlas01");
+
+class StoreRepositoryTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    client_.setBaseUrl(apiBaseUrl());
+    client_.setHeader("Authorization", "Bearer " + server().issueToken(QStringLiteral("usr_merchant01")).toUtf8());
+  }
+  fake_platform::Request last(const QByteArray& method, const QString& path) {
+    const auto request = server().lastRequest(method, path);
+    EXPECT_TRUE(request.has_value()) << method.constData() << ' ' << path.toStdString();
+    return request.value_or(fake_platform::Request{});
+  }
+  quelva::HttpClient client_{QUrl()};
+  quelva::StoreRepository stores_{client_};
+};
+
+TEST_F(StoreRepositoryTest, ListSendsTheUserIdBareWhenNullAndLetsTheCallerReplaceIt) {
+  const auto mine = runTask(stores_.list(std::nullopt, Json()));
+  EXPECT_EQ(mine.data.size(), 2);
+  EXPECT_EQ(last("GET", "/v1/stores").rawQuery, "user_id");
+
+  Json params = Json::object();
+  params.set(QStringLiteral("user_id"), QStringLiteral("usr_confirmer01"));
+  params.set(QStringLiteral("limit"), 5);
+  const auto theirs = runTask(stores_.list(QStringLiteral("usr_merchant01"), params));
+  EXPECT_EQ(last("GET", "/v1/stores").rawQuery, "user_id=usr_confirmer01&limit=5");
+  ASSERT_EQ(theirs.data.size(), 1);  // the confirmer works in one store only
+  EXPECT_EQ(theirs.data[0].members.value("usr_confirmer01").role, StoreMemberRole::confermer);
+  EXPECT_EQ(theirs.data[0].members.value("usr_confirmer01").scopes, QStringList{"orders"});
+}
+
+TEST_F(StoreRepositoryTest, AStoreWithIntegrationsAsAnArrayReadsWithNone) {
+  Json store = Json(server().record("stores", kAtlas));
+  store.set(QStringLiteral("integrations"), Json::array());
+  server().overrideRoute("GET", "/v1/stores/:id", Override::reply(200, store.raw()));
+  EXPECT_EQ(runTask(stores_.find(kAtlas)).integrationsJson, Json::object());
+  store.set(QStringLiteral("integrations"), Json::parse(QByteArray(R"({"sms": {"active": true}})")));
+  server().overrideRoute("GET", "/v1/stores/:id", Override::reply(200, store.raw()));
+  EXPECT_TRUE(runTask(stores_.find(kAtlas)).integrationsJson.contains("sms"));
+}
+
+TEST_F(StoreRepositoryTest, SummarySendsOnlyTheGivenBoundsInPlatformText) {
+  const auto all = runTask(stores_.summary(kAtlas));
+  EXPECT_TRUE(last("GET", "/v1/stores/sto_atlas01/summary").query.isEmpty());
+  EXPECT_GT(all.orders.total, 0);
+  EXPECT_EQ(all.orders.total, all.orders.draft + all.orders.pending + all.orders.review + all.orders.processing +
+                                  all.orders.accepted + all.orders.completed + all.orders.cancelled);
+
+  const auto recent = runTask(stores_.summary(kAtlas, quelva::DateTime::utc(2030, 1, 2, 3, 4, 5, 6)));
+  const auto request = last("GET", "/v1/stores/sto_atlas01/summary");
+  EXPECT_EQ(request.queryValue("from"), "2030-01-02 03:04:05.006Z");
+  EXPECT_FALSE(request.queryValue("to"));
+  EXPECT_EQ(recent.orders.total, 0);
+}
+
+TEST_F(StoreRepositoryTest, ChartComesEarliestFirstWithCountsOfEitherSpelling) {
+  server().overrideRoute("GET", "/v1/stores/:id/chart",
+                         Override::reply(200, fake_platform::Json::parse(
+                                                  R"({"orders": {"2026-12-03": 4, "2026-12-02": "7", "2026-12-01": 0}})")));
+  const auto chart = runTask(stores_.chart(kAtlas));
+  ASSERT_EQ(chart.size(), 3);
+  EXPECT_EQ(chart.firstKey(), quelva::DateTime::parse("2026-12-01"));
+  EXPECT_EQ(chart.values(), (QList<qint64>{0, 7, 4}));
+
+  server().overrideRoute("GET", "/v1/stores/:id/chart",
+                         Override::reply(200, fake_platform::Json::parse(R"({"orders": {"2026-12-03": 1.5}})")));
+  EXPECT_THROW(runTask(stores_.chart(kAtlas)), quelva::FormatException);
+  server().clearOverrides();
+  EXPECT_FALSE(runTask(stores_.chart(kAtlas)).isEmpty());  // the sample orders
+}
+
+TEST_F(StoreRepositoryTest, EditMemberSendsWhatWasGivenAndTurns422IntoValidation) {
+  runTask(stores_.editMember(QStringLiteral("usr_confirmer01"), QStringLiteral("Amina K."), StoreMemberRole::viewer,
+                             {}, std::nullopt, kAtlas));
+  EXPECT_EQ(Json(last("PUT", "/v1/stores/sto_atlas01/members/usr_confirmer01").json).dump(),
+            R"({"name":"Amina K.","role":"viewer"})");
+
+  const auto editor = runTask(stores_.editMember(QStringLiteral("usr_confirmer01"), std::nullopt,
+                                                 StoreMemberRole::editor, {}, QStringList{}, kAtlas));
+  EXPECT_EQ(Json(last("PUT", "/v1/stores/sto_atlas01/members/usr_confirmer01").json).dump(),
+            R"({"role":"editor","scopes":[]})");
+  EXPECT_EQ(editor.role, StoreMemberRole::editor);
+  EXPECT_TRUE(editor.scopes.isEmpty());
+
+  server().overrideRoute("PUT", "/v1/stores/:id/members/:user",
+                         Override::validation(fake_platform::Json::array(
+                             {fake_platform::violation("The name is too long", "maxLength", "name")})));
+  try {
+    runTask(stores_.editMember(QStringLiteral("usr_confirmer01"), QString(300, u'x'), StoreMemberRole::viewer, {},
+                               std::nullopt, kAtlas));
+    FAIL() << "a 422 passed as success";
+  } catch (const quelva::QuelvaValidationException& error) {
+    EXPECT_EQ(error.getFieldMessage("name"), "The name is too long");
+  }
+  runTask(stores_.removeMember(QStringLiteral("usr_confirmer01"), kAtlas));
+  EXPECT_TRUE(runTask(stores_.find(kAtlas)).members.isEmpty());
+  EXPECT_THROW(runTask(stores_.removeMember(QStringLiteral("usr_confirmer01"), kAtlas)), quelva::HttpError);
+}
+
+TEST_F(StoreRepositoryTest, CustomDomainRoundTrip) {
+  const Json added = runTask(stores_.addCustomDomain(QStringLiteral("atlas-mode.dz"), kAtlas));
+  EXPECT_EQ(quelva::Store::fromJson(added.value("store")).domain->name, "atlas-mode.dz");
+  EXPECT_EQ(Json(last("POST", "/v1/stores/sto_atlas01/domain").json).dump(), R"({"name":"atlas-mode.dz"})");
+  EXPECT_EQ(runTask(stores_.getCustomDomainStatus(kAtlas)).value("domain").value("name").toString(), "atlas-mode.dz");
+  const Json checked = runTask(stores_.checkDnsRecords(QStringLiteral("CNAME"), kAtlas));
+  EXPECT_EQ(checked.value("allResolved"), Json(false));
+  EXPECT_EQ(runTask(stores_.verifyCustomDomain(kAtlas)).value("verified"), Json(false));
+  EXPECT_TRUE(last("POST", "/v1/stores/sto_atlas01/domain/verify").body.isEmpty());
+  EXPECT_TRUE(runTask(stores_.removeCustomDomain(kAtlas)).value("store").value("domain").isNull());
+  // Domain operations convert nothing: the client's error reaches the screen.
+  EXPECT_THROW(runTask(stores_.addCustomDomain(QStringLiteral("nodot"), kAtlas)), quelva::HttpError);
+}
+
+}  // namespace

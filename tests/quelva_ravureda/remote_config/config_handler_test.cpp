@@ -1,0 +1,180 @@
+#include "quelva_ravureda/src/remote_config/config_handler.h"
+
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "quelva_ravureda/src/remote_config/popup_dialog.h"
+#include "quelva_ravureda/src/remote_config/popup_history.h"
+#include "quelva_ravureda/src/remote_config/remote_config_preferences.h"
+#include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/support/async_helpers.h"
+
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using quelva::PopupActionType;
+using quelva::PopupStrategy;
+using remote_config_preferences::kPopupInteracted;
+using remote_config_preferences::kPopupLastShown;
+using test_support::waitUntil;
+
+constexpr qint64 kNow = 1'765'000'000'000;
+
+quelva::PopupConfig popup(const char* image, PopupStrategy strategy,
+                          QStringList routes = {QStringLiteral("/stores/:storeId/orders")},
+                          quelva::PopupAction action = {PopupActionType::route, QStringLiteral("/stores/:storeId/products")}) {
+  return {QString::fromUtf8(image), std::move(routes), strategy, std::move(action)};
+}
+
+// A handler over the program's router, a store in a temporary folder, a
+// window that can be made to vanish, and delays of a millisecond.
+struct HandlerFixture : testing::RouterFixture {
+  QTemporaryDir dir;
+  std::unique_ptr<PreferencesStore> store = std::make_unique<PreferencesStore>(dir.filePath(QStringLiteral("p.ini")));
+  ConfigProvider provider;
+  QWidget window;
+  bool windowReady = true;
+  QStringList opened;
+  std::unique_ptr<ConfigHandler> handler;
+
+  HandlerFixture() {
+    signInAsOwner();
+    window.resize(640, 480);
+    window.show();
+  }
+
+  void start(QList<quelva::PopupConfig> popups) {
+    ConfigHandlerEnvironment env;
+    env.navigator = [this]() -> QWidget* { return windowReady ? &window : nullptr; };
+    env.nowMs = [] { return kNow; };
+    env.popupActions.openExternal = [this](const QUrl& url) {
+      opened.append(url.toString());
+      return true;
+    };
+    env.popupActions.loadImage = [](QUrl) -> QCoro::Task<QImage> {
+      QImage image(40, 30, QImage::Format_RGB32);
+      image.fill(Qt::darkGreen);
+      co_return image;
+    };
+    env.timings = {1ms, 10, 1ms, 5, 1ms, 1ms};
+    handler = std::make_unique<ConfigHandler>(provider, *store, router, std::move(env));
+    auto config = std::make_shared<quelva::AppConfig>();
+    config->popups = std::move(popups);
+    provider.setConfig(std::move(config));
+  }
+
+  PopupDialog* waitForPopup() {
+    waitUntil([&] { return handler->currentPopup() && handler->currentPopup()->isVisible(); }, 2s);
+    return handler->currentPopup();
+  }
+  // No popup within a short while (every delay here is a millisecond).
+  bool staysWithoutPopup() {
+    test_support::spin(60ms);
+    return handler->currentPopup() == nullptr;
+  }
+  void closeWithoutAction(PopupDialog* dialog) { dialog->closeButton()->click(); }
+};
+
+TEST(ConfigHandlerTest, AlwaysShowsOncePerRunAndRecordsTheShowing) {
+  HandlerFixture f;
+  f.go(QStringLiteral("/stores/s1/orders/o7"));
+  f.start({popup("https://cdn.dz/a.webp", PopupStrategy::always)});
+  PopupDialog* dialog = f.waitForPopup();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(f.store->get(kPopupLastShown.with(QStringLiteral("https://cdn.dz/a.webp"))), kNow);
+  f.closeWithoutAction(dialog);
+  EXPECT_FALSE(f.store->contains(kPopupInteracted.with(QStringLiteral("https://cdn.dz/a.webp"))));
+
+  f.go(QStringLiteral("/stores/s1/orders"));
+  EXPECT_TRUE(f.staysWithoutPopup());
+}
+
+TEST(ConfigHandlerTest, OnceShownInAnEarlierRunStaysHiddenAndOtherScreensShowNothing) {
+  HandlerFixture f;
+  f.store->set(kPopupLastShown.with(QStringLiteral("https://cdn.dz/once.webp")), kNow - qint64(86'400'000) * 40);
+  f.go(QStringLiteral("/stores/s1/orders"));
+  f.start({popup("https://cdn.dz/once.webp", PopupStrategy::once),
+           popup("https://cdn.dz/products.webp", PopupStrategy::always, {QStringLiteral("/stores/:storeId/products")})});
+  EXPECT_TRUE(f.staysWithoutPopup());
+  // The second one belongs to the products screen.
+  f.go(QStringLiteral("/stores/s1/products"));
+  PopupDialog* dialog = f.waitForPopup();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->popup().imageUrl, u"https://cdn.dz/products.webp");
+}
+
+TEST(ConfigHandlerTest, NextPopupFollowsACloseButNotATapWhoseRouteActionNavigates) {
+  {
+    HandlerFixture f;
+    f.go(QStringLiteral("/stores/s1/orders"));
+    f.start({popup("https://cdn.dz/1.webp", PopupStrategy::always), popup("https://cdn.dz/2.webp", PopupStrategy::always)});
+    PopupDialog* first = f.waitForPopup();
+    ASSERT_NE(first, nullptr);
+    f.closeWithoutAction(first);
+    // The first may be gone and its memory reused: tell them apart by image.
+    EXPECT_TRUE(waitUntil([&] {
+      return f.handler->currentPopup() && f.handler->currentPopup()->popup().imageUrl == u"https://cdn.dz/2.webp";
+    }, 2s));
+  }
+  HandlerFixture f;
+  f.go(QStringLiteral("/stores/s1/orders"));
+  f.start({popup("https://cdn.dz/1.webp", PopupStrategy::dailyTillInteract),
+           popup("https://cdn.dz/2.webp", PopupStrategy::always)});
+  PopupDialog* first = f.waitForPopup();
+  ASSERT_NE(first, nullptr);
+  first->tapImage();
+  EXPECT_TRUE(f.store->get(kPopupInteracted.with(QStringLiteral("https://cdn.dz/1.webp"))).value_or(false));
+  ASSERT_TRUE(waitUntil([&] { return f.router.currentMatch().uri() == u"/stores/s1/products"; }, 2s));
+  EXPECT_TRUE(f.staysWithoutPopup());
+  EXPECT_FALSE(f.handler->shownThisRun().contains(QStringLiteral("https://cdn.dz/2.webp")));
+  // Tapped once, a dailyTillInteract popup is done for good, even a day later.
+  EXPECT_FALSE(strategyAllows(PopupStrategy::dailyTillInteract,
+                              PopupHistory(*f.store).record(QStringLiteral("https://cdn.dz/1.webp")), kNow + 86'400'000 * 3));
+}
+
+TEST(ConfigHandlerTest, ExternalActionOpensOnlyWebAddressesWithTheStoreFilledIn) {
+  HandlerFixture f;
+  f.go(QStringLiteral("/stores/s1/orders"));
+  f.start({popup("https://cdn.dz/x.webp", PopupStrategy::always, {QStringLiteral("/")},
+                 {PopupActionType::externalUrl, QStringLiteral("javascript:alert(1)")}),
+           popup("https://cdn.dz/y.webp", PopupStrategy::always, {QStringLiteral("/stores")},
+                 {PopupActionType::externalUrl, QStringLiteral("https://shop.dz/:storeId/promo")})});
+  PopupDialog* dialog = f.waitForPopup();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->popup().imageUrl, u"https://cdn.dz/y.webp");
+  dialog->tapImage();
+  EXPECT_EQ(f.opened, QStringList{QStringLiteral("https://shop.dz/s1/promo")});
+
+  // A refused address ends the tap: nothing opens, nothing is recorded, the dialog stays.
+  HandlerFixture g;
+  g.start({popup("https://cdn.dz/x.webp", PopupStrategy::always, {QStringLiteral("/")},
+                 {PopupActionType::externalUrl, QStringLiteral("javascript:alert(1)")})});
+  PopupDialog* refused = g.waitForPopup();
+  ASSERT_NE(refused, nullptr);
+  refused->tapImage();
+  EXPECT_TRUE(g.opened.isEmpty());
+  EXPECT_TRUE(refused->isVisible());
+  EXPECT_FALSE(g.store->contains(kPopupInteracted.with(QStringLiteral("https://cdn.dz/x.webp"))));
+}
+
+TEST(ConfigHandlerTest, APopupThatFoundNoWindowDoesNotCountAsShown) {
+  HandlerFixture f;
+  f.windowReady = false;
+  f.go(QStringLiteral("/stores/s1/orders"));
+  f.start({popup("https://cdn.dz/once.webp", PopupStrategy::once)});
+  test_support::spin(100ms);  // every retry of the check runs out
+  EXPECT_FALSE(f.store->contains(kPopupLastShown.with(QStringLiteral("https://cdn.dz/once.webp"))));
+  EXPECT_TRUE(f.handler->shownThisRun().isEmpty());
+
+  f.windowReady = true;
+  f.go(QStringLiteral("/stores/s1/orders/o7"));
+  EXPECT_NE(f.waitForPopup(), nullptr);
+}
+
+}  // namespace
+}  // namespace ravureda
