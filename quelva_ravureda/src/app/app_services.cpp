@@ -13,19 +13,4 @@ QCoro::Task<void> LocaleSettingsTarget::switchFormatting(QString textLocale) {
   co_return;
 }
 
-QCoro::Task<std::optional<QString>> ProcessQuelvaStorage::get(QString key) {
-  if (!values_.contains(key)) co_return std::nullopt;
-  co_return values_.value(key);
-}
-
-QCoro::Task<void> ProcessQuelvaStorage::set(QString key, QString value) {
-  values_.insert(key, value);
-  co_return;
-}
-
-QCoro::Task<void> ProcessQuelvaStorage::remove(QString key) {
-  values_.remove(key);
-  co_return;
-}
-
 }  // namespace ravureda

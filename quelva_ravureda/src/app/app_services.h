@@ -33,18 +33,6 @@ class LocaleSettingsTarget final : public SettingsLocaleTarget {
   QCoro::Task<void> switchFormatting(QString textLocale) override;
 };
 
-// Keeps the session for the running process only: used where no credential
-// store answers, so the bearer token never lands in a plain file.
-class ProcessQuelvaStorage final : public quelva::QuelvaStorage {
- public:
-  QCoro::Task<std::optional<QString>> get(QString key) override;
-  QCoro::Task<void> set(QString key, QString value) override;
-  QCoro::Task<void> remove(QString key) override;
-
- private:
-  QMap<QString, QString> values_;
-};
-
 // The app's client configuration: it carries nothing.
 class RavuredaQuelvaConfig final : public quelva::QuelvaConfig {};
 
