@@ -28,9 +28,13 @@ class ModelListMixin : public Base {
     if (options.limit) query.set(QStringLiteral("limit"), *options.limit);
     if (options.params.isObject())
       for (const QString& key : options.params.keys()) query.set(key, options.params.value(key));
-    qDebug().noquote() << this->resource();
     const HttpResponse reply = co_await this->client().get(this->collectionPath(), query, listCancelToken_);
-    co_return ListResponse<Model>::fromJson(reply.data(), [this](const Json& json) { return this->modelFromJson(json); });
+    // Named values, not temporaries of the co_return expression: g++ 12
+    // mishandles those in coroutines.
+    const Json body = reply.data();
+    const auto read = [this](const Json& json) { return this->modelFromJson(json); };
+    ListResponse<Model> listing = ListResponse<Model>::fromJson(body, read);
+    co_return listing;
   }
 
   [[nodiscard]] CancelToken& modelListCancelToken() noexcept { return listCancelToken_; }
