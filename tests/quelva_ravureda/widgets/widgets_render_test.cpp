@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -60,12 +61,14 @@ class WidgetsRenderTest : public ::testing::TestWithParam<AppLocale> {
   [[nodiscard]] QString name(const char* what) const {
     return QString::fromLatin1(what) + (GetParam() == AppLocale::ar ? QStringLiteral("_ar") : QStringLiteral("_en"));
   }
-  // The snack bar on screen once it has slid in.
+  // The snack bar on screen once it has slid in, or null when it went away
+  // first. It runs on real timings (250 ms in, 3 s on screen): a shortened stay
+  // can run out on a loaded machine before the test has looked at it.
   SnackBarView* rested() {
-    SnackBarView* view = SnackBarQueue::instance().current();
-    EXPECT_TRUE(waitUntil([&] { return view->presence() >= 1.0; }, 2s));
+    QPointer<SnackBarView> view = SnackBarQueue::instance().current();
+    EXPECT_TRUE(waitUntil([&] { return !view || view->presence() >= 1.0; }, 5s));
     QApplication::processEvents();
-    return view;
+    return view.data();
   }
 
   UiScale scale;
@@ -73,15 +76,12 @@ class WidgetsRenderTest : public ::testing::TestWithParam<AppLocale> {
   QWidget window;
 };
 
-// Crashed once on a loaded machine in the Arabic run; off until the cause is found.
-TEST_P(WidgetsRenderTest, DISABLED_SnackBarsSitAtTheBottomCentreWithTheIconAtTheStartingSide) {
+TEST_P(WidgetsRenderTest, SnackBarsSitAtTheBottomCentreWithTheIconAtTheStartingSide) {
   const bool rtl = GetParam() == AppLocale::ar;
-  SnackBarQueue::instance().setTimeScale(0.01);  // 250 ms in, 3 s stay -> 2.5 ms and 30 ms
   showSuccessSnackBar(&window, rtl ? QStringLiteral("تم حفظ الطلب") : QStringLiteral("Order saved"),
                       SnackBarAction{rtl ? QStringLiteral("تراجع") : QStringLiteral("Undo"), [] {}});
-  SnackBarQueue::instance().setTimeScale(0.0001);
   SnackBarView* view = rested();
-  SnackBarQueue::instance().setTimeScale(1.0);
+  ASSERT_NE(view, nullptr);
   const QRect surface = view->restingRect();
   EXPECT_NEAR(surface.center().x(), window.width() / 2, 2);
   EXPECT_EQ(surface.bottom(), window.height() - 16 - 1);
@@ -99,10 +99,11 @@ TEST_P(WidgetsRenderTest, DISABLED_SnackBarsSitAtTheBottomCentreWithTheIconAtThe
   SnackBarQueue::instance().clear();
   showErrorSnackBar(&window, rtl ? QStringLiteral("فشل في إرسال الملاحظات: انقطع الاتصال بالخادم أثناء الإرسال")
                                  : QStringLiteral("Failed to send the feedback: the connection to the server was lost"));
-  rested();
+  SnackBarView* error = rested();
+  ASSERT_NE(error, nullptr);
   keep(window.grab().toImage(), name("snack_bar_error"));
   // The error colour fills the surface behind the text.
-  const QRect inner = SnackBarQueue::instance().current()->restingRect();
+  const QRect inner = error->restingRect();
   const QColor sampled = window.grab().toImage().pixel(inner.left() + 4, inner.center().y());
   EXPECT_EQ(sampled.rgb(), controller.current()->colorScheme.error.rgb());
 }
