@@ -1,6 +1,8 @@
 #pragma once
 // A store as the API returns it, and the bodies that create and change one.
+#include "quelva/categories/category.h"
 #include "quelva/core/record.h"
+#include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store_configs.h"
 #include "quelva/stores/store_member.h"
 #include "quelva/stores/store_parts.h"
@@ -25,18 +27,16 @@ struct Store {
   std::optional<QString> logoUrl;
   std::optional<QString> ondarkLogoUrl;
   QString userId;
-  // Category objects as they came, until the category records are typed.
-  QList<JsonObject> categories;
-  std::optional<QList<JsonObject>> categoriesRelation;
+  QList<EmbaddedCategory> categories;
+  std::optional<QList<Category>> categoriesRelation;
   std::optional<QString> title;
   std::optional<QString> description;
   QList<EmbaddedAddress> addresses;
   std::optional<EmbaddedAddress> address;
   JsonObject metadata;
   QList<EmbaddedContact> contacts;
-  // The integrations container as it came, until its records are typed; it
-  // holds carriers' keys and secrets, so the text form masks it whole.
-  Json integrationsJson = Json::object();
+  // Sent without the integrations that are not set up.
+  StoreIntegrations integrations;
   QList<ShippingRate> defaultShippingRates;
   std::optional<DateTime> verifiedAt;
   std::optional<DateTime> blockedAt;
@@ -49,7 +49,7 @@ struct Store {
                 QF(decoration), QF(name), QF(iconUrl), QF(logoUrl), QF(ondarkLogoUrl), QF(userId),
                 QF(categories).orDefault(), QF(categoriesRelation), QF(title), QF(description),
                 QF(addresses).orDefault(), QF(address), QF(metadata).orDefault(), QF(contacts).orDefault(),
-                field("integrations", &Self::integrationsJson).orDefault().credential(),
+                QF(integrations).orDefault().writeWith(&storeIntegrationsToJson),
                 QF(defaultShippingRates).orDefault(), QF(verifiedAt), QF(blockedAt), QF(configs),
                 QF(shippingPriceId), QF(metaPixelIds), QF(members).orDefault())
 };
@@ -64,21 +64,21 @@ struct StoreCreate {
   StoreDecoration decoration;
   std::optional<QString> logoUrl;
   std::optional<QString> ondarkLogoUrl;
-  QList<JsonObject> categories;
+  QList<EmbaddedCategory> categories;
   std::optional<QString> title;
   std::optional<QString> description;
   QList<EmbaddedAddress> addresses;
   std::optional<EmbaddedAddress> address;
   JsonObject metadata;
   QList<EmbaddedContact> contacts;
-  Json integrationsJson = Json::object();  // as Store::integrationsJson
+  StoreIntegrations integrations;  // always the empty container for a new store
   QList<ShippingRate> defaultShippingRates;
   std::optional<QString> shippingPriceId;
 
   QUELVA_RECORD(StoreCreate, QF(id), QF(name), QF(slug), QF(banner), QF(action), QF(domain), QF(decoration),
                 QF(logoUrl), QF(ondarkLogoUrl), QF(categories).orDefault(), QF(title), QF(description),
                 QF(addresses).orDefault(), QF(address), QF(metadata).orDefault(), QF(contacts).orDefault(),
-                field("integrations", &Self::integrationsJson).orDefault().credential(),
+                QF(integrations).orDefault().writeWith(&storeIntegrationsToJson),
                 QF(defaultShippingRates).orDefault(), QF(shippingPriceId))
 };
 
@@ -94,14 +94,14 @@ struct StoreUpdate {
   std::optional<QString> logoUrl;
   std::optional<QString> iconUrl;
   std::optional<QString> ondarkLogoUrl;
-  std::optional<QList<JsonObject>> categories;
+  std::optional<QList<EmbaddedCategory>> categories;
   std::optional<QString> title;
   std::optional<QString> description;
   std::optional<QList<EmbaddedAddress>> addresses;
   std::optional<EmbaddedAddress> address;
   std::optional<JsonObject> metadata;
   std::optional<QList<EmbaddedContact>> contacts;
-  std::optional<Json> integrationsJson;  // as Store::integrationsJson
+  std::optional<StoreIntegrations> integrations;  // replaces the store's whole container
   std::optional<QList<ShippingRate>> defaultShippingRates;
   QStringList setToNull;
   std::optional<StoreConfigs> configs;
@@ -109,7 +109,7 @@ struct StoreUpdate {
 
   QUELVA_RECORD(StoreUpdate, QF(name), QF(slug), QF(banner), QF(action), QF(domain), QF(decoration), QF(logoUrl),
                 QF(iconUrl), QF(ondarkLogoUrl), QF(categories), QF(title), QF(description), QF(addresses),
-                QF(address), QF(metadata), QF(contacts), field("integrations", &Self::integrationsJson).credential(),
+                QF(address), QF(metadata), QF(contacts), QF(integrations).writeWith(&storeIntegrationsToJson),
                 QF(defaultShippingRates), QF(setToNull).notInJson(), QF(configs), QF(shippingPriceId))
 };
 

@@ -81,6 +81,8 @@ TEST(StoreRecord, FullStoreSurvivesWriteAndRead) {
   EXPECT_FALSE(store.defaultShippingRates[1]);
   ASSERT_TRUE(store.categoriesRelation);
   EXPECT_TRUE(store.categoriesRelation->isEmpty());
+  ASSERT_EQ(store.categories.size(), 1);
+  EXPECT_EQ(store.categories[0].name, QStringLiteral("Robes"));
   EXPECT_FALSE(store.verifiedAt->isUtc());
 
   const Json written = store.toJson();
@@ -140,6 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"LocationWithoutLong", "address", R"({"location": {"lat": 36}})", "long"},
         BadStore{"BannerWithoutTitle", "banner", R"({"enabled": true})", "title"},
         BadStore{"CategoryNotAnObject", "categories", R"(["Robes"])", "categories"},
+        BadStore{"CategoryWithoutName", "categories", R"([{"id": "c1"}])", "categories[0].name"},
+        BadStore{"RelatedCategoryWithoutStore", "categoriesRelation",
+                 R"([{"id": "c1", "createdAt": "2026-01-02T03:04:05Z", "updatedAt": "2026-01-02T03:04:05Z",
+                      "name": "Robes"}])",
+                 "categoriesRelation[0].storeId"},
         BadStore{"RateWithText", "defaultShippingRates", R"([["400", 600]])", "defaultShippingRates"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -183,17 +190,21 @@ TEST(StorePayloads, UpdateBodyHoldsSetFieldsAndTheClearedOnes) {
                quelva::ArgumentError);
 }
 
-TEST(StoreRecord, TextFormMasksTheIntegrations) {
+TEST(StoreRecord, IntegrationsAreTypedMaskedAndSentWithoutAbsentOnes) {
   Json json = minimalStore();
   json.set(QStringLiteral("integrations"), parse(R"({"yalidine": {"id": "y1", "token": "secret-yal-token"}})"));
   const Store store = Store::fromJson(json);
   const QString text = store.toString();
   EXPECT_TRUE(text.startsWith("Store(id: sto_1, createdAt: "));
   EXPECT_FALSE(text.contains("secret-yal-token"));
-  EXPECT_TRUE(text.contains("integrations: ****"));
+  EXPECT_TRUE(text.contains("integrations: StoreIntegrations(metadata: {}, "));
+  EXPECT_TRUE(text.contains("yalidine: YalidineDeliveryIntegration(id: ****, token: ****"));
   quelva::StoreUpdate update;
-  update.integrationsJson = json.value("integrations");
+  update.integrations = store.integrations;
   EXPECT_FALSE(update.toString().contains("secret-yal-token"));
+  EXPECT_EQ(update.toUpdateJson().dump(),
+            R"({"integrations":{"metadata":{},"yalidine":{"id":"y1","token":"secret-yal-token","agent":"yalidine",)"
+            R"("active":true,"autoSend":false,"forceFreeShipping":false,"metadata":{}},"sms":{},"telegram":{}}})");
 }
 
 TEST(StoreMemberRecord, ReadsDefaultsAndKeepsScopes) {

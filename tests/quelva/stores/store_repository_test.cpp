@@ -51,10 +51,10 @@ TEST_F(StoreRepositoryTest, AStoreWithIntegrationsAsAnArrayReadsWithNone) {
   Json store = Json(server().record("stores", kAtlas));
   store.set(QStringLiteral("integrations"), Json::array());
   server().overrideRoute("GET", "/v1/stores/:id", Override::reply(200, store.raw()));
-  EXPECT_EQ(runTask(stores_.find(kAtlas)).integrationsJson, Json::object());
+  EXPECT_EQ(runTask(stores_.find(kAtlas)).integrations, quelva::StoreIntegrations{});
   store.set(QStringLiteral("integrations"), Json::parse(QByteArray(R"({"sms": {"active": true}})")));
   server().overrideRoute("GET", "/v1/stores/:id", Override::reply(200, store.raw()));
-  EXPECT_TRUE(runTask(stores_.find(kAtlas)).integrationsJson.contains("sms"));
+  EXPECT_TRUE(runTask(stores_.find(kAtlas)).integrations.sms.contains("active"));
 }
 
 TEST_F(StoreRepositoryTest, SummarySendsOnlyTheGivenBoundsInPlatformText) {
