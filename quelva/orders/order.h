@@ -4,6 +4,7 @@
 #include "quelva/core/record.h"
 #include "quelva/orders/order_status.h"
 #include "quelva/shipping/shipping_method.h"
+#include "quelva/stores/store.h"
 
 namespace quelva {
 
@@ -63,8 +64,8 @@ struct Order {
   DeliveryStatus deliveryStatus = DeliveryStatus::pending;
   std::optional<QString> customStatus;
   JsonObject customFields;
-  // Held as read until the store record is typed.
-  Json storeJson;
+  // The order's store, when the server includes it.
+  std::optional<Store> store;
   std::optional<ShippingMethod> shippingMethod;
 
   QUELVA_RECORD(Order, QF(id), QF(createdAt), QF(updatedAt), QF(metadata).orDefault(), QF(references).orDefault(),
@@ -74,7 +75,7 @@ struct Order {
                 QF(tags).orDefault(), QF(items), QF(subtotal), QF(shippingPrice), QF(total), QF(calculatedTotal),
                 QF(manualTotal), QF(discount).orDefault(), QF(coupon), QF(storeId), QF(source), QF(confirmerId),
                 QF(status), QF(paymentStatus).orDefault(), QF(deliveryStatus).orDefault(), QF(customStatus),
-                QF(customFields).orDefault(), field("store", &Self::storeJson),
+                QF(customFields).orDefault(), QF(store),
                 QF(shippingMethod))
 };
 

@@ -4,6 +4,7 @@
 #include "quelva/core/record.h"
 #include "quelva/product_landing_page_templates/product_landing_page_template.h"
 #include "quelva/products/product.h"
+#include "quelva/stores/store.h"
 
 namespace quelva {
 
@@ -20,15 +21,14 @@ struct ProductLandingPage {
   QString storeId;
   std::optional<ProductLandingPageTemplate> template_;
   std::optional<Product> product;
-  // Held as read until the store record is typed.
-  Json storeJson;
+  std::optional<Store> store;
   // The page's lite orders report, fetched on its own: never part of the
-  // page's JSON. Held as JSON until its record is typed.
-  Json lor;
+  // page's JSON.
+  std::optional<LiteOrdersReport> lor;
 
   QUELVA_RECORD(ProductLandingPage, QF(id), QF(createdAt), QF(updatedAt), QF(name), QF(description), QF(templateId),
                 QF(schema), QF(defaults), QF(productId), QF(storeId), field("template", &Self::template_),
-                QF(product), field("store", &Self::storeJson), QF(lor).notInJson())
+                QF(product), QF(store), QF(lor).notInJson())
 };
 
 struct ProductLandingPageCreate {

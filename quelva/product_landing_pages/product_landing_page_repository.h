@@ -5,7 +5,8 @@
 namespace quelva {
 
 // The client's landing pages: the five generic operations over
-// "product_landing_pages" and a list that passes its parameters on.
+// "product_landing_pages", a list that passes its parameters on, and the
+// page's lite orders report.
 class ProductLandingPageRepository final
     : public ResourceRepository<ProductLandingPage, ProductLandingPageCreate, ProductLandingPageUpdate> {
  public:
@@ -14,6 +15,15 @@ class ProductLandingPageRepository final
 
   [[nodiscard]] ProductLandingPage modelFromJson(const Json& json) const override {
     return ProductLandingPage::fromJson(json);
+  }
+
+  // GET "/stores/<store>/product_landing_pages/<page>/analytics/lor", read
+  // tolerantly. Announces nothing and converts no error.
+  QCoro::Task<LiteOrdersReport> liteOrdersReport(QString pageId, QString storeId) {
+    const QString path = QStringLiteral("/stores/%1/%2/%3/analytics/lor")
+                             .arg(pathSegment(storeId), resource(), pathSegment(pageId));
+    const HttpResponse reply = co_await client().get(path);
+    co_return LiteOrdersReport::fromApiResponse(reply.data());
   }
 };
 

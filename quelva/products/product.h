@@ -4,7 +4,9 @@
 #include "quelva/categories/category.h"
 #include "quelva/core/boxed.h"
 #include "quelva/core/record.h"
+#include "quelva/products/product_integrations.h"
 #include "quelva/products/product_status.h"
+#include "quelva/reports/lite_orders_report.h"
 
 namespace quelva {
 
@@ -103,21 +105,20 @@ struct Product {
   Number dislikes = 0;
   ProductStatus status = ProductStatus::draft;
   ProductType type = ProductType::physical;
-  // Held as read until the per-product integration records are typed.
-  Json integrationsDataJson;
+  std::optional<IntegrationsData> integrationsData;
   std::optional<DateTime> verifiedAt;
   std::optional<DateTime> blockedAt;
   JsonObject metadata;
   // The product's lite orders report, fetched on its own: never part of the
-  // product's JSON. Held as JSON until its record is typed.
-  Json lor;
+  // product's JSON.
+  std::optional<LiteOrdersReport> lor;
 
   QUELVA_RECORD(Product, QF(id), QF(createdAt), QF(updatedAt), QF(slug), QF(decoration), QF(name), QF(photoUrl),
                 QF(media), QF(storeId), QF(shippingMethodId), QF(shippingPriceId), QF(categoryId), QF(category),
                 QF(categoryRelation), QF(title), QF(description), QF(body), QF(sku), QF(barcode), QF(price),
                 QF(cost), QF(discount), QF(stock), QF(sold).orDefault(), QF(views).orDefault(),
                 QF(likes).orDefault(), QF(variant), QF(offers), QF(addons), QF(dislikes).orDefault(),
-                QF(status).orDefault(), QF(type).orDefault(), field("integrationsData", &Self::integrationsDataJson),
+                QF(status).orDefault(), QF(type).orDefault(), QF(integrationsData),
                 QF(verifiedAt), QF(blockedAt), QF(metadata).orDefault(), QF(lor).notInJson())
 };
 
@@ -146,7 +147,7 @@ struct ProductCreate {
   std::optional<ProductVariant> variant;
   std::optional<QList<ProductOffer>> offers;
   std::optional<QList<ProductAddon>> addons;
-  Json integrationsDataJson;
+  std::optional<IntegrationsData> integrationsData;
   ProductStatus status = ProductStatus::draft;
   ProductType type = ProductType::physical;
   JsonObject metadata;
@@ -154,7 +155,7 @@ struct ProductCreate {
   QUELVA_RECORD(ProductCreate, QF(id), QF(name), QF(slug), QF(decoration), QF(photoUrl), QF(media), QF(storeId),
                 QF(shippingMethodId), QF(shippingPriceId), QF(categoryId), QF(category), QF(title),
                 QF(description), QF(body), QF(sku), QF(barcode), QF(price), QF(cost), QF(discount), QF(stock),
-                QF(variant), QF(offers), QF(addons), field("integrationsData", &Self::integrationsDataJson),
+                QF(variant), QF(offers), QF(addons), QF(integrationsData),
                 QF(status).orDefault(), QF(type).orDefault(), QF(metadata).orDefault())
 };
 
@@ -184,7 +185,7 @@ struct ProductUpdate {
   std::optional<ProductVariant> variant;
   std::optional<QList<ProductOffer>> offers;
   std::optional<QList<ProductAddon>> addons;
-  Json integrationsDataJson;
+  std::optional<IntegrationsData> integrationsData;
   std::optional<ProductStatus> status;
   std::optional<ProductType> type;
   std::optional<JsonObject> metadata;
@@ -193,7 +194,7 @@ struct ProductUpdate {
   QUELVA_RECORD(ProductUpdate, QF(name), QF(slug), QF(decoration), QF(photoUrl), QF(media), QF(storeId),
                 QF(shippingMethodId), QF(shippingPriceId), QF(categoryId), QF(category), QF(title),
                 QF(description), QF(body), QF(sku), QF(barcode), QF(price), QF(cost), QF(discount), QF(stock),
-                QF(variant), QF(offers), QF(addons), field("integrationsData", &Self::integrationsDataJson),
+                QF(variant), QF(offers), QF(addons), QF(integrationsData),
                 QF(status), QF(type), QF(metadata), QF(setToNull).notInJson())
 };
 

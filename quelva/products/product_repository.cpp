@@ -27,4 +27,11 @@ QCoro::Task<ProductReport> ProductRepository::report(QString productId, QString 
   co_return ProductReport::fromJson(reply.data());
 }
 
+QCoro::Task<LiteOrdersReport> ProductRepository::liteOrdersReport(QString productId, QString storeId) {
+  const QString path = QStringLiteral("/stores/%1/%2/%3/analytics/lor")
+                           .arg(pathSegment(storeId), resource(), pathSegment(productId));
+  const HttpResponse reply = co_await client().get(path);
+  co_return LiteOrdersReport::fromApiResponse(reply.data());
+}
+
 }  // namespace quelva

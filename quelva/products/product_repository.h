@@ -27,6 +27,10 @@ class ProductRepository final : public ResourceRepository<Product, ProductCreate
   // GET "/stores/<store>/products/<product>/report". Announces nothing and
   // converts no error.
   QCoro::Task<ProductReport> report(QString productId, QString storeId);
+
+  // GET "/stores/<store>/products/<product>/analytics/lor", read tolerantly.
+  // Announces nothing and converts no error.
+  QCoro::Task<LiteOrdersReport> liteOrdersReport(QString productId, QString storeId);
 };
 
 }  // namespace quelva

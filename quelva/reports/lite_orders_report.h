@@ -3,6 +3,7 @@
 // product or a landing page: per row (a day, as the charts draw it) the
 // completed, cancelled and other orders, plus a total and two times.
 #include "quelva/core/json.h"
+#include "quelva/core/record.h"
 
 #include <QList>
 #include <QString>
@@ -46,4 +47,18 @@ struct LiteOrdersReport {
 
 std::size_t qHash(const LiteOrdersReport& report, std::size_t seed = 0) noexcept;
 
+namespace record {
+
+// Lets records hold a report beside their own fields (`lor`, never part of
+// their JSON): compared, hashed and shown, read tolerantly, and without a
+// JSON form of its own, so it writes nothing but null.
+template <>
+struct Codec<LiteOrdersReport> {
+  static LiteOrdersReport read(const Raw& v) { return LiteOrdersReport::fromJson(Json(v)); }
+  static void write(Raw& out, const LiteOrdersReport&) { out = nullptr; }
+  static void text(QString& out, const LiteOrdersReport& v) { out += v.toString(); }
+  static std::size_t hash(const LiteOrdersReport& v, std::size_t seed) { return qHash(v, seed); }
+};
+
+}  // namespace record
 }  // namespace quelva

@@ -62,9 +62,9 @@ QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId) {
   co_return out;
 }
 
-QCoro::Task<Json> StoreRepository::liteOrdersReport(QString storeId) {
+QCoro::Task<LiteOrdersReport> StoreRepository::liteOrdersReport(QString storeId) {
   const HttpResponse reply = co_await client().get(storePath(storeId, QStringLiteral("/analytics/lor")));
-  co_return reply.data();
+  co_return LiteOrdersReport::fromApiResponse(reply.data());
 }
 
 QCoro::Task<Json> StoreRepository::addCustomDomain(QString name, QString storeId) {

@@ -2,6 +2,7 @@
 #include "quelva/core/resource_repository.h"
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_invites_repository.h"
+#include "quelva/reports/lite_orders_report.h"
 #include "quelva/stores/store_summary.h"
 
 #include <QMap>
@@ -32,7 +33,7 @@ class StoreRepository final : public StoreRepositoryBase {
   // Orders per day, earliest first.
   QCoro::Task<QMap<DateTime, qint64>> chart(QString storeId);
   // The reply body as it came, for the lite orders report's reader.
-  QCoro::Task<Json> liteOrdersReport(QString storeId);
+  QCoro::Task<LiteOrdersReport> liteOrdersReport(QString storeId);
 
   // The custom domain; each reply is the server's object as it came.
   QCoro::Task<Json> addCustomDomain(QString name, QString storeId);

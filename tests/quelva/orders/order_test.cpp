@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "`canceled` is not one of the supported values: draft, pending, review, accepted, processing, "
                  "completed, cancelled"},
         BadOrder{"TotalAsText", "total", "\"100\"", "Order.total"},
+        BadOrder{"StoreWithoutName", "store", R"({"id": "sto_1"})", "Order.store"},
         BadOrder{"AddonValueNotNumber", "items", R"([{"productId":"p","productName":"n","addons":{"a":"x"}}])",
                  "Order.items[0].addons"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -181,6 +182,25 @@ TEST(OrderValueTest, EqualityFollowsTheDataAndTheShippingMethodIsTyped) {
   Json badMethod = json;
   badMethod.raw()["shippingMethod"].erase("policy");
   EXPECT_THROW((void)Order::fromJson(badMethod), ArgumentError);
+}
+
+TEST(OrderValueTest, TheStoreComesTypedWhenIncluded) {
+  QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/stores.json"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const Json stores = Json::parse(file.readAll());
+  Json json = minimalOrder();
+  EXPECT_FALSE(Order::fromJson(json).store);
+  json.raw()["store"] = nullptr;
+  EXPECT_FALSE(Order::fromJson(json).store);
+  json.raw()["store"] = stores.raw()[0];
+  json.raw()["store"]["integrations"] = Json::Raw::parse(R"({"yalidine": {"id": "y1", "token": "secret-tok"}})");
+  const Order order = Order::fromJson(json);
+  ASSERT_TRUE(order.store);
+  EXPECT_EQ(order.store->id.toStdString(), stores.raw()[0]["id"].get<std::string>());
+  EXPECT_EQ(Order::fromJson(order.toJson()), order);
+  // The included store's carrier keys stay out of the order's text form.
+  ASSERT_TRUE(order.store->integrations.yalidine);
+  EXPECT_FALSE(order.toString().contains(QStringLiteral("secret-tok")));
 }
 
 }  // namespace

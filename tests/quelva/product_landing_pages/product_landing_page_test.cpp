@@ -1,6 +1,8 @@
 #include "quelva/product_landing_pages/landing_page_defaults.h"
 #include "quelva/product_landing_pages/product_landing_page.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,8 +55,21 @@ INSTANTIATE_TEST_SUITE_P(
                                   "name": "n", "description": "d", "defaults": {}})",
                               false},
                       PageRow{"BadEmbeddedProduct", "product", R"({"id": "prd_1"})", false},
+                      PageRow{"BadEmbeddedStore", "store", R"({"id": "sto_1"})", false},
                       PageRow{"Lor", "lor", R"({"totalOrders": 3})", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LandingPageTest, EmbedsASampleStoreWhole) {
+  QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/stores.json"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const Json stores = Json::parse(file.readAll());
+  Json json = pageJson();
+  json.raw()["store"] = stores.raw()[0];
+  const ProductLandingPage page = ProductLandingPage::fromJson(json);
+  ASSERT_TRUE(page.store.has_value());
+  EXPECT_EQ(page.store->id, QString::fromStdString(stores.raw()[0]["id"].get<std::string>()));
+  EXPECT_EQ(ProductLandingPage::fromJson(page.toJson()), page);
+}
 
 TEST(LandingPageTest, WritesThirteenKeysWithNullsForTheAbsentOnes) {
   const ProductLandingPage page = ProductLandingPage::fromJson(pageJson());

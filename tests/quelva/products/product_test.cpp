@@ -63,6 +63,7 @@ TEST(ProductTest, NestedPartsAndPassThroughValuesSurviveAWriteAndARead) {
     "offers": [{"code": "x2", "title": "Deux", "price": 2800.0, "minQuantity": 2}],
     "addons": [{"title": "Gift box", "price": 500}],
     "status": "published", "type": "digital", "verifiedAt": "2026-12-03T00:00:00.000Z",
+    "integrationsData": {"paymentMethodData": {}, "metaPixelData": {"ids": ["px1"], "objective": "purchase"}},
     "metadata": {"b": 1, "a": [true]}})"));
   const Product product = Product::fromJson(json);
   ASSERT_TRUE(product.variant.has_value());
@@ -74,7 +75,9 @@ TEST(ProductTest, NestedPartsAndPassThroughValuesSurviveAWriteAndARead) {
   ASSERT_TRUE(medium.child);
   EXPECT_EQ(medium.child->name, QStringLiteral("option"));
   EXPECT_TRUE(medium.child->options.at(0).mustSelectChild);
-  EXPECT_TRUE(product.lor.isNull());
+  EXPECT_FALSE(product.lor);
+  ASSERT_TRUE(product.integrationsData.has_value());
+  EXPECT_EQ(product.toJson().raw()["integrationsData"]["paymentMethodData"].dump(), R"({"enabled":false,"methodIds":[]})");
   EXPECT_FALSE(product.updatedAt.isUtc());
 
   const Json written = product.toJson();
@@ -169,7 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadRow{"OfferWithoutTitle", "offers", R"([{"code":"c"}])", "Product.offers[0].title"},
         BadRow{"UnknownOptionType", "variant", R"({"options":[{"type":"colour"}]})",
                "`colour` is not one of the supported values: color, image, text"},
-        BadRow{"BadDate", "blockedAt", R"("yesterday")", "Product.blockedAt"}),
+        BadRow{"BadDate", "blockedAt", R"("yesterday")", "Product.blockedAt"},
+        BadRow{"UnknownPixelObjective", "integrationsData", R"({"metaPixelData":{"objective":"buyNow"}})",
+               "`buyNow` is not one of the supported values: none, lead, purchase, viewContent, addToCart, initiateCheckout"},
+        BadRow{"IntegrationsNotAnObject", "integrationsData", "[]", "Product.integrationsData: expected an object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProductTest, UpdateSendsTheSetFieldsAndTheClearedKeys) {
