@@ -117,6 +117,11 @@ UserRepository& Quelva::users() const {
   return *users_;
 }
 
+std::optional<QString> Quelva::signedInUserId() const {
+  if (!users_ || !users_->auth()) return std::nullopt;
+  return users_->auth()->user.id;
+}
+
 Realtime& Quelva::realtime() const {
   if (!realtime_) throw std::logic_error("realtime is not available before init");
   return *realtime_;

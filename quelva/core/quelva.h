@@ -60,6 +60,8 @@ class Quelva final {
   // Built by init, which restores the session through it; throws
   // std::logic_error naming the member before.
   [[nodiscard]] UserRepository& users() const;
+  // The signed-in user's id, or nothing before init and without a session.
+  [[nodiscard]] std::optional<QString> signedInUserId() const;
   // This process's id towards the realtime service; empty before init.
   [[nodiscard]] const QString& clientId() const noexcept { return clientId_; }
 

@@ -67,7 +67,7 @@ FeedbackServices platformFeedbackServices() {
     return uploadBytes(quelva::qv().client(), std::move(bytes), std::move(fileName), std::move(folder));
   };
   services.createFeedback = [](quelva::Json body) { return createFeedback(quelva::qv().feedbacks(), std::move(body)); };
-  services.currentUserId = []() -> std::optional<QString> { return std::nullopt; };
+  services.currentUserId = [] { return quelva::qv().signedInUserId(); };
   services.pickAttachments = pickAndUpload;
   services.editImage = editImageWithNote;
   services.download = downloadPlain;

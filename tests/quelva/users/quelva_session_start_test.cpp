@@ -24,6 +24,7 @@ class QuelvaSessionStart : public test_support::FakePlatformTest {
 TEST_F(QuelvaSessionStart, InitRestoresTheStoredSessionBeforeTheConfiguration) {
   auto& qv = quelva::qv();
   EXPECT_THROW((void)qv.users(), std::logic_error);
+  EXPECT_FALSE(qv.signedInUserId());
   const QString token = server().issueToken(QStringLiteral("usr_merchant01"));
   const Json user = Json(server().record("users", "usr_merchant01"));
   auto storage = std::make_shared<quelva::InMemoryQuelvaStorage>();
@@ -38,6 +39,7 @@ TEST_F(QuelvaSessionStart, InitRestoresTheStoredSessionBeforeTheConfiguration) {
 
   ASSERT_TRUE(qv.users().auth());
   EXPECT_EQ(qv.users().auth()->user.id, "usr_merchant01");
+  EXPECT_EQ(qv.signedInUserId(), QStringLiteral("usr_merchant01"));  // what feedback reports carry
   EXPECT_EQ(qv.client().header("Authorization"), "Bearer " + token.toUtf8());
   QStringList order;
   for (const auto& request : server().requests())
