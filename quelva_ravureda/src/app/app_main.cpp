@@ -127,6 +127,13 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
                               AppLinksService::instance(), appLinkRules(), *objects->unlock});
     auto* configs = new ConfigProviderWidget(quelva::qv().configs(), root);
     context.window->setCentralWidget(configs);
+    if (objects->configRefetch) {
+      // Started offline: the views get the configuration once it arrives.
+      QObject::connect(objects->configRefetch, &ConfigRefetch::configurationLoaded, &configs->provider(),
+                       [provider = &configs->provider()](const quelva::AppConfig& config) {
+                         provider->setConfig(std::make_shared<const quelva::AppConfig>(config));
+                       });
+    }
     startConfigHandler(context, objects, configs, root);
     if (context.signInPainted) {
       // The sign-in route may come after a redirect: wait for it, then for

@@ -46,7 +46,8 @@ class ConfigProviderWidget final : public QWidget {
 
  public:
   // Starts loading at once (nobody waits for it); `repository` outlives the
-  // widget. A failed load leaves the configuration null for the whole run.
+  // widget. A failed load leaves the configuration null until a later fetch
+  // hands one to the provider.
   explicit ConfigProviderWidget(quelva::ConfigRepository& repository, QWidget* child = nullptr,
                                 QWidget* parent = nullptr);
 
