@@ -90,6 +90,10 @@ class ModelRepository {
  protected:
   [[nodiscard]] QString collectionPath() const { return u'/' + resource_; }
   [[nodiscard]] QString recordPath(const QString& id) const { return collectionPath() + u'/' + pathSegment(id); }
+  // "/stores/<store>/<resource>/<id>": a record seen from inside its store.
+  [[nodiscard]] QString inStorePath(const QString& storeId, const QString& id) const {
+    return QStringLiteral("/stores/") + pathSegment(storeId) + recordPath(id);
+  }
 
   void announceFound(const M& record) const {
     if (findStream_) findStream_->announce(record);

@@ -20,8 +20,7 @@ class ProductLandingPageRepository final
   // GET "/stores/<store>/product_landing_pages/<page>/analytics/lor", read
   // tolerantly. Announces nothing and converts no error.
   QCoro::Task<LiteOrdersReport> liteOrdersReport(QString pageId, QString storeId) {
-    const QString path = QStringLiteral("/stores/%1/%2/%3/analytics/lor")
-                             .arg(pathSegment(storeId), resource(), pathSegment(pageId));
+    const QString path = inStorePath(storeId, pageId) + QStringLiteral("/analytics/lor");
     const HttpResponse reply = co_await client().get(path);
     co_return LiteOrdersReport::fromApiResponse(reply.data());
   }

@@ -21,15 +21,13 @@ QCoro::Task<ListResponse<Product>> ProductRepository::list(ProductListOptions op
 }
 
 QCoro::Task<ProductReport> ProductRepository::report(QString productId, QString storeId) {
-  const QString path = QStringLiteral("/stores/%1/%2/%3/report")
-                           .arg(pathSegment(storeId), resource(), pathSegment(productId));
+  const QString path = inStorePath(storeId, productId) + QStringLiteral("/report");
   const HttpResponse reply = co_await client().get(path);
   co_return ProductReport::fromJson(reply.data());
 }
 
 QCoro::Task<LiteOrdersReport> ProductRepository::liteOrdersReport(QString productId, QString storeId) {
-  const QString path = QStringLiteral("/stores/%1/%2/%3/analytics/lor")
-                           .arg(pathSegment(storeId), resource(), pathSegment(productId));
+  const QString path = inStorePath(storeId, productId) + QStringLiteral("/analytics/lor");
   const HttpResponse reply = co_await client().get(path);
   co_return LiteOrdersReport::fromApiResponse(reply.data());
 }
