@@ -1,5 +1,7 @@
 #include "quelva/attachments/attachment.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "quelva/configs/app_config.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva {
 
 std::optional<AIModelTools> aiModelToolsFromJson(const Json::Raw& value) {
@@ -62,5 +64,28 @@ Json AppConfig::toJson() const {
   }
   return out;
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(UpdateConfig)
+QUELVA_DEFINE_RECORD(PopupAction)
+QUELVA_DEFINE_RECORD(PopupConfig)
+QUELVA_DEFINE_RECORD(PartnersProgramSubfeatures)
+QUELVA_DEFINE_RECORD(OnboardingConfig)
+QUELVA_DEFINE_RECORD(FeatureConfig)
+QUELVA_DEFINE_RECORD(PaymentMethodConfig)
+QUELVA_DEFINE_RECORD(PaymentConfig)
+QUELVA_DEFINE_RECORD(StorePaymentMethod)
+QUELVA_DEFINE_RECORD(StorePaymentMethodsConfig)
+QUELVA_DEFINE_RECORD(CurrencyConfig)
+QUELVA_DEFINE_RECORD(LanguageConfig)
+QUELVA_DEFINE_RECORD(ExtraConfig)
+QUELVA_DEFINE_RECORD(AIModelPricing)
+QUELVA_DEFINE_RECORD(AIModelTools)
+QUELVA_DEFINE_RECORD(AIModel)
+QUELVA_DEFINE_RECORD(AIModelsConfig)
+QUELVA_DEFINE_RECORD_OWN_JSON(AppConfig)
 
 }  // namespace quelva

@@ -205,7 +205,7 @@ struct AppConfig {
   std::optional<ExtraConfig> extra;
 
   // Field table in the writer's key order.
-  QUELVA_RECORD(AppConfig, QF(update), QF(popups), QF(features), QF(payments), QF(storePaymentMethods),
+  QUELVA_RECORD_OWN_JSON(AppConfig, "AppConfig", QF(update), QF(popups), QF(features), QF(payments), QF(storePaymentMethods),
                 QF(currencies), QF(aiModels), QF(languages), QF(extra))
 
   // Applies the fallback place of "aiModels" before the generic reader.

@@ -26,4 +26,13 @@ void throwUnknown(const Table& table, const Json::Raw& value) {
   throw ArgumentError(QLatin1Char('`') + shown + QStringLiteral("` is not one of the supported values: ") + table.joined);
 }
 
+qsizetype indexFromJson(const Table& table, const Json::Raw& value) {
+  if (value.is_null()) throwMissing(table);
+  if (value.is_string()) {
+    const qsizetype index = table.texts.indexOf(QString::fromStdString(value.get_ref<const std::string&>()));
+    if (index >= 0) return index;
+  }
+  throwUnknown(table, value);
+}
+
 }  // namespace quelva::enum_detail

@@ -54,6 +54,8 @@ struct Table {
 Table parseSpec(std::string_view spec);
 [[noreturn]] void throwMissing(const Table& table);
 [[noreturn]] void throwUnknown(const Table& table, const Json::Raw& value);
+// The index of the value's text in the table, or the errors of enumFromJson.
+qsizetype indexFromJson(const Table& table, const Json::Raw& value);
 }  // namespace enum_detail
 
 template <QuelvaEnum E>
@@ -99,13 +101,7 @@ std::optional<E> enumFromText(const QString& text) {
 // ArgumentError.
 template <QuelvaEnum E>
 E enumFromJson(const Json::Raw& value) {
-  const auto& table = enumTable<E>();
-  if (value.is_null()) enum_detail::throwMissing(table);
-  if (value.is_string()) {
-    const qsizetype index = table.texts.indexOf(QString::fromStdString(value.get_ref<const std::string&>()));
-    if (index >= 0) return static_cast<E>(index);
-  }
-  enum_detail::throwUnknown(table, value);
+  return static_cast<E>(enum_detail::indexFromJson(enumTable<E>(), value));
 }
 
 // Strict reading where null gives a default.

@@ -1,4 +1,4 @@
-#include "quelva/core/record.h"
+#include "quelva/core/record_codec.h"
 
 namespace quelva::record {
 
@@ -44,6 +44,40 @@ void appendJsonText(QString& out, const Raw& value) {
       return;
     }
     default: out += QString::fromUtf8(Json(value).dump());
+  }
+}
+
+const Raw* fieldValue(const Raw& object, const char* key, const char* altKey, unsigned policy) {
+  const Raw* value = nullptr;
+  if (const auto it = object.find(key); it != object.end() && !it->is_null()) value = &*it;
+  if (!value && altKey) {
+    if (const auto it = object.find(altKey); it != object.end() && !it->is_null()) value = &*it;
+  }
+  if (value && (policy & kEmptyObjectAsNull) && value->is_object() && value->empty()) value = nullptr;
+  return value;
+}
+
+Json numberFromText(const Raw& text) {
+  Json parsed;
+  try {
+    parsed = Json::parse(QByteArray::fromStdString(text.get<std::string>()));
+  } catch (const FormatException&) {
+  }
+  if (!parsed.isNumber()) throw ReadFailure{{}, QStringLiteral("expected a number, got a text that holds none")};
+  return parsed;
+}
+
+void rethrowWithin(const QString& segment) {
+  try {
+    throw;
+  } catch (ReadFailure& f) {
+    f.path = joinPath(segment, f.path);
+    throw;
+  } catch (const ArgumentError& e) {
+    throw ArgumentError(e.message(), joinPath(segment, e.path()));
+  } catch (const FormatException& e) {
+    // A custom codec's or a leaf parser's own error (a bad date-time text).
+    throw ReadFailure{segment, e.message()};
   }
 }
 

@@ -28,13 +28,12 @@ namespace record {
 // The history is written without its absent members rather than with nulls.
 template <>
 struct Codec<FeedbackHistoryEvent> {
-  static FeedbackHistoryEvent read(const Raw& v) { return readRecord<FeedbackHistoryEvent>(v); }
-  static void write(Raw& out, const FeedbackHistoryEvent& v) {
-    writeRecord(out, v);
-    out = std::move(dropNullMembers(Json(std::move(out))).raw());
+  static FeedbackHistoryEvent read(const Raw& v) { return FeedbackHistoryEvent::quelvaRead(v); }
+  static void write(Raw& out, const FeedbackHistoryEvent& v);
+  static void text(QString& out, const FeedbackHistoryEvent& v) { FeedbackHistoryEvent::quelvaText(out, v); }
+  static std::size_t hash(const FeedbackHistoryEvent& v, std::size_t seed) {
+    return FeedbackHistoryEvent::quelvaHash(v, seed);
   }
-  static void text(QString& out, const FeedbackHistoryEvent& v) { textRecord(out, v); }
-  static std::size_t hash(const FeedbackHistoryEvent& v, std::size_t seed) { return hashRecord(v, seed); }
 };
 }  // namespace record
 

@@ -1,5 +1,7 @@
 #include "quelva/files/file_object.h"
 
+#include "quelva/core/record_codec.h"
+
 #include <QHash>
 
 namespace quelva {
@@ -60,5 +62,13 @@ QString FileObject::niceName() const {
   if (pieces.last().isEmpty()) pieces.removeLast();
   return pieces.isEmpty() ? QString() : pieces.last();
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(FileMetadata)
+QUELVA_DEFINE_RECORD(FileObject)
+QUELVA_DEFINE_RECORD(FileListResponse)
 
 }  // namespace quelva

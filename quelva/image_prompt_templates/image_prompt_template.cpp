@@ -1,5 +1,7 @@
 #include "quelva/image_prompt_templates/image_prompt_template.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva::prompt_template_codec {
 
 QStringList readTags(const Json::Raw& value) {
@@ -21,3 +23,9 @@ QStringList readTags(const Json::Raw& value) {
 }
 
 }  // namespace quelva::prompt_template_codec
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(ImagePromptTemplate)
+
+}  // namespace quelva

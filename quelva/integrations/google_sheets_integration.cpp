@@ -1,5 +1,7 @@
 #include "quelva/integrations/google_sheets_integration.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva {
 
 const QList<GoogleSheetsColumn>& defaultGoogleSheetsColumns() {
@@ -35,5 +37,12 @@ const QList<GoogleSheetsColumn>& defaultGoogleSheetsColumns() {
   }();
   return columns;
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(GoogleSheetsColumn)
+QUELVA_DEFINE_RECORD(GoogleSheetsIntegration)
 
 }  // namespace quelva

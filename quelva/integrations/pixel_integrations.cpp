@@ -1,5 +1,7 @@
 #include "quelva/integrations/pixel_integrations.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva {
 
 namespace {
@@ -44,5 +46,15 @@ QString label(TiktokPixelEvent event) {
   }
   return {};
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(MetaPixel)
+QUELVA_DEFINE_RECORD(FacebookMarketingOAuth)
+QUELVA_DEFINE_RECORD(MetaPixelIntegration)
+QUELVA_DEFINE_RECORD(TiktokPixel)
+QUELVA_DEFINE_RECORD(TiktokPixelIntegration)
 
 }  // namespace quelva

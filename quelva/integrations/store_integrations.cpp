@@ -1,5 +1,7 @@
 #include "quelva/integrations/store_integrations.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva {
 
 StoreIntegrations storeIntegrationsFromJson(const Json& value) {
@@ -20,5 +22,11 @@ Json storeIntegrationsToJson(const std::optional<StoreIntegrations>& integration
   if (!integrations) return Json();
   return storeIntegrationsToJson(*integrations);
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(StoreIntegrations)
 
 }  // namespace quelva

@@ -1,5 +1,7 @@
 #include "quelva/orders/order.h"
 
+#include "quelva/core/record_codec.h"
+
 #include <cmath>
 
 namespace quelva {
@@ -47,5 +49,17 @@ QList<CustomOrderTagHistory> customOrderTagHistories(const Order& order) {
 QList<CustomOrderTag> customOrderTags(const JsonObject& storeMetadata) {
   return entriesOf<CustomOrderTag>(storeMetadata, "customOrderTags");
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(OrderItem)
+QUELVA_DEFINE_RECORD(Order)
+QUELVA_DEFINE_RECORD(OrderCreate)
+QUELVA_DEFINE_RECORD(OrderUpdate)
+QUELVA_DEFINE_RECORD(OrderHistoryEvent)
+QUELVA_DEFINE_RECORD(CustomOrderTag)
+QUELVA_DEFINE_RECORD(CustomOrderTagHistory)
 
 }  // namespace quelva

@@ -1,5 +1,7 @@
 #include "quelva/orders/order_repository.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva {
 
 namespace {
@@ -120,5 +122,11 @@ qint64 OrderRepository::dispatchedCount(const Json& reply) {
   const Json count = reply.value(QStringLiteral("dispatchedCount"));
   return count.isNumber() ? count.toInt() : 0;
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(OrderPricing)
 
 }  // namespace quelva

@@ -1,5 +1,7 @@
 #include "quelva/orders/orders_dispatch_strategy.h"
 
+#include "quelva/core/record_codec.h"
+
 #include <cmath>
 
 namespace quelva {
@@ -18,5 +20,24 @@ QMap<QString, qint64> dispatchWeightsFromJson(const Json::Raw& value) {
   }
   return out;
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(OrdersDispatchStrategyFirstUpdate)
+QUELVA_DEFINE_RECORD(OrdersDispatchStrategyRandom)
+QUELVA_DEFINE_RECORD(OrdersDispatchStrategyWeightedRandom)
+QUELVA_DEFINE_RECORD(OrdersDispatchStrategyRoundRobin)
+QUELVA_DEFINE_RECORD(OrdersDispatchStrategyManualOnly)
+QUELVA_DEFINE_RECORD(OrdersDispatchStrategyPriority)
+
+OrdersDispatchStrategy ordersDispatchStrategyFromJson(const Json& json) {
+  return record::read<OrdersDispatchStrategy>(json, "OrdersDispatchStrategy");
+}
+
+Json ordersDispatchStrategyToJson(const OrdersDispatchStrategy& strategy) { return record::write(strategy); }
+
+QString ordersDispatchStrategyToString(const OrdersDispatchStrategy& strategy) { return record::text(strategy); }
 
 }  // namespace quelva

@@ -54,12 +54,8 @@ using OrdersDispatchStrategy =
     std::variant<OrdersDispatchStrategyFirstUpdate, OrdersDispatchStrategyRandom, OrdersDispatchStrategyWeightedRandom,
                  OrdersDispatchStrategyRoundRobin, OrdersDispatchStrategyManualOnly, OrdersDispatchStrategyPriority>;
 
-inline OrdersDispatchStrategy ordersDispatchStrategyFromJson(const Json& json) {
-  return record::read<OrdersDispatchStrategy>(json, "OrdersDispatchStrategy");
-}
-inline Json ordersDispatchStrategyToJson(const OrdersDispatchStrategy& strategy) { return record::write(strategy); }
-inline QString ordersDispatchStrategyToString(const OrdersDispatchStrategy& strategy) {
-  return record::text(strategy);
-}
+[[nodiscard]] OrdersDispatchStrategy ordersDispatchStrategyFromJson(const Json& json);
+[[nodiscard]] Json ordersDispatchStrategyToJson(const OrdersDispatchStrategy& strategy);
+[[nodiscard]] QString ordersDispatchStrategyToString(const OrdersDispatchStrategy& strategy);
 
 }  // namespace quelva

@@ -1,5 +1,7 @@
 #include "quelva/realtime/realtime_crud_event.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva {
 
 std::optional<RealtimeCrudEvent> RealtimeCrudEvent::fromPayload(const Json& payload) {
@@ -10,5 +12,11 @@ std::optional<RealtimeCrudEvent> RealtimeCrudEvent::fromPayload(const Json& payl
     return std::nullopt;
   }
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(RealtimeCrudEvent)
 
 }  // namespace quelva

@@ -1,5 +1,7 @@
 #include "quelva/reports/product_report.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace quelva::report_codec {
 
 namespace {
@@ -30,3 +32,15 @@ ReportCounts readCounts(const Json::Raw& value) { return readMap<qint64>(value, 
 ReportStateCounts readStateCounts(const Json::Raw& value) { return readMap<ReportCounts>(value, readCounts); }
 
 }  // namespace quelva::report_codec
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(DayMetrics)
+QUELVA_DEFINE_RECORD(WeekMetrics)
+QUELVA_DEFINE_RECORD(MonthMetrics)
+QUELVA_DEFINE_RECORD(TimeFrameTotals)
+QUELVA_DEFINE_RECORD(StateFrameTotals)
+QUELVA_DEFINE_RECORD(Totals)
+QUELVA_DEFINE_RECORD(ProductReport)
+
+}  // namespace quelva

@@ -1,5 +1,7 @@
 #include "quelva/stores/store_invite.h"
 
+#include "quelva/core/record_codec.h"
+
 #include "quelva/stores/store.h"
 #include "quelva/users/user.h"
 
@@ -74,5 +76,12 @@ bool hasScope(const AuthResponse& session, const Store& store, const QString& sc
   const auto it = store.members.constFind(session.user.id);
   return memberHasScope(it == store.members.constEnd() ? nullptr : &*it, scope);
 }
+
+}  // namespace quelva
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(StoreInviteStore)
+QUELVA_DEFINE_RECORD(StoreInvite)
 
 }  // namespace quelva

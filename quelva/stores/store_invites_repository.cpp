@@ -1,5 +1,7 @@
 #include "quelva/stores/store_invites_repository.h"
 
+#include "quelva/core/record_codec.h"
+
 #include "quelva/core/model_repository.h"
 #include "quelva/core/quelva_validation_exception.h"
 

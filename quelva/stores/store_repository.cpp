@@ -1,5 +1,7 @@
 #include "quelva/stores/store_repository.h"
 
+#include "quelva/core/record_codec.h"
+
 #include <QDebug>
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/updater/linux_self_update_facility.h"
 
+#include "quelva/core/record_codec.h"
+
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/updater/update_paths.h"
 

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/updater/update_manifest.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace ravureda {
 
 std::optional<UpdateManifestItem> newestItem(const UpdateManifest& manifest, const QString& platform) {
@@ -16,5 +18,14 @@ qint64 buildNumberValue(const QString& buildNumber) {
   const qint64 value = buildNumber.trimmed().toLongLong(&ok, 10);
   return ok ? value : 0;
 }
+
+}  // namespace ravureda
+
+namespace ravureda {
+
+QUELVA_DEFINE_RECORD(UpdateChange)
+QUELVA_DEFINE_RECORD(UpdateManifestItem)
+QUELVA_DEFINE_RECORD(UpdateManifest)
+QUELVA_DEFINE_RECORD(UpdateFileHash)
 
 }  // namespace ravureda

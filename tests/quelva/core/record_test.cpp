@@ -1,4 +1,5 @@
 #include "quelva/core/record.h"
+#include "quelva/core/record_codec.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,13 @@ struct Random {
   QUELVA_UNION_RECORD(Random, "Strategy", "type", "random", QF(type).orDefault().notInValue())
 };
 using Strategy = std::variant<RoundRobin, Random>;
+
+QUELVA_DEFINE_RECORD(Line)
+QUELVA_DEFINE_RECORD(Sample)
+QUELVA_DEFINE_RECORD(Carrier)
+QUELVA_DEFINE_RECORD(Patch)
+QUELVA_DEFINE_RECORD(RoundRobin)
+QUELVA_DEFINE_RECORD(Random)
 
 }  // namespace fixture
 

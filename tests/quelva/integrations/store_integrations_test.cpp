@@ -2,6 +2,8 @@
 
 #include "tests/quelva/integrations/record_rows.h"
 
+#include "quelva/core/record_codec.h"
+
 namespace {
 
 using namespace quelva;
@@ -63,6 +65,9 @@ struct HolderUpdate {
   std::optional<StoreIntegrations> integrations;
   QUELVA_RECORD(HolderUpdate, QF(integrations).writeWith(&storeIntegrationsToJson))
 };
+
+QUELVA_DEFINE_RECORD(Holder)
+QUELVA_DEFINE_RECORD(HolderUpdate)
 
 TEST(StoreIntegrations, AsAFieldOfAStoreAndOfAStoreUpdate) {
   for (const char* in : {"{}", R"({"integrations":null})"}) {
