@@ -1,7 +1,7 @@
 # Shared helpers for the project's targets. Every library takes its sources from
 # its own folder (new files are picked up without editing a list), sees the
-# checkout root as include root ("quelva/core/json.h") and shares one set of
-# precompiled headers.
+# checkout root as include root ("quelva/core/json.h") and, with QUELVA_PCH,
+# shares one set of precompiled headers.
 
 set(QUELVA_PCH_HEADERS
   <QtCore/QtCore>
@@ -30,7 +30,9 @@ function(quelva_add_library name type dir)
   add_library(${name} ${type} ${sources})
   quelva_common_options(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
-  target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_HEADERS} ${ARG_PCH})
+  if(QUELVA_PCH)
+    target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_HEADERS} ${ARG_PCH})
+  endif()
 endfunction()
 
 # quelva_add_test(NAME DIR LINKS ...): one GoogleTest program from every
@@ -45,7 +47,9 @@ function(quelva_add_test name dir)
   quelva_common_options(${name})
   target_link_libraries(${name} PRIVATE test_support ${ARG_LINKS})
   # Every test program reuses the support library's precompiled header.
-  target_precompile_headers(${name} REUSE_FROM test_support)
+  if(QUELVA_PCH)
+    target_precompile_headers(${name} REUSE_FROM test_support)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -97,6 +97,8 @@ class FakePlatform : public QObject {
                 Access access = Access::Protected);
 
   // ---- generic resources (one JSON array per resource word) ----------------
+  // The resource word of the stores, which several route groups read.
+  static inline const QString kStores = QStringLiteral("stores");
   [[nodiscard]] bool hasCollection(const QString& resource) const;
   [[nodiscard]] Json collection(const QString& resource) const;
   void setCollection(const QString& resource, Json records);

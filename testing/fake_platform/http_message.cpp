@@ -1,6 +1,14 @@
 #include "testing/fake_platform/http_message.h"
 
+#include <QRegularExpression>
+
 namespace fake_platform {
+
+QString textMember(const Json& body, const char* key) {
+  return body.is_object() && body.contains(key) && body[key].is_string()
+             ? QString::fromStdString(body[key].get<std::string>())
+             : QString();
+}
 
 QByteArray Request::header(const QByteArray& name) const {
   for (const auto& [key, value] : headers) {
@@ -85,6 +93,48 @@ QByteArray reasonPhrase(int status) {
     case 504: return "Gateway Timeout";
     default: return "Status";
   }
+}
+
+std::optional<QList<FormPart>> parseMultipart(const Request& request) {
+  const QByteArray type = request.header("Content-Type");
+  const int at = type.indexOf("boundary=");
+  if (!type.startsWith("multipart/form-data") || at < 0) return std::nullopt;
+  QByteArray boundary = type.mid(at + 9);
+  if (const int end = boundary.indexOf(';'); end >= 0) boundary.truncate(end);
+  if (boundary.startsWith('"') && boundary.endsWith('"')) boundary = boundary.mid(1, boundary.size() - 2);
+  const QByteArray delimiter = "--" + boundary;
+  QList<FormPart> parts;
+  const QByteArray& body = request.body;
+  qsizetype pos = body.indexOf(delimiter);
+  if (pos < 0) return std::nullopt;
+  while (true) {
+    pos += delimiter.size();
+    if (body.mid(pos, 2) == "--") break;  // the closing delimiter
+    pos = body.indexOf("\r\n", pos);
+    if (pos < 0) return std::nullopt;
+    pos += 2;
+    const qsizetype headersEnd = body.indexOf("\r\n\r\n", pos);
+    const qsizetype next = body.indexOf("\r\n" + delimiter, pos);
+    if (headersEnd < 0 || next < 0 || headersEnd > next) return std::nullopt;
+    FormPart part;
+    for (const QByteArray& line : body.mid(pos, headersEnd - pos).split('\n')) {
+      const QByteArray trimmed = line.trimmed();
+      const QByteArray lower = trimmed.toLower();
+      if (lower.startsWith("content-disposition:")) {
+        static const QRegularExpression name(QStringLiteral("\\bname=\"([^\"]*)\""));
+        static const QRegularExpression file(QStringLiteral("filename=\"([^\"]*)\""));
+        const QString text = QString::fromUtf8(trimmed);
+        if (const auto m = name.match(text); m.hasMatch()) part.name = m.captured(1);
+        if (const auto m = file.match(text); m.hasMatch()) part.fileName = m.captured(1);
+      } else if (lower.startsWith("content-type:")) {
+        part.contentType = trimmed.mid(13).trimmed();
+      }
+    }
+    part.body = body.mid(headersEnd + 4, next - headersEnd - 4);
+    parts.append(part);
+    pos = next + 2;
+  }
+  return parts;
 }
 
 }  // namespace fake_platform

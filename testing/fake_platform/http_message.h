@@ -66,4 +66,21 @@ struct Reply {
 
 [[nodiscard]] QByteArray reasonPhrase(int status);
 
+// The text under `key` of a JSON body; empty when the body is not an object
+// or the member is absent or not a text.
+[[nodiscard]] QString textMember(const Json& body, const char* key);
+
+// One part of a multipart/form-data body.
+struct FormPart {
+  QString name;
+  // Set for file parts ("filename=" in the part's Content-Disposition).
+  std::optional<QString> fileName;
+  QByteArray contentType;
+  QByteArray body;
+};
+
+// The parts of a multipart/form-data body, or nothing when the request is
+// not one or its body is malformed.
+[[nodiscard]] std::optional<QList<FormPart>> parseMultipart(const Request& request);
+
 }  // namespace fake_platform

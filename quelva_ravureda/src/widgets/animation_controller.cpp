@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 
+#include <QPointF>
 #include <QTimer>
 #include <QVariantAnimation>
 

@@ -10,7 +10,6 @@
 namespace ravureda {
 namespace {
 constexpr double kStrokeFactor = 0.4;
-constexpr double kLogoAspect = 17.0 / 30.0;
 }  // namespace
 
 QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> progress)

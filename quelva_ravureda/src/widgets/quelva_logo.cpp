@@ -11,8 +11,6 @@
 namespace ravureda {
 namespace {
 
-constexpr double kLogoAspect = 17.0 / 30.0;
-
 // The arc's point at fraction f (0 at (0, r), 1 at (r, 0)).
 QPointF arcPoint(double r, double f) {
   const double theta = std::numbers::pi - f * std::numbers::pi / 2;

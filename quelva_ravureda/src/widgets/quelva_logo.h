@@ -52,6 +52,9 @@ struct QuelvaLogoLegPainter {
   friend bool operator==(const QuelvaLogoLegPainter&, const QuelvaLogoLegPainter&) = default;
 };
 
+// Width over height of the mark's box.
+inline constexpr double kLogoAspect = 17.0 / 30.0;
+
 // The static mark laid out in the space it is given.
 struct QuelvaLogo {
   double strokeFactor = 0.4;  // of the smaller side, clamped to 0 .. 1

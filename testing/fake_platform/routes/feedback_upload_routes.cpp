@@ -7,63 +7,12 @@
 #include "testing/fake_platform/route_registry.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <memory>
 
 namespace fake_platform {
 
 namespace {
-
-struct FormPart {
-  QString name;
-  std::optional<QString> fileName;
-  QByteArray contentType;
-  QByteArray body;
-};
-
-// The parts of a multipart/form-data body, or nothing when it is not one.
-std::optional<QList<FormPart>> parseMultipart(const Request& request) {
-  const QByteArray type = request.header("Content-Type");
-  const int at = type.indexOf("boundary=");
-  if (!type.startsWith("multipart/form-data") || at < 0) return std::nullopt;
-  QByteArray boundary = type.mid(at + 9);
-  if (const int end = boundary.indexOf(';'); end >= 0) boundary.truncate(end);
-  if (boundary.startsWith('"') && boundary.endsWith('"')) boundary = boundary.mid(1, boundary.size() - 2);
-  const QByteArray delimiter = "--" + boundary;
-  QList<FormPart> parts;
-  const QByteArray& body = request.body;
-  qsizetype pos = body.indexOf(delimiter);
-  if (pos < 0) return std::nullopt;
-  while (true) {
-    pos += delimiter.size();
-    if (body.mid(pos, 2) == "--") break;  // the closing delimiter
-    pos = body.indexOf("\r\n", pos);
-    if (pos < 0) return std::nullopt;
-    pos += 2;
-    const qsizetype headersEnd = body.indexOf("\r\n\r\n", pos);
-    const qsizetype next = body.indexOf("\r\n" + delimiter, pos);
-    if (headersEnd < 0 || next < 0 || headersEnd > next) return std::nullopt;
-    FormPart part;
-    for (const QByteArray& line : body.mid(pos, headersEnd - pos).split('\n')) {
-      const QByteArray trimmed = line.trimmed();
-      const QByteArray lower = trimmed.toLower();
-      if (lower.startsWith("content-disposition:")) {
-        static const QRegularExpression name(QStringLiteral("\\bname=\"([^\"]*)\""));
-        static const QRegularExpression file(QStringLiteral("filename=\"([^\"]*)\""));
-        const QString text = QString::fromUtf8(trimmed);
-        if (const auto m = name.match(text); m.hasMatch()) part.name = m.captured(1);
-        if (const auto m = file.match(text); m.hasMatch()) part.fileName = m.captured(1);
-      } else if (lower.startsWith("content-type:")) {
-        part.contentType = trimmed.mid(13).trimmed();
-      }
-    }
-    part.body = body.mid(headersEnd + 4, next - headersEnd - 4);
-    parts.append(part);
-    pos = next + 2;
-  }
-  return parts;
-}
 
 struct StoredFile {
   QByteArray bytes;

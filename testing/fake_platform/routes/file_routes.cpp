@@ -13,49 +13,6 @@ namespace {
 
 const QString kObjects = QStringLiteral("storage_objects");
 
-struct Part {
-  QByteArray name;
-  QByteArray fileName;
-  QByteArray contentType;
-  QByteArray body;
-};
-
-// Enough of multipart/form-data for what the client sends: named parts, each
-// with an optional file name and content type.
-std::optional<std::vector<Part>> parseMultipart(const Request& r) {
-  const QByteArray type = r.header("Content-Type");
-  const int at = type.indexOf("boundary=");
-  if (!type.startsWith("multipart/form-data") || at < 0) return std::nullopt;
-  QByteArray boundary = type.mid(at + 9);
-  if (boundary.startsWith('"')) boundary = boundary.mid(1, boundary.size() - 2);
-  const QByteArray delimiter = "--" + boundary;
-  std::vector<Part> parts;
-  qsizetype pos = r.body.indexOf(delimiter);
-  while (pos >= 0) {
-    pos += delimiter.size();
-    if (r.body.mid(pos, 2) == "--") return parts;
-    pos += 2;  // CRLF after the delimiter
-    const qsizetype headerEnd = r.body.indexOf("\r\n\r\n", pos);
-    const qsizetype next = r.body.indexOf(delimiter, pos);
-    if (headerEnd < 0 || next < 0) return std::nullopt;
-    Part part;
-    for (const QByteArray& line : r.body.mid(pos, headerEnd - pos).split('\n')) {
-      const QByteArray trimmed = line.trimmed();
-      if (trimmed.toLower().startsWith("content-type:")) part.contentType = trimmed.mid(13).trimmed();
-      if (!trimmed.toLower().startsWith("content-disposition:")) continue;
-      for (const QByteArray& item : trimmed.split(';')) {
-        const QByteArray t = item.trimmed();
-        if (t.startsWith("name=")) part.name = t.mid(5).replace('"', "");
-        if (t.startsWith("filename=")) part.fileName = t.mid(9).replace('"', "");
-      }
-    }
-    part.body = r.body.mid(headerEnd + 4, next - headerEnd - 4 - 2);  // without the CRLF before the delimiter
-    parts.push_back(std::move(part));
-    pos = next;
-  }
-  return std::nullopt;
-}
-
 Json metadataOf(const Json& object) {
   Json m = Json::object();
   m["exists"] = true;
@@ -145,15 +102,15 @@ FAKE_PLATFORM_ROUTES(files) {
     const auto parts = parseMultipart(r);
     if (!parts) return Reply::error(400, QStringLiteral("The body must be multipart/form-data"));
     QString folder;
-    const Part* file = nullptr;
-    for (const Part& part : *parts) {
-      if (part.name == "folder") folder = QString::fromUtf8(part.body);
-      if (part.name == "file" && !part.fileName.isEmpty()) file = &part;
+    const FormPart* file = nullptr;
+    for (const FormPart& part : *parts) {
+      if (part.name == QLatin1String("folder")) folder = QString::fromUtf8(part.body);
+      if (part.name == QLatin1String("file") && part.fileName && !part.fileName->isEmpty()) file = &part;
     }
     if (!file) return Reply::validation(Json::array({violation(QStringLiteral("The file is required"),
                                                               QStringLiteral("required"), QStringLiteral("file"))}));
     while (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
-    const QString name = QString::fromUtf8(file->fileName);
+    const QString name = *file->fileName;
     const QString path = folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
     Json& objects = stored();
     for (auto it = objects.begin(); it != objects.end(); ++it)

@@ -13,12 +13,6 @@ namespace fake_platform {
 namespace {
 
 const QString kInvites = QStringLiteral("store_invites");
-const QString kStores = QStringLiteral("stores");
-
-std::string text(const Json& body, const char* key) {
-  return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>()
-                                                                           : std::string();
-}
 
 bool sameEmail(const std::string& a, const std::string& b) {
   return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
@@ -59,7 +53,7 @@ FAKE_PLATFORM_ROUTES(invites) {
 
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/invites"), [p](const Request& r) {
     const std::string storeId = r.param(QStringLiteral("storeId")).toStdString();
-    if (p->record(kStores, QString::fromStdString(storeId)).is_null()) return Reply::notFound();
+    if (p->record(FakePlatform::kStores, QString::fromStdString(storeId)).is_null()) return Reply::notFound();
     const auto status = r.queryValue(QStringLiteral("status"));
     Json out = Json::array();
     for (const Json& invite : inviteRecords(*p))
@@ -71,15 +65,15 @@ FAKE_PLATFORM_ROUTES(invites) {
   // Refusals come as the platform words them: a malformed e-mail as a 422,
   // a second invitation of the same address as a bare 400 message.
   p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/invites"), [p](const Request& r) {
-    const Json store = p->record(kStores, r.param(QStringLiteral("storeId")));
+    const Json store = p->record(FakePlatform::kStores, r.param(QStringLiteral("storeId")));
     if (store.is_null()) return Reply::notFound();
-    const std::string email = text(r.json, "email");
+    const std::string email = textMember(r.json, "email").toStdString();
     static const QRegularExpression shape(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
     if (!shape.match(QString::fromStdString(email)).hasMatch())
       return Reply::validation(Json::array(
           {violation(QStringLiteral("The email must be a valid email address"), QStringLiteral("email"),
                      QStringLiteral("email"))}));
-    const std::string role = text(r.json, "role");
+    const std::string role = textMember(r.json, "role").toStdString();
     if (role != "editor" && role != "viewer" && role != "confermer")
       return Reply::validation(Json::array(
           {violation(QStringLiteral("The role is not valid"), QStringLiteral("enum"), QStringLiteral("role"))}));
@@ -127,12 +121,12 @@ FAKE_PLATFORM_ROUTES(invites) {
     if (invite->value("status", "") != "pending")
       return Reply::validation(Json::array({violation(QStringLiteral("The invitation is no longer pending"),
                                                       QStringLiteral("state"), QStringLiteral("token"))}));
-    if (text(r.json, "token") != invite->value("token", ""))
+    if (textMember(r.json, "token").toStdString() != invite->value("token", ""))
       return Reply::validation(Json::array(
           {violation(QStringLiteral("The invitation token is not valid"), QStringLiteral("token"), QStringLiteral("token"))}));
     const Json user = signedInUser(*p, r);
     if (user.is_null()) return Reply::error(401, QStringLiteral("Unauthorized access"));
-    Json store = p->record(kStores, r.param(QStringLiteral("storeId")));
+    Json store = p->record(FakePlatform::kStores, r.param(QStringLiteral("storeId")));
     const QString now = FakePlatform::nowText();
     Json member{{"userId", user.value("id", "")},
                 {"name", user.value("name", Json()).is_string() ? user["name"] : user["email"]},
@@ -145,7 +139,7 @@ FAKE_PLATFORM_ROUTES(invites) {
     if (invite->contains("scopes")) member["scopes"] = (*invite)["scopes"];
     if (!store["members"].is_object()) store["members"] = Json::object();
     store["members"][user.value("id", "")] = member;
-    p->putRecord(kStores, store);
+    p->putRecord(FakePlatform::kStores, store);
     (*invite)["status"] = "accepted";
     (*invite)["acceptedAt"] = now.toStdString();
     (*invite)["updatedAt"] = now.toStdString();

@@ -11,7 +11,6 @@ namespace fake_platform {
 
 namespace {
 
-const QString kStores = QStringLiteral("stores");
 
 std::string userIdOf(const FakePlatform& platform, const Request& request) {
   return platform.authenticatedUser(request).value_or(QString()).toStdString();
@@ -54,18 +53,13 @@ Json ordersOf(const FakePlatform& platform, const std::string& storeId) {
   return out;
 }
 
-std::string text(const Json& body, const char* key) {
-  return body.is_object() && body.contains(key) && body[key].is_string() ? body[key].get<std::string>()
-                                                                           : std::string();
-}
-
 Json availableMethods() { return Json::array({"A", "CNAME"}); }
 
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(stores) {
   FakePlatform* p = &platform;
-  auto storeOf = [p](const Request& r) { return p->record(kStores, r.param(QStringLiteral("storeId"))); };
+  auto storeOf = [p](const Request& r) { return p->record(FakePlatform::kStores, r.param(QStringLiteral("storeId"))); };
 
   // "user_id" picks the stores a user owns or works in; sent bare it means
   // the signed-in user.
@@ -81,9 +75,9 @@ FAKE_PLATFORM_ROUTES(stores) {
       }
     }
     Json records = Json::array();
-    for (const Json& store : p->collection(kStores))
+    for (const Json& store : p->collection(FakePlatform::kStores))
       if (!userId || worksIn(store, *userId)) records.push_back(store);
-    return p->listReply(kStores, rest, records);
+    return p->listReply(FakePlatform::kStores, rest, records);
   });
 
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"), [p, storeOf](const Request& r) {
@@ -143,19 +137,19 @@ FAKE_PLATFORM_ROUTES(stores) {
   p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain"), [p, storeOf](const Request& r) {
     Json store = storeOf(r);
     if (auto refused = refuse(*p, r, store)) return *refused;
-    const std::string name = text(r.json, "name");
+    const std::string name = textMember(r.json, "name").toStdString();
     if (name.empty() || name.find('.') == std::string::npos)
       return Reply::validation(Json::array(
           {violation(QStringLiteral("The domain name is not valid"), QStringLiteral("domain"), QStringLiteral("name"))}));
     store["domain"] = Json{{"name", name}, {"verifiedAt", nullptr}, {"metadata", Json::object()}};
-    return Reply::json(Json{{"store", p->putRecord(kStores, store)}, {"availableMethods", availableMethods()}});
+    return Reply::json(Json{{"store", p->putRecord(FakePlatform::kStores, store)}, {"availableMethods", availableMethods()}});
   });
 
   p->addRoute("DELETE", QStringLiteral("/v1/stores/:storeId/domain"), [p, storeOf](const Request& r) {
     Json store = storeOf(r);
     if (auto refused = refuse(*p, r, store)) return *refused;
     store["domain"] = nullptr;
-    return Reply::json(Json{{"store", p->putRecord(kStores, store)}});
+    return Reply::json(Json{{"store", p->putRecord(FakePlatform::kStores, store)}});
   });
 
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/domain/status"), [p, storeOf](const Request& r) {
@@ -170,7 +164,7 @@ FAKE_PLATFORM_ROUTES(stores) {
     if (auto refused = refuse(*p, r, store)) return *refused;
     const Json domain = store.value("domain", Json());
     if (!domain.is_object()) return Reply::error(400, QStringLiteral("The store has no custom domain"));
-    const std::string method = text(r.json, "method");
+    const std::string method = textMember(r.json, "method").toStdString();
     if (method != "A" && method != "CNAME")
       return Reply::validation(Json::array(
           {violation(QStringLiteral("The method must be A or CNAME"), QStringLiteral("enum"), QStringLiteral("method"))}));
@@ -197,7 +191,7 @@ FAKE_PLATFORM_ROUTES(stores) {
     if (auto refused = refuse(*p, r, store)) return *refused;
     const std::string userId = r.param(QStringLiteral("userId")).toStdString();
     if (!store["members"].is_object() || !store["members"].contains(userId)) return Reply::notFound();
-    const std::string role = text(r.json, "role");
+    const std::string role = textMember(r.json, "role").toStdString();
     if (role != "editor" && role != "viewer" && role != "confermer")
       return Reply::validation(Json::array(
           {violation(QStringLiteral("The role is not valid"), QStringLiteral("enum"), QStringLiteral("role"))}));
@@ -207,7 +201,7 @@ FAKE_PLATFORM_ROUTES(stores) {
     if (r.json.contains("metadata")) member["metadata"] = r.json["metadata"];
     if (r.json.contains("scopes")) member["scopes"] = r.json["scopes"];
     const Json updated = member;
-    p->putRecord(kStores, store);
+    p->putRecord(FakePlatform::kStores, store);
     return Reply::json(updated);
   });
 
@@ -217,7 +211,7 @@ FAKE_PLATFORM_ROUTES(stores) {
     const std::string userId = r.param(QStringLiteral("userId")).toStdString();
     if (!store["members"].is_object() || !store["members"].contains(userId)) return Reply::notFound();
     store["members"].erase(userId);
-    p->putRecord(kStores, store);
+    p->putRecord(FakePlatform::kStores, store);
     return Reply::noContent();
   });
 }

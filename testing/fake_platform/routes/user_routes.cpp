@@ -20,19 +20,13 @@ Reply sessionReply(FakePlatform& platform, const QString& userId) {
   return Reply::json(Json{{"user", user}, {"token", tokenJson(platform.issueToken(userId))}});
 }
 
-QString text(const Json& body, const char* key) {
-  return body.is_object() && body.contains(key) && body[key].is_string()
-             ? QString::fromStdString(body[key].get<std::string>())
-             : QString();
-}
-
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(users) {
   platform.addRoute(
       "POST", QStringLiteral("/v1/users/auth/signin"),
       [&platform](const Request& request) {
-        const auto account = platform.findAccount(text(request.json, "email"), text(request.json, "password"));
+        const auto account = platform.findAccount(textMember(request.json, "email"), textMember(request.json, "password"));
         if (!account)
           return Reply::validation(Json::array(
               {Json{{"message", "Invalid user credentials"}, {"rule", "E_INVALID_CREDENTIALS"}, {"field", nullptr}}}));
@@ -43,7 +37,7 @@ FAKE_PLATFORM_ROUTES(users) {
   platform.addRoute(
       "POST", QStringLiteral("/v1/users/auth/signup"),
       [&platform](const Request& request) {
-        const QString email = text(request.json, "email");
+        const QString email = textMember(request.json, "email");
         for (const Json& user : platform.collection(QStringLiteral("users")))
           if (QString::fromStdString(user.value("email", "")).compare(email, Qt::CaseInsensitive) == 0)
             return Reply::validation(Json::array(
@@ -51,11 +45,11 @@ FAKE_PLATFORM_ROUTES(users) {
         const Json phone = request.json.is_object() ? request.json.value("phone", Json()) : Json();
         const Json created = platform.putRecord(
             QStringLiteral("users"),
-            Json{{"name", text(request.json, "name").toStdString()}, {"email", email.toStdString()},
+            Json{{"name", textMember(request.json, "name").toStdString()}, {"email", email.toStdString()},
                  {"phone", phone}, {"createdAt", "2026-12-01T10:00:00.000Z"},
                  {"updatedAt", "2026-12-01T10:00:00.000Z"}, {"wallet", Json{{"currency", "DZD"}, {"balance", 0}}}});
         const QString id = QString::fromStdString(created.value("id", ""));
-        platform.setAccount({id, email, text(request.json, "password")});
+        platform.setAccount({id, email, textMember(request.json, "password")});
         return sessionReply(platform, id);
       },
       Access::Public);
@@ -82,13 +76,13 @@ FAKE_PLATFORM_ROUTES(users) {
     const QString id = QString::fromStdString(user.value("id", ""));
     const QString email = QString::fromStdString(user.value("email", ""));
     if (request.json.contains("newPassword") && !request.json["newPassword"].is_null()) {
-      if (!platform.findAccount(email, text(request.json, "oldPassword")))
+      if (!platform.findAccount(email, textMember(request.json, "oldPassword")))
         return Reply::validation(Json::array({violation(QStringLiteral("The old password is not correct"),
                                                         QStringLiteral("password"), QStringLiteral("oldPassword"))}));
-      if (text(request.json, "newPassword").size() < 8)
+      if (textMember(request.json, "newPassword").size() < 8)
         return Reply::validation(Json::array({violation(QStringLiteral("The password must be at least 8 characters"),
                                                         QStringLiteral("minLength"), QStringLiteral("newPassword"))}));
-      platform.setAccount({id, email, text(request.json, "newPassword")});
+      platform.setAccount({id, email, textMember(request.json, "newPassword")});
     }
     for (const char* key : {"name", "email", "phone", "photoUrl", "metadata"}) {
       if (!request.json.contains(key)) continue;
@@ -121,7 +115,7 @@ FAKE_PLATFORM_ROUTES(users) {
           Json::array({violation(QStringLiteral("The amount must be positive"), QStringLiteral("positive"), QStringLiteral("amount"))}));
     Json recipient;
     for (const auto& [key, field] : {std::pair{"recipientId", "id"}, {"recipientEmail", "email"}, {"recipientPhone", "phone"}}) {
-      const std::string wanted = text(body, key).toStdString();
+      const std::string wanted = textMember(body, key).toStdString();
       if (wanted.empty()) continue;
       for (const Json& user : platform.collection(QStringLiteral("users")))
         if (user.value(field, Json()) == wanted) recipient = user;

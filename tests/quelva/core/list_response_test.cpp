@@ -15,12 +15,12 @@ QString readName(const Json& json) {
   return json.value(QStringLiteral("name")).toString();
 }
 
-ListResponse<QString> read(const char* text) {
+ListResponse<QString> readList(const char* text) {
   return ListResponse<QString>::fromJson(Json::parse(QByteArray(text)), readName);
 }
 
 TEST(ListResponse, BareListGivesRecordsWithoutPaging) {
-  const auto list = read(R"([{"name":"a"},{"name":"b"}])");
+  const auto list = readList(R"([{"name":"a"},{"name":"b"}])");
   EXPECT_EQ(list.data, (QList<QString>{"a", "b"}));
   EXPECT_FALSE(list.total);
   EXPECT_FALSE(list.currentPage);
@@ -28,13 +28,13 @@ TEST(ListResponse, BareListGivesRecordsWithoutPaging) {
 }
 
 TEST(ListResponse, ObjectFormReadsPagingAndTreatsNullAsAbsent) {
-  const auto full = read(R"({"data":[{"name":"a"}],"meta":{"total":41,"currentPage":3,"perPage":20}})");
+  const auto full = readList(R"({"data":[{"name":"a"}],"meta":{"total":41,"currentPage":3,"perPage":20}})");
   EXPECT_EQ(full.data, QList<QString>{"a"});
   EXPECT_EQ(full.total, 41);
   EXPECT_EQ(full.currentPage, 3);
   EXPECT_EQ(full.perPage, 20);
 
-  const auto empty = read(R"({"data":[],"meta":{"total":0,"currentPage":null}})");
+  const auto empty = readList(R"({"data":[],"meta":{"total":0,"currentPage":null}})");
   EXPECT_TRUE(empty.data.isEmpty());
   EXPECT_EQ(empty.total, 0);
   EXPECT_FALSE(empty.currentPage);
@@ -48,7 +48,7 @@ struct BadReply {
 
 class ListResponseRejects : public ::testing::TestWithParam<BadReply> {};
 
-TEST_P(ListResponseRejects, WithAFormatError) { EXPECT_THROW(read(GetParam().text), FormatException); }
+TEST_P(ListResponseRejects, WithAFormatError) { EXPECT_THROW(readList(GetParam().text), FormatException); }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ListResponseRejects,

@@ -11,7 +11,7 @@ using quelva::QuelvaViolation;
 
 namespace {
 
-QuelvaValidationException read(const char* text) {
+QuelvaValidationException readValidation(const char* text) {
   return QuelvaValidationException::fromJson(Json::parse(QByteArray(text)));
 }
 
@@ -21,7 +21,7 @@ constexpr const char* kTwoOnEmail = R"({"errors":[
   {"message":"Try later","field":null}], "message":"ignored"})";
 
 TEST(QuelvaValidationException, ReadsViolationsInOrderAndLooksUpFields) {
-  const auto e = read(kTwoOnEmail);
+  const auto e = readValidation(kTwoOnEmail);
   ASSERT_EQ(e.errors().size(), 3);
   EXPECT_EQ(e.errors()[0], (QuelvaViolation{"Email is taken", QStringLiteral("unique"), QStringLiteral("email")}));
   EXPECT_EQ(e.errors()[2], (QuelvaViolation{"Try later", std::nullopt, std::nullopt}));
@@ -33,16 +33,16 @@ TEST(QuelvaValidationException, ReadsViolationsInOrderAndLooksUpFields) {
 }
 
 TEST(QuelvaValidationException, TextForms) {
-  EXPECT_EQ(read(R"({"errors":[]})").toString(), QStringLiteral("QuelvaValidationException(errors: [])"));
-  EXPECT_EQ(read(R"({"errors":[{"message":"a"},{"message":"b","rule":"r","field":"f"}]})").toString(),
+  EXPECT_EQ(readValidation(R"({"errors":[]})").toString(), QStringLiteral("QuelvaValidationException(errors: [])"));
+  EXPECT_EQ(readValidation(R"({"errors":[{"message":"a"},{"message":"b","rule":"r","field":"f"}]})").toString(),
             QStringLiteral("QuelvaValidationException(errors: [QuelvaViolation(message: a, rule: null, field: null), "
                            "QuelvaViolation(message: b, rule: r, field: f)])"));
   EXPECT_STREQ(quelva::NetworkException(QStringLiteral("offline")).what(), "NetworkException: offline");
 }
 
 TEST(QuelvaValidationException, EqualityHashAndRoundTrip) {
-  const auto a = read(kTwoOnEmail);
-  const auto b = read(kTwoOnEmail);
+  const auto a = readValidation(kTwoOnEmail);
+  const auto b = readValidation(kTwoOnEmail);
   EXPECT_EQ(a, b);
   EXPECT_EQ(qHash(a), qHash(b));
 
@@ -65,7 +65,7 @@ struct BadBody {
 
 class ValidationBodyRejected : public ::testing::TestWithParam<BadBody> {};
 
-TEST_P(ValidationBodyRejected, WithAFormatError) { EXPECT_THROW(read(GetParam().text), FormatException); }
+TEST_P(ValidationBodyRejected, WithAFormatError) { EXPECT_THROW(readValidation(GetParam().text), FormatException); }
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, ValidationBodyRejected,

@@ -6,7 +6,7 @@ namespace {
 
 using namespace quelva;
 
-OrdersDispatchStrategy read(const char* text) { return ordersDispatchStrategyFromJson(Json::parse(QByteArray(text))); }
+OrdersDispatchStrategy readStrategy(const char* text) { return ordersDispatchStrategyFromJson(Json::parse(QByteArray(text))); }
 
 struct Row {
   const char* name;
@@ -18,10 +18,10 @@ struct Row {
 class StrategyRoundTrip : public ::testing::TestWithParam<Row> {};
 
 TEST_P(StrategyRoundTrip, ReadsWritesAndShows) {
-  const OrdersDispatchStrategy strategy = read(GetParam().in);
+  const OrdersDispatchStrategy strategy = readStrategy(GetParam().in);
   EXPECT_EQ(ordersDispatchStrategyToJson(strategy).raw().dump(), GetParam().out);
   if (GetParam().text) EXPECT_EQ(ordersDispatchStrategyToString(strategy), QString::fromUtf8(GetParam().text));
-  EXPECT_EQ(read(GetParam().out), strategy);
+  EXPECT_EQ(readStrategy(GetParam().out), strategy);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -41,9 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StrategyTest, BadObjectsFail) {
   for (const char* bad : {R"({"type":"Random"})", "{}", R"({"type":"priority"})",
                           R"({"type":"weightedRandom","weights":{"u":"2"}})"})
-    EXPECT_THROW((void)read(bad), FormatException) << bad;
+    EXPECT_THROW((void)readStrategy(bad), FormatException) << bad;
   try {
-    (void)read(R"({"type":"Random"})");
+    (void)readStrategy(R"({"type":"Random"})");
   } catch (const TypeError& e) {
     EXPECT_EQ(e.message(), R"(OrdersDispatchStrategy.type: Invalid union type "Random"!)");
   }

@@ -15,7 +15,7 @@ using quelva::QuelvaViolation;
 using quelva::StoreMemberRole;
 using test_support::runTask;
 
-const QString kAtlas = QStringLiteral("sto_atlas01");
+const QString kAtlasStore = QStringLiteral("sto_atlas01");
 
 class StoreInvitesTest : public test_support::FakePlatformTest {
  protected:
@@ -33,13 +33,13 @@ class StoreInvitesTest : public test_support::FakePlatformTest {
 
 TEST_F(StoreInvitesTest, InviteeSeesAcceptsAndBecomesAMember) {
   auto invites = stores_.invites();
-  const auto created = runTask(invites.create(kAtlas, QStringLiteral("amina@example.dz"), StoreMemberRole::editor,
+  const auto created = runTask(invites.create(kAtlasStore, QStringLiteral("amina@example.dz"), StoreMemberRole::editor,
                                               QStringList{"orders", "products.read"}));
   EXPECT_EQ(Json(server().lastRequest("POST", "/v1/stores/sto_atlas01/invites")->json).dump(),
             R"({"email":"amina@example.dz","role":"editor","scopes":["orders","products.read"]})");
   EXPECT_EQ(created.status, quelva::StoreInviteStatus::pending);
 
-  const auto pending = runTask(invites.list(kAtlas));
+  const auto pending = runTask(invites.list(kAtlasStore));
   EXPECT_EQ(server().lastRequest("GET", "/v1/stores/sto_atlas01/invites")->rawQuery, "status=pending");
   EXPECT_EQ(pending.size(), 2);  // the sample one and ours
 
@@ -47,8 +47,8 @@ TEST_F(StoreInvitesTest, InviteeSeesAcceptsAndBecomesAMember) {
   const auto mine = runTask(invites.listPendingForMe());
   ASSERT_EQ(mine.size(), 1);
   ASSERT_TRUE(mine[0].token);
-  EXPECT_EQ(runTask(invites.get(kAtlas, mine[0].id)), mine[0]);
-  const auto member = runTask(invites.accept(kAtlas, mine[0].id, *mine[0].token));
+  EXPECT_EQ(runTask(invites.get(kAtlasStore, mine[0].id)), mine[0]);
+  const auto member = runTask(invites.accept(kAtlasStore, mine[0].id, *mine[0].token));
   EXPECT_EQ(member.userId, "usr_confirmer01");
   EXPECT_EQ(member.role, StoreMemberRole::editor);
   EXPECT_EQ(member.scopes, (QStringList{"orders", "products.read"}));
@@ -58,14 +58,14 @@ TEST_F(StoreInvitesTest, InviteeSeesAcceptsAndBecomesAMember) {
 TEST_F(StoreInvitesTest, EmptyScopesAreNotSentAndRevokeAndDeclineEndInvitations) {
   auto invites = stores_.invites();
   const auto viewer =
-      runTask(invites.create(kAtlas, QStringLiteral("karim@example.dz"), StoreMemberRole::viewer, QStringList{}));
+      runTask(invites.create(kAtlasStore, QStringLiteral("karim@example.dz"), StoreMemberRole::viewer, QStringList{}));
   EXPECT_FALSE(server().lastRequest("POST", "/v1/stores/sto_atlas01/invites")->json.contains("scopes"));
-  runTask(invites.revoke(kAtlas, viewer.id));
-  runTask(invites.decline(kAtlas, QStringLiteral("inv_atlas_nadia")));
+  runTask(invites.revoke(kAtlasStore, viewer.id));
+  runTask(invites.decline(kAtlasStore, QStringLiteral("inv_atlas_nadia")));
   EXPECT_TRUE(server().lastRequest("POST", "/v1/stores/sto_atlas01/invites/inv_atlas_nadia/decline")->body.isEmpty());
-  EXPECT_TRUE(runTask(invites.list(kAtlas)).isEmpty());
+  EXPECT_TRUE(runTask(invites.list(kAtlasStore)).isEmpty());
   // A wrong secret is the server's 422, read as a validation error.
-  EXPECT_THROW(runTask(invites.accept(kAtlas, QStringLiteral("inv_atlas_nadia"), QStringLiteral("guess"))),
+  EXPECT_THROW(runTask(invites.accept(kAtlasStore, QStringLiteral("inv_atlas_nadia"), QStringLiteral("guess"))),
                quelva::QuelvaValidationException);
 }
 
@@ -82,7 +82,7 @@ TEST_P(InviteCreateRefusal, BecomesTheFormsErrors) {
   server().overrideRoute("POST", "/v1/stores/:id/invites",
                          Override::reply(GetParam().status, QByteArray(GetParam().body)));
   try {
-    runTask(stores_.invites().create(kAtlas, QStringLiteral("x@y.dz"), StoreMemberRole::viewer));
+    runTask(stores_.invites().create(kAtlasStore, QStringLiteral("x@y.dz"), StoreMemberRole::viewer));
     FAIL() << "a refusal passed as success";
   } catch (const quelva::QuelvaValidationException& error) {
     EXPECT_EQ(error.errors(), GetParam().expected);
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StoreInvitesTest, OtherOperationsConvertOnly422) {
   server().overrideRoute("GET", "/v1/stores/:id/invites",
                          Override::reply(400, fake_platform::Json{{"message", "Bad store"}}));
-  EXPECT_THROW(runTask(stores_.invites().list(kAtlas)), quelva::HttpError);
+  EXPECT_THROW(runTask(stores_.invites().list(kAtlasStore)), quelva::HttpError);
   server().overrideRoute("GET", "/v1/me/store-invites", Override::reply(200, fake_platform::Json{{"data", 1}}));
   EXPECT_THROW(runTask(stores_.invites().listPendingForMe()), quelva::TypeError);
 }

@@ -36,15 +36,15 @@ class HeldLocalAuth final : public LocalAuthService {
   QCoro::Task<bool> isDeviceSupported() override { co_return true; }
   QCoro::Task<bool> authenticate(QString, LocalAuthOptions) override {
     ++requests;
-    co_await qCoro(&gate, &testing::Gate::opened);
+    co_await qCoro(&gate, &router_testing::Gate::opened);
     co_return answer;
   }
-  testing::Gate gate;
+  router_testing::Gate gate;
   bool answer = false;
   int requests = 0;
 };
 
-struct RootFixture : testing::RouterFixture {
+struct RootFixture : router_testing::RouterFixture {
   QTemporaryDir dir;
   PreferencesStore store{dir.filePath(QStringLiteral("prefs.ini"))};
   NoLocaleSwitch locales;

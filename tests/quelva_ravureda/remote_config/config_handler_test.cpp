@@ -33,7 +33,7 @@ quelva::PopupConfig popup(const char* image, PopupStrategy strategy,
 
 // A handler over the program's router, a store in a temporary folder, a
 // window that can be made to vanish, and delays of a millisecond.
-struct HandlerFixture : testing::RouterFixture {
+struct HandlerFixture : router_testing::RouterFixture {
   QTemporaryDir dir;
   std::unique_ptr<PreferencesStore> store = std::make_unique<PreferencesStore>(dir.filePath(QStringLiteral("p.ini")));
   ConfigProvider provider;

@@ -12,7 +12,7 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::RouterFixture;
+using router_testing::RouterFixture;
 
 // A loader that fails its first `failures` calls with `kind`.
 template <typename Error>
@@ -112,7 +112,7 @@ TEST(RouteGroupsTest, TheOverlayCoversTheWindowAndSwallowsInputWhileLoading) {
   window.show();
   fixture.groups.setOverlayHost([&] { return &window; });
 
-  testing::Gate gate;
+  router_testing::Gate gate;
   fixture.groups.setLoader(RouteGroup::Settings, gate.loader());
   fixture.router.go(QStringLiteral("/stores/s1/settings"));
   auto* overlay = window.findChild<RouteLoadingOverlay*>();
@@ -139,7 +139,7 @@ TEST(RouteGroupsTest, TheOverlayCoversTheWindowAndSwallowsInputWhileLoading) {
 
 TEST(RouteGroupsTest, ALoadUnderWayIsJoinedNotStartedAgain) {
   RouteGroups groups;
-  testing::Gate gate;
+  router_testing::Gate gate;
   int calls = 0;
   groups.setLoader(RouteGroup::Tools, [&calls, inner = gate.loader()]() -> QCoro::Task<void> {
     ++calls;

@@ -7,8 +7,8 @@
 namespace ravureda {
 namespace {
 
-using testing::RouterFixture;
-using testing::TestStore;
+using router_testing::RouterFixture;
+using router_testing::TestStore;
 
 enum class Who {
   SignedOut,

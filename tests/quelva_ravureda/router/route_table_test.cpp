@@ -7,7 +7,7 @@
 namespace ravureda {
 namespace {
 
-using testing::RouterFixture;
+using router_testing::RouterFixture;
 
 // "name=value" pairs of a page's arguments, in key order.
 QString describe(const QVariantMap& arguments) {

@@ -8,8 +8,8 @@
 namespace ravureda {
 namespace {
 
-using testing::RouterFixture;
-using testing::TestSession;
+using router_testing::RouterFixture;
+using router_testing::TestSession;
 using test_support::runTask;
 using test_support::waitUntil;
 
@@ -96,7 +96,7 @@ TEST(Router, FiveRedirectsPassTheSixthIsAnError) {
 TEST(Router, ALaterNavigationWinsOverOneStillLoading) {
   RouterFixture fixture;
   fixture.signInAsOwner();
-  testing::Gate gate;
+  router_testing::Gate gate;
   fixture.groups.setLoader(RouteGroup::Profile, gate.loader());
   fixture.router.go(QStringLiteral("/profile"));
   fixture.go(QStringLiteral("/stores"));

@@ -9,13 +9,14 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPropertyAnimation>
 #include <gtest/gtest.h>
 
 namespace ravureda {
 namespace {
 
-using testing::RouterFixture;
+using router_testing::RouterFixture;
 
 struct ViewFixture : RouterFixture {
   PageRegistry pages;
@@ -50,7 +51,7 @@ TEST(RouterViewTest, ShowsTheNamedPlaceholderInsideTheStoresDashboard) {
 
 TEST(RouterViewTest, AnotherStoreBuildsANewDashboardAnotherPageKeepsIt) {
   ViewFixture fixture;
-  fixture.session.stores["s2"] = testing::TestStore{"u1", {}};
+  fixture.session.stores["s2"] = router_testing::TestStore{"u1", {}};
   fixture.go(QStringLiteral("/stores/s1/orders"));
   QPointer<QWidget> first = fixture.view.currentDashboard();
   ASSERT_TRUE(first);
@@ -180,7 +181,7 @@ TEST(RouterViewTest, FailuresShowTheErrorPage) {
 TEST(RouterViewTest, LoadingOverlayDarkensThePageBeneath) {
   ViewFixture fixture;
   fixture.go(QStringLiteral("/stores/s1/orders"));
-  testing::Gate gate;
+  router_testing::Gate gate;
   fixture.groups.setLoader(RouteGroup::Settings, gate.loader());
   const QImage before = fixture.view.grab().toImage();
   fixture.router.go(QStringLiteral("/stores/s1/settings"));

@@ -14,7 +14,7 @@
 #include <chrono>
 #include <vector>
 
-namespace ravureda::testing {
+namespace ravureda::router_testing {
 
 // Holds a loader back until the test opens it.
 class Gate final : public QObject {
@@ -62,4 +62,4 @@ struct RouterFixture {
   }
 };
 
-}  // namespace ravureda::testing
+}  // namespace ravureda::router_testing

@@ -9,7 +9,7 @@
 
 #include <map>
 
-namespace ravureda::testing {
+namespace ravureda::router_testing {
 
 struct TestStore {
   QString ownerId;
@@ -55,4 +55,4 @@ class TestSession final : public RouterSession {
   void emitStoresState() { emit storesStateChanged(); }
 };
 
-}  // namespace ravureda::testing
+}  // namespace ravureda::router_testing

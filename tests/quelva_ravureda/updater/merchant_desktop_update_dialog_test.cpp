@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -95,7 +96,7 @@ class UpdateFlowTest : public test_support::FakePlatformTest {
   QTemporaryDir install_;
   QTemporaryDir prefsDir_;
   PreferencesStore store_{prefsDir_.filePath(QStringLiteral("p.ini"))};
-  testing::RouterFixture router_;
+  router_testing::RouterFixture router_;
   ConfigProvider provider_;
   QWidget window_;
   std::unique_ptr<ConfigHandler> handler_;
