@@ -1,0 +1,163 @@
+// Texts that carry values, in two forms: texts built from values (their
+// accessor takes the values) and texts whose braces the screen fills in. Either
+// way a translation must keep every value and may move it where its language
+// puts it.
+
+#include "quelva_ravureda/i18n/strings_ar.h"
+#include "quelva_ravureda/i18n/translation_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <set>
+
+namespace ravureda {
+namespace {
+
+std::set<QString> textValueNames(const QString& text) {
+  static const QRegularExpression marker(QStringLiteral(R"(\{([A-Za-z_][A-Za-z0-9_]*)\})"));
+  std::set<QString> names;
+  for (auto it = marker.globalMatch(text); it.hasNext();) names.insert(it.next().captured(1));
+  return names;
+}
+
+std::string joinedValueNames(const std::set<QString>& names) {
+  QStringList list(names.begin(), names.end());
+  return list.join(u',').toStdString();
+}
+
+// A translation that drops or misspells a value would show the text without it,
+// or with the raw braces, and nothing else would notice.
+TEST(TextValues, EveryLocaleKeepsTheValuesOfItsEnglishText) {
+  const Translations ar;
+  const TranslationsEn en;
+  const TranslationsFr fr;
+  const Translations* translated[2] = {&ar, &fr};
+  for (const auto& m : translationMembers()) {
+    if (m.kind != TranslationMemberKind::text) continue;
+    const QString english = definedText(en, m.id);
+    if (english.isNull()) continue;  // English shows the Arabic text
+    const auto expected = textValueNames(english);
+    for (const Translations* root : translated) {
+      EXPECT_EQ(joinedValueNames(textValueNames(definedText(*root, m.id))), joinedValueNames(expected))
+          << (root == &ar ? "ar " : "fr ") << m.group << "." << m.key;
+    }
+  }
+}
+
+// The screen's part: every {name} replaced by its value.
+QString withMarkersFilled(QString text, std::initializer_list<std::pair<QStringView, QStringView>> values) {
+  for (const auto& [name, value] : values) text = fillTextMarkers(text, {{name, value.toString()}});
+  return text;
+}
+
+struct TextValueCase {
+  const char* name;
+  QString (*render)(const Translations&);
+  const char16_t* ar;
+  const char16_t* en;
+  const char16_t* fr;
+};
+
+void PrintTo(const TextValueCase& c, std::ostream* os) { *os << c.name; }
+
+class TextValuesInPlace : public testing::TestWithParam<TextValueCase> {};
+
+TEST_P(TextValuesInPlace, EachLanguagePutsTheValuesInItsOwnPlaces) {
+  const Translations ar;
+  const TranslationsEn en;
+  const TranslationsFr fr;
+  const TextValueCase& c = GetParam();
+  EXPECT_EQ(c.render(ar), QString::fromUtf16(c.ar));
+  EXPECT_EQ(c.render(en), QString::fromUtf16(c.en));
+  EXPECT_EQ(c.render(fr), QString::fromUtf16(c.fr));
+}
+
+// Orders screen and its carrier dialogs.
+INSTANTIATE_TEST_SUITE_P(
+    OrdersView, TextValuesInPlace,
+    testing::Values(
+        TextValueCase{"OrderOf800DaysIsTwoYearsOld",
+                  [](const Translations& t) { return withMarkersFilled(t.ordersView().dateSeparators().yearsAgo(), {{u"years", u"2"}}); },
+                  u"منذ 2 سنوات", u"2 years ago", u"Il y a 2 ans"},
+        TextValueCase{"MonthsAgo",
+                  [](const Translations& t) { return withMarkersFilled(t.ordersView().dateSeparators().monthsAgo(), {{u"months", u"3"}}); },
+                  u"منذ 3 أشهر", u"3 months ago", u"Il y a 3 mois"},
+        TextValueCase{"SingleOrderAssigned",
+                  [](const Translations& t) {
+                    return withMarkersFilled(t.ordersView().bulkActions().assignedSuccessfully(), {{u"count", u"1"}});
+                  },
+                  u"تم تعيين 1 طلب بنجاح", u"Successfully assigned 1 order(s)", u"1 commande(s) assignée(s) avec succès"},
+        TextValueCase{"FrenchPutsTheSelectedCountFirst",
+                  [](const Translations& t) { return withMarkersFilled(t.ordersView().ui().selectedCount(), {{u"count", u"4"}}); },
+                  u"محدد 4", u"Selected 4", u"4 sélectionné(s)"},
+        TextValueCase{"PixelEventsPartlySent",
+                  [](const Translations& t) {
+                    return withMarkersFilled(t.ordersView().pixelEvents().sentPartially(),
+                                  {{u"successfulEvents", u"5"}, {u"failedEvents", u"2"}, {u"totalOrders", u"7"}});
+                  },
+                  u"تم إرسال 5 حدث بنجاح، فشل 2 حدث من أصل 7 طلبات",
+                  u"Successfully sent 5 event(s), 2 event(s) failed out of 7 orders",
+                  u"5 événement(s) envoyé(s) avec succès, 2 événement(s) ont échoué sur 7 commandes"},
+        TextValueCase{"PixelTypeNamesTheSubMenu",
+                  [](const Translations& t) {
+                    return withMarkersFilled(t.ordersView().pixelEvents().confirmSend(),
+                                  {{u"eventName", t.ordersView().pixelEvents().metaPixel().purchase()},
+                                   {u"pixelType", t.ordersView().metaPixel()}});
+                  },
+                  u"هل أنت متأكد من إرسال أحداث شراء لجميع الطلبات المحددة إلى Meta Pixel؟",
+                  u"Are you sure you want to send Purchase events for all selected orders to Meta Pixel?",
+                  u"Êtes-vous sûr de vouloir envoyer des événements Achat pour toutes les commandes sélectionnées à Meta Pixel ?"},
+        TextValueCase{"OrderUnderReview",
+                  [](const Translations& t) { return t.ordersView().orderUnderReviewBy("Amina"); },
+                  u"هذا الطلب قيد المراجعة من قبل \"Amina\"، هل تريد المتابعة؟",
+                  u"This order is under review by \"Amina\". Do you want to continue?",
+                  u"Cette commande est en cours de révision par \"Amina\". Voulez-vous continuer ?"},
+        TextValueCase{"VeryHighReturnRisk",
+                  [](const Translations& t) { return t.ordersView().returnRisk().veryHighReturnRisk(9, 10); },
+                  u"خطر إرجاع عالي جداً، تم إرجاع 9 من 10 طلب", u"Very high return risk, 9 of 10 orders returned",
+                  u"Risque de retour très élevé, 9 sur 10 commandes retournées"},
+        TextValueCase{"DateFilterSince",
+                  [](const Translations& t) { return withMarkersFilled(t.ordersView().filters().since(), {{u"date", u"03/14"}}); },
+                  u"منذ 03/14", u"Since 03/14", u"Depuis 03/14"},
+        TextValueCase{"LinkCancelledForSomeOrders",
+                  [](const Translations& t) {
+                    return withMarkersFilled(t.ordersView().deliveryServices().linkCancelledPartially(),
+                                  {{u"successCount", u"3"}, {u"failCount", u"1"}});
+                  },
+                  u"تم إلغاء الربط لـ 3 طلب، فشل 1", u"Link cancelled for 3 order(s), failed 1",
+                  u"Lien annulé pour 3 commande(s), échec 1"},
+        TextValueCase{"EightErrorsListFiveAndThreeMore",
+                  [](const Translations& t) { return t.ordersView().dialogs().ecotrack().moreErrors(8 - 5); },
+                  u"... و 3 أخطاء أخرى", u"... and 3 more errors", u"... et 3 erreurs supplémentaires"},
+        TextValueCase{"SentWithoutTrackingNumber",
+                  [](const Translations& t) { return t.ordersView().dialogs().ecotrack().sentWithTracking(""); },
+                  u"تم الإرسال بنجاح - Tracking: ", u"Sent successfully - Tracking: ", u"Envoyé avec succès - Suivi : "},
+        TextValueCase{"BulkSendingProgress",
+                  [](const Translations& t) { return t.ordersView().dialogs().ecotrack().sendingProgress(2, 6); },
+                  u"جاري الإرسال... (2/6)", u"Sending... (2/6)", u"Envoi en cours... (2/6)"},
+        TextValueCase{"SomeSentSomeFailed",
+                  [](const Translations& t) { return t.ordersView().dialogs().ecotrack().sentWithFailures(4, 2); },
+                  u"تم إرسال 4 طلب، فشل 2 طلب", u"4 sent, 2 failed", u"4 envoyée(s), 2 en échec"},
+        TextValueCase{"OrderSummaryTotal",
+                  [](const Translations& t) { return t.ordersView().dialogs().orderTotal("2500", "DA"); },
+                  u"المجموع: 2500 DA", u"Total: 2500 DA", u"Total : 2500 DA"},
+        TextValueCase{"AmountFieldShowsTheStoreCurrency",
+                  [](const Translations& t) { return withMarkersFilled(t.ordersView().dialogs().amountWithSymbol(), {{u"symbol", u"DA"}}); },
+                  u"المبلغ (DA)", u"Amount (DA)", u"Montant (DA)"},
+        TextValueCase{"OrdersMissingCity",
+                  [](const Translations& t) { return t.ordersView().dialogs().ordersMissingCity("#12, #15"); },
+                  u"الطلبات التالية لا تحتوي على بلدية: #12, #15", u"The following orders are missing city: #12, #15",
+                  u"Les commandes suivantes n'ont pas de commune : #12, #15"},
+        TextValueCase{"EcomanagerProductLine",
+                  [](const Translations& t) { return t.ordersView().dialogs().ecomanager().productNumber(2); },
+                  u"المنتج رقم 2", u"Product #2", u"Produit n°2"},
+        TextValueCase{"ZimouSomeFailed",
+                  [](const Translations& t) { return t.ordersView().dialogs().zimou().partiallySent(3, 5, 2); },
+                  u"تم إرسال 3 من أصل 5 طلب. فشل 2 طلب.", u"3 of 5 order(s) sent. 2 order(s) failed.",
+                  u"3 sur 5 commande(s) envoyée(s). 2 commande(s) en échec."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ravureda
