@@ -159,5 +159,39 @@ INSTANTIATE_TEST_SUITE_P(
                   u"3 sur 5 commande(s) envoyée(s). 2 commande(s) en échec."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Order form, filter builder and dispatcher.
+INSTANTIATE_TEST_SUITE_P(
+    OrderForm, TextValuesInPlace,
+    testing::Values(
+        TextValueCase{"ItemsSummary",
+                      [](const Translations& t) {
+                        return t.createOrUpdateOrderForm().items().summary().productsTotal(
+                            3, "4500.00", t.app().general().selectedCurrency().label());
+                      },
+                      u"3 منتج • 4500.00 دج", u"3 product(s) • 4500.00 DZD", u"3 produit(s) • 4500.00 DZD"},
+        TextValueCase{"EventOf90MinutesIsOneHourOld",
+                      [](const Translations& t) { return t.createOrUpdateOrderForm().history().summary().timeAgo().hoursAgo(90 / 60); },
+                      u"1 ساعة", u"1 hours", u"1 heures"},
+        TextValueCase{"FrenchMinutesReadAsEnglish",
+                      [](const Translations& t) { return t.createOrUpdateOrderForm().history().summary().timeAgo().minutesAgo(5); },
+                      u"5 دقيقة", u"5 minutes", u"5 minutes"},
+        TextValueCase{"DaysAgo",
+                      [](const Translations& t) { return t.createOrUpdateOrderForm().history().summary().timeAgo().daysAgo(2); },
+                      u"2 يوم", u"2 days", u"2 jours"},
+        TextValueCase{"CustomFieldsFilled",
+                      [](const Translations& t) { return t.createOrUpdateOrderForm().customFields().filledOfTotal(2, 5); },
+                      u"2 من 5 حقول مملوءة", u"2 of 5 fields filled", u"2 sur 5 champs remplis"},
+        TextValueCase{"PricesRecalculated",
+                      [](const Translations& t) {
+                        return t.createOrUpdateOrderForm().pricing().recalculated(
+                            "4000", "0", "4000", t.app().general().selectedCurrency().label());
+                      },
+                      u"المجموع: 4000 | الشحن: 0 | الإجمالي: 4000 دج", u"Subtotal: 4000 | Shipping: 0 | Total: 4000 DZD",
+                      u"Sous-total : 4000 | Livraison : 0 | Total : 4000 DZD"},
+        TextValueCase{"FormError",
+                      [](const Translations& t) { return t.createOrUpdateOrderForm().errors().errorWithMessage("timeout"); },
+                      u"خطأ: timeout", u"Error: timeout", u"Erreur : timeout"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ravureda
