@@ -193,5 +193,34 @@ INSTANTIATE_TEST_SUITE_P(
                       u"خطأ: timeout", u"Error: timeout", u"Erreur : timeout"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ZR Express and Yalidine.
+INSTANTIATE_TEST_SUITE_P(
+    Carriers, TextValuesInPlace,
+    testing::Values(
+        TextValueCase{"FrenchPutsTheSentCountFirst",
+                      [](const Translations& t) { return t.zrexpress().results().allSent(4); },
+                      u"تم إرسال 4 طلب بنجاح", u"Successfully sent 4 orders", u"4 commandes envoyées avec succès"},
+        TextValueCase{"ZrExpressSomeFailed",
+                      [](const Translations& t) { return t.zrexpress().results().sentWithFailures(3, 1); },
+                      u"تم إرسال 3 طلب، فشل 1 طلب", u"Sent 3 orders, 1 orders failed",
+                      u"3 commandes envoyées, 1 commandes échouées"},
+        TextValueCase{"ZrExpressSendingPending",
+                      [](const Translations& t) { return t.zrexpress().bulkSend().sendingPending(2); },
+                      u"جاري الإرسال... (2 طلب)", u"Sending... (2 orders)", u"Envoi en cours... (2 commandes)"},
+        TextValueCase{"ZrExpressSentWithTracking",
+                      [](const Translations& t) { return t.zrexpress().status().sentWithTracking("ZR-0042"); },
+                      u"تم الإرسال - ZR-0042", u"Sent - ZR-0042", u"Envoyé - ZR-0042"},
+        TextValueCase{"ZrExpressUnexpectedError",
+                      [](const Translations& t) { return t.zrexpress().errors().unexpectedWithError("502"); },
+                      u"خطأ غير متوقع: 502", u"Unexpected error: 502", u"Erreur inattendue : 502"},
+        TextValueCase{"YalidineSomeFailed",
+                      [](const Translations& t) { return t.yalidine().results().sentWithFailures(5, 2); },
+                      u"تم إرسال 5 طلب، فشل 2 طلب", u"Sent 5 orders, 2 orders failed",
+                      u"5 commandes envoyées, 2 commandes échouées"},
+        TextValueCase{"YalidineSentWithTracking",
+                      [](const Translations& t) { return t.yalidine().status().sentWithTracking("yal-7Q2"); },
+                      u"تم الإرسال - yal-7Q2", u"Sent - yal-7Q2", u"Envoyé - yal-7Q2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ravureda
