@@ -222,5 +222,47 @@ INSTANTIATE_TEST_SUITE_P(
                       u"تم الإرسال - yal-7Q2", u"Sent - yal-7Q2", u"Envoyé - yal-7Q2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Products list, landing pages and templates.
+INSTANTIATE_TEST_SUITE_P(
+    Products, TextValuesInPlace,
+    testing::Values(
+        TextValueCase{"CopiedToTwoOfThreeStores",
+                      [](const Translations& t) {
+                        return withMarkersFilled(t.productsView().copyProductDialog().copiedPartially(),
+                                                 {{u"productName", u"Robe kabyle"}, {u"count", u"2"},
+                                                  {u"failedCount", u"1"}, {u"failedStores", u"Boutique Oran"}});
+                      },
+                      u"تم نسخ المنتج \"Robe kabyle\" إلى 2 متجر بنجاح. فشل النسخ إلى 1 متجر: Boutique Oran",
+                      u"Product \"Robe kabyle\" copied to 2 store(s) successfully. Failed to copy to 1 store(s): Boutique Oran",
+                      u"Produit \"Robe kabyle\" copié avec succès vers 2 boutique(s). Échec de la copie vers 1 boutique(s) : Boutique Oran"},
+        // The status is shown by its value name, the same in every language.
+        TextValueCase{"StatusShowsItsValueName",
+                      [](const Translations& t) { return withMarkersFilled(t.productsView().statusUpdated(), {{u"status", u"published"}}); },
+                      u"تم تحديث الحالة إلى published", u"Status updated to published", u"Statut mis à jour vers published"},
+        TextValueCase{"DeleteOneProduct",
+                      [](const Translations& t) { return withMarkersFilled(t.productsView().deleteDialog().deleted(), {{u"name", u"Tasse"}}); },
+                      u"تم حذف المنتج \"Tasse\" بنجاح", u"Product \"Tasse\" deleted successfully", u"Produit \"Tasse\" supprimé avec succès"},
+        TextValueCase{"CopyProgress",
+                      [](const Translations& t) {
+                        return withMarkersFilled(t.productsView().copyProductDialog().progress(), {{u"pastedCount", u"1"}, {u"total", u"3"}});
+                      },
+                      u"تم النسخ إلى 1 من 3 متجر", u"Copied to 1 of 3 store(s)", u"Copié vers 1 sur 3 boutique(s)"},
+        TextValueCase{"ActivityDayTotal",
+                      [](const Translations& t) { return withMarkersFilled(t.productsView().lorPanel().dayTotal(), {{u"count", u"12"}}); },
+                      u"الإجمالي: 12", u"Total: 12", u"Total : 12"},
+        TextValueCase{"LandingPageRenamed",
+                      [](const Translations& t) { return t.productLandingPage().stepper().renamed("Promo"); },
+                      u"تمت إعادة التسمية إلى \"Promo\"", u"Renamed to \"Promo\"", u"Renommé en \"Promo\""},
+        TextValueCase{"AiPageAndProduct",
+                      [](const Translations& t) { return t.productLandingPageWizard().stepAiConfirm().pageAndProduct("Été", "Sac"); },
+                      u"الصفحة: Été · المنتج: Sac", u"Page: Été · Product: Sac", u"Page : Été · Produit : Sac"},
+        TextValueCase{"TemplateArrayItem",
+                      [](const Translations& t) { return t.templateEditor().itemNumber(3); },
+                      u"العنصر 3", u"Item 3", u"Élément 3"},
+        TextValueCase{"TemplatePropertyHint",
+                      [](const Translations& t) { return t.templateEditor().enterProperty("title"); },
+                      u"أدخل title", u"Enter title", u"Entrer title"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ravureda
