@@ -264,5 +264,37 @@ INSTANTIATE_TEST_SUITE_P(
                       u"أدخل title", u"Enter title", u"Entrer title"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// AI tools.
+INSTANTIATE_TEST_SUITE_P(
+    AiTools, TextValuesInPlace,
+    testing::Values(
+        TextValueCase{"EntryOf10DaysIsOneWeekOld",
+                      [](const Translations& t) { return withMarkersFilled(t.voiceGen().timeAgo().weeks(), {{u"weeks", u"1"}}); },
+                      u"1 أ", u"1w", u"1s"},
+        TextValueCase{"EntryOf30DaysIsOneMonthOld",
+                      [](const Translations& t) { return withMarkersFilled(t.voiceGen().timeAgo().months(), {{u"months", u"1"}}); },
+                      u"1 ش", u"1mo", u"1mois"},
+        TextValueCase{"FrenchDays",
+                      [](const Translations& t) { return withMarkersFilled(t.voiceGen().timeAgo().days(), {{u"days", u"3"}}); },
+                      u"3 ي", u"3d", u"3j"},
+        TextValueCase{"Minutes",
+                      [](const Translations& t) { return withMarkersFilled(t.voiceGen().timeAgo().minutes(), {{u"mins", u"45"}}); },
+                      u"45 د", u"45m", u"45m"},
+        TextValueCase{"GalleryImage",
+                      [](const Translations& t) { return t.imagePromptWizard().galleryImage(2); },
+                      u"صورة المعرض 2", u"Gallery image 2", u"Image galerie 2"},
+        TextValueCase{"LandingImageStartedWithItsCost",
+                      [](const Translations& t) {
+                        return t.imageLandingPageGen().success().startedWithCost("12.500", t.app().general().selectedCurrency().label());
+                      },
+                      u"✅ تم البدء. التكلفة المقدرة: 12.500 دج (تُخصم عند جاهزية الصورة).",
+                      u"✅ Started. Estimated charge: 12.500 DZD (debited when the image is ready).",
+                      u"✅ Démarré. Coût estimé : 12.500 DZD (débité lorsque l'image est prête)."},
+        TextValueCase{"AudioError",
+                      [](const Translations& t) { return withMarkersFilled(t.voiceGen().errors().playFailed(), {{u"error", u"no device"}}); },
+                      u"خطأ في تشغيل الصوت: no device", u"Error playing audio: no device",
+                      u"Erreur lors de la lecture de l'audio : no device"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ravureda
