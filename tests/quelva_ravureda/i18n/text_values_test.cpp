@@ -296,5 +296,48 @@ INSTANTIATE_TEST_SUITE_P(
                       u"Erreur lors de la lecture de l'audio : no device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Pixel events, partner portal, shipping prices, status bar.
+INSTANTIATE_TEST_SUITE_P(
+    General, TextValuesInPlace,
+    testing::Values(
+        TextValueCase{"PixelEventSent",
+                      [](const Translations& t) {
+                        const auto& dialog = t.integrations().metaPixel().eventDialog();
+                        return withMarkersFilled(dialog.sent(), {{u"eventName", dialog.events().purchase().name()}});
+                      },
+                      u"تم إرسال حدث شراء بنجاح", u"Event Purchase sent successfully", u"Événement Achat envoyé"},
+        TextValueCase{"FrenchPutsTheAmountSentFirst",
+                      [](const Translations& t) { return t.partnersProgram().actions().sendMoney().dialog().sent(2000); },
+                      u"تم إرسال 2000 دج بنجاح", u"Successfully sent 2000 DZD", u"2000 DA envoyés avec succès"},
+        TextValueCase{"TransferLimit",
+                      [](const Translations& t) { return t.partnersProgram().actions().sendMoney().dialog().limitExceededWithLimit(1500); },
+                      u"المبلغ يتجاوز الحد المسموح. يمكنك إرسال حتى 1500 دج",
+                      u"Amount exceeds the allowed limit. You can send up to 1500 DZD",
+                      u"Le montant dépasse la limite autorisée. Vous pouvez envoyer jusqu'à 1500 DA"},
+        TextValueCase{"StoreRecipient",
+                      [](const Translations& t) { return t.partnersProgram().actions().sendMoney().dialog().storeRecipient("Bijoux DZ"); },
+                      u"متجر • Bijoux DZ", u"Store • Bijoux DZ", u"Magasin • Bijoux DZ"},
+        TextValueCase{"DefaultShippingPriceStatus",
+                      [](const Translations& t) {
+                        return t.shippingPrices().statusLineDefault(t.shippingPrices().status().published());
+                      },
+                      u"الحالة: منشور • محدد كافتراضي", u"Status: Published • Set as default", u"Statut: Publié • Défini par défaut"},
+        TextValueCase{"DefaultShippingPriceSet",
+                      [](const Translations& t) { return t.shippingPrices().setDefault("Express"); },
+                      u"تم تحديد \"Express\" كسعر الشحن الافتراضي", u"Set \"Express\" as default shipping price",
+                      u"Défini \"Express\" comme prix d'expédition par défaut"},
+        // The connection state names are not translated, so Arabic shows the English one.
+        TextValueCase{"RealtimeStateKeepsItsEnglishName",
+                      [](const Translations& t) {
+                        return t.statusBar().snackbar().realtimeStats(t.statusBar().status().connected(), 3, 12);
+                      },
+                      u"Realtime: Connected • 3 اشتراك • 12 حدث", u"Realtime: Connected • 3 subscription(s) • 12 events",
+                      u"Realtime : Connected • 3 abonnement(s) • 12 événement(s)"},
+        TextValueCase{"MapError",
+                      [](const Translations& t) { return t.ordersDistributionMap().error().loadStatesFailed("offline"); },
+                      u"فشل في تحميل بيانات الولايات: offline", u"Failed to load states data: offline",
+                      u"Échec du chargement des données : offline"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace ravureda
