@@ -16,8 +16,8 @@ std::string ns(const char* path) {
   return p.substr(0, p.find('.'));
 }
 
-// Groups per namespace, the namespace itself included; every namespace of the
-// tree must be one of these and hold that many groups in full.
+// Groups per namespace, the namespace itself included; the tree holds every
+// one of these namespaces with that many groups in full.
 TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
   std::map<std::string, int> groups;
   for (const auto& g : translationGroups()) ++groups[ns(g.path)];
@@ -33,7 +33,8 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
   int total = 0;
   for (const auto& [_, count] : expected) total += count;
   EXPECT_EQ(total, 413);
-  EXPECT_GE(groups.count("app"), 1u);
+  EXPECT_EQ(groups.size(), expected.size());
+  EXPECT_EQ(translationGroups().size(), 413u);
   for (const auto& [name, count] : groups) {
     ASSERT_TRUE(expected.count(name)) << "unknown namespace " << name;
     EXPECT_EQ(count, expected.at(name)) << name;
