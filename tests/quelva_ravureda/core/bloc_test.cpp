@@ -21,11 +21,11 @@ using test_support_bloc::StateRecorder;
 
 // Holds every handler that waits on it until the test opens it, so a test
 // decides the order in which waits end, however fast the machine is.
-class Gate {
+class ManualGate {
  public:
   // Awaiters are copied on their way into co_await, so they point back here.
   struct Waiter {
-    Gate* gate;
+    ManualGate* gate;
     [[nodiscard]] bool await_ready() const noexcept { return gate->open_; }
     void await_suspend(std::coroutine_handle<> waiter) const { gate->waiters_.push_back(waiter); }
     void await_resume() const noexcept {}
@@ -57,7 +57,7 @@ struct ProbeEvent {
 // A holder whose handlers log each step, so tests see what ran and when.
 class ProbeBloc final : public Bloc<ProbeState, ProbeEvent> {
  public:
-  ProbeBloc(EventOrder order, std::map<QString, Gate>& gates, QStringList& log)
+  ProbeBloc(EventOrder order, std::map<QString, ManualGate>& gates, QStringList& log)
       : Bloc(ProbeState{}, order), gates_(gates), log_(log) {}
 
   std::vector<quelva::CancelToken> tokens;
@@ -71,7 +71,7 @@ class ProbeBloc final : public Bloc<ProbeState, ProbeEvent> {
     log << QStringLiteral("start ") + event.name;
     tokens.push_back(run.token());
     if (event.waits) {
-      const Gate::Waiter waiter = gates_[event.name].wait();
+      const ManualGate::Waiter waiter = gates_[event.name].wait();
       co_await waiter;
     }
     if (event.checks && !run) {
@@ -88,7 +88,7 @@ class ProbeBloc final : public Bloc<ProbeState, ProbeEvent> {
   }
 
  private:
-  std::map<QString, Gate>& gates_;
+  std::map<QString, ManualGate>& gates_;
   QStringList& log_;
 };
 
@@ -108,7 +108,7 @@ class BlocTest : public ::testing::Test {
     ASSERT_TRUE(test_support::waitUntil([&] { return log.contains(line); })) << line.toStdString();
   }
 
-  std::map<QString, Gate> gates;
+  std::map<QString, ManualGate> gates;
   QStringList log;
   std::unique_ptr<StateRecorder<ProbeBloc>> states;
 };
