@@ -35,7 +35,7 @@ QSizeF ScreenshotFeedbackWrapper::logicalSize() const {
 }
 
 QCoro::Task<std::optional<QByteArray>> ScreenshotFeedbackWrapper::captureScreenshot() {
-  QPointer<ScreenshotFeedbackWrapper> self = this;
+  QPointer<ScreenshotFeedbackWrapper> self(this);
   controller_->announce();
   QTimer delay;
   delay.setSingleShot(true);
