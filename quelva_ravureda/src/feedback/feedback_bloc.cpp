@@ -7,9 +7,17 @@ namespace ravureda {
 
 using Kind = FeedbackNotice::Kind;
 
+namespace {
+FeedbackState feedbackStateWith(std::optional<QByteArray> screenshot) {
+  FeedbackState state;
+  state.screenshot = std::move(screenshot);
+  return state;
+}
+}  // namespace
+
 FeedbackBloc::FeedbackBloc(std::optional<QByteArray> screenshot, FeedbackServices services,
                            std::function<QSizeF()> areaSize, QObject* parent)
-    : Bloc(FeedbackState{std::move(screenshot)}, EventOrder::inOrder, parent),
+    : Bloc(feedbackStateWith(std::move(screenshot)), EventOrder::inOrder, parent),
       services_(std::move(services)),
       areaSize_(std::move(areaSize)) {}
 
