@@ -155,6 +155,17 @@ class FeedbackTest : public test_support::FakePlatformTest {
     bloc->setParent(dialog);
     return {bloc, dialog};
   }
+  // With a screenshot, a picture and a file attached, once the picture's
+  // thumbnail has arrived from the double (the file has none).
+  Opened openFilled() {
+    picked = {upload(pngOf(Qt::magenta), QStringLiteral("photo.jpg")), QStringLiteral("http://files/invoice.pdf")};
+    window.resize(760, 760);
+    const Opened opened = open(pngOf(QColor(0x18, 0xAC, 0x18), {320, 200}));
+    opened.dialog->addFiles();
+    settle(opened.bloc);
+    EXPECT_TRUE(waitUntil([&] { return opened.bloc->state().thumbnails.size() == 1; }));
+    return opened;
+  }
   // Until the holder has handled every action (or has gone with its dialog).
   static void settle(const QPointer<FeedbackBloc>& bloc) {
     ASSERT_TRUE(waitUntil([&] { return bloc.isNull() || !bloc->isBusy(); }));
@@ -370,13 +381,7 @@ TEST_F(FeedbackTest, TheScreenshotCanBeEditedOrDropped) {
 }
 
 TEST_F(FeedbackTest, TheDialogShowsTheScreenshotWithItsButtonsAtTheTopRight) {
-  picked = {upload(pngOf(Qt::magenta), QStringLiteral("photo.jpg")), QStringLiteral("http://files/invoice.pdf")};
-  window.resize(760, 760);
-  const Opened opened = open(pngOf(QColor(0x18, 0xAC, 0x18), {320, 200}));
-  opened.dialog->addFiles();
-  settle(opened.bloc);
-  // Only the picture has a thumbnail, which arrives from the double.
-  ASSERT_TRUE(waitUntil([&] { return opened.bloc->state().thumbnails.size() == 1; }));
+  const Opened opened = openFilled();
   EXPECT_TRUE(opened.bloc->state().thumbnails.contains(picked.at(0)));
   QApplication::processEvents();
   auto* preview = opened.dialog->findChild<QWidget*>(QStringLiteral("screenshotPreview"));
@@ -443,12 +448,7 @@ class FeedbackRenderTest : public FeedbackTest, public ::testing::WithParamInter
 };
 
 TEST_P(FeedbackRenderTest, TextsFollowTheLanguage) {
-  picked = {upload(pngOf(Qt::magenta), QStringLiteral("photo.jpg")), QStringLiteral("http://files/invoice.pdf")};
-  window.resize(760, 760);
-  const Opened opened = open(pngOf(QColor(0x18, 0xAC, 0x18), {320, 200}));
-  opened.dialog->addFiles();
-  settle(opened.bloc);
-  ASSERT_TRUE(waitUntil([&] { return opened.bloc->state().thumbnails.size() == 1; }));
+  const Opened opened = openFilled();
   opened.dialog->descriptionField()->setPlainText(GetParam() == AppLocale::ar ? QStringLiteral("لا تتحدث")
                                                                               : QStringLiteral("No update"));
   QApplication::processEvents();
