@@ -137,7 +137,7 @@ class Bloc : public BlocBase {
   [[nodiscard]] bool isBusy() const { return !isClosed() && (!pending_.empty() || runActive() || handlingScheduled()); }
 
  protected:
-  // The handling of one event, handed to its handler.
+  // The handling of one event, handed to its handler and good for it alone.
   class Run : public Guard {
    public:
     // Makes `next` the state when the guard still holds; drops it otherwise.
@@ -160,6 +160,7 @@ class Bloc : public BlocBase {
   // Called as an event arrives; false drops it unhandled.
   virtual bool admit(const Event&) { return true; }
   // A handler that still held its guard failed; states emitted before stay.
+  // It must not throw.
   virtual void onFailure(const Event&, const std::exception& error) { logFailure(error); }
 
   // A guard for the holder's own work outside an event (only closing and

@@ -1,7 +1,7 @@
 #pragma once
 // Sending a feedback report: the screenshot upload, the title, the device
 // description and metadata, and the create request, with the services they
-// go through gathered in one value so that the dialog and its tests can be
+// go through gathered in one value so that the holder and its tests can be
 // given others.
 
 #include "quelva/core/date_time.h"

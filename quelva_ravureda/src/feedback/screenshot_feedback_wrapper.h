@@ -65,7 +65,8 @@ class FeedbackProvider {
 class ScreenshotFeedbackHelper {
  public:
   // Captures, opens the dialog (with its holder) over the window and
-  // completes when it has closed. Throws std::runtime_error when no wrapper lies above `context`.
+  // completes when it has closed. Throws std::runtime_error when no wrapper
+  // lies above `context`.
   static QCoro::Task<void> showFeedbackDialog(QWidget* context);
 };
 
