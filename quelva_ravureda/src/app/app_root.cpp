@@ -75,7 +75,7 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
           [this](bool unlocked) { blur_->setBlurEnabled(!unlocked); });
   connect(lockPanel_, &LockPanelWidget::confirmClicked, this, [this] { parts_.unlock.handleLocalAuth(); });
   connect(&parts_.links, &AppLinksService::linkReceived, this, &AppRoot::navigateToDeepLink);
-  connect(&parts_.settings, &SettingsBloc::stateChanged, this, &AppRoot::build);
+  connect(&parts_.settings, &SettingsBloc::stateChanged, this, [this] { build(parts_.settings.state()); });
   build(parts_.settings.state());
   // After the first frame, so the launch link lands on top of the first
   // location instead of being replaced by it.

@@ -3,11 +3,11 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,8 +18,8 @@ namespace {
 constexpr double kIconSize = 100;
 constexpr double kGap = 20;
 
-// A padlock in the thin-line manner of the app's icons: a 1.2-wide stroke on
-// a 24-unit grid, scaled to the widget.
+// The padlock, in a thinner stroke than the icons of buttons since it is
+// shown large.
 class LockIcon final : public QWidget {
  public:
   explicit LockIcon(QWidget* parent) : QWidget(parent) {
@@ -29,18 +29,7 @@ class LockIcon final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(width() / 24.0, height() / 24.0);
-    painter.setPen(QPen(palette().color(QPalette::WindowText), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(4.5, 10.5, 15, 10), 2.5, 2.5);
-    QPainterPath shackle;
-    shackle.moveTo(7.5, 10.5);
-    shackle.lineTo(7.5, 7.5);
-    shackle.arcTo(QRectF(7.5, 3, 9, 9), 180, -180);
-    shackle.lineTo(16.5, 10.5);
-    painter.drawPath(shackle);
-    painter.drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
+    paintLineIcon(painter, QRectF(rect()), LineIcon::lock, palette().color(QPalette::WindowText), 1.2);
   }
 };
 

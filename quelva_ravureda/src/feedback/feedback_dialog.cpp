@@ -3,17 +3,18 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/feedback/feedback_bloc.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -24,9 +25,9 @@ namespace {
 
 using namespace SnackbarContextX;
 
-QString lastSegment(const QString& url) { return url.section(u'/', -1); }
+const auto& feedbackTexts() { return LocaleSettings::instance().currentTranslations().app().feedback(); }
 
-QLabel* boldLabel(const QString& text) {
+QLabel* feedbackBoldLabel(const QString& text) {
   auto* label = new QLabel(text);
   QFont font = label->font();
   font.setBold(true);
@@ -34,21 +35,23 @@ QLabel* boldLabel(const QString& text) {
   return label;
 }
 
-// A round dark button with a white icon, laid over the screenshot.
+// A round button with an icon, laid over the screenshot.
 QToolButton* overlayButton(LineIcon icon, const QString& tooltip, QWidget* parent) {
   const UiScale& scale = UiScale::instance();
+  const PictureColors& colors = SnackBarQueue::instance().theme().pictures;
   auto* button = new QToolButton(parent);
-  button->setIcon(lineIcon(icon, Qt::white, scale.px(20)));
+  button->setIcon(lineIcon(icon, colors.onOverlay, scale.px(20)));
   button->setIconSize(scale.size(20, 20));
   button->setFixedSize(scale.size(36, 36));
   button->setToolTip(tooltip);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QToolButton { background: rgba(0, 0, 0, 178); border: none; border-radius: %1px; }")
+  button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
+                            .arg(cssColor(colors.overlay))
                             .arg(scale.px(18)));
   return button;
 }
 
-QToolButton* iconButton(LineIcon icon, const QString& tooltip, const QColor& color) {
+QToolButton* cardIconButton(LineIcon icon, const QString& tooltip, const QColor& color) {
   const UiScale& scale = UiScale::instance();
   auto* button = new QToolButton;
   button->setIcon(lineIcon(icon, color, scale.px(20)));
@@ -59,8 +62,8 @@ QToolButton* iconButton(LineIcon icon, const QString& tooltip, const QColor& col
   return button;
 }
 
-// The whole screenshot scaled to the width, at most 200 high, in a light
-// grey rounded frame.
+// The whole screenshot scaled to the width, at most 200 high, in a rounded
+// frame.
 class ScreenshotPreview final : public QWidget {
  public:
   explicit ScreenshotPreview(const QByteArray& png) {
@@ -92,7 +95,7 @@ class ScreenshotPreview final : public QWidget {
       painter.drawImage(target, image_);
     }
     painter.restore();
-    painter.setPen(QPen(QColor::fromRgba(0xFFE0E0E0), 1));
+    painter.setPen(QPen(SnackBarQueue::instance().theme().pictures.frame, 1));
     painter.drawPath(outline);
   }
 
@@ -100,19 +103,45 @@ class ScreenshotPreview final : public QWidget {
   QImage image_;
 };
 
+// Keeps the screenshot's two buttons at its top right corner, 8 from the
+// edges and 8 apart, whatever its size.
+class CornerPlacer final : public QObject {
+ public:
+  CornerPlacer(QWidget* preview, QWidget* edit, QWidget* remove)
+      : QObject(preview), preview_(preview), edit_(edit), remove_(remove) {
+    preview->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+      const UiScale& scale = UiScale::instance();
+      const int top = scale.px(8);
+      remove_->move(preview_->width() - scale.px(8) - remove_->width(), top);
+      edit_->move(remove_->x() - scale.px(8) - edit_->width(), top);
+    }
+    return false;
+  }
+
+ private:
+  QWidget* preview_;
+  QWidget* edit_;
+  QWidget* remove_;
+};
+
+}  // namespace
+
 // 60 by 60, cover, corners of 4; a grey box with a broken picture until the
 // picture arrives or when it does not.
-class Thumbnail final : public QWidget {
+class FeedbackDialog::Thumbnail final : public QWidget {
  public:
   Thumbnail() {
     setObjectName(QStringLiteral("attachmentThumbnail"));
     setFixedSize(UiScale::instance().size(60, 60));
   }
-  void setImage(const QImage& image) {
-    image_ = image;
+  void setImage(const QByteArray& bytes) {
+    if (!image_.isNull()) return;
+    image_.loadFromData(bytes);
     update();
   }
-  [[nodiscard]] bool hasImage() const { return !image_.isNull(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -123,8 +152,9 @@ class Thumbnail final : public QWidget {
     clip.addRoundedRect(QRectF(rect()), radius, radius);
     painter.setClipPath(clip);
     if (image_.isNull()) {
-      painter.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
-      paintLineIcon(painter, QRectF(rect()).adjusted(16, 16, -16, -16), LineIcon::brokenImage, QColor(0x9E, 0x9E, 0x9E));
+      const PictureColors& colors = SnackBarQueue::instance().theme().pictures;
+      painter.fillRect(rect(), colors.placeholder);
+      paintLineIcon(painter, QRectF(rect()).adjusted(16, 16, -16, -16), LineIcon::brokenImage, colors.onPlaceholder);
       return;
     }
     const QSize cover = image_.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -135,18 +165,12 @@ class Thumbnail final : public QWidget {
   QImage image_;
 };
 
-}  // namespace
-
-FeedbackDialog::FeedbackDialog(QWidget* context, std::optional<QByteArray> screenshot, SubmitCallback submit,
-                               FeedbackServices services)
-    : ModalOverlay(context),
-      screenshot_(std::move(screenshot)),
-      submitCallback_(std::move(submit)),
-      services_(std::move(services)) {
+FeedbackDialog::FeedbackDialog(QWidget* context, FeedbackBloc& bloc) : ModalOverlay(context), bloc_(bloc) {
   setObjectName(QStringLiteral("feedbackDialog"));
   const UiScale& scale = UiScale::instance();
   const Theme theme = SnackBarQueue::instance().theme();
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
+  const auto& texts = feedbackTexts();
 
   auto* outer = new QVBoxLayout(card());
   outer->setContentsMargins(scale.margins(24));
@@ -155,7 +179,7 @@ FeedbackDialog::FeedbackDialog(QWidget* context, std::optional<QByteArray> scree
   auto* titleRow = new QHBoxLayout;
   titleRow->setSpacing(scale.px(8));
   titleRow->addWidget(new LineIconWidget(LineIcon::feedback, theme.colorScheme.primary, 24));
-  auto* title = new QLabel(QStringLiteral("إرسال ملاحظات"));
+  auto* title = new QLabel(texts.sendFeedback());
   title->setObjectName(QStringLiteral("feedbackTitle"));
   title->setFont(scale.font(theme.textTheme.titleLarge));
   titleRow->addWidget(title, 1);
@@ -165,7 +189,8 @@ FeedbackDialog::FeedbackDialog(QWidget* context, std::optional<QByteArray> scree
   submitError_->setObjectName(QStringLiteral("feedbackSubmitError"));
   submitError_->setWordWrap(true);
   submitError_->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; padding: %4px; }")
-                                  .arg(theme.colorScheme.onErrorContainer.name(), theme.colorScheme.errorContainer.name())
+                                  .arg(cssColor(theme.colorScheme.onErrorContainer),
+                                       cssColor(theme.colorScheme.errorContainer))
                                   .arg(scale.px(8))
                                   .arg(scale.px(8)));
   submitError_->hide();
@@ -186,24 +211,30 @@ FeedbackDialog::FeedbackDialog(QWidget* context, std::optional<QByteArray> scree
   screenshotHolder_->setContentsMargins(0, 0, 0, 0);
   column->addLayout(screenshotHolder_);
 
-  column->addWidget(boldLabel(QStringLiteral("اوصف ملاحظاتك:")));
+  column->addWidget(feedbackBoldLabel(texts.describeFeedback()));
   column->addSpacing(scale.px(8));
   description_ = new QPlainTextEdit;
   description_->setObjectName(QStringLiteral("feedbackDescription"));
-  description_->setPlaceholderText(
-      QStringLiteral("ما الذي يدور في ذهنك؟ يرجى وصف أي مشاكل أو اقتراحات أو ملاحظات..."));
+  description_->setPlaceholderText(texts.descriptionHint());
   description_->setFixedHeight(scale.px(100));
   // The inner space lives in the document, so the whole outlined box stays one surface.
   description_->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: %2px; }")
-                                  .arg(theme.colorScheme.outline.name())
+                                  .arg(cssColor(theme.colorScheme.outline))
                                   .arg(scale.px(4)));
   description_->document()->setDocumentMargin(scale.px(12));
+  // The plain text layout does not mirror its alignment for right-to-left
+  // text: without this, Arabic sits at the left of a right-to-left dialog.
+  const Qt::LayoutDirection direction = QGuiApplication::layoutDirection();
+  QTextOption paragraphs = description_->document()->defaultTextOption();
+  paragraphs.setTextDirection(direction);
+  paragraphs.setAlignment((direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+  description_->document()->setDefaultTextOption(paragraphs);
   column->addWidget(description_);
   auto* underField = new QHBoxLayout;
   fieldError_ = new QLabel;
   fieldError_->setObjectName(QStringLiteral("feedbackFieldError"));
   setThemeRole(fieldError_, ThemeRole::fieldErrorText);
-  fieldError_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme.error.name()));
+  fieldError_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.error)));
   underField->addWidget(fieldError_, 1);
   counter_ = new QLabel(QStringLiteral("0/%1").arg(kMaxLength));
   counter_->setObjectName(QStringLiteral("feedbackCounter"));
@@ -211,14 +242,13 @@ FeedbackDialog::FeedbackDialog(QWidget* context, std::optional<QByteArray> scree
   column->addLayout(underField);
 
   column->addSpacing(scale.px(16));
-  column->addWidget(boldLabel(QStringLiteral("مرفقات إضافية:")));
+  column->addWidget(feedbackBoldLabel(texts.additionalAttachments()));
   column->addSpacing(scale.px(8));
   attachmentHolder_ = new QVBoxLayout;
   attachmentHolder_->setContentsMargins(0, 0, 0, 0);
   attachmentHolder_->setSpacing(scale.px(8));
   column->addLayout(attachmentHolder_);
-  addFiles_ = new QPushButton(lineIcon(LineIcon::attachFile, theme.colorScheme.primary, scale.px(18)),
-                              QStringLiteral("إضافة ملفات"));
+  addFiles_ = new QPushButton(lineIcon(LineIcon::attachFile, theme.colorScheme.primary, scale.px(18)), texts.addFiles());
   addFiles_->setObjectName(QStringLiteral("feedbackAddFiles"));
   setThemeRole(addFiles_, ThemeRole::outlinedButton);
   auto* addRow = new QHBoxLayout;
@@ -258,25 +288,90 @@ FeedbackDialog::FeedbackDialog(QWidget* context, std::optional<QByteArray> scree
     showFieldError();
   });
   connect(cancel_, &QPushButton::clicked, this, &ModalOverlay::dismiss);
-  connect(submit_, &QPushButton::clicked, this, [this] { this->submit(); });
-  connect(addFiles_, &QPushButton::clicked, this, [this] { this->addFiles(); });
-  rebuild();
+  connect(submit_, &QPushButton::clicked, this, &FeedbackDialog::submit);
+  connect(addFiles_, &QPushButton::clicked, this, &FeedbackDialog::addFiles);
+  connect(&bloc_, &FeedbackBloc::stateChanged, this, [this] { render(bloc_.state()); });
+  rebuild(bloc_.state());
+  shown_ = bloc_.state();
   description_->setFocus();
 }
 
+FeedbackDialog::~FeedbackDialog() = default;
+
 std::optional<QString> FeedbackDialog::validateDescription(const QString& text) {
-  const QString trimmed = text.trimmed();
-  if (trimmed.isEmpty()) return QStringLiteral("يرجى تقديم بعض الملاحظات");
-  if (trimmed.size() < 10) return QStringLiteral("يرجى تقديم 10 أحرف على الأقل من الملاحظات");
-  if (trimmed.size() > kMaxLength) return QStringLiteral("يجب أن تكون الملاحظات أقل من 1000 حرف");
-  return std::nullopt;
+  const std::optional<FeedbackDescriptionProblem> problem = checkFeedbackDescription(text);
+  if (!problem) return std::nullopt;
+  const auto& texts = feedbackTexts();
+  switch (*problem) {
+    case FeedbackDescriptionProblem::empty: return texts.provideSomeFeedback();
+    case FeedbackDescriptionProblem::tooShort: return texts.atLeastTenCharacters();
+    case FeedbackDescriptionProblem::tooLong: break;
+  }
+  return texts.lessThanThousandCharacters();
 }
 
-bool FeedbackDialog::isImageAddress(const QString& url) {
-  static const QStringList kinds{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                 QStringLiteral("gif"), QStringLiteral("webp"), QStringLiteral("bmp")};
-  const qsizetype dot = url.lastIndexOf(u'.');
-  return dot >= 0 && kinds.contains(url.mid(dot + 1).toLower());
+const QStringList& FeedbackDialog::attachments() const { return bloc_.state().attachments; }
+
+const std::optional<QByteArray>& FeedbackDialog::screenshot() const { return bloc_.state().screenshot; }
+
+bool FeedbackDialog::isSubmitting() const { return bloc_.state().sending == FeedbackSending::sending; }
+
+void FeedbackDialog::addFiles() { bloc_.add(feedback_event::AddFiles{this}); }
+
+void FeedbackDialog::editAttachment(int position) { bloc_.add(feedback_event::EditAttachment{position, this}); }
+
+void FeedbackDialog::removeAttachment(int position) { bloc_.add(feedback_event::RemoveAttachment{position}); }
+
+void FeedbackDialog::editScreenshot() { bloc_.add(feedback_event::EditScreenshot{this}); }
+
+void FeedbackDialog::deleteScreenshot() { bloc_.add(feedback_event::DeleteScreenshot{}); }
+
+void FeedbackDialog::submit() {
+  if (isSubmitting() || isClosed()) return;
+  touched_ = true;
+  showFieldError();
+  bloc_.add(feedback_event::Submit{description_->toPlainText()});
+}
+
+void FeedbackDialog::render(const FeedbackState& state) {
+  if (state.screenshot != shown_.screenshot || state.attachments != shown_.attachments) {
+    rebuild(state);
+  } else if (state.thumbnails != shown_.thumbnails) {
+    showThumbnails(state);
+  }
+  if (state.sending != shown_.sending) {
+    setSubmitting(state.sending == FeedbackSending::sending);
+    const auto& texts = feedbackTexts();
+    if (state.sending == FeedbackSending::invalid || state.sending == FeedbackSending::failed) {
+      submitError_->setText(state.sending == FeedbackSending::invalid ? texts.fixErrorsAbove() : texts.sendFailed());
+      submitError_->show();
+    } else {
+      submitError_->hide();
+    }
+  }
+  if (state.notice != shown_.notice) showNotice(state.notice);
+  shown_ = state;
+  if (state.sending == FeedbackSending::sent) dismiss();
+}
+
+void FeedbackDialog::showNotice(const FeedbackNotice& notice) {
+  const auto& texts = feedbackTexts();
+  switch (notice.kind) {
+    case FeedbackNotice::Kind::none: return;
+    case FeedbackNotice::Kind::attachmentAddFailed: return showErrorSnackBar(this, texts.addAttachmentFailed(notice.detail));
+    case FeedbackNotice::Kind::imageEditFailed: return showErrorSnackBar(this, texts.editImageFailed(notice.detail));
+    case FeedbackNotice::Kind::editedImageUploadFailed:
+      return showErrorSnackBar(this, texts.uploadEditedImageFailed(notice.detail));
+    case FeedbackNotice::Kind::imageEdited: return showSuccessSnackBar(this, texts.imageEditedAndUploaded());
+    case FeedbackNotice::Kind::attachmentRemoved: return showSuccessSnackBar(this, texts.attachmentDeleted());
+    case FeedbackNotice::Kind::screenshotEdited: return showSuccessSnackBar(this, texts.screenshotEdited());
+    case FeedbackNotice::Kind::screenshotEditFailed:
+      return showErrorSnackBar(this, texts.editScreenshotFailed(notice.detail));
+    case FeedbackNotice::Kind::screenshotDeleted: return showSuccessSnackBar(this, texts.screenshotDeleted());
+    case FeedbackNotice::Kind::sending: return showLoadingSnackBar(this, texts.sending());
+    case FeedbackNotice::Kind::sendFailed: return showErrorSnackBar(this, texts.sendFailedWithError(notice.detail));
+    case FeedbackNotice::Kind::sent: return showSuccessSnackBar(this, texts.thanks());
+  }
 }
 
 void FeedbackDialog::showFieldError() {
@@ -285,40 +380,23 @@ void FeedbackDialog::showFieldError() {
   setFieldError(description_, error.has_value());
 }
 
-QWidget* FeedbackDialog::buildScreenshotSection() {
+QWidget* FeedbackDialog::buildScreenshotSection(const QByteArray& png) {
   const UiScale& scale = UiScale::instance();
+  const auto& texts = feedbackTexts();
   auto* section = new QWidget;
   section->setObjectName(QStringLiteral("screenshotSection"));
   auto* column = new QVBoxLayout(section);
   column->setContentsMargins(0, 0, 0, scale.px(16));
   column->setSpacing(scale.px(8));
-  column->addWidget(boldLabel(QStringLiteral("لقطة الشاشة:")));
-  auto* preview = new ScreenshotPreview(*screenshot_);
+  column->addWidget(feedbackBoldLabel(texts.screenshot()));
+  auto* preview = new ScreenshotPreview(png);
   column->addWidget(preview);
-  auto* edit = overlayButton(LineIcon::edit, QStringLiteral("تعديل الصورة"), preview);
+  auto* edit = overlayButton(LineIcon::edit, texts.editImage(), preview);
   edit->setObjectName(QStringLiteral("screenshotEdit"));
-  auto* remove = overlayButton(LineIcon::trash, QStringLiteral("حذف الصورة"), preview);
+  auto* remove = overlayButton(LineIcon::trash, texts.deleteImage(), preview);
   remove->setObjectName(QStringLiteral("screenshotDelete"));
-  // Kept at the top right corner, 8 from the edges, 8 apart.
-  const auto place = [preview, edit, remove] {
-    const UiScale& s = UiScale::instance();
-    const int top = s.px(8);
-    remove->move(preview->width() - s.px(8) - remove->width(), top);
-    edit->move(remove->x() - s.px(8) - edit->width(), top);
-  };
-  class Placer final : public QObject {
-   public:
-    Placer(QObject* parent, std::function<void()> place) : QObject(parent), place_(std::move(place)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-      if (event->type() == QEvent::Resize || event->type() == QEvent::Show) place_();
-      return false;
-    }
-
-   private:
-    std::function<void()> place_;
-  };
-  preview->installEventFilter(new Placer(preview, place));
-  connect(edit, &QToolButton::clicked, this, [this] { editScreenshot(); });
+  new CornerPlacer(preview, edit, remove);
+  connect(edit, &QToolButton::clicked, this, &FeedbackDialog::editScreenshot);
   connect(remove, &QToolButton::clicked, this, &FeedbackDialog::deleteScreenshot);
   return section;
 }
@@ -326,7 +404,8 @@ QWidget* FeedbackDialog::buildScreenshotSection() {
 QWidget* FeedbackDialog::buildAttachmentCard(int position, const QString& url) {
   const UiScale& scale = UiScale::instance();
   const Theme theme = SnackBarQueue::instance().theme();
-  const bool image = isImageAddress(url);
+  const auto& texts = feedbackTexts();
+  const bool image = isFeedbackImageAddress(url);
   auto* cardWidget = new QFrame;
   cardWidget->setObjectName(QStringLiteral("attachmentCard"));
   setThemeRole(cardWidget, ThemeRole::card);
@@ -336,29 +415,18 @@ QWidget* FeedbackDialog::buildAttachmentCard(int position, const QString& url) {
   if (image) {
     auto* thumbnail = new Thumbnail;
     row->addWidget(thumbnail);
-    if (services_.download) {
-      [](QPointer<Thumbnail> target, FeedbackServices services, QString address) -> QCoro::Task<void> {
-        try {
-          const QByteArray bytes = co_await services.download(address);
-          QImage picture;
-          if (target && picture.loadFromData(bytes)) target->setImage(picture);
-        } catch (...) {
-          // The grey box stays.
-        }
-      }(thumbnail, services_, url);
-    }
+    thumbnails_.emplace_back(url, thumbnail);
   } else {
     row->addWidget(new LineIconWidget(LineIcon::file, theme.colorScheme.onSurfaceVariant, 40));
   }
-  auto* name = new QLabel(lastSegment(url));
+  auto* name = new QLabel(feedbackFileName(url));
   name->setObjectName(QStringLiteral("attachmentName"));
   name->setTextFormat(Qt::PlainText);
   row->addWidget(name, 1);
-  auto* edit = iconButton(LineIcon::edit, image ? QStringLiteral("تعديل الصورة") : QStringLiteral("تعديل الملف"),
-                          theme.colorScheme.primary);
+  auto* edit = cardIconButton(LineIcon::edit, image ? texts.editImage() : texts.editFile(), theme.colorScheme.primary);
   edit->setObjectName(QStringLiteral("attachmentEdit"));
-  auto* remove = iconButton(LineIcon::trash, image ? QStringLiteral("حذف الصورة") : QStringLiteral("حذف الملف"),
-                            theme.colorScheme.error);
+  auto* remove =
+      cardIconButton(LineIcon::trash, image ? texts.deleteImage() : texts.deleteFile(), theme.colorScheme.error);
   remove->setObjectName(QStringLiteral("attachmentDelete"));
   row->addWidget(edit);
   row->addWidget(remove);
@@ -367,7 +435,7 @@ QWidget* FeedbackDialog::buildAttachmentCard(int position, const QString& url) {
   return cardWidget;
 }
 
-void FeedbackDialog::rebuild() {
+void FeedbackDialog::rebuild(const FeedbackState& state) {
   const auto clear = [](QLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
       if (QWidget* w = item->widget()) w->deleteLater();
@@ -376,94 +444,32 @@ void FeedbackDialog::rebuild() {
   };
   clear(screenshotHolder_);
   clear(attachmentHolder_);
-  if (screenshot_) screenshotHolder_->addWidget(buildScreenshotSection());
-  for (int i = 0; i < attachments_.size(); ++i) attachmentHolder_->addWidget(buildAttachmentCard(i, attachments_[i]));
+  thumbnails_.clear();
+  // 8 between the last card and the button that adds more.
+  attachmentHolder_->setContentsMargins(0, 0, 0, state.attachments.isEmpty() ? 0 : UiScale::instance().px(8));
+  if (state.screenshot) screenshotHolder_->addWidget(buildScreenshotSection(*state.screenshot));
+  for (int i = 0; i < state.attachments.size(); ++i)
+    attachmentHolder_->addWidget(buildAttachmentCard(i, state.attachments.at(i)));
+  showThumbnails(state);
   emit rebuilt();
 }
 
-QCoro::Task<void> FeedbackDialog::addFiles() {
-  QPointer<FeedbackDialog> self = this;
-  try {
-    if (!services_.pickAttachments) co_return;
-    const QStringList picked = co_await services_.pickAttachments(this);
-    if (!self || picked.isEmpty()) co_return;
-    attachments_ << picked;
-    rebuild();
-  } catch (...) {
-    if (self) showErrorSnackBar(this, QStringLiteral("فشل في إضافة المرفق: ") + feedbackErrorText(std::current_exception()));
+void FeedbackDialog::showThumbnails(const FeedbackState& state) {
+  for (const auto& [url, thumbnail] : thumbnails_) {
+    if (!thumbnail) continue;
+    if (const auto bytes = state.thumbnails.constFind(url); bytes != state.thumbnails.constEnd())
+      thumbnail->setImage(*bytes);
   }
-}
-
-QCoro::Task<void> FeedbackDialog::editAttachment(int position) {
-  QPointer<FeedbackDialog> self = this;
-  if (position < 0 || position >= attachments_.size()) co_return;
-  const QString url = attachments_[position];
-  std::optional<QByteArray> edited;
-  try {
-    const QByteArray original = co_await services_.download(url);
-    if (!self) co_return;
-    edited = co_await services_.editImage(this, original);
-  } catch (...) {
-    if (self) showErrorSnackBar(this, QStringLiteral("فشل في تعديل الصورة: ") + feedbackErrorText(std::current_exception()));
-    co_return;
-  }
-  if (!self || !edited) co_return;
-  QString uploaded;
-  try {
-    uploaded = co_await services_.uploadBytes(*edited, QStringLiteral("edited_") + lastSegment(url),
-                                              QString::fromLatin1(kFeedbackAttachmentsFolder));
-  } catch (...) {
-    if (self)
-      showErrorSnackBar(this, QStringLiteral("فشل في تحميل الصورة المعدلة: ") +
-                                  feedbackErrorText(std::current_exception()));
-    co_return;
-  }
-  if (!self) co_return;
-  // In place, so the order of the list is kept; the entry may have moved
-  // while the editor was open.
-  const int at = position < attachments_.size() && attachments_[position] == url ? position
-                                                                                  : int(attachments_.indexOf(url));
-  if (at < 0) co_return;
-  attachments_[at] = uploaded;
-  rebuild();
-  showSuccessSnackBar(this, QStringLiteral("تم تعديل وتحميل الصورة بنجاح"));
-}
-
-void FeedbackDialog::removeAttachment(int position) {
-  if (position < 0 || position >= attachments_.size()) return;
-  attachments_.removeAt(position);
-  rebuild();
-  showSuccessSnackBar(this, QStringLiteral("تم حذف المرفق"));
-}
-
-QCoro::Task<void> FeedbackDialog::editScreenshot() {
-  QPointer<FeedbackDialog> self = this;
-  if (!screenshot_) co_return;
-  try {
-    const std::optional<QByteArray> edited = co_await services_.editImage(this, *screenshot_);
-    if (!self || !edited) co_return;
-    screenshot_ = *edited;
-    rebuild();
-    showSuccessSnackBar(this, QStringLiteral("تم تعديل لقطة الشاشة بنجاح"));
-  } catch (...) {
-    if (self) showErrorSnackBar(this, QStringLiteral("فشل في تعديل لقطة الشاشة: ") + feedbackErrorText(std::current_exception()));
-  }
-}
-
-void FeedbackDialog::deleteScreenshot() {
-  screenshot_.reset();
-  rebuild();
-  showSuccessSnackBar(this, QStringLiteral("تم حذف لقطة الشاشة"));
 }
 
 void FeedbackDialog::setSubmitting(bool running) {
-  submitting_ = running;
+  if (running == submit_->property("savedText").isValid()) return;
   submit_->setEnabled(!running);
   cancel_->setEnabled(!running);
   if (running) {
     auto* logo = new QuelvaAnimatedLogo(submit_);
     logo->setObjectName(QStringLiteral("submitBusy"));
-    logo->setColor(Qt::white);
+    logo->setColor(SnackBarQueue::instance().theme().colorScheme.onPrimary);
     logo->setFixedSize(UiScale::instance().size(16, 16));
     logo->move((submit_->width() - logo->width()) / 2, (submit_->height() - logo->height()) / 2);
     logo->show();
@@ -472,37 +478,8 @@ void FeedbackDialog::setSubmitting(bool running) {
   } else {
     if (auto* logo = submit_->findChild<QuelvaAnimatedLogo*>(QStringLiteral("submitBusy"))) logo->deleteLater();
     submit_->setText(submit_->property("savedText").toString());
+    submit_->setProperty("savedText", QVariant());
   }
-}
-
-QCoro::Task<void> FeedbackDialog::submit() {
-  // A press while a submit runs is ignored.
-  if (submitting_ || isClosed()) co_return;
-  QPointer<FeedbackDialog> self = this;
-  touched_ = true;
-  showFieldError();
-  if (validateDescription(description_->toPlainText())) {
-    submitError_->setText(QStringLiteral("يرجى تصحيح الأخطاء أعلاه"));
-    submitError_->show();
-    co_return;
-  }
-  submitError_->hide();
-  setSubmitting(true);
-  bool sent = false;
-  try {
-    sent = co_await submitCallback_(description_->toPlainText().trimmed(), attachments_, screenshot_);
-  } catch (...) {
-    sent = false;
-  }
-  if (!self) co_return;
-  setSubmitting(false);
-  if (sent) {
-    dismiss();
-    co_return;
-  }
-  // Everything the user typed, attached and kept stays for another try.
-  submitError_->setText(QStringLiteral("فشل في إرسال الملاحظات"));
-  submitError_->show();
 }
 
 }  // namespace ravureda

@@ -6,7 +6,6 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/src/feedback/image_note_editor.h"
 #include "quelva_ravureda/src/feedback/storage_upload.h"
-#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -148,37 +147,24 @@ QString feedbackErrorText(std::exception_ptr error) {
   }
 }
 
-QCoro::Task<bool> submitFeedback(FeedbackServices services, QPointer<QWidget> context, QString text,
-                                 QStringList attachments, std::optional<QByteArray> screenshot, QSizeF logicalSize) {
-  using namespace SnackbarContextX;
-  if (context) showLoadingSnackBar(context, QStringLiteral("جارٍ إرسال الملاحظات..."));
-  std::exception_ptr failure;
-  try {
-    FeedbackDraft draft{text, attachments, std::nullopt};
-    if (screenshot && !screenshot->isEmpty()) {
-      try {
-        const QString name =
-            QStringLiteral("feedback_screenshot_%1.png").arg(services.nowMilliseconds ? services.nowMilliseconds()
-                                                                                       : QDateTime::currentMSecsSinceEpoch());
-        draft.screenshotUrl =
-            co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder));
-      } catch (...) {
-        qDebug().noquote() << QStringLiteral("Failed to upload screenshot: ") + feedbackErrorText(std::current_exception());
-      }
+QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringList attachments,
+                               std::optional<QByteArray> screenshot, QSizeF logicalSize) {
+  FeedbackDraft draft{text, attachments, std::nullopt};
+  if (screenshot && !screenshot->isEmpty()) {
+    try {
+      const QString name =
+          QStringLiteral("feedback_screenshot_%1.png").arg(services.nowMilliseconds ? services.nowMilliseconds()
+                                                                                     : QDateTime::currentMSecsSinceEpoch());
+      draft.screenshotUrl =
+          co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder));
+    } catch (...) {
+      qDebug().noquote() << QStringLiteral("Failed to upload screenshot: ") + feedbackErrorText(std::current_exception());
     }
-    const quelva::DateTime now = quelva::DateTime::now();
-    const std::optional<QString> userId = services.currentUserId ? services.currentUserId() : std::nullopt;
-    co_await services.createFeedback(feedbackCreateBody(draft, feedbackDeviceInfo(logicalSize, now), userId, now));
-  } catch (...) {
-    failure = std::current_exception();
   }
-  if (!context) co_return !failure;
-  if (failure) {
-    showErrorSnackBar(context, QStringLiteral("فشل في إرسال الملاحظات: ") + feedbackErrorText(failure));
-    co_return false;
-  }
-  showSuccessSnackBar(context, QStringLiteral("شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً."));
-  co_return true;
+  const quelva::DateTime now = quelva::DateTime::now();
+  const std::optional<QString> userId = services.currentUserId ? services.currentUserId() : std::nullopt;
+  const quelva::Json body = feedbackCreateBody(draft, feedbackDeviceInfo(logicalSize, now), userId, now);
+  co_await services.createFeedback(body);
 }
 
 }  // namespace ravureda

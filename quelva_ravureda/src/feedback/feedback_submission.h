@@ -1,14 +1,13 @@
 #pragma once
 // Sending a feedback report: the screenshot upload, the title, the device
 // description and metadata, and the create request, with the services they
-// go through gathered in one value so that the dialog and its tests can be
+// go through gathered in one value so that the holder and its tests can be
 // given others.
 
 #include "quelva/core/date_time.h"
 #include "quelva/core/json.h"
 
 #include <QByteArray>
-#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -78,11 +77,10 @@ struct FeedbackDraft {
 // error's description or the exception's own text.
 [[nodiscard]] QString feedbackErrorText(std::exception_ptr error);
 
-// Sends one report and tells the user through the snack bars of `context`:
-// the loading message, then the thanks or the failure. The screenshot, when
-// present and not empty, is uploaded first; a failed upload only leaves it
-// out. True when the feedback was created.
-QCoro::Task<bool> submitFeedback(FeedbackServices services, QPointer<QWidget> context, QString text,
-                                 QStringList attachments, std::optional<QByteArray> screenshot, QSizeF logicalSize);
+// Sends one report. The screenshot, when present and not empty, is uploaded
+// first; a failed upload only leaves it out. A failed create leaves through
+// its exception.
+QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringList attachments,
+                               std::optional<QByteArray> screenshot, QSizeF logicalSize);
 
 }  // namespace ravureda

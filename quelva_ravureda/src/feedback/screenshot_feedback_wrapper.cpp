@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/feedback/feedback_bloc.h"
 #include "quelva_ravureda/src/feedback/feedback_dialog.h"
 
 #include <QBuffer>
@@ -34,7 +35,7 @@ QSizeF ScreenshotFeedbackWrapper::logicalSize() const {
 }
 
 QCoro::Task<std::optional<QByteArray>> ScreenshotFeedbackWrapper::captureScreenshot() {
-  QPointer<ScreenshotFeedbackWrapper> self = this;
+  QPointer<ScreenshotFeedbackWrapper> self(this);
   controller_->announce();
   QTimer delay;
   delay.setSingleShot(true);
@@ -65,22 +66,6 @@ QCoro::Task<std::optional<QByteArray>> ScreenshotFeedbackWrapper::captureScreens
   co_return png;
 }
 
-QCoro::Task<bool> ScreenshotFeedbackWrapper::handleFeedbackSubmission(QString text, QStringList attachments,
-                                                                      std::optional<QByteArray> screenshot) {
-  co_return co_await submitFeedback(services_, QPointer<QWidget>(this), std::move(text), std::move(attachments),
-                                    std::move(screenshot), logicalSize());
-}
-
-namespace {
-// A free coroutine, so that nothing it reads lives in a closure that the
-// dialog may destroy while the report is on its way.
-QCoro::Task<bool> submitThrough(QPointer<ScreenshotFeedbackWrapper> wrapper, QString text, QStringList attachments,
-                                std::optional<QByteArray> screenshot) {
-  if (!wrapper) co_return false;
-  co_return co_await wrapper->handleFeedbackSubmission(std::move(text), std::move(attachments), std::move(screenshot));
-}
-}  // namespace
-
 ScreenshotFeedbackWrapper* FeedbackProvider::of(const QWidget* context) {
   for (const QWidget* w = context; w != nullptr; w = w->parentWidget()) {
     if (auto* wrapper = qobject_cast<const ScreenshotFeedbackWrapper*>(w))
@@ -95,14 +80,13 @@ QCoro::Task<void> ScreenshotFeedbackHelper::showFeedbackDialog(QWidget* context)
   const std::optional<QByteArray> screenshot = co_await wrapper->captureScreenshot();
   if (!wrapper) co_return;
   wrapper->controller().announce();
+  auto* bloc = new FeedbackBloc(screenshot, wrapper->services(), [wrapper] {
+    return wrapper ? wrapper->logicalSize() : QSizeF();
+  });
   // Over the whole window, also when the caller lies outside the screens'
-  // area (the status strip).
-  QPointer<FeedbackDialog> dialog = new FeedbackDialog(
-      wrapper->window(), screenshot,
-      [wrapper](QString text, QStringList attachments, std::optional<QByteArray> shot) {
-        return submitThrough(wrapper, std::move(text), std::move(attachments), std::move(shot));
-      },
-      wrapper->services());
+  // area (the status strip). The holder goes with the dialog.
+  QPointer<FeedbackDialog> dialog = new FeedbackDialog(wrapper->window(), *bloc);
+  bloc->setParent(dialog);
   co_await qCoro(dialog.data(), &ModalOverlay::closed);
   if (wrapper) wrapper->controller().announce();
 }

@@ -46,9 +46,6 @@ class ScreenshotFeedbackWrapper final : public QWidget {
   // The PNG of the content at one image pixel per logical pixel, or none
   // (logged as "Error capturing screenshot: ...").
   QCoro::Task<std::optional<QByteArray>> captureScreenshot();
-  // Sends one report; true when the feedback was created.
-  QCoro::Task<bool> handleFeedbackSubmission(QString text, QStringList attachments,
-                                             std::optional<QByteArray> screenshot);
   // The size of the application area as the screens see it.
   [[nodiscard]] QSizeF logicalSize() const;
 
@@ -67,8 +64,9 @@ class FeedbackProvider {
 
 class ScreenshotFeedbackHelper {
  public:
-  // Captures, opens the dialog over the window and completes when it has
-  // closed. Throws std::runtime_error when no wrapper lies above `context`.
+  // Captures, opens the dialog (with its holder) over the window and
+  // completes when it has closed. Throws std::runtime_error when no wrapper
+  // lies above `context`.
   static QCoro::Task<void> showFeedbackDialog(QWidget* context);
 };
 

@@ -4,8 +4,8 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/popup_rules.h"
-#include "quelva_ravureda/src/remote_config/shell_icons.h"
 #include "quelva_ravureda/src/router/route_location.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,8 +60,8 @@ class PopupDialog::ImageView final : public QWidget {
       painter.drawImage(imageRect(), dialog_.image_);
     } else if (!dialog_.loading_) {
       const int size = UiScale::instance().px(48);
-      painter.drawPixmap((width() - size) / 2, (height() - size) / 2,
-                         shellPixmap(ShellIcon::brokenImage, size, Qt::white, devicePixelRatioF()));
+      paintLineIcon(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size), LineIcon::brokenImage,
+                    Qt::white);
     }
   }
 
@@ -104,7 +104,7 @@ PopupDialog::PopupDialog(QWidget* window, quelva::PopupConfig popup, QMap<QStrin
     UiScale& scale = UiScale::instance();
     column->setContentsMargins(scale.margins(24));
     column->setSpacing(scale.px(16));
-    close_->setIcon(shellIcon(ShellIcon::close, scale.px(18), palette().color(QPalette::HighlightedText)));
+    close_->setIcon(lineIcon(LineIcon::close, palette().color(QPalette::HighlightedText), scale.px(18)));
   });
   view_->refresh();
   loadImage();

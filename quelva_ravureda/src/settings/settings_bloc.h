@@ -7,13 +7,11 @@
 // added: a language switch that waits for texts to load holds back the next
 // event, so a quick series of changes always ends in (and stores) the last.
 
+#include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/settings/settings_event.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
 
 #include <QCoro/QCoroTask>
-#include <QObject>
-
-#include <deque>
 
 namespace ravureda {
 
@@ -35,7 +33,7 @@ class SettingsLocaleTarget {
 // "ar" for Arabic, "fr" for French, "en" for every other language code.
 [[nodiscard]] QString textLocaleFor(const QString& languageCode);
 
-class SettingsBloc final : public QObject {
+class SettingsBloc final : public Bloc<SettingsState, SettingsEvent> {
   Q_OBJECT
 
  public:
@@ -46,39 +44,24 @@ class SettingsBloc final : public QObject {
                QObject* parent = nullptr);
   ~SettingsBloc() override;
 
-  [[nodiscard]] const SettingsState& state() const { return state_; }
-
-  // Queues `event`; it is handled in a later turn of the event loop, after
-  // every event added before it.
-  void add(SettingsEvent event);
-
-  // True while events wait or one is being handled.
-  [[nodiscard]] bool isBusy() const { return draining_; }
-
  signals:
-  // Each new state; a state equal to the current one is not emitted.
-  void stateChanged(const ravureda::SettingsState& state);
   // A handler stopped on a failure of the preferences store or of the
   // formatting data; states emitted before it stay. The start-up guard
   // prints these.
   void errorOccurred(const QString& message);
 
+ protected:
+  QCoro::Task<void> handle(SettingsEvent event, Run run) override;
+  void onFailure(const SettingsEvent& event, const std::exception& error) override;
+
  private:
-  QCoro::Task<void> drain();
-  QCoro::Task<void> handle(const SettingsEvent& event);
-  QCoro::Task<void> onStarted();
-  void onTheme(ThemeMode mode);
-  QCoro::Task<void> onSetLocale(QString code);
-  void onZoom(double value);
-  void emitState(const SettingsState& next);
+  QCoro::Task<void> onStarted(Run run);
+  void onTheme(const Run& run, ThemeMode mode);
+  QCoro::Task<void> onSetLocale(Run run, QString code);
+  void onZoom(const Run& run, double value);
 
   PreferencesStore& store_;
   SettingsLocaleTarget& locales_;
-  SettingsState state_;
-  std::deque<SettingsEvent> pending_;
-  bool draining_ = false;
-  // Set by the destructor so a handler suspended in a wait stops there.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace ravureda

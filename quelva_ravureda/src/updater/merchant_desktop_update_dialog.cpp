@@ -3,9 +3,9 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/remote_config/shell_icons.h"
 #include "quelva_ravureda/src/updater/desktop_update_coordinator.h"
 #include "quelva_ravureda/src/updater/self_update_facility.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -46,9 +46,8 @@ QPixmap iconBadge(bool mandatory, const QColor& primary, int size, double ratio)
   p.setPen(Qt::NoPen);
   p.setBrush(gradient);
   p.drawEllipse(QRectF(0, 0, size, size));
-  const QPixmap glyph =
-      shellPixmap(mandatory ? ShellIcon::systemUpdate : ShellIcon::download, size / 2, Qt::white, ratio);
-  p.drawPixmap(QPointF(size / 4.0, size / 4.0), glyph);
+  paintLineIcon(p, QRectF(size / 4.0, size / 4.0, size / 2.0, size / 2.0),
+                mandatory ? LineIcon::systemUpdate : LineIcon::download, Qt::white);
   return pixmap;
 }
 
@@ -240,7 +239,7 @@ void MerchantDesktopUpdateDialog::render() {
     mainButton_->setIcon(QIcon());
   } else {
     mainButton_->setText(t.update());
-    mainButton_->setIcon(shellIcon(ShellIcon::download, scale.px(18), palette().color(QPalette::HighlightedText)));
+    mainButton_->setIcon(lineIcon(LineIcon::download, palette().color(QPalette::HighlightedText), scale.px(18)));
   }
   mainButton_->setEnabled(!busy);
 }

@@ -6,16 +6,25 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace ravureda {
 
-void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QColor& color) {
+namespace {
+void drawLineIconArrowDown(QPainter& painter, double x, double top, double bottom, double head) {
+  painter.drawLine(QPointF(x, top), QPointF(x, bottom));
+  painter.drawPolyline(QPolygonF({{x - head, bottom - head}, {x, bottom}, {x + head, bottom - head}}));
+}
+}  // namespace
+
+void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QColor& color, double stroke) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   // Drawn on a 24-unit grid, as icon sets are.
   const double side = std::min(box.width(), box.height());
   painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
   painter.scale(side / 24.0, side / 24.0);
-  QPen pen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  QPen pen(color, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
   const auto dot = [&](QPointF at, double radius = 1.2) {
@@ -112,6 +121,30 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPolyline(QPolygonF({{8, 16.5}, {6, 20.5}, {11.5, 16.5}}));
       painter.drawLine(QPointF(12, 6.8), QPointF(12, 10.6));
       dot({12, 13.3}, 1.1);
+      break;
+    }
+    case LineIcon::download:
+      drawLineIconArrowDown(painter, 12, 3.6, 15.6, 4.8);
+      painter.drawLine(QPointF(4.8, 20.4), QPointF(19.2, 20.4));
+      break;
+    case LineIcon::systemUpdate: {
+      // A ring open at the top left, its arrow head pointing on around it.
+      painter.drawArc(QRectF(2.9, 2.9, 18.2, 18.2), 120 * 16, 300 * 16);
+      const QPointF end(12 + 9.1 * std::cos(M_PI * 120 / 180), 12 - 9.1 * std::sin(M_PI * 120 / 180));
+      painter.drawLine(end, end + QPointF(3.8, 0));
+      painter.drawLine(end, end + QPointF(0, -3.8));
+      drawLineIconArrowDown(painter, 12, 7.7, 15.8, 3.1);
+      break;
+    }
+    case LineIcon::lock: {
+      painter.drawRoundedRect(QRectF(4.5, 10.5, 15, 10), 2.5, 2.5);
+      QPainterPath shackle;
+      shackle.moveTo(7.5, 10.5);
+      shackle.lineTo(7.5, 7.5);
+      shackle.arcTo(QRectF(7.5, 3, 9, 9), 180, -180);
+      shackle.lineTo(16.5, 10.5);
+      painter.drawPath(shackle);
+      painter.drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
       break;
     }
   }

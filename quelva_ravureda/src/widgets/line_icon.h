@@ -1,7 +1,8 @@
 #pragma once
-// The few line icons of the shell's own views (snack bars, dialogs, the
+// The application's one icon painter: the line icons of its own views
+// (snack bars, dialogs, popups, the update dialog, the lock panel, the
 // feedback dialog), drawn with QPainter so that they take any colour and
-// size and need no icon font.
+// size and need no icon font or image files.
 
 #include <QColor>
 #include <QIcon>
@@ -23,12 +24,20 @@ enum class LineIcon {
   trash,
   attachFile,
   file,
-  brokenImage,
+  brokenImage,  // a picture frame torn across
   feedback,
+  download,      // an arrow down onto a tray
+  systemUpdate,  // an arrow down inside a circling arrow
+  lock,          // a padlock
 };
 
-// Draws `icon` inside `box` (a square is best) in `color`.
-void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QColor& color);
+// The icons are drawn on a 24-unit grid; this is the stroke of the grid.
+inline constexpr double kLineIconStroke = 2.0;
+
+// Draws `icon` inside `box` (a square is best) in `color`, with a stroke of
+// `stroke` grid units.
+void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QColor& color,
+                   double stroke = kLineIconStroke);
 // The icon as a QIcon of `size` device-independent pixels, for buttons.
 [[nodiscard]] QIcon lineIcon(LineIcon icon, const QColor& color, int size);
 

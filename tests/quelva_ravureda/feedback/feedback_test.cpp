@@ -1,8 +1,14 @@
 #include "quelva/core/http_client.h"
 #include "quelva/feedbacks/feedback_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/feedback/feedback_bloc.h"
 #include "quelva_ravureda/src/feedback/feedback_dialog.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 #include "quelva_ravureda/src/feedback/storage_upload.h"
+#include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -14,6 +20,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -122,6 +131,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
       co_return result;
     };
     services.pickAttachments = [this](QWidget*) -> QCoro::Task<QStringList> {
+      if (pickFails) throw std::runtime_error("no file chooser");
       QStringList result = picked;
       co_return result;
     };
@@ -131,6 +141,40 @@ class FeedbackTest : public test_support::FakePlatformTest {
     SnackBarQueue::instance().clear();
     SnackBarQueue::instance().setTimeScale(1.0);
     FakePlatformTest::TearDown();
+  }
+
+  // A holder and its dialog over the window, as the wrapper opens them; the
+  // holder goes with the dialog.
+  struct Opened {
+    QPointer<FeedbackBloc> bloc;
+    QPointer<FeedbackDialog> dialog;
+  };
+  Opened open(std::optional<QByteArray> screenshot = std::nullopt) {
+    auto* bloc = new FeedbackBloc(std::move(screenshot), services, [] { return QSizeF(900, 736); });
+    auto* dialog = new FeedbackDialog(&window, *bloc);
+    bloc->setParent(dialog);
+    return {bloc, dialog};
+  }
+  // With a screenshot, a picture and a file attached, once the picture's
+  // thumbnail has arrived from the double (the file has none).
+  Opened openFilled() {
+    picked = {upload(pngOf(Qt::magenta), QStringLiteral("photo.jpg")), QStringLiteral("http://files/invoice.pdf")};
+    window.resize(760, 760);
+    const Opened opened = open(pngOf(QColor(0x18, 0xAC, 0x18), {320, 200}));
+    opened.dialog->addFiles();
+    settle(opened.bloc);
+    EXPECT_TRUE(waitUntil([&] { return opened.bloc->state().thumbnails.size() == 1; }));
+    return opened;
+  }
+  // Until the holder has handled every action (or has gone with its dialog).
+  static void settle(const QPointer<FeedbackBloc>& bloc) {
+    ASSERT_TRUE(waitUntil([&] { return bloc.isNull() || !bloc->isBusy(); }));
+  }
+  [[nodiscard]] int feedbackPosts() {
+    int count = 0;
+    for (const auto& request : server().requests())
+      if (request.method == "POST" && request.path == u"/v1/feedbacks") ++count;
+    return count;
   }
 
   [[nodiscard]] Json lastFeedbackBody() {
@@ -155,14 +199,21 @@ class FeedbackTest : public test_support::FakePlatformTest {
   FeedbackServices services;
   std::optional<QByteArray> editedPicture = pngOf(Qt::red);
   QStringList picked;
+  bool pickFails = false;
   int edits = 0;
 };
 
 TEST_F(FeedbackTest, ASubmissionUploadsTheScreenshotThenCreatesTheFeedback) {
   recordSnackBars();
-  const bool sent = runTask(submitFeedback(services, &window, QStringLiteral("Orders do not refresh"),
-                                           {QStringLiteral("http://files/a.png")}, pngOf(Qt::blue), QSizeF(900, 736)));
-  EXPECT_TRUE(sent);
+  picked = {QStringLiteral("http://files/a.pdf")};
+  const Opened opened = open(pngOf(Qt::blue));
+  opened.dialog->addFiles();
+  settle(opened.bloc);
+  opened.dialog->descriptionField()->setPlainText(QStringLiteral("Orders do not refresh"));
+  opened.dialog->submit();
+  settle(opened.bloc);
+  EXPECT_TRUE(opened.dialog.isNull() || opened.dialog->isClosed());
+
   const auto upload = server().lastRequest("POST", QStringLiteral("/v1/services/storage/upload"));
   ASSERT_TRUE(upload.has_value());
   EXPECT_TRUE(upload->body.contains("name=\"folder\"\r\n\r\nfeedback_screenshots\r\n"));
@@ -170,10 +221,11 @@ TEST_F(FeedbackTest, ASubmissionUploadsTheScreenshotThenCreatesTheFeedback) {
   EXPECT_TRUE(upload->body.contains("Content-Type: image/png"));
 
   const Json body = lastFeedbackBody();
+  EXPECT_EQ(body.value(QStringLiteral("details")).toString(), u"Orders do not refresh");
   const Json attachments = body.value(QStringLiteral("attachments"));
   ASSERT_EQ(attachments.size(), 2);
   EXPECT_TRUE(attachments.at(0).toString().endsWith(u"/feedback_screenshot_1700000000000.png"));
-  EXPECT_EQ(attachments.at(1).toString(), u"http://files/a.png");
+  EXPECT_EQ(attachments.at(1).toString(), u"http://files/a.pdf");
   EXPECT_TRUE(body.value(QStringLiteral("metadata")).value(QStringLiteral("has_screenshot")).toBool());
   EXPECT_EQ(body.value(QStringLiteral("metadata")).value(QStringLiteral("device_info")).value(QStringLiteral("screen_size")).toString(),
             u"900.0x736.0");
@@ -181,14 +233,14 @@ TEST_F(FeedbackTest, ASubmissionUploadsTheScreenshotThenCreatesTheFeedback) {
   EXPECT_EQ(runTask(client->get(attachments.at(0).toString())).body(), pngOf(Qt::blue));
   // Loading first; the thanks only once it has left.
   ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
+  EXPECT_EQ(snackTexts.at(0), u"جارٍ إرسال الملاحظات...");
   EXPECT_EQ(snackTexts.at(1), u"شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً.") << snackTexts.at(1).toStdString();
 }
 
 TEST_F(FeedbackTest, AFailedScreenshotUploadSendsTheFeedbackWithoutIt) {
   server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
                          fake_platform::Override::reply(500, fake_platform::Json::object()));
-  EXPECT_TRUE(runTask(submitFeedback(services, &window, QStringLiteral("Something is off here"), {},
-                                     pngOf(Qt::blue), QSizeF(10, 10))));
+  runTask(sendFeedback(services, QStringLiteral("Something is off here"), {}, pngOf(Qt::blue), QSizeF(10, 10)));
   const Json body = lastFeedbackBody();
   EXPECT_EQ(body.value(QStringLiteral("attachments")).size(), 0);
   EXPECT_FALSE(body.value(QStringLiteral("metadata")).value(QStringLiteral("has_screenshot")).toBool());
@@ -199,52 +251,31 @@ TEST_F(FeedbackTest, AFailedCreateIsReportedAndKeepsTheDialogWithEverythingInIt)
   recordSnackBars();
   server().overrideRoute("POST", QStringLiteral("/v1/feedbacks"),
                          fake_platform::Override::reply(503, fake_platform::Json{{"message", "down"}}));
-  ScreenshotFeedbackWrapper wrapper(services, &window);
-  wrapper.resize(window.size());
-  wrapper.show();
-  QPointer<FeedbackDialog> dialog = new FeedbackDialog(
-      &window, pngOf(Qt::green), [&wrapper](QString text, QStringList attachments, std::optional<QByteArray> shot) {
-        return wrapper.handleFeedbackSubmission(text, attachments, shot);
-      },
-      services);
-  dialog->descriptionField()->setPlainText(QStringLiteral("The export button does nothing"));
-  runTask(dialog->submit());
-  ASSERT_FALSE(dialog.isNull());
-  EXPECT_FALSE(dialog->isClosed());
-  EXPECT_EQ(dialog->descriptionField()->toPlainText(), u"The export button does nothing");
-  EXPECT_TRUE(dialog->screenshot().has_value());
-  EXPECT_TRUE(dialog->submitButton()->isEnabled());
+  const Opened opened = open(pngOf(Qt::green));
+  opened.dialog->descriptionField()->setPlainText(QStringLiteral("The export button does nothing"));
+  // A second press while the first is on its way sends nothing more.
+  opened.dialog->submit();
+  opened.dialog->submitButton()->click();
+  settle(opened.bloc);
+  ASSERT_FALSE(opened.dialog.isNull());
+  EXPECT_EQ(feedbackPosts(), 1);
+  EXPECT_FALSE(opened.dialog->isClosed());
+  EXPECT_EQ(opened.dialog->descriptionField()->toPlainText(), u"The export button does nothing");
+  EXPECT_TRUE(opened.dialog->screenshot().has_value());
+  EXPECT_TRUE(opened.dialog->submitButton()->isEnabled());
+  EXPECT_EQ(opened.dialog->submitError()->text(), u"فشل في إرسال الملاحظات");
   ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
-  EXPECT_TRUE(snackTexts.at(1).startsWith(u"فشل في إرسال الملاحظات: "));
+  EXPECT_TRUE(snackTexts.at(1).startsWith(u"فشل في إرسال الملاحظات: ")) << snackTexts.at(1).toStdString();
 
   // Sending again once the platform answers closes it.
   server().clearOverrides();
-  runTask(dialog->submit());
-  EXPECT_TRUE(dialog.isNull() || dialog->isClosed());
+  opened.dialog->submit();
+  settle(opened.bloc);
+  EXPECT_EQ(feedbackPosts(), 2);
+  EXPECT_TRUE(opened.dialog.isNull() || opened.dialog->isClosed());
 }
 
-class FeedbackDialogTest : public FeedbackTest {
- protected:
-  // The dialog with a callback that only records what it is given.
-  FeedbackDialog* open(std::optional<QByteArray> screenshot = std::nullopt) {
-    return new FeedbackDialog(
-        &window, std::move(screenshot),
-        [this](QString text, QStringList attachments, std::optional<QByteArray> shot) -> QCoro::Task<bool> {
-          ++submits;
-          sentText = text;
-          sentAttachments = attachments;
-          sentScreenshot = shot;
-          co_return true;
-        },
-        services);
-  }
-  int submits = 0;
-  QString sentText;
-  QStringList sentAttachments;
-  std::optional<QByteArray> sentScreenshot;
-};
-
-TEST_F(FeedbackDialogTest, TheDescriptionNeedsTenToAThousandCharacters) {
+TEST_F(FeedbackTest, TheDescriptionNeedsTenToAThousandCharacters) {
   struct Row {
     QString text;
     std::optional<QString> error;
@@ -257,93 +288,110 @@ TEST_F(FeedbackDialogTest, TheDescriptionNeedsTenToAThousandCharacters) {
   };
   for (const Row& row : rows) EXPECT_EQ(FeedbackDialog::validateDescription(row.text), row.error);
 
-  QPointer<FeedbackDialog> dialog = open();
-  dialog->descriptionField()->setPlainText(QString(9, u'x'));
-  EXPECT_EQ(dialog->fieldError()->text(), u"يرجى تقديم 10 أحرف على الأقل من الملاحظات");
-  runTask(dialog->submit());
-  EXPECT_EQ(submits, 0);
-  EXPECT_EQ(dialog->submitError()->text(), u"يرجى تصحيح الأخطاء أعلاه");
-  EXPECT_FALSE(dialog->isClosed());
+  const Opened opened = open();
+  opened.dialog->descriptionField()->setPlainText(QString(9, u'x'));
+  EXPECT_EQ(opened.dialog->fieldError()->text(), u"يرجى تقديم 10 أحرف على الأقل من الملاحظات");
+  opened.dialog->submit();
+  settle(opened.bloc);
+  EXPECT_EQ(feedbackPosts(), 0);
+  EXPECT_EQ(opened.dialog->submitError()->text(), u"يرجى تصحيح الأخطاء أعلاه");
+  EXPECT_FALSE(opened.dialog->isClosed());
 
   // The field takes no more than 1000; 1000 can be sent.
-  dialog->descriptionField()->setPlainText(QString(1005, u'y'));
-  EXPECT_EQ(dialog->descriptionField()->toPlainText().size(), 1000);
-  runTask(dialog->submit());
-  EXPECT_EQ(submits, 1);
-  EXPECT_EQ(sentText.size(), 1000);
-  EXPECT_TRUE(dialog.isNull() || dialog->isClosed());
+  opened.dialog->descriptionField()->setPlainText(QString(1005, u'y'));
+  EXPECT_EQ(opened.dialog->descriptionField()->toPlainText().size(), 1000);
+  opened.dialog->submit();
+  settle(opened.bloc);
+  EXPECT_EQ(feedbackPosts(), 1);
+  EXPECT_EQ(lastFeedbackBody().value(QStringLiteral("details")).toString().size(), 1000);
+  EXPECT_TRUE(opened.dialog.isNull() || opened.dialog->isClosed());
 }
 
-TEST_F(FeedbackDialogTest, AttachmentsAreAddedRemovedAndEditedInPlace) {
+TEST_F(FeedbackTest, AttachmentsAreAddedRemovedAndEditedInPlace) {
   picked = {upload(pngOf(Qt::yellow), QStringLiteral("first.png")), QStringLiteral("http://files/notes.pdf"),
             upload(pngOf(Qt::cyan), QStringLiteral("third.PNG"))};
-  QPointer<FeedbackDialog> dialog = open();
-  runTask(dialog->addFiles());
-  ASSERT_EQ(dialog->attachments(), picked);
+  const Opened opened = open();
+  opened.dialog->addFiles();
+  settle(opened.bloc);
+  ASSERT_EQ(opened.dialog->attachments(), picked);
   // Cards know pictures from other files by the address.
-  const auto cards = dialog->findChildren<QToolButton*>(QStringLiteral("attachmentEdit"));
+  const auto cards = opened.dialog->findChildren<QToolButton*>(QStringLiteral("attachmentEdit"));
   ASSERT_EQ(cards.size(), 3);
   EXPECT_EQ(cards.at(1)->toolTip(), u"تعديل الملف");
   EXPECT_EQ(cards.at(2)->toolTip(), u"تعديل الصورة");
 
-  runTask(dialog->editAttachment(0));
+  opened.dialog->editAttachment(0);
+  settle(opened.bloc);
   EXPECT_EQ(edits, 1);
-  ASSERT_EQ(dialog->attachments().size(), 3);
-  EXPECT_TRUE(dialog->attachments().at(0).endsWith(u"/edited_first.png"));
-  EXPECT_EQ(dialog->attachments().mid(1), picked.mid(1));
-  EXPECT_EQ(runTask(client->get(dialog->attachments().at(0))).body(), *editedPicture);
+  ASSERT_EQ(opened.dialog->attachments().size(), 3);
+  EXPECT_TRUE(opened.dialog->attachments().at(0).endsWith(u"/edited_first.png"));
+  EXPECT_EQ(opened.dialog->attachments().mid(1), picked.mid(1));
+  EXPECT_EQ(runTask(client->get(opened.dialog->attachments().at(0))).body(), *editedPicture);
 
   // Leaving the editor changes nothing.
   editedPicture.reset();
-  const QStringList before = dialog->attachments();
-  runTask(dialog->editAttachment(2));
-  EXPECT_EQ(dialog->attachments(), before);
+  const QStringList before = opened.dialog->attachments();
+  opened.dialog->editAttachment(2);
+  settle(opened.bloc);
+  EXPECT_EQ(opened.dialog->attachments(), before);
 
-  dialog->removeAttachment(1);
-  dialog->descriptionField()->setPlainText(QStringLiteral("Two files attached here"));
-  runTask(dialog->submit());
-  EXPECT_EQ(sentAttachments, (QStringList{before.at(0), before.at(2)}));
+  opened.dialog->removeAttachment(1);
+  opened.dialog->descriptionField()->setPlainText(QStringLiteral("Two files attached here"));
+  opened.dialog->submit();
+  settle(opened.bloc);
+  EXPECT_EQ(lastFeedbackBody().value(QStringLiteral("attachments")),
+            Json::parse(QStringLiteral(R"(["%1","%2"])").arg(before.at(0), before.at(2)).toUtf8()));
 }
 
-TEST_F(FeedbackDialogTest, TheScreenshotCanBeEditedOrDropped) {
-  QPointer<FeedbackDialog> dialog = open(pngOf(Qt::blue));
-  EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("screenshotSection")), nullptr);
-  runTask(dialog->editScreenshot());
-  EXPECT_EQ(dialog->screenshot(), editedPicture);
-  dialog->deleteScreenshot();
-  test_support::spin(1ms);  // the old section goes in a later turn
-  EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("screenshotSection")), nullptr);
-  dialog->descriptionField()->setPlainText(QStringLiteral("No picture needed for this"));
-  runTask(dialog->submit());
-  EXPECT_FALSE(sentScreenshot.has_value());
+TEST_F(FeedbackTest, AFailedActionIsReportedAndChangesNothing) {
+  recordSnackBars();
+  const QString picture = upload(pngOf(Qt::yellow), QStringLiteral("first.png"));
+  picked = {picture};
+  const Opened opened = open();
+  opened.dialog->addFiles();
+  settle(opened.bloc);
+  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "full"}}));
+  opened.dialog->editAttachment(0);
+  settle(opened.bloc);
+  pickFails = true;
+  opened.dialog->addFiles();
+  settle(opened.bloc);
+  EXPECT_EQ(opened.dialog->attachments(), QStringList{picture});
+  ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
+  EXPECT_TRUE(snackTexts.at(0).startsWith(u"فشل في تحميل الصورة المعدلة: ")) << snackTexts.at(0).toStdString();
+  EXPECT_EQ(snackTexts.at(1), u"فشل في إضافة المرفق: no file chooser");
 }
 
+TEST_F(FeedbackTest, TheScreenshotCanBeEditedOrDropped) {
+  const Opened opened = open(pngOf(Qt::blue));
+  EXPECT_NE(opened.dialog->findChild<QWidget*>(QStringLiteral("screenshotSection")), nullptr);
+  opened.dialog->editScreenshot();
+  settle(opened.bloc);
+  EXPECT_EQ(opened.dialog->screenshot(), editedPicture);
+  opened.dialog->deleteScreenshot();
+  settle(opened.bloc);
+  // The old section goes in a later turn.
+  EXPECT_TRUE(waitUntil([&] { return opened.dialog->findChild<QWidget*>(QStringLiteral("screenshotSection")) == nullptr; }));
+  opened.dialog->descriptionField()->setPlainText(QStringLiteral("No picture needed for this"));
+  opened.dialog->submit();
+  settle(opened.bloc);
+  EXPECT_FALSE(lastFeedbackBody().value(QStringLiteral("metadata")).value(QStringLiteral("has_screenshot")).toBool());
+  EXPECT_EQ(server().lastRequest("POST", QStringLiteral("/v1/services/storage/upload")), std::nullopt);
+}
 
-TEST_F(FeedbackDialogTest, TheDialogShowsTheScreenshotWithItsButtonsAtTheTopRight) {
-  picked = {upload(pngOf(Qt::magenta), QStringLiteral("photo.jpg")), QStringLiteral("http://files/invoice.pdf")};
-  window.resize(760, 760);
-  QPointer<FeedbackDialog> dialog = open(pngOf(QColor(0x18, 0xAC, 0x18), {320, 200}));
-  runTask(dialog->addFiles());
-  dialog->descriptionField()->setPlainText(QStringLiteral("قائمة الطلبات لا تتحدث"));
-  ASSERT_TRUE(waitUntil([&] {
-    QApplication::processEvents();
-    const auto* thumb = dialog->findChild<QWidget*>(QStringLiteral("attachmentThumbnail"));
-    return thumb != nullptr;
-  }));
-  test_support::spin(50ms);  // the thumbnail arrives from the double
-  auto* preview = dialog->findChild<QWidget*>(QStringLiteral("screenshotPreview"));
-  auto* remove = dialog->findChild<QWidget*>(QStringLiteral("screenshotDelete"));
-  auto* edit = dialog->findChild<QWidget*>(QStringLiteral("screenshotEdit"));
+TEST_F(FeedbackTest, TheDialogShowsTheScreenshotWithItsButtonsAtTheTopRight) {
+  const Opened opened = openFilled();
+  EXPECT_TRUE(opened.bloc->state().thumbnails.contains(picked.at(0)));
+  QApplication::processEvents();
+  auto* preview = opened.dialog->findChild<QWidget*>(QStringLiteral("screenshotPreview"));
+  auto* remove = opened.dialog->findChild<QWidget*>(QStringLiteral("screenshotDelete"));
+  auto* edit = opened.dialog->findChild<QWidget*>(QStringLiteral("screenshotEdit"));
   ASSERT_TRUE(preview && remove && edit);
   EXPECT_EQ(remove->geometry().right(), preview->width() - 8 - 1);
   EXPECT_EQ(remove->y(), 8);
   EXPECT_EQ(edit->geometry().right(), remove->x() - 8 - 1);
   EXPECT_LE(preview->height(), 200);
-  const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) {
-    QDir().mkpath(folder);
-    window.grab().save(folder + QStringLiteral("/feedback_dialog.png"));
-  }
 }
 
 TEST_F(FeedbackTest, TheStatusStripOpensTheDialogWithAScreenshotOfTheWholeArea) {
@@ -376,6 +424,66 @@ TEST_F(FeedbackTest, TheStatusStripOpensTheDialogWithAScreenshotOfTheWholeArea) 
     EXPECT_EQ(QString::fromUtf8(e.what()), u"لم يتم العثور على ScreenshotFeedbackWrapper في شجرة الواجهة");
   }
 }
+
+// The dialog in Arabic (right to left) and English with the app's theme,
+// saved as a picture when QUELVA_SCREENSHOT_DIR names a folder.
+class FeedbackRenderTest : public FeedbackTest, public ::testing::WithParamInterface<AppLocale> {
+ protected:
+  void SetUp() override {
+    FeedbackTest::SetUp();
+    themes_.apply(getTheme(Brightness::light, QColor::fromRgba(kSeedColor)));
+    runTask(LocaleSettings::instance().setLocale(GetParam()));
+    applyLocaleToApplication(GetParam());
+    window.setLayoutDirection(layoutDirection(GetParam()));
+  }
+  void TearDown() override {
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setFont(QFont());
+    applyLocaleToApplication(AppLocale::ar);
+    runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    FeedbackTest::TearDown();
+  }
+  ThemeController themes_{UiScale::instance()};
+};
+
+TEST_P(FeedbackRenderTest, TextsFollowTheLanguage) {
+  const Opened opened = openFilled();
+  opened.dialog->descriptionField()->setPlainText(GetParam() == AppLocale::ar ? QStringLiteral("لا تتحدث")
+                                                                              : QStringLiteral("No update"));
+  QApplication::processEvents();
+
+  const auto* title = opened.dialog->findChild<QLabel*>(QStringLiteral("feedbackTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), GetParam() == AppLocale::ar ? u"إرسال ملاحظات" : u"Send feedback");
+  EXPECT_EQ(opened.dialog->fieldError()->text(), GetParam() == AppLocale::ar
+                                                     ? u"يرجى تقديم 10 أحرف على الأقل من الملاحظات"
+                                                     : u"Please write at least 10 characters");
+  EXPECT_EQ(opened.dialog->layoutDirection(), layoutDirection(GetParam()));
+  // What the user types starts at the side the language reads from.
+  QPlainTextEdit* field = opened.dialog->descriptionField();
+  QTextCursor start(field->document());
+  const int startX = field->cursorRect(start).x();
+  if (GetParam() == AppLocale::ar) {
+    EXPECT_GT(startX, field->width() * 3 / 4);
+  } else {
+    EXPECT_LT(startX, field->width() / 4);
+  }
+  const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
+  if (!folder.isEmpty()) {
+    QDir().mkpath(folder);
+    const QString name =
+        folder + QStringLiteral("/feedback_dialog_%1%2.png").arg(QLatin1String(GetParam() == AppLocale::ar ? "ar" : "en"));
+    window.grab().save(name.arg(QString()));
+    // And scrolled to the attachments.
+    auto* scroll = opened.dialog->findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    window.grab().save(name.arg(QStringLiteral("_attachments")));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, FeedbackRenderTest, ::testing::Values(AppLocale::ar, AppLocale::en),
+                         [](const auto& info) { return std::string(info.param == AppLocale::ar ? "Arabic" : "English"); });
 
 }  // namespace
 }  // namespace ravureda

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
+#include "tests/quelva_ravureda/core/test_state_recorder.h"
 #include "tests/support/async_helpers.h"
 
 #include <QCoro/QCoroTimer>
@@ -41,19 +42,19 @@ class SettingsBlocTest : public ::testing::Test {
  protected:
   std::unique_ptr<SettingsBloc> start(const QString& locale = QStringLiteral("ar")) {
     auto bloc = std::make_unique<SettingsBloc>(locale, store_, locales_);
-    spy_ = std::make_unique<QSignalSpy>(bloc.get(), &SettingsBloc::stateChanged);
+    states_ = std::make_unique<test_support_bloc::StateRecorder<SettingsBloc>>(*bloc);
     settle(*bloc);
     return bloc;
   }
   static void settle(SettingsBloc& bloc) {
     ASSERT_TRUE(test_support::waitUntil([&] { return !bloc.isBusy(); }));
   }
-  SettingsState emitted(int index) const { return (*spy_)[index][0].value<SettingsState>(); }
+  SettingsState emitted(int index) const { return states_->at(index); }
 
   QTemporaryDir dir_;
   PreferencesStore store_{dir_.filePath(QStringLiteral("prefs.ini"))};
   RecordingLocales locales_;
-  std::unique_ptr<QSignalSpy> spy_;
+  std::unique_ptr<test_support_bloc::StateRecorder<SettingsBloc>> states_;
 };
 
 TEST_F(SettingsBlocTest, FirstRunKeepsTheDefaultsAndEmitsNothing) {
@@ -62,7 +63,7 @@ TEST_F(SettingsBlocTest, FirstRunKeepsTheDefaultsAndEmitsNothing) {
   EXPECT_EQ(bloc->state().themeMode(), ThemeMode::system);
   EXPECT_EQ(bloc->state().color(), 0xFF18AC18u);
   EXPECT_EQ(bloc->state().zoom(), 1.0);
-  EXPECT_EQ(spy_->count(), 0);
+  EXPECT_EQ(states_->count(), 0);
   EXPECT_TRUE(locales_.texts.isEmpty());
 }
 
@@ -71,7 +72,7 @@ TEST_F(SettingsBlocTest, StoredChoicesAreRestoredInTheInitialKind) {
   store_.set(keys::kThemeMode, QStringLiteral("dark"));
   store_.set(keys::kZoom, 1.2);
   auto bloc = start(QStringLiteral("ar"));
-  ASSERT_EQ(spy_->count(), 1);
+  ASSERT_EQ(states_->count(), 1);
   const SettingsState& state = bloc->state();
   EXPECT_EQ(state.kind(), SettingsState::Kind::initial);
   EXPECT_EQ(state.localeCode(), QStringLiteral("en"));
@@ -102,7 +103,7 @@ TEST_F(SettingsBlocTest, ToggleCyclesThroughTheModesAndStoresEach) {
     stored << store_.get(keys::kThemeMode).value_or(QString());
   }
   EXPECT_EQ(stored, (QStringList{QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("system")}));
-  ASSERT_EQ(spy_->count(), 3);
+  ASSERT_EQ(states_->count(), 3);
   EXPECT_EQ(emitted(2).kind(), SettingsState::Kind::theme);
   EXPECT_EQ(emitted(2).themeMode(), ThemeMode::system);
 }
@@ -111,30 +112,30 @@ TEST_F(SettingsBlocTest, SettingTheCurrentModeStillEmitsBecauseTheKindChanges) {
   auto bloc = start();
   bloc->add(settings_event::ThemeEvent{ThemeMode::system});
   settle(*bloc);
-  ASSERT_EQ(spy_->count(), 1);
+  ASSERT_EQ(states_->count(), 1);
   EXPECT_EQ(emitted(0), SettingsState::theme(ThemeMode::system, QStringLiteral("ar"), 1.0));
   EXPECT_EQ(store_.get(keys::kThemeMode), QStringLiteral("system"));
   // The same event again is the same state: no rebuild.
   bloc->add(settings_event::ThemeEvent{ThemeMode::system});
   settle(*bloc);
-  EXPECT_EQ(spy_->count(), 1);
+  EXPECT_EQ(states_->count(), 1);
 }
 
 TEST_F(SettingsBlocTest, ZoomIsClampedAndAnUnchangedZoomWritesNothing) {
   store_.set(keys::kZoom, 1.5);
   auto bloc = start();
   ASSERT_EQ(bloc->state().zoom(), 1.5);
-  spy_->clear();
+  states_->clear();
   store_.remove(keys::kZoom);
 
   bloc->add(settings_event::ZoomChanged{1.5 + 0.1});
   settle(*bloc);
-  EXPECT_EQ(spy_->count(), 0);
+  EXPECT_EQ(states_->count(), 0);
   EXPECT_FALSE(store_.contains(keys::kZoom));
 
   bloc->add(settings_event::ZoomChanged{1.4 + 0.1 - 0.2});
   settle(*bloc);
-  ASSERT_EQ(spy_->count(), 1);
+  ASSERT_EQ(states_->count(), 1);
   EXPECT_NEAR(bloc->state().zoom(), 1.3, 1e-9);
   EXPECT_EQ(bloc->state().kind(), SettingsState::Kind::initial);
   EXPECT_NEAR(store_.get(keys::kZoom).value_or(0), 1.3, 1e-9);
@@ -161,7 +162,7 @@ TEST_P(SettingsLocaleTest, SwitchesTextsThenEmitsThenStores) {
   settle(*bloc);
   EXPECT_EQ(locales_.texts, QStringList{GetParam().texts});
   EXPECT_EQ(locales_.formatting, QStringList{GetParam().texts});
-  ASSERT_EQ(spy_->count(), 1);
+  ASSERT_EQ(states_->count(), 1);
   EXPECT_EQ(emitted(0), SettingsState::locale(ThemeMode::system, GetParam().stateCode, 1.0));
   EXPECT_EQ(store_.get(keys::kLocale), GetParam().stateCode);
 }
@@ -186,7 +187,7 @@ TEST_F(SettingsBlocTest, QuickSeriesOfLanguageChangesEndsInTheLastOne) {
   EXPECT_EQ(bloc->state().localeCode(), QStringLiteral("en"));
   EXPECT_EQ(bloc->state().zoom(), 1.1);
   EXPECT_EQ(store_.get(keys::kLocale), QStringLiteral("en"));
-  ASSERT_EQ(spy_->count(), 3);
+  ASSERT_EQ(states_->count(), 3);
   EXPECT_EQ(emitted(0).localeCode(), QStringLiteral("fr"));
 }
 

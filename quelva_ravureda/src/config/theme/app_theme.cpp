@@ -147,6 +147,8 @@ Theme getTheme(Brightness brightness, const QColor& seed) {
   theme.cardColor = surfaces.card;
   theme.scaffoldBackgroundColor = surfaces.scaffoldBackground;
   theme.dividerColor = withOpacity(scheme.outline, 25);
+  theme.pictures = {QColor::fromRgba(0xFFE0E0E0), QColor::fromRgba(0xFFEEEEEE), QColor::fromRgba(0xFF9E9E9E),
+                    withOpacity(black, 70), white};
   theme.fontFamilies = textFamilies();
 
   TextTheme& text = theme.textTheme;

@@ -109,6 +109,16 @@ struct InputDecorationTheme {
   TextStyle errorStyle;
 };
 
+// Colours around and over pictures (previews, thumbnails): the same in both
+// appearances, since they frame a picture, sit on it or stand in for it.
+struct PictureColors {
+  QColor frame;          // a preview's border
+  QColor placeholder;    // the box of a picture that is not there (yet)
+  QColor onPlaceholder;  // its broken-picture icon
+  QColor overlay;        // round buttons laid over a picture
+  QColor onOverlay;      // their icons
+};
+
 struct Theme {
   Brightness brightness = Brightness::light;
   QColor seed;
@@ -120,6 +130,7 @@ struct Theme {
   QStringList fontFamilies;
   TextTheme textTheme;
   InputDecorationTheme inputDecoration;
+  PictureColors pictures;
 
   // The Qt palette of this theme, for widgets that draw with palette roles.
   [[nodiscard]] QPalette palette() const;
