@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 #include "quelva_ravureda/src/app/app_links_service.h"
 #include "quelva_ravureda/src/app/app_root.h"
 #include "quelva_ravureda/src/app/app_services.h"
@@ -12,18 +13,18 @@
 #include "quelva_ravureda/src/app/startup.h"
 #include "quelva_ravureda/src/config/config_refetch.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
-#include "quelva_ravureda/src/updater/desktop_update_services.h"
-#include "quelva_ravureda/src/updater/installed_program.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
-#include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
+#include "quelva_ravureda/src/updater/desktop_update_services.h"
+#include "quelva_ravureda/src/updater/installed_program.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -64,7 +65,7 @@ void startConfigHandler(const HostContext& context, AppObjects* objects, ConfigP
   if (program.buildNumber()) {
     env.updates = DesktopUpdateServices::forProgram(context.apiHost, program);
   } else {
-    qInfo().noquote() << "Self-update off: no build number in" << program.folder;
+    qCInfo(lcApp).noquote() << "Self-update off: no build number in" << program.folder;
   }
   new ConfigHandler(configs->provider(), *objects->preferences, *objects->router, std::move(env), owner);
 }

@@ -4,6 +4,7 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/feedback/image_note_editor.h"
 #include "quelva_ravureda/src/feedback/storage_upload.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -163,7 +164,8 @@ QCoro::Task<bool> submitFeedback(FeedbackServices services, QPointer<QWidget> co
         draft.screenshotUrl =
             co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder));
       } catch (...) {
-        qDebug().noquote() << QStringLiteral("Failed to upload screenshot: ") + feedbackErrorText(std::current_exception());
+        qCDebug(lcApp).noquote() << QStringLiteral("Failed to upload screenshot: ") +
+                                        feedbackErrorText(std::current_exception());
       }
     }
     const quelva::DateTime now = quelva::DateTime::now();

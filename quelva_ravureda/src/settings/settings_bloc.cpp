@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 
@@ -59,7 +60,7 @@ QCoro::Task<void> SettingsBloc::drain() {
       co_await handle(event);
     } catch (const std::exception& error) {
       if (!*alive) co_return;
-      qWarning().noquote() << "[SettingsBloc]" << toString(event) << "failed:" << error.what();
+      qCWarning(lcApp).noquote() << "[SettingsBloc]" << toString(event) << "failed:" << error.what();
       emit errorOccurred(QString::fromUtf8(error.what()));
     }
   }
