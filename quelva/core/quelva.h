@@ -66,6 +66,9 @@ class Quelva final {
   [[nodiscard]] const QString& clientId() const noexcept { return clientId_; }
 
   [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
+  // The plain client for other hosts (the event stream, stored files): no
+  // base URL, none of client()'s headers, never the bearer token.
+  [[nodiscard]] HttpClient& plainClient() const noexcept { return *plainClient_; }
   [[nodiscard]] StoreRepository& stores() const noexcept { return *stores_; }
   [[nodiscard]] OrderRepository& orders() const noexcept { return *orders_; }
   [[nodiscard]] ProductRepository& products() const noexcept { return *products_; }
@@ -107,6 +110,7 @@ class Quelva final {
   QString clientId_;
   QString realtimeBaseUrl_ = QStringLiteral("http://localhost:3333");
   std::unique_ptr<HttpClient> client_;
+  std::unique_ptr<HttpClient> plainClient_;
   std::unique_ptr<Actions> actions_;
   std::unique_ptr<ImageGenerationsRepository> imageGenerations_;
   std::unique_ptr<Analytics> analytics_;
