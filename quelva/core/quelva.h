@@ -6,6 +6,7 @@
 #include "quelva/core/quelva_storage.h"
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/files/file_service.h"
+#include "quelva/files/storage_service.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/places/place_repositories.h"

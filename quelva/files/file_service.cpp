@@ -49,6 +49,7 @@ QCoro::Task<FileObject> FileService::upload(QuelvaUploadFile file, QString folde
   request.path = QStringLiteral("/services/files");
   request.body = std::move(form);
   request.onSendProgress = std::move(options.onProgress);
+  request.cancelToken = std::move(options.cancelToken);
   const HttpResponse reply = co_await client_->send(std::move(request));
   co_return FileObject::fromJson(reply.data());
 }

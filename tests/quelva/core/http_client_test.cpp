@@ -270,7 +270,8 @@ TEST_F(HttpRedirectTest, TheBearerTokenNeverFollowsARedirectToAnotherOrigin) {
   moveTo(other.apiBaseUrl() + QStringLiteral("/configs"));
   const HttpError refused = failure(client->get(QStringLiteral("/moved")));
   EXPECT_EQ(refused.statusCode(), 302);
-  for (const auto& request : other.requests()) EXPECT_FALSE(request.hasHeader("Authorization")) << request.path.toStdString();
+  for (const auto& request : other.requests())
+    EXPECT_FALSE(request.hasHeader("Authorization")) << request.path.toStdString();
   // The rule: a request that carries the token is not redirected off its origin.
   EXPECT_TRUE(other.requests().isEmpty());
 }
