@@ -63,7 +63,8 @@ void startConfigHandler(const HostContext& context, AppObjects* objects, ConfigP
   // not. The update service shares the platform's host.
   const InstalledProgram program = InstalledProgram::running();
   if (program.buildNumber()) {
-    env.updates = DesktopUpdateServices::forProgram(context.apiHost, program);
+    const QUrl webApp(QStringLiteral("https://") + appLinkRules().webAppHost + u'/');
+    env.updates = DesktopUpdateServices::forProgram(context.deployment.apiHost, webApp, program);
   } else {
     qCInfo(lcApp).noquote() << "Self-update off: no build number in" << program.folder;
   }
@@ -93,8 +94,8 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     objects->preferences = PreferencesStore::openDefault();
     co_return;
   };
-  const QString baseUrl = context.apiHost.toString(QUrl::StripTrailingSlash) + QStringLiteral("/v1");
-  const QString realtimeHost = context.apiHost.toString(QUrl::StripTrailingSlash);
+  const QString realtimeHost = context.deployment.apiHost.toString(QUrl::StripTrailingSlash);
+  const QString baseUrl = realtimeHost + QStringLiteral("/v1");
   steps.initClient = [baseUrl, realtimeHost, objects]() -> QCoro::Task<void> {
     // The realtime service lives at the API host's root, not under /v1.
     quelva::qv().setRealtimeBaseUrl(realtimeHost);
@@ -155,8 +156,6 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
 
 }  // namespace
 
-QString defaultApiHost() { return QStringLiteral(QUELVA_API_HOST_DEFAULT); }
-
 DeepLinkRules appLinkRules() {
   return {QStringLiteral(QUELVA_APP_LINK_SCHEME), QStringLiteral(QUELVA_WEB_APP_HOST)};
 }
@@ -164,6 +163,7 @@ DeepLinkRules appLinkRules() {
 void appMain(const HostContext& context) {
   mainLog(0, QStringLiteral("main() 0 level"));
   Application::installToolkitErrorHandler();
+  applyDeploymentSettings(context.deployment);
   auto* objects = new AppObjects(QCoreApplication::instance());
   runGuarded([context, objects] { return runStartup(realSteps(context, objects)); });
 }
