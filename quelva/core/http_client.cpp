@@ -104,6 +104,17 @@ QByteArray encodeQuery(const Json& params) {
   return out;
 }
 
+HttpRequest uploadRequest(QString path, MultipartForm form, std::function<void(qint64, qint64)> onProgress,
+                          std::optional<CancelToken> token) {
+  HttpRequest request;
+  request.method = "POST";
+  request.path = std::move(path);
+  request.body = std::move(form);
+  request.onSendProgress = std::move(onProgress);
+  request.cancelToken = std::move(token);
+  return request;
+}
+
 QString pathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
 
 HttpClient::HttpClient(QObject* parent) : HttpClient(QUrl(), parent) {}

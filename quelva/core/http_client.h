@@ -170,6 +170,12 @@ class HttpClient : public QObject {
   QNetworkAccessManager* network_;
 };
 
+// A POST of `form` to `path` that reports its send progress to `onProgress`
+// and stops with `token`: the request of every upload.
+[[nodiscard]] HttpRequest uploadRequest(QString path, MultipartForm form,
+                                        std::function<void(qint64 sent, qint64 total)> onProgress,
+                                        std::optional<CancelToken> token);
+
 // The query text of an object of parameters, entries in their order: a text,
 // number or boolean as key=value; null as the bare key; a list as one pair per
 // element under the same key; an object as one pair per entry under

@@ -20,12 +20,8 @@ QCoro::Task<QString> StorageService::uploadBytes(QByteArray bytes, QString fileN
   file.bytes = std::move(bytes);
   form.files.push_back(std::move(file));
 
-  HttpRequest request;
-  request.method = "POST";
-  request.path = QStringLiteral("/services/storage/upload");
-  request.body = std::move(form);
-  request.onSendProgress = std::move(options.onProgress);
-  request.cancelToken = std::move(options.cancelToken);
+  HttpRequest request = uploadRequest(QStringLiteral("/services/storage/upload"), std::move(form),
+                                      std::move(options.onProgress), std::move(options.cancelToken));
   const HttpResponse reply = co_await client_->send(std::move(request));
   const Json url = reply.data().value(QStringLiteral("url"));
   if (!url.isString()) throw FormatException(QStringLiteral("The upload reply holds no \"url\" text"));
