@@ -165,23 +165,29 @@ QCoro::Task<void> LinuxSelfUpdateFacility::fetchFile(const PendingFile& file, QS
   };
   auto receiving = std::make_shared<Receiving>();
   quelva::CancelToken stop;
+  // Cancelling inside the reply's own signal would resume the waiting
+  // coroutine there; the request stops on the next turn of the event loop.
+  const auto stopSoon = [stop] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [stop]() mutable { stop.cancel(); }, Qt::QueuedConnection);
+  };
   quelva::HttpRequest request = updateRequest(url);
   request.cancelToken = stop;
   QPointer<LinuxSelfUpdateFacility> self(this);
-  request.onReceive = [receiving, stop, out = &out, self, length = file.length, doneBefore,
-                       total](const QByteArray& bytes) mutable {
+  request.onReceive = [receiving, stopSoon, out = &out, self, length = file.length, doneBefore,
+                       total](const QByteArray& bytes) {
     if (receiving->tooLong || receiving->writeFailed) return;
     receiving->received += bytes.size();
     // Stop at once on more bytes than listed: the file cannot pass anyway.
     if (receiving->received > length) {
       receiving->tooLong = true;
-      stop.cancel();
+      stopSoon();
       return;
     }
     receiving->hash.addData(bytes);
     if (out->write(bytes) != bytes.size()) {
       receiving->writeFailed = true;
-      stop.cancel();
+      stopSoon();
       return;
     }
     if (self && total > 0) self->setDownloadProgress(double(doneBefore + receiving->received) / double(total));
