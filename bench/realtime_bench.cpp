@@ -2,6 +2,8 @@
 // reader, the connection's routing and the platform wrapper's subscription,
 // up to a handler that reads each payload as a CRUD event.
 
+#include "quelva/core/http_client.h"
+#include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
 #include "testing/fake_platform/fake_platform.h"
@@ -37,6 +39,9 @@ void BM_RealtimeMessages(benchmark::State& state) {
   }
   const QString uid = QStringLiteral("b0realtimebenchmark00001");
   transmit::TransmitOptions options;
+  quelva::HttpClient requests;
+  quelva::HttpClient streams;
+  quelva::useHttpClients(options, requests, streams);
   options.baseUrl = server.hostUrl();
   options.uidGenerator = [uid] { return uid; };
   options.cleanupPause = 1ms;

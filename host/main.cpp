@@ -3,6 +3,7 @@
 // main window, registers the native plugins and hands over to the
 // application library.
 
+#include "host/host_log.h"
 #include "host/main_window.h"
 #include "host/startup_probe.h"
 #include "quelva_ravureda/src/app/app_link_channel.h"
@@ -13,8 +14,7 @@
 
 #include <QCommandLineParser>
 #include <QCoro/QCoroTask>
-
-#include <cstdio>
+#include <QProcessEnvironment>
 
 int main(int argc, char** argv) {
   ravureda::Application app(argc, argv);
@@ -24,10 +24,7 @@ int main(int argc, char** argv) {
 
   QCommandLineParser parser;
   parser.addHelpOption();
-  QCommandLineOption apiHost(QStringLiteral("api-host"),
-                             QStringLiteral("Platform API host (scheme and host), for example http://127.0.0.1:8787"),
-                             QStringLiteral("URL"));
-  parser.addOption(apiHost);
+  ravureda::addDeploymentOptions(parser);
   QCommandLineOption reportFirstFrame(
       QStringLiteral("report-first-frame"),
       QStringLiteral("Print the time and resident memory at the first frame of the sign-in route, then quit"));
@@ -47,16 +44,12 @@ int main(int argc, char** argv) {
     const QString channelName = ravureda::AppLinkChannel::defaultName();
     if (QCoro::waitFor(ravureda::AppLinkChannel::handOver(channelName, link))) return 0;
     if (!channel.listen(channelName)) {
-      std::fprintf(stderr, "links from later starts will not arrive: %s\n", qPrintable(channel.errorString()));
+      qCWarning(host::lcHost).noquote() << "links from later starts will not arrive:" << channel.errorString();
     }
   }
   ravureda::AppLinksService::instance().setInitialLink(link);
   QObject::connect(&channel, &ravureda::AppLinkChannel::linkReceived, &ravureda::AppLinksService::instance(),
                    &ravureda::AppLinksService::deliver);
-
-  QString host = ravureda::defaultApiHost();
-  if (!qEnvironmentVariableIsEmpty("QUELVA_API_HOST")) host = qEnvironmentVariable("QUELVA_API_HOST");
-  if (parser.isSet(apiHost)) host = parser.value(apiHost);
 
   host::MainWindow window;
   QObject::connect(&channel, &ravureda::AppLinkChannel::activationRequested, &window, [&window] {
@@ -66,7 +59,8 @@ int main(int argc, char** argv) {
   });
   ravureda::PluginRegistry plugins;
   window.setUp(plugins);
-  ravureda::HostContext context{&window, &plugins, QUrl(host), {}};
+  const auto deployment = ravureda::readDeploymentSettings(parser, QProcessEnvironment::systemEnvironment());
+  ravureda::HostContext context{&window, &plugins, deployment, {}};
   if (measuring) context.signInPainted = [] { host::reportStartupProbe(); };
   ravureda::appMain(context);
   window.show();

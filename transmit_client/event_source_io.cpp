@@ -1,13 +1,16 @@
 #include "transmit_client/event_source_io.h"
 
 #include <QCoro/QCoroSignal>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+
+#include <stdexcept>
 
 namespace transmit {
 
-EventSourceIO::EventSourceIO(QUrl url, QObject* parent) : QObject(parent), url_(std::move(url)) {
+void EventSourceIO::LaterDeleter::operator()(StreamConnection* connection) const { connection->deleteLater(); }
+
+EventSourceIO::EventSourceIO(QUrl url, StreamConnector connector, QObject* parent)
+    : QObject(parent), url_(std::move(url)), connector_(std::move(connector)) {
+  if (!connector_) throw std::invalid_argument("EventSourceIO needs a stream connector");
   connectToServer();
 }
 
@@ -25,8 +28,8 @@ void EventSourceIO::close() {
   if (closed_) return;
   closed_ = true;
   cleanup();
-  // Aborting never reaches onFinished once the reply is disconnected, so a
-  // waiting owner learns here that this attempt is over.
+  // An aborted connection reports nothing more, so a waiting owner learns
+  // here that this attempt is over.
   if (readyState_ == ReadyState::Pending) {
     readyState_ = ReadyState::Failed;
     readyError_ = QStringLiteral("SSE connection closed");
@@ -37,37 +40,29 @@ void EventSourceIO::close() {
 
 void EventSourceIO::connectToServer() {
   cleanup();
-  // A client of its own: the event stream carries none of the platform
-  // client's default headers or token; the service knows this client by uid.
-  network_ = std::make_unique<QNetworkAccessManager>();
-  QNetworkRequest request(url_);
-  request.setRawHeader("Accept", "text/event-stream");
-  request.setRawHeader("Cache-Control", "no-cache, no-transform");
-  request.setRawHeader("Connection", "keep-alive");
-  request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-  request.setTransferTimeout(0);
-  reply_ = network_->get(request);
-  connect(reply_, &QNetworkReply::metaDataChanged, this, &EventSourceIO::onMetaData);
-  connect(reply_, &QNetworkReply::readyRead, this, &EventSourceIO::onReadyRead);
-  connect(reply_, &QNetworkReply::finished, this, &EventSourceIO::onFinished);
+  // The event stream carries none of the platform client's default headers
+  // or token; the service knows this client by uid.
+  const Headers headers{{QStringLiteral("Accept"), QStringLiteral("text/event-stream")},
+                        {QStringLiteral("Cache-Control"), QStringLiteral("no-cache, no-transform")},
+                        {QStringLiteral("Connection"), QStringLiteral("keep-alive")}};
+  connection_.reset(connector_(url_, headers).release());
+  connect(connection_.get(), &StreamConnection::responseStarted, this, &EventSourceIO::onResponseStarted);
+  connect(connection_.get(), &StreamConnection::dataReceived, this, &EventSourceIO::onData);
+  connect(connection_.get(), &StreamConnection::finished, this, &EventSourceIO::onFinished);
 }
 
 void EventSourceIO::cleanup() {
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-    reply_->deleteLater();
+  if (connection_) {
+    connection_->disconnect(this);
+    connection_->abort();
   }
-  reply_ = nullptr;
-  network_.reset();
+  connection_.reset();
 }
 
-void EventSourceIO::onMetaData() {
-  if (open_ || readyState_ != ReadyState::Pending || !reply_) return;
-  const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (!status.isValid()) return;
-  if (status.toInt() != 200) {
-    failAttempt(QStringLiteral("SSE connection failed: %1").arg(status.toInt()));
+void EventSourceIO::onResponseStarted(int statusCode) {
+  if (open_ || readyState_ != ReadyState::Pending) return;
+  if (statusCode != 200) {
+    failAttempt(QStringLiteral("SSE connection failed: %1").arg(statusCode));
     return;
   }
   open_ = true;
@@ -77,11 +72,8 @@ void EventSourceIO::onMetaData() {
   emit opened();
 }
 
-void EventSourceIO::onReadyRead() {
-  if (!open_) onMetaData();
-  if (!open_ || !reply_ || ended_) return;
-  const QByteArray bytes = reply_->readAll();
-  if (closed_) return;
+void EventSourceIO::onData(const QByteArray& bytes) {
+  if (!open_ || ended_ || closed_) return;
   std::vector<MessageEvent> events;
   try {
     decoder_.feed(bytes, events);
@@ -94,19 +86,12 @@ void EventSourceIO::onReadyRead() {
   deliver(events);
 }
 
-void EventSourceIO::onFinished() {
-  if (!reply_) return;
-  if (!open_) onMetaData();
+void EventSourceIO::onFinished(const QString& error) {
   if (!open_) {
-    if (readyState_ == ReadyState::Pending) {
-      const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-      failAttempt(status.isValid() ? QStringLiteral("SSE connection failed: %1").arg(status.toInt())
-                                   : reply_->errorString());
-    }
+    if (readyState_ == ReadyState::Pending)
+      failAttempt(error.isEmpty() ? QStringLiteral("SSE connection failed") : error);
     return;
   }
-  if (ended_) return;
-  onReadyRead();
   if (ended_ || closed_) return;
   ended_ = true;
   std::vector<MessageEvent> events;
@@ -122,9 +107,9 @@ void EventSourceIO::failAttempt(const QString& reason) {
   QPointer<EventSourceIO> self(this);
   emit readySettled();
   if (!self) return;
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
+  if (connection_) {
+    connection_->disconnect(this);
+    connection_->abort();
   }
   reportError();
 }

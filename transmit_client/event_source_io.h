@@ -1,6 +1,7 @@
 #pragma once
 #include "transmit_client/message_event.h"
 #include "transmit_client/sse_decoder.h"
+#include "transmit_client/stream_connection.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -9,9 +10,6 @@
 
 #include <memory>
 #include <stdexcept>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace transmit {
 
@@ -32,8 +30,8 @@ class EventSourceIO final : public QObject {
   Q_OBJECT
 
  public:
-  // Starts the request at once.
-  explicit EventSourceIO(QUrl url, QObject* parent = nullptr);
+  // Starts the request through `connector` at once.
+  EventSourceIO(QUrl url, StreamConnector connector, QObject* parent = nullptr);
   ~EventSourceIO() override;
 
   // Completes when the server answered 200, throws SseConnectionError when the
@@ -61,16 +59,22 @@ class EventSourceIO final : public QObject {
 
   void connectToServer();
   void cleanup();
-  void onMetaData();
-  void onReadyRead();
-  void onFinished();
+  void onResponseStarted(int statusCode);
+  void onData(const QByteArray& bytes);
+  void onFinished(const QString& error);
   void failAttempt(const QString& reason);
   void deliver(std::vector<MessageEvent>& events);
   void reportError();
 
+  // Deleted from the event loop: the connection may go while it is still
+  // inside one of its own signals.
+  struct LaterDeleter {
+    void operator()(StreamConnection* connection) const;
+  };
+
   const QUrl url_;
-  std::unique_ptr<QNetworkAccessManager> network_;
-  QPointer<QNetworkReply> reply_;
+  StreamConnector connector_;
+  std::unique_ptr<StreamConnection, LaterDeleter> connection_;
   SseDecoder decoder_;
   ReadyState readyState_ = ReadyState::Pending;
   QString readyError_;

@@ -1,6 +1,7 @@
 #include "transmit_client/transmit.h"
 
 #include "transmit_client/event_source_io.h"
+#include "transmit_client/transmit_log.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDebug>
@@ -39,9 +40,9 @@ Transmit::Transmit(TransmitOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)), hooks_(std::make_shared<Hook>()) {
   if (!options_.randomInt) options_.randomInt = defaultRandomInt();
   uid_ = options_.uidGenerator ? options_.uidGenerator() : QString();
-  httpClient_ = options_.httpClientFactory
-                    ? options_.httpClientFactory(options_.baseUrl, uid_)
-                    : std::make_shared<TransmitHttpClient>(options_.baseUrl, uid_, Headers{}, plainRequestSender());
+  if (!options_.httpClientFactory || !options_.streamConnector)
+    throw std::invalid_argument("TransmitOptions needs an httpClientFactory and a streamConnector");
+  httpClient_ = options_.httpClientFactory(options_.baseUrl, uid_);
   auto adapt = [](auto handler) {
     return [handler](const HookArgument& argument) {
       using Fn = decltype(handler);
@@ -157,7 +158,8 @@ QCoro::Task<void> Transmit::connectToService() {
   url.setQuery(query);
   // Deleted from the event loop: the last reference may go while the reader
   // is still inside one of its own signals.
-  std::shared_ptr<EventSourceIO> reader(new EventSourceIO(url), [](EventSourceIO* r) { r->deleteLater(); });
+  std::shared_ptr<EventSourceIO> reader(new EventSourceIO(url, options_.streamConnector),
+                                        [](EventSourceIO* r) { r->deleteLater(); });
   reader_ = reader;
   try {
     co_await reader->ready();
@@ -326,8 +328,9 @@ void Transmit::onHeartbeatTimer() {
     resetHeartbeat();
     return;
   }
-  qInfo().noquote() << QStringLiteral("Heartbeat timeout: No data received for %1s, reconnecting...")
-                           .arg(std::chrono::duration_cast<std::chrono::seconds>(options_.heartbeatTimeout).count());
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(options_.heartbeatTimeout).count();
+  qCInfo(lcTransmit).noquote()
+      << QStringLiteral("Heartbeat timeout: No data received for %1s, reconnecting...").arg(seconds);
   stopHeartbeat();
   handleFailure();
 }

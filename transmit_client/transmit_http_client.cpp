@@ -1,11 +1,6 @@
 #include "transmit_client/transmit_http_client.h"
 
-#include <QCoro/QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
-#include <memory>
+#include <algorithm>
 #include <stdexcept>
 
 namespace transmit {
@@ -51,29 +46,6 @@ TransmitRequest TransmitHttpClient::createRequest(const QString& path, const nlo
 QCoro::Task<TransmitResponse> TransmitHttpClient::send(TransmitRequest request) const {
   if (!sender_) throw std::logic_error("TransmitHttpClient has no request sender");
   co_return co_await sender_(std::move(request));
-}
-
-TransmitRequestSender plainRequestSender() {
-  auto network = std::make_shared<QNetworkAccessManager>();
-  return [network](TransmitRequest request) -> QCoro::Task<TransmitResponse> {
-    QNetworkRequest wire{QUrl(request.url)};
-    for (const auto& [name, value] : request.headers) wire.setRawHeader(name.toUtf8(), value.toUtf8());
-    const QByteArray body = request.bodyText();
-    QNetworkReply* reply = network->sendCustomRequest(wire, request.method.toUtf8(), body);
-    co_await reply;
-    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) throw std::runtime_error(reply->errorString().toStdString());
-    TransmitResponse response;
-    response.statusCode = status.toInt();
-    response.body = QString::fromUtf8(reply->readAll());
-    response.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    response.redirected = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).isValid();
-    for (const auto& [name, value] : reply->rawHeaderPairs())
-      response.headers.emplace_back(QString::fromUtf8(name), QString::fromUtf8(value));
-    response.request = std::move(request);
-    co_return response;
-  };
 }
 
 }  // namespace transmit

@@ -64,8 +64,4 @@ class TransmitHttpClient {
   TransmitRequestSender sender_;
 };
 
-// A sender over a network manager of its own, with no default headers: for
-// programs and tests that run the realtime client without the platform client.
-TransmitRequestSender plainRequestSender();
-
 }  // namespace transmit

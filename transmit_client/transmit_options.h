@@ -1,4 +1,5 @@
 #pragma once
+#include "transmit_client/stream_connection.h"
 #include "transmit_client/transmit_backoff.h"
 #include "transmit_client/transmit_http_client.h"
 
@@ -19,7 +20,10 @@ struct TransmitOptions {
   // Scheme and host of the realtime service, without a path.
   QString baseUrl;
   std::function<QString()> uidGenerator;
+  // The network, both required: the subscribe and unsubscribe requests go
+  // through the factory's client, the event stream through the connector.
   std::function<std::shared_ptr<TransmitHttpClient>(const QString& baseUrl, const QString& uid)> httpClientFactory;
+  StreamConnector streamConnector;
 
   int maxReconnectAttempts = 20;
   std::chrono::milliseconds initialReconnectDelay = 1s;

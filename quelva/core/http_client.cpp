@@ -104,7 +104,20 @@ QByteArray encodeQuery(const Json& params) {
   return out;
 }
 
+HttpRequest uploadRequest(QString path, MultipartForm form, std::function<void(qint64, qint64)> onProgress,
+                          std::optional<CancelToken> token) {
+  HttpRequest request;
+  request.method = "POST";
+  request.path = std::move(path);
+  request.body = std::move(form);
+  request.onSendProgress = std::move(onProgress);
+  request.cancelToken = std::move(token);
+  return request;
+}
+
 QString pathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+
+HttpClient::HttpClient(QObject* parent) : HttpClient(QUrl(), parent) {}
 
 HttpClient::HttpClient(QUrl baseUrl, QObject* parent)
     : QObject(parent), baseUrl_(std::move(baseUrl)), network_(new QNetworkAccessManager(this)) {}
@@ -165,6 +178,86 @@ bool HttpClient::isOwnOrigin(const QUrl& url) const {
          effectivePort(url) == effectivePort(baseUrl_);
 }
 
+namespace {
+
+// What the reply's signals share with the waiting request. Held by the
+// signal handlers themselves: a caller's callback may end the request, and
+// with it the coroutine frame, while a handler is still running.
+struct HttpReceiveState {
+  std::function<void(int, const QList<QPair<QByteArray, QByteArray>>&)> onResponseStarted;
+  std::function<void(const QByteArray&)> onReceive;
+  std::function<void(qint64, qint64)> onReceiveProgress;
+  std::optional<qint64> maxBytes;
+  bool followRedirects = true;
+  bool headSeen = false;
+  bool success = false;  // the head's status is from 200 to 299
+  bool tooLarge = false;
+  qint64 received = 0;
+};
+
+bool isRedirectStatus(int status) { return status >= 300 && status <= 399; }
+
+// Aborting inside one of the reply's own signals would resume the waiting
+// coroutine there; the abort waits for the next turn of the event loop.
+void abortReplySoon(QNetworkReply* reply) {
+  QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+void takeResponseHead(HttpReceiveState& state, QNetworkReply* reply) {
+  if (state.headSeen) return;
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (!status.isValid()) return;
+  const int code = status.toInt();
+  if (state.followRedirects && isRedirectStatus(code) && reply->hasRawHeader("Location")) return;
+  state.headSeen = true;
+  state.success = code >= 200 && code <= 299;
+  if (state.onResponseStarted) state.onResponseStarted(code, reply->rawHeaderPairs());
+}
+
+void watchReceiving(const std::shared_ptr<HttpReceiveState>& state, QNetworkReply* reply) {
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, reply,
+                   [state, reply] { takeResponseHead(*state, reply); });
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [state, reply](qint64 received, qint64 total) {
+    if (state->tooLarge) return;
+    if (state->maxBytes && received > *state->maxBytes) {
+      state->tooLarge = true;
+      abortReplySoon(reply);
+      return;
+    }
+    if (state->success && state->onReceiveProgress) state->onReceiveProgress(received, total);
+  });
+  if (!state->onReceive) return;
+  QObject::connect(reply, &QNetworkReply::readyRead, reply, [state, reply] {
+    takeResponseHead(*state, reply);
+    if (!state->success || state->tooLarge) return;
+    const QByteArray bytes = reply->readAll();
+    if (bytes.isEmpty()) return;
+    state->received += bytes.size();
+    if (state->maxBytes && state->received > *state->maxBytes) {
+      state->tooLarge = true;
+      abortReplySoon(reply);
+      return;
+    }
+    // Last: the callback may end the request.
+    state->onReceive(bytes);
+  });
+}
+
+bool isHttpScheme(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return scheme == u"http" || scheme == u"https";
+}
+
+// Qt's codes below ContentAccessDenied are failures of the transfer itself
+// (network, proxy, cancellation), except the two that refuse a redirect, whose
+// reply keeps its 3xx status; codes from there on describe a reply's status.
+bool isTransferFailure(QNetworkReply::NetworkError error) {
+  return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied &&
+         error != QNetworkReply::TooManyRedirectsError && error != QNetworkReply::InsecureRedirectError;
+}
+
+}  // namespace
+
 QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   const QUrl url = resolve(request.path, request.query);
   for (const auto& interceptor : interceptors_) interceptor->onRequest(request, url);
@@ -178,6 +271,11 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
 
   if (request.cancelToken && request.cancelToken->isCancelled())
     fail(HttpError(HttpError::Kind::cancel, request.method, url, QStringLiteral("Request cancelled")));
+  // Qt Network also reads file:, qrc: and data: addresses; an address that
+  // comes from data must never open a local file.
+  if (!url.isValid() || !isHttpScheme(url))
+    fail(HttpError(HttpError::Kind::unknown, request.method, url,
+                   QStringLiteral("Only http and https addresses can be requested")));
 
   QNetworkRequest networkRequest(url);
   // The bearer token belongs to the API alone: a request to any other origin
@@ -197,10 +295,14 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     if (sameName(name, "Authorization")) sendsAuthorization = true;
   }
   // A redirect to another origin must not take the credential with it.
-  networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                              sendsAuthorization ? QNetworkRequest::SameOriginRedirectPolicy
-                                                 : QNetworkRequest::NoLessSafeRedirectPolicy);
+  QNetworkRequest::RedirectPolicy redirects = sendsAuthorization ? QNetworkRequest::SameOriginRedirectPolicy
+                                                                 : QNetworkRequest::NoLessSafeRedirectPolicy;
+  if (!request.followRedirects) redirects = QNetworkRequest::ManualRedirectPolicy;
+  networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, redirects);
   if (request.timeout) networkRequest.setTransferTimeout(static_cast<int>(request.timeout->count()));
+  // A streamed body may stay open for hours; it gets a connection of its own
+  // rather than a share of the multiplexed one the short requests use.
+  if (request.onReceive) networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
   const bool callerSetType = hasHeader(request.headers, "Content-Type");
   QNetworkReply* reply = nullptr;
@@ -247,17 +349,43 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
               progress(sent, total);
             });
   }
+  auto receiving = std::make_shared<HttpReceiveState>();
+  receiving->onResponseStarted = std::move(request.onResponseStarted);
+  receiving->onReceive = std::move(request.onReceive);
+  receiving->onReceiveProgress = std::move(request.onReceiveProgress);
+  receiving->maxBytes = request.maxResponseBytes;
+  receiving->followRedirects = request.followRedirects;
+  watchReceiving(receiving, reply);
   if (request.cancelToken) request.cancelToken->attach(reply);
 
   co_await qCoro(reply).waitForFinished();
 
   if (request.cancelToken) request.cancelToken->detach(reply);
   reply->deleteLater();
+  // A short reply may finish without a separate report of its head.
+  if (!receiving->tooLarge && !isTransferFailure(reply->error())) takeResponseHead(*receiving, reply);
 
+  const bool cancelled = request.cancelToken && request.cancelToken->isCancelled();
+  const auto tooLong = [&] {
+    return HttpError(HttpError::Kind::unknown, request.method, url,
+                     QStringLiteral("The reply is longer than %1 bytes").arg(*receiving->maxBytes));
+  };
+  if (receiving->tooLarge && !cancelled) fail(tooLong());
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (status != 0) {
-    HttpResponse response(request.method, url, status, reply->rawHeaderPairs(), reply->readAll());
-    if (status >= 200 && status <= 299) {
+  const bool success = status >= 200 && status <= 299;
+  // A reply whose status was fine but whose body broke off (lost connection,
+  // cancellation, time-out) is a failed transfer, never a short success.
+  if (status != 0 && !(success && isTransferFailure(reply->error()))) {
+    QByteArray body = reply->readAll();
+    if (success && receiving->onReceive) {
+      // What arrived after the last readyRead still belongs to the stream.
+      receiving->received += body.size();
+      if (receiving->maxBytes && receiving->received > *receiving->maxBytes) fail(tooLong());
+      if (!body.isEmpty()) receiving->onReceive(body);
+      body.clear();
+    }
+    HttpResponse response(request.method, url, status, reply->rawHeaderPairs(), std::move(body));
+    if (success) {
       const auto interceptors = interceptors_;
       for (const auto& interceptor : interceptors) interceptor->onResponse(response);
       co_return response;
@@ -265,7 +393,6 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
     fail(HttpError(HttpError::Kind::badResponse, request.method, url,
                    QStringLiteral("Request failed with status code %1").arg(status), std::move(response)));
   }
-  const bool cancelled = request.cancelToken && request.cancelToken->isCancelled();
   const auto kind = kindOf(reply->error(), cancelled, request.timeout.has_value());
   fail(HttpError(kind, request.method, url,
                  kind == HttpError::Kind::cancel ? QStringLiteral("Request cancelled") : reply->errorString()));

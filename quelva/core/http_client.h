@@ -81,6 +81,23 @@ struct HttpRequest {
   // The client sets no time-out of its own; a caller may bound one request.
   // It counts from the last bytes exchanged, not from the start.
   std::optional<std::chrono::milliseconds> timeout;
+
+  // The reply's status and headers, before its body: once, for the reply the
+  // caller gets (a redirect that the client follows is not reported).
+  std::function<void(int status, const QList<QPair<QByteArray, QByteArray>>& headers)> onResponseStarted;
+  // A streamed body: with a status from 200 to 299 the body is handed over
+  // piece by piece as it arrives, and the reply given back holds none of it.
+  // Other statuses keep their body, for the error. A piece may be the last
+  // thing the caller sees of the request: the call may cancel or finish it.
+  std::function<void(const QByteArray& bytes)> onReceive;
+  // Body bytes received so far and in total (-1 when the reply gives no
+  // length), for a status from 200 to 299.
+  std::function<void(qint64 received, qint64 total)> onReceiveProgress;
+  // A body longer than this is abandoned unread and the request fails.
+  std::optional<qint64> maxResponseBytes;
+  // Off: a redirect comes back as the reply it is (an HttpError with its
+  // 3xx status) instead of being followed.
+  bool followRedirects = true;
 };
 
 // Sees every request before it is sent, every reply and every error before the
@@ -94,12 +111,21 @@ class HttpInterceptor {
   virtual void onError(const HttpError& error) {}
 };
 
-// The platform client's one HTTP client over Qt Network: base URL, a shared map
-// of default headers, query encoding, JSON and multipart bodies, cancel tokens
-// and interceptors. No time-outs, retries or interceptors of its own.
+// The process's one HTTP stack over Qt Network, in two forms:
+// - the platform client: base URL, a shared map of default headers (the
+//   bearer token among them), query encoding, JSON and multipart bodies,
+//   cancel tokens and interceptors;
+// - a plain client for other hosts (stored images, the update service,
+//   carriers): no base URL and no default headers, so it never carries the
+//   platform's headers or token; its requests name absolute addresses.
+// Both send http and https requests only, set no time-outs and make no
+// retries of their own.
 class HttpClient : public QObject {
   Q_OBJECT
  public:
+  // A plain client.
+  explicit HttpClient(QObject* parent = nullptr);
+  // A platform client for the API at `baseUrl`.
   explicit HttpClient(QUrl baseUrl, QObject* parent = nullptr);
   ~HttpClient() override;
 
@@ -119,8 +145,9 @@ class HttpClient : public QObject {
   [[nodiscard]] QUrl resolve(const QString& path, const Json& query = {}) const;
 
   // Sends the request; completes with the reply for a status from 200 to 299
-  // and throws HttpError for anything else (error status, no connection,
-  // time-out, cancellation).
+  // and throws HttpError for anything else (error status, no connection, a
+  // connection lost during the body, time-out, cancellation, a body over
+  // maxResponseBytes, an address that is not http or https).
   QCoro::Task<HttpResponse> send(HttpRequest request);
 
   QCoro::Task<HttpResponse> get(const QString& path, Json query = {},
@@ -142,6 +169,12 @@ class HttpClient : public QObject {
   std::vector<std::shared_ptr<HttpInterceptor>> interceptors_;
   QNetworkAccessManager* network_;
 };
+
+// A POST of `form` to `path` that reports its send progress to `onProgress`
+// and stops with `token`: the request of every upload.
+[[nodiscard]] HttpRequest uploadRequest(QString path, MultipartForm form,
+                                        std::function<void(qint64 sent, qint64 total)> onProgress,
+                                        std::optional<CancelToken> token);
 
 // The query text of an object of parameters, entries in their order: a text,
 // number or boolean as key=value; null as the bare key; a list as one pair per

@@ -1,6 +1,7 @@
 #include "quelva/core/quelva.h"
 
 #include "quelva/core/client_id.h"
+#include "quelva/core/quelva_log.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "transmit_client/transmit.h"
 
@@ -20,6 +21,7 @@ Quelva& Quelva::instance() {
 Quelva::Quelva() {
   client_ = std::make_unique<HttpClient>(QUrl(QString::fromLatin1(kDevelopmentBaseUrl)));
   setDefaultHeaders();
+  plainClient_ = std::make_unique<HttpClient>();
 
   HttpClient& http = *client_;
   actions_ = std::make_unique<Actions>(http);
@@ -75,29 +77,30 @@ QCoro::Task<void> Quelva::init(QString baseUrl, std::shared_ptr<QuelvaConfig> co
   transmit::TransmitOptions options;
   options.baseUrl = realtimeBaseUrl_;
   options.uidGenerator = [id = clientId_] { return id; };
-  options.httpClientFactory = [this](const QString& base, const QString& uid) {
-    return std::make_shared<transmit::TransmitHttpClient>(base, uid, transmit::Headers{},
-                                                          platformRequestSender(*client_));
-  };
+  useHttpClients(options, *client_, *plainClient_);
   options.maxReconnectAttempts = 20;
   options.initialReconnectDelay = std::chrono::seconds(1);
   options.maxReconnectDelay = std::chrono::seconds(10);
   options.reconnectMultiplier = 2.0;
   options.reconnectJitter = 0.1;
   options.heartbeatTimeout = std::chrono::seconds(30);
-  options.onReconnectAttempt = [](int attempt) { qInfo().noquote() << "Reconnect attempt" << attempt; };
-  options.onReconnectFailed = [] { qInfo("Reconnect failed"); };
-  options.onReconnecting = [] { qInfo("Reconnecting"); };
-  options.onReconnected = [] { qInfo("Reconnected"); };
-  options.onDisconnected = [] { qInfo("Disconnected"); };
+  options.onReconnectAttempt = [](int attempt) { qCInfo(lcQuelva).noquote() << "Reconnect attempt" << attempt; };
+  options.onReconnectFailed = [] { qCInfo(lcQuelva, "Reconnect failed"); };
+  options.onReconnecting = [] { qCInfo(lcQuelva, "Reconnecting"); };
+  options.onReconnected = [] { qCInfo(lcQuelva, "Reconnected"); };
+  options.onDisconnected = [] { qCInfo(lcQuelva, "Disconnected"); };
   options.onSubscribeFailed = [](const transmit::TransmitResponse& response) {
-    qInfo().noquote() << "Subscribe failed:" << response.statusCode << response.toString();
+    qCInfo(lcQuelva).noquote() << "Subscribe failed:" << response.statusCode << response.toString();
   };
-  options.onSubscription = [](const QString& channel) { qInfo().noquote() << "Subscription created:" << channel; };
-  options.onUnsubscription = [](const QString& channel) { qInfo().noquote() << "Subscription deleted:" << channel; };
+  options.onSubscription = [](const QString& channel) {
+    qCInfo(lcQuelva).noquote() << "Subscription created:" << channel;
+  };
+  options.onUnsubscription = [](const QString& channel) {
+    qCInfo(lcQuelva).noquote() << "Subscription deleted:" << channel;
+  };
   auto connection = std::make_unique<transmit::Transmit>(std::move(options));
   connection->onMessage([](const QString& channel, const nlohmann::ordered_json&) {
-    qInfo().noquote() << "-- Received message on" << channel;
+    qCInfo(lcQuelva).noquote() << "-- Received message on" << channel;
   });
   realtime_ = std::make_unique<Realtime>(std::move(connection));
 

@@ -6,6 +6,7 @@
 #include "quelva/core/quelva_storage.h"
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/files/file_service.h"
+#include "quelva/files/storage_service.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/places/place_repositories.h"
@@ -66,6 +67,9 @@ class Quelva final {
   [[nodiscard]] const QString& clientId() const noexcept { return clientId_; }
 
   [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
+  // The plain client for other hosts (the event stream, stored files): no
+  // base URL, none of client()'s headers, never the bearer token.
+  [[nodiscard]] HttpClient& plainClient() const noexcept { return *plainClient_; }
   [[nodiscard]] StoreRepository& stores() const noexcept { return *stores_; }
   [[nodiscard]] OrderRepository& orders() const noexcept { return *orders_; }
   [[nodiscard]] ProductRepository& products() const noexcept { return *products_; }
@@ -107,6 +111,7 @@ class Quelva final {
   QString clientId_;
   QString realtimeBaseUrl_ = QStringLiteral("http://localhost:3333");
   std::unique_ptr<HttpClient> client_;
+  std::unique_ptr<HttpClient> plainClient_;
   std::unique_ptr<Actions> actions_;
   std::unique_ptr<ImageGenerationsRepository> imageGenerations_;
   std::unique_ptr<Analytics> analytics_;

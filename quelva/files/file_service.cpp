@@ -44,11 +44,8 @@ QCoro::Task<FileObject> FileService::upload(QuelvaUploadFile file, QString folde
   part.contentType = named.mimeType().value_or(QStringLiteral("application/octet-stream")).toLatin1();
   form.files.push_back(std::move(part));
 
-  HttpRequest request;
-  request.method = "POST";
-  request.path = QStringLiteral("/services/files");
-  request.body = std::move(form);
-  request.onSendProgress = std::move(options.onProgress);
+  HttpRequest request = uploadRequest(QStringLiteral("/services/files"), std::move(form),
+                                      std::move(options.onProgress), std::move(options.cancelToken));
   const HttpResponse reply = co_await client_->send(std::move(request));
   co_return FileObject::fromJson(reply.data());
 }

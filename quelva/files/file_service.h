@@ -33,6 +33,7 @@ class FileService final {
     std::optional<int> quality;
     // Bytes sent so far and in total.
     std::function<void(qint64 sent, qint64 total)> onProgress;
+    std::optional<CancelToken> cancelToken;
   };
   // Stores the file in `folder` and gives the stored object.
   QCoro::Task<FileObject> upload(QuelvaUploadFile file, QString folder, UploadOptions options = {});

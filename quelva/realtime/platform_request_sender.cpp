@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/realtime/http_stream_connector.h"
 
 #include <QPointer>
 
@@ -48,6 +49,13 @@ transmit::TransmitRequestSender platformRequestSender(HttpClient& client) {
       co_return toTransmitResponse(*error.response(), std::move(request));
     }
   };
+}
+
+void useHttpClients(transmit::TransmitOptions& options, HttpClient& requests, HttpClient& streams) {
+  options.httpClientFactory = [sender = platformRequestSender(requests)](const QString& baseUrl, const QString& uid) {
+    return std::make_shared<transmit::TransmitHttpClient>(baseUrl, uid, transmit::Headers{}, sender);
+  };
+  options.streamConnector = httpStreamConnector(streams);
 }
 
 }  // namespace quelva

@@ -1,5 +1,6 @@
 #pragma once
 #include "transmit_client/transmit_http_client.h"
+#include "transmit_client/transmit_options.h"
 
 namespace quelva {
 
@@ -10,5 +11,10 @@ class HttpClient;
 // signed in, the bearer token (same origin as the API). Every status is a
 // reply; only an unreachable server throws.
 transmit::TransmitRequestSender platformRequestSender(HttpClient& client);
+
+// Both network paths of the realtime client: its requests through
+// `requests` (platformRequestSender), its event streams through `streams`, a
+// plain client (httpStreamConnector). Both must outlive the connection.
+void useHttpClients(transmit::TransmitOptions& options, HttpClient& requests, HttpClient& streams);
 
 }  // namespace quelva

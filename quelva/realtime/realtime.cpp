@@ -1,5 +1,6 @@
 #include "quelva/realtime/realtime.h"
 
+#include "quelva/core/quelva_log.h"
 #include "transmit_client/transmit.h"
 
 #include <QDebug>
@@ -16,11 +17,12 @@ Realtime::~Realtime() {
 
 void Realtime::init() {
   if (!statusConnections_.empty()) return;
-  statusConnections_.push_back(transmit_->on(QStringLiteral("connected"), [] { qInfo("Connected to realtime"); }));
   statusConnections_.push_back(
-      transmit_->on(QStringLiteral("disconnected"), [] { qInfo("Disconnected from realtime"); }));
+      transmit_->on(QStringLiteral("connected"), [] { qCInfo(lcQuelva, "Connected to realtime"); }));
   statusConnections_.push_back(
-      transmit_->on(QStringLiteral("reconnecting"), [] { qInfo("Reconnecting to realtime"); }));
+      transmit_->on(QStringLiteral("disconnected"), [] { qCInfo(lcQuelva, "Disconnected from realtime"); }));
+  statusConnections_.push_back(
+      transmit_->on(QStringLiteral("reconnecting"), [] { qCInfo(lcQuelva, "Reconnecting to realtime"); }));
 }
 
 QCoro::Task<std::shared_ptr<transmit::Subscription>> Realtime::subscribe(QString channel) {
@@ -36,15 +38,15 @@ QCoro::Task<std::shared_ptr<transmit::Subscription>> Realtime::subscribe(QString
   co_await subscription->create();
   switch (subscription->status()) {
     case transmit::SubscriptionStatus::Created:
-      qInfo().noquote() << "Subscription created:" << channel;
+      qCInfo(lcQuelva).noquote() << "Subscription created:" << channel;
       break;
     default:
       // Only an accepted channel is logged as created; a refusal or a
       // connection that stayed down is said as such.
       if (subscription->lastOutcome() == transmit::SubscribeOutcome::Refused)
-        qInfo().noquote() << "Subscription refused:" << channel;
+        qCInfo(lcQuelva).noquote() << "Subscription refused:" << channel;
       else
-        qInfo().noquote() << "Subscription pending (realtime not connected):" << channel;
+        qCInfo(lcQuelva).noquote() << "Subscription pending (realtime not connected):" << channel;
       break;
   }
   co_return subscription;
@@ -62,7 +64,7 @@ QCoro::Task<void> Realtime::unsubscribe(QString channel) {
                                       [&](const auto& entry) { return entry.second == subscription; }),
                        subscriptions_.end());
   transmit_->removeSubscription(channel);
-  qInfo().noquote() << "Subscription deleted:" << channel;
+  qCInfo(lcQuelva).noquote() << "Subscription deleted:" << channel;
 }
 
 QString Realtime::userChannel(const QString& userId) { return QStringLiteral("users/") + userId; }

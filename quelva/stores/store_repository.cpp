@@ -1,5 +1,6 @@
 #include "quelva/stores/store_repository.h"
 
+#include "quelva/core/quelva_log.h"
 #include "quelva/core/record_codec.h"
 
 #include <QDebug>
@@ -47,7 +48,7 @@ QCoro::Task<StoreSummary> StoreRepository::summary(QString storeId, std::optiona
 QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId) {
   const HttpResponse reply = co_await client().get(storePath(storeId, QStringLiteral("/chart")));
   const Json orders = reply.data().value(QStringLiteral("orders"));
-  qDebug().noquote() << orders.dumpString();
+  qCDebug(lcQuelva).noquote() << orders.dumpString();
   if (!orders.isObject())
     throw TypeError(QStringLiteral("A chart reply must hold an object under \"orders\", got %1").arg(orders.kindName()));
   QMap<DateTime, qint64> out;

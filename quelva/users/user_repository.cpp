@@ -1,6 +1,7 @@
 #include "quelva/users/user_repository.h"
 
 #include "quelva/core/http_error.h"
+#include "quelva/core/quelva_log.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
@@ -49,7 +50,7 @@ UserRepository::UserRepository(HttpClient& client, PushTokenGetter pushTokenGett
       pushTokenGetter_(std::move(pushTokenGetter)),
       storage_(std::move(storage)),
       realtime_(realtime),
-      log_([](const QString& line) { qInfo().noquote() << "[UserRepository]" << line; }) {}
+      log_([](const QString& line) { qCInfo(lcQuelva).noquote() << "[UserRepository]" << line; }) {}
 
 UserRepository::~UserRepository() {
   *alive_ = false;

@@ -76,10 +76,6 @@ class UserRepository final : public UserRepositoryBase {
   QCoro::Task<Json> transferMoney(double amount, std::optional<QString> note, std::optional<QString> recipientId,
                                   std::optional<QString> recipientEmail, std::optional<QString> recipientPhone);
 
-  // Where the session's diagnostics go; qInfo by default. Never given a
-  // token, an authorisation code or a push token.
-  void setLog(std::function<void(const QString&)> log) { log_ = std::move(log); }
-
  private:
   void setAuth(std::optional<AuthResponse> value);
   QCoro::Task<void> save(std::optional<AuthResponse> value);
@@ -107,6 +103,8 @@ class UserRepository final : public UserRepositoryBase {
   Realtime* realtime_;
   std::optional<AuthResponse> auth_;
   Broadcast<std::optional<AuthResponse>> authStream_;
+  // The session's diagnostics, "[UserRepository] ..." in the client's log
+  // category. Never given a token, an authorisation code or a push token.
   std::function<void(const QString&)> log_;
   std::shared_ptr<transmit::Subscription> userSubscription_;
   std::function<void()> removeUserHandler_;

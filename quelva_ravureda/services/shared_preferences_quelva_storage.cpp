@@ -1,5 +1,7 @@
 #include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
+
 #include <QCoroSignal>
 #include <QDebug>
 
@@ -31,8 +33,8 @@ SharedPreferencesQuelvaStorage::SharedPreferencesQuelvaStorage(QString service) 
 void SharedPreferencesQuelvaStorage::fallBack(const QString& reason) {
   if (processOnly_) return;
   processOnly_ = true;
-  qWarning().noquote() << "[SessionStorage] the credential store does not answer (" + reason +
-                              "); the session is kept for this run only";
+  qCWarning(ravureda::lcApp).noquote() << "[SessionStorage] the credential store does not answer (" + reason +
+                                              "); the session is kept for this run only";
 }
 
 QCoro::Task<std::optional<QString>> SharedPreferencesQuelvaStorage::get(QString key) {

@@ -1,6 +1,7 @@
 #include "testing/fake_platform/fake_platform.h"
 
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "testing/fake_platform/fake_platform_log.h"
 #include "testing/fake_platform/route_registry.h"
 
 #include <QDateTime>
@@ -569,6 +570,7 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
       reply.status = *override->status;
       reply.headers = override->headers;
       reply.body = override->body;
+      qCDebug(lcFakePlatform).noquote() << request.method << request.path << "->" << reply.status << "(override)";
       sendReply(socket, reply, keepAlive);
       finishRequest(socket, keepAlive);
       return;
@@ -577,8 +579,9 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
       openStream(socket, request.queryValue(QStringLiteral("uid")).value_or(QString()));
       return;
     }
-    const std::optional<Reply> reply = routeRequest(request);
-    sendReply(socket, reply.value_or(Reply::notFound()), keepAlive);
+    const Reply reply = routeRequest(request).value_or(Reply::notFound());
+    qCDebug(lcFakePlatform).noquote() << request.method << request.path << "->" << reply.status;
+    sendReply(socket, reply, keepAlive);
     finishRequest(socket, keepAlive);
   };
   if (override && override->delay.count() > 0) {

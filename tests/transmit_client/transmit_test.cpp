@@ -1,6 +1,9 @@
 #include "transmit_client/event_source_io.h"
 #include "transmit_client/transmit.h"
 
+#include "quelva/core/http_client.h"
+#include "quelva/realtime/http_stream_connector.h"
+#include "quelva/realtime/platform_request_sender.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
@@ -24,11 +27,14 @@ using transmit::TransmitStatus;
 
 const QString kUid = QStringLiteral("t0realtimeclienttest0001");
 
+// The network comes from the platform client's HTTP stack, as in the app:
+// plain clients here, since the double's realtime service asks for no token.
 class TransmitTest : public test_support::FakePlatformTest {
  protected:
   // Production structure, test-sized durations.
   TransmitOptions fastOptions() {
     TransmitOptions options;
+    quelva::useHttpClients(options, requests_, streams_);
     options.baseUrl = hostUrl();
     options.uidGenerator = [] { return kUid; };
     options.initialReconnectDelay = 2ms;
@@ -52,17 +58,22 @@ class TransmitTest : public test_support::FakePlatformTest {
     return names;
   }
 
+  [[nodiscard]] transmit::StreamConnector connector() { return quelva::httpStreamConnector(streams_); }
+
   QStringList subscribeOrder() {
     QStringList channels;
     for (const auto& request : server().requests("POST", "/__transmit/subscribe"))
       channels << QString::fromStdString(nlohmann::ordered_json::parse(request.body.toStdString())["channel"].get<std::string>());
     return channels;
   }
+
+  quelva::HttpClient requests_;
+  quelva::HttpClient streams_;
 };
 
 TEST_F(TransmitTest, ReaderAssemblesMessagesFromChunksOverHttp) {
   QUrl url(hostUrl() + "/__transmit/events?uid=" + kUid);
-  transmit::EventSourceIO reader(url);
+  transmit::EventSourceIO reader(url, connector());
   std::vector<transmit::MessageEvent> messages;
   QObject::connect(&reader, &transmit::EventSourceIO::message,
                    [&](const transmit::MessageEvent& event) { messages.push_back(event); });
@@ -83,7 +94,7 @@ TEST_F(TransmitTest, ReaderAssemblesMessagesFromChunksOverHttp) {
 TEST_F(TransmitTest, ReaderReportsStatusAndEndOfBody) {
   for (int status : {204, 401}) {
     server().overrideRoute("GET", "/__transmit/events", fake_platform::Override::reply(status, QByteArray()));
-    transmit::EventSourceIO refused(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid));
+    transmit::EventSourceIO refused(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid), connector());
     try {
       runTask(refused.ready());
       ADD_FAILURE() << "status " << status << " opened";
@@ -93,7 +104,7 @@ TEST_F(TransmitTest, ReaderReportsStatusAndEndOfBody) {
   }
   server().clearOverrides();
 
-  transmit::EventSourceIO reader(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid));
+  transmit::EventSourceIO reader(QUrl(hostUrl() + "/__transmit/events?uid=" + kUid), connector());
   int errors = 0;
   std::vector<transmit::MessageEvent> messages;
   QObject::connect(&reader, &transmit::EventSourceIO::errorOccurred, [&] { ++errors; });

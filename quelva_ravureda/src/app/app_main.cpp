@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 #include "quelva_ravureda/src/app/app_links_service.h"
 #include "quelva_ravureda/src/app/app_root.h"
 #include "quelva_ravureda/src/app/app_services.h"
@@ -12,18 +13,18 @@
 #include "quelva_ravureda/src/app/startup.h"
 #include "quelva_ravureda/src/config/config_refetch.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
-#include "quelva_ravureda/src/updater/desktop_update_services.h"
-#include "quelva_ravureda/src/updater/installed_program.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
-#include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
+#include "quelva_ravureda/src/updater/desktop_update_services.h"
+#include "quelva_ravureda/src/updater/installed_program.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -62,9 +63,10 @@ void startConfigHandler(const HostContext& context, AppObjects* objects, ConfigP
   // not. The update service shares the platform's host.
   const InstalledProgram program = InstalledProgram::running();
   if (program.buildNumber()) {
-    env.updates = DesktopUpdateServices::forProgram(context.apiHost, program);
+    const QUrl webApp(QStringLiteral("https://") + appLinkRules().webAppHost + u'/');
+    env.updates = DesktopUpdateServices::forProgram(context.deployment.apiHost, webApp, program);
   } else {
-    qInfo().noquote() << "Self-update off: no build number in" << program.folder;
+    qCInfo(lcApp).noquote() << "Self-update off: no build number in" << program.folder;
   }
   new ConfigHandler(configs->provider(), *objects->preferences, *objects->router, std::move(env), owner);
 }
@@ -92,8 +94,8 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     objects->preferences = PreferencesStore::openDefault();
     co_return;
   };
-  const QString baseUrl = context.apiHost.toString(QUrl::StripTrailingSlash) + QStringLiteral("/v1");
-  const QString realtimeHost = context.apiHost.toString(QUrl::StripTrailingSlash);
+  const QString realtimeHost = context.deployment.apiHost.toString(QUrl::StripTrailingSlash);
+  const QString baseUrl = realtimeHost + QStringLiteral("/v1");
   steps.initClient = [baseUrl, realtimeHost, objects]() -> QCoro::Task<void> {
     // The realtime service lives at the API host's root, not under /v1.
     quelva::qv().setRealtimeBaseUrl(realtimeHost);
@@ -154,8 +156,6 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
 
 }  // namespace
 
-QString defaultApiHost() { return QStringLiteral(QUELVA_API_HOST_DEFAULT); }
-
 DeepLinkRules appLinkRules() {
   return {QStringLiteral(QUELVA_APP_LINK_SCHEME), QStringLiteral(QUELVA_WEB_APP_HOST)};
 }
@@ -163,6 +163,7 @@ DeepLinkRules appLinkRules() {
 void appMain(const HostContext& context) {
   mainLog(0, QStringLiteral("main() 0 level"));
   Application::installToolkitErrorHandler();
+  applyDeploymentSettings(context.deployment);
   auto* objects = new AppObjects(QCoreApplication::instance());
   runGuarded([context, objects] { return runStartup(realSteps(context, objects)); });
 }

@@ -3,6 +3,7 @@
 // window exists and its native plugins are registered.
 
 #include "quelva_ravureda/src/app/deep_links.h"
+#include "quelva_ravureda/src/app/deployment_settings.h"
 
 #include <QString>
 #include <QUrl>
@@ -18,15 +19,11 @@ class PluginRegistry;
 struct HostContext {
   QMainWindow* window = nullptr;   // the host's main window; the app fills its central area
   PluginRegistry* plugins = nullptr;
-  QUrl apiHost;                    // scheme and host of the platform, no path
+  DeploymentSettings deployment;   // the platform's addresses
   // Called once, after the first frame that shows the sign-in route (the
   // start-up measurement); may be empty.
   std::function<void()> signInPainted;
 };
-
-// The platform host this build talks to unless --api-host or QUELVA_API_HOST
-// say otherwise.
-QString defaultApiHost();
 
 // The app's own link scheme and the platform's web-app host, settings of the
 // deployment.

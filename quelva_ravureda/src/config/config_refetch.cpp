@@ -2,6 +2,7 @@
 
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/src/core/app_log.h"
 #include "transmit_client/transmit.h"
 
 #include <QDebug>
@@ -71,13 +72,13 @@ QCoro::Task<void> ConfigRefetch::refetch() {
     running_ = false;
     done_ = true;
     stopWatching();
-    qInfo("ConfigProvider: remote configuration loaded after an offline start");
+    qCInfo(lcApp, "ConfigProvider: remote configuration loaded after an offline start");
     emit configurationLoaded(config);
   } catch (const std::exception& error) {
     if (!self) co_return;
     running_ = false;
     // Stays on watch: the next sign of the server tries again.
-    qInfo().noquote() << "ConfigProvider: remote configuration still unavailable:" << error.what();
+    qCInfo(lcApp).noquote() << "ConfigProvider: remote configuration still unavailable:" << error.what();
   }
 }
 

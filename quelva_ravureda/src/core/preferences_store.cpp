@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -54,7 +56,7 @@ const char* statusText(QSettings::Status status) {
 }
 
 void warnUnreadable(const QString& name, const QVariant& raw) {
-  qWarning().noquote() << "[PreferencesStore] ignoring unreadable value of" << name << ":" << raw.toString();
+  qCWarning(lcApp).noquote() << "[PreferencesStore] ignoring unreadable value of" << name << ":" << raw.toString();
 }
 
 }  // namespace

@@ -4,18 +4,14 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/feedback/image_note_editor.h"
-#include "quelva_ravureda/src/feedback/storage_upload.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QtDebug>
-
-#include <QCoro/QCoroNetworkReply>
 
 #include <charconv>
 #include <cmath>
@@ -29,13 +25,17 @@ const char* const kSource = "mobile_app";
 const char* const kAppVersion = "1.15.7";
 
 QCoro::Task<QByteArray> downloadPlain(QString url) {
-  // A plain manager: stored files live on another host and get no platform headers.
-  static auto* network = new QNetworkAccessManager;
-  QNetworkReply* reply = network->get(QNetworkRequest(QUrl(url)));
-  co_await qCoro(reply).waitForFinished();
-  reply->deleteLater();
-  if (reply->error() != QNetworkReply::NoError) throw std::runtime_error(reply->errorString().toStdString());
-  co_return reply->readAll();
+  // Stored files live on another host: the plain client, no platform headers.
+  auto download = quelva::qv().plainClient().get(url);
+  const quelva::HttpResponse reply = co_await std::move(download);
+  QByteArray bytes = reply.body();
+  co_return bytes;
+}
+
+QCoro::Task<QString> uploadToStorage(QByteArray bytes, QString fileName, QString folder) {
+  auto upload = quelva::qv().storage().uploadBytes(std::move(bytes), std::move(fileName), std::move(folder));
+  const QString url = co_await std::move(upload);
+  co_return url;
 }
 
 QCoro::Task<QStringList> pickAndUpload(QWidget* context) {
@@ -44,8 +44,8 @@ QCoro::Task<QStringList> pickAndUpload(QWidget* context) {
   for (const QString& path : paths) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
-    urls << co_await uploadBytes(quelva::qv().client(), file.readAll(), QFileInfo(path).fileName(),
-                                 QString::fromLatin1(kFeedbackAttachmentsFolder));
+    urls << co_await uploadToStorage(file.readAll(), QFileInfo(path).fileName(),
+                                     QString::fromLatin1(kFeedbackAttachmentsFolder));
   }
   co_return urls;
 }
@@ -62,9 +62,7 @@ QCoro::Task<void> createFeedback(quelva::FeedbackRepository& repository, quelva:
 
 FeedbackServices platformFeedbackServices() {
   FeedbackServices services;
-  services.uploadBytes = [](QByteArray bytes, QString fileName, QString folder) {
-    return uploadBytes(quelva::qv().client(), std::move(bytes), std::move(fileName), std::move(folder));
-  };
+  services.uploadBytes = uploadToStorage;
   services.createFeedback = [](quelva::Json body) { return createFeedback(quelva::qv().feedbacks(), std::move(body)); };
   services.currentUserId = [] { return quelva::qv().signedInUserId(); };
   services.pickAttachments = pickAndUpload;
@@ -158,7 +156,7 @@ QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringL
       draft.screenshotUrl =
           co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder));
     } catch (...) {
-      qDebug().noquote() << QStringLiteral("Failed to upload screenshot: ") + feedbackErrorText(std::current_exception());
+      qCDebug(lcApp).noquote() << QStringLiteral("Failed to upload screenshot: ") + feedbackErrorText(std::current_exception());
     }
   }
   const quelva::DateTime now = quelva::DateTime::now();

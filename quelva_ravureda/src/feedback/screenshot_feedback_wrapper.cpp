@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/feedback_bloc.h"
 #include "quelva_ravureda/src/feedback/feedback_dialog.h"
@@ -45,7 +46,7 @@ QCoro::Task<std::optional<QByteArray>> ScreenshotFeedbackWrapper::captureScreens
   std::optional<QByteArray> png;
   QPixmap shot = content_->grab();
   if (shot.isNull() || shot.width() == 0) {
-    qDebug().noquote() << QStringLiteral("Error capturing screenshot: ") + QStringLiteral("the area has no picture");
+    qCDebug(lcApp).noquote() << QStringLiteral("Error capturing screenshot: the area has no picture");
   } else {
     // One image pixel per logical pixel, whatever the zoom and screen density.
     const QSize logical = logicalSize().toSize();
@@ -59,7 +60,7 @@ QCoro::Task<std::optional<QByteArray>> ScreenshotFeedbackWrapper::captureScreens
     if (image.save(&buffer, "PNG")) {
       png = bytes;
     } else {
-      qDebug().noquote() << QStringLiteral("Error capturing screenshot: ") + QStringLiteral("PNG encoding failed");
+      qCDebug(lcApp).noquote() << QStringLiteral("Error capturing screenshot: PNG encoding failed");
     }
   }
   controller_->announce();

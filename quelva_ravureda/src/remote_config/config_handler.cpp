@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/remote_config/network_image_cache.h"
@@ -25,7 +26,7 @@ namespace ravureda {
 namespace {
 
 void warnUnsaved(const char* what, const std::exception& error) {
-  qWarning().noquote() << "ConfigHandler: could not save the popup" << what << ":" << error.what();
+  qCWarning(lcApp).noquote() << "ConfigHandler: could not save the popup" << what << ":" << error.what();
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ QCoro::Task<void> ConfigHandler::checkAndShowPopups() {
       taken.append(popup);
     }
   } catch (const std::exception& error) {
-    qDebug().noquote() << "ConfigHandler: popup check failed:" << error.what();
+    qCDebug(lcApp).noquote() << "ConfigHandler: popup check failed:" << error.what();
     taken.clear();
   }
   for (const auto& popup : taken) queued_.insert(popup.imageUrl);
@@ -207,7 +208,7 @@ QCoro::Task<void> ConfigHandler::runUpdateProbe(quelva::UpdateConfig rule, bool 
   if (!self) co_return;
   const auto& error = coordinator->lastError();
   if (error && *error != QLatin1String(DesktopUpdateCoordinator::kNoRemoteUpdate))
-    qDebug().noquote() << "Desktop manifest probe failed:" << *error;
+    qCDebug(lcApp).noquote() << "Desktop manifest probe failed:" << *error;
   const bool found = coordinator->hasRemoteUpdate() && !updateDialogShowing_;
   coordinator.reset();
   if (found) {

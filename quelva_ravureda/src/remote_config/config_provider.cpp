@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 
 #include "quelva/configs/config_repository.h"
+#include "quelva_ravureda/src/core/app_log.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -40,16 +41,16 @@ void ConfigProviderWidget::setChild(QWidget* child) {
 
 QCoro::Task<void> ConfigProviderWidget::loadConfig() {
   QPointer<ConfigProviderWidget> self(this);
-  qDebug().noquote() << "ConfigProvider: Starting to load config...";
+  qCDebug(lcApp).noquote() << "ConfigProvider: Starting to load config...";
   try {
     auto config = std::make_shared<const quelva::AppConfig>(co_await repository_.fetch());
     // The written form masks the payment credentials.
-    qDebug().noquote() << "ConfigProvider: Config loaded successfully:" << config->toJson().dumpString();
+    qCDebug(lcApp).noquote() << "ConfigProvider: Config loaded successfully:" << config->toJson().dumpString();
     if (!self) co_return;
     provider_.setConfig(std::move(config));
-    qDebug().noquote() << "ConfigProvider: State updated with config";
+    qCDebug(lcApp).noquote() << "ConfigProvider: State updated with config";
   } catch (const std::exception& error) {
-    qDebug().noquote() << "ConfigProvider: Error loading config:" << error.what();
+    qCDebug(lcApp).noquote() << "ConfigProvider: Error loading config:" << error.what();
   }
 }
 

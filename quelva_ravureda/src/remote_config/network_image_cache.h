@@ -10,7 +10,9 @@
 #include <QObject>
 #include <QUrl>
 
-class QNetworkAccessManager;
+namespace quelva {
+class HttpClient;
+}
 
 namespace ravureda {
 
@@ -33,7 +35,7 @@ class NetworkImageCache final : public QObject {
   QCoro::Task<QImage> load(QUrl url);
 
  private:
-  QNetworkAccessManager* network_;
+  quelva::HttpClient* client_;
   QHash<QUrl, QImage> images_;
 };
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/router/route_loading_overlay.h"
 
 #include <QCoro/QCoroSignal>
@@ -12,7 +13,7 @@ namespace ravureda {
 
 RouteGroups::RouteGroups(QObject* parent) : QObject(parent) {
   wait_ = [](std::chrono::milliseconds delay) -> QCoro::Task<void> { co_await QCoro::sleepFor(delay); };
-  log_ = [](const QString& line) { qInfo().noquote() << line; };
+  log_ = [](const QString& line) { qCInfo(lcApp).noquote() << line; };
   overlayHost_ = [] { return static_cast<QWidget*>(nullptr); };
 }
 

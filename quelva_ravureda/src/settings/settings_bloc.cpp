@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 
@@ -41,7 +42,7 @@ SettingsBloc::SettingsBloc(const QString& localeCode, PreferencesStore& store, S
 SettingsBloc::~SettingsBloc() = default;
 
 void SettingsBloc::onFailure(const SettingsEvent& event, const std::exception& error) {
-  qWarning().noquote() << "[SettingsBloc]" << toString(event) << "failed:" << error.what();
+  qCWarning(lcApp).noquote() << "[SettingsBloc]" << toString(event) << "failed:" << error.what();
   emit errorOccurred(QString::fromUtf8(error.what()));
 }
 

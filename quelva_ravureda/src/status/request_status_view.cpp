@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/status/request_status_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 #include "quelva_ravureda/src/status/status_monitor.h"
@@ -116,7 +117,7 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
       try {
         if (from) co_await ScreenshotFeedbackHelper::showFeedbackDialog(from);
       } catch (const std::exception& e) {
-        qWarning().noquote() << QStringLiteral("[ERROR] ") + QString::fromUtf8(e.what());
+        qCWarning(lcApp).noquote() << QStringLiteral("[ERROR] ") + QString::fromUtf8(e.what());
       }
     }(this);
   });

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/updater/desktop_update_coordinator.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/updater/self_update_facility.h"
 
 #include <QCoro/QCoroSignal>
@@ -25,7 +26,7 @@ double DesktopUpdateCoordinator::downloadProgress() const { return facility_->do
 
 void DesktopUpdateCoordinator::setError(const QString& error, const char* where) {
   lastError_ = error;
-  qDebug().noquote() << QStringLiteral("DesktopUpdateCoordinator.%1: %2").arg(QLatin1String(where), error);
+  qCDebug(lcApp).noquote() << QStringLiteral("DesktopUpdateCoordinator.%1: %2").arg(QLatin1String(where), error);
 }
 
 QCoro::Task<void> DesktopUpdateCoordinator::checkForRemoteUpdate() {
@@ -41,8 +42,8 @@ QCoro::Task<void> DesktopUpdateCoordinator::checkForRemoteUpdate() {
     // A hash list that the service does not have is most often a manifest
     // item whose "url" ends in "/".
     if (text.contains(u"hashes.json") && text.contains(u"answered"))
-      qDebug().noquote() << "DesktopUpdateCoordinator: the manifest item's \"url\" must not end with \"/\":"
-                            " \"/hashes.json\" is appended to it, and a doubled \"/\" is not found";
+      qCDebug(lcApp).noquote() << "DesktopUpdateCoordinator: the manifest item's \"url\" must not end with \"/\":"
+                                  " \"/hashes.json\" is appended to it, and a doubled \"/\" is not found";
     setError(text, "checkForRemoteUpdate");
   }
   emit changed();

@@ -15,10 +15,11 @@ QUrl DesktopUpdateServices::manifestUrlFor(const QUrl& storageHost) {
   return url;
 }
 
-DesktopUpdateServices DesktopUpdateServices::forProgram(const QUrl& storageHost, const InstalledProgram& program) {
+DesktopUpdateServices DesktopUpdateServices::forProgram(const QUrl& storageHost, const QUrl& webAppUrl,
+                                                        const InstalledProgram& program) {
   DesktopUpdateServices services;
   services.manifestUrl = manifestUrlFor(storageHost);
-  services.webFallbackUrl = QUrl(QString::fromLatin1(kWebAppUrl));
+  services.webFallbackUrl = webAppUrl;
   services.readBuildNumber = [program] { return program.buildNumber(); };
   services.makeFacility = [program](const QUrl& manifestUrl) -> std::unique_ptr<SelfUpdateFacility> {
     return std::make_unique<LinuxSelfUpdateFacility>(manifestUrl, program);

@@ -27,12 +27,11 @@ struct DesktopUpdateServices {
   std::function<bool(const QUrl&)> openExternal;
 
   // The program's own set-up: the Linux facility over the running program's
-  // install folder, the manifest under `storageHost` (scheme and host).
-  [[nodiscard]] static DesktopUpdateServices forProgram(const QUrl& storageHost, const InstalledProgram& program);
+  // install folder, the manifest under `storageHost` (scheme and host), the
+  // platform's web app at `webAppUrl` for a manual update.
+  [[nodiscard]] static DesktopUpdateServices forProgram(const QUrl& storageHost, const QUrl& webAppUrl,
+                                                        const InstalledProgram& program);
   [[nodiscard]] static QUrl manifestUrlFor(const QUrl& storageHost);
 };
-
-// The platform's web app start page.
-inline constexpr const char* kWebAppUrl = "https://app.quelva.dz/";
 
 }  // namespace ravureda

@@ -2,17 +2,15 @@
 
 #include "quelva/core/record_codec.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/updater/update_paths.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -36,26 +34,23 @@ bool matchesInstalled(const QString& path, qint64 length, const QByteArray& dige
   return info.isFile() && !info.isSymLink() && info.size() == length && fileDigest(path) == digest;
 }
 
-QNetworkRequest plainRequest(const QUrl& url) {
-  QNetworkRequest request(url);
-  // A redirect could lead off the allowed hosts; the service answers directly.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+// A request of the update service: a redirect could lead off the allowed
+// hosts, and the service answers directly, so none is followed.
+quelva::HttpRequest updateRequest(const QUrl& url) {
+  quelva::HttpRequest request;
+  request.path = url.toString(QUrl::FullyEncoded);
+  request.followRedirects = false;
   return request;
 }
 
-// Replies go with deleteLater: one may finish while it is still inside one of
-// its own signals.
-struct LaterDeleter {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
-using ReplyPtr = std::unique_ptr<QNetworkReply, LaterDeleter>;
+SelfUpdateError unexpectedStatus(const QString& what, int status) {
+  return SelfUpdateError(QStringLiteral("%1: the update service answered %2").arg(what).arg(status));
+}
 
-// Aborting inside a reply's own signal would resume the waiting coroutine
-// there; the abort waits for the next turn of the event loop instead.
-void abortSoon(QNetworkReply* reply) { QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection); }
-
-int statusOf(const QNetworkReply& reply) {
-  return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+// The failure of one fetch, named after what was fetched.
+SelfUpdateError fetchError(const QString& what, const quelva::HttpError& error) {
+  if (error.response()) return unexpectedStatus(what, error.statusCode());
+  return SelfUpdateError(QStringLiteral("%1: %2").arg(what, error.message().value_or(error.toString())));
 }
 
 void defaultRestart(const InstalledProgram&) {
@@ -73,7 +68,7 @@ LinuxSelfUpdateFacility::LinuxSelfUpdateFacility(QUrl manifestUrl, InstalledProg
       manifestUrl_(std::move(manifestUrl)),
       program_(std::move(program)),
       restart_(restart ? std::move(restart) : Restarter(defaultRestart)),
-      network_(new QNetworkAccessManager(this)) {}
+      client_(new quelva::HttpClient(this)) {}
 
 LinuxSelfUpdateFacility::~LinuxSelfUpdateFacility() = default;
 
@@ -86,20 +81,18 @@ QStringList LinuxSelfUpdateFacility::pendingPaths() const {
 QCoro::Task<QByteArray> LinuxSelfUpdateFacility::fetchSmall(QUrl url, QString what) {
   if (!isAllowedUpdateUrl(url))
     throw SelfUpdateError(QStringLiteral("%1: refused address %2 (https only)").arg(what, url.toDisplayString()));
-  ReplyPtr reply(network_->get(plainRequest(url)));
-  connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [raw = reply.get()](qint64 received, qint64) {
-    if (received > kMaxListBytes) abortSoon(raw);
-  });
-  co_await reply.get();
-  const int status = statusOf(*reply);
-  if (status != 200) {
-    if (status == 0)
-      throw SelfUpdateError(QStringLiteral("%1: %2").arg(what, reply->errorString()));
-    throw SelfUpdateError(QStringLiteral("%1: the update service answered %2").arg(what).arg(status));
+  quelva::HttpRequest request = updateRequest(url);
+  request.maxResponseBytes = kMaxListBytes;
+  auto fetch = client_->send(std::move(request));
+  QByteArray body;
+  try {
+    const quelva::HttpResponse reply = co_await std::move(fetch);
+    if (reply.statusCode() != 200) throw unexpectedStatus(what, reply.statusCode());
+    body = reply.body();
+  } catch (const quelva::HttpError& error) {
+    throw fetchError(what, error);
   }
-  if (reply->error() != QNetworkReply::NoError)
-    throw SelfUpdateError(QStringLiteral("%1: %2").arg(what, reply->errorString()));
-  co_return reply->readAll();
+  co_return body;
 }
 
 QCoro::Task<void> LinuxSelfUpdateFacility::checkManifest() {
@@ -163,48 +156,62 @@ QCoro::Task<void> LinuxSelfUpdateFacility::fetchFile(const PendingFile& file, QS
   if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
     throw SelfUpdateError(QStringLiteral("%1: cannot write %2").arg(file.path, stagedPath));
 
-  QCryptographicHash hash(QCryptographicHash::Blake2b_512);
-  qint64 received = 0;
-  bool tooLong = false;
-  bool writeFailed = false;
-  ReplyPtr reply(network_->get(plainRequest(url)));
-  QNetworkReply* raw = reply.get();
-  const auto take = [&, raw] {
-    const QByteArray chunk = raw->readAll();
-    if (chunk.isEmpty() || tooLong || writeFailed) return;
-    received += chunk.size();
-    // Stop at once on more bytes than listed: the file cannot pass anyway.
-    if (received > file.length) {
-      tooLong = true;
-      abortSoon(raw);
-      return;
-    }
-    hash.addData(chunk);
-    if (out.write(chunk) != chunk.size()) {
-      writeFailed = true;
-      abortSoon(raw);
-      return;
-    }
-    if (total > 0) setDownloadProgress(double(doneBefore + received) / double(total));
+  // What the stream's pieces share with this frame, held by the callback.
+  struct Receiving {
+    QCryptographicHash hash{QCryptographicHash::Blake2b_512};
+    qint64 received = 0;
+    bool tooLong = false;
+    bool writeFailed = false;
   };
-  const auto connection = connect(raw, &QNetworkReply::readyRead, this, take);
-  co_await raw;
-  take();
-  // `take` holds this frame's locals; the reply outlives them (deleteLater).
-  disconnect(connection);
+  auto receiving = std::make_shared<Receiving>();
+  quelva::CancelToken stop;
+  // Cancelling inside the reply's own signal would resume the waiting
+  // coroutine there; the request stops on the next turn of the event loop.
+  const auto stopSoon = [stop] {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [stop]() mutable { stop.cancel(); }, Qt::QueuedConnection);
+  };
+  quelva::HttpRequest request = updateRequest(url);
+  request.cancelToken = stop;
+  QPointer<LinuxSelfUpdateFacility> self(this);
+  request.onReceive = [receiving, stopSoon, out = &out, self, length = file.length, doneBefore,
+                       total](const QByteArray& bytes) {
+    if (receiving->tooLong || receiving->writeFailed) return;
+    receiving->received += bytes.size();
+    // Stop at once on more bytes than listed: the file cannot pass anyway.
+    if (receiving->received > length) {
+      receiving->tooLong = true;
+      stopSoon();
+      return;
+    }
+    receiving->hash.addData(bytes);
+    if (out->write(bytes) != bytes.size()) {
+      receiving->writeFailed = true;
+      stopSoon();
+      return;
+    }
+    if (self && total > 0) self->setDownloadProgress(double(doneBefore + receiving->received) / double(total));
+  };
+  auto fetch = client_->send(std::move(request));
+  std::optional<SelfUpdateError> failure;
+  try {
+    const quelva::HttpResponse reply = co_await std::move(fetch);
+    if (reply.statusCode() != 200) failure = unexpectedStatus(file.path, reply.statusCode());
+  } catch (const quelva::HttpError& error) {
+    failure = fetchError(file.path, error);
+  }
   out.close();
 
-  const int status = statusOf(*reply);
-  if (writeFailed) throw SelfUpdateError(QStringLiteral("%1: cannot write %2").arg(file.path, stagedPath));
-  if (tooLong)
+  if (receiving->writeFailed) throw SelfUpdateError(QStringLiteral("%1: cannot write %2").arg(file.path, stagedPath));
+  if (receiving->tooLong)
     throw SelfUpdateError(QStringLiteral("%1: more than the listed %2 bytes").arg(file.path).arg(file.length));
-  if (status != 200)
-    throw SelfUpdateError(status == 0 ? QStringLiteral("%1: %2").arg(file.path, reply->errorString())
-                                      : QStringLiteral("%1: the update service answered %2").arg(file.path).arg(status));
-  if (received != file.length)
-    throw SelfUpdateError(
-        QStringLiteral("%1: %2 bytes instead of the listed %3").arg(file.path).arg(received).arg(file.length));
-  if (hash.result() != file.digest)
+  if (failure) throw *failure;
+  if (receiving->received != file.length)
+    throw SelfUpdateError(QStringLiteral("%1: %2 bytes instead of the listed %3")
+                              .arg(file.path)
+                              .arg(receiving->received)
+                              .arg(file.length));
+  if (receiving->hash.result() != file.digest)
     throw SelfUpdateError(QStringLiteral("%1: the file does not match its listed hash").arg(file.path));
 }
 

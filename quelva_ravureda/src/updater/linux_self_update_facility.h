@@ -21,8 +21,11 @@
 #include <stdexcept>
 #include <vector>
 
-class QNetworkAccessManager;
 class QTemporaryDir;
+
+namespace quelva {
+class HttpClient;
+}
 
 namespace ravureda {
 
@@ -66,7 +69,7 @@ class LinuxSelfUpdateFacility final : public SelfUpdateFacility {
   QUrl manifestUrl_;
   InstalledProgram program_;
   Restarter restart_;
-  QNetworkAccessManager* network_;
+  quelva::HttpClient* client_;  // a plain client, a child of this object
   QString itemUrl_;
   std::vector<PendingFile> pending_;
   std::unique_ptr<QTemporaryDir> staging_;

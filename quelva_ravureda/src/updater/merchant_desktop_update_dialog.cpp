@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/updater/desktop_update_coordinator.h"
 #include "quelva_ravureda/src/updater/self_update_facility.h"
@@ -117,7 +118,8 @@ MerchantDesktopUpdateDialog::MerchantDesktopUpdateDialog(QWidget* window, quelva
   whatsNew_->viewport()->setAutoFillBackground(false);
   whatsNew_->setAutoFillBackground(false);
   connect(whatsNew_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-    if (isWebLink(url) && !services_.openExternal(url)) qDebug().noquote() << "launchUrl:" << url.toDisplayString();
+    if (isWebLink(url) && !services_.openExternal(url))
+      qCDebug(lcApp).noquote() << "launchUrl:" << url.toDisplayString();
   });
   column->addWidget(whatsNew_, 1);
 
@@ -303,14 +305,14 @@ QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
     readyToRestart_ = true;
     render();
   } catch (const std::exception& error) {
-    qDebug().noquote() << "Desktop update failed:" << error.what();
+    qCDebug(lcApp).noquote() << "Desktop update failed:" << error.what();
     if (self) showFailure(QString::fromUtf8(error.what()));
   }
 }
 
 void MerchantDesktopUpdateDialog::openWebFallback() {
   if (!services_.openExternal(services_.webFallbackUrl))
-    qDebug().noquote() << "launchUrl: could not open" << services_.webFallbackUrl.toDisplayString();
+    qCDebug(lcApp).noquote() << "launchUrl: could not open" << services_.webFallbackUrl.toDisplayString();
 }
 
 }  // namespace ravureda

@@ -238,3 +238,176 @@ TEST_F(HttpClientTest, InterceptorsSeeRequestsRepliesAndErrorsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+fake_platform::Reply redirectTo(const QString& location) {
+  fake_platform::Reply reply;
+  reply.status = 302;
+  reply.headers.append({"Location", location.toUtf8()});
+  return reply;
+}
+
+// A second double on another port: another origin.
+class HttpRedirectTest : public HttpClientTest {
+ protected:
+  void SetUp() override {
+    HttpClientTest::SetUp();
+    ASSERT_TRUE(other.start(0));
+    other.setAuthRequired(false);
+    client->setHeader("Authorization", "Bearer secret");
+  }
+  void moveTo(const QString& location) {
+    server().addRoute("GET", QStringLiteral("/v1/moved"),
+                      [location](const fake_platform::Request&) { return redirectTo(location); },
+                      fake_platform::Access::Public);
+  }
+
+  fake_platform::FakePlatform other;
+};
+
+TEST_F(HttpRedirectTest, TheBearerTokenNeverFollowsARedirectToAnotherOrigin) {
+  moveTo(other.apiBaseUrl() + QStringLiteral("/configs"));
+  const HttpError refused = failure(client->get(QStringLiteral("/moved")));
+  EXPECT_EQ(refused.statusCode(), 302);
+  for (const auto& request : other.requests())
+    EXPECT_FALSE(request.hasHeader("Authorization")) << request.path.toStdString();
+  // The rule: a request that carries the token is not redirected off its origin.
+  EXPECT_TRUE(other.requests().isEmpty());
+}
+
+TEST_F(HttpRedirectTest, ASameOriginRedirectKeepsTheToken) {
+  moveTo(apiBaseUrl() + QStringLiteral("/configs"));
+  runTask(client->get(QStringLiteral("/moved")));
+  const auto followed = server().lastRequest("GET", QStringLiteral("/v1/configs"));
+  ASSERT_TRUE(followed);
+  EXPECT_EQ(followed->header("Authorization"), "Bearer secret");
+}
+
+TEST_F(HttpRedirectTest, APlainClientFollowsAnotherOriginUnlessTold) {
+  moveTo(other.apiBaseUrl() + QStringLiteral("/configs"));
+  HttpClient plain;
+  const QString moved = apiBaseUrl() + QStringLiteral("/moved");
+  EXPECT_EQ(runTask(plain.get(moved)).statusCode(), 200);
+  EXPECT_EQ(other.requests("GET", QStringLiteral("/v1/configs")).size(), 1);
+
+  HttpRequest manual;
+  manual.path = moved;
+  manual.followRedirects = false;
+  const HttpError redirect = failure(plain.send(manual));
+  EXPECT_EQ(redirect.statusCode(), 302);
+  EXPECT_EQ(redirect.response()->header("Location"), (other.apiBaseUrl() + QStringLiteral("/configs")).toUtf8());
+  EXPECT_EQ(other.requests("GET", QStringLiteral("/v1/configs")).size(), 1);
+}
+
+TEST_F(HttpClientTest, APlainClientSendsNoPlatformHeaders) {
+  HttpClient plain;
+  runTask(plain.get(apiBaseUrl() + QStringLiteral("/configs")));
+  const auto request = server().lastRequest("GET", QStringLiteral("/v1/configs"));
+  ASSERT_TRUE(request);
+  EXPECT_FALSE(request->hasHeader("X-Requested-With"));
+  EXPECT_FALSE(request->hasHeader("Authorization"));
+}
+
+struct RefusedAddress {
+  const char* name;
+  const char* address;
+};
+
+class HttpRefusedAddress : public HttpClientTest, public ::testing::WithParamInterface<RefusedAddress> {};
+
+// Qt Network would read a local file or a data: address; data never opens one.
+TEST_P(HttpRefusedAddress, FailsWithoutTouchingIt) {
+  HttpClient plain;
+  const HttpError error = failure(plain.get(QString::fromLatin1(GetParam().address)));
+  EXPECT_EQ(error.kind(), HttpError::Kind::unknown);
+  EXPECT_EQ(error.message(), QStringLiteral("Only http and https addresses can be requested"));
+  EXPECT_FALSE(error.response());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, HttpRefusedAddress,
+                         ::testing::Values(RefusedAddress{"LocalFile", "file:///etc/hostname"},
+                                           RefusedAddress{"Data", "data:text/plain,hello"},
+                                           RefusedAddress{"Resource", "qrc:/anything"},
+                                           RefusedAddress{"Relative", "/configs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The double's event stream gives a 200 whose body goes on until closed.
+class HttpStreamTest : public HttpClientTest {
+ protected:
+  static constexpr const char* kUid = "h0httpclientstreamtest01";
+  [[nodiscard]] QString streamUrl() const {
+    return hostUrl() + QStringLiteral("/__transmit/events?uid=") + QString::fromLatin1(kUid);
+  }
+  HttpClient plain;
+};
+
+TEST_F(HttpStreamTest, AStreamedBodyArrivesInPiecesAndStaysOutOfTheReply) {
+  HttpRequest request;
+  request.path = streamUrl();
+  std::optional<int> started;
+  QByteArray received;
+  qint64 progress = 0;
+  request.onResponseStarted = [&](int status, const auto&) { started = status; };
+  request.onReceive = [&](const QByteArray& bytes) {
+    EXPECT_TRUE(started) << "a piece before the head";
+    received += bytes;
+  };
+  request.onReceiveProgress = [&](qint64 done, qint64) { progress = done; };
+  auto stream = plain.send(request);
+  ASSERT_TRUE(test_support::waitUntil([&] { return server().openStreamCount(QString::fromLatin1(kUid)) == 1; }));
+  server().sendRaw(QString::fromLatin1(kUid), {"data: one\n\n"});
+  ASSERT_TRUE(test_support::waitUntil([&] { return received.contains("data: one\n\n"); }));
+  EXPECT_EQ(started, 200);
+  server().sendRaw(QString::fromLatin1(kUid), {"data: two\n\n"});
+  ASSERT_TRUE(test_support::waitUntil([&] { return received.contains("data: two\n\n"); }));
+  server().closeStream(QString::fromLatin1(kUid));
+  const quelva::HttpResponse reply = runTask(std::move(stream));
+  EXPECT_EQ(reply.statusCode(), 200);
+  EXPECT_TRUE(reply.body().isEmpty());
+  EXPECT_EQ(progress, received.size());
+}
+
+TEST_F(HttpStreamTest, CancellingDuringTheBodyIsACancellationNotAShortReply) {
+  quelva::CancelToken token;
+  HttpRequest request;
+  request.path = streamUrl();
+  request.cancelToken = token;
+  request.onResponseStarted = [&](int, const auto&) { token.cancel(); };
+  EXPECT_EQ(failure(plain.send(request)).kind(), HttpError::Kind::cancel);
+}
+
+struct LongBody {
+  const char* name;
+  bool streamed;
+};
+
+class HttpLongBody : public HttpClientTest, public ::testing::WithParamInterface<LongBody> {};
+
+TEST_P(HttpLongBody, IsAbandonedPastTheLimit) {
+  server().addRoute("GET", QStringLiteral("/v1/big"),
+                    [](const fake_platform::Request&) {
+                      fake_platform::Reply reply;
+                      reply.body = QByteArray(300000, 'x');
+                      return reply;
+                    },
+                    fake_platform::Access::Public);
+  HttpRequest request;
+  request.path = QStringLiteral("/big");
+  request.maxResponseBytes = 1000;
+  qint64 handed = 0;
+  if (GetParam().streamed) request.onReceive = [&](const QByteArray& bytes) { handed += bytes.size(); };
+  const HttpError error = failure(client->send(request));
+  EXPECT_EQ(error.message(), QStringLiteral("The reply is longer than 1000 bytes"));
+  EXPECT_LE(handed, 1000);
+
+  request.maxResponseBytes = 300000;
+  runTask(client->send(request));
+  if (GetParam().streamed) EXPECT_EQ(handed, 300000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, HttpLongBody,
+                         ::testing::Values(LongBody{"Buffered", false}, LongBody{"Streamed", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,6 @@ using test_support::waitUntil;
 
 const QString kUid = QStringLiteral("r0realtimewrappertest001");
 
-QStringList& logLines() {
-  static QStringList lines;
-  return lines;
-}
-
-void collectLog(QtMsgType, const QMessageLogContext&, const QString& message) { logLines() << message; }
-
 class RealtimeTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
@@ -41,35 +35,33 @@ class RealtimeTest : public test_support::FakePlatformTest {
     transmit::TransmitOptions options;
     options.baseUrl = hostUrl();
     options.uidGenerator = [] { return kUid; };
-    options.httpClientFactory = [this](const QString& baseUrl, const QString& uid) {
-      return std::make_shared<transmit::TransmitHttpClient>(baseUrl, uid, transmit::Headers{},
-                                                            quelva::platformRequestSender(*http_));
-    };
+    quelva::useHttpClients(options, *http_, streams_);
     options.cleanupPause = 1ms;
     options.connectPause = 1ms;
     options.subscribePollInterval = 5ms;
     realtime_ = std::make_unique<Realtime>(std::make_unique<transmit::Transmit>(options));
     realtime_->init();
     ASSERT_TRUE(waitUntil([&] { return realtime_->transmit().status() == transmit::TransmitStatus::Connected; }));
-    logLines().clear();
-    previousHandler_ = qInstallMessageHandler(collectLog);
+    logs_.emplace();
   }
   void TearDown() override {
-    qInstallMessageHandler(previousHandler_);
+    logs_.reset();
     realtime_.reset();
     http_.reset();
     FakePlatformTest::TearDown();
   }
 
   std::unique_ptr<quelva::HttpClient> http_;
+  quelva::HttpClient streams_;  // the event stream: a plain client
   std::unique_ptr<Realtime> realtime_;
-  QtMessageHandler previousHandler_ = nullptr;
+  // From the connection on: the lines of the operations under test.
+  std::optional<test_support::LogCapture> logs_;
 };
 
 TEST_F(RealtimeTest, PushedStoreUpdateReachesTheSubscriberAsACrudEvent) {
   auto subscription = runTask(realtime_->subscribe(Realtime::storeChannel("S")));
   ASSERT_EQ(subscription->status(), transmit::SubscriptionStatus::Created);
-  EXPECT_TRUE(logLines().contains("Subscription created: stores/S"));
+  EXPECT_TRUE(logs_->texts(QStringLiteral("quelva")).contains("Subscription created: stores/S"));
 
   std::vector<RealtimeCrudEvent> events;
   subscription->onMessage([&](const nlohmann::ordered_json& payload) {
@@ -113,17 +105,17 @@ TEST_F(RealtimeTest, SubscribingAgainReplacesTheOldSubscription) {
   runTask(realtime_->unsubscribe("stores/S/orders"));
   EXPECT_TRUE(realtime_->subscriptions().empty());
   EXPECT_TRUE(realtime_->transmit().channels().empty());
-  logLines().clear();
+  logs_->clear();
   runTask(realtime_->unsubscribe("never/subscribed"));
-  EXPECT_TRUE(logLines().isEmpty());
+  EXPECT_TRUE(logs_->lines().isEmpty());
 }
 
 TEST_F(RealtimeTest, RefusedSubscriptionIsLoggedAsRefused) {
   server().refuseSubscriptions("users/U", 403);
   auto subscription = runTask(realtime_->subscribe(Realtime::userChannel("U")));
   EXPECT_EQ(subscription->status(), transmit::SubscriptionStatus::Pending);
-  EXPECT_TRUE(logLines().contains("Subscription refused: users/U"));
-  EXPECT_FALSE(logLines().contains("Subscription created: users/U"));
+  EXPECT_TRUE(logs_->texts(QStringLiteral("quelva")).contains("Subscription refused: users/U"));
+  EXPECT_FALSE(logs_->texts(QStringLiteral("quelva")).contains("Subscription created: users/U"));
 }
 
 TEST(RealtimeCrudEventReading, ReadsStrictlyAndKeepsData) {

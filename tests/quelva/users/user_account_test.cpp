@@ -5,6 +5,7 @@
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,6 @@ class UserAccountTest : public test_support::FakePlatformTest {
     FakePlatformTest::SetUp();
     client_.setBaseUrl(apiBaseUrl());
     repo_ = std::make_unique<UserRepository>(client_, quelva::PushTokenGetter{}, storage_);
-    repo_->setLog([](const QString&) {});
   }
   AuthResponse signIn() {
     return runTask(repo_->signin(QStringLiteral("merchant@example.dz"), QStringLiteral("sample-merchant-2026")));
@@ -42,6 +42,7 @@ class UserAccountTest : public test_support::FakePlatformTest {
   quelva::HttpClient client_{QUrl()};
   std::shared_ptr<quelva::InMemoryQuelvaStorage> storage_ = std::make_shared<quelva::InMemoryQuelvaStorage>();
   std::unique_ptr<UserRepository> repo_;
+  test_support::LogCapture quietLog_;
 };
 
 TEST_F(UserAccountTest, UpdateMeSendsOnlyWhatChangedAndRefreshesTheSession) {

@@ -8,6 +8,7 @@
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -31,17 +32,13 @@ class UserChannelTest : public test_support::FakePlatformTest {
     transmit::TransmitOptions options;
     options.baseUrl = hostUrl();
     options.uidGenerator = [] { return kUid; };
-    options.httpClientFactory = [this](const QString& baseUrl, const QString& uid) {
-      return std::make_shared<transmit::TransmitHttpClient>(baseUrl, uid, transmit::Headers{},
-                                                            quelva::platformRequestSender(*client_));
-    };
+    quelva::useHttpClients(options, *client_, streams_);
     options.cleanupPause = 1ms;
     options.connectPause = 1ms;
     options.subscribePollInterval = 5ms;
     realtime_ = std::make_unique<quelva::Realtime>(std::make_unique<transmit::Transmit>(options));
     ASSERT_TRUE(waitUntil([&] { return realtime_->transmit().status() == transmit::TransmitStatus::Connected; }));
     repo_ = std::make_unique<quelva::UserRepository>(*client_, quelva::PushTokenGetter{}, storage_, realtime_.get());
-    repo_->setLog([this](const QString& line) { log_ << line; });
   }
   void TearDown() override {
     repo_.reset();
@@ -54,7 +51,10 @@ class UserChannelTest : public test_support::FakePlatformTest {
         runTask(repo_->signin(QStringLiteral("merchant@example.dz"), QStringLiteral("sample-merchant-2026")));
     // The handler is on once the service's answer came back, not when the
     // service noted the channel.
-    EXPECT_TRUE(waitUntil([&] { return log_.contains("Realtime subscription set up successfully for user usr_merchant01"); }));
+    EXPECT_TRUE(waitUntil([&] {
+      return logs_.texts(QStringLiteral("quelva"))
+          .contains("[UserRepository] Realtime subscription set up successfully for user usr_merchant01");
+    }));
     return session;
   }
   Json userEvent(const char* event, const QString& name) {
@@ -67,10 +67,11 @@ class UserChannelTest : public test_support::FakePlatformTest {
   }
 
   std::unique_ptr<quelva::HttpClient> client_;
+  quelva::HttpClient streams_;  // the event stream: a plain client
   std::unique_ptr<quelva::Realtime> realtime_;
   std::shared_ptr<quelva::InMemoryQuelvaStorage> storage_ = std::make_shared<quelva::InMemoryQuelvaStorage>();
   std::unique_ptr<quelva::UserRepository> repo_;
-  QStringList log_;
+  test_support::LogCapture logs_;
 };
 
 TEST_F(UserChannelTest, AUserRecordOnTheChannelReplacesTheUserAndKeepsTheToken) {
@@ -103,7 +104,6 @@ TEST_F(UserChannelTest, ARestoredSessionListensAgainAndA403EndsIt) {
   signIn();
   ASSERT_TRUE(waitUntil([&] { return storage_->values().size() == 3; }));
   repo_ = std::make_unique<quelva::UserRepository>(*client_, quelva::PushTokenGetter{}, storage_, realtime_.get());
-  repo_->setLog([](const QString&) {});
   runTask(repo_->init());
   ASSERT_TRUE(repo_->auth());
   EXPECT_TRUE(waitUntil([&] { return server().subscriptions(kUid).contains(kChannel); }));

@@ -4,6 +4,7 @@
 #include "quelva/users/user_repository.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,6 @@ class UserSessionTest : public test_support::FakePlatformTest {
   }
   std::unique_ptr<UserRepository> repository() {
     auto repo = std::make_unique<UserRepository>(client_, quelva::PushTokenGetter{}, storage_);
-    repo->setLog([](const QString&) {});
     return repo;
   }
   AuthResponse signIn(UserRepository& repo) {
@@ -34,6 +34,7 @@ class UserSessionTest : public test_support::FakePlatformTest {
   }
   HttpClient client_{QUrl()};
   std::shared_ptr<InMemoryQuelvaStorage> storage_ = std::make_shared<InMemoryQuelvaStorage>();
+  test_support::LogCapture logs_;
 };
 
 TEST_F(UserSessionTest, SigninSetsHeaderAndStoresSession) {
@@ -50,6 +51,12 @@ TEST_F(UserSessionTest, SigninSetsHeaderAndStoresSession) {
   EXPECT_EQ(quelva::User::fromJson(quelva::Json::parse(storage_->values().value(kUserKey))), session.user);
   const auto body = server().lastRequest("POST", QStringLiteral("/v1/users/auth/signin"))->json;
   EXPECT_TRUE(body.contains("fcmToken") && body["fcmToken"].is_null());
+
+  // The session tells its progress, but neither the token nor the password.
+  runTask(repo->me());
+  EXPECT_FALSE(logs_.texts(QStringLiteral("quelva")).isEmpty());
+  EXPECT_FALSE(logs_.contains(*session.token.token));
+  EXPECT_FALSE(logs_.contains(QStringLiteral("sample-merchant-2026")));
 }
 
 TEST_F(UserSessionTest, RejectedSigninIsAValidationErrorAndLeavesNoSession) {

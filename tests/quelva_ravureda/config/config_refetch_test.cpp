@@ -3,6 +3,7 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/realtime/platform_request_sender.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "tests/support/async_helpers.h"
 #include "transmit_client/transmit.h"
@@ -77,6 +78,8 @@ TEST_F(ConfigRefetchTest, TheRealtimeConnectionComingUpFetchesTheConfiguration) 
   options.cleanupPause = 1ms;
   options.connectPause = 1ms;
   options.maxReconnectAttempts = 1000;
+  quelva::HttpClient streams;
+  quelva::useHttpClients(options, *client_, streams);
   transmit::Transmit connection(std::move(options));
   ConfigRefetch refetch(*configs_, *client_, &connection);
   test_support::spin(50ms);

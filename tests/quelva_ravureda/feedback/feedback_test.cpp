@@ -1,5 +1,6 @@
 #include "quelva/core/http_client.h"
 #include "quelva/feedbacks/feedback_repository.h"
+#include "quelva/files/storage_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
@@ -7,7 +8,6 @@
 #include "quelva_ravureda/src/feedback/feedback_bloc.h"
 #include "quelva_ravureda/src/feedback/feedback_dialog.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
-#include "quelva_ravureda/src/feedback/storage_upload.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/support/async_helpers.h"
@@ -111,13 +111,14 @@ class FeedbackTest : public test_support::FakePlatformTest {
       server().setCollection(QStringLiteral("feedbacks"), fake_platform::Json::array());
     client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     repository = std::make_unique<quelva::FeedbackRepository>(*client);
+    storage = std::make_unique<quelva::StorageService>(*client);
     SnackBarQueue::instance().clear();
     SnackBarQueue::instance().setTimeScale(0.0001);
     window.resize(900, 760);
     window.show();
 
     services.uploadBytes = [this](QByteArray bytes, QString name, QString folder) {
-      return uploadBytes(*client, std::move(bytes), std::move(name), std::move(folder));
+      return storage->uploadBytes(std::move(bytes), std::move(name), std::move(folder));
     };
     services.createFeedback = [this](Json body) { return createFeedback(*repository, std::move(body)); };
     services.currentUserId = [] { return std::optional<QString>(QStringLiteral("u1")); };
@@ -183,7 +184,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
   }
   // The address of an uploaded file of the double.
   QString upload(const QByteArray& bytes, const QString& name) {
-    return runTask(uploadBytes(*client, bytes, name, QStringLiteral("feedback_attachments")));
+    return runTask(storage->uploadBytes(bytes, name, QStringLiteral("feedback_attachments")));
   }
   QStringList snackTexts;
   void recordSnackBars() {
@@ -196,6 +197,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
   QWidget window;
   std::unique_ptr<quelva::HttpClient> client;
   std::unique_ptr<quelva::FeedbackRepository> repository;
+  std::unique_ptr<quelva::StorageService> storage;
   FeedbackServices services;
   std::optional<QByteArray> editedPicture = pngOf(Qt::red);
   QStringList picked;

@@ -4,6 +4,7 @@
 #include "quelva/core/http_client.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -11,29 +12,17 @@
 namespace ravureda {
 namespace {
 
-QStringList* gLines = nullptr;
-
-void keepLine(QtMsgType, const QMessageLogContext&, const QString& line) {
-  if (gLines) gLines->append(line);
-}
-
 class ConfigProviderTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
     http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
-    gLines = &lines_;
-    previous_ = qInstallMessageHandler(keepLine);
-  }
-  void TearDown() override {
-    qInstallMessageHandler(previous_);
-    gLines = nullptr;
-    FakePlatformTest::TearDown();
   }
 
+  [[nodiscard]] QString log() const { return logs_.texts(QStringLiteral("quelva_ravureda")).join(u'\n'); }
+
   std::unique_ptr<quelva::HttpClient> http_;
-  QStringList lines_;
-  QtMessageHandler previous_ = nullptr;
+  test_support::LogCapture logs_;
 };
 
 TEST_F(ConfigProviderTest, ViewsBelowGetTheLoadedConfigurationAndTheLogKeepsCredentialsOut) {
@@ -46,18 +35,18 @@ TEST_F(ConfigProviderTest, ViewsBelowGetTheLoadedConfigurationAndTheLogKeepsCred
   EXPECT_EQ(provider->config()->popups.size(), 1);
   EXPECT_EQ(ConfigProvider::of(nullptr), nullptr);
 
-  const QString log = lines_.join(u'\n');
-  EXPECT_TRUE(log.contains(u"ConfigProvider: Config loaded successfully: {")) << log.toStdString();
-  EXPECT_TRUE(log.contains(u"ConfigProvider: State updated with config"));
+  const QString text = log();
+  EXPECT_TRUE(text.contains(u"ConfigProvider: Config loaded successfully: {")) << text.toStdString();
+  EXPECT_TRUE(text.contains(u"ConfigProvider: State updated with config"));
   // The sample configuration holds the manual payment method's account.
-  EXPECT_FALSE(log.contains(u"0000000000 00")) << log.toStdString();
+  EXPECT_FALSE(text.contains(u"0000000000 00")) << text.toStdString();
 }
 
 TEST_F(ConfigProviderTest, AFailedLoadLeavesNoConfiguration) {
   server().overrideRoute("GET", QStringLiteral("/v1/configs"), fake_platform::Override::reply(500, QByteArray("{}")));
   quelva::ConfigRepository repository(*http_);
   ConfigProviderWidget root(repository, new QLabel);
-  ASSERT_TRUE(test_support::waitUntil([&] { return lines_.join(u'\n').contains(u"ConfigProvider: Error loading config: "); }));
+  ASSERT_TRUE(test_support::waitUntil([&] { return log().contains(u"ConfigProvider: Error loading config: "); }));
   EXPECT_EQ(root.provider().config(), nullptr);
 }
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 
 #include "tests/support/async_helpers.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +14,6 @@ namespace {
 
 using quelva_ravureda::SharedPreferencesQuelvaStorage;
 using test_support::runTask;
-
-QStringList& warnings() {
-  static QStringList lines;
-  return lines;
-}
-
-void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtWarningMsg) warnings() << message;
-}
 
 // Whether any file under the user's folders holds `text`.
 bool somePlainFileHolds(const QByteArray& text) {
@@ -42,8 +34,7 @@ bool somePlainFileHolds(const QByteArray& text) {
 TEST(SharedPreferencesQuelvaStorage, KeepsValuesByKeyAndNeverInAPlainFile) {
   const QString service = QStringLiteral("quelva-ravureda-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
   const QByteArray token = "tok_" + QUuid::createUuid().toByteArray(QUuid::Id128);
-  warnings().clear();
-  const QtMessageHandler previous = qInstallMessageHandler(collect);
+  test_support::LogCapture logs;
   {
     SharedPreferencesQuelvaStorage storage(service);
     EXPECT_FALSE(runTask(storage.get(QStringLiteral("services.auth.token"))));
@@ -56,11 +47,12 @@ TEST(SharedPreferencesQuelvaStorage, KeepsValuesByKeyAndNeverInAPlainFile) {
     EXPECT_FALSE(runTask(storage.get(QStringLiteral("services.auth.token"))));
     EXPECT_EQ(runTask(storage.get(QStringLiteral("services.auth.user"))), "{\"id\":\"usr_1\"}");
     runTask(storage.remove(QStringLiteral("services.auth.user")));
-    const qsizetype said = warnings().filter(QStringLiteral("for this run only")).size();
+    qsizetype said = 0;
+    for (const auto& line : logs.lines())
+      if (line.type == QtWarningMsg && line.text.contains(QStringLiteral("for this run only"))) ++said;
     EXPECT_EQ(said, storage.isProcessOnly() ? 1 : 0);
-    for (const QString& line : warnings()) EXPECT_FALSE(line.contains(QString::fromLatin1(token)));
+    EXPECT_FALSE(logs.contains(QString::fromLatin1(token)));
   }
-  qInstallMessageHandler(previous);
 }
 
 }  // namespace

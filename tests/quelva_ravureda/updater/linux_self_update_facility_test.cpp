@@ -165,6 +165,48 @@ TEST_F(SelfUpdateTest, ServiceFailuresBecomeTheCoordinatorsError) {
   EXPECT_EQ(snapshot(), before_);
 }
 
+struct ServedFile {
+  const char* name;
+  int status;
+  int extraBytes;          // beyond the listed file
+  const char* location;    // a Location header, when set
+  const char* error;       // part of the coordinator's error
+};
+
+class SelfUpdateServedFile : public SelfUpdateTest, public ::testing::WithParamInterface<ServedFile> {};
+
+// The program file as the service serves it; nothing is replaced unless it is
+// exactly the listed one, and a redirect is not followed off the service.
+TEST_P(SelfUpdateServedFile, ThatIsNotTheListedOneStopsTheUpdate) {
+  const ServedFile& served = GetParam();
+  const QByteArray listed = readAll(build125("bin/quelva_ravureda"));
+  auto reply = fake_platform::Override::reply(served.status, listed + QByteArray(served.extraBytes, 'x'));
+  if (served.location) {
+    const QByteArray location = (hostUrl() + QString::fromLatin1(served.location)).toUtf8();
+    reply.headers.append(qMakePair(QByteArray("Location"), location));
+  }
+  server().overrideRoute("GET", QStringLiteral("/ravureda/builds/125/bin/quelva_ravureda"), reply);
+  DesktopUpdateCoordinator coordinator(facility());
+  runTask(coordinator.checkForRemoteUpdate());
+  ASSERT_TRUE(coordinator.hasRemoteUpdate());
+  runTask(coordinator.startDownload());
+  ASSERT_TRUE(coordinator.lastError().has_value());
+  EXPECT_TRUE(coordinator.lastError()->contains(QString::fromLatin1(served.error)))
+      << coordinator.lastError()->toStdString();
+  EXPECT_TRUE(server().requests("GET", QStringLiteral("/elsewhere")).isEmpty());
+  coordinator.restartApp();
+  EXPECT_EQ(restarts_, 0);
+  EXPECT_EQ(snapshot(), before_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, SelfUpdateServedFile,
+    ::testing::Values(ServedFile{"Longer", 200, 4096, nullptr, "bin/quelva_ravureda: more than the listed"},
+                      ServedFile{"Redirected", 302, 0, "/elsewhere",
+                                 "bin/quelva_ravureda: the update service answered 302"},
+                      ServedFile{"Missing", 404, 0, nullptr, "bin/quelva_ravureda: the update service answered 404"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct UrlCase {
   const char* name;
   const char* url;

@@ -21,7 +21,7 @@ struct StoredFile {
 
 }  // namespace
 
-FAKE_PLATFORM_ROUTES(feedback_upload) {
+FAKE_PLATFORM_ROUTES(storage) {
   auto files = std::make_shared<QHash<QString, StoredFile>>();
   FakePlatform* p = &platform;
 

@@ -1,0 +1,8 @@
+#pragma once
+// The platform client's log category, "quelva": its developer log lines (the
+// session's progress, the realtime hooks). QT_LOGGING_RULES turns it down.
+#include <QLoggingCategory>
+
+namespace quelva {
+Q_DECLARE_LOGGING_CATEGORY(lcQuelva)
+}

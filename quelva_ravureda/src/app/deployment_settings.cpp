@@ -1,0 +1,67 @@
+#include "quelva_ravureda/src/app/deployment_settings.h"
+
+#include "quelva/files/file_object.h"
+#include "quelva/stores/store_extensions.h"
+
+#include <QCommandLineParser>
+#include <QProcessEnvironment>
+
+namespace ravureda {
+
+namespace {
+
+struct DeploymentSetting {
+  const char* option;
+  const char* variable;
+  const char* description;
+  const char* valueName;
+};
+
+const DeploymentSetting kApiHost{"api-host", "QUELVA_API_HOST",
+                                 "Platform API host (scheme and host), for example http://127.0.0.1:8787", "URL"};
+const DeploymentSetting kStorefrontDomain{"storefront-domain", "QUELVA_STOREFRONT_DOMAIN",
+                                          "Domain under which the stores are served at their slug's subdomain",
+                                          "domain"};
+const DeploymentSetting kStorageUrl{"storage-url", "QUELVA_STORAGE_PUBLIC_URL",
+                                    "Public address prefix of the stored files", "URL"};
+
+QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
+                     const QProcessEnvironment& environment, const QString& fallback) {
+  const QString option = QString::fromLatin1(setting.option);
+  if (parser.isSet(option)) return parser.value(option);
+  const QString fromEnvironment = environment.value(QString::fromLatin1(setting.variable));
+  return fromEnvironment.isEmpty() ? fallback : fromEnvironment;
+}
+
+}  // namespace
+
+DeploymentSettings DeploymentSettings::defaults() {
+  return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
+          QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT)};
+}
+
+void addDeploymentOptions(QCommandLineParser& parser) {
+  for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl}) {
+    parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
+                                        QString::fromLatin1(setting->description),
+                                        QString::fromLatin1(setting->valueName)));
+  }
+}
+
+DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, const QProcessEnvironment& environment) {
+  const DeploymentSettings fallback = DeploymentSettings::defaults();
+  DeploymentSettings settings;
+  settings.apiHost = QUrl(settingValue(kApiHost, parser, environment, fallback.apiHost.toString()));
+  settings.storefrontDomain = settingValue(kStorefrontDomain, parser, environment, fallback.storefrontDomain);
+  settings.storagePublicBaseUrl = settingValue(kStorageUrl, parser, environment, fallback.storagePublicBaseUrl);
+  // Stored paths are appended to the prefix as they are.
+  if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
+  return settings;
+}
+
+void applyDeploymentSettings(const DeploymentSettings& settings) {
+  quelva::setStorefrontDomain(settings.storefrontDomain);
+  quelva::setStoragePublicBaseUrl(settings.storagePublicBaseUrl);
+}
+
+}  // namespace ravureda

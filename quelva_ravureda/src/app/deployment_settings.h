@@ -1,0 +1,36 @@
+#pragma once
+// The addresses that belong to the deployment rather than to the code: the
+// platform's host (its API under "/v1", the realtime service at its root, the
+// update service beside it), the domain the storefronts are served under, and
+// the public prefix of stored files. Each is taken from the command line,
+// else from the environment, else from the build's CMake cache.
+
+#include <QString>
+#include <QUrl>
+
+class QCommandLineParser;
+class QProcessEnvironment;
+
+namespace ravureda {
+
+struct DeploymentSettings {
+  QUrl apiHost;                  // scheme and host, no path
+  QString storefrontDomain;      // stores are served at <slug>.<domain>
+  QString storagePublicBaseUrl;  // absolute, ends with "/"
+
+  // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
+  // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
+  [[nodiscard]] static DeploymentSettings defaults();
+};
+
+// --api-host, --storefront-domain and --storage-url; the environment's
+// QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and QUELVA_STORAGE_PUBLIC_URL.
+void addDeploymentOptions(QCommandLineParser& parser);
+[[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,
+                                                        const QProcessEnvironment& environment);
+
+// Gives the platform client the storefront domain and the storage prefix;
+// before anything builds an address from them.
+void applyDeploymentSettings(const DeploymentSettings& settings);
+
+}  // namespace ravureda

@@ -1,0 +1,80 @@
+#include "quelva/files/storage_service.h"
+
+#include "quelva/core/format_error.h"
+#include "quelva/core/http_error.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using quelva::HttpError;
+using quelva::StorageService;
+using test_support::runTask;
+
+class StorageServiceTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    server().setAuthRequired(false);
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    storage_ = std::make_unique<StorageService>(*http_);
+  }
+  [[nodiscard]] QList<fake_platform::FormPart> lastParts() {
+    const auto request = server().lastRequest("POST", QStringLiteral("/v1/services/storage/upload"));
+    return request ? fake_platform::parseMultipart(*request).value_or(QList<fake_platform::FormPart>())
+                   : QList<fake_platform::FormPart>();
+  }
+
+  std::unique_ptr<quelva::HttpClient> http_;
+  std::unique_ptr<StorageService> storage_;
+};
+
+TEST_F(StorageServiceTest, UploadsBytesUnderTheirNameAndGivesThePublicAddress) {
+  const QByteArray picture = QByteArray("\x89PNG", 4) + QByteArray(64 * 1024, '\1');
+  qint64 sent = 0;
+  StorageService::UploadOptions options;
+  options.onProgress = [&](qint64 done, qint64) { sent = done; };
+  const QString url = runTask(storage_->uploadBytes(picture, QStringLiteral("shot.png"),
+                                                    QStringLiteral("feedback_screenshots"), options));
+  EXPECT_TRUE(url.startsWith(hostUrl() + QStringLiteral("/storage/feedback_screenshots/"))) << url.toStdString();
+  EXPECT_TRUE(url.endsWith(QStringLiteral("/shot.png")));
+  EXPECT_GT(sent, picture.size());
+  auto parts = lastParts();
+  ASSERT_EQ(parts.size(), 2);
+  EXPECT_EQ(parts[0].name, u"folder");
+  EXPECT_EQ(parts[1].name, u"file");
+  EXPECT_EQ(parts[1].fileName, u"shot.png");
+  EXPECT_EQ(parts[1].contentType, "image/png");
+  // The stored file is served back with its bytes.
+  EXPECT_EQ(runTask(quelva::HttpClient().get(url)).body(), picture);
+
+  // Without a folder, no folder field at all.
+  runTask(storage_->uploadBytes("bytes", QStringLiteral("note.bin")));
+  parts = lastParts();
+  ASSERT_EQ(parts.size(), 1);
+  EXPECT_EQ(parts[0].name, u"file");
+}
+
+TEST_F(StorageServiceTest, ACancelledUploadAndAReplyWithoutAnAddressFail) {
+  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
+                         fake_platform::Override::delayed(std::chrono::seconds(5), 1));
+  quelva::CancelToken token;
+  QObject::connect(&server(), &fake_platform::FakePlatform::requestLogged, &server(),
+                   [&](const fake_platform::Request&) { token.cancel(); });
+  StorageService::UploadOptions options;
+  options.cancelToken = token;
+  try {
+    runTask(storage_->uploadBytes("bytes", QStringLiteral("a.txt"), std::nullopt, options));
+    FAIL() << "the upload went through";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.kind(), HttpError::Kind::cancel);
+  }
+
+  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
+                         fake_platform::Override::reply(201, fake_platform::Json{{"path", "a.txt"}}));
+  EXPECT_THROW(runTask(storage_->uploadBytes("bytes", QStringLiteral("a.txt"))), quelva::FormatException);
+}
+
+}  // namespace

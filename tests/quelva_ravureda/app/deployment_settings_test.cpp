@@ -1,0 +1,77 @@
+#include "quelva_ravureda/src/app/deployment_settings.h"
+
+#include "quelva/files/file_object.h"
+#include "quelva/stores/store_extensions.h"
+
+#include <QCommandLineParser>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+struct SettingsCase {
+  const char* name;
+  QStringList arguments;
+  QList<QPair<QString, QString>> environment;
+  DeploymentSettings expected;
+};
+
+class DeploymentSettingsRead : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild) {
+  QCommandLineParser parser;
+  addDeploymentOptions(parser);
+  ASSERT_TRUE(parser.parse(QStringList{QStringLiteral("quelva_ravureda")} + GetParam().arguments))
+      << parser.errorText().toStdString();
+  QProcessEnvironment environment;
+  for (const auto& [name, value] : GetParam().environment) environment.insert(name, value);
+  const DeploymentSettings read = readDeploymentSettings(parser, environment);
+  EXPECT_EQ(read.apiHost, GetParam().expected.apiHost);
+  EXPECT_EQ(read.storefrontDomain, GetParam().expected.storefrontDomain);
+  EXPECT_EQ(read.storagePublicBaseUrl, GetParam().expected.storagePublicBaseUrl);
+}
+
+const DeploymentSettings kBuild = DeploymentSettings::defaults();
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, DeploymentSettingsRead,
+    ::testing::Values(
+        SettingsCase{"BuildValues", {}, {}, kBuild},
+        SettingsCase{"Environment",
+                     {},
+                     {{"QUELVA_API_HOST", "https://api.example.dz"},
+                      {"QUELVA_STOREFRONT_DOMAIN", "shops.example.dz"},
+                      {"QUELVA_STORAGE_PUBLIC_URL", "https://files.example.dz/public/"}},
+                     {QUrl("https://api.example.dz"), "shops.example.dz", "https://files.example.dz/public/"}},
+        SettingsCase{"CommandLineWins",
+                     {"--api-host", "http://127.0.0.1:9000", "--storefront-domain", "local.test", "--storage-url",
+                      "http://127.0.0.1:9000/storage"},
+                     {{"QUELVA_API_HOST", "https://api.example.dz"}, {"QUELVA_STOREFRONT_DOMAIN", "shops.example.dz"}},
+                     {QUrl("http://127.0.0.1:9000"), "local.test", "http://127.0.0.1:9000/storage/"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DeploymentSettings, KeepTheValuesTheLibraryHadBuiltIn) {
+  EXPECT_EQ(kBuild.storefrontDomain, u"ravureda.store");
+  EXPECT_EQ(kBuild.storagePublicBaseUrl, u"http://localhost:3333/storage/");
+}
+
+TEST(DeploymentSettings, FileAndStoreAddressesFollowThem) {
+  const QString domainBefore = quelva::storefrontDomain();
+  const QString storageBefore = quelva::storagePublicBaseUrl();
+  applyDeploymentSettings({QUrl("http://127.0.0.1:9000"), "local.test", "http://127.0.0.1:9000/storage/"});
+
+  quelva::FileObject file;
+  file.name = QStringLiteral("robe.png");
+  file.path = QStringLiteral("sto_1/robe.png");
+  EXPECT_EQ(file.url(), u"http://127.0.0.1:9000/storage/sto_1/robe.png");
+  quelva::Store store;
+  store.slug = QStringLiteral("souk");
+  EXPECT_EQ(quelva::getPublicUrl(store), u"https://souk.local.test");
+
+  quelva::setStorefrontDomain(domainBefore);
+  quelva::setStoragePublicBaseUrl(storageBefore);
+}
+
+}  // namespace
+}  // namespace ravureda
