@@ -268,6 +268,24 @@ TEST_F(RecordListPagingTest, APageThatCameBeforeIsOneRowAndAnEmptyPageEndsTheLis
   ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 3; }));
   EXPECT_FALSE(model.canFetchMore());
   EXPECT_EQ(model.rowCount(), 100);
+
+  // A server that answers page 1 whatever is asked would be asked again for
+  // ever: the page that is not the one asked for is the last.
+  RecordListModel<Order> stuck;
+  stuck.setPageLoader([](qint64 page, CancelToken) -> QCoro::Task<ListResponse<Order>> {
+    ListResponse<Order> listing;
+    listing.data = {orderNumbered(static_cast<int>(page))};
+    listing.total = 500;
+    listing.perPage = 1;
+    listing.currentPage = 1;
+    co_return listing;
+  });
+  stuck.fetchMore();
+  EXPECT_TRUE(stuck.canFetchMore());
+  stuck.fetchMore();
+  EXPECT_EQ(stuck.loadedPage(), 2);
+  EXPECT_FALSE(stuck.canFetchMore());
+  EXPECT_EQ(stuck.rowCount(), 2);
 }
 
 TEST_F(RecordListPagingTest, AFailedPageKeepsTheRowsAndWaitsForARetry) {
