@@ -1,0 +1,293 @@
+#pragma once
+// The one model family for lists of records: RecordListModel<T> for lists of
+// painted cards, RecordTableModel<T> for tables with a column table per
+// screen. Both page through ListResponse replies with a loader the owner
+// gives, and take realtime changes by id with the smallest change signals:
+// one dataChanged for an update, one row inserted or removed, a reset only
+// for a whole new list.
+//
+// Sorting and filtering are proxies (record_proxy_model.h), not part of the
+// model: the model keeps the server's order and its id -> row index stays
+// right under realtime changes, while a proxy re-sorts and re-filters only
+// the rows that change, and several views can show one model differently.
+// Lists that page sort and filter on the server instead (the query goes into
+// the loader, then restart()): sorting the loaded pages alone would show an
+// order that the next page breaks.
+
+#include "quelva/core/http_client.h"
+#include "quelva/core/list_response.h"
+#include "quelva_ravureda/src/core/record_list_model_base.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace ravureda {
+
+// The id of a record that has an `id` member, the key of most records.
+template <typename T>
+[[nodiscard]] QString recordIdOf(const T& record) {
+  return record.id;
+}
+
+// One column of a table over records of type T.
+template <typename T>
+struct RecordColumn {
+  // The header text, read each time the view asks, so that it follows the
+  // language (a generated text accessor).
+  std::function<QString()> header;
+  std::function<QString(const T&)> display;
+  // An icon, pixmap or colour shown beside the text; none when not set.
+  std::function<QVariant(const T&)> decoration;
+  // Leading and trailing follow the layout direction.
+  Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter;
+  // What the column sorts by (a number, a date ...); the display text when
+  // not set.
+  std::function<QVariant(const T&)> sortKey;
+};
+
+template <typename T>
+class RecordListModel : public RecordListModelBase {
+ public:
+  using Key = std::function<QString(const T&)>;
+  // Loads one page (1, 2, ...). It should pass the token to its requests so
+  // that a reset aborts them; its captures must outlive a running fetch,
+  // which keeps its own copy of the loader.
+  using PageLoader = std::function<QCoro::Task<quelva::ListResponse<T>>(qint64 page, quelva::CancelToken token)>;
+
+  // Records are keyed by their `id`.
+  explicit RecordListModel(QObject* parent = nullptr) : RecordListModel(&recordIdOf<T>, parent) {}
+  explicit RecordListModel(Key key, QObject* parent = nullptr) : RecordListModelBase(parent), key_(std::move(key)) {}
+
+  // The text of a row for keyboard search and accessibility; cards paint
+  // their own.
+  void setDisplayText(std::function<QString(const T&)> display) {
+    RecordColumn<T> column;
+    column.display = std::move(display);
+    columns_ = {std::move(column)};
+  }
+
+  [[nodiscard]] int columnCount(const QModelIndex& parent = {}) const override {
+    if (parent.isValid()) return 0;
+    return columns_.isEmpty() ? 1 : static_cast<int>(columns_.size());
+  }
+
+  [[nodiscard]] QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override {
+    if (!index.isValid() || index.model() != this || index.row() >= rowCount()) return {};
+    const T& record = *records_[static_cast<size_t>(index.row())];
+    if (role == RecordRole) return QVariant::fromValue(&record);
+    if (role == IdRole) return idAt(index.row());
+    if (index.column() >= columns_.size()) return {};
+    const RecordColumn<T>& column = columns_[index.column()];
+    switch (role) {
+      case Qt::DisplayRole:
+        return column.display ? QVariant(column.display(record)) : QVariant();
+      case Qt::DecorationRole:
+        return column.decoration ? column.decoration(record) : QVariant();
+      case Qt::TextAlignmentRole:
+        // An int: what Qt 6.4's delegates and headers read.
+        return static_cast<int>(column.alignment);
+      case SortKeyRole:
+        if (column.sortKey) return column.sortKey(record);
+        return column.display ? QVariant(column.display(record)) : QVariant();
+      default:
+        return {};
+    }
+  }
+
+  [[nodiscard]] const T& recordAt(int row) const { return *records_[static_cast<size_t>(row)]; }
+  // Null when no row has that id.
+  [[nodiscard]] const T* recordById(const QString& id) const {
+    const int row = rowOfId(id);
+    return row < 0 ? nullptr : records_[static_cast<size_t>(row)].get();
+  }
+
+  // A whole new list, with paging off: one reset. A record whose id came
+  // before replaces the earlier one at its place.
+  void setRecords(QList<T> records) {
+    stopPaging();
+    beginResetModel();
+    clearRecords();
+    takeRecords(std::move(records), /*insideReset=*/true);
+    endResetModel();
+  }
+
+  // Page 1, loaded by the owner: one reset, then paging goes on from page 2.
+  void setFirstPage(quelva::ListResponse<T> page) {
+    restartPaging(static_cast<bool>(loader_));
+    const qsizetype count = page.data.size();
+    beginResetModel();
+    clearRecords();
+    takeRecords(std::move(page.data), /*insideReset=*/true);
+    endResetModel();
+    adoptPage(1, page.currentPage, page.total, page.perPage, count);
+  }
+
+  // Another source (another query): the list empties and pages from page 1,
+  // as soon as a view or the owner calls fetchMore.
+  void setPageLoader(PageLoader loader) {
+    loader_ = loader ? std::make_shared<const PageLoader>(std::move(loader)) : nullptr;
+    restart();
+  }
+  // The same source from page 1 again.
+  void restart() {
+    restartPaging(static_cast<bool>(loader_));
+    beginResetModel();
+    clearRecords();
+    endResetModel();
+  }
+
+  // The row of the record's id takes the record: one dataChanged over that
+  // row. False (and nothing changes) when no row has that id.
+  bool update(T record) {
+    if (rowOfId(key_(record)) < 0) return false;
+    upsert(std::move(record));
+    return true;
+  }
+
+  // An update when the id has a row; otherwise one row inserted at
+  // `rowIfNew` (kept within the list). True when a row was inserted.
+  bool upsert(T record, int rowIfNew = 0) {
+    const QString id = key_(record);
+    const int row = rowOfId(id);
+    if (row >= 0) {
+      *records_[static_cast<size_t>(row)] = std::move(record);
+      emitRowChanged(row);
+      return false;
+    }
+    const int at = std::clamp(rowIfNew, 0, rowCount());
+    beginInsertRows({}, at, at);
+    records_.insert(records_.begin() + at, std::make_unique<T>(std::move(record)));
+    insertRowId(at, id);
+    endInsertRows();
+    return true;
+  }
+
+  void fetchMore(const QModelIndex& parent = {}) override {
+    if (parent.isValid()) return;
+    quelva::CancelToken token;
+    const std::optional<Fetch> fetch = beginFetch([token]() mutable { token.cancel(); });
+    if (fetch) runFetch(*fetch, token, loader_);
+  }
+
+ protected:
+  QList<RecordColumn<T>> columns_;
+
+ private:
+  void eraseRecord(int row) override { records_.erase(records_.begin() + row); }
+
+  void clearRecords() {
+    records_.clear();
+    clearRows();
+  }
+
+  // Incoming records (a list, a page): one whose id has a row replaces it
+  // (a dataChanged), the others are appended in one insertion. Inside a
+  // reset nothing is announced. A list the caller handed over is moved
+  // from, a shared one (a holder's state) copied once, record by record.
+  void takeRecords(QList<T> records, bool insideReset) {
+    QStringList ids;
+    ids.reserve(records.size());
+    for (const T& record : std::as_const(records)) ids.append(key_(record));
+    QStringList newIds;
+    const std::vector<int> places = placeIncoming(ids, newIds);
+    std::vector<std::unique_ptr<T>> fresh(static_cast<size_t>(newIds.size()));
+    const bool owned = records.isDetached();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+      const int place = places[static_cast<size_t>(i)];
+      std::unique_ptr<T>& target =
+          place >= 0 ? records_[static_cast<size_t>(place)] : fresh[static_cast<size_t>(-1 - place)];
+      if (owned)
+        put(target, std::move(records[i]));
+      else
+        put(target, std::as_const(records)[i]);
+      if (place >= 0 && !insideReset) emitRowChanged(place);
+    }
+    if (fresh.empty()) return;
+    const int first = rowCount();
+    if (!insideReset) beginInsertRows({}, first, first + static_cast<int>(fresh.size()) - 1);
+    records_.reserve(records_.size() + fresh.size());
+    reserveRows(first + static_cast<int>(fresh.size()));
+    for (size_t k = 0; k < fresh.size(); ++k) {
+      insertRowId(rowCount(), newIds[static_cast<qsizetype>(k)]);
+      records_.push_back(std::move(fresh[k]));
+    }
+    if (!insideReset) endInsertRows();
+  }
+
+  template <typename Record>
+  static void put(std::unique_ptr<T>& target, Record&& record) {
+    if (target)
+      *target = std::forward<Record>(record);
+    else
+      target = std::make_unique<T>(std::forward<Record>(record));
+  }
+
+  // Records of a page whose id already has a row (the list shifted on the
+  // server, or a realtime event brought it first) replace that row.
+  void takePage(qint64 requested, quelva::ListResponse<T> page) {
+    const qsizetype count = page.data.size();
+    takeRecords(std::move(page.data), /*insideReset=*/false);
+    finishFetch(requested, page.currentPage, page.total, page.perPage, count);
+  }
+
+  // The loader comes as a parameter so that the fetch keeps it alive while
+  // it runs, even when the owner sets another one meanwhile.
+  QCoro::Task<void> runFetch(Fetch fetch, quelva::CancelToken token, std::shared_ptr<const PageLoader> loader) {
+    // The model may be gone, or reset, when the reply comes: only the
+    // pointer and the serial are read before that is known.
+    QPointer<RecordListModelBase> self(this);
+    std::exception_ptr error;
+    try {
+      QCoro::Task<quelva::ListResponse<T>> pending = (*loader)(fetch.page, token);
+      quelva::ListResponse<T> page = co_await std::move(pending);
+      if (self && isCurrentFetch(fetch.serial)) takePage(fetch.page, std::move(page));
+      co_return;
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (self && isCurrentFetch(fetch.serial)) failFetch(error);
+  }
+
+  Key key_;
+  std::shared_ptr<const PageLoader> loader_;
+  // One allocation per record: rows move as pointers, and the record a
+  // RecordRole pointer names stays where it is while other rows come and go.
+  std::vector<std::unique_ptr<T>> records_;
+};
+
+// A table: one column per entry of the screen's column table.
+template <typename T>
+class RecordTableModel : public RecordListModel<T> {
+ public:
+  using typename RecordListModel<T>::Key;
+
+  explicit RecordTableModel(QList<RecordColumn<T>> columns, QObject* parent = nullptr)
+      : RecordTableModel(std::move(columns), &recordIdOf<T>, parent) {}
+  RecordTableModel(QList<RecordColumn<T>> columns, Key key, QObject* parent = nullptr)
+      : RecordListModel<T>(std::move(key), parent) {
+    this->columns_ = std::move(columns);
+  }
+
+  [[nodiscard]] const QList<RecordColumn<T>>& columns() const { return this->columns_; }
+
+  [[nodiscard]] QVariant headerData(int section, Qt::Orientation orientation,
+                                    int role = Qt::DisplayRole) const override {
+    if (orientation != Qt::Horizontal || section < 0 || section >= this->columns_.size())
+      return RecordListModel<T>::headerData(section, orientation, role);
+    const RecordColumn<T>& column = this->columns_[section];
+    if (role == Qt::DisplayRole) return column.header ? QVariant(column.header()) : QVariant();
+    if (role == Qt::TextAlignmentRole) return static_cast<int>(column.alignment);
+    return {};
+  }
+};
+
+}  // namespace ravureda

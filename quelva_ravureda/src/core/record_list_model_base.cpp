@@ -1,0 +1,203 @@
+#include "quelva_ravureda/src/core/record_list_model_base.h"
+
+#include <utility>
+
+namespace ravureda {
+
+// ---- RecordRowIndex ---------------------------------------------------------
+
+int RecordRowIndex::rowOf(const QString& id) const {
+  const auto it = slotOfId_.constFind(id);
+  return it == slotOfId_.cend() ? -1 : rowOfSlot_[static_cast<size_t>(*it)];
+}
+
+void RecordRowIndex::clear() {
+  slotOfId_.clear();
+  idOfSlot_.clear();
+  rowOfSlot_.clear();
+  slotOfRow_.clear();
+  freeSlots_.clear();
+}
+
+void RecordRowIndex::reserve(int rows) {
+  slotOfId_.reserve(rows);
+  idOfSlot_.reserve(static_cast<size_t>(rows));
+  rowOfSlot_.reserve(static_cast<size_t>(rows));
+  slotOfRow_.reserve(static_cast<size_t>(rows));
+}
+
+void RecordRowIndex::insert(int row, const QString& id) {
+  int slot;
+  if (freeSlots_.empty()) {
+    slot = static_cast<int>(idOfSlot_.size());
+    idOfSlot_.push_back(id);
+    rowOfSlot_.push_back(row);
+  } else {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+    idOfSlot_[static_cast<size_t>(slot)] = id;
+  }
+  slotOfId_.insert(id, slot);
+  slotOfRow_.insert(slotOfRow_.begin() + row, slot);
+  for (size_t i = static_cast<size_t>(row); i < slotOfRow_.size(); ++i)
+    rowOfSlot_[static_cast<size_t>(slotOfRow_[i])] = static_cast<int>(i);
+}
+
+void RecordRowIndex::remove(int row) {
+  const int slot = slotOfRow_[static_cast<size_t>(row)];
+  slotOfId_.remove(idOfSlot_[static_cast<size_t>(slot)]);
+  idOfSlot_[static_cast<size_t>(slot)].clear();
+  freeSlots_.push_back(slot);
+  slotOfRow_.erase(slotOfRow_.begin() + row);
+  for (size_t i = static_cast<size_t>(row); i < slotOfRow_.size(); ++i)
+    rowOfSlot_[static_cast<size_t>(slotOfRow_[i])] = static_cast<int>(i);
+}
+
+// ---- RecordListModelBase ----------------------------------------------------
+
+RecordListModelBase::RecordListModelBase(QObject* parent) : QAbstractTableModel(parent) {}
+
+RecordListModelBase::~RecordListModelBase() {
+  // A cancelled request may resume its coroutine right here, inside cancel():
+  // the serial and the flag tell it first that the model is gone.
+  ++fetchSerial_;
+  fetching_ = false;
+  if (const auto cancel = std::exchange(cancelRunning_, {})) cancel();
+}
+
+int RecordListModelBase::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_.size(); }
+
+Qt::ItemFlags RecordListModelBase::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+bool RecordListModelBase::removeById(const QString& id) {
+  const int row = rows_.rowOf(id);
+  if (row < 0) return false;
+  beginRemoveRows({}, row, row);
+  eraseRecord(row);
+  rows_.remove(row);
+  endRemoveRows();
+  return true;
+}
+
+bool RecordListModelBase::canFetchMore(const QModelIndex& parent) const {
+  return !parent.isValid() && hasLoader_ && morePages_ && !fetching_ && !fetchError_;
+}
+
+void RecordListModelBase::retryFetch() {
+  if (!fetchError_) return;
+  fetchError_ = nullptr;
+  fetchMore({});
+}
+
+void RecordListModelBase::cancelFetch() {
+  if (!fetching_) return;
+  ++fetchSerial_;
+  const auto cancel = std::exchange(cancelRunning_, {});
+  setFetching(false);
+  // Last: cancelling may resume the fetch's coroutine at once, which must
+  // already see it as stale.
+  if (cancel) cancel();
+}
+
+std::optional<RecordListModelBase::Fetch> RecordListModelBase::beginFetch(std::function<void()> cancel) {
+  if (!canFetchMore()) return std::nullopt;
+  cancelRunning_ = std::move(cancel);
+  ++fetchSerial_;
+  setFetching(true);
+  return Fetch{loadedPage_ + 1, fetchSerial_};
+}
+
+void RecordListModelBase::finishFetch(qint64 requested, std::optional<qint64> currentPage,
+                                      std::optional<qint64> total, std::optional<qint64> perPage, qsizetype count) {
+  cancelRunning_ = nullptr;
+  adoptPage(requested, currentPage, total, perPage, count);
+  setFetching(false);
+  emit pageLoaded(requested);
+}
+
+void RecordListModelBase::adoptPage(qint64 page, std::optional<qint64> currentPage, std::optional<qint64> total,
+                                    std::optional<qint64> perPage, qsizetype count) {
+  loadedPage_ = page;
+  fetchError_ = nullptr;
+  if (!hasLoader_ || count == 0) {
+    // An empty page ends the list whatever the numbers say.
+    morePages_ = false;
+  } else if (currentPage && *currentPage != page) {
+    // A server that answers another page than the one asked for would
+    // otherwise be asked for the same rows for ever.
+    morePages_ = false;
+  } else if (total && perPage && *perPage > 0) {
+    const qint64 lastPage = (*total + *perPage - 1) / *perPage;
+    morePages_ = page < lastPage;
+  } else if (perPage && *perPage > 0) {
+    morePages_ = count >= *perPage;
+  } else {
+    // A reply without paging numbers is the whole list.
+    morePages_ = false;
+  }
+}
+
+void RecordListModelBase::failFetch(std::exception_ptr error) {
+  cancelRunning_ = nullptr;
+  fetchError_ = error;
+  setFetching(false);
+  emit fetchFailed(loadedPage_ + 1, error);
+}
+
+void RecordListModelBase::restartPaging(bool hasLoader) {
+  cancelFetch();
+  hasLoader_ = hasLoader;
+  morePages_ = hasLoader;
+  loadedPage_ = 0;
+  fetchError_ = nullptr;
+}
+
+void RecordListModelBase::stopPaging() {
+  cancelFetch();
+  morePages_ = false;
+  loadedPage_ = 0;
+  fetchError_ = nullptr;
+}
+
+void RecordListModelBase::clearRows() { rows_.clear(); }
+
+std::vector<int> RecordListModelBase::placeIncoming(const QStringList& ids, QStringList& newIds) const {
+  std::vector<int> places;
+  places.reserve(static_cast<size_t>(ids.size()));
+  QHash<QString, int> newIndex;
+  for (const QString& id : ids) {
+    if (const int row = rows_.rowOf(id); row >= 0) {
+      places.push_back(row);
+      continue;
+    }
+    auto it = newIndex.constFind(id);
+    if (it == newIndex.cend()) {
+      it = newIndex.insert(id, static_cast<int>(newIds.size()));
+      newIds.append(id);
+    }
+    places.push_back(-1 - *it);
+  }
+  return places;
+}
+
+void RecordListModelBase::emitRowChanged(int row) {
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void RecordListModelBase::retranslate() {
+  const int columns = columnCount();
+  emit headerDataChanged(Qt::Horizontal, 0, columns - 1);
+  if (rowCount() > 0)
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columns - 1), {Qt::DisplayRole, SortKeyRole});
+}
+
+void RecordListModelBase::setFetching(bool fetching) {
+  if (fetching_ == fetching) return;
+  fetching_ = fetching;
+  emit fetchingChanged(fetching);
+}
+
+}  // namespace ravureda

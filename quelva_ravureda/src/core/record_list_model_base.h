@@ -1,0 +1,161 @@
+#pragma once
+// The untyped half of the record list models (record_list_model.h): rows
+// found by id, the paging state and its signals. moc cannot read class
+// templates, so everything that needs no record type lives here and is
+// compiled once; the templates above it only store and read the records.
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ravureda {
+
+// Row of each id and id of each row. Lookups are one hash probe; an insert or
+// a removal renumbers the rows after it in plain integer arrays (the hash
+// maps an id to a slot that keeps its place, the arrays map slots and rows to
+// each other), so it costs no more than moving the records themselves.
+class RecordRowIndex {
+ public:
+  [[nodiscard]] int size() const { return static_cast<int>(slotOfRow_.size()); }
+  // -1 when no row has that id.
+  [[nodiscard]] int rowOf(const QString& id) const;
+  [[nodiscard]] const QString& idAt(int row) const { return idOfSlot_[slotOfRow_[row]]; }
+
+  void clear();
+  void reserve(int rows);
+  // The id must not be in the index yet.
+  void insert(int row, const QString& id);
+  void remove(int row);
+
+ private:
+  QHash<QString, int> slotOfId_;
+  std::vector<QString> idOfSlot_;
+  std::vector<int> rowOfSlot_;
+  std::vector<int> slotOfRow_;
+  std::vector<int> freeSlots_;
+};
+
+// A flat model of records, one row each; the list is a table of one column.
+// Records are told apart by id: one id is one row, so a record that comes
+// again (in a later page, from a realtime event) replaces its row.
+//
+// Paging: with a page loader set, the model asks for page 1, 2, ... through
+// canFetchMore/fetchMore, which views call as the user scrolls to the end.
+// One fetch runs at a time; a reset cancels it and drops its reply even when
+// the loader ignored the token. A failed page keeps every row loaded and
+// stops the paging until retryFetch(), so a view that calls fetchMore on each
+// layout cannot hammer a failing server.
+class RecordListModelBase : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum Role : int {
+    // QVariant of `const T*`; it stays valid until that row is removed or
+    // the list reset (an update changes the record in place).
+    RecordRole = Qt::UserRole + 1,
+    // The record's id (QString).
+    IdRole,
+    // The column's sort key, else its display text; the proxy sorts on it.
+    SortKeyRole,
+  };
+
+  ~RecordListModelBase() override;
+
+  [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+  [[nodiscard]] Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // -1 when no row has that id.
+  [[nodiscard]] int rowOfId(const QString& id) const { return rows_.rowOf(id); }
+  [[nodiscard]] const QString& idAt(int row) const { return rows_.idAt(row); }
+  [[nodiscard]] bool contains(const QString& id) const { return rows_.rowOf(id) >= 0; }
+
+  // Drops the row of that id (one rowsRemoved); false when there is none.
+  bool removeById(const QString& id);
+
+  [[nodiscard]] bool canFetchMore(const QModelIndex& parent = {}) const override;
+  [[nodiscard]] bool isFetching() const { return fetching_; }
+  // The last page that loaded, 0 before the first.
+  [[nodiscard]] qint64 loadedPage() const { return loadedPage_; }
+  // Whether the pages say more follow (false without a page loader).
+  [[nodiscard]] bool hasMorePages() const { return morePages_; }
+  // The error of the last failed page while paging is stopped by it.
+  [[nodiscard]] std::exception_ptr fetchError() const { return fetchError_; }
+  // Fetches the page that failed, again.
+  void retryFetch();
+  // Stops a running fetch; its reply is dropped and the page can be asked
+  // for again.
+  void cancelFetch();
+
+  // Headers and cells ask their texts again (after a language change).
+  void retranslate();
+
+ signals:
+  void fetchingChanged(bool fetching);
+  void pageLoaded(qint64 page);
+  // The rows loaded so far stay; see retryFetch().
+  void fetchFailed(qint64 page, std::exception_ptr error);
+
+ protected:
+  explicit RecordListModelBase(QObject* parent);
+
+  // A fetch handed to the typed model: the page to ask for and the serial
+  // that tells a current reply from a late one.
+  struct Fetch {
+    qint64 page = 0;
+    quint64 serial = 0;
+  };
+  // Starts a fetch when one can start (a loader, more pages, none running);
+  // `cancel` stops its request (it cancels the token the loader was given).
+  [[nodiscard]] std::optional<Fetch> beginFetch(std::function<void()> cancel);
+  // Whether a reply of `serial` still belongs to the running fetch.
+  [[nodiscard]] bool isCurrentFetch(quint64 serial) const { return fetching_ && serial == fetchSerial_; }
+  // Ends the running fetch with its page's numbers; `count` records came.
+  void finishFetch(qint64 requested, std::optional<qint64> currentPage, std::optional<qint64> total,
+                   std::optional<qint64> perPage, qsizetype count);
+  void failFetch(std::exception_ptr error);
+
+  // Paging starts again from page 1 (with a loader) or stays off (without);
+  // a running fetch is cancelled.
+  void restartPaging(bool hasLoader);
+  void stopPaging();
+  // Paging goes on after `page`, which the owner loaded itself.
+  void adoptPage(qint64 page, std::optional<qint64> currentPage, std::optional<qint64> total,
+                 std::optional<qint64> perPage, qsizetype count);
+
+  // Between beginResetModel() and endResetModel(): forgets every row.
+  void clearRows();
+  // One row more at `row`; the typed model inserts its record at the same row.
+  void insertRowId(int row, const QString& id) { rows_.insert(row, id); }
+  void reserveRows(int rows) { rows_.reserve(rows); }
+  // Where each of the incoming `ids` goes: the row that has the id (>= 0),
+  // or -1 - k for the k-th new row, the same k for an id repeated among the
+  // new ones. `newIds` gets the new ids in their order.
+  [[nodiscard]] std::vector<int> placeIncoming(const QStringList& ids, QStringList& newIds) const;
+  // Every column of one row changed.
+  void emitRowChanged(int row);
+
+  // Drops the stored record of `row`; the index and signals are done here.
+  virtual void eraseRecord(int row) = 0;
+
+ private:
+  void setFetching(bool fetching);
+
+  RecordRowIndex rows_;
+  // Cancels the running fetch's token; each fetch has a token of its own,
+  // since a cancelled token stays cancelled.
+  std::function<void()> cancelRunning_;
+  quint64 fetchSerial_ = 0;
+  bool fetching_ = false;
+  bool hasLoader_ = false;
+  bool morePages_ = false;
+  qint64 loadedPage_ = 0;
+  std::exception_ptr fetchError_;
+};
+
+}  // namespace ravureda

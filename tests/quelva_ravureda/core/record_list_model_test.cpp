@@ -1,0 +1,509 @@
+#include "quelva_ravureda/src/core/record_list_model.h"
+
+#include "quelva/core/http_error.h"
+#include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/src/core/record_proxy_model.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCoro/QCoroSignal>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using quelva::CancelToken;
+using quelva::HttpError;
+using quelva::Json;
+using quelva::ListResponse;
+using quelva::Number;
+using quelva::Order;
+using test_support::waitUntil;
+using Tester = QAbstractItemModelTester;
+
+Order orderNumbered(int n, const QString& customer = {}) {
+  Order order;
+  order.id = QStringLiteral("ord_%1").arg(n, 5, 10, QLatin1Char('0'));
+  order.customerName = customer.isEmpty() ? QStringLiteral("Customer %1").arg(n) : customer;
+  order.total = Number(qint64{1000 + n});
+  order.storeId = QStringLiteral("sto_atlas01");
+  return order;
+}
+
+QList<Order> ordersNumbered(int count) {
+  QList<Order> orders;
+  orders.reserve(count);
+  for (int i = 0; i < count; ++i) orders.append(orderNumbered(i));
+  return orders;
+}
+
+QString customerOf(const Order& order) { return order.customerName.value_or(QString()); }
+
+// ---- the model on its own ---------------------------------------------------
+
+TEST(RecordListModelTest, TenThousandRecordsResetOnceAndChangeOneRowAtATimeById) {
+  RecordListModel<Order> model;
+  model.setDisplayText(customerOf);
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy layouts(&model, &QAbstractItemModel::layoutChanged);
+  const auto noOtherSignals = [&](qsizetype expectedChanged, qsizetype expectedInserted, qsizetype expectedRemoved) {
+    EXPECT_EQ(changed.size(), expectedChanged);
+    EXPECT_EQ(inserted.size(), expectedInserted);
+    EXPECT_EQ(removed.size(), expectedRemoved);
+    EXPECT_EQ(resets.size(), 1);
+    EXPECT_TRUE(layouts.isEmpty());
+  };
+  const auto indexIsRight = [&] {
+    for (int row = 0; row < model.rowCount(); ++row) {
+      if (model.rowOfId(model.recordAt(row).id) != row || model.idAt(row) != model.recordAt(row).id) return false;
+    }
+    return true;
+  };
+
+  model.setRecords(ordersNumbered(10'000));
+  EXPECT_EQ(resets.size(), 1);
+  EXPECT_EQ(model.rowCount(), 10'000);
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_06000")), 6000);
+  EXPECT_EQ(model.data(model.index(6000, 0)).toString(), QStringLiteral("Customer 6000"));
+  EXPECT_EQ(model.data(model.index(6000, 0), RecordListModelBase::IdRole).toString(), QStringLiteral("ord_06000"));
+  EXPECT_EQ(model.data(model.index(6000, 0), RecordListModelBase::RecordRole).value<const Order*>(),
+            &model.recordAt(6000));
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_10000")), -1);
+
+  Order renamed = orderNumbered(6000, QStringLiteral("Sara Saidi"));
+  EXPECT_TRUE(model.update(renamed));
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex(), model.index(6000, 0));
+  EXPECT_EQ(changed[0][1].toModelIndex(), model.index(6000, 0));
+  EXPECT_EQ(customerOf(model.recordAt(6000)), QStringLiteral("Sara Saidi"));
+  // An update for a record that is not loaded changes nothing.
+  EXPECT_FALSE(model.update(orderNumbered(20'000)));
+  noOtherSignals(1, 0, 0);
+
+  EXPECT_TRUE(model.removeById(QStringLiteral("ord_03000")));
+  ASSERT_EQ(removed.size(), 1);
+  EXPECT_EQ(removed[0][1].toInt(), 3000);
+  EXPECT_EQ(removed[0][2].toInt(), 3000);
+  EXPECT_EQ(model.rowCount(), 9'999);
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_03000")), -1);
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_03001")), 3000);
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_09999")), 9998);
+  EXPECT_FALSE(model.removeById(QStringLiteral("ord_03000")));
+  noOtherSignals(1, 0, 1);
+
+  // A new record from a realtime event goes on top; one already shown is
+  // updated where it is.
+  EXPECT_TRUE(model.upsert(orderNumbered(10'000)));
+  ASSERT_EQ(inserted.size(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 0);
+  EXPECT_EQ(inserted[0][2].toInt(), 0);
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_10000")), 0);
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_09999")), 9999);
+  EXPECT_FALSE(model.upsert(orderNumbered(5000, QStringLiteral("Walid Brahimi")), 0));
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_05000")), 4999 + 1);
+  noOtherSignals(2, 1, 1);
+
+  // Removals and insertions in the middle, at both ends and of freed ids
+  // leave every row findable by its id.
+  model.upsert(orderNumbered(3000), 1234);
+  model.removeById(QStringLiteral("ord_00000"));
+  model.removeById(QStringLiteral("ord_09999"));
+  model.upsert(orderNumbered(20'001), model.rowCount());
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_03000")), 1233);
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_20001")), model.rowCount() - 1);
+  EXPECT_TRUE(indexIsRight());
+}
+
+TEST(RecordListModelTest, ARepeatedIdIsOneRowWithTheLaterRecordInTheEarlierPlace) {
+  RecordListModel<Order> model;
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  model.setRecords({orderNumbered(1), orderNumbered(2), orderNumbered(1, QStringLiteral("Later")), orderNumbered(3)});
+  ASSERT_EQ(model.rowCount(), 3);
+  EXPECT_EQ(model.idAt(0), QStringLiteral("ord_00001"));
+  EXPECT_EQ(customerOf(model.recordAt(0)), QStringLiteral("Later"));
+  EXPECT_EQ(model.rowOfId(QStringLiteral("ord_00003")), 2);
+  ASSERT_NE(model.recordById(QStringLiteral("ord_00002")), nullptr);
+  EXPECT_EQ(model.recordById(QStringLiteral("ord_00009")), nullptr);
+
+  // Records keyed by something else than their id.
+  RecordListModel<Order> byCustomer([](const Order& order) { return customerOf(order); });
+  byCustomer.setRecords({orderNumbered(1, QStringLiteral("Amine")), orderNumbered(2, QStringLiteral("Amine"))});
+  ASSERT_EQ(byCustomer.rowCount(), 1);
+  EXPECT_EQ(byCustomer.recordAt(0).id, QStringLiteral("ord_00002"));
+  EXPECT_TRUE(byCustomer.removeById(QStringLiteral("Amine")));
+}
+
+// ---- paging over the platform test double -----------------------------------
+
+// What the loader saw, for the test to wait on.
+struct LoaderLog {
+  int calls = 0;
+  int finished = 0;
+  bool sawCancel = false;
+};
+
+class RecordListPagingTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    client_.setBaseUrl(apiBaseUrl());
+    client_.setHeader("Authorization", "Bearer " + server().issueToken(QStringLiteral("usr_merchant01")).toUtf8());
+  }
+
+  // Pages of `limit` orders; the first call waits for `gate` when one is
+  // given. Without `passToken` the requests ignore the model's token.
+  RecordListModel<Order>::PageLoader ordersPages(qint64 limit, std::shared_ptr<LoaderLog> log = {},
+                                                 QAction* gate = nullptr, bool passToken = true) {
+    if (!log) log = std::make_shared<LoaderLog>();
+    return [client = &client_, limit, log, gate, passToken](qint64 page,
+                                                            CancelToken token) -> QCoro::Task<ListResponse<Order>> {
+      const int call = ++log->calls;
+      if (gate && call == 1) co_await qCoro(gate, &QAction::triggered);
+      Json query = Json::object();
+      query.set(QStringLiteral("page"), page);
+      query.set(QStringLiteral("limit"), limit);
+      std::optional<CancelToken> sent;
+      if (passToken) sent = token;
+      try {
+        const quelva::HttpResponse reply = co_await client->get(QStringLiteral("/orders"), query, sent);
+        const Json body = reply.data();
+        ListResponse<Order> listing =
+            ListResponse<Order>::fromJson(body, [](const Json& json) { return Order::fromJson(json); });
+        ++log->finished;
+        co_return listing;
+      } catch (const HttpError& error) {
+        log->sawCancel = error.kind() == HttpError::Kind::cancel;
+        ++log->finished;
+        throw;
+      }
+    };
+  }
+
+  [[nodiscard]] QList<QByteArray> pageQueries() {
+    QList<QByteArray> queries;
+    for (const auto& request : server().requests("GET", QStringLiteral("/v1/orders"))) queries.append(request.rawQuery);
+    return queries;
+  }
+
+  quelva::HttpClient client_{QUrl()};
+};
+
+TEST_F(RecordListPagingTest, AViewAsksForPagesOneAtATimeUntilTheLast) {
+  // No model tester here: it calls fetchMore itself.
+  RecordListModel<Order> model;
+  model.setDisplayText(customerOf);
+  QSignalSpy pages(&model, &RecordListModelBase::pageLoaded);
+  model.setPageLoader(ordersPages(50));
+  EXPECT_TRUE(model.canFetchMore());
+
+  QListView view;
+  view.setUniformItemSizes(true);
+  view.resize(320, 300);
+  view.setModel(&model);
+  view.show();
+  // The empty view asks for the first page itself, and for the next once
+  // it is scrolled to the end.
+  ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 1 && !model.isFetching(); }));
+  EXPECT_EQ(model.rowCount(), 50);
+  view.verticalScrollBar()->setValue(view.verticalScrollBar()->maximum());
+  ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 2 && !model.isFetching(); }));
+  EXPECT_EQ(model.rowCount(), 100);
+
+  // A second call while a page is on its way asks for nothing more.
+  model.fetchMore();
+  EXPECT_TRUE(model.isFetching());
+  EXPECT_FALSE(model.canFetchMore());
+  model.fetchMore();
+  ASSERT_TRUE(waitUntil([&] { return !model.isFetching(); }));
+  EXPECT_EQ(model.rowCount(), 120);
+  EXPECT_FALSE(model.hasMorePages());
+  EXPECT_FALSE(model.canFetchMore());
+  EXPECT_EQ(pages.size(), 3);
+  EXPECT_EQ(pageQueries(), (QList<QByteArray>{"page=1&limit=50", "page=2&limit=50", "page=3&limit=50"}));
+
+  // The rows are the server's, in its order, each once.
+  const Json::Raw sample = server().collection(QStringLiteral("orders"));
+  for (int row : {0, 49, 50, 119})
+    EXPECT_EQ(model.idAt(row), QString::fromStdString(sample[size_t(row)]["id"].get<std::string>())) << row;
+}
+
+TEST_F(RecordListPagingTest, APageThatCameBeforeIsOneRowAndAnEmptyPageEndsTheList) {
+  RecordListModel<Order> model;
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  model.setPageLoader(ordersPages(50));
+  model.fetchMore();
+  ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 1; }));
+  // A realtime event brought an order of page 2 first; page 2 then updates
+  // it where it is instead of showing it twice.
+  const Json::Raw sample = server().collection(QStringLiteral("orders"));
+  Order early = Order::fromJson(Json(sample[60]));
+  early.customerName = QStringLiteral("Old name");
+  model.upsert(early, 0);
+  model.fetchMore();
+  ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 2; }));
+  EXPECT_EQ(model.rowCount(), 100);
+  EXPECT_EQ(model.rowOfId(early.id), 0);
+  EXPECT_NE(customerOf(model.recordAt(0)), QStringLiteral("Old name"));
+
+  // Numbers that promise more pages than there are: the empty page stops it.
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"),
+                         fake_platform::Override::reply(
+                             200, fake_platform::Json{{"data", fake_platform::Json::array()},
+                                                      {"meta", {{"total", 500}, {"currentPage", 3}, {"perPage", 50}}}}));
+  model.fetchMore();
+  ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 3; }));
+  EXPECT_FALSE(model.canFetchMore());
+  EXPECT_EQ(model.rowCount(), 100);
+
+  // A server that answers page 1 whatever is asked would be asked again for
+  // ever: the page that is not the one asked for is the last.
+  RecordListModel<Order> stuck;
+  stuck.setPageLoader([](qint64 page, CancelToken) -> QCoro::Task<ListResponse<Order>> {
+    ListResponse<Order> listing;
+    listing.data = {orderNumbered(static_cast<int>(page))};
+    listing.total = 500;
+    listing.perPage = 1;
+    listing.currentPage = 1;
+    co_return listing;
+  });
+  stuck.fetchMore();
+  EXPECT_TRUE(stuck.canFetchMore());
+  stuck.fetchMore();
+  EXPECT_EQ(stuck.loadedPage(), 2);
+  EXPECT_FALSE(stuck.canFetchMore());
+  EXPECT_EQ(stuck.rowCount(), 2);
+}
+
+TEST_F(RecordListPagingTest, AFailedPageKeepsTheRowsAndWaitsForARetry) {
+  RecordListModel<Order> model;
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  QSignalSpy failures(&model, &RecordListModelBase::fetchFailed);
+  model.setPageLoader(ordersPages(50));
+  model.fetchMore();
+  ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 1 && !model.isFetching(); }));
+
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "Server Error"}}, 1));
+  model.fetchMore();
+  ASSERT_TRUE(waitUntil([&] { return !failures.isEmpty(); }));
+  EXPECT_EQ(failures[0][0].toLongLong(), 2);
+  const auto error = failures[0][1].value<std::exception_ptr>();
+  ASSERT_TRUE(error);
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpError& failure) {
+    EXPECT_EQ(failure.statusCode(), 500);
+  }
+  EXPECT_EQ(model.rowCount(), 50);
+  EXPECT_FALSE(model.isFetching());
+  EXPECT_EQ(model.loadedPage(), 1);
+  // A view's calls do not retry on their own: the owner offers the retry.
+  EXPECT_FALSE(model.canFetchMore());
+  model.fetchMore();
+  EXPECT_FALSE(model.isFetching());
+
+  model.retryFetch();
+  ASSERT_TRUE(waitUntil([&] { return model.loadedPage() == 2 && !model.isFetching(); }));
+  EXPECT_EQ(model.rowCount(), 100);
+  EXPECT_FALSE(model.fetchError());
+  EXPECT_EQ(failures.size(), 1);
+  EXPECT_EQ(pageQueries(), (QList<QByteArray>{"page=1&limit=50", "page=2&limit=50", "page=2&limit=50"}));
+}
+
+// How a fetch is overtaken.
+enum class Overtaken { restartedOverHttp, restartedWithTheTokenIgnored, replacedByAList, modelDestroyed };
+
+struct OvertakenCase {
+  const char* name;
+  Overtaken how;
+};
+
+class RecordListOvertakenFetchTest : public RecordListPagingTest,
+                                     public ::testing::WithParamInterface<OvertakenCase> {};
+
+TEST_P(RecordListOvertakenFetchTest, DropsTheOldReplyAndReportsNothing) {
+  const Overtaken how = GetParam().how;
+  const bool overHttp = how == Overtaken::restartedOverHttp || how == Overtaken::replacedByAList;
+  auto log = std::make_shared<LoaderLog>();
+  QAction gate;
+  auto model = std::make_unique<RecordListModel<Order>>();
+  Tester tester(model.get(), Tester::FailureReportingMode::Fatal);
+  QSignalSpy pages(model.get(), &RecordListModelBase::pageLoaded);
+  QSignalSpy failures(model.get(), &RecordListModelBase::fetchFailed);
+  if (overHttp) {
+    // The first request is held on the server far beyond the test: only
+    // the cancellation ends it.
+    server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::delayed(60s, 1));
+    model->setPageLoader(ordersPages(50, log));
+  } else {
+    model->setPageLoader(ordersPages(50, log, &gate, /*passToken=*/false));
+  }
+  model->fetchMore();
+  if (overHttp) {
+    ASSERT_TRUE(waitUntil([&] { return server().requests().size() == 1; }));
+  }
+  ASSERT_TRUE(model->isFetching());
+
+  switch (how) {
+    case Overtaken::restartedOverHttp:
+    case Overtaken::restartedWithTheTokenIgnored:
+      model->restart();
+      model->fetchMore();
+      ASSERT_TRUE(waitUntil([&] { return pages.size() == 1; }));
+      break;
+    case Overtaken::replacedByAList:
+      model->setRecords({orderNumbered(7)});
+      break;
+    case Overtaken::modelDestroyed:
+      model.reset();
+      break;
+  }
+  if (!overHttp) {
+    gate.trigger();
+  }
+  const int expectedCalls = how == Overtaken::replacedByAList || how == Overtaken::modelDestroyed ? 1 : 2;
+  ASSERT_TRUE(waitUntil([&] { return log->finished == expectedCalls; }));
+  QApplication::processEvents();
+
+  EXPECT_EQ(log->sawCancel, overHttp);
+  if (!model) return;
+  EXPECT_FALSE(model->isFetching());
+  EXPECT_TRUE(failures.isEmpty());
+  if (how == Overtaken::replacedByAList) {
+    EXPECT_TRUE(pages.isEmpty());
+    ASSERT_EQ(model->rowCount(), 1);
+    EXPECT_EQ(model->idAt(0), QStringLiteral("ord_00007"));
+    EXPECT_FALSE(model->canFetchMore());
+  } else {
+    // The new first page only, not the old one on top of it.
+    EXPECT_EQ(pages.size(), 1);
+    EXPECT_EQ(model->rowCount(), 50);
+    EXPECT_EQ(model->loadedPage(), 1);
+    EXPECT_TRUE(model->canFetchMore());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordListOvertakenFetchTest,
+                         ::testing::Values(OvertakenCase{"RestartedOverHttp", Overtaken::restartedOverHttp},
+                                           OvertakenCase{"RestartedWithTheTokenIgnored",
+                                                         Overtaken::restartedWithTheTokenIgnored},
+                                           OvertakenCase{"ReplacedByAList", Overtaken::replacedByAList},
+                                           OvertakenCase{"ModelDestroyed", Overtaken::modelDestroyed}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the table variant and the proxy ----------------------------------------
+
+QList<RecordColumn<Order>> orderColumns() {
+  RecordColumn<Order> customer;
+  customer.header = [] { return QStringLiteral("Customer"); };
+  customer.display = customerOf;
+  RecordColumn<Order> total;
+  total.header = [] { return QStringLiteral("Total"); };
+  total.display = [](const Order& order) { return formatInteger(AppLocale::en, order.total.toInt()); };
+  total.alignment = Qt::AlignTrailing | Qt::AlignVCenter;
+  total.sortKey = [](const Order& order) { return QVariant(order.total.toDouble()); };
+  RecordColumn<Order> status;
+  status.header = [] { return QStringLiteral("Status"); };
+  status.display = [](const Order& order) { return quelva::enumText(order.status); };
+  status.decoration = [](const Order& order) {
+    return QVariant(order.status == quelva::OrderStatus::cancelled ? QColor(Qt::red) : QColor(Qt::darkGreen));
+  };
+  return {customer, total, status};
+}
+
+Order orderTotalling(int n, const char* customer, qint64 total) {
+  Order order = orderNumbered(n, QString::fromUtf8(customer));
+  order.total = Number(total);
+  return order;
+}
+
+TEST(RecordTableModelTest, EachColumnGivesItsHeaderCellAlignmentDecorationAndSortKey) {
+  RecordTableModel<Order> model(orderColumns());
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  Order cancelled = orderTotalling(2, "Imane Ouali", 12500);
+  cancelled.status = quelva::OrderStatus::cancelled;
+  model.setRecords({orderTotalling(1, "Amine", 900), cancelled});
+
+  ASSERT_EQ(model.columnCount(), 3);
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("Total"));
+  EXPECT_EQ(model.headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignTrailing | Qt::AlignVCenter));
+  EXPECT_EQ(model.data(model.index(1, 0)).toString(), QStringLiteral("Imane Ouali"));
+  EXPECT_EQ(model.data(model.index(1, 1)).toString(), QStringLiteral("12,500"));
+  EXPECT_EQ(model.data(model.index(1, 1), RecordListModelBase::SortKeyRole).toDouble(), 12500.0);
+  // Without a sort key a column sorts by its text.
+  EXPECT_EQ(model.data(model.index(1, 0), RecordListModelBase::SortKeyRole).toString(), QStringLiteral("Imane Ouali"));
+  EXPECT_EQ(model.data(model.index(1, 2)).toString(), QStringLiteral("cancelled"));
+  EXPECT_EQ(model.data(model.index(1, 2), Qt::DecorationRole).value<QColor>(), QColor(Qt::red));
+  EXPECT_FALSE(model.data(model.index(1, 0), Qt::DecorationRole).isValid());
+  // Every cell of a row gives the row's record and id.
+  EXPECT_EQ(model.data(model.index(1, 2), RecordListModelBase::IdRole).toString(), QStringLiteral("ord_00002"));
+
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+  model.update(orderTotalling(1, "Amine", 950));
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex(), model.index(0, 0));
+  EXPECT_EQ(changed[0][1].toModelIndex(), model.index(0, 2));
+
+  // Another language: every header and cell is asked again.
+  model.retranslate();
+  ASSERT_EQ(headers.size(), 1);
+  EXPECT_EQ(headers[0][2].toInt(), 2);
+  ASSERT_EQ(changed.size(), 2);
+  EXPECT_EQ(changed[1][1].toModelIndex(), model.index(1, 2));
+}
+
+TEST(RecordProxyModelTest, SortsByTheKeyFiltersByRecordAndFollowsChangesById) {
+  RecordTableModel<Order> source(orderColumns());
+  source.setRecords({orderTotalling(1, "Samir", 900), orderTotalling(2, "Bilal", 10000),
+                     orderTotalling(3, "Riad", 2500)});
+  RecordProxyModel<Order> proxy;
+  proxy.setSourceModel(&source);
+  Tester tester(&proxy, Tester::FailureReportingMode::Fatal);
+  const auto idsShown = [&] {
+    QStringList ids;
+    for (int row = 0; row < proxy.rowCount(); ++row) ids.append(proxy.recordAt(row)->id.right(1));
+    return ids.join(QString());
+  };
+
+  // By number, not by text ("10,000" < "2,500" < "900").
+  proxy.sort(1, Qt::AscendingOrder);
+  EXPECT_EQ(idsShown(), QStringLiteral("132"));
+  proxy.setPredicate([](const Order& order) { return order.total.toDouble() >= 1000; });
+  EXPECT_EQ(idsShown(), QStringLiteral("32"));
+
+  // Realtime changes reach the proxy row by row.
+  source.update(orderTotalling(2, "Bilal", 500));
+  EXPECT_EQ(idsShown(), QStringLiteral("3"));
+  source.update(orderTotalling(1, "Samir", 5000));
+  EXPECT_EQ(idsShown(), QStringLiteral("31"));
+  source.upsert(orderTotalling(4, "Karim", 3000));
+  EXPECT_EQ(idsShown(), QStringLiteral("341"));
+  source.removeById(QStringLiteral("ord_00003"));
+  EXPECT_EQ(idsShown(), QStringLiteral("41"));
+
+  // An order of its own over whole records.
+  proxy.setPredicate({});
+  proxy.setLess([](const Order& a, const Order& b) { return customerOf(a) < customerOf(b); });
+  proxy.sort(0, Qt::AscendingOrder);
+  EXPECT_EQ(idsShown(), QStringLiteral("241"));
+  proxy.sort(0, Qt::DescendingOrder);
+  EXPECT_EQ(idsShown(), QStringLiteral("142"));
+}
+
+}  // namespace
+}  // namespace ravureda
