@@ -9,6 +9,8 @@
 //
 // Everything runs on the thread of the event loop that started it.
 
+#include <QtGlobal>  // first: moc cannot read <coroutine> unless Qt's set-up comes before it
+
 #include <chrono>
 #include <coroutine>
 #include <functional>
