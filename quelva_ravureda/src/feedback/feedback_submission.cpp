@@ -8,7 +8,6 @@
 #include "quelva_ravureda/src/feedback/storage_upload.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -71,7 +70,6 @@ FeedbackServices platformFeedbackServices() {
   services.pickAttachments = pickAndUpload;
   services.editImage = editImageWithNote;
   services.download = downloadPlain;
-  services.nowMilliseconds = [] { return QDateTime::currentMSecsSinceEpoch(); };
   return services;
 }
 
@@ -158,8 +156,7 @@ QCoro::Task<bool> submitFeedback(FeedbackServices services, QPointer<QWidget> co
     if (screenshot && !screenshot->isEmpty()) {
       try {
         const QString name =
-            QStringLiteral("feedback_screenshot_%1.png").arg(services.nowMilliseconds ? services.nowMilliseconds()
-                                                                                       : QDateTime::currentMSecsSinceEpoch());
+            QStringLiteral("feedback_screenshot_%1.png").arg(quelva::DateTime::now().millisecondsSinceEpoch());
         draft.screenshotUrl =
             co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder));
       } catch (...) {

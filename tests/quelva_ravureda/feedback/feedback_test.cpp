@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "timing/test_clock.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -103,7 +104,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
     client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     repository = std::make_unique<quelva::FeedbackRepository>(*client);
     SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setTimeScale(0.0001);
+    clock.setWallTime(timing::WallTime(std::chrono::milliseconds(1700000000000)));
     window.resize(900, 760);
     window.show();
 
@@ -125,13 +126,13 @@ class FeedbackTest : public test_support::FakePlatformTest {
       QStringList result = picked;
       co_return result;
     };
-    services.nowMilliseconds = [] { return qint64(1700000000000); };
   }
   void TearDown() override {
     SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setTimeScale(1.0);
     FakePlatformTest::TearDown();
   }
+  // The loading snack bar stays its 30 s, then leaves for the next one.
+  void loadingSnackBarLeaves() { clock.advance(30s + SnackBarQueue::kExitDuration); }
 
   [[nodiscard]] Json lastFeedbackBody() {
     const auto request = server().lastRequest("POST", QStringLiteral("/v1/feedbacks"));
@@ -149,6 +150,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
     });
   }
 
+  timing::TestClock clock;
   QWidget window;
   std::unique_ptr<quelva::HttpClient> client;
   std::unique_ptr<quelva::FeedbackRepository> repository;
@@ -180,7 +182,9 @@ TEST_F(FeedbackTest, ASubmissionUploadsTheScreenshotThenCreatesTheFeedback) {
   // The screenshot is stored where its address says.
   EXPECT_EQ(runTask(client->get(attachments.at(0).toString())).body(), pngOf(Qt::blue));
   // Loading first; the thanks only once it has left.
-  ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
+  EXPECT_EQ(snackTexts.size(), 1);
+  loadingSnackBarLeaves();
+  ASSERT_EQ(snackTexts.size(), 2);
   EXPECT_EQ(snackTexts.at(1), u"شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً.") << snackTexts.at(1).toStdString();
 }
 
@@ -214,7 +218,8 @@ TEST_F(FeedbackTest, AFailedCreateIsReportedAndKeepsTheDialogWithEverythingInIt)
   EXPECT_EQ(dialog->descriptionField()->toPlainText(), u"The export button does nothing");
   EXPECT_TRUE(dialog->screenshot().has_value());
   EXPECT_TRUE(dialog->submitButton()->isEnabled());
-  ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
+  loadingSnackBarLeaves();
+  ASSERT_EQ(snackTexts.size(), 2);
   EXPECT_TRUE(snackTexts.at(1).startsWith(u"فشل في إرسال الملاحظات: "));
 
   // Sending again once the platform answers closes it.
@@ -311,7 +316,7 @@ TEST_F(FeedbackDialogTest, TheScreenshotCanBeEditedOrDropped) {
   runTask(dialog->editScreenshot());
   EXPECT_EQ(dialog->screenshot(), editedPicture);
   dialog->deleteScreenshot();
-  test_support::spin(1ms);  // the old section goes in a later turn
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the old section goes in a later turn
   EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("screenshotSection")), nullptr);
   dialog->descriptionField()->setPlainText(QStringLiteral("No picture needed for this"));
   runTask(dialog->submit());
@@ -322,6 +327,12 @@ TEST_F(FeedbackDialogTest, TheScreenshotCanBeEditedOrDropped) {
 TEST_F(FeedbackDialogTest, TheDialogShowsTheScreenshotWithItsButtonsAtTheTopRight) {
   picked = {upload(pngOf(Qt::magenta), QStringLiteral("photo.jpg")), QStringLiteral("http://files/invoice.pdf")};
   window.resize(760, 760);
+  int downloads = 0;
+  services.download = [this, &downloads](QString url) -> QCoro::Task<QByteArray> {
+    QByteArray bytes = (co_await client->get(url)).body();
+    ++downloads;
+    co_return bytes;
+  };
   QPointer<FeedbackDialog> dialog = open(pngOf(QColor(0x18, 0xAC, 0x18), {320, 200}));
   runTask(dialog->addFiles());
   dialog->descriptionField()->setPlainText(QStringLiteral("قائمة الطلبات لا تتحدث"));
@@ -330,7 +341,7 @@ TEST_F(FeedbackDialogTest, TheDialogShowsTheScreenshotWithItsButtonsAtTheTopRigh
     const auto* thumb = dialog->findChild<QWidget*>(QStringLiteral("attachmentThumbnail"));
     return thumb != nullptr;
   }));
-  test_support::spin(50ms);  // the thumbnail arrives from the double
+  ASSERT_TRUE(waitUntil([&] { return downloads == 1; }));  // the thumbnail arrives from the double
   auto* preview = dialog->findChild<QWidget*>(QStringLiteral("screenshotPreview"));
   auto* remove = dialog->findChild<QWidget*>(QStringLiteral("screenshotDelete"));
   auto* edit = dialog->findChild<QWidget*>(QStringLiteral("screenshotEdit"));
@@ -348,7 +359,6 @@ TEST_F(FeedbackDialogTest, TheDialogShowsTheScreenshotWithItsButtonsAtTheTopRigh
 
 TEST_F(FeedbackTest, TheStatusStripOpensTheDialogWithAScreenshotOfTheWholeArea) {
   auto* wrapper = new ScreenshotFeedbackWrapper(services, &window);
-  wrapper->setCaptureDelay(1ms);
   wrapper->resize(300, 200);
   auto* strip = new QPushButton(QStringLiteral("report"), wrapper->content());
   wrapper->show();
@@ -358,6 +368,7 @@ TEST_F(FeedbackTest, TheStatusStripOpensTheDialogWithAScreenshotOfTheWholeArea) 
     co_await ScreenshotFeedbackHelper::showFeedbackDialog(from);
     *finished = true;
   }(strip, &done);
+  clock.advance(100ms);  // the pause that lets the status strip repaint before the picture
   ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<FeedbackDialog*>()) != nullptr; }, 2s));
   ASSERT_TRUE(dialog->screenshot().has_value());
   QImage shot;

@@ -166,7 +166,8 @@ TEST(RouterViewTest, FailuresShowTheErrorPage) {
     throw RouteGroupLoadError("offline");
     co_return;
   });
-  fixture.go(QStringLiteral("/stores/s1/media"));
+  fixture.goThroughWaits(QStringLiteral("/stores/s1/media"));
+  EXPECT_EQ(calls, 3);
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /stores/s1/media"));
   auto* details = fixture.view.currentPage()->findChild<QLabel*>(QStringLiteral("placeholderArguments"));
   EXPECT_EQ(details->text(), QStringLiteral("kind=groupLoad, message=media_routes: offline"));
