@@ -34,6 +34,8 @@ class ConfigRefetch final : public QObject {
   ~ConfigRefetch() override;
 
   [[nodiscard]] bool isDone() const { return done_; }
+  // A fetch is under way.
+  [[nodiscard]] bool isFetching() const { return running_; }
   [[nodiscard]] int attempts() const { return attempts_; }
 
  signals:

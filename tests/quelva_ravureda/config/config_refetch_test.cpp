@@ -5,6 +5,7 @@
 #include "quelva/core/http_error.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 #include "transmit_client/transmit.h"
 
 #include <QSignalSpy>
@@ -86,6 +87,38 @@ TEST_F(ConfigRefetchTest, TheRealtimeConnectionComingUpFetchesTheConfiguration) 
   ASSERT_TRUE(waitUntil([&] { return refetch.isDone(); }));
   EXPECT_TRUE(configs_->config().has_value());
   EXPECT_EQ(configFetches(), 1);
+}
+
+TEST_F(ConfigRefetchTest, AReplyThatIsNoConfigurationIsFetchedAgainOnlyAfterABackOff) {
+  timing::TestClock clock;
+  ConfigRefetch refetch(*configs_, *client_, nullptr);
+  serverUp();
+  server_.overrideRoute("GET", QStringLiteral("/v1/ping"), fake_platform::Override::reply(200, QByteArray("{}")));
+  server_.overrideRoute("GET", QStringLiteral("/v1/configs"),
+                        fake_platform::Override::reply(200, QByteArray(R"(["not a configuration"])")));
+  runTask(client_->get(QStringLiteral("/ping")));
+
+  // Ten seconds, each step once no fetch is under way: the first fetch at
+  // once, the retries about 1, 2 and 4 s after each failure.
+  for (int step = 0; step < 100 && configFetches() <= 10; ++step) {
+    if (!waitUntil([&] { return !refetch.isFetching(); })) break;
+    clock.advance(100ms);
+  }
+  ASSERT_EQ(configFetches(), 4);
+  EXPECT_FALSE(refetch.isDone());
+
+  // A readable one ends the retries.
+  server_.clearOverride("GET", QStringLiteral("/v1/configs"));
+  for (int step = 0; step < 100 && !refetch.isDone(); ++step) {
+    ASSERT_TRUE(waitUntil([&] { return !refetch.isFetching(); }));
+    clock.advance(100ms);
+  }
+  ASSERT_TRUE(refetch.isDone());
+  const qsizetype fetched = configFetches();
+  clock.advance(1h);
+  runTask(client_->get(QStringLiteral("/ping")));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(configFetches(), fetched);
 }
 
 }  // namespace
