@@ -2,6 +2,7 @@
 #include "transmit_client/transmit.h"
 
 #include "tests/support/async_helpers.h"
+#include "tests/support/clock_steps.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"
 
@@ -48,15 +49,6 @@ class TransmitTest : public test_support::FakePlatformTest {
     return client;
   }
 
-  // Lets each reply of the double arrive, then moves the clock to the next
-  // timer of the client, until `done` holds.
-  bool runRetriesUntil(const std::function<bool()>& done) {
-    for (int step = 0; step < 200 && !done(); ++step) {
-      if (!waitUntil([&] { return done() || clock_.nextDue().has_value(); })) return false;
-      if (!done()) clock_.advance(*clock_.nextDue());
-    }
-    return done();
-  }
 
   static std::vector<std::string> statusNames(const std::vector<TransmitStatus>& statuses) {
     std::vector<std::string> names;
@@ -181,7 +173,7 @@ TEST_F(TransmitTest, GivesUpAfterTwentyRetriesUntilReconnect) {
   std::vector<TransmitStatus> statuses;
   QObject::connect(&client, &Transmit::statusChanged, [&](TransmitStatus status) { statuses.push_back(status); });
 
-  ASSERT_TRUE(runRetriesUntil([&] { return failed == 1; }));
+  ASSERT_TRUE(test_support::runClockUntil(clock_, [&] { return failed == 1; }));
   // Given up: no timer is left, and an hour later nothing has been tried.
   EXPECT_EQ(clock_.nextDue(), std::nullopt);
   clock_.advance(1h);

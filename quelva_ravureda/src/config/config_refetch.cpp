@@ -3,6 +3,7 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "transmit_client/transmit.h"
+#include "transmit_client/transmit_backoff.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -48,6 +49,7 @@ ConfigRefetch::ConfigRefetch(quelva::ConfigRepository& configs, quelva::HttpClie
 ConfigRefetch::~ConfigRefetch() { stopWatching(); }
 
 void ConfigRefetch::stopWatching() {
+  retry_.cancel();
   if (watch_) {
     watch_->release();
     client_.removeInterceptor(watch_);
@@ -57,7 +59,7 @@ void ConfigRefetch::stopWatching() {
 }
 
 void ConfigRefetch::serverAnswered() {
-  if (running_ || done_) return;
+  if (running_ || done_ || retry_.isActive()) return;
   refetch();
 }
 
@@ -76,8 +78,10 @@ QCoro::Task<void> ConfigRefetch::refetch() {
   } catch (const std::exception& error) {
     if (!self) co_return;
     running_ = false;
-    // Stays on watch: the next sign of the server tries again.
-    qInfo().noquote() << "ConfigProvider: remote configuration still unavailable:" << error.what();
+    const auto delay = transmit::reconnectDelay(attempts_, transmit::BackoffSettings{}, transmit::defaultRandomInt());
+    qInfo().noquote() << "ConfigProvider: remote configuration still unavailable:" << error.what()
+                      << QStringLiteral("(next try in %1 ms)").arg(delay.count());
+    retry_ = timing::clock().singleShot(delay, this, [this] { refetch(); });
   }
 }
 
