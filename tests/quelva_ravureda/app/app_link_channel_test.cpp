@@ -2,12 +2,20 @@
 
 #include "quelva_ravureda/src/app/app_links_service.h"
 #include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace ravureda {
 namespace {
@@ -38,9 +46,45 @@ TEST(LinkFromArguments, TakesTheFirstLinkOfTheAppScheme) {
 
 class AppLinkChannelTest : public ::testing::Test {
  protected:
+  // What a killed program leaves: a socket file that nobody listens on.
+  static bool leaveDeadSocket(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray native = QFile::encodeName(path);
+    std::strncpy(address.sun_path, native.constData(), sizeof(address.sun_path) - 1);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return bound;
+  }
+
   QTemporaryDir dir_;
   const QString name_ = dir_.filePath(QStringLiteral("links"));
 };
+
+TEST_F(AppLinkChannelTest, WithNoProgramRunningTheHandOverFailsAtOnce) {
+  timing::TestClock clock;
+  const QString stale = dir_.filePath(QStringLiteral("stale"));
+  ASSERT_TRUE(leaveDeadSocket(stale));
+  const struct {
+    const char* name;
+    QString path;
+  } rows[] = {{"no socket file", name_}, {"the socket file of a killed program", stale}};
+  for (const auto& row : rows) {
+    // Shared: a hand-over still waiting must not outlive what it writes to.
+    auto handedOver = std::make_shared<std::optional<bool>>();
+    [](QString name, std::shared_ptr<std::optional<bool>> result) -> QCoro::Task<void> {
+      const QUrl link(QStringLiteral("quelva://app.quelva.test/x"));
+      *result = co_await AppLinkChannel::handOver(std::move(name), link);
+    }(row.path, handedOver);
+    // Only work already posted runs: no time passes, real or on the clock.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(handedOver->has_value()) << row.name << ": still waiting for its time-out";
+    EXPECT_FALSE(handedOver->value_or(false)) << row.name;
+    EXPECT_EQ(clock.pendingTimers(), 0u) << row.name;
+  }
+}
 
 TEST_F(AppLinkChannelTest, ALaterStartHandsItsLinkToTheRunningProgram) {
   AppLinkChannel running;
