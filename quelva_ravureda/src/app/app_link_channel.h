@@ -33,7 +33,9 @@ class AppLinkChannel final : public QObject {
   [[nodiscard]] static QString defaultName();
 
   // Hands `link` to the program listening on `name`; true once it answered.
-  // False when none listens or it does not answer within `timeout`.
+  // False at once when none listens (no socket file, or one left by a
+  // program that was killed), and false when the program does not answer
+  // within `timeout`, which counts on the process clock.
   static QCoro::Task<bool> handOver(QString name, std::optional<QUrl> link,
                                     std::chrono::milliseconds timeout = std::chrono::seconds(2));
 

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -84,6 +85,22 @@ TEST_F(AppLinkChannelTest, WithNoProgramRunningTheHandOverFailsAtOnce) {
     EXPECT_FALSE(handedOver->value_or(false)) << row.name;
     EXPECT_EQ(clock.pendingTimers(), 0u) << row.name;
   }
+}
+
+TEST_F(AppLinkChannelTest, AProgramThatDoesNotAnswerHasUntilTheTimeOutOnTheClock) {
+  timing::TestClock clock;
+  QLocalServer silent;
+  ASSERT_TRUE(silent.listen(name_));
+  auto handedOver = std::make_shared<std::optional<bool>>();
+  [](QString name, std::shared_ptr<std::optional<bool>> result) -> QCoro::Task<void> {
+    *result = co_await AppLinkChannel::handOver(std::move(name), std::nullopt, 2s);
+  }(name_, handedOver);
+  clock.advance(2s - 1ms);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(handedOver->has_value());
+  clock.advance(1ms);
+  ASSERT_TRUE(test_support::waitUntil([&] { return handedOver->has_value(); }));
+  EXPECT_FALSE(**handedOver);
 }
 
 TEST_F(AppLinkChannelTest, ALaterStartHandsItsLinkToTheRunningProgram) {
