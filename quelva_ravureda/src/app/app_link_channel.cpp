@@ -99,6 +99,11 @@ QCoro::Task<bool> AppLinkChannel::handOver(QString name, std::optional<QUrl> lin
   co_return answer == "ok\n";
 }
 
+AppLinkChannel::Start AppLinkChannel::start(const QString& name, const std::optional<QUrl>& link) {
+  if (QCoro::waitFor(handOver(name, link))) return Start::handedOver;
+  return listen(name) ? Start::listening : Start::alone;
+}
+
 bool AppLinkChannel::listen(const QString& name) {
   // A program that accepts connections but did not answer the hand-over in
   // time keeps its socket; only a file nobody listens on (left by a crash)

@@ -26,8 +26,19 @@ class AppLinkChannel final : public QObject {
   // A hand-over longer than this is not a link: the connection is dropped.
   static constexpr qint64 kMaxLineBytes = 8 * 1024;
 
+  enum class Start {
+    handedOver,  // a running program took the link: this run has nothing more to do
+    listening,   // this run takes the hand-overs of later starts
+    alone,       // neither: later starts cannot reach this run (errorString() tells why)
+  };
+
   explicit AppLinkChannel(QObject* parent = nullptr);
   ~AppLinkChannel() override;
+
+  // What every run does first, before its window: hands `link` over to the
+  // program listening on `name`, else listens there itself. Blocks, running
+  // the event loop, for as long as the hand-over takes.
+  Start start(const QString& name, const std::optional<QUrl>& link);
 
   // The socket path of this user's program.
   [[nodiscard]] static QString defaultName();

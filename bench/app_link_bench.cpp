@@ -1,0 +1,72 @@
+// What the app-link step costs a start when no program runs yet: the
+// hand-over attempt on this user's socket and taking the socket over, the
+// step every start takes before its window (AppLinkChannel::start, as the
+// host program calls it). Once with no socket file (the first start after a
+// log-in) and once with the file that a killed program left behind.
+
+#include "quelva_ravureda/src/app/app_link_channel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <optional>
+
+namespace {
+
+// A socket file that nobody listens on, as a killed program leaves it.
+bool leaveDeadSocket(const QString& path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray native = QFile::encodeName(path);
+  std::strncpy(address.sun_path, native.constData(), sizeof(address.sun_path) - 1);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  ::close(fd);
+  return bound;
+}
+
+void BM_StartWithNoProgramRunning(benchmark::State& state) {
+  const bool staleFile = state.range(0) != 0;
+  QTemporaryDir folder;
+  const QString name = folder.filePath(QStringLiteral("quelva_ravureda.links"));
+  std::optional<ravureda::AppLinkChannel> channel;
+  for (auto _ : state) {
+    state.PauseTiming();
+    channel.reset();  // closing removes the socket file
+    if (staleFile && !leaveDeadSocket(name)) {
+      state.SkipWithError("could not leave a socket file behind");
+      return;
+    }
+    state.ResumeTiming();
+    channel.emplace();
+    if (channel->start(name, std::nullopt) != ravureda::AppLinkChannel::Start::listening) {
+      state.SkipWithError(qPrintable(QStringLiteral("did not take the socket over: ") + channel->errorString()));
+      return;
+    }
+  }
+}
+
+BENCHMARK(BM_StartWithNoProgramRunning)
+    ->ArgName("staleSocketFile")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
