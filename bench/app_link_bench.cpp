@@ -5,34 +5,15 @@
 // log-in) and once with the file that a killed program left behind.
 
 #include "quelva_ravureda/src/app/app_link_channel.h"
+#include "tests/support/local_socket_leftover.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 #include <optional>
 
 namespace {
-
-// A socket file that nobody listens on, as a killed program leaves it.
-bool leaveDeadSocket(const QString& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  if (fd < 0) return false;
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray native = QFile::encodeName(path);
-  std::strncpy(address.sun_path, native.constData(), sizeof(address.sun_path) - 1);
-  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-  ::close(fd);
-  return bound;
-}
 
 void BM_StartWithNoProgramRunning(benchmark::State& state) {
   const bool staleFile = state.range(0) != 0;
@@ -42,7 +23,7 @@ void BM_StartWithNoProgramRunning(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     channel.reset();  // closing removes the socket file
-    if (staleFile && !leaveDeadSocket(name)) {
+    if (staleFile && !test_support::leaveDeadLocalSocket(name)) {
       state.SkipWithError("could not leave a socket file behind");
       return;
     }
@@ -62,11 +43,3 @@ BENCHMARK(BM_StartWithNoProgramRunning)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/app/app_links_service.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/local_socket_leftover.h"
 #include "timing/test_clock.h"
 
 #include <QCoreApplication>
@@ -11,12 +12,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
-#include <cstring>
 
 namespace ravureda {
 namespace {
@@ -47,19 +42,6 @@ TEST(LinkFromArguments, TakesTheFirstLinkOfTheAppScheme) {
 
 class AppLinkChannelTest : public ::testing::Test {
  protected:
-  // What a killed program leaves: a socket file that nobody listens on.
-  static bool leaveDeadSocket(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (fd < 0) return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray native = QFile::encodeName(path);
-    std::strncpy(address.sun_path, native.constData(), sizeof(address.sun_path) - 1);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    ::close(fd);
-    return bound;
-  }
-
   QTemporaryDir dir_;
   const QString name_ = dir_.filePath(QStringLiteral("links"));
 };
@@ -67,7 +49,7 @@ class AppLinkChannelTest : public ::testing::Test {
 TEST_F(AppLinkChannelTest, WithNoProgramRunningTheHandOverFailsAtOnce) {
   timing::TestClock clock;
   const QString stale = dir_.filePath(QStringLiteral("stale"));
-  ASSERT_TRUE(leaveDeadSocket(stale));
+  ASSERT_TRUE(test_support::leaveDeadLocalSocket(stale));
   const struct {
     const char* name;
     QString path;
