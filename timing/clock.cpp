@@ -86,6 +86,10 @@ class SystemClock final : public Clock {
  protected:
   void start(const std::shared_ptr<TimerSlot>& slot) override {
     const int id = host().startTimer(slot->interval, Qt::PreciseTimer);
+    if (id == 0) {  // no event loop to run it (Qt has warned)
+      slot->active = false;
+      return;
+    }
     slot->qtTimerId = id;
     host().pending.insert_or_assign(id, slot);
   }
