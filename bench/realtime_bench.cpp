@@ -89,11 +89,3 @@ void BM_RealtimeMessages(benchmark::State& state) {
 BENCHMARK(BM_RealtimeMessages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

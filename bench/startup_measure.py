@@ -15,7 +15,10 @@ Run from the checkout, after building the three programs:
 
 The display defaults to QT_QPA_PLATFORM=offscreen; set QT_QPA_PLATFORM=xcb
 under xvfb-run to include a real X server. Each run gets a fresh settings
-folder, so stored choices of the user do not change the figures.
+folder, so stored choices of the user do not change the figures, and a fresh
+runtime folder: the back office's start tries to hand itself over to a
+program already running (through a socket there) and then takes that socket
+over, as every start does, without meeting a back office the user has open.
 """
 
 import argparse
@@ -43,8 +46,10 @@ def start_fake_platform(build, data):
 
 def run_once(command, env, timeout):
     with tempfile.TemporaryDirectory() as home:
-        run_env = dict(env, XDG_CONFIG_HOME=os.path.join(home, "config"),
-                       XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_DATA_HOME=os.path.join(home, "data"))
+        runtime = os.path.join(home, "runtime")
+        os.mkdir(runtime, 0o700)  # Qt uses a runtime folder only when it is private
+        run_env = dict(env, XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_CACHE_HOME=os.path.join(home, "cache"),
+                       XDG_DATA_HOME=os.path.join(home, "data"), XDG_RUNTIME_DIR=runtime)
         started = time.monotonic_ns()
         process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=run_env)
         try:

@@ -13,7 +13,6 @@
 #include "quelva_ravureda/src/app/plugin_registry.h"
 
 #include <QCommandLineParser>
-#include <QCoro/QCoroTask>
 #include <QProcessEnvironment>
 
 int main(int argc, char** argv) {
@@ -37,15 +36,19 @@ int main(int argc, char** argv) {
   const ravureda::DeepLinkRules rules = ravureda::appLinkRules();
   const std::optional<QUrl> link = ravureda::linkFromArguments(app.arguments(), rules.appScheme);
 
-  // The measuring run must not hand its start to a program already open.
+  // A measuring run takes this step too: it is part of every start. The
+  // measurement gives each run a runtime folder of its own, so that it does
+  // not hand its start to a program the user has open.
   const bool measuring = parser.isSet(reportFirstFrame);
   ravureda::AppLinkChannel channel;
-  if (!measuring) {
-    const QString channelName = ravureda::AppLinkChannel::defaultName();
-    if (QCoro::waitFor(ravureda::AppLinkChannel::handOver(channelName, link))) return 0;
-    if (!channel.listen(channelName)) {
+  switch (channel.start(ravureda::AppLinkChannel::defaultName(), link)) {
+    case ravureda::AppLinkChannel::Start::handedOver:
+      return 0;
+    case ravureda::AppLinkChannel::Start::alone:
       qCWarning(host::lcHost).noquote() << "links from later starts will not arrive:" << channel.errorString();
-    }
+      break;
+    case ravureda::AppLinkChannel::Start::listening:
+      break;
   }
   ravureda::AppLinksService::instance().setInitialLink(link);
   QObject::connect(&channel, &ravureda::AppLinkChannel::linkReceived, &ravureda::AppLinksService::instance(),

@@ -1,7 +1,7 @@
 #include "transmit_client/subscription.h"
 
-#include <QCoro/QCoroTimer>
-#include <QElapsedTimer>
+#include "timing/clock.h"
+
 #include <QPointer>
 
 namespace transmit {
@@ -17,14 +17,13 @@ QCoro::Task<void> Subscription::create() {
 QCoro::Task<void> Subscription::forceCreate() {
   QPointer<Subscription> self(this);
   // Bounded: a connection that has given up must not hold the caller forever.
-  QElapsedTimer waited;
-  waited.start();
+  const timing::SteadyTime began = timing::clock().steadyNow();
   while (options_.getStatus() != TransmitStatus::Connected) {
-    if (waited.elapsed() >= options_.waitLimit.count()) {
+    if (timing::clock().steadyNow() - began >= options_.waitLimit) {
       lastOutcome_ = SubscribeOutcome::NotConnected;
       co_return;
     }
-    co_await QCoro::sleepFor(options_.pollInterval);
+    co_await timing::clock().sleep(options_.pollInterval);
     if (!self) co_return;
     if (status_ == SubscriptionStatus::Created) co_return;
   }

@@ -3,9 +3,9 @@
 #include "transmit_client/event_source_io.h"
 #include "transmit_client/transmit_log.h"
 
-#include <QCoro/QCoroTimer>
 #include <QDebug>
 #include <QPointer>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <stdexcept>
@@ -63,16 +63,12 @@ Transmit::Transmit(TransmitOptions options, QObject* parent)
   if (options_.onSubscription) hooks_->registerHandler(HookEvent::OnSubscription, adapt(options_.onSubscription));
   if (options_.onUnsubscription) hooks_->registerHandler(HookEvent::OnUnsubscription, adapt(options_.onUnsubscription));
 
-  reconnectTimer_.setSingleShot(true);
-  connect(&reconnectTimer_, &QTimer::timeout, this, &Transmit::onReconnectTimer);
-  heartbeatTimer_.setSingleShot(true);
-  connect(&heartbeatTimer_, &QTimer::timeout, this, &Transmit::onHeartbeatTimer);
   QTimer::singleShot(0, this, &Transmit::startConnecting);
 }
 
 Transmit::~Transmit() {
-  reconnectTimer_.stop();
-  heartbeatTimer_.stop();
+  reconnectTimer_.cancel();
+  heartbeatTimer_.cancel();
   for (const auto& connection : readerConnections_) disconnect(connection);
   if (reader_) reader_->close();
 }
@@ -149,7 +145,7 @@ QCoro::Task<void> Transmit::connectToService() {
   changeStatus(TransmitStatus::Connecting);
   co_await cleanupConnection();
   if (!self) co_return;
-  co_await QCoro::sleepFor(options_.connectPause);
+  co_await timing::clock().sleep(options_.connectPause);
   if (!self) co_return;
 
   QUrl url(options_.baseUrl + QStringLiteral("/__transmit/events"));
@@ -210,8 +206,7 @@ QCoro::Task<void> Transmit::cleanupConnection() {
   for (const auto& connection : readerConnections_) disconnect(connection);
   readerConnections_.clear();
   if (auto reader = std::exchange(reader_, nullptr)) reader->close();
-  QPointer<Transmit> self(this);
-  co_await QCoro::sleepFor(options_.cleanupPause);
+  co_await timing::clock().sleep(options_.cleanupPause);
 }
 
 void Transmit::handleFailure() {
@@ -225,12 +220,12 @@ void Transmit::handleFailure() {
     callQuietly([&] { hooks_->onReconnectAttempt(attempts_); });
     const BackoffSettings backoff{options_.initialReconnectDelay, options_.maxReconnectDelay,
                                   options_.reconnectMultiplier, options_.reconnectJitter};
-    reconnectTimer_.stop();
-    reconnectTimer_.start(reconnectDelay(attempts_, backoff, options_.randomInt));
+    reconnectTimer_ = timing::clock().singleShot(reconnectDelay(attempts_, backoff, options_.randomInt), this,
+                                                 [this] { onReconnectTimer(); });
     return;
   }
   isReconnecting_ = false;
-  reconnectTimer_.stop();
+  reconnectTimer_.cancel();
   for (const auto& connection : readerConnections_) disconnect(connection);
   readerConnections_.clear();
   if (auto reader = std::exchange(reader_, nullptr)) reader->close();
@@ -247,7 +242,7 @@ void Transmit::onReconnectTimer() {
 
 QCoro::Task<void> Transmit::reconnect() {
   QPointer<Transmit> self(this);
-  reconnectTimer_.stop();
+  reconnectTimer_.cancel();
   co_await cleanupConnection();
   if (!self) co_return;
   attempts_ = 0;
@@ -267,7 +262,7 @@ void Transmit::changeStatus(TransmitStatus status) {
 }
 
 void Transmit::onReaderMessage(const MessageEvent& event) {
-  lastData_ = now();
+  lastData_ = timing::clock().steadyNow();
   resetHeartbeat();
   if (!event.data || event.data->isEmpty()) return;
 
@@ -308,23 +303,24 @@ void Transmit::onReaderMessage(const MessageEvent& event) {
 }
 
 void Transmit::startHeartbeat() {
-  lastData_ = now();
+  lastData_ = timing::clock().steadyNow();
   resetHeartbeat();
 }
 
 void Transmit::resetHeartbeat() {
-  heartbeatTimer_.stop();
-  if (status_ == TransmitStatus::Connected) heartbeatTimer_.start(options_.heartbeatTimeout);
+  heartbeatTimer_.cancel();
+  if (status_ == TransmitStatus::Connected)
+    heartbeatTimer_ = timing::clock().singleShot(options_.heartbeatTimeout, this, [this] { onHeartbeatTimer(); });
 }
 
 void Transmit::stopHeartbeat() {
-  heartbeatTimer_.stop();
+  heartbeatTimer_.cancel();
   lastData_.reset();
 }
 
 void Transmit::onHeartbeatTimer() {
   if (status_ != TransmitStatus::Connected) return;
-  if (lastData_ && now() - *lastData_ < options_.heartbeatTimeout) {
+  if (lastData_ && timing::clock().steadyNow() - *lastData_ < options_.heartbeatTimeout) {
     resetHeartbeat();
     return;
   }
@@ -333,10 +329,6 @@ void Transmit::onHeartbeatTimer() {
       << QStringLiteral("Heartbeat timeout: No data received for %1s, reconnecting...").arg(seconds);
   stopHeartbeat();
   handleFailure();
-}
-
-std::chrono::steady_clock::time_point Transmit::now() const {
-  return options_.now ? options_.now() : std::chrono::steady_clock::now();
 }
 
 }  // namespace transmit

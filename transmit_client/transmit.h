@@ -1,4 +1,5 @@
 #pragma once
+#include "timing/clock.h"
 #include "transmit_client/hook.h"
 #include "transmit_client/message_event.h"
 #include "transmit_client/subscription.h"
@@ -7,7 +8,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -78,7 +78,6 @@ class Transmit final : public QObject {
   void resetHeartbeat();
   void stopHeartbeat();
   void onHeartbeatTimer();
-  std::chrono::steady_clock::time_point now() const;
 
   TransmitOptions options_;
   QString uid_;
@@ -94,9 +93,10 @@ class Transmit final : public QObject {
   std::vector<std::pair<QString, std::shared_ptr<Subscription>>> registry_;
   std::vector<std::pair<quint64, MessageListener>> listeners_;
   quint64 nextListenerId_ = 0;
-  QTimer reconnectTimer_;
-  QTimer heartbeatTimer_;
-  std::optional<std::chrono::steady_clock::time_point> lastData_;
+  // One-shot, each; none while not running.
+  timing::Timer reconnectTimer_;
+  timing::Timer heartbeatTimer_;
+  std::optional<timing::SteadyTime> lastData_;
 };
 
 }  // namespace transmit

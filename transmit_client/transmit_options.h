@@ -14,8 +14,8 @@ namespace transmit {
 using namespace std::chrono_literals;
 
 // How the realtime client is built. The durations are the production values;
-// tests shorten them, since nothing in the client reads the wall clock except
-// through `now`.
+// every wait and every reading of the time goes through the process clock
+// (timing/clock.h), which tests replace by a test clock.
 struct TransmitOptions {
   // Scheme and host of the realtime service, without a path.
   QString baseUrl;
@@ -40,8 +40,7 @@ struct TransmitOptions {
   std::chrono::milliseconds subscribePollInterval = 100ms;
   std::chrono::milliseconds subscribeWaitLimit = 30s;
 
-  RandomInt randomInt;                                    // empty: defaultRandomInt()
-  std::function<std::chrono::steady_clock::time_point()> now;  // empty: steady_clock::now
+  RandomInt randomInt;  // empty: defaultRandomInt()
 
   // Hooks, registered at construction.
   std::function<void(int attempt)> onReconnectAttempt;

@@ -1,6 +1,7 @@
 #include "quelva/core/date_time.h"
 
 #include "quelva/core/format_error.h"
+#include "timing/clock.h"
 
 #include <QTimeZone>
 
@@ -192,11 +193,6 @@ std::optional<DateTime> parseIso(const QString& text) {
   }
 }
 
-DateTime::Clock& clockSlot() {
-  static DateTime::Clock clock;
-  return clock;
-}
-
 }  // namespace
 
 DateTime DateTime::utc(int year, int month, int day, int hour, int minute, int second, int millisecond,
@@ -255,11 +251,8 @@ QDateTime DateTime::toQDateTime() const {
 }
 
 DateTime DateTime::now() {
-  if (const auto& clock = clockSlot()) return clock();
-  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const auto since = timing::clock().wallNow().time_since_epoch();
   return {std::chrono::duration_cast<std::chrono::microseconds>(since).count(), Zone::Local};
 }
-
-void DateTime::setClock(Clock clock) { clockSlot() = std::move(clock); }
 
 }  // namespace quelva

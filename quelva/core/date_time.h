@@ -16,7 +16,6 @@ namespace quelva {
 class DateTime {
  public:
   enum class Zone { Utc, Local };
-  using Clock = std::function<DateTime()>;
 
   DateTime() = default;  // the epoch, in UTC
   DateTime(qint64 microsecondsSinceEpoch, Zone zone) : micros_(microsecondsSinceEpoch), zone_(zone) {}
@@ -51,11 +50,8 @@ class DateTime {
   [[nodiscard]] DateTime addMicroseconds(qint64 micros) const noexcept { return {micros_ + micros, zone_}; }
   [[nodiscard]] QDateTime toQDateTime() const;  // milliseconds only
 
-  // "Now" in local time, from the installed clock (the system clock unless a test
-  // installed another).
+  // "Now" in local time, from the process clock (timing::clock()).
   [[nodiscard]] static DateTime now();
-  // Replaces the clock for now(); an empty function restores the system clock.
-  static void setClock(Clock clock);
 
   // Same instant and same mark; ordering is by instant first.
   friend bool operator==(const DateTime&, const DateTime&) = default;
@@ -69,14 +65,5 @@ class DateTime {
 inline std::size_t qHash(const DateTime& value, std::size_t seed = 0) noexcept {
   return seed ^ (std::hash<qint64>{}(value.microsecondsSinceEpoch()) * 31 + (value.isUtc() ? 1 : 2));
 }
-
-// Installs a clock for the lifetime of the object, for tests.
-class ScopedClock {
- public:
-  explicit ScopedClock(DateTime::Clock clock) { DateTime::setClock(std::move(clock)); }
-  ~ScopedClock() { DateTime::setClock({}); }
-  ScopedClock(const ScopedClock&) = delete;
-  ScopedClock& operator=(const ScopedClock&) = delete;
-};
 
 }  // namespace quelva

@@ -4,6 +4,7 @@
 // instead of blocking the suite.
 
 #include <QCoro/QCoroTask>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QObject>
 #include <QElapsedTimer>
@@ -97,6 +98,14 @@ bool waitForSignal(Sender* sender, Signal signal, std::chrono::milliseconds boun
   loop.exec();
   QObject::disconnect(connection);
   return fired;
+}
+
+// Runs what the event loop has to do now, and what that posts in turn, a few
+// rounds deep, without waiting for time to pass: before checking that an
+// event led to nothing (work that waits for the clock or for a reply is not
+// run by this; move the test clock or wait for the reply).
+inline void drainEvents(int rounds = 10) {
+  for (int round = 0; round < rounds; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 // Runs the event loop for `duration`, letting queued work happen.

@@ -5,10 +5,13 @@
 #include "quelva/realtime/http_stream_connector.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/clock_steps.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <string>
@@ -18,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::runTask;
-using test_support::spin;
 using test_support::waitUntil;
 using transmit::SubscriptionStatus;
 using transmit::Transmit;
@@ -29,28 +31,30 @@ const QString kUid = QStringLiteral("t0realtimeclienttest0001");
 
 // The network comes from the platform client's HTTP stack, as in the app:
 // plain clients here, since the double's realtime service asks for no token.
+// The client runs on the production durations and a test clock; the double's
+// replies still travel over real HTTP, so each step waits for them.
 class TransmitTest : public test_support::FakePlatformTest {
  protected:
-  // Production structure, test-sized durations.
-  TransmitOptions fastOptions() {
+  // The clean-up and connect pauses that come before every opening request.
+  static constexpr std::chrono::milliseconds kOpening = 150ms;
+
+  TransmitOptions options() {
     TransmitOptions options;
     quelva::useHttpClients(options, requests_, streams_);
     options.baseUrl = hostUrl();
     options.uidGenerator = [] { return kUid; };
-    options.initialReconnectDelay = 2ms;
-    options.maxReconnectDelay = 10ms;
-    options.cleanupPause = 1ms;
-    options.connectPause = 1ms;
-    options.subscribePollInterval = 5ms;
-    options.subscribeWaitLimit = 3s;
+    // No jitter: every retry waits its base delay.
+    options.randomInt = [](int lo, int hi) { return (lo + hi) / 2; };
     return options;
   }
 
   std::unique_ptr<Transmit> connected(TransmitOptions options) {
     auto client = std::make_unique<Transmit>(std::move(options));
+    clock_.advance(kOpening);
     EXPECT_TRUE(waitUntil([&] { return client->status() == TransmitStatus::Connected; }));
     return client;
   }
+
 
   static std::vector<std::string> statusNames(const std::vector<TransmitStatus>& statuses) {
     std::vector<std::string> names;
@@ -60,6 +64,17 @@ class TransmitTest : public test_support::FakePlatformTest {
 
   [[nodiscard]] transmit::StreamConnector connector() { return quelva::httpStreamConnector(streams_); }
 
+  // reconnect() waits on the clock for its pauses.
+  void reconnect(Transmit& client) {
+    bool done = false;
+    [](Transmit& client, bool& done) -> QCoro::Task<void> {
+      co_await client.reconnect();
+      done = true;
+    }(client, done);
+    clock_.advance(TransmitOptions().cleanupPause + kOpening);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+  }
+
   QStringList subscribeOrder() {
     QStringList channels;
     for (const auto& request : server().requests("POST", "/__transmit/subscribe"))
@@ -67,6 +82,7 @@ class TransmitTest : public test_support::FakePlatformTest {
     return channels;
   }
 
+  timing::TestClock clock_;
   quelva::HttpClient requests_;
   quelva::HttpClient streams_;
 };
@@ -112,15 +128,53 @@ TEST_F(TransmitTest, ReaderReportsStatusAndEndOfBody) {
                    [&](const transmit::MessageEvent& event) { messages.push_back(event); });
   runTask(reader.ready());
   server().sendRaw(kUid, {"data: never dispatched\n"});
-  spin(30ms);
+  // The double writes that chunk on its next turn; the end of the body follows it.
+  QCoreApplication::sendPostedEvents();
   server().closeStream(kUid);
   ASSERT_TRUE(waitUntil([&] { return errors == 1; }));
   EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(TransmitTest, RetriesWaitTheBackOffDelaysAndAnOpeningStartsThemAgain) {
+  server().overrideRoute("GET", "/__transmit/events", fake_platform::Override::reply(503, QByteArray()));
+  TransmitOptions options = this->options();
+  options.randomInt = [](int, int hi) { return hi; };  // the longest jitter, +10 %
+  std::vector<int> attempts;
+  options.onReconnectAttempt = [&](int attempt) { attempts.push_back(attempt); };
+  Transmit client(options);
+  clock_.advance(kOpening);
+
+  // 1 s doubling, +10 %, the sum capped at 10 s.
+  const std::vector<std::chrono::milliseconds> delays{1100ms, 2200ms, 4400ms, 8800ms, 10000ms, 10000ms};
+  for (std::size_t retry = 1; retry <= delays.size(); ++retry) {
+    ASSERT_TRUE(waitUntil([&] { return attempts.size() == retry; })) << "retry " << retry;
+    EXPECT_EQ(client.status(), TransmitStatus::Reconnecting);
+    clock_.advance(delays[retry - 1] - 1ms);
+    EXPECT_EQ(client.status(), TransmitStatus::Reconnecting) << "retry " << retry << " came early";
+    clock_.advance(1ms);
+    EXPECT_EQ(client.status(), TransmitStatus::Connecting) << "retry " << retry << " is late";
+    clock_.advance(kOpening);
+  }
+  ASSERT_TRUE(waitUntil([&] { return attempts.size() == delays.size() + 1; }));
+  EXPECT_EQ(server().requests("GET", "/__transmit/events").size(), qsizetype(delays.size() + 1));
+
+  // The next opening resets the count: a failure after it waits the first delay.
+  server().clearOverrides();
+  clock_.advance(10000ms + kOpening);
+  ASSERT_TRUE(waitUntil([&] { return client.status() == TransmitStatus::Connected; }));
+  EXPECT_EQ(client.reconnectAttempts(), 0);
+  server().closeStream(kUid);
+  ASSERT_TRUE(waitUntil([&] { return client.status() == TransmitStatus::Reconnecting; }));
+  EXPECT_EQ(attempts.back(), 1);
+  clock_.advance(1099ms);
+  EXPECT_EQ(client.status(), TransmitStatus::Reconnecting);
+  clock_.advance(1ms);
+  EXPECT_EQ(client.status(), TransmitStatus::Connecting);
+}
+
 TEST_F(TransmitTest, GivesUpAfterTwentyRetriesUntilReconnect) {
   server().overrideRoute("GET", "/__transmit/events", fake_platform::Override::reply(503, QByteArray()));
-  TransmitOptions options = fastOptions();
+  TransmitOptions options = this->options();
   std::vector<int> attempts;
   int failed = 0;
   options.onReconnectAttempt = [&](int attempt) { attempts.push_back(attempt); };
@@ -129,8 +183,10 @@ TEST_F(TransmitTest, GivesUpAfterTwentyRetriesUntilReconnect) {
   std::vector<TransmitStatus> statuses;
   QObject::connect(&client, &Transmit::statusChanged, [&](TransmitStatus status) { statuses.push_back(status); });
 
-  ASSERT_TRUE(waitUntil([&] { return failed == 1; }));
-  spin(50ms);
+  ASSERT_TRUE(test_support::runClockUntil(clock_, [&] { return failed == 1; }));
+  // Given up: no timer is left, and an hour later nothing has been tried.
+  EXPECT_EQ(clock_.nextDue(), std::nullopt);
+  clock_.advance(1h);
   EXPECT_EQ(failed, 1);
   EXPECT_EQ(client.status(), TransmitStatus::Disconnected);
   EXPECT_FALSE(client.isReconnecting());
@@ -145,13 +201,13 @@ TEST_F(TransmitTest, GivesUpAfterTwentyRetriesUntilReconnect) {
             (std::vector<std::string>{"connecting", "disconnected", "reconnecting", "disconnected"}));
 
   server().clearOverrides();
-  runTask(client.reconnect());
+  reconnect(client);
   EXPECT_EQ(client.status(), TransmitStatus::Connected);
   EXPECT_EQ(client.reconnectAttempts(), 0);
 }
 
 TEST_F(TransmitTest, SubscriptionsAreResentInTheirOrderAfterAReconnection) {
-  auto client = connected(fastOptions());
+  auto client = connected(options());
   const QStringList channels{"stores/S", "users/U", "stores/S/orders"};
   for (const QString& channel : channels) runTask(client->subscription(channel)->create());
   EXPECT_EQ(subscribeOrder(), channels);
@@ -161,6 +217,8 @@ TEST_F(TransmitTest, SubscriptionsAreResentInTheirOrderAfterAReconnection) {
   client->subscription("users/U")->onMessage([&](const auto& payload) { received.push_back(payload); });
   server().clearRequests();
   server().closeStream(kUid);
+  ASSERT_TRUE(waitUntil([&] { return client->status() == TransmitStatus::Reconnecting; }));
+  clock_.advance(1000ms + kOpening);
   ASSERT_TRUE(waitUntil([&] { return subscribeOrder().size() == 3; }));
   EXPECT_EQ(subscribeOrder(), channels);
   EXPECT_EQ(client->status(), TransmitStatus::Connected);
@@ -172,7 +230,7 @@ TEST_F(TransmitTest, SubscriptionsAreResentInTheirOrderAfterAReconnection) {
 }
 
 TEST_F(TransmitTest, RoutesMessagesByChannel) {
-  auto client = connected(fastOptions());
+  auto client = connected(options());
   auto subscription = client->subscription("stores/S");
   runTask(subscription->create());
 
@@ -198,26 +256,31 @@ TEST_F(TransmitTest, RoutesMessagesByChannel) {
   EXPECT_EQ(handled, (std::vector<std::string>{"first 3"}));
 }
 
-TEST_F(TransmitTest, SilentStreamIsDeclaredDeadButKeepAlivesKeepItOpen) {
-  server().setKeepAliveInterval(30ms);
-  TransmitOptions options = fastOptions();
-  options.heartbeatTimeout = 250ms;
+TEST_F(TransmitTest, ThirtySecondsWithoutALineAreDeathAndAKeepAliveStartsThemAgain) {
+  TransmitOptions options = this->options();
   std::vector<int> attempts;
   options.onReconnectAttempt = [&](int attempt) { attempts.push_back(attempt); };
   auto client = connected(options);
-  spin(600ms);
+  server().stallStream(kUid);  // no keep-alives but the ones sent here
+  EXPECT_EQ(clock_.nextDue(), 30s);
+
+  clock_.advance(20s);
+  server().sendRaw(kUid, {": ping\n"});
+  ASSERT_TRUE(waitUntil([&] { return clock_.nextDue() == 30s; })) << "the comment line did not count as data";
+  clock_.advance(30s - 1ms);
   EXPECT_TRUE(attempts.empty());
   EXPECT_EQ(client->status(), TransmitStatus::Connected);
 
-  server().stallStream(kUid);
-  ASSERT_TRUE(waitUntil([&] { return !attempts.empty(); }, 3s));
-  EXPECT_EQ(attempts.front(), 1);
+  clock_.advance(1ms);
+  EXPECT_EQ(attempts, std::vector<int>{1});
+  EXPECT_EQ(client->status(), TransmitStatus::Reconnecting);
+  clock_.advance(1000ms + kOpening);
   ASSERT_TRUE(waitUntil([&] { return client->status() == TransmitStatus::Connected; }));
 }
 
 TEST_F(TransmitTest, RefusedSubscriptionStaysPendingAndDeleteEndsAStream) {
   server().refuseSubscriptions("stores/X", 403);
-  TransmitOptions options = fastOptions();
+  TransmitOptions options = this->options();
   std::vector<int> refusals;
   std::vector<std::string> deleted;
   options.onSubscribeFailed = [&](const transmit::TransmitResponse& response) { refusals.push_back(response.statusCode); };
@@ -246,21 +309,24 @@ TEST_F(TransmitTest, RefusedSubscriptionStaysPendingAndDeleteEndsAStream) {
   EXPECT_EQ(deleted, (std::vector<std::string>{"stores/S"}));
   EXPECT_EQ(client->channels(), (std::vector<QString>{"stores/X"}));
 
-  // The refused one is not re-sent by the next opening.
+  // The refused one is not re-sent by the next opening (which has re-sent
+  // the created ones once reconnect() completes).
   server().clearRequests();
-  runTask(client->reconnect());
-  spin(30ms);
+  reconnect(*client);
   EXPECT_TRUE(server().requests("POST", "/__transmit/subscribe").isEmpty());
 }
 
-TEST_F(TransmitTest, CreateWaitsForTheConnectionWithinItsBound) {
+TEST_F(TransmitTest, CreateWaitsThirtySecondsForTheConnection) {
   server().overrideRoute("GET", "/__transmit/events", fake_platform::Override::reply(503, QByteArray()));
-  TransmitOptions options = fastOptions();
+  TransmitOptions options = this->options();
   options.maxReconnectAttempts = 0;
-  options.subscribeWaitLimit = 100ms;
   Transmit client(options);
   auto subscription = client.subscription("stores/S");
-  runTask(subscription->create(), 2s);
+  auto created = subscription->create();
+  clock_.advance(30s - 1ms);
+  EXPECT_FALSE(created.isReady());
+  clock_.advance(1ms);
+  ASSERT_TRUE(created.isReady());
   EXPECT_EQ(subscription->status(), SubscriptionStatus::Pending);
   EXPECT_EQ(subscription->lastOutcome(), transmit::SubscribeOutcome::NotConnected);
 

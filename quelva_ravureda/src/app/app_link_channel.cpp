@@ -1,12 +1,63 @@
 #include "quelva_ravureda/src/app/app_link_channel.h"
 
-#include <QCoro/QCoroLocalSocket>
+#include "timing/clock.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <coroutine>
+#include <utility>
+
 namespace ravureda {
+namespace {
+
+// What a hand-over awaits: the next change of its socket (connected, bytes
+// arrived, closed, an error) or its deadline on the clock, whichever comes
+// first. The coroutine resumes from the event loop, never inside the socket's
+// own signal, since it may end and destroy the socket.
+class HandOverTurn {
+ public:
+  HandOverTurn(QLocalSocket& socket, timing::SteadyTime deadline) : socket_(socket), deadline_(deadline) {}
+  // Moved only before it is awaited (g++ moves the awaiter it is given), when
+  // it watches nothing yet.
+  HandOverTurn(HandOverTurn&&) = default;
+  ~HandOverTurn() { stopWatching(); }
+
+  [[nodiscard]] bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> awaiting) {
+    awaiting_ = awaiting;
+    const auto wake = [this] { this->wake(); };
+    watches_[0] = QObject::connect(&socket_, &QLocalSocket::stateChanged, wake);
+    watches_[1] = QObject::connect(&socket_, &QLocalSocket::readyRead, wake);
+    watches_[2] = QObject::connect(&socket_, &QLocalSocket::errorOccurred, wake);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline_ - timing::clock().steadyNow());
+    deadlineTimer_ = timing::clock().singleShot(left, nullptr, wake);
+  }
+  void await_resume() noexcept {}
+
+ private:
+  void stopWatching() {
+    for (auto& watch : watches_) QObject::disconnect(watch);
+    deadlineTimer_.cancel();
+  }
+  void wake() {
+    const std::coroutine_handle<> awaiting = std::exchange(awaiting_, nullptr);
+    if (!awaiting) return;
+    stopWatching();
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [awaiting] { awaiting.resume(); }, Qt::QueuedConnection);
+  }
+
+  QLocalSocket& socket_;
+  timing::SteadyTime deadline_;
+  std::coroutine_handle<> awaiting_;
+  QMetaObject::Connection watches_[3];
+  timing::Timer deadlineTimer_;
+};
+
+}  // namespace
 
 AppLinkChannel::AppLinkChannel(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
   server_->setSocketOptions(QLocalServer::UserAccessOption);
@@ -22,29 +73,45 @@ QString AppLinkChannel::defaultName() {
 }
 
 QCoro::Task<bool> AppLinkChannel::handOver(QString name, std::optional<QUrl> link, std::chrono::milliseconds timeout) {
-  QLocalSocket socket;
-  if (!co_await qCoro(socket).connectToServer(name, QIODevice::ReadWrite, timeout)) co_return false;
   QByteArray line = link ? link->toEncoded() : QByteArray();
   line += '\n';
   if (line.size() > kMaxLineBytes) co_return false;
-  co_await qCoro(socket).write(line);
-  QByteArray answer;
-  while (!answer.endsWith('\n') && answer.size() < 16) {
-    const QByteArray more = co_await qCoro(socket).read(16 - answer.size(), timeout);
-    if (more.isEmpty()) break;
-    answer += more;
+  const timing::SteadyTime deadline = timing::clock().steadyNow() + timeout;
+  QLocalSocket socket;
+  // A missing socket file, and one that a killed program left behind, fail
+  // inside connectToServer; only a live program with a full backlog keeps
+  // the socket connecting.
+  socket.connectToServer(name);
+  while (socket.state() == QLocalSocket::ConnectingState && timing::clock().steadyNow() < deadline) {
+    co_await HandOverTurn(socket, deadline);
   }
-  socket.disconnectFromServer();
+  if (socket.state() != QLocalSocket::ConnectedState) co_return false;
+  socket.write(line);
+  QByteArray answer;
+  while (true) {
+    // Read before looking at the state: what came before a close is kept.
+    answer += socket.read(16 - answer.size());
+    if (answer.endsWith('\n') || answer.size() >= 16) break;
+    if (socket.state() != QLocalSocket::ConnectedState || timing::clock().steadyNow() >= deadline) break;
+    co_await HandOverTurn(socket, deadline);
+  }
+  socket.abort();
   co_return answer == "ok\n";
+}
+
+AppLinkChannel::Start AppLinkChannel::start(const QString& name, const std::optional<QUrl>& link) {
+  if (QCoro::waitFor(handOver(name, link))) return Start::handedOver;
+  return listen(name) ? Start::listening : Start::alone;
 }
 
 bool AppLinkChannel::listen(const QString& name) {
   // A program that accepts connections but did not answer the hand-over in
   // time keeps its socket; only a file nobody listens on (left by a crash)
-  // is removed.
+  // is removed. A live program connects at once or, with its backlog full,
+  // stays connecting; a dead one fails inside connectToServer.
   QLocalSocket probe;
   probe.connectToServer(name);
-  if (probe.waitForConnected(200)) {
+  if (probe.state() != QLocalSocket::UnconnectedState) {
     probe.abort();
     refusedName_ = name;
     return false;

@@ -26,14 +26,27 @@ class AppLinkChannel final : public QObject {
   // A hand-over longer than this is not a link: the connection is dropped.
   static constexpr qint64 kMaxLineBytes = 8 * 1024;
 
+  enum class Start {
+    handedOver,  // a running program took the link: this run has nothing more to do
+    listening,   // this run takes the hand-overs of later starts
+    alone,       // neither: later starts cannot reach this run (errorString() tells why)
+  };
+
   explicit AppLinkChannel(QObject* parent = nullptr);
   ~AppLinkChannel() override;
+
+  // What every run does first, before its window: hands `link` over to the
+  // program listening on `name`, else listens there itself. Blocks, running
+  // the event loop, for as long as the hand-over takes.
+  Start start(const QString& name, const std::optional<QUrl>& link);
 
   // The socket path of this user's program.
   [[nodiscard]] static QString defaultName();
 
   // Hands `link` to the program listening on `name`; true once it answered.
-  // False when none listens or it does not answer within `timeout`.
+  // False at once when none listens (no socket file, or one left by a
+  // program that was killed), and false when the program does not answer
+  // within `timeout`, which counts on the process clock.
   static QCoro::Task<bool> handOver(QString name, std::optional<QUrl> link,
                                     std::chrono::milliseconds timeout = std::chrono::seconds(2));
 

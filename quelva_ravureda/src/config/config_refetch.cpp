@@ -4,6 +4,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "transmit_client/transmit.h"
+#include "transmit_client/transmit_backoff.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -49,6 +50,7 @@ ConfigRefetch::ConfigRefetch(quelva::ConfigRepository& configs, quelva::HttpClie
 ConfigRefetch::~ConfigRefetch() { stopWatching(); }
 
 void ConfigRefetch::stopWatching() {
+  retry_.cancel();
   if (watch_) {
     watch_->release();
     client_.removeInterceptor(watch_);
@@ -58,7 +60,7 @@ void ConfigRefetch::stopWatching() {
 }
 
 void ConfigRefetch::serverAnswered() {
-  if (running_ || done_) return;
+  if (running_ || done_ || retry_.isActive()) return;
   refetch();
 }
 
@@ -77,8 +79,10 @@ QCoro::Task<void> ConfigRefetch::refetch() {
   } catch (const std::exception& error) {
     if (!self) co_return;
     running_ = false;
-    // Stays on watch: the next sign of the server tries again.
-    qCInfo(lcApp).noquote() << "ConfigProvider: remote configuration still unavailable:" << error.what();
+    const auto delay = transmit::reconnectDelay(attempts_, transmit::BackoffSettings{}, transmit::defaultRandomInt());
+    qCInfo(lcApp).noquote() << "ConfigProvider: remote configuration still unavailable:" << error.what()
+                        << QStringLiteral("(next try in %1 ms)").arg(delay.count());
+    retry_ = timing::clock().singleShot(delay, this, [this] { refetch(); });
   }
 }
 

@@ -7,7 +7,6 @@
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/feedback/image_note_editor.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -68,7 +67,6 @@ FeedbackServices platformFeedbackServices() {
   services.pickAttachments = pickAndUpload;
   services.editImage = editImageWithNote;
   services.download = downloadPlain;
-  services.nowMilliseconds = [] { return QDateTime::currentMSecsSinceEpoch(); };
   return services;
 }
 
@@ -151,8 +149,7 @@ QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringL
   if (screenshot && !screenshot->isEmpty()) {
     try {
       const QString name =
-          QStringLiteral("feedback_screenshot_%1.png").arg(services.nowMilliseconds ? services.nowMilliseconds()
-                                                                                     : QDateTime::currentMSecsSinceEpoch());
+          QStringLiteral("feedback_screenshot_%1.png").arg(quelva::DateTime::now().millisecondsSinceEpoch());
       draft.screenshotUrl =
           co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder));
     } catch (...) {

@@ -40,8 +40,6 @@ struct FeedbackServices {
   std::function<QCoro::Task<std::optional<QByteArray>>(QWidget* context, QByteArray image)> editImage;
   // The bytes at a public address (attachment thumbnails and edits).
   std::function<QCoro::Task<QByteArray>(QString url)> download;
-  // Milliseconds since 1970-01-01 UTC, for the screenshot's file name.
-  std::function<qint64()> nowMilliseconds;
 };
 
 // Creates the feedback of a create body through `repository`.

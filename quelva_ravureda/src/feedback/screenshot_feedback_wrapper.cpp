@@ -4,15 +4,14 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/feedback_bloc.h"
 #include "quelva_ravureda/src/feedback/feedback_dialog.h"
+#include "timing/clock.h"
 
 #include <QBuffer>
 #include <QPixmap>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtDebug>
 
 #include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
 
 #include <stdexcept>
 
@@ -38,10 +37,7 @@ QSizeF ScreenshotFeedbackWrapper::logicalSize() const {
 QCoro::Task<std::optional<QByteArray>> ScreenshotFeedbackWrapper::captureScreenshot() {
   QPointer<ScreenshotFeedbackWrapper> self(this);
   controller_->announce();
-  QTimer delay;
-  delay.setSingleShot(true);
-  delay.start(captureDelay_);
-  co_await delay;
+  co_await timing::clock().sleep(captureDelay_);
   if (!self) co_return std::nullopt;
   std::optional<QByteArray> png;
   QPixmap shot = content_->grab();

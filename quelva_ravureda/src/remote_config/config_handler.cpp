@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 
+#include "quelva/core/date_time.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
@@ -14,8 +15,6 @@
 #include "quelva_ravureda/src/updater/update_manifest.h"
 
 #include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
-#include <QDateTime>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QTimer>
@@ -38,7 +37,6 @@ ConfigHandler::ConfigHandler(ConfigProvider& provider, PreferencesStore& prefere
       router_(router),
       env_(std::move(environment)),
       history_(std::make_unique<PopupHistory>(preferences)) {
-  if (!env_.nowMs) env_.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
   if (!env_.popupActions.openExternal) env_.popupActions.openExternal = [](const QUrl& url) {
     return QDesktopServices::openUrl(url);
   };
@@ -88,13 +86,13 @@ QCoro::Task<void> ConfigHandler::checkAndShowPopups() {
   QWidget* navigator = env_.navigator ? env_.navigator() : nullptr;
   const RouteMatch match = router_.currentMatch();
   if (!navigator || match.location.path.isEmpty()) {
-    if (checkRetries_ >= env_.timings.checkRetries) {
+    if (checkRetries_ >= kCheckRetries) {
       checkRetries_ = 0;
       emit popupCheckFinished();
       co_return;
     }
     ++checkRetries_;
-    co_await QCoro::sleepFor(env_.timings.checkRetryDelay);
+    co_await timing::clock().sleep(kCheckRetryDelay);
     if (!self) co_return;
     co_await checkAndShowPopups();
     co_return;
@@ -104,7 +102,7 @@ QCoro::Task<void> ConfigHandler::checkAndShowPopups() {
   QList<quelva::PopupConfig> taken;
   try {
     const QString location = match.uri();
-    const qint64 now = env_.nowMs();
+    const qint64 now = quelva::DateTime::now().millisecondsSinceEpoch();
     for (const quelva::PopupConfig& popup : current->popups) {
       if (shownThisRun_.contains(popup.imageUrl) || queued_.contains(popup.imageUrl)) continue;
       const bool onThisScreen = std::any_of(popup.routes.begin(), popup.routes.end(), [&](const QString& pattern) {
@@ -133,11 +131,11 @@ QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, Q
     for (int retry = 0;; ++retry) {
       navigator = env_.navigator ? env_.navigator() : nullptr;
       if (navigator) break;
-      if (retry >= env_.timings.popupRetries) {
+      if (retry >= kPopupRetries) {
         release(index);
         co_return;
       }
-      co_await QCoro::sleepFor(env_.timings.popupRetryDelay);
+      co_await timing::clock().sleep(kPopupRetryDelay);
       if (!self) co_return;
     }
     queued_.remove(popup.imageUrl);
@@ -146,7 +144,7 @@ QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, Q
     // Recorded only now that the dialog surely opens.
     shownThisRun_.insert(popup.imageUrl);
     try {
-      history_->markShown(popup.imageUrl, env_.nowMs());
+      history_->markShown(popup.imageUrl, quelva::DateTime::now().millisecondsSinceEpoch());
     } catch (const PreferencesException& error) {
       warnUnsaved("showing", error);
     }
@@ -171,7 +169,7 @@ QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, Q
       co_return;
     }
     if (index + 1 < popups.size()) {
-      co_await QCoro::sleepFor(env_.timings.nextPopupDelay);
+      co_await timing::clock().sleep(kNextPopupDelay);
       if (!self) co_return;
     }
   }
@@ -224,8 +222,8 @@ void ConfigHandler::tryShowUpdateDialog(quelva::UpdateConfig rule, bool mandator
   if (updateDialogShowing_) return;
   QWidget* navigator = env_.navigator ? env_.navigator() : nullptr;
   if (!navigator) {
-    QTimer::singleShot(env_.timings.navigatorPollDelay, this,
-                       [this, rule, mandatory] { tryShowUpdateDialog(rule, mandatory); });
+    navigatorPoll_ = timing::clock().singleShot(kNavigatorPollDelay, this,
+                                                [this, rule, mandatory] { tryShowUpdateDialog(rule, mandatory); });
     return;
   }
   updateDialogShowing_ = true;

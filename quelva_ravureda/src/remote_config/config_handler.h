@@ -11,6 +11,7 @@
 #include "quelva/configs/app_config.h"
 #include "quelva_ravureda/src/remote_config/popup_dialog.h"
 #include "quelva_ravureda/src/updater/desktop_update_services.h"
+#include "timing/clock.h"
 
 #include <QCoro/QCoroTask>
 #include <QMap>
@@ -31,23 +32,10 @@ class PreferencesStore;
 class Router;
 class MerchantDesktopUpdateDialog;
 
-struct ConfigHandlerTimings {
-  std::chrono::milliseconds checkRetryDelay{500};
-  int checkRetries = 10;
-  std::chrono::milliseconds popupRetryDelay{100};
-  int popupRetries = 5;
-  // After a popup closed without its action, before the next one.
-  std::chrono::milliseconds nextPopupDelay{300};
-  std::chrono::milliseconds navigatorPollDelay{100};
-};
-
 struct ConfigHandlerEnvironment {
   // The window the dialogs cover; null while there is none to show them on.
   std::function<QWidget*()> navigator;
-  // Milliseconds since 1970-01-01 UTC.
-  std::function<qint64()> nowMs;
   PopupDialogActions popupActions;
-  ConfigHandlerTimings timings;
   // No update check at all when absent.
   std::optional<DesktopUpdateServices> updates;
 };
@@ -56,9 +44,20 @@ class ConfigHandler final : public QObject {
   Q_OBJECT
 
  public:
+  // A check that finds no window or no screen yet looks again.
+  static constexpr std::chrono::milliseconds kCheckRetryDelay{500};
+  static constexpr int kCheckRetries = 10;
+  // A popup that finds no window waits for one.
+  static constexpr std::chrono::milliseconds kPopupRetryDelay{100};
+  static constexpr int kPopupRetries = 5;
+  // After a popup closed without its action, before the next one.
+  static constexpr std::chrono::milliseconds kNextPopupDelay{300};
+  // The update dialog waits for a window in these steps.
+  static constexpr std::chrono::milliseconds kNavigatorPollDelay{100};
+
   // `provider`, `preferences` and `router` outlive the handler. Missing parts
-  // of `environment` get the program's defaults (system clock, default
-  // browser, router navigation, the network image cache).
+  // of `environment` get the program's defaults (default browser, router
+  // navigation, the network image cache).
   ConfigHandler(ConfigProvider& provider, PreferencesStore& preferences, Router& router,
                 ConfigHandlerEnvironment environment, QObject* parent = nullptr);
   ~ConfigHandler() override;
@@ -109,6 +108,7 @@ class ConfigHandler final : public QObject {
   bool updateCheckStarted_ = false;
   bool updateDialogShowing_ = false;
   QPointer<MerchantDesktopUpdateDialog> updateDialog_;
+  timing::Timer navigatorPoll_;
 };
 
 }  // namespace ravureda

@@ -1,10 +1,12 @@
 #include "quelva_ravureda/src/router/page_stack.h"
 
-#include <QEasingCurve>
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+
 #include <QGraphicsOpacityEffect>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 #include <QResizeEvent>
+
+#include <cmath>
+#include <utility>
 
 namespace ravureda {
 
@@ -12,19 +14,11 @@ namespace {
 
 constexpr double kSlideFraction = 0.3;
 
-QEasingCurve easeOut() {
-  QEasingCurve curve(QEasingCurve::BezierSpline);
-  curve.addCubicBezierSegment(QPointF(0.0, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
-  return curve;
-}
-
 }  // namespace
 
 PageStack::PageStack(QWidget* parent) : QWidget(parent) {}
 
-PageStack::~PageStack() {
-  if (running_) running_->stop();
-}
+PageStack::~PageStack() = default;
 
 void PageStack::sync(qsizetype keep, const std::vector<QWidget*>& added) {
   keep = std::min(keep, count());
@@ -82,32 +76,30 @@ void PageStack::animate(QWidget* page, bool entering, std::vector<QPointer<QWidg
   page->setGraphicsEffect(effect);
   const QPoint below(0, static_cast<int>(rect().height() * kSlideFraction));
 
-  auto* group = new QParallelAnimationGroup(this);
-  auto* fade = new QPropertyAnimation(effect, "opacity", group);
-  auto* slide = new QPropertyAnimation(page, "pos", group);
-  for (QPropertyAnimation* animation : {fade, slide}) {
-    animation->setDuration(static_cast<int>(kTransition.count()));
-    animation->setEasingCurve(easeOut());
-  }
-  fade->setStartValue(entering ? 0.0 : 1.0);
-  fade->setEndValue(entering ? 1.0 : 0.0);
-  slide->setStartValue(entering ? below : QPoint(0, 0));
-  slide->setEndValue(entering ? QPoint(0, 0) : below);
   effect->setOpacity(entering ? 0.0 : 1.0);
   page->move(entering ? below : QPoint(0, 0));
 
-  running_ = group;
-  connect(group, &QAbstractAnimation::finished, this, [this, group] {
-    if (running_ == group) finishTransition();
+  auto* transition = new AnimationController(kTransition, this);
+  transition_ = transition;
+  connect(transition, &AnimationController::valueChanged, this,
+          [moving = QPointer<QWidget>(page), fade = QPointer<QGraphicsOpacityEffect>(effect), entering, below,
+           curve = easeOutCurve()](double value) {
+            const double eased = curve.valueForProgress(value);
+            const double shown = entering ? eased : 1 - eased;
+            if (fade) fade->setOpacity(shown);
+            if (moving) moving->move(0, static_cast<int>(std::lround(below.y() * (1 - shown))));
+          });
+  connect(transition, &AnimationController::finished, this, [this, transition] {
+    if (transition_ == transition) finishTransition();
   });
-  group->start();
+  transition->forward();
 }
 
 void PageStack::finishTransition() {
-  if (QParallelAnimationGroup* group = running_) {
-    running_ = nullptr;
-    group->stop();
-    group->deleteLater();
+  // Later: this may run inside the controller's own signal.
+  if (AnimationController* transition = std::exchange(transition_, nullptr)) {
+    transition->stop();
+    transition->deleteLater();
   }
   for (auto& page : leaving_) delete page.data();
   leaving_.clear();
@@ -127,7 +119,7 @@ void PageStack::showOnlyTop() {
 
 void PageStack::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (running_) return;  // the transition places its pages; they are fitted when it ends
+  if (transition_) return;  // the transition places its pages; they are fitted when it ends
   for (auto& page : pages_) {
     if (page) page->setGeometry(rect());
   }

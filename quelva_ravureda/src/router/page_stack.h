@@ -11,9 +11,10 @@
 #include <chrono>
 #include <vector>
 
-class QParallelAnimationGroup;
 
 namespace ravureda {
+
+class AnimationController;
 
 class PageStack final : public QWidget {
   Q_OBJECT
@@ -39,7 +40,7 @@ class PageStack final : public QWidget {
   [[nodiscard]] QWidget* page(qsizetype index) const { return pages_.at(static_cast<size_t>(index)); }
   [[nodiscard]] QWidget* topPage() const { return pages_.empty() ? nullptr : pages_.back().data(); }
   // A transition is running.
-  [[nodiscard]] bool isTransitioning() const { return running_ != nullptr; }
+  [[nodiscard]] bool isTransitioning() const { return transition_ != nullptr; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -52,7 +53,7 @@ class PageStack final : public QWidget {
   std::vector<QPointer<QWidget>> pages_;
   // Removed pages still shown while the running transition plays.
   std::vector<QPointer<QWidget>> leaving_;
-  QParallelAnimationGroup* running_ = nullptr;
+  AnimationController* transition_ = nullptr;
   bool animated_ = true;
 };
 

@@ -2,9 +2,9 @@
 
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/router/route_loading_overlay.h"
+#include "timing/clock.h"
 
 #include <QCoro/QCoroSignal>
-#include <QCoro/QCoroTimer>
 #include <QPointer>
 
 #include <exception>
@@ -12,7 +12,6 @@
 namespace ravureda {
 
 RouteGroups::RouteGroups(QObject* parent) : QObject(parent) {
-  wait_ = [](std::chrono::milliseconds delay) -> QCoro::Task<void> { co_await QCoro::sleepFor(delay); };
   log_ = [](const QString& line) { qCInfo(lcApp).noquote() << line; };
   overlayHost_ = [] { return static_cast<QWidget*>(nullptr); };
 }
@@ -37,7 +36,6 @@ void RouteGroups::addInitializer(RouteGroup group, std::function<void()> initial
 }
 
 void RouteGroups::setLoader(RouteGroup group, Loader loader) { entry(group).loader = std::move(loader); }
-void RouteGroups::setWait(Wait wait) { wait_ = std::move(wait); }
 void RouteGroups::setLog(Log log) { log_ = std::move(log); }
 void RouteGroups::setOverlayHost(OverlayHost host) { overlayHost_ = std::move(host); }
 
@@ -99,7 +97,7 @@ QCoro::Task<void> RouteGroups::loadWithOverlay(RouteGroup group) {
              .arg(kTries)
              .arg(kRetryDelay.count())
              .arg(failureText));
-    co_await wait_(kRetryDelay);
+    co_await timing::clock().sleep(kRetryDelay);
     if (!self) std::rethrow_exception(failure);
   }
 

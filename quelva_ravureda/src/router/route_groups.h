@@ -34,7 +34,6 @@ class RouteGroups final : public QObject {
 
  public:
   using Loader = std::function<QCoro::Task<void>()>;
-  using Wait = std::function<QCoro::Task<void>(std::chrono::milliseconds)>;
   using Log = std::function<void(const QString&)>;
   using OverlayHost = std::function<QWidget*()>;
 
@@ -49,8 +48,7 @@ class RouteGroups final : public QObject {
   void addInitializer(RouteGroup group, std::function<void()> initializer);
   // Replaces how `group` loads (the default runs its initialisers).
   void setLoader(RouteGroup group, Loader loader);
-  // Defaults: a timer; qInfo; no window (no overlay).
-  void setWait(Wait wait);
+  // Defaults: qInfo; no window (no overlay).
   void setLog(Log log);
   void setOverlayHost(OverlayHost host);
 
@@ -78,7 +76,6 @@ class RouteGroups final : public QObject {
   Entry& entry(RouteGroup group);
 
   std::map<RouteGroup, Entry> entries_;
-  Wait wait_;
   Log log_;
   OverlayHost overlayHost_;
 };

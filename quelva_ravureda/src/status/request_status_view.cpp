@@ -10,7 +10,6 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QTimer>
 #include <QToolButton>
 
 namespace ravureda {
@@ -66,7 +65,7 @@ QString operationStatisticsLines(const OperationCounts& counts) {
 }
 
 RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
-    : QWidget(parent), monitor_(monitor), refresh_(new QTimer(this)) {
+    : QWidget(parent), monitor_(monitor) {
   setObjectName(QStringLiteral("requestStatusView"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -88,9 +87,7 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
   latestError_->hide();
 
   connect(&monitor_, &StatusMonitor::notifications, this, &RequestStatusView::showNotification);
-  refresh_->setInterval(5s);
-  connect(refresh_, &QTimer::timeout, this, &RequestStatusView::refreshCounts);
-  refresh_->start();
+  refresh_ = timing::clock().repeating(5s, this, [this] { refreshCounts(); });
 
   connect(environment_, &QToolButton::clicked, this, [this] {
     using namespace SnackbarContextX;
@@ -124,8 +121,6 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &RequestStatusView::retranslate);
   retranslate();
 }
-
-void RequestStatusView::setRefreshInterval(std::chrono::milliseconds interval) { refresh_->start(interval); }
 
 void RequestStatusView::retranslate() {
   const auto& texts = LocaleSettings::instance().currentTranslations().statusBar();

@@ -4,6 +4,7 @@
 // They read the StatusMonitor they are given.
 
 #include "quelva/core/date_time.h"
+#include "timing/clock.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -13,7 +14,6 @@
 
 class QLabel;
 class QToolButton;
-class QTimer;
 
 namespace ravureda {
 
@@ -34,8 +34,6 @@ class RequestStatusView final : public QWidget {
  public:
   explicit RequestStatusView(StatusMonitor& monitor, QWidget* parent = nullptr);
 
-  // How often the counts are read again (5 s).
-  void setRefreshInterval(std::chrono::milliseconds interval);
   // Runs instead of opening the feedback dialog (tests).
   void setReportAction(std::function<void()> action) { reportAction_ = std::move(action); }
 
@@ -49,7 +47,8 @@ class RequestStatusView final : public QWidget {
   void retranslate();
 
   StatusMonitor& monitor_;
-  QTimer* refresh_;
+  // Every 5 s the counts and the age of the latest failure are read again.
+  timing::Timer refresh_;
   QToolButton* environment_;
   QWidget* errorDivider_;
   QToolButton* latestError_;

@@ -2,11 +2,11 @@
 
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/updater/self_update_facility.h"
+#include "timing/clock.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QPointer>
-#include <QTimer>
 
 namespace ravureda {
 
@@ -84,12 +84,9 @@ QCoro::Task<void> DesktopUpdateCoordinator::startDownload() {
   // The facility settles the wait through its change notifications; its own
   // failure settles it too. Either may come before the wait begins.
   runDownload(pending);
-  QTimer timer;
-  timer.setSingleShot(true);
-  connect(&timer, &QTimer::timeout, this, [this, pending] {
+  const timing::Timer limit = timing::clock().singleShot(kDownloadLimit, this, [this, pending] {
     if (pending_ == pending) settle(QStringLiteral("Desktop update download timed out"));
   });
-  timer.start(downloadLimit_);
   if (!pending->settled) co_await qCoro(this, &DesktopUpdateCoordinator::downloadSettled);
   if (!self) co_return;
   if (pending_ == pending) pending_.reset();

@@ -35,14 +35,11 @@ class DesktopUpdateCoordinator final : public QObject {
 
   QCoro::Task<void> checkForRemoteUpdate();
   // Does nothing when no update is needed. Waits for the facility to report
-  // the download finished, at most downloadLimit.
+  // the download finished, at most kDownloadLimit.
   QCoro::Task<void> startDownload();
   // Puts the downloaded files in place and restarts; a failure becomes
   // lastError.
   void restartApp();
-
-  // Tests shorten the download limit.
-  void setDownloadLimit(std::chrono::milliseconds limit) { downloadLimit_ = limit; }
 
  signals:
   void changed();
@@ -58,7 +55,6 @@ class DesktopUpdateCoordinator final : public QObject {
 
   std::unique_ptr<SelfUpdateFacility> facility_;
   std::optional<QString> lastError_;
-  std::chrono::milliseconds downloadLimit_ = kDownloadLimit;
   // The pending completion of a download; none when no download waits.
   struct Pending {
     bool settled = false;

@@ -1,8 +1,6 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 
 #include <QPointF>
-#include <QTimer>
-#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -20,55 +18,79 @@ QEasingCurve easeInOutCurve() { return cubicBezierCurve(0.42, 0, 0.58, 1); }
 QEasingCurve easeInOutCubicCurve() { return cubicBezierCurve(0.645, 0.045, 0.355, 1); }
 QEasingCurve easeOutCubicCurve() { return cubicBezierCurve(0.215, 0.61, 0.355, 1); }
 
+namespace {
+constexpr std::chrono::milliseconds kFrameInterval{16};
+}  // namespace
+
 AnimationController::AnimationController(std::chrono::milliseconds duration, QObject* parent)
-    : QObject(parent), duration_(duration), animation_(new QVariantAnimation(this)) {
-  connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-    if (animation_->state() != QAbstractAnimation::Running) return;
-    value_ = v.toDouble();
-    emit valueChanged(value_);
-  });
-  connect(animation_, &QVariantAnimation::finished, this, [this] {
-    value_ = animation_->endValue().toDouble();
-    emit valueChanged(value_);
-    status_ = value_ >= 1 ? Status::completed : value_ <= 0 ? Status::dismissed : status_;
-    emit finished(status_);
-  });
+    : QObject(parent), duration_(duration) {}
+
+AnimationController::~AnimationController() = default;
+
+bool AnimationController::isAnimating() const { return frame_.isActive(); }
+
+double AnimationController::value() const {
+  if (!frame_.isActive()) return value_;
+  const auto passed = timing::clock().steadyNow() - start_;
+  const double progress =
+      std::min(1.0, std::chrono::duration<double>(passed) / std::chrono::duration<double>(length_));
+  return from_ + (to_ - from_) * progress;
 }
 
-AnimationController::~AnimationController() { animation_->stop(); }
-
-bool AnimationController::isAnimating() const { return animation_->state() == QAbstractAnimation::Running; }
-
 void AnimationController::forward() {
-  run(1, std::chrono::milliseconds(std::lround(duration_.count() * (1 - value_))), Status::forward);
+  run(1, std::chrono::milliseconds(std::lround(duration_.count() * (1 - value()))), Status::forward);
 }
 
 void AnimationController::reverse() {
-  run(0, std::chrono::milliseconds(std::lround(duration_.count() * value_)), Status::reverse);
+  run(0, std::chrono::milliseconds(std::lround(duration_.count() * value())), Status::reverse);
 }
 
 void AnimationController::animateTo(double target, std::chrono::milliseconds duration) {
-  run(std::clamp(target, 0.0, 1.0), duration, target >= value_ ? Status::forward : Status::reverse);
+  run(std::clamp(target, 0.0, 1.0), duration, target >= value() ? Status::forward : Status::reverse);
 }
 
 void AnimationController::run(double target, std::chrono::milliseconds duration, Status direction) {
-  animation_->stop();
+  value_ = value();
   status_ = direction;
-  animation_->setStartValue(value_);
-  animation_->setEndValue(target);
-  // A zero-length QVariantAnimation finishes inside start(); keep the report
-  // asynchronous so listeners attached after the call still hear it.
-  animation_->setDuration(static_cast<int>(std::max<qint64>(1, duration.count())));
-  animation_->start();
+  from_ = value_;
+  to_ = target;
+  start_ = timing::clock().steadyNow();
+  // A run of no length still ends on the clock, so that listeners attached
+  // after the call hear it.
+  length_ = std::max(duration, std::chrono::milliseconds(1));
+  nextFrame();
+}
+
+void AnimationController::nextFrame() {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(start_ + length_ - timing::clock().steadyNow());
+  frame_ = timing::clock().singleShot(std::clamp(left, std::chrono::milliseconds(0), kFrameInterval), this,
+                                      [this] { onFrame(); });
+}
+
+void AnimationController::onFrame() {
+  if (timing::clock().steadyNow() - start_ >= length_) {
+    value_ = to_;
+    emit valueChanged(value_);
+    status_ = value_ >= 1 ? Status::completed : value_ <= 0 ? Status::dismissed : status_;
+    emit finished(status_);
+    return;
+  }
+  // Scheduled before the signal: a listener may stop or restart the run.
+  nextFrame();
+  value_ = value();
+  emit valueChanged(value_);
 }
 
 void AnimationController::setValue(double value) {
-  animation_->stop();
+  frame_.cancel();
   value_ = std::clamp(value, 0.0, 1.0);
   status_ = value_ >= 1 ? Status::completed : Status::dismissed;
   emit valueChanged(value_);
 }
 
-void AnimationController::stop() { animation_->stop(); }
+void AnimationController::stop() {
+  value_ = value();
+  frame_.cancel();
+}
 
 }  // namespace ravureda

@@ -2,14 +2,17 @@
 // A value from 0 to 1 that runs forward or backward over a duration, for the
 // views that animate several properties from one clock (the snack bars, the
 // animated logo). Easing is applied by the reader, so one controller can feed
-// several curves.
+// several curves. Frames come from the process clock (timing/clock.h) about
+// every 16 ms, the last one exactly at the end of the run, and the value
+// follows the time that has passed, so a busy event loop skips frames but
+// never stretches a run.
+
+#include "timing/clock.h"
 
 #include <QEasingCurve>
 #include <QObject>
 
 #include <chrono>
-
-class QVariantAnimation;
 
 namespace ravureda {
 
@@ -30,21 +33,23 @@ class AnimationController final : public QObject {
   explicit AnimationController(std::chrono::milliseconds duration, QObject* parent = nullptr);
   ~AnimationController() override;
 
-  [[nodiscard]] double value() const { return value_; }
+  // Where the run stands at this moment on the clock, between frames too.
+  [[nodiscard]] double value() const;
   [[nodiscard]] Status status() const { return status_; }
   [[nodiscard]] bool isAnimating() const;
   [[nodiscard]] std::chrono::milliseconds duration() const { return duration_; }
   void setDuration(std::chrono::milliseconds duration) { duration_ = duration; }
 
   // Runs from the current value to 1 (forward) or 0 (reverse) over the part
-  // of the duration that is left; a controller already there finishes at once
-  // (in a later turn of the event loop, as a run would).
+  // of the duration that is left; a controller already there finishes after
+  // a millisecond, never inside the call.
   void forward();
   void reverse();
   // Runs to `target` over `duration` exactly.
   void animateTo(double target, std::chrono::milliseconds duration);
   // Jumps; stops a run without reporting it finished.
   void setValue(double value);
+  // Stops where the run stands, without reporting it finished.
   void stop();
 
  signals:
@@ -55,11 +60,18 @@ class AnimationController final : public QObject {
 
  private:
   void run(double target, std::chrono::milliseconds duration, Status direction);
+  void nextFrame();
+  void onFrame();
 
   std::chrono::milliseconds duration_;
   double value_ = 0;
   Status status_ = Status::dismissed;
-  QVariantAnimation* animation_;
+  // The run under way: from `from_` at `start_` to `to_` after `length_`.
+  double from_ = 0;
+  double to_ = 0;
+  timing::SteadyTime start_{};
+  std::chrono::milliseconds length_{0};
+  timing::Timer frame_;
 };
 
 }  // namespace ravureda

@@ -10,6 +10,8 @@
 namespace ravureda {
 namespace {
 constexpr double kStrokeFactor = 0.4;
+constexpr std::chrono::milliseconds kFadeDuration{500};
+constexpr std::chrono::milliseconds kPauseDuration{200};
 }  // namespace
 
 QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> progress)
@@ -18,7 +20,7 @@ QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> pr
       draw_(new AnimationController(stepDuration_, this)),
       erase_(new AnimationController(stepDuration_, this)),
       progressController_(new AnimationController(stepDuration_, this)),
-      fade_(new AnimationController(std::chrono::milliseconds(500), this)) {
+      fade_(new AnimationController(kFadeDuration, this)) {
   setObjectName(QStringLiteral("quelvaAnimatedLogo"));
   setAttribute(Qt::WA_TranslucentBackground);
   for (AnimationController* c : {draw_, erase_, progressController_, fade_})
@@ -32,7 +34,7 @@ QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> pr
     if (status != AnimationController::Status::completed || progress_) return;
     holding_ = true;
     setPhase(Phase::holding);
-    QTimer::singleShot(holdDuration_, this, [this, generation = generation_] {
+    hold_ = timing::clock().singleShot(holdDuration_, this, [this, generation = generation_] {
       if (generation != generation_ || !holding_) return;
       holding_ = false;
       erasing_ = true;
@@ -48,7 +50,7 @@ QuelvaAnimatedLogo::QuelvaAnimatedLogo(QWidget* parent, std::optional<double> pr
       draw_->setValue(0);
       erase_->setValue(0);
       setPhase(Phase::pausing);
-      QTimer::singleShot(pauseDuration_, this, [this, generation = generation_] {
+      pause_ = timing::clock().singleShot(kPauseDuration, this, [this, generation = generation_] {
         if (generation != generation_) return;
         setPhase(Phase::fadingIn);
         runFade(true, [this] {
@@ -121,11 +123,6 @@ void QuelvaAnimatedLogo::setColor(std::optional<QColor> color) {
 void QuelvaAnimatedLogo::setTrackColor(const QColor& color) {
   trackColor_ = color;
   update();
-}
-
-void QuelvaAnimatedLogo::setLoopTimings(std::chrono::milliseconds fade, std::chrono::milliseconds pause) {
-  fade_->setDuration(fade);
-  pauseDuration_ = pause;
 }
 
 void QuelvaAnimatedLogo::setStepDuration(std::chrono::milliseconds duration) {

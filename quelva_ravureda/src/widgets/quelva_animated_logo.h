@@ -6,6 +6,7 @@
 // fraction and moves smoothly to each new value.
 
 #include "quelva_ravureda/src/widgets/quelva_logo.h"
+#include "timing/clock.h"
 
 #include <QColor>
 #include <QWidget>
@@ -41,8 +42,6 @@ class QuelvaAnimatedLogo final : public QWidget {
   // Absent: the loop. Present: traced to that fraction (clamped to 0 .. 1).
   void setProgress(std::optional<double> progress);
   [[nodiscard]] std::optional<double> progress() const { return progress_; }
-  // The fade (500 ms) and the pause between rounds (200 ms); tests shorten them.
-  void setLoopTimings(std::chrono::milliseconds fade, std::chrono::milliseconds pause);
 
   [[nodiscard]] Phase phase() const;
   // What the moving logo shows at this moment.
@@ -73,7 +72,6 @@ class QuelvaAnimatedLogo final : public QWidget {
   std::optional<QColor> color_;
   std::chrono::milliseconds stepDuration_{500};
   std::chrono::milliseconds holdDuration_{500};
-  std::chrono::milliseconds pauseDuration_{200};
   QColor trackColor_ = QColor::fromRgba(0x496D6D6D);
   std::optional<double> progress_;
 
@@ -90,6 +88,9 @@ class QuelvaAnimatedLogo final : public QWidget {
   // continuations of an earlier one start nothing.
   quint64 generation_ = 0;
   std::function<void()> afterFade_;
+  // The hold before the erase, and the pause between rounds.
+  timing::Timer hold_;
+  timing::Timer pause_;
 };
 
 }  // namespace ravureda

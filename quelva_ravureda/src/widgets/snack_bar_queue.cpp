@@ -84,7 +84,7 @@ void SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
 }
 
 void SnackBarQueue::insert(QWidget* overlay, const SnackBarItem& item) {
-  auto* view = new SnackBarView(overlay, item, theme(), timeScale_, [this](SnackBarView* v) { onDismissed(v); });
+  auto* view = new SnackBarView(overlay, item, theme(), [this](SnackBarView* v) { onDismissed(v); });
   current_ = view;
   emit snackBarShown(view);
 }

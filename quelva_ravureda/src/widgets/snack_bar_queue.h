@@ -95,10 +95,6 @@ class SnackBarQueue final : public QObject {
   [[nodiscard]] qsizetype size() const { return queue_.size(); }
   [[nodiscard]] SnackBarView* current() const;
 
-  // Multiplies every duration and animation, so tests run in milliseconds.
-  void setTimeScale(double scale) { timeScale_ = scale; }
-  [[nodiscard]] double timeScale() const { return timeScale_; }
-
   // Where the current theme comes from; by default the light theme of the
   // brand colour.
   void setThemeSource(std::function<std::optional<Theme>()> source) { themeSource_ = std::move(source); }
@@ -121,7 +117,6 @@ class SnackBarQueue final : public QObject {
   bool showing_ = false;
   QPointer<QWidget> overlay_;
   QPointer<QWidget> current_;  // the SnackBarView on screen
-  double timeScale_ = 1.0;
   std::function<std::optional<Theme>()> themeSource_;
 };
 

@@ -10,30 +10,20 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
 
 namespace ravureda {
-namespace {
 
-std::chrono::milliseconds scaled(std::chrono::milliseconds duration, double scale) {
-  return std::chrono::milliseconds(std::max<qint64>(1, std::llround(duration.count() * scale)));
-}
-
-}  // namespace
-
-SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& theme, double timeScale,
+SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& theme,
                            std::function<void(SnackBarView*)> onLeft)
     : QWidget(overlay),
       item_(std::move(item)),
       onLeft_(std::move(onLeft)),
-      timeScale_(timeScale),
-      controller_(new AnimationController(scaled(SnackBarQueue::kEnterDuration, timeScale), this)),
-      fade_(new QGraphicsOpacityEffect(this)),
-      timer_(new QTimer(this)) {
+      controller_(new AnimationController(SnackBarQueue::kEnterDuration, this)),
+      fade_(new QGraphicsOpacityEffect(this)) {
   setObjectName(QStringLiteral("snackBar"));
   setAttribute(Qt::WA_TranslucentBackground);
   const UiScale& scale = UiScale::instance();
@@ -87,16 +77,13 @@ SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& the
       onLeft(this);
     }
   });
-  timer_->setSingleShot(true);
-  connect(timer_, &QTimer::timeout, this, [this] {
-    if (!exiting_) startExit();
-  });
-
   relayout();
   show();
   raise();
   controller_->forward();
-  timer_->start(scaled(item_.duration, timeScale_));
+  stay_ = timing::clock().singleShot(item_.duration, this, [this] {
+    if (!exiting_) startExit();
+  });
 }
 
 SnackBarView::~SnackBarView() {
@@ -112,8 +99,8 @@ double SnackBarView::presence() const { return easeOutCubicCurve().valueForProgr
 void SnackBarView::startExit() {
   if (exiting_) return;
   exiting_ = true;
-  timer_->stop();
-  controller_->setDuration(scaled(SnackBarQueue::kExitDuration, timeScale_));
+  stay_.cancel();
+  controller_->setDuration(SnackBarQueue::kExitDuration);
   controller_->reverse();
 }
 

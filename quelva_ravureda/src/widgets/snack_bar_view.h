@@ -4,6 +4,7 @@
 // fades out along the same curve and reports that it has left.
 
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "timing/clock.h"
 
 #include <QWidget>
 
@@ -11,7 +12,6 @@
 
 class QGraphicsOpacityEffect;
 class QHBoxLayout;
-class QTimer;
 class QToolButton;
 class QPushButton;
 
@@ -24,8 +24,7 @@ class SnackBarView final : public QWidget {
 
  public:
   // `overlay` becomes the parent; `onLeft` runs once the exit has finished.
-  SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& theme, double timeScale,
-               std::function<void(SnackBarView*)> onLeft);
+  SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& theme, std::function<void(SnackBarView*)> onLeft);
   ~SnackBarView() override;
 
   [[nodiscard]] const SnackBarItem& item() const { return item_; }
@@ -52,11 +51,11 @@ class SnackBarView final : public QWidget {
 
   SnackBarItem item_;
   std::function<void(SnackBarView*)> onLeft_;
-  double timeScale_;
   bool exiting_ = false;
   AnimationController* controller_;
   QGraphicsOpacityEffect* fade_;
-  QTimer* timer_;
+  // The item's duration on screen; it starts with the entry.
+  timing::Timer stay_;
   QWidget* content_ = nullptr;
   QPushButton* actionButton_ = nullptr;
   QToolButton* closeButton_ = nullptr;

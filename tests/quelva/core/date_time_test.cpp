@@ -1,6 +1,7 @@
 #include "quelva/core/date_time.h"
 
 #include "quelva/core/format_error.h"
+#include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -67,13 +68,16 @@ TEST(DateTime, EqualityIncludesTheMark) {
   EXPECT_EQ(utc.toText(), "2024-03-01 00:00:00.000Z");
 }
 
-TEST(DateTime, NowComesFromTheInstalledClock) {
-  const DateTime fixed = DateTime::local(2025, 1, 2, 3, 4, 5);
+TEST(DateTime, NowComesFromTheProcessClockInLocalTime) {
+  const DateTime fixed = DateTime::utc(2025, 1, 2, 3, 4, 5, 6, 7);
   {
-    quelva::ScopedClock clock([&] { return fixed; });
-    EXPECT_EQ(DateTime::now(), fixed);
+    timing::TestClock clock;
+    clock.setWallTime(timing::WallTime(std::chrono::microseconds(fixed.microsecondsSinceEpoch())));
+    EXPECT_EQ(DateTime::now(), fixed.toLocal());
+    clock.advance(std::chrono::milliseconds(1500));
+    EXPECT_EQ(DateTime::now(), fixed.toLocal().addMicroseconds(1'500'000));
   }
-  EXPECT_NE(DateTime::now(), fixed);
+  EXPECT_NE(DateTime::now().toUtc(), fixed);
   EXPECT_FALSE(DateTime::now().isUtc());
 }
 

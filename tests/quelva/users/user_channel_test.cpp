@@ -95,8 +95,8 @@ TEST_F(UserChannelTest, SignoutLeavesTheChannelSoNoMessageRestoresASession) {
   runTask(repo_->signout());
   EXPECT_FALSE(server().subscriptions(kUid).contains(kChannel));
   EXPECT_TRUE(waitUntil([&] { return storage_->values().isEmpty(); }));
-  server().push(kChannel, userEvent("updated", "Ghost").raw());
-  test_support::spin(50ms);
+  // Nobody listens on it any more, so nothing can arrive.
+  EXPECT_EQ(server().push(kChannel, userEvent("updated", "Ghost").raw()), 0);
   EXPECT_FALSE(repo_->auth());
 }
 

@@ -2,8 +2,12 @@
 
 #include "quelva_ravureda/src/app/app_links_service.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/local_socket_leftover.h"
+#include "timing/test_clock.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,6 +45,45 @@ class AppLinkChannelTest : public ::testing::Test {
   QTemporaryDir dir_;
   const QString name_ = dir_.filePath(QStringLiteral("links"));
 };
+
+TEST_F(AppLinkChannelTest, WithNoProgramRunningTheHandOverFailsAtOnce) {
+  timing::TestClock clock;
+  const QString stale = dir_.filePath(QStringLiteral("stale"));
+  ASSERT_TRUE(test_support::leaveDeadLocalSocket(stale));
+  const struct {
+    const char* name;
+    QString path;
+  } rows[] = {{"no socket file", name_}, {"the socket file of a killed program", stale}};
+  for (const auto& row : rows) {
+    // Shared: a hand-over still waiting must not outlive what it writes to.
+    auto handedOver = std::make_shared<std::optional<bool>>();
+    [](QString name, std::shared_ptr<std::optional<bool>> result) -> QCoro::Task<void> {
+      const QUrl link(QStringLiteral("quelva://app.quelva.test/x"));
+      *result = co_await AppLinkChannel::handOver(std::move(name), link);
+    }(row.path, handedOver);
+    // Only work already posted runs: no time passes, real or on the clock.
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(handedOver->has_value()) << row.name << ": still waiting for its time-out";
+    EXPECT_FALSE(handedOver->value_or(false)) << row.name;
+    EXPECT_EQ(clock.pendingTimers(), 0u) << row.name;
+  }
+}
+
+TEST_F(AppLinkChannelTest, AProgramThatDoesNotAnswerHasUntilTheTimeOutOnTheClock) {
+  timing::TestClock clock;
+  QLocalServer silent;
+  ASSERT_TRUE(silent.listen(name_));
+  auto handedOver = std::make_shared<std::optional<bool>>();
+  [](QString name, std::shared_ptr<std::optional<bool>> result) -> QCoro::Task<void> {
+    *result = co_await AppLinkChannel::handOver(std::move(name), std::nullopt, 2s);
+  }(name_, handedOver);
+  clock.advance(2s - 1ms);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_FALSE(handedOver->has_value());
+  clock.advance(1ms);
+  ASSERT_TRUE(test_support::waitUntil([&] { return handedOver->has_value(); }));
+  EXPECT_FALSE(**handedOver);
+}
 
 TEST_F(AppLinkChannelTest, ALaterStartHandsItsLinkToTheRunningProgram) {
   AppLinkChannel running;

@@ -79,7 +79,7 @@ TEST(AppRootTest, LinksArrivingWhileRunningAreFollowedWhenTheyAreOurs) {
 
   f.links.deliver(QUrl(QStringLiteral("quelva://elsewhere.test/profile")));
   f.links.deliver(QUrl(QStringLiteral("https://app.quelva.test/profile")));
-  test_support::spin(30ms);
+  test_support::drainEvents();
   EXPECT_EQ(f.router.currentMatch().uri(), QStringLiteral("/stores/s1/orders?status=new"));
 }
 
@@ -87,9 +87,10 @@ TEST(AppRootTest, TheLaunchLinkIsFollowedAfterTheFirstFrame) {
   RootFixture f;
   f.links.setInitialLink(QUrl(QStringLiteral("quelva://app.quelva.test/stores/s1/orders")));
   f.build();
-  test_support::spin(30ms);
+  ASSERT_TRUE(test_support::waitUntil([&] { return f.router.currentMatch().uri().startsWith(QStringLiteral("/auth")); }));
+  test_support::drainEvents();
   // Not shown yet: the first location stands.
-  EXPECT_TRUE(f.router.currentMatch().uri().startsWith(QStringLiteral("/auth")));
+  EXPECT_EQ(f.router.currentMatch().uri(), QStringLiteral("/auth?form=signin&redirect=%2F"));
 
   f.root->show();
   // Signed out: the guard sends the link's location on to the sign-in form.

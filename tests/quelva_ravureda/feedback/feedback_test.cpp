@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "timing/test_clock.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -113,7 +114,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
     repository = std::make_unique<quelva::FeedbackRepository>(*client);
     storage = std::make_unique<quelva::StorageService>(*client);
     SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setTimeScale(0.0001);
+    clock.setWallTime(timing::WallTime(std::chrono::milliseconds(1700000000000)));
     window.resize(900, 760);
     window.show();
 
@@ -136,11 +137,9 @@ class FeedbackTest : public test_support::FakePlatformTest {
       QStringList result = picked;
       co_return result;
     };
-    services.nowMilliseconds = [] { return qint64(1700000000000); };
   }
   void TearDown() override {
     SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setTimeScale(1.0);
     FakePlatformTest::TearDown();
   }
 
@@ -194,6 +193,13 @@ class FeedbackTest : public test_support::FakePlatformTest {
     });
   }
 
+  // Snack bars keep their real durations: the test clock moves them on, a
+  // second at a time, until `count` have been shown.
+  void showSnackBars(qsizetype count) {
+    for (int second = 0; second < 120 && snackTexts.size() < count; ++second) clock.advance(1s);
+  }
+
+  timing::TestClock clock;
   QWidget window;
   std::unique_ptr<quelva::HttpClient> client;
   std::unique_ptr<quelva::FeedbackRepository> repository;
@@ -234,7 +240,8 @@ TEST_F(FeedbackTest, ASubmissionUploadsTheScreenshotThenCreatesTheFeedback) {
   // The screenshot is stored where its address says.
   EXPECT_EQ(runTask(client->get(attachments.at(0).toString())).body(), pngOf(Qt::blue));
   // Loading first; the thanks only once it has left.
-  ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
+  showSnackBars(2);
+  ASSERT_EQ(snackTexts.size(), 2);
   EXPECT_EQ(snackTexts.at(0), u"جارٍ إرسال الملاحظات...");
   EXPECT_EQ(snackTexts.at(1), u"شكراً لك على ملاحظاتك! سنقوم بمراجعتها قريباً.") << snackTexts.at(1).toStdString();
 }
@@ -266,7 +273,8 @@ TEST_F(FeedbackTest, AFailedCreateIsReportedAndKeepsTheDialogWithEverythingInIt)
   EXPECT_TRUE(opened.dialog->screenshot().has_value());
   EXPECT_TRUE(opened.dialog->submitButton()->isEnabled());
   EXPECT_EQ(opened.dialog->submitError()->text(), u"فشل في إرسال الملاحظات");
-  ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
+  showSnackBars(2);
+  ASSERT_EQ(snackTexts.size(), 2);
   EXPECT_TRUE(snackTexts.at(1).startsWith(u"فشل في إرسال الملاحظات: ")) << snackTexts.at(1).toStdString();
 
   // Sending again once the platform answers closes it.
@@ -360,7 +368,8 @@ TEST_F(FeedbackTest, AFailedActionIsReportedAndChangesNothing) {
   opened.dialog->addFiles();
   settle(opened.bloc);
   EXPECT_EQ(opened.dialog->attachments(), QStringList{picture});
-  ASSERT_TRUE(waitUntil([&] { return snackTexts.size() == 2; }, 3s));
+  showSnackBars(2);
+  ASSERT_EQ(snackTexts.size(), 2);
   EXPECT_TRUE(snackTexts.at(0).startsWith(u"فشل في تحميل الصورة المعدلة: ")) << snackTexts.at(0).toStdString();
   EXPECT_EQ(snackTexts.at(1), u"فشل في إضافة المرفق: no file chooser");
 }
@@ -398,7 +407,6 @@ TEST_F(FeedbackTest, TheDialogShowsTheScreenshotWithItsButtonsAtTheTopRight) {
 
 TEST_F(FeedbackTest, TheStatusStripOpensTheDialogWithAScreenshotOfTheWholeArea) {
   auto* wrapper = new ScreenshotFeedbackWrapper(services, &window);
-  wrapper->setCaptureDelay(1ms);
   wrapper->resize(300, 200);
   auto* strip = new QPushButton(QStringLiteral("report"), wrapper->content());
   wrapper->show();
@@ -408,6 +416,7 @@ TEST_F(FeedbackTest, TheStatusStripOpensTheDialogWithAScreenshotOfTheWholeArea) 
     co_await ScreenshotFeedbackHelper::showFeedbackDialog(from);
     *finished = true;
   }(strip, &done);
+  clock.advance(100ms);  // the pause that lets the status strip repaint before the picture
   ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<FeedbackDialog*>()) != nullptr; }, 2s));
   ASSERT_TRUE(dialog->screenshot().has_value());
   QImage shot;

@@ -111,7 +111,7 @@ TEST(LocaleSettings, FollowsTheDeviceOnlyWhileTheFlagIsOn) {
   runTask(settings.setLocale(AppLocale::fr));  // a choice of the user ends following
   EXPECT_FALSE(settings.followsDevice());
   settings.deviceLocalesChanged({"en-US"});
-  test_support::spin(std::chrono::milliseconds(20));
+  test_support::drainEvents();
   EXPECT_EQ(settings.currentLocale(), AppLocale::fr);
 }
 

@@ -32,7 +32,8 @@ quelva::PopupConfig popup(const char* image, PopupStrategy strategy,
 }
 
 // A handler over the program's router, a store in a temporary folder, a
-// window that can be made to vanish, and delays of a millisecond.
+// window that can be made to vanish, and the router fixture's test clock
+// standing at kNow.
 struct HandlerFixture : router_testing::RouterFixture {
   QTemporaryDir dir;
   std::unique_ptr<PreferencesStore> store = std::make_unique<PreferencesStore>(dir.filePath(QStringLiteral("p.ini")));
@@ -43,6 +44,7 @@ struct HandlerFixture : router_testing::RouterFixture {
   std::unique_ptr<ConfigHandler> handler;
 
   HandlerFixture() {
+    clock.setWallTime(timing::WallTime(std::chrono::milliseconds(kNow)));
     signInAsOwner();
     window.resize(640, 480);
     window.show();
@@ -51,7 +53,6 @@ struct HandlerFixture : router_testing::RouterFixture {
   void start(QList<quelva::PopupConfig> popups) {
     ConfigHandlerEnvironment env;
     env.navigator = [this]() -> QWidget* { return windowReady ? &window : nullptr; };
-    env.nowMs = [] { return kNow; };
     env.popupActions.openExternal = [this](const QUrl& url) {
       opened.append(url.toString());
       return true;
@@ -61,7 +62,6 @@ struct HandlerFixture : router_testing::RouterFixture {
       image.fill(Qt::darkGreen);
       co_return image;
     };
-    env.timings = {1ms, 10, 1ms, 5, 1ms, 1ms};
     handler = std::make_unique<ConfigHandler>(provider, *store, router, std::move(env));
     auto config = std::make_shared<quelva::AppConfig>();
     config->popups = std::move(popups);
@@ -72,9 +72,9 @@ struct HandlerFixture : router_testing::RouterFixture {
     waitUntil([&] { return handler->currentPopup() && handler->currentPopup()->isVisible(); }, 2s);
     return handler->currentPopup();
   }
-  // No popup within a short while (every delay here is a millisecond).
+  // No popup, even once every retry of the check has run out.
   bool staysWithoutPopup() {
-    test_support::spin(60ms);
+    clock.advance(ConfigHandler::kCheckRetryDelay * (ConfigHandler::kCheckRetries + 1));
     return handler->currentPopup() == nullptr;
   }
   void closeWithoutAction(PopupDialog* dialog) { dialog->closeButton()->click(); }
@@ -116,6 +116,9 @@ TEST(ConfigHandlerTest, NextPopupFollowsACloseButNotATapWhoseRouteActionNavigate
     PopupDialog* first = f.waitForPopup();
     ASSERT_NE(first, nullptr);
     f.closeWithoutAction(first);
+    f.clock.advance(ConfigHandler::kNextPopupDelay - 1ms);
+    EXPECT_EQ(f.handler->currentPopup(), nullptr);
+    f.clock.advance(1ms);
     // The first may be gone and its memory reused: tell them apart by image.
     EXPECT_TRUE(waitUntil([&] {
       return f.handler->currentPopup() && f.handler->currentPopup()->popup().imageUrl == u"https://cdn.dz/2.webp";
@@ -167,7 +170,7 @@ TEST(ConfigHandlerTest, APopupThatFoundNoWindowDoesNotCountAsShown) {
   f.windowReady = false;
   f.go(QStringLiteral("/stores/s1/orders"));
   f.start({popup("https://cdn.dz/once.webp", PopupStrategy::once)});
-  test_support::spin(100ms);  // every retry of the check runs out
+  EXPECT_TRUE(f.staysWithoutPopup());
   EXPECT_FALSE(f.store->contains(kPopupLastShown.with(QStringLiteral("https://cdn.dz/once.webp"))));
   EXPECT_TRUE(f.handler->shownThisRun().isEmpty());
 

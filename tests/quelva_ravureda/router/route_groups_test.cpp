@@ -46,20 +46,31 @@ TEST(RouteGroupsTest, AGroupLoadsOnceAndItsInitialisersRunThen) {
   EXPECT_FALSE(fixture.groups.isLoaded(RouteGroup::Shipping));
 }
 
-TEST(RouteGroupsTest, TwoFailuresAreRetriedWithTheirLinesAndWaits) {
+TEST(RouteGroupsTest, TwoFailuresAreRetriedEightHundredMillisecondsApartWithTheirLines) {
   RouterFixture fixture;
   fixture.signInAsOwner();
   int calls = 0;
   fixture.groups.setLoader(RouteGroup::Statistics, failing<RouteGroupLoadError>(2, calls));
 
-  fixture.go(QStringLiteral("/stores/s1/statistics"));
-  EXPECT_FALSE(fixture.router.currentMatch().error);
+  bool done = false;
+  auto navigation = [](Router& router, bool& done) -> QCoro::Task<void> {
+    co_await router.navigate(Router::Mode::Go, QStringLiteral("/stores/s1/statistics"));
+    done = true;
+  }(fixture.router, done);
+  fixture.clock.advance(0ms);
+  for (int tried = 1; tried <= 2; ++tried) {
+    EXPECT_EQ(calls, tried);
+    fixture.clock.advance(799ms);
+    EXPECT_EQ(calls, tried) << "try " << tried + 1 << " came early";
+    fixture.clock.advance(1ms);
+  }
   EXPECT_EQ(calls, 3);
+  ASSERT_TRUE(test_support::waitUntil([&] { return done; }));
+  EXPECT_FALSE(fixture.router.currentMatch().error);
   EXPECT_EQ(fixture.log, (QStringList{
                              "[router] RouteGroupLoadError (attempt 1/3), retrying in 800ms: chunk 1 missing",
                              "[router] RouteGroupLoadError (attempt 2/3), retrying in 800ms: chunk 2 missing",
                          }));
-  EXPECT_EQ(fixture.waits, (std::vector<std::chrono::milliseconds>{800ms, 800ms}));
 }
 
 TEST(RouteGroupsTest, ThreeFailuresReachTheRouterAndTheNextEntryStartsAgain) {
@@ -68,7 +79,7 @@ TEST(RouteGroupsTest, ThreeFailuresReachTheRouterAndTheNextEntryStartsAgain) {
   int calls = 0;
   fixture.groups.setLoader(RouteGroup::Media, failing<RouteGroupLoadError>(3, calls));
 
-  fixture.go(QStringLiteral("/stores/s1/media"));
+  fixture.goThroughWaits(QStringLiteral("/stores/s1/media"));
   const RouteMatch& failed = fixture.router.currentMatch();
   ASSERT_TRUE(failed.error);
   EXPECT_EQ(failed.error->kind, RouterError::Kind::GroupLoad);
@@ -91,7 +102,7 @@ TEST(RouteGroupsTest, OtherErrorsFailAtOnceWithoutALine) {
   ASSERT_TRUE(fixture.router.currentMatch().error);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(fixture.log.isEmpty());
-  EXPECT_TRUE(fixture.waits.empty());
+  EXPECT_EQ(fixture.clock.pendingTimers(), 0u);
 }
 
 TEST(RouteGroupsTest, TheGroupLoadsBeforeASignedOutUserIsSentToSignIn) {

@@ -37,7 +37,7 @@ TEST(Router, RefreshThatStaysKeepsTheStack) {
   int changes = 0;
   QObject::connect(&fixture.router, &Router::locationChanged, [&] { ++changes; });
   fixture.session.signIn();  // another sign-in of the same owner: every guard lets them stay
-  test_support::spin(std::chrono::milliseconds(20));
+  test_support::drainEvents();
   EXPECT_EQ(changes, 0);
   EXPECT_EQ(fixture.router.stack().size(), 2u);
 }
@@ -101,8 +101,8 @@ TEST(Router, ALaterNavigationWinsOverOneStillLoading) {
   fixture.router.go(QStringLiteral("/profile"));
   fixture.go(QStringLiteral("/stores"));
   gate.open();
-  test_support::spin(std::chrono::milliseconds(20));
-  EXPECT_TRUE(fixture.groups.isLoaded(RouteGroup::Profile));
+  ASSERT_TRUE(waitUntil([&] { return fixture.groups.isLoaded(RouteGroup::Profile); }));
+  test_support::drainEvents();
   EXPECT_EQ(fixture.router.currentMatch().uri(), QStringLiteral("/stores"));
   EXPECT_EQ(fixture.router.stack().size(), 1u);
 }

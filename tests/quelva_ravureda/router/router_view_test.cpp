@@ -10,12 +10,12 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QProgressBar>
-#include <QPropertyAnimation>
 #include <gtest/gtest.h>
 
 namespace ravureda {
 namespace {
 
+using namespace std::chrono_literals;
 using router_testing::RouterFixture;
 
 struct ViewFixture : RouterFixture {
@@ -112,27 +112,32 @@ TEST(RouterViewTest, EnteringPageFadesAndSlidesUpForThreeHundredMilliseconds) {
   PageStack* stack = fixture.view.rootStack();
   ASSERT_TRUE(stack->isTransitioning());
   QWidget* entering = stack->topPage();
-  ASSERT_NE(qobject_cast<QGraphicsOpacityEffect*>(entering->graphicsEffect()), nullptr);
-  const auto animations = stack->findChildren<QPropertyAnimation*>();
-  ASSERT_EQ(animations.size(), 2);
-  for (QPropertyAnimation* animation : animations) {
-    EXPECT_EQ(animation->duration(), 300);
-    if (animation->propertyName() == "opacity") {
-      EXPECT_EQ(animation->startValue().toDouble(), 0.0);
-      EXPECT_EQ(animation->endValue().toDouble(), 1.0);
-    } else {
-      EXPECT_EQ(animation->propertyName(), QByteArray("pos"));
-      EXPECT_EQ(animation->startValue().toPoint(), QPoint(0, 180));  // 30 % of 600 below
-      EXPECT_EQ(animation->endValue().toPoint(), QPoint(0, 0));
-    }
-    EXPECT_LT(animation->easingCurve().valueForProgress(0.25), 0.5);  // ease-out: fast, then slow
-    EXPECT_GT(animation->easingCurve().valueForProgress(0.25), 0.3);
-  }
+  auto* fade = qobject_cast<QGraphicsOpacityEffect*>(entering->graphicsEffect());
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->opacity(), 0.0);
+  EXPECT_EQ(entering->pos(), QPoint(0, 180));  // 30 % of 600 below
+  // Ease-out, fast then slow: about a quarter of the time brings it more
+  // than a quarter but less than half of the way.
+  fixture.clock.advance(80ms);
+  EXPECT_GT(fade->opacity(), 0.3);
+  EXPECT_LT(fade->opacity(), 0.5);
+  EXPECT_GT(entering->pos().y(), 90);
+  EXPECT_LT(entering->pos().y(), 126);
   // The page beneath stays in place and visible until the new one has arrived.
   EXPECT_TRUE(stack->page(0)->isVisible());
   EXPECT_EQ(stack->page(0)->pos(), QPoint(0, 0));
 
-  // The next navigation ends the running transition at once.
+  fixture.clock.advance(PageStack::kTransition - 80ms - 1ms);
+  EXPECT_TRUE(stack->isTransitioning());
+  fixture.clock.advance(1ms);
+  EXPECT_FALSE(stack->isTransitioning());
+  EXPECT_EQ(entering->pos(), QPoint(0, 0));
+  EXPECT_EQ(entering->graphicsEffect(), nullptr);
+  EXPECT_FALSE(stack->page(0)->isVisible());
+
+  // The next navigation ends a running transition at once.
+  fixture.go(QStringLiteral("/stores"));
+  ASSERT_TRUE(stack->isTransitioning());
   fixture.view.setAnimationsEnabled(false);
   fixture.go(QStringLiteral("/tools/imageGen/gallery"));
   EXPECT_FALSE(stack->isTransitioning());
@@ -166,7 +171,8 @@ TEST(RouterViewTest, FailuresShowTheErrorPage) {
     throw RouteGroupLoadError("offline");
     co_return;
   });
-  fixture.go(QStringLiteral("/stores/s1/media"));
+  fixture.goThroughWaits(QStringLiteral("/stores/s1/media"));
+  EXPECT_EQ(calls, 3);
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("RouteErrorPage — /stores/s1/media"));
   auto* details = fixture.view.currentPage()->findChild<QLabel*>(QStringLiteral("placeholderArguments"));
   EXPECT_EQ(details->text(), QStringLiteral("kind=groupLoad, message=media_routes: offline"));

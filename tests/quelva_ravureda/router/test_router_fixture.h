@@ -1,18 +1,20 @@
 #pragma once
-// A router over the program's route table with an in-memory session and route
-// groups that load at once, wait no time and keep their log lines.
+// A router over the program's route table with an in-memory session, route
+// groups that load at once and keep their log lines, and a test clock.
 
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
 #include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 
 #include <QCoro/QCoroSignal>
 #include <QObject>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 #include <chrono>
-#include <vector>
+
 
 namespace ravureda::router_testing {
 
@@ -32,18 +34,15 @@ class Gate final : public QObject {
 };
 
 struct RouterFixture {
+  // First: it outlives every timer of the others.
+  timing::TestClock clock;
   TestSession session;
   RouteGroups groups;
   QStringList log;
-  std::vector<std::chrono::milliseconds> waits;
   Router router{session, groups};
 
   RouterFixture() {
     groups.setLog([this](const QString& line) { log.append(line); });
-    groups.setWait([this](std::chrono::milliseconds delay) -> QCoro::Task<void> {
-      waits.push_back(delay);
-      co_return;
-    });
   }
 
   // A signed-in user who owns store s1, the dashboard's store.
@@ -59,6 +58,18 @@ struct RouterFixture {
 
   void go(const QString& location, const QVariant& extra = {}) {
     test_support::runTask(router.navigate(Router::Mode::Go, location, extra));
+  }
+
+  // As go(), with the clock moved through every wait of the navigation (the
+  // retries of a group that fails to load).
+  void goThroughWaits(const QString& location) {
+    bool done = false;
+    [](Router& router, QString location, bool& done) -> QCoro::Task<void> {
+      co_await router.navigate(Router::Mode::Go, std::move(location));
+      done = true;
+    }(router, location, done);
+    for (int step = 0; step < 100 && !done; ++step) clock.advance(clock.nextDue().value_or(std::chrono::milliseconds(0)));
+    EXPECT_TRUE(done) << "the navigation to " << location.toStdString() << " did not end";
   }
 };
 

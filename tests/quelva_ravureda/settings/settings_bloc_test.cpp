@@ -4,8 +4,8 @@
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 #include "tests/quelva_ravureda/core/test_state_recorder.h"
 #include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 
-#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,12 +20,12 @@ using namespace std::chrono_literals;
 namespace keys = settings_preferences;
 
 // Records the switches; a switch to a locale listed in `textDelays` takes
-// that long, as loading English or French texts does on first use.
+// that long on the clock, as loading English or French texts does on first use.
 class RecordingLocales final : public SettingsLocaleTarget {
  public:
   QCoro::Task<void> switchTexts(QString textLocale) override {
     started << textLocale;
-    if (auto delay = textDelays.find(textLocale); delay != textDelays.end()) co_await QCoro::sleepFor(delay->second);
+    if (auto delay = textDelays.find(textLocale); delay != textDelays.end()) co_await timing::clock().sleep(delay->second);
     texts << textLocale;
   }
   QCoro::Task<void> switchFormatting(QString textLocale) override {
@@ -51,6 +51,7 @@ class SettingsBlocTest : public ::testing::Test {
   }
   SettingsState emitted(int index) const { return states_->at(index); }
 
+  timing::TestClock clock_;
   QTemporaryDir dir_;
   PreferencesStore store_{dir_.filePath(QStringLiteral("prefs.ini"))};
   RecordingLocales locales_;
@@ -182,6 +183,7 @@ TEST_F(SettingsBlocTest, QuickSeriesOfLanguageChangesEndsInTheLastOne) {
   bloc->add(settings_event::SetLocale{QStringLiteral("fr")});
   bloc->add(settings_event::SetLocale{QStringLiteral("en")});
   bloc->add(settings_event::ZoomChanged{1.1});
+  clock_.advance(80ms);
   settle(*bloc);
   EXPECT_EQ(locales_.texts, (QStringList{QStringLiteral("fr"), QStringLiteral("en")}));
   EXPECT_EQ(bloc->state().localeCode(), QStringLiteral("en"));
@@ -214,7 +216,9 @@ TEST_F(SettingsBlocTest, DestroyedWhileTextsLoadDoesNotTouchTheStore) {
     // in between, so the switch is still waiting however slow the machine is.
     ASSERT_TRUE(test_support::waitUntil([&] { return locales_.started.contains(QStringLiteral("fr")); }));
   }
-  test_support::spin(200ms);
+  clock_.advance(100ms);  // the texts are there now
+  test_support::drainEvents();
+  EXPECT_EQ(locales_.texts, QStringList{QStringLiteral("fr")});
   EXPECT_FALSE(store_.contains(keys::kLocale));
 }
 

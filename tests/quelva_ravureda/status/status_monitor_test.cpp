@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/status/status_monitor.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "timing/test_clock.h"
 
 #include <QSignalSpy>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 namespace ravureda {
 namespace {
 
+using namespace std::chrono_literals;
 using test_support::runTask;
 
 struct PathRow {
@@ -95,8 +97,8 @@ TEST(RequestStatusTexts, AgesAndCutMessages) {
 }
 
 TEST_F(StatusMonitorTest, TheStripShowsTheCountsAndTheLatestFailure) {
+  timing::TestClock clock;
   RequestStatusView view(*monitor);
-  view.setRefreshInterval(std::chrono::milliseconds(5));
   EXPECT_EQ(view.environmentItem()->text(), u"PROD (0 ops)");
   EXPECT_FALSE(view.latestErrorItem()->isVisibleTo(&view));
   runTask(client->get(QStringLiteral("/orders")));
@@ -104,9 +106,15 @@ TEST_F(StatusMonitorTest, TheStripShowsTheCountsAndTheLatestFailure) {
   EXPECT_THROW(runTask(client->get(QStringLiteral("/stores"))), quelva::HttpError);
   ASSERT_TRUE(test_support::waitUntil([&] { return view.latestErrorItem()->isVisibleTo(&view); }));
   EXPECT_EQ(view.latestErrorItem()->text(), u"Request failed with status ...");
-  EXPECT_TRUE(view.latestErrorItem()->toolTip().startsWith(u"Request failed with status code 404\n\nTime: "));
-  ASSERT_TRUE(test_support::waitUntil([&] { return view.environmentItem()->text() == u"PROD (1 ops)"; }));
+  EXPECT_EQ(view.latestErrorItem()->toolTip(), u"Request failed with status code 404\n\nTime: 0s ago");
+  EXPECT_EQ(view.environmentItem()->text(), u"PROD (1 ops)");
   EXPECT_EQ(view.environmentItem()->toolTip(), u"إحصائيات العمليات:\n• order: 1");
+
+  // The age is read again every 5 s.
+  clock.advance(5s - 1ms);
+  EXPECT_EQ(view.latestErrorItem()->toolTip(), u"Request failed with status code 404\n\nTime: 0s ago");
+  clock.advance(1ms);
+  EXPECT_EQ(view.latestErrorItem()->toolTip(), u"Request failed with status code 404\n\nTime: 5s ago");
 }
 
 }  // namespace

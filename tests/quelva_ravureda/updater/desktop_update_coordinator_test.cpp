@@ -2,8 +2,8 @@
 
 #include "quelva_ravureda/src/updater/self_update_facility.h"
 #include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -26,28 +26,44 @@ class ScriptedFacility final : public SelfUpdateFacility {
   }
   QCoro::Task<void> download() override {
     if (behaviour_ == Download::throws) throw std::runtime_error("bin/app: the update service answered 500");
-    if (behaviour_ == Download::finishesLater) QTimer::singleShot(5, this, [this] { setDownloadFinished(true); });
+    if (behaviour_ == Download::finishesLater)
+      finish_ = timing::clock().singleShot(5s, this, [this] { setDownloadFinished(true); });
     co_return;
   }
   void applyAndRestart() override { throw std::runtime_error("cannot put the new file in place"); }
 
  private:
   Download behaviour_;
+  timing::Timer finish_;
 };
 
-std::optional<QString> downloadError(ScriptedFacility::Download behaviour) {
-  DesktopUpdateCoordinator coordinator(std::make_unique<ScriptedFacility>(behaviour));
-  coordinator.setDownloadLimit(50ms);
-  test_support::runTask(coordinator.checkForRemoteUpdate());
-  EXPECT_TRUE(coordinator.hasRemoteUpdate());
-  test_support::runTask(coordinator.startDownload(), 2s);
-  return coordinator.lastError();
-}
-
 TEST(DesktopUpdateCoordinatorTest, ADownloadEndsByItsNotificationItsFailureOrTheTimeLimit) {
-  EXPECT_EQ(downloadError(ScriptedFacility::Download::finishesLater), std::nullopt);
-  EXPECT_EQ(downloadError(ScriptedFacility::Download::hangs), QStringLiteral("Desktop update download timed out"));
-  EXPECT_EQ(downloadError(ScriptedFacility::Download::throws), QStringLiteral("bin/app: the update service answered 500"));
+  using Download = ScriptedFacility::Download;
+  struct Row {
+    Download behaviour;
+    // How long the download runs on the clock.
+    std::chrono::milliseconds runs;
+    std::optional<QString> error;
+  };
+  const Row rows[] = {
+      {Download::finishesLater, 5s, std::nullopt},
+      {Download::hangs, DesktopUpdateCoordinator::kDownloadLimit, QStringLiteral("Desktop update download timed out")},
+      {Download::throws, 0ms, QStringLiteral("bin/app: the update service answered 500")},
+  };
+  for (const Row& row : rows) {
+    timing::TestClock clock;
+    DesktopUpdateCoordinator coordinator(std::make_unique<ScriptedFacility>(row.behaviour));
+    test_support::runTask(coordinator.checkForRemoteUpdate());
+    EXPECT_TRUE(coordinator.hasRemoteUpdate());
+    auto download = coordinator.startDownload();
+    if (row.runs > 0ms) {
+      clock.advance(row.runs - 1ms);
+      EXPECT_FALSE(download.isReady()) << row.runs.count();
+      clock.advance(1ms);
+    }
+    EXPECT_TRUE(test_support::waitUntil([&] { return download.isReady(); })) << row.runs.count();
+    EXPECT_EQ(coordinator.lastError(), row.error);
+  }
 }
 
 TEST(DesktopUpdateCoordinatorTest, AFailedRestartBecomesTheLastError) {

@@ -71,7 +71,6 @@ class UpdateFlowTest : public test_support::FakePlatformTest {
   bool startHandler(std::optional<qint64> force, QString whatsnew = {}) {
     ConfigHandlerEnvironment env;
     env.navigator = [this] { return &window_; };
-    env.timings = {1ms, 10, 1ms, 5, 1ms, 1ms};
     env.updates = services();
     handler_ = std::make_unique<ConfigHandler>(provider_, store_, router_.router, std::move(env));
     auto config = std::make_shared<quelva::AppConfig>();
@@ -146,7 +145,8 @@ TEST_F(UpdateFlowTest, NoNewerBuildMeansNoDialogAndTheDialogSaysSo) {
                                                                       {"platform", "macos"}}})}};
   server().overrideRoute("GET", QStringLiteral("/ravureda/app-archive.json"), fake_platform::Override::reply(200, manifest));
   EXPECT_FALSE(startHandler(130));
-  test_support::spin(30ms);
+  // A probe that found nothing schedules no dialog, however long the run goes on.
+  router_.clock.advance(1h);
   EXPECT_EQ(handler_->updateDialog(), nullptr);
 
   // Opened anyway (the service changed meanwhile), the dialog tells that

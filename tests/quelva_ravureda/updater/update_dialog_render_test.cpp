@@ -82,7 +82,6 @@ TEST_P(ShellDialogRenderTest, UpdateDialogDownloadingLaysOutInTheLocalesDirectio
   quelva::UpdateConfig rule;
   rule.whatsnew = QStringLiteral("**1.2.5**\n\n- Faster order lists\n- A clearer point of sale");
   auto* dialog = new MerchantDesktopUpdateDialog(&screen.window, rule, false, {}, services);
-  dialog->coordinator().setDownloadLimit(1h);
   dialog->open();
   dialog->runUpdate();
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog->isDownloading(); }));

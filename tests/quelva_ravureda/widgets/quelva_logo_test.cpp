@@ -1,6 +1,7 @@
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_logo.h"
-#include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 
 #include <QImage>
 #include <QPainter>
@@ -12,7 +13,6 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::waitUntil;
 
 // A leg painted into a transparent 60 by 100 picture.
 QImage paintLeg(const QuelvaLogoLegPainter& leg) {
@@ -103,63 +103,72 @@ TEST(QuelvaLogo, FactorsAreClampedAndTakenOfTheSmallerSide) {
   EXPECT_EQ(legs.second.color, QColor(Qt::red));
 }
 
-// The loop with every duration shortened.
-QuelvaAnimatedLogo* fastLogo(QWidget* parent, std::optional<double> progress = std::nullopt) {
-  auto* logo = new QuelvaAnimatedLogo(parent, progress);
-  logo->setStepDuration(20ms);
-  logo->setHoldDuration(20ms);
-  logo->setLoopTimings(20ms, 10ms);
-  return logo;
-}
-
-TEST(QuelvaAnimatedLogo, TheLoopRunsThroughItsPhasesInOrderAndStartsAgain) {
+TEST(QuelvaAnimatedLogo, OneRoundOfTheLoopLastsTwoPointSevenSeconds) {
+  timing::TestClock clock;
   QWidget parent;
-  QuelvaAnimatedLogo* logo = fastLogo(&parent);
-  QList<QuelvaAnimatedLogo::Phase> phases;
-  QObject::connect(logo, &QuelvaAnimatedLogo::phaseChanged, &parent, [&](auto p) { phases << p; });
+  auto* logo = new QuelvaAnimatedLogo(&parent);
   using P = QuelvaAnimatedLogo::Phase;
-  ASSERT_TRUE(waitUntil([&] { return phases.count(P::tracing) == 2; }, 3s));
-  const QList<P> round{P::tracing, P::holding, P::erasing, P::fadingOut, P::pausing, P::fadingIn, P::tracing};
-  ASSERT_GE(phases.size(), round.size());
-  EXPECT_EQ(phases.mid(phases.indexOf(P::tracing), round.size()), round);
+  // When each phase begins, with the usual durations.
+  const std::vector<std::pair<std::chrono::milliseconds, P>> timeline{
+      {500ms, P::tracing},  {1000ms, P::holding}, {1500ms, P::erasing}, {2000ms, P::fadingOut},
+      {2500ms, P::pausing}, {2700ms, P::fadingIn}, {3200ms, P::tracing}};
+  P previous = P::fadingIn;
+  std::chrono::milliseconds now{0};
+  for (const auto& [at, phase] : timeline) {
+    clock.advance(at - now - 1ms);
+    EXPECT_EQ(logo->phase(), previous) << "just before " << at.count() << " ms";
+    clock.advance(1ms);
+    EXPECT_EQ(logo->phase(), phase) << "at " << at.count() << " ms";
+    previous = phase;
+    now = at;
+  }
 }
 
 TEST(QuelvaAnimatedLogo, HoldingShowsTheWholeMarkAtFullWidth) {
+  timing::TestClock clock;
   QWidget parent;
-  QuelvaAnimatedLogo* logo = fastLogo(&parent);
+  auto* logo = new QuelvaAnimatedLogo(&parent);
   logo->setHoldDuration(2s);
-  ASSERT_TRUE(waitUntil([&] { return logo->phase() == QuelvaAnimatedLogo::Phase::holding; }, 3s));
+  clock.advance(1000ms);
+  ASSERT_EQ(logo->phase(), QuelvaAnimatedLogo::Phase::holding);
   EXPECT_DOUBLE_EQ(logo->pulseValue(), 1);
   EXPECT_DOUBLE_EQ(logo->startValue(), 0);
   EXPECT_NEAR(logo->endValue(), 1, 1e-9);
   EXPECT_NEAR(logo->movingLogo().strokeFactor, 0.4, 1e-9);
+  clock.advance(2s - 1ms);
+  EXPECT_EQ(logo->phase(), QuelvaAnimatedLogo::Phase::holding);
+  clock.advance(1ms);
+  EXPECT_EQ(logo->phase(), QuelvaAnimatedLogo::Phase::erasing);
 }
 
 TEST(QuelvaAnimatedLogo, RemovingItDuringTheHoldStartsNothing) {
+  timing::TestClock clock;
   auto parent = std::make_unique<QWidget>();
-  QuelvaAnimatedLogo* logo = fastLogo(parent.get());
-  ASSERT_TRUE(waitUntil([&] { return logo->phase() == QuelvaAnimatedLogo::Phase::holding; }, 3s));
+  auto* logo = new QuelvaAnimatedLogo(parent.get());
+  clock.advance(1000ms);
+  ASSERT_EQ(logo->phase(), QuelvaAnimatedLogo::Phase::holding);
   parent.reset();  // the pending erase must not touch the destroyed logo
-  test_support::spin(60ms);
-  SUCCEED();
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+  clock.advance(10s);
 }
 
 TEST(QuelvaAnimatedLogo, ProgressTracesToTheValueAndMovesBetweenValues) {
+  timing::TestClock clock;
   QWidget parent;
-  QuelvaAnimatedLogo* logo = fastLogo(&parent, 1.3);
-  ASSERT_TRUE(waitUntil([&] { return logo->progressValue() >= 1.0 - 1e-9; }, 2s));
+  auto* logo = new QuelvaAnimatedLogo(&parent, 1.3);
+  clock.advance(500ms);
+  EXPECT_NEAR(logo->progressValue(), 1.0, 1e-9);
   EXPECT_FALSE(logo->movingLogo().reversed);
   EXPECT_NEAR(logo->movingLogo().end, 1.0, 1e-9);  // 1.3 shows the whole mark
 
-  logo->setStepDuration(200ms);
   logo->setProgress(0.2);
-  ASSERT_TRUE(waitUntil([&] { return std::abs(logo->progressValue() - 0.2) < 1e-9; }, 2s));
+  clock.advance(500ms);
+  EXPECT_NEAR(logo->progressValue(), 0.2, 1e-9);
   logo->setProgress(0.6);
-  test_support::spin(100ms);
-  const double midway = logo->progressValue();
-  EXPECT_GT(midway, 0.2);
-  EXPECT_LT(midway, 0.6);
-  ASSERT_TRUE(waitUntil([&] { return std::abs(logo->progressValue() - 0.6) < 1e-9; }, 2s));
+  clock.advance(250ms);
+  EXPECT_NEAR(logo->progressValue(), 0.2 + 0.4 * easeInOutCubicCurve().valueForProgress(0.5), 1e-9);
+  clock.advance(250ms);
+  EXPECT_NEAR(logo->progressValue(), 0.6, 1e-9);
   // The same value again changes nothing.
   logo->setProgress(0.6);
   EXPECT_NEAR(logo->progressValue(), 0.6, 1e-9);

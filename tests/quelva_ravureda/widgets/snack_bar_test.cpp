@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -19,27 +20,23 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace SnackbarContextX;
-using test_support::waitUntil;
 
-// Durations run a thousand times faster; every test leaves the queue empty.
+// The real durations on a test clock; every test leaves the queue empty.
 class SnackBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setTimeScale(0.001);
     window.resize(1000, 700);
     window.show();
   }
-  void TearDown() override {
-    SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setTimeScale(1.0);
-  }
+  void TearDown() override { SnackBarQueue::instance().clear(); }
   QString currentText() const {
     SnackBarView* view = SnackBarQueue::instance().current();
     if (view == nullptr) return {};
     auto* label = view->findChild<QLabel*>(QStringLiteral("snackBarText"));
     return label ? label->text() : QString();
   }
+  timing::TestClock clock;
   QWidget window;
 };
 
@@ -58,26 +55,63 @@ TEST_F(SnackBarTest, RequestsShowOneAtATimeInRequestOrder) {
   showSnackBar(&window, QStringLiteral("three"));
   EXPECT_EQ(SnackBarQueue::instance().size(), 3);
   EXPECT_EQ(seen, QStringList{QStringLiteral("one")});
-  ASSERT_TRUE(waitUntil([] { return !SnackBarQueue::instance().isShowing(); }, 3s));
+  // Each stays 3 s from its start and leaves in 200 ms; the next comes then.
+  const auto turn = 3s + SnackBarQueue::kExitDuration;
+  clock.advance(turn - 1ms);
+  EXPECT_EQ(seen, QStringList{QStringLiteral("one")});
+  clock.advance(1ms);
+  EXPECT_EQ(seen, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+  clock.advance(2 * turn - 1ms);
+  EXPECT_TRUE(SnackBarQueue::instance().isShowing());
+  clock.advance(1ms);
+  EXPECT_FALSE(SnackBarQueue::instance().isShowing());
   EXPECT_EQ(seen, (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
   EXPECT_EQ(previousGoneWhenShown, (QList<bool>{true, true, true}));
   EXPECT_EQ(SnackBarQueue::instance().size(), 0);
 }
 
 TEST_F(SnackBarTest, ARequestDuringABusyPeriodNeverShortensTheOneOnScreen) {
-  SnackBarQueue::instance().setTimeScale(0.05);  // 3 s -> 150 ms
   showSnackBar(&window, QStringLiteral("first"));
   QPointer<SnackBarView> first = SnackBarQueue::instance().current();
-  test_support::spin(30ms);
+  clock.advance(1s);
   showErrorSnackBar(&window, QStringLiteral("second"));
-  test_support::spin(40ms);
+  clock.advance(2s - 1ms);
   ASSERT_FALSE(first.isNull());
   EXPECT_FALSE(first->isExiting());
   EXPECT_EQ(SnackBarQueue::instance().current(), first.data());
+  clock.advance(1ms);
+  EXPECT_TRUE(first->isExiting());
+
+  // The error then gets its whole 10 s.
+  clock.advance(SnackBarQueue::kExitDuration);
+  QPointer<SnackBarView> second = SnackBarQueue::instance().current();
+  ASSERT_FALSE(second.isNull());
+  EXPECT_NE(second.data(), first.data());
+  clock.advance(10s - 1ms);
+  EXPECT_FALSE(second->isExiting());
+  clock.advance(1ms);
+  EXPECT_TRUE(second->isExiting());
+}
+
+TEST_F(SnackBarTest, ItSlidesInAndOutAlongItsCurve) {
+  showSnackBar(&window, QStringLiteral("moving"));
+  SnackBarView* view = SnackBarQueue::instance().current();
+  EXPECT_EQ(view->presence(), 0);
+  clock.advance(SnackBarQueue::kEnterDuration / 2);
+  // Ease-out: more than half of the way after half of the time.
+  EXPECT_GT(view->presence(), 0.5);
+  EXPECT_LT(view->presence(), 1);
+  const int midway = view->geometry().top();
+  clock.advance(SnackBarQueue::kEnterDuration / 2);
+  EXPECT_EQ(view->presence(), 1);
+  EXPECT_GT(midway, view->geometry().top()) << "still below its place halfway in";
+  clock.advance(3s - SnackBarQueue::kEnterDuration + SnackBarQueue::kExitDuration / 2);
+  EXPECT_TRUE(view->isExiting());
+  EXPECT_GT(view->presence(), 0);
+  EXPECT_LT(view->presence(), 1);
 }
 
 TEST_F(SnackBarTest, AnActionReplacesTheCloseButtonAndLeavesAtOnceWhenPressed) {
-  SnackBarQueue::instance().setTimeScale(1.0);  // stays long: only the press may end it
   int pressed = 0;
   showSuccessSnackBar(&window, QStringLiteral("Saved"), SnackBarAction{QStringLiteral("Undo"), [&] { ++pressed; }});
   SnackBarView* view = SnackBarQueue::instance().current();
@@ -85,22 +119,27 @@ TEST_F(SnackBarTest, AnActionReplacesTheCloseButtonAndLeavesAtOnceWhenPressed) {
   ASSERT_NE(view->actionButton(), nullptr);
   EXPECT_EQ(view->actionButton()->text(), u"Undo");
   EXPECT_EQ(view->closeButton(), nullptr);
+  clock.advance(SnackBarQueue::kEnterDuration);
   view->actionButton()->click();
   EXPECT_EQ(pressed, 1);
   EXPECT_TRUE(view->isExiting());
   view->actionButton()->click();  // a second press while leaving runs nothing
   EXPECT_EQ(pressed, 1);
-  EXPECT_TRUE(waitUntil([] { return !SnackBarQueue::instance().isShowing(); }, 2s));
+  clock.advance(SnackBarQueue::kExitDuration);
+  EXPECT_FALSE(SnackBarQueue::instance().isShowing());
 }
 
 TEST_F(SnackBarTest, APlainSnackBarShowsTheCloseButtonAndItEndsIt) {
-  SnackBarQueue::instance().setTimeScale(1.0);
   showSnackBar(&window, QStringLiteral("plain"));
   SnackBarView* view = SnackBarQueue::instance().current();
   ASSERT_NE(view->closeButton(), nullptr);
   EXPECT_EQ(view->actionButton(), nullptr);
+  clock.advance(SnackBarQueue::kEnterDuration);
   view->closeButton()->click();
-  EXPECT_TRUE(waitUntil([] { return !SnackBarQueue::instance().isShowing(); }, 2s));
+  clock.advance(SnackBarQueue::kExitDuration - 1ms);
+  EXPECT_TRUE(SnackBarQueue::instance().isShowing());
+  clock.advance(1ms);
+  EXPECT_FALSE(SnackBarQueue::instance().isShowing());
 }
 
 TEST_F(SnackBarTest, TheMaximumWidthFollowsTheWindow) {

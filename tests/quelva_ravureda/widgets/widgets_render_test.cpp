@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace SnackbarContextX;
-using test_support::waitUntil;
 
 // Saved for a person to look at when QUELVA_SCREENSHOT_DIR is set.
 void keep(const QImage& shot, const QString& name) {
@@ -50,7 +50,6 @@ class WidgetsRenderTest : public ::testing::TestWithParam<AppLocale> {
   }
   void TearDown() override {
     SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setTimeScale(1.0);
     SnackBarQueue::instance().setThemeSource({});
     test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
     applyLocaleToApplication(AppLocale::ar);
@@ -62,16 +61,14 @@ class WidgetsRenderTest : public ::testing::TestWithParam<AppLocale> {
   [[nodiscard]] QString name(const char* what) const {
     return QString::fromLatin1(what) + (GetParam() == AppLocale::ar ? QStringLiteral("_ar") : QStringLiteral("_en"));
   }
-  // The snack bar on screen once it has slid in, or null when it went away
-  // first. It runs on real timings (250 ms in, 3 s on screen): a shortened stay
-  // can run out on a loaded machine before the test has looked at it.
+  // The snack bar on screen once it has slid in.
   SnackBarView* rested() {
-    QPointer<SnackBarView> view = SnackBarQueue::instance().current();
-    EXPECT_TRUE(waitUntil([&] { return !view || view->presence() >= 1.0; }, 5s));
+    clock.advance(SnackBarQueue::kEnterDuration);
     QApplication::processEvents();
-    return view.data();
+    return SnackBarQueue::instance().current();
   }
 
+  timing::TestClock clock;
   UiScale scale;
   ThemeController controller{scale};
   QWidget window;
@@ -127,21 +124,17 @@ TEST_P(WidgetsRenderTest, TheConfirmDialogAndTheLogo) {
   auto* row = new QHBoxLayout(&logos);
   auto* looping = new QuelvaAnimatedLogo;
   looping->setFixedSize(64, 64);
-  looping->setStepDuration(10ms);
-  looping->setHoldDuration(5s);
-  looping->setLoopTimings(10ms, 10ms);
   auto* progress = new QuelvaAnimatedLogo(nullptr, 0.6);
   progress->setFixedSize(64, 64);
-  progress->setStepDuration(10ms);
   auto* small = new QuelvaAnimatedLogo(nullptr, 1.0);
   small->setFixedSize(24, 24);
-  small->setStepDuration(10ms);
   row->addWidget(looping);
   row->addWidget(progress);
   row->addWidget(small);
   logos.show();
-  ASSERT_TRUE(waitUntil([&] { return looping->phase() == QuelvaAnimatedLogo::Phase::holding; }, 2s));
-  ASSERT_TRUE(waitUntil([&] { return progress->progressValue() >= 0.6 - 1e-9; }, 2s));
+  clock.advance(1000ms);  // faded in and traced: the hold begins
+  ASSERT_EQ(looping->phase(), QuelvaAnimatedLogo::Phase::holding);
+  ASSERT_NEAR(progress->progressValue(), 0.6, 1e-9);
   QApplication::processEvents();
   const QImage shot = logos.grab().toImage();
   keep(shot, name("animated_logo"));

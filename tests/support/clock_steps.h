@@ -1,0 +1,26 @@
+#pragma once
+// Driving a test clock while real I/O goes on: the test double's replies
+// arrive on the real event loop, the client's waits end only when the clock
+// is moved.
+
+#include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
+
+#include <chrono>
+
+namespace test_support {
+
+// Lets the real event loop run until `done` holds or a timer of the clock is
+// pending, then moves the clock to that timer; again and again, at most
+// `steps` times. Suits code that waits for one thing at a time (a reply, or
+// a retry): while a reply is under way no timer of the code is pending.
+template <typename Predicate>
+bool runClockUntil(timing::TestClock& clock, Predicate done, int steps = 200) {
+  for (int step = 0; step < steps && !done(); ++step) {
+    if (!waitUntil([&] { return done() || clock.nextDue().has_value(); })) return false;
+    if (!done()) clock.advance(*clock.nextDue());
+  }
+  return done();
+}
+
+}  // namespace test_support

@@ -1,0 +1,82 @@
+#include "timing/test_clock.h"
+
+#include "timing/timer_slot.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace timing {
+namespace {
+
+void deliverPostedEvents() {
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::sendPostedEvents();
+}
+
+}  // namespace
+
+TestClock::TestClock(WallTime wallStart)
+    : wallOffset_(wallStart.time_since_epoch() -
+                  std::chrono::duration_cast<std::chrono::system_clock::duration>(now_.time_since_epoch())),
+      previous_(detail::install(this)) {}
+
+TestClock::~TestClock() {
+  detail::install(previous_);
+  for (const auto& slot : timers_) slot->active = false;
+  timers_.clear();
+}
+
+WallTime TestClock::wallNow() const {
+  return WallTime(std::chrono::duration_cast<std::chrono::system_clock::duration>(now_.time_since_epoch()) +
+                  wallOffset_);
+}
+
+SteadyTime TestClock::steadyNow() const { return now_; }
+
+void TestClock::setWallTime(WallTime wall) {
+  wallOffset_ = wall.time_since_epoch() -
+                std::chrono::duration_cast<std::chrono::system_clock::duration>(now_.time_since_epoch());
+}
+
+void TestClock::start(const std::shared_ptr<TimerSlot>& slot) {
+  slot->due = now_ + slot->interval;
+  slot->order = nextOrder_++;
+  timers_.push_back(slot);
+}
+
+void TestClock::stop(TimerSlot& slot) {
+  std::erase_if(timers_, [&](const auto& pending) { return pending.get() == &slot; });
+}
+
+std::shared_ptr<TimerSlot> TestClock::earliestDueBy(SteadyTime limit) const {
+  std::shared_ptr<TimerSlot> earliest;
+  for (const auto& slot : timers_) {
+    if (slot->due > limit) continue;
+    if (!earliest || slot->due < earliest->due || (slot->due == earliest->due && slot->order < earliest->order))
+      earliest = slot;
+  }
+  return earliest;
+}
+
+void TestClock::advance(Duration step) {
+  const SteadyTime target = now_ + std::max(step, Duration(0));
+  deliverPostedEvents();
+  while (const std::shared_ptr<TimerSlot> slot = earliestDueBy(target)) {
+    now_ = std::max(now_, slot->due);
+    if (slot->repeating) {
+      slot->due += slot->interval;
+      slot->order = nextOrder_++;
+    }
+    fire(slot);
+    deliverPostedEvents();
+  }
+  now_ = target;
+}
+
+std::optional<Duration> TestClock::nextDue() const {
+  const auto earliest = earliestDueBy(SteadyTime::max());
+  if (!earliest) return std::nullopt;
+  return std::chrono::duration_cast<Duration>(earliest->due - now_);
+}
+
+}  // namespace timing

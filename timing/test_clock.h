@@ -1,0 +1,57 @@
+#pragma once
+// A clock for tests that moves only when the test says so. While it lives it
+// is the process clock (see clock()); the clock it replaced comes back when it
+// is destroyed, and its pending timers are dropped without a call.
+//
+// advance() fires every timer that falls due within the step, one at a time
+// in the order of their due times (timers due together in the order they
+// were started), each with the clock standing at its own due time. Before
+// each timer and at the end it delivers the Qt events posted meanwhile, so
+// work that a timer defers to the event loop runs within the same step and
+// may start further timers that still fall inside it. Nothing else of the
+// event loop runs: network replies still need the real loop.
+
+#include "timing/clock.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace timing {
+
+class TestClock final : public Clock {
+ public:
+  // 2025-01-01T00:00:00Z.
+  static constexpr WallTime kDefaultStart{std::chrono::seconds(1'735'689'600)};
+
+  explicit TestClock(WallTime wallStart = kDefaultStart);
+  ~TestClock() override;
+
+  [[nodiscard]] WallTime wallNow() const override;
+  [[nodiscard]] SteadyTime steadyNow() const override;
+
+  void advance(Duration step);
+  // Sets the wall clock, as a user changing the system time would; the
+  // steady time and the timers do not move.
+  void setWallTime(WallTime wall);
+
+  // Time left until the earliest pending timer; none when nothing is pending.
+  [[nodiscard]] std::optional<Duration> nextDue() const;
+  [[nodiscard]] std::size_t pendingTimers() const { return timers_.size(); }
+
+ protected:
+  void start(const std::shared_ptr<TimerSlot>& slot) override;
+  void stop(TimerSlot& slot) override;
+
+ private:
+  [[nodiscard]] std::shared_ptr<TimerSlot> earliestDueBy(SteadyTime limit) const;
+
+  SteadyTime now_{std::chrono::hours(1)};
+  // The wall time minus the steady time.
+  std::chrono::system_clock::duration wallOffset_;
+  std::vector<std::shared_ptr<TimerSlot>> timers_;
+  std::uint64_t nextOrder_ = 0;
+  Clock* previous_ = nullptr;
+};
+
+}  // namespace timing
