@@ -13,6 +13,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -480,16 +481,13 @@ TEST_P(FeedbackRenderTest, TextsFollowTheLanguage) {
   } else {
     EXPECT_LT(startX, field->width() / 4);
   }
-  const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) {
-    QDir().mkpath(folder);
-    const QString name =
-        folder + QStringLiteral("/feedback_dialog_%1%2.png").arg(QLatin1String(GetParam() == AppLocale::ar ? "ar" : "en"));
-    window.grab().save(name.arg(QString()));
+  if (!qEnvironmentVariableIsEmpty("QUELVA_SCREENSHOT_DIR")) {
+    const QString name = QStringLiteral("feedback_dialog_") + (GetParam() == AppLocale::ar ? QStringLiteral("ar") : QStringLiteral("en"));
+    test_support::keepScreenshot(window.grab().toImage(), name);
     // And scrolled to the attachments.
     auto* scroll = opened.dialog->findChild<QScrollArea*>();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    window.grab().save(name.arg(QStringLiteral("_attachments")));
+    test_support::keepScreenshot(window.grab().toImage(), name + QStringLiteral("_attachments"));
   }
 }
 

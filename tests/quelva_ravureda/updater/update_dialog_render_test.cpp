@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/updater/merchant_desktop_update_dialog.h"
 #include "quelva_ravureda/src/updater/self_update_facility.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,13 +53,6 @@ struct Screen {
   }
 };
 
-void save(const QImage& shot, const QString& name) {
-  const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  shot.save(folder + u'/' + name + QStringLiteral(".png"));
-}
-
 class ShellDialogRenderTest : public ::testing::TestWithParam<AppLocale> {
  protected:
   void SetUp() override { themes_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18))); }
@@ -87,7 +81,7 @@ TEST_P(ShellDialogRenderTest, UpdateDialogDownloadingLaysOutInTheLocalesDirectio
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog->isDownloading(); }));
   QApplication::processEvents();
   const QImage shot = screen.window.grab().toImage();
-  save(shot, GetParam() == AppLocale::ar ? QStringLiteral("update_dialog_ar") : QStringLiteral("update_dialog_en"));
+  test_support::keepScreenshot(shot, GetParam() == AppLocale::ar ? QStringLiteral("update_dialog_ar") : QStringLiteral("update_dialog_en"));
 
   const auto* percent = dialog->findChild<QLabel*>(QStringLiteral("updatePercent"));
   EXPECT_EQ(percent->text(), GetParam() == AppLocale::ar ? u"46٪" : u"46%");
@@ -129,7 +123,7 @@ TEST_P(ShellDialogRenderTest, PopupShowsItsPictureAndCloseInTheLocalesWords) {
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog->hasImage(); }));
   QApplication::processEvents();
   const QImage shot = screen.window.grab().toImage();
-  save(shot, GetParam() == AppLocale::ar ? QStringLiteral("popup_ar") : QStringLiteral("popup_en"));
+  test_support::keepScreenshot(shot, GetParam() == AppLocale::ar ? QStringLiteral("popup_ar") : QStringLiteral("popup_en"));
 
   EXPECT_EQ(dialog->closeButton()->text(), GetParam() == AppLocale::ar ? u"إغلاق" : u"Close");
   // The picture fills the middle; "Close" sits below it, centred.

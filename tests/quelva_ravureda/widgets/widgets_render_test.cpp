@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QDir>
@@ -24,14 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace SnackbarContextX;
-
-// Saved for a person to look at when QUELVA_SCREENSHOT_DIR is set.
-void keep(const QImage& shot, const QString& name) {
-  const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
-  if (folder.isEmpty()) return;
-  QDir().mkpath(folder);
-  shot.save(folder + u'/' + name + QStringLiteral(".png"));
-}
 
 class WidgetsRenderTest : public ::testing::TestWithParam<AppLocale> {
  protected:
@@ -92,14 +85,14 @@ TEST_P(WidgetsRenderTest, SnackBarsSitAtTheBottomCentreWithTheIconAtTheStartingS
   const int actionX = view->actionButton()->mapTo(&window, QPoint()).x();
   EXPECT_EQ(rtl, iconX > textX);
   EXPECT_EQ(rtl, actionX < textX);
-  keep(window.grab().toImage(), name("snack_bar_success"));
+  test_support::keepScreenshot(window.grab().toImage(), name("snack_bar_success"));
 
   SnackBarQueue::instance().clear();
   showErrorSnackBar(&window, rtl ? QStringLiteral("فشل في إرسال الملاحظات: انقطع الاتصال بالخادم أثناء الإرسال")
                                  : QStringLiteral("Failed to send the feedback: the connection to the server was lost"));
   SnackBarView* error = rested();
   ASSERT_NE(error, nullptr);
-  keep(window.grab().toImage(), name("snack_bar_error"));
+  test_support::keepScreenshot(window.grab().toImage(), name("snack_bar_error"));
   // The error colour fills the surface behind the text.
   const QRect inner = error->restingRect();
   const QColor sampled = window.grab().toImage().pixel(inner.left() + 4, inner.center().y());
@@ -115,7 +108,7 @@ TEST_P(WidgetsRenderTest, TheConfirmDialogAndTheLogo) {
   const auto* confirm = dialog->findChild<QWidget*>(QStringLiteral("confirmDialogConfirm"));
   // The bar sits at the end: confirm is the last button in reading order.
   EXPECT_EQ(rtl, confirm->mapTo(&window, QPoint()).x() < cancel->mapTo(&window, QPoint()).x());
-  keep(window.grab().toImage(), name("confirm_dialog"));
+  test_support::keepScreenshot(window.grab().toImage(), name("confirm_dialog"));
   dialog->dismiss();
 
   QWidget logos;
@@ -137,7 +130,7 @@ TEST_P(WidgetsRenderTest, TheConfirmDialogAndTheLogo) {
   ASSERT_NEAR(progress->progressValue(), 0.6, 1e-9);
   QApplication::processEvents();
   const QImage shot = logos.grab().toImage();
-  keep(shot, name("animated_logo"));
+  test_support::keepScreenshot(shot, name("animated_logo"));
   // The held mark shows the primary colour along its short leg (the tall
   // one is drawn in the translucent second colour).
   const QRectF box = looping->logoBox();

@@ -2,6 +2,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -118,12 +119,8 @@ TEST_P(ThemeRenderTest, PageCardAndButtonsShowTheThemeColours) {
   QApplication::processEvents();
   const QImage shot = g.window.grab().toImage();
 
-  // Saved for a person to look at when asked for.
-  const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
-  if (!folder.isEmpty()) {
-    QDir().mkpath(folder);
-    shot.save(folder + (GetParam() == Brightness::dark ? "/theme_dark.png" : "/theme_light.png"));
-  }
+  test_support::keepScreenshot(shot, GetParam() == Brightness::dark ? QStringLiteral("theme_dark")
+                                                                     : QStringLiteral("theme_light"));
 
   const auto pixelAt = [&](QWidget* w, QPoint offset) {
     return QColor(shot.pixel(w->mapTo(&g.window, offset))).rgb();
