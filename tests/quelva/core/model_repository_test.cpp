@@ -81,11 +81,11 @@ class ModelRepositoryTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     server().setCollection(QStringLiteral("notes"), Json::parse(QByteArray(R"([
       {"id":"n1","name":"First","phone":"0550"},
       {"id":"n2","name":"Second","phone":null}])")).raw());
     client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    client->setHeader("Authorization", sampleMerchantBearer());
     notes = std::make_unique<NoteRepository>(QStringLiteral("notes"), *client);
   }
 

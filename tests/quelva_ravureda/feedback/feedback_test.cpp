@@ -97,10 +97,10 @@ class FeedbackTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     if (!server().hasCollection(QStringLiteral("feedbacks")))
       server().setCollection(QStringLiteral("feedbacks"), fake_platform::Json::array());
     client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    client->setHeader("Authorization", sampleMerchantBearer());
     repository = std::make_unique<quelva::FeedbackRepository>(*client);
     SnackBarQueue::instance().clear();
     SnackBarQueue::instance().setTimeScale(0.0001);
