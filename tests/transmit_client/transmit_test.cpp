@@ -26,11 +26,17 @@ const QString kUid = QStringLiteral("t0realtimeclienttest0001");
 
 class TransmitTest : public test_support::FakePlatformTest {
  protected:
-  // Production structure, test-sized durations.
+  // Production structure, test-sized durations; the requests carry the
+  // sample merchant's session, as the platform client's do.
   TransmitOptions fastOptions() {
     TransmitOptions options;
     options.baseUrl = hostUrl();
     options.uidGenerator = [] { return kUid; };
+    options.httpClientFactory = [session = QString::fromUtf8(sampleMerchantBearer())](const QString& base,
+                                                                                      const QString& uid) {
+      return std::make_shared<transmit::TransmitHttpClient>(
+          base, uid, transmit::Headers{{QStringLiteral("Authorization"), session}}, transmit::plainRequestSender());
+    };
     options.initialReconnectDelay = 2ms;
     options.maxReconnectDelay = 10ms;
     options.cleanupPause = 1ms;
@@ -141,13 +147,14 @@ TEST_F(TransmitTest, GivesUpAfterTwentyRetriesUntilReconnect) {
 
 TEST_F(TransmitTest, SubscriptionsAreResentInTheirOrderAfterAReconnection) {
   auto client = connected(fastOptions());
-  const QStringList channels{"stores/S", "users/U", "stores/S/orders"};
+  const QString userChannel = QStringLiteral("users/") + kSampleMerchantId;
+  const QStringList channels{"stores/S", userChannel, "stores/S/orders"};
   for (const QString& channel : channels) runTask(client->subscription(channel)->create());
   EXPECT_EQ(subscribeOrder(), channels);
   EXPECT_EQ(server().subscriptions(kUid), channels);
 
   std::vector<nlohmann::ordered_json> received;
-  client->subscription("users/U")->onMessage([&](const auto& payload) { received.push_back(payload); });
+  client->subscription(userChannel)->onMessage([&](const auto& payload) { received.push_back(payload); });
   server().clearRequests();
   server().closeStream(kUid);
   ASSERT_TRUE(waitUntil([&] { return subscribeOrder().size() == 3; }));
@@ -155,7 +162,7 @@ TEST_F(TransmitTest, SubscriptionsAreResentInTheirOrderAfterAReconnection) {
   EXPECT_EQ(client->status(), TransmitStatus::Connected);
   EXPECT_EQ(client->reconnectAttempts(), 0);
 
-  server().push("users/U", nlohmann::ordered_json{{"n", 1}});
+  server().push(userChannel, nlohmann::ordered_json{{"n", 1}});
   ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
   EXPECT_EQ(received[0]["n"], 1);
 }
