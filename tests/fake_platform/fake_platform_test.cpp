@@ -148,6 +148,15 @@ TEST_F(FakePlatformRestTest, CreateWithTakenIdIsRejected) {
   EXPECT_EQ(reply.json()["errors"][0]["field"], "id");
 }
 
+TEST_F(FakePlatformRestTest, BodiesAreJsonOnlyWithAJsonContentType) {
+  const QByteArray body = R"({"name":"Lamp","storeId":"s1"})";
+  EXPECT_EQ(call("POST", "/widgets", body, {{"Content-Type", "text/plain"}}).status, 400);
+  EXPECT_TRUE(server().lastRequest("POST", QStringLiteral("/v1/widgets"))->json.is_null());
+  EXPECT_EQ(call("POST", "/widgets", body, {{"Content-Type", "application/x-www-form-urlencoded"}}).status, 400);
+  EXPECT_EQ(call("POST", "/widgets", body, {{"Content-Type", "Application/JSON; charset=utf-8"}}).status, 201);
+  EXPECT_EQ(call("POST", "/widgets", body, {{"Content-Type", "application/merge-patch+json"}}).status, 201);
+}
+
 TEST_F(FakePlatformRestTest, ProtectedRoutesNeedAnIssuedBearerToken) {
   const QString url = apiBaseUrl() + "/widgets";
   EXPECT_EQ(send(nam, "GET", url).status, 401);
