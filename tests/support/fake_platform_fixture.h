@@ -28,9 +28,8 @@ class FakePlatformTest : public ::testing::Test {
   // token the double issued for that account. Set as a client's
   // "Authorization", its requests pass the session check as the app's do.
   static inline const QString kSampleMerchantId = QStringLiteral("usr_merchant01");
-  [[nodiscard]] QByteArray sampleMerchantBearer() {
-    return "Bearer " + server_->issueToken(kSampleMerchantId).toUtf8();
-  }
+  [[nodiscard]] QString sampleMerchantToken() { return server_->issueToken(kSampleMerchantId); }
+  [[nodiscard]] QByteArray sampleMerchantBearer() { return "Bearer " + sampleMerchantToken().toUtf8(); }
   [[nodiscard]] QString apiBaseUrl() const { return server_->apiBaseUrl(); }
   [[nodiscard]] QString hostUrl() const { return server_->hostUrl(); }
 
