@@ -48,7 +48,8 @@ void rethrowAsValidation(std::exception_ptr error, const ValidationPolicy& polic
       if (httpError.statusCode() == 422 && !errors.isNull()) throw QuelvaValidationException::fromJson(body);
       if (errors.isArray() && errors.size() > 0) throw QuelvaValidationException(lenientViolations(errors));
       if (policy.bareMessage && !message.isNull() && !validationTextForm(message).isEmpty())
-        throw QuelvaValidationException({QuelvaViolation{validationTextForm(message), std::nullopt, policy.messageField}});
+        throw QuelvaValidationException(
+            {QuelvaViolation{validationTextForm(message), std::nullopt, policy.messageField}});
       throw;
     }
     if (!body.isObject())

@@ -46,6 +46,14 @@ struct ValidationPolicy {
     policy.bareMessage = true;
     return policy;
   }
+  // Any 4xx read leniently, a bare "message" on `field`: a form that shows
+  // whatever the server said about that field (the invitation's e-mail).
+  [[nodiscard]] static ValidationPolicy lenientOnField(QString field) {
+    ValidationPolicy policy = clientErrorsWithMessage();
+    policy.messageField = std::move(field);
+    policy.lenient = true;
+    return policy;
+  }
 };
 
 // Throws what `policy` makes of `error`: the validation error read from its

@@ -13,16 +13,6 @@ QList<StoreInvite> readInvites(const Json& reply) {
   return record::read<QList<StoreInvite>>(reply, "StoreInvite");
 }
 
-// The invitation form shows whatever the server said about the address.
-ValidationPolicy inviteCreatePolicy() {
-  ValidationPolicy policy;
-  policy.statuses = ValidationPolicy::Statuses::clientErrors;
-  policy.bareMessage = true;
-  policy.messageField = QStringLiteral("email");
-  policy.lenient = true;
-  return policy;
-}
-
 }  // namespace
 
 QString StoreInvitesRepository::invitesPath(const QString& storeId) const {
@@ -49,7 +39,7 @@ QCoro::Task<StoreInvite> StoreInvitesRepository::create(QString storeId, QString
   body.set(QStringLiteral("role"), enumText(role));
   if (scopes && !scopes->isEmpty()) body.set(QStringLiteral("scopes"), record::write(*scopes));
   auto request = client_->post(invitesPath(storeId), std::move(body), std::move(token));
-  const HttpResponse reply = co_await convertingValidation(std::move(request), inviteCreatePolicy());
+  const HttpResponse reply = co_await convertingValidation(std::move(request), ValidationPolicy::lenientOnField(QStringLiteral("email")));
   co_return StoreInvite::fromJson(reply.data());
 }
 

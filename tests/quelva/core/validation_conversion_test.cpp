@@ -13,16 +13,9 @@ using quelva::ValidationPolicy;
 
 namespace {
 
-enum class Outcome { Validation, PassesOn, TypeError, FormatError };
+enum class ConversionOutcome { Validation, PassesOn, TypeError, FormatError };
 
-ValidationPolicy lenientOnEmail() {
-  ValidationPolicy policy;
-  policy.statuses = ValidationPolicy::Statuses::clientErrors;
-  policy.bareMessage = true;
-  policy.messageField = QStringLiteral("email");
-  policy.lenient = true;
-  return policy;
-}
+ValidationPolicy lenientOnEmail() { return ValidationPolicy::lenientOnField(QStringLiteral("email")); }
 
 struct ConversionRow {
   const char* name;
@@ -30,7 +23,7 @@ struct ConversionRow {
   // 0: no reply at all.
   int status;
   QByteArray body;
-  Outcome outcome;
+  ConversionOutcome outcome;
   QList<QuelvaViolation> violations;
 };
 
@@ -47,15 +40,15 @@ TEST_P(ValidationConversion, GivesTheRowsOutcome) {
   try {
     quelva::rethrowAsValidation(std::make_exception_ptr(error), row.policy);
   } catch (const QuelvaValidationException& e) {
-    EXPECT_EQ(row.outcome, Outcome::Validation);
+    EXPECT_EQ(row.outcome, ConversionOutcome::Validation);
     EXPECT_EQ(e.errors(), row.violations);
   } catch (const HttpError& e) {
-    EXPECT_EQ(row.outcome, Outcome::PassesOn) << e.what();
+    EXPECT_EQ(row.outcome, ConversionOutcome::PassesOn) << e.what();
     EXPECT_EQ(e.statusCode(), row.status);
   } catch (const quelva::TypeError& e) {
-    EXPECT_EQ(row.outcome, Outcome::TypeError) << e.what();
+    EXPECT_EQ(row.outcome, ConversionOutcome::TypeError) << e.what();
   } catch (const quelva::FormatException& e) {
-    EXPECT_EQ(row.outcome, Outcome::FormatError) << e.what();
+    EXPECT_EQ(row.outcome, ConversionOutcome::FormatError) << e.what();
   }
 }
 
@@ -65,32 +58,32 @@ const QuelvaViolation kNameViolation{"Name is required", QStringLiteral("require
 INSTANTIATE_TEST_SUITE_P(
     Policies, ValidationConversion,
     ::testing::Values(
-        ConversionRow{"Only422Reads422", {}, 422, kNameRequired, Outcome::Validation, {kNameViolation}},
-        ConversionRow{"Only422PassesOther4xx", {}, 400, kNameRequired, Outcome::PassesOn, {}},
-        ConversionRow{"Only422PassesWithoutReply", {}, 0, {}, Outcome::PassesOn, {}},
-        ConversionRow{"Only422BodyNotObject", {}, 422, "[1]", Outcome::TypeError, {}},
-        ConversionRow{"Only422BodyNotJson", {}, 422, "<html>", Outcome::TypeError, {}},
-        ConversionRow{"Only422ErrorsNotList", {}, 422, R"({"errors":{"name":"x"}})", Outcome::FormatError, {}},
-        ConversionRow{"Only422IgnoresBareMessage", {}, 422, R"({"message":"No"})", Outcome::FormatError, {}},
+        ConversionRow{"Only422Reads422", {}, 422, kNameRequired, ConversionOutcome::Validation, {kNameViolation}},
+        ConversionRow{"Only422PassesOther4xx", {}, 400, kNameRequired, ConversionOutcome::PassesOn, {}},
+        ConversionRow{"Only422PassesWithoutReply", {}, 0, {}, ConversionOutcome::PassesOn, {}},
+        ConversionRow{"Only422BodyNotObject", {}, 422, "[1]", ConversionOutcome::TypeError, {}},
+        ConversionRow{"Only422BodyNotJson", {}, 422, "<html>", ConversionOutcome::TypeError, {}},
+        ConversionRow{"Only422ErrorsNotList", {}, 422, R"({"errors":{"name":"x"}})", ConversionOutcome::FormatError, {}},
+        ConversionRow{"Only422IgnoresBareMessage", {}, 422, R"({"message":"No"})", ConversionOutcome::FormatError, {}},
         ConversionRow{"ClientErrorsRead403", ValidationPolicy::clientErrorsWithMessage(), 403, kNameRequired,
-                      Outcome::Validation, {kNameViolation}},
+                      ConversionOutcome::Validation, {kNameViolation}},
         ConversionRow{"ClientErrorsBareMessageOnNoField", ValidationPolicy::clientErrorsWithMessage(), 401,
-                      R"({"message":"Invalid credentials"})", Outcome::Validation,
+                      R"({"message":"Invalid credentials"})", ConversionOutcome::Validation,
                       {{"Invalid credentials", std::nullopt, std::nullopt}}},
         ConversionRow{"ClientErrorsPass500", ValidationPolicy::clientErrorsWithMessage(), 500, kNameRequired,
-                      Outcome::PassesOn, {}},
+                      ConversionOutcome::PassesOn, {}},
         ConversionRow{"ClientErrorsBodyNotObject", ValidationPolicy::clientErrorsWithMessage(), 400, R"("no")",
-                      Outcome::TypeError, {}},
-        ConversionRow{"LenientReads422Strictly", lenientOnEmail(), 422, kNameRequired, Outcome::Validation,
+                      ConversionOutcome::TypeError, {}},
+        ConversionRow{"LenientReads422Strictly", lenientOnEmail(), 422, kNameRequired, ConversionOutcome::Validation,
                       {kNameViolation}},
         ConversionRow{"LenientBareMessageOnItsField", lenientOnEmail(), 400, R"({"message":"Already invited"})",
-                      Outcome::Validation, {{"Already invited", std::nullopt, QStringLiteral("email")}}},
+                      ConversionOutcome::Validation, {{"Already invited", std::nullopt, QStringLiteral("email")}}},
         ConversionRow{"LenientErrorsAsFarAsTheyGo", lenientOnEmail(), 403, R"({"errors":[{"field":"email"},"taken"]})",
-                      Outcome::Validation,
+                      ConversionOutcome::Validation,
                       {{"Request failed", std::nullopt, QStringLiteral("email")}, {"taken", std::nullopt, std::nullopt}}},
-        ConversionRow{"LenientNothingToShowPassesOn", lenientOnEmail(), 409, R"({"message":""})", Outcome::PassesOn,
+        ConversionRow{"LenientNothingToShowPassesOn", lenientOnEmail(), 409, R"({"message":""})", ConversionOutcome::PassesOn,
                       {}},
-        ConversionRow{"LenientBodyNotObjectPassesOn", lenientOnEmail(), 400, "oops", Outcome::PassesOn, {}}),
+        ConversionRow{"LenientBodyNotObjectPassesOn", lenientOnEmail(), 400, "oops", ConversionOutcome::PassesOn, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ValidationConversion, OtherErrorsPassUnchanged) {
