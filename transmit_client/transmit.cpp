@@ -14,6 +14,9 @@ namespace transmit {
 
 namespace {
 const QString kServicePrefix = QStringLiteral("$$transmit/");
+// How deep a message's arrays and objects may nest; the platform client's
+// JSON reader holds replies to the same limit.
+constexpr int kMaxMessageDepth = 256;
 
 template <typename F>
 void callQuietly(F&& f) {
@@ -267,8 +270,15 @@ void Transmit::onReaderMessage(const MessageEvent& event) {
   if (!event.data || event.data->isEmpty()) return;
 
   const QByteArray utf8 = event.data->toUtf8();
-  const auto decoded = nlohmann::ordered_json::parse(utf8.constBegin(), utf8.constEnd(), nullptr, false);
-  if (decoded.is_discarded() || !decoded.is_object()) return;
+  // A message nested beyond any payload is dropped unbuilt: copying and
+  // walking such a value recurses once per level and ends the process.
+  bool tooDeep = false;
+  const auto depthCheck = [&tooDeep](int depth, nlohmann::ordered_json::parse_event_t, nlohmann::ordered_json&) {
+    if (depth > kMaxMessageDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  const auto decoded = nlohmann::ordered_json::parse(utf8.constBegin(), utf8.constEnd(), depthCheck, false);
+  if (tooDeep || decoded.is_discarded() || !decoded.is_object()) return;
   const auto channelIt = decoded.find("channel");
   if (channelIt == decoded.end() || channelIt->is_null()) return;
   if (!channelIt->is_string()) return;

@@ -8,6 +8,8 @@
 
 namespace quelva {
 
+extern template class ModelRepository<Category, CategoryCreate, CategoryUpdate>;
+
 using CategoryRepositoryBase = Compose<ModelRepository<Category, CategoryCreate, CategoryUpdate>, ModelCreateMixin,
                                        ModelListMixin, ModelUpdateMixin, ModelDeleteMixin>;
 
@@ -16,9 +18,10 @@ using CategoryRepositoryBase = Compose<ModelRepository<Category, CategoryCreate,
 // with "store_id".
 class CategoryRepository final : public CategoryRepositoryBase {
  public:
-  explicit CategoryRepository(HttpClient& client) : CategoryRepositoryBase(QStringLiteral("categories"), client) {}
+  explicit CategoryRepository(HttpClient& client);
+  ~CategoryRepository() override;
 
-  [[nodiscard]] Category modelFromJson(const Json& json) const override { return Category::fromJson(json); }
+  [[nodiscard]] Category modelFromJson(const Json& json) const override;
 };
 
 }  // namespace quelva

@@ -1,5 +1,7 @@
 #include "quelva/core/http_client.h"
 
+#include "quelva/core/format_error.h"
+
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -115,7 +117,14 @@ HttpRequest uploadRequest(QString path, MultipartForm form, std::function<void(q
   return request;
 }
 
-QString pathSegment(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+QString pathSegment(const QString& text) {
+  // "", "." and ".." stay path syntax whatever their encoding (Qt decodes
+  // "%2E" and resolves dot segments before sending): the request would land
+  // on another resource, so such an id is refused.
+  if (text.isEmpty() || text == QLatin1String(".") || text == QLatin1String(".."))
+    throw ArgumentError(QStringLiteral("\"%1\" cannot stand as an id in a path").arg(text));
+  return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
 
 HttpClient::HttpClient(QObject* parent) : HttpClient(QUrl(), parent) {}
 

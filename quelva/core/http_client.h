@@ -183,7 +183,8 @@ class HttpClient : public QObject {
 [[nodiscard]] QByteArray encodeQuery(const Json& params);
 
 // An id or other text put into a URL path as exactly one segment: "/", "?",
-// "#" and "%" are percent-encoded so data can never reach another path.
+// "#" and "%" are percent-encoded so data can never reach another path. An
+// empty text, "." and ".." cannot be one segment and throw ArgumentError.
 [[nodiscard]] QString pathSegment(const QString& text);
 
 }  // namespace quelva

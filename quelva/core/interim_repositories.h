@@ -33,17 +33,19 @@ QUELVA_INTERIM_SERVICE(ImageGenerationsRepository)
 // Holds nothing; none of its operations is used.
 class OAuthRepository {};
 
-#define QUELVA_INTERIM_REPOSITORY(Name, word, ...)                       \
-  class Name : public JsonRepository<__VA_ARGS__> {                      \
-   public:                                                               \
-    explicit Name(HttpClient& client) : JsonRepository(word, client) {}  \
+// Constructor and destructor are defined in interim_repositories.cpp, so
+// the classes' vtables are made there alone.
+#define QUELVA_INTERIM_REPOSITORY(Name, ...)          \
+  class Name final : public JsonRepository<__VA_ARGS__> { \
+   public:                                            \
+    explicit Name(HttpClient& client);                \
+    ~Name() override;                                 \
   };
 
-QUELVA_INTERIM_REPOSITORY(DepositRepository, QStringLiteral("deposits"), ModelCreateMixin, ModelListMixin,
-                          ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(TransferRepository, QStringLiteral("transfers"), ModelListMixin)
-QUELVA_INTERIM_REPOSITORY(AppRepository, QStringLiteral("apps"), ModelCreateMixin, ModelFindMixin,
-                          ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(DepositRepository, ModelCreateMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
+QUELVA_INTERIM_REPOSITORY(TransferRepository, ModelListMixin)
+QUELVA_INTERIM_REPOSITORY(AppRepository, ModelCreateMixin, ModelFindMixin, ModelListMixin, ModelUpdateMixin,
+                          ModelDeleteMixin)
 
 #undef QUELVA_INTERIM_REPOSITORY
 

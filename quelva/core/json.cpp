@@ -42,9 +42,47 @@ std::size_t mix(std::size_t seed, std::size_t value) noexcept {
   return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
 }
 
+// Where the brackets outside strings first nest deeper than `limit`, or -1.
+// One pass without recursion, so that the reader never sees such a text; a
+// text that is malformed in any other way is left to the reader's message.
+qsizetype tooDeepAt(const QByteArray& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '[':
+      case '{':
+        if (++depth > limit) return i;
+        break;
+      case ']':
+      case '}':
+        if (depth > 0) --depth;
+        break;
+      default: break;
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 Json Json::parse(const QByteArray& text) {
+  if (const qsizetype at = tooDeepAt(text, kMaxNestingDepth); at >= 0)
+    throw FormatException(QStringLiteral("Invalid JSON at byte %1: nested deeper than %2 levels")
+                              .arg(at)
+                              .arg(kMaxNestingDepth));
   try {
     return Json(Raw::parse(text.constBegin(), text.constEnd()));
   } catch (const Raw::parse_error& e) {
@@ -53,6 +91,9 @@ Json Json::parse(const QByteArray& text) {
       throw FormatException(QStringLiteral("Invalid JSON: the text ends before the value is complete (%1 bytes)")
                                 .arg(text.size()));
     throw FormatException(QStringLiteral("Invalid JSON at byte %1: %2").arg(e.byte).arg(QString::fromUtf8(e.what())));
+  } catch (const Raw::out_of_range& e) {
+    // A number beyond a double ("1e500") is the reader's only other refusal.
+    throw FormatException(QStringLiteral("Invalid JSON: %1").arg(QString::fromUtf8(e.what())));
   }
 }
 

@@ -50,8 +50,14 @@ class Json {
   [[nodiscard]] static Json object() { return Json(Raw::object()); }
   [[nodiscard]] static Json array() { return Json(Raw::array()); }
 
+  // How deep arrays and objects may nest in a text that parse reads. Records
+  // nest a few levels; the limit keeps a hostile or broken reply from
+  // exhausting the stack of the reader and of everything that walks the value.
+  static constexpr int kMaxNestingDepth = 256;
+
   // Throws FormatException on text that is not one whole JSON value (empty,
-  // truncated, trailing garbage, invalid UTF-8).
+  // truncated, trailing garbage, invalid UTF-8) and on text nested deeper
+  // than kMaxNestingDepth, which is refused before any value is built.
   [[nodiscard]] static Json parse(const QByteArray& text);
   [[nodiscard]] static Json parse(const QString& text) { return parse(text.toUtf8()); }
 

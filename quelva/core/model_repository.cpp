@@ -1,20 +1,85 @@
 #include "quelva/core/model_repository.h"
 
 #include "quelva/core/record.h"
+#include "quelva/core/validation_conversion.h"
 
 namespace quelva {
+
+void mergeParams(Json& into, const Json& params) {
+  if (params.isObject())
+    for (const QString& key : params.keys()) into.set(key, params.value(key));
+}
 
 Json toUpdateJson(const Json& json, const QStringList& setToNull) {
   return record::toUpdateJson(json, setToNull);
 }
 
-void rethrowConvertingValidation(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const HttpError& httpError) {
-    if (httpError.statusCode() == 422) throw QuelvaValidationException::fromJson(httpError.body());
-    throw;
-  }
+RepositoryCore::RepositoryCore(QString resource, HttpClient& client)
+    : resource_(std::move(resource)), client_(&client) {}
+
+RepositoryCore::~RepositoryCore() = default;
+
+QString RepositoryCore::collectionPath() const { return u'/' + resource_; }
+
+QString RepositoryCore::recordPath(const QString& id) const { return collectionPath() + u'/' + pathSegment(id); }
+
+QString RepositoryCore::inStorePath(const QString& storeId, const QString& id) const {
+  return QStringLiteral("/stores/") + pathSegment(storeId) + recordPath(id);
+}
+
+Json RepositoryCore::requireObject(const Json& json, const QString& what) {
+  if (!json.isObject())
+    throw FormatException(QStringLiteral("%1 must be a JSON object, got %2").arg(what, json.kindName()));
+  return json;
+}
+
+ListOptions RepositoryCore::storeListOptions(const QString& storeId, const Json& params) {
+  ListOptions options;
+  options.params = Json::object();
+  options.params.set(QStringLiteral("store_id"), storeId);
+  mergeParams(options.params, params);
+  return options;
+}
+
+QCoro::Task<Json> RepositoryCore::createJson(Json body, Json params, std::optional<CancelToken> token) {
+  mergeParams(body, params);
+  auto request = client_->post(collectionPath(), std::move(body), std::move(token));
+  const HttpResponse reply = co_await convertingValidation(std::move(request));
+  const Json data = reply.data();
+  co_return data;
+}
+
+QCoro::Task<Json> RepositoryCore::findJson(QString id, std::optional<CancelToken> token) {
+  auto request = client_->get(recordPath(id), {}, std::move(token));
+  const HttpResponse reply = co_await std::move(request);
+  const Json data = reply.data();
+  co_return data;
+}
+
+QCoro::Task<Json> RepositoryCore::listJson(ListOptions options, std::optional<CancelToken> token) {
+  Json query = Json::object();
+  if (options.page) query.set(QStringLiteral("page"), *options.page);
+  if (options.limit) query.set(QStringLiteral("limit"), *options.limit);
+  mergeParams(query, options.params);
+  auto request = client_->get(collectionPath(), std::move(query), std::move(token));
+  const HttpResponse reply = co_await std::move(request);
+  const Json data = reply.data();
+  co_return data;
+}
+
+QCoro::Task<Json> RepositoryCore::updateJson(QString id, Json body, Json params, std::optional<CancelToken> token) {
+  mergeParams(body, params);
+  auto request = client_->put(recordPath(id), std::move(body), std::move(token));
+  const HttpResponse reply = co_await convertingValidation(std::move(request));
+  const Json data = requireObject(reply.data(), QStringLiteral("An update reply"));
+  co_return data;
+}
+
+QCoro::Task<void> RepositoryCore::removeRecord(QString id, const Broadcast<QString>& deleted,
+                                               std::optional<CancelToken> token) {
+  auto request = client_->deleteResource(recordPath(id), {}, std::move(token));
+  co_await convertingValidation(std::move(request));
+  deleted.announce(id);
 }
 
 }  // namespace quelva

@@ -1,12 +1,26 @@
 #pragma once
+// The generic repository. Its typed operations are declared here and defined
+// in model_repository_impl.h, which only a repository's own .cpp includes to
+// instantiate its base once:
+//
+//   // category_repository.h
+//   extern template class ModelRepository<Category, CategoryCreate, CategoryUpdate>;
+//   // category_repository.cpp
+//   #include "quelva/core/model_repository_impl.h"
+//   template class ModelRepository<Category, CategoryCreate, CategoryUpdate>;
+//
+// Callers and tests then compile calls, not coroutines.
 #include "quelva/core/broadcast.h"
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/json.h"
+#include "quelva/core/list_response.h"
 #include "quelva/core/quelva_validation_exception.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <QCoro/QCoroTask>
 
 #include <concepts>
 #include <memory>
@@ -30,6 +44,11 @@ template <typename Update>
     return toUpdateJson(update.toJson(), update.setToNull());
 }
 
+// Sets every member of `params` on `into`, in order, a member of the same key
+// keeping its place: how extra parameters go over a body or a query. A
+// `params` that is no object adds nothing.
+void mergeParams(Json& into, const Json& params);
+
 template <typename Create>
 [[nodiscard]] Json createBodyOf(const Create& create) {
   if constexpr (std::same_as<Create, Json>)
@@ -49,28 +68,79 @@ struct JsonPayload {
   bool operator==(const JsonPayload&) const = default;
 };
 
-// A reply of status 422 becomes the validation error its body describes; a
-// body of another shape fails with the reader's FormatException instead.
-// Any other error goes on unchanged.
-[[noreturn]] void rethrowConvertingValidation(std::exception_ptr error);
+struct ListOptions {
+  std::optional<qint64> page;
+  std::optional<qint64> limit;
+  // Query parameters after "page" and "limit"; one of the same key replaces them.
+  Json params;
+};
 
-// The base of every repository: the endpoint word, the HTTP client, the
-// record reader and the find stream that find and update share. The
-// operation groups (quelva/mixins) stack on top of it.
+// What the update stream announces: the payload that was sent and the id.
+template <typename Update>
+struct ModelUpdateEvent {
+  Update data;
+  QString id;
+};
+
+// What every repository has whatever its record: the endpoint word, the HTTP
+// client, the paths, and the JSON-level half of the generic operations.
+//
+// Cancellation is the caller's: every operation takes the caller's token as
+// its last argument (none: the call cannot be cancelled). The repository
+// keeps none, so cancelling one caller's call never touches another's.
+class RepositoryCore {
+ public:
+  RepositoryCore(QString resource, HttpClient& client);
+  virtual ~RepositoryCore();
+  RepositoryCore(const RepositoryCore&) = delete;
+  RepositoryCore& operator=(const RepositoryCore&) = delete;
+
+  [[nodiscard]] const QString& resource() const noexcept { return resource_; }
+  [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
+
+ protected:
+  [[nodiscard]] QString collectionPath() const;
+  // Ids are percent-encoded as one segment.
+  [[nodiscard]] QString recordPath(const QString& id) const;
+  // "/stores/<store>/<resource>/<id>": a record seen from inside its store.
+  [[nodiscard]] QString inStorePath(const QString& storeId, const QString& id) const;
+
+  // A record the reader gets from an object reply.
+  [[nodiscard]] static Json requireObject(const Json& json, const QString& what);
+  // The list of one store's records: "store_id", then `params` over it; no
+  // page or page size.
+  [[nodiscard]] static ListOptions storeListOptions(const QString& storeId, const Json& params);
+
+  // The JSON-level halves: each sends its request and gives the reply body.
+  // create, update and remove turn a 422 into a QuelvaValidationException;
+  // find and list pass every error on.
+  // POST "/word" with `body`, `params` merged over it.
+  QCoro::Task<Json> createJson(Json body, Json params, std::optional<CancelToken> token);
+  // GET "/word/id".
+  QCoro::Task<Json> findJson(QString id, std::optional<CancelToken> token);
+  // GET "/word" with "page", "limit" and the params as the query.
+  QCoro::Task<Json> listJson(ListOptions options, std::optional<CancelToken> token);
+  // PUT "/word/id" with `body`, `params` merged over it; the reply must be an object.
+  QCoro::Task<Json> updateJson(QString id, Json body, Json params, std::optional<CancelToken> token);
+  // DELETE "/word/id"; announces the id on `deleted`.
+  QCoro::Task<void> removeRecord(QString id, const Broadcast<QString>& deleted, std::optional<CancelToken> token);
+
+ private:
+  QString resource_;
+  HttpClient* client_;
+};
+
+// The base of every repository: the record reader and the find stream that
+// find and update share, over the core. The operation groups
+// (quelva/mixins) stack on top of it and call its typed operations.
 template <typename M, typename C = JsonPayload, typename U = JsonPayload>
-class ModelRepository {
+class ModelRepository : public RepositoryCore {
  public:
   using Model = M;
   using Create = C;
   using Update = U;
 
-  ModelRepository(QString resource, HttpClient& client) : resource_(std::move(resource)), client_(&client) {}
-  virtual ~ModelRepository() = default;
-  ModelRepository(const ModelRepository&) = delete;
-  ModelRepository& operator=(const ModelRepository&) = delete;
-
-  [[nodiscard]] const QString& resource() const noexcept { return resource_; }
-  [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
+  using RepositoryCore::RepositoryCore;
 
   // Reads one record from its decoded JSON.
   [[nodiscard]] virtual M modelFromJson(const Json& json) const = 0;
@@ -82,35 +152,24 @@ class ModelRepository {
     return *findStream_;
   }
 
-  [[nodiscard]] CancelToken& modelFindCancelToken() {
-    if (!findCancelToken_) findCancelToken_.emplace();
-    return *findCancelToken_;
-  }
-
  protected:
-  [[nodiscard]] QString collectionPath() const { return u'/' + resource_; }
-  [[nodiscard]] QString recordPath(const QString& id) const { return collectionPath() + u'/' + pathSegment(id); }
-  // "/stores/<store>/<resource>/<id>": a record seen from inside its store.
-  [[nodiscard]] QString inStorePath(const QString& storeId, const QString& id) const {
-    return QStringLiteral("/stores/") + pathSegment(storeId) + recordPath(id);
-  }
-
   void announceFound(const M& record) const {
     if (findStream_) findStream_->announce(record);
   }
 
-  // A record the reader gets from an object reply.
-  [[nodiscard]] static Json requireObject(const Json& json, const QString& what) {
-    if (!json.isObject())
-      throw FormatException(QStringLiteral("%1 must be a JSON object, got %2").arg(what, json.kindName()));
-    return json;
-  }
+  // The typed operations behind the mixins (model_repository_impl.h).
+  // Announces the created record on `created`.
+  QCoro::Task<M> createRecord(C payload, Json params, const Broadcast<M>& created, std::optional<CancelToken> token);
+  // Announces the record on the find stream.
+  QCoro::Task<M> findRecord(QString id, std::optional<CancelToken> token);
+  // Announces nothing; the first record the reader rejects fails the page.
+  QCoro::Task<ListResponse<M>> listRecords(ListOptions options, std::optional<CancelToken> token);
+  // Announces the pair on `updated`, then the record on the find stream.
+  QCoro::Task<M> updateRecord(U payload, QString id, Json params, const Broadcast<ModelUpdateEvent<U>>& updated,
+                              std::optional<CancelToken> token);
 
  private:
-  QString resource_;
-  HttpClient* client_;
   std::unique_ptr<Broadcast<M>> findStream_;
-  std::optional<CancelToken> findCancelToken_;
 };
 
 // Stacks operation groups on a base, in the order given:

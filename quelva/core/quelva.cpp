@@ -8,14 +8,32 @@
 #include <QDebug>
 
 #include <stdexcept>
+#include <utility>
 
 namespace quelva {
 
+namespace {
+
+// Never destroyed in the app: the client and its repositories live until the
+// process ends, past the application object that Qt Network needs to shut
+// down. Only replaceInstanceForTesting changes it.
+Quelva*& quelvaInstanceSlot() {
+  static Quelva* instance = nullptr;
+  return instance;
+}
+
+}  // namespace
+
 Quelva& Quelva::instance() {
-  // Never destroyed: the client and its repositories live until the process
-  // ends, past the application object that Qt Network needs to shut down.
-  static Quelva* const theInstance = new Quelva();
-  return *theInstance;
+  Quelva*& slot = quelvaInstanceSlot();
+  if (!slot) slot = new Quelva();
+  return *slot;
+}
+
+void Quelva::replaceInstanceForTesting() {
+  Quelva*& slot = quelvaInstanceSlot();
+  delete std::exchange(slot, nullptr);
+  slot = new Quelva();
 }
 
 Quelva::Quelva() {

@@ -40,6 +40,13 @@ class Quelva final {
 
   [[nodiscard]] static Quelva& instance();
 
+  // For tests alone; the app never calls it. Ends the process's client (its
+  // realtime connection and repositories with it) and puts a fresh,
+  // uninitialised one in its place, so that every test of one process can
+  // init its own. The rule itself stays: one client is initialised once.
+  // See tests/support/fresh_quelva_fixture.h.
+  static void replaceInstanceForTesting();
+
   Quelva(const Quelva&) = delete;
   Quelva& operator=(const Quelva&) = delete;
 

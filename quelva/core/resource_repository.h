@@ -22,6 +22,8 @@ class ResourceRepository : public ResourceRepositoryBase<M, C, U> {
   using Base::Base;
 };
 
+extern template class ModelRepository<Json, JsonPayload, JsonPayload>;
+
 // Records kept as their JSON object, for resources whose record type is not
 // declared.
 template <template <typename> class... Mixins>

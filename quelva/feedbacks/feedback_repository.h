@@ -8,6 +8,8 @@
 
 namespace quelva {
 
+extern template class ModelRepository<Feedback, FeedbackCreate, FeedbackUpdate>;
+
 using FeedbackRepositoryBase = Compose<ModelRepository<Feedback, FeedbackCreate, FeedbackUpdate>, ModelCreateMixin,
                                        ModelFindMixin, ModelListMixin, ModelUpdateMixin>;
 
@@ -15,9 +17,10 @@ using FeedbackRepositoryBase = Compose<ModelRepository<Feedback, FeedbackCreate,
 // delete. The app uses its create only.
 class FeedbackRepository final : public FeedbackRepositoryBase {
  public:
-  explicit FeedbackRepository(HttpClient& client) : FeedbackRepositoryBase(QStringLiteral("feedbacks"), client) {}
+  explicit FeedbackRepository(HttpClient& client);
+  ~FeedbackRepository() override;
 
-  [[nodiscard]] Feedback modelFromJson(const Json& json) const override { return Feedback::fromJson(json); }
+  [[nodiscard]] Feedback modelFromJson(const Json& json) const override;
 };
 
 }  // namespace quelva

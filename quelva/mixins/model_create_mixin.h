@@ -12,27 +12,14 @@ class ModelCreateMixin : public Base {
   using typename Base::Create;
   using typename Base::Model;
 
-  QCoro::Task<Model> create(Create payload, Json params = {}) {
-    Json body = createBodyOf(payload);
-    if (params.isObject())
-      for (const QString& key : params.keys()) body.set(key, params.value(key));
-    std::optional<Model> record;
-    try {
-      const HttpResponse reply = co_await this->client().post(this->collectionPath(), body, createCancelToken_);
-      record.emplace(this->modelFromJson(reply.data()));
-    } catch (...) {
-      rethrowConvertingValidation(std::current_exception());
-    }
-    createStream_.announce(*record);
-    co_return std::move(*record);
+  QCoro::Task<Model> create(Create payload, Json params = {}, std::optional<CancelToken> token = std::nullopt) {
+    return this->createRecord(std::move(payload), std::move(params), createStream_, std::move(token));
   }
 
   [[nodiscard]] const Broadcast<Model>& modelCreateStream() const noexcept { return createStream_; }
-  [[nodiscard]] CancelToken& modelCreateCancelToken() noexcept { return createCancelToken_; }
 
  private:
   Broadcast<Model> createStream_;
-  CancelToken createCancelToken_;
 };
 
 }  // namespace quelva

@@ -9,21 +9,14 @@ class ModelDeleteMixin : public Base {
  public:
   using Base::Base;
 
-  QCoro::Task<void> remove(QString id) {
-    try {
-      co_await this->client().deleteResource(this->recordPath(id), {}, deleteCancelToken_);
-    } catch (...) {
-      rethrowConvertingValidation(std::current_exception());
-    }
-    deleteStream_.announce(id);
+  QCoro::Task<void> remove(QString id, std::optional<CancelToken> token = std::nullopt) {
+    return this->removeRecord(std::move(id), deleteStream_, std::move(token));
   }
 
   [[nodiscard]] const Broadcast<QString>& modelDeleteStream() const noexcept { return deleteStream_; }
-  [[nodiscard]] CancelToken& modelDeleteCancelToken() noexcept { return deleteCancelToken_; }
 
  private:
   Broadcast<QString> deleteStream_;
-  CancelToken deleteCancelToken_;
 };
 
 }  // namespace quelva

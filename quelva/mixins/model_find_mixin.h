@@ -11,11 +11,8 @@ class ModelFindMixin : public Base {
   using Base::Base;
   using typename Base::Model;
 
-  QCoro::Task<Model> find(QString id) {
-    const HttpResponse reply = co_await this->client().get(this->recordPath(id), {}, this->modelFindCancelToken());
-    Model record = this->modelFromJson(reply.data());
-    this->announceFound(record);
-    co_return record;
+  QCoro::Task<Model> find(QString id, std::optional<CancelToken> token = std::nullopt) {
+    return this->findRecord(std::move(id), std::move(token));
   }
 };
 

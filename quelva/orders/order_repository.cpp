@@ -1,8 +1,12 @@
 #include "quelva/orders/order_repository.h"
 
+#include "quelva/core/model_repository_impl.h"
 #include "quelva/core/record_codec.h"
+#include "quelva/core/validation_conversion.h"
 
 namespace quelva {
+
+template class ModelRepository<Order, OrderCreate, OrderUpdate>;
 
 namespace {
 
@@ -40,8 +44,7 @@ Json OrderListQuery::toQuery() const {
   if (deliveryStatus) query.set(QStringLiteral("deliveryStatus"), enumText(*deliveryStatus));
   if (paymentStatus) query.set(QStringLiteral("paymentStatus"), enumText(*paymentStatus));
   setText("source", source);
-  if (params.isObject())
-    for (const QString& key : params.keys()) query.set(key, params.value(key));
+  mergeParams(query, params);
   return query;
 }
 
@@ -64,25 +67,27 @@ Json OrderCalculation::toJson() const {
   return body;
 }
 
-QCoro::Task<ListResponse<Order>> OrderRepository::list(OrderListQuery query) {
-  // Built apart: g++ 12 destroys an aggregate temporary inside a co_await
-  // expression twice.
+OrderRepository::OrderRepository(HttpClient& client) : OrderRepositoryBase(QStringLiteral("orders"), client) {}
+
+OrderRepository::~OrderRepository() = default;
+
+Order OrderRepository::modelFromJson(const Json& json) const { return Order::fromJson(json); }
+
+QCoro::Task<ListResponse<Order>> OrderRepository::list(OrderListQuery query, std::optional<CancelToken> token) {
   ListOptions options{.page = query.page, .limit = query.limit, .params = query.toQuery()};
-  co_return co_await OrderRepositoryBase::list(std::move(options));
+  return OrderRepositoryBase::list(std::move(options), std::move(token));
 }
 
-QCoro::Task<Json> OrderRepository::postOperation(QString path, Json body) {
-  std::optional<HttpResponse> reply;
-  try {
-    reply.emplace(co_await client().post(path, std::move(body)));
-  } catch (...) {
-    rethrowConvertingValidation(std::current_exception());
-  }
-  co_return reply->data();
+QCoro::Task<Json> OrderRepository::postOperation(QString path, Json body, std::optional<CancelToken> token) {
+  auto request = client().post(path, std::move(body), std::move(token));
+  const HttpResponse reply = co_await convertingValidation(std::move(request));
+  const Json data = reply.data();
+  co_return data;
 }
 
-QCoro::Task<OrderPricing> OrderRepository::calculate(OrderCalculation calculation) {
-  const Json reply = co_await postOperation(collectionPath() + QStringLiteral("/calculate"), calculation.toJson());
+QCoro::Task<OrderPricing> OrderRepository::calculate(OrderCalculation calculation, std::optional<CancelToken> token) {
+  const Json reply = co_await postOperation(collectionPath() + QStringLiteral("/calculate"), calculation.toJson(),
+                                            std::move(token));
   const Json pricing = reply.value(QStringLiteral("pricing"));
   if (!pricing.isObject())
     throw FormatException(
@@ -90,31 +95,36 @@ QCoro::Task<OrderPricing> OrderRepository::calculate(OrderCalculation calculatio
   co_return OrderPricing::fromJson(pricing);
 }
 
-QCoro::Task<Order> OrderRepository::assign(QString memberId, QString orderId, QString storeId) {
+QCoro::Task<Order> OrderRepository::assign(QString memberId, QString orderId, QString storeId,
+                                           std::optional<CancelToken> token) {
   Json body = Json::object();
   body.set(QStringLiteral("orderId"), orderId);
   body.set(QStringLiteral("memberId"), memberId);
   body.set(QStringLiteral("storeId"), storeId);
-  const Json reply = co_await postOperation(collectionPath() + QStringLiteral("/assign"), std::move(body));
+  const Json reply =
+      co_await postOperation(collectionPath() + QStringLiteral("/assign"), std::move(body), std::move(token));
   co_return modelFromJson(reply);
 }
 
-QCoro::Task<Json> OrderRepository::assignMany(QString memberId, QStringList orderIds, QString storeId) {
+QCoro::Task<Json> OrderRepository::assignMany(QString memberId, QStringList orderIds, QString storeId,
+                                              std::optional<CancelToken> token) {
   Json body = Json::object();
   body.set(QStringLiteral("orderIds"), textList(orderIds));
   body.set(QStringLiteral("memberId"), memberId);
   body.set(QStringLiteral("storeId"), storeId);
-  const Json reply = co_await postOperation(collectionPath() + QStringLiteral("/assignMany"), std::move(body));
+  const Json reply =
+      co_await postOperation(collectionPath() + QStringLiteral("/assignMany"), std::move(body), std::move(token));
   co_return requireObject(reply, QStringLiteral("An assignment reply"));
 }
 
-QCoro::Task<Json> OrderRepository::dispatch(QStringList orderIds, QString storeId, OrdersDispatchStrategy strategy) {
+QCoro::Task<Json> OrderRepository::dispatch(QStringList orderIds, QString storeId, OrdersDispatchStrategy strategy,
+                                            std::optional<CancelToken> token) {
   Json body = Json::object();
   body.set(QStringLiteral("orderIds"), textList(orderIds));
   body.set(QStringLiteral("strategy"), ordersDispatchStrategyToJson(strategy));
   const Json reply = co_await postOperation(
       QStringLiteral("/stores/") + pathSegment(storeId) + QStringLiteral("/integrations/dispatcher/dispatch"),
-      std::move(body));
+      std::move(body), std::move(token));
   co_return requireObject(reply, QStringLiteral("A dispatch reply"));
 }
 

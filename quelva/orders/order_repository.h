@@ -62,44 +62,49 @@ struct OrderCalculation {
   [[nodiscard]] Json toJson() const;
 };
 
+extern template class ModelRepository<Order, OrderCreate, OrderUpdate>;
+
 using OrderRepositoryBase = Compose<ModelRepository<Order, OrderCreate, OrderUpdate>, ModelCreateMixin,
                                     ModelFindMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin>;
 
 // The client's orders over "orders": the generic operations, the filtered
-// list, and the pricing, assignment and dispatch requests. Those four use no
-// cancel token and announce nothing; a 422 reply to any of them is a
+// list, and the pricing, assignment and dispatch requests. Those four
+// announce nothing; a 422 reply to any of them is a
 // QuelvaValidationException, other failures pass unchanged.
 class OrderRepository final : public OrderRepositoryBase {
  public:
-  explicit OrderRepository(HttpClient& client) : OrderRepositoryBase(QStringLiteral("orders"), client) {}
+  explicit OrderRepository(HttpClient& client);
+  ~OrderRepository() override;
 
-  [[nodiscard]] Order modelFromJson(const Json& json) const override { return Order::fromJson(json); }
+  [[nodiscard]] Order modelFromJson(const Json& json) const override;
 
   // GET "/orders" with "page", "limit" and the filters; one bad order fails
   // the whole page.
-  QCoro::Task<ListResponse<Order>> list(OrderListQuery query = {});
+  QCoro::Task<ListResponse<Order>> list(OrderListQuery query = {}, std::optional<CancelToken> token = std::nullopt);
 
   // POST "/orders/calculate"; the reply's "pricing" object.
-  QCoro::Task<OrderPricing> calculate(OrderCalculation calculation);
+  QCoro::Task<OrderPricing> calculate(OrderCalculation calculation, std::optional<CancelToken> token = std::nullopt);
 
   // POST "/orders/assign": one order to one member; the updated order.
-  QCoro::Task<Order> assign(QString memberId, QString orderId, QString storeId);
+  QCoro::Task<Order> assign(QString memberId, QString orderId, QString storeId,
+                            std::optional<CancelToken> token = std::nullopt);
 
   // POST "/orders/assignMany"; the reply object as it came.
-  QCoro::Task<Json> assignMany(QString memberId, QStringList orderIds, QString storeId);
+  QCoro::Task<Json> assignMany(QString memberId, QStringList orderIds, QString storeId,
+                               std::optional<CancelToken> token = std::nullopt);
 
   // POST "/stores/storeId/integrations/dispatcher/dispatch": the platform
   // shares the orders out by the strategy; the reply object as it came.
-  QCoro::Task<Json> dispatch(QStringList orderIds, QString storeId, OrdersDispatchStrategy strategy);
+  QCoro::Task<Json> dispatch(QStringList orderIds, QString storeId, OrdersDispatchStrategy strategy,
+                             std::optional<CancelToken> token = std::nullopt);
 
   // How many orders a dispatch reply says were dispatched: its
   // "dispatchedCount" truncated, 0 when absent or not a number.
   [[nodiscard]] static qint64 dispatchedCount(const Json& reply);
 
  private:
-  // POST of an operation of its own: no cancel token, 422 made a
-  // validation error.
-  QCoro::Task<Json> postOperation(QString path, Json body);
+  // POST of an operation of its own, 422 made a validation error.
+  QCoro::Task<Json> postOperation(QString path, Json body, std::optional<CancelToken> token);
 };
 
 }  // namespace quelva

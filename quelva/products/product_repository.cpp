@@ -1,34 +1,40 @@
 #include "quelva/products/product_repository.h"
 
+#include "quelva/core/model_repository_impl.h"
 #include "quelva/reports/product_report.h"
 
 namespace quelva {
 
+template class ModelRepository<Product, ProductCreate, ProductUpdate>;
+
 ProductRepository::ProductRepository(HttpClient& client) : ResourceRepository(QStringLiteral("products"), client) {}
+
+ProductRepository::~ProductRepository() = default;
 
 Product ProductRepository::modelFromJson(const Json& json) const { return Product::fromJson(json); }
 
-QCoro::Task<ListResponse<Product>> ProductRepository::list(ProductListOptions options) {
+QCoro::Task<ListResponse<Product>> ProductRepository::list(ProductListOptions options,
+                                                          std::optional<CancelToken> token) {
   Json query = Json::object();
-  if (options.params.isObject())
-    for (const QString& key : options.params.keys()) query.set(key, options.params.value(key));
+  mergeParams(query, options.params);
   if (options.storeId) query.set(QStringLiteral("store_id"), *options.storeId);
-  // Built before the co_await: g++ 12 destroys a temporary argument of a
-  // co_await expression twice.
   ListOptions generic{options.page, options.limit, std::move(query)};
-  auto listing = ResourceRepository::list(std::move(generic));
-  co_return co_await std::move(listing);
+  return ResourceRepository::list(std::move(generic), std::move(token));
 }
 
-QCoro::Task<ProductReport> ProductRepository::report(QString productId, QString storeId) {
+QCoro::Task<ProductReport> ProductRepository::report(QString productId, QString storeId,
+                                                    std::optional<CancelToken> token) {
   const QString path = inStorePath(storeId, productId) + QStringLiteral("/report");
-  const HttpResponse reply = co_await client().get(path);
+  auto request = client().get(path, {}, std::move(token));
+  const HttpResponse reply = co_await std::move(request);
   co_return ProductReport::fromJson(reply.data());
 }
 
-QCoro::Task<LiteOrdersReport> ProductRepository::liteOrdersReport(QString productId, QString storeId) {
+QCoro::Task<LiteOrdersReport> ProductRepository::liteOrdersReport(QString productId, QString storeId,
+                                                                  std::optional<CancelToken> token) {
   const QString path = inStorePath(storeId, productId) + QStringLiteral("/analytics/lor");
-  const HttpResponse reply = co_await client().get(path);
+  auto request = client().get(path, {}, std::move(token));
+  const HttpResponse reply = co_await std::move(request);
   co_return LiteOrdersReport::fromApiResponse(reply.data());
 }
 

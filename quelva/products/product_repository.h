@@ -6,6 +6,8 @@ namespace quelva {
 
 struct ProductReport;
 
+extern template class ModelRepository<Product, ProductCreate, ProductUpdate>;
+
 struct ProductListOptions {
   std::optional<qint64> page;
   std::optional<qint64> limit;
@@ -19,18 +21,22 @@ struct ProductListOptions {
 class ProductRepository final : public ResourceRepository<Product, ProductCreate, ProductUpdate> {
  public:
   explicit ProductRepository(HttpClient& client);
+  ~ProductRepository() override;
 
   [[nodiscard]] Product modelFromJson(const Json& json) const override;
 
-  QCoro::Task<ListResponse<Product>> list(ProductListOptions options = {});
+  QCoro::Task<ListResponse<Product>> list(ProductListOptions options = {},
+                                          std::optional<CancelToken> token = std::nullopt);
 
   // GET "/stores/<store>/products/<product>/report". Announces nothing and
   // converts no error.
-  QCoro::Task<ProductReport> report(QString productId, QString storeId);
+  QCoro::Task<ProductReport> report(QString productId, QString storeId,
+                                    std::optional<CancelToken> token = std::nullopt);
 
   // GET "/stores/<store>/products/<product>/analytics/lor", read tolerantly.
   // Announces nothing and converts no error.
-  QCoro::Task<LiteOrdersReport> liteOrdersReport(QString productId, QString storeId);
+  QCoro::Task<LiteOrdersReport> liteOrdersReport(QString productId, QString storeId,
+                                                 std::optional<CancelToken> token = std::nullopt);
 };
 
 }  // namespace quelva

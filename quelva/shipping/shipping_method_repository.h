@@ -9,6 +9,8 @@
 
 namespace quelva {
 
+extern template class ModelRepository<ShippingMethod, ShippingMethodCreate, ShippingMethodUpdate>;
+
 using ShippingMethodRepositoryBase =
     Compose<ModelRepository<ShippingMethod, ShippingMethodCreate, ShippingMethodUpdate>, ModelCreateMixin,
             ModelFindMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin>;
@@ -17,16 +19,15 @@ using ShippingMethodRepositoryBase =
 // find, update and delete, and a list of one store's methods.
 class ShippingMethodRepository final : public ShippingMethodRepositoryBase {
  public:
-  explicit ShippingMethodRepository(HttpClient& client)
-      : ShippingMethodRepositoryBase(QStringLiteral("shipping_methods"), client) {}
+  explicit ShippingMethodRepository(HttpClient& client);
+  ~ShippingMethodRepository() override;
 
-  [[nodiscard]] ShippingMethod modelFromJson(const Json& json) const override {
-    return ShippingMethod::fromJson(json);
-  }
+  [[nodiscard]] ShippingMethod modelFromJson(const Json& json) const override;
 
   // GET "/shipping_methods" with "store_id" and then the entries of `params`
   // (one of the same key replaces it); no page or page size.
-  QCoro::Task<ListResponse<ShippingMethod>> list(QString storeId, Json params = {});
+  QCoro::Task<ListResponse<ShippingMethod>> list(QString storeId, Json params = {},
+                                                 std::optional<CancelToken> token = std::nullopt);
 };
 
 }  // namespace quelva

@@ -8,6 +8,8 @@
 
 namespace quelva {
 
+extern template class ModelRepository<ShippingPrice, ShippingPriceCreate, ShippingPriceUpdate>;
+
 using ShippingPriceRepositoryBase =
     Compose<ModelRepository<ShippingPrice, ShippingPriceCreate, ShippingPriceUpdate>, ModelCreateMixin,
             ModelListMixin, ModelUpdateMixin, ModelDeleteMixin>;
@@ -17,19 +19,19 @@ using ShippingPriceRepositoryBase =
 // own.
 class ShippingPriceRepository final : public ShippingPriceRepositoryBase {
  public:
-  explicit ShippingPriceRepository(HttpClient& client)
-      : ShippingPriceRepositoryBase(QStringLiteral("shipping_prices"), client) {}
+  explicit ShippingPriceRepository(HttpClient& client);
+  ~ShippingPriceRepository() override;
 
-  [[nodiscard]] ShippingPrice modelFromJson(const Json& json) const override { return ShippingPrice::fromJson(json); }
+  [[nodiscard]] ShippingPrice modelFromJson(const Json& json) const override;
 
   // GET "/shipping_prices" with "store_id" and then the entries of `params`
   // (one of the same key replaces it, as the order form's "in" adds one);
   // no page or page size.
-  QCoro::Task<ListResponse<ShippingPrice>> list(QString storeId, Json params = {});
+  QCoro::Task<ListResponse<ShippingPrice>> list(QString storeId, Json params = {},
+                                                std::optional<CancelToken> token = std::nullopt);
 
-  // GET "/shipping_prices/id" with the find cancel token. Unlike the generic
-  // find it announces nothing.
-  QCoro::Task<ShippingPrice> find(QString id);
+  // GET "/shipping_prices/id". Unlike the generic find it announces nothing.
+  QCoro::Task<ShippingPrice> find(QString id, std::optional<CancelToken> token = std::nullopt);
 };
 
 }  // namespace quelva

@@ -1,13 +1,21 @@
 #include "quelva/stores/store_repository.h"
 
 #include "quelva/core/quelva_log.h"
+#include "quelva/core/model_repository_impl.h"
 #include "quelva/core/record_codec.h"
+#include "quelva/core/validation_conversion.h"
 
 #include <QDebug>
 
 #include <algorithm>
 
 namespace quelva {
+
+template class ModelRepository<Store, StoreCreate, StoreUpdate>;
+
+StoreRepository::StoreRepository(HttpClient& client) : StoreRepositoryBase(QStringLiteral("stores"), client) {}
+
+StoreRepository::~StoreRepository() = default;
 
 QString platformQueryDateTime(const DateTime& value) { return value.toText(); }
 
@@ -20,15 +28,13 @@ Store StoreRepository::modelFromJson(const Json& json) const {
   return Store::fromJson(json);
 }
 
-QCoro::Task<ListResponse<Store>> StoreRepository::list(std::optional<QString> userId, Json params) {
-  Json query = Json::object();
-  query.set(QStringLiteral("user_id"), userId ? Json(*userId) : Json());
-  if (params.isObject())
-    for (const QString& key : params.keys()) query.set(key, params.value(key));
+QCoro::Task<ListResponse<Store>> StoreRepository::list(std::optional<QString> userId, Json params,
+                                                      std::optional<CancelToken> token) {
   ListOptions options;
-  options.params = std::move(query);
-  ListResponse<Store> page = co_await StoreRepositoryBase::list(std::move(options));
-  co_return page;
+  options.params = Json::object();
+  options.params.set(QStringLiteral("user_id"), userId ? Json(*userId) : Json());
+  mergeParams(options.params, params);
+  return StoreRepositoryBase::list(std::move(options), std::move(token));
 }
 
 QCoro::Task<Json> StoreRepository::objectReply(QCoro::Task<HttpResponse> request, QString what) {
@@ -37,16 +43,18 @@ QCoro::Task<Json> StoreRepository::objectReply(QCoro::Task<HttpResponse> request
 }
 
 QCoro::Task<StoreSummary> StoreRepository::summary(QString storeId, std::optional<DateTime> from,
-                                                   std::optional<DateTime> to) {
+                                                   std::optional<DateTime> to, std::optional<CancelToken> token) {
   Json query = Json::object();
   if (from) query.set(QStringLiteral("from"), platformQueryDateTime(*from));
   if (to) query.set(QStringLiteral("to"), platformQueryDateTime(*to));
-  const HttpResponse reply = co_await client().get(storePath(storeId, QStringLiteral("/summary")), std::move(query));
+  auto request = client().get(storePath(storeId, QStringLiteral("/summary")), std::move(query), std::move(token));
+  const HttpResponse reply = co_await std::move(request);
   co_return StoreSummary::fromJson(reply.data());
 }
 
-QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId) {
-  const HttpResponse reply = co_await client().get(storePath(storeId, QStringLiteral("/chart")));
+QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId, std::optional<CancelToken> token) {
+  auto request = client().get(storePath(storeId, QStringLiteral("/chart")), {}, std::move(token));
+  const HttpResponse reply = co_await std::move(request);
   const Json orders = reply.data().value(QStringLiteral("orders"));
   qCDebug(lcQuelva).noquote() << orders.dumpString();
   if (!orders.isObject())
@@ -65,65 +73,59 @@ QCoro::Task<QMap<DateTime, qint64>> StoreRepository::chart(QString storeId) {
   co_return out;
 }
 
-QCoro::Task<LiteOrdersReport> StoreRepository::liteOrdersReport(QString storeId) {
-  const HttpResponse reply = co_await client().get(storePath(storeId, QStringLiteral("/analytics/lor")));
+QCoro::Task<LiteOrdersReport> StoreRepository::liteOrdersReport(QString storeId, std::optional<CancelToken> token) {
+  auto request = client().get(storePath(storeId, QStringLiteral("/analytics/lor")), {}, std::move(token));
+  const HttpResponse reply = co_await std::move(request);
   co_return LiteOrdersReport::fromApiResponse(reply.data());
 }
 
-QCoro::Task<Json> StoreRepository::addCustomDomain(QString name, QString storeId) {
+QCoro::Task<Json> StoreRepository::addCustomDomain(QString name, QString storeId, std::optional<CancelToken> token) {
   Json body = Json::object();
   body.set(QStringLiteral("name"), name);
-  co_return co_await objectReply(client().post(storePath(storeId, QStringLiteral("/domain")), std::move(body)),
-                                 QStringLiteral("A domain reply"));
+  auto request = client().post(storePath(storeId, QStringLiteral("/domain")), std::move(body), std::move(token));
+  co_return co_await objectReply(std::move(request), QStringLiteral("A domain reply"));
 }
 
-QCoro::Task<Json> StoreRepository::removeCustomDomain(QString storeId) {
-  co_return co_await objectReply(client().deleteResource(storePath(storeId, QStringLiteral("/domain"))),
-                                 QStringLiteral("A domain reply"));
+QCoro::Task<Json> StoreRepository::removeCustomDomain(QString storeId, std::optional<CancelToken> token) {
+  auto request = client().deleteResource(storePath(storeId, QStringLiteral("/domain")), {}, std::move(token));
+  co_return co_await objectReply(std::move(request), QStringLiteral("A domain reply"));
 }
 
-QCoro::Task<Json> StoreRepository::verifyCustomDomain(QString storeId) {
-  co_return co_await objectReply(client().post(storePath(storeId, QStringLiteral("/domain/verify"))),
-                                 QStringLiteral("A domain reply"));
+QCoro::Task<Json> StoreRepository::verifyCustomDomain(QString storeId, std::optional<CancelToken> token) {
+  auto request = client().post(storePath(storeId, QStringLiteral("/domain/verify")), {}, std::move(token));
+  co_return co_await objectReply(std::move(request), QStringLiteral("A domain reply"));
 }
 
-QCoro::Task<Json> StoreRepository::checkDnsRecords(QString method, QString storeId) {
+QCoro::Task<Json> StoreRepository::checkDnsRecords(QString method, QString storeId, std::optional<CancelToken> token) {
   Json body = Json::object();
   body.set(QStringLiteral("method"), method);
-  co_return co_await objectReply(
-      client().post(storePath(storeId, QStringLiteral("/domain/check-dns")), std::move(body)),
-      QStringLiteral("A domain reply"));
+  auto request =
+      client().post(storePath(storeId, QStringLiteral("/domain/check-dns")), std::move(body), std::move(token));
+  co_return co_await objectReply(std::move(request), QStringLiteral("A domain reply"));
 }
 
-QCoro::Task<Json> StoreRepository::getCustomDomainStatus(QString storeId) {
-  co_return co_await objectReply(client().get(storePath(storeId, QStringLiteral("/domain/status"))),
-                                 QStringLiteral("A domain reply"));
+QCoro::Task<Json> StoreRepository::getCustomDomainStatus(QString storeId, std::optional<CancelToken> token) {
+  auto request = client().get(storePath(storeId, QStringLiteral("/domain/status")), {}, std::move(token));
+  co_return co_await objectReply(std::move(request), QStringLiteral("A domain reply"));
 }
 
 QCoro::Task<StoreMember> StoreRepository::editMember(QString userId, std::optional<QString> name,
                                                      StoreMemberRole role, JsonObject metadata,
-                                                     std::optional<QStringList> scopes, QString storeId) {
+                                                     std::optional<QStringList> scopes, QString storeId,
+                                                     std::optional<CancelToken> token) {
   Json body = Json::object();
   if (name) body.set(QStringLiteral("name"), *name);
   body.set(QStringLiteral("role"), enumText(role));
   if (metadata.size() > 0) body.set(QStringLiteral("metadata"), metadata);
   if (scopes) body.set(QStringLiteral("scopes"), record::write(*scopes));
-  std::optional<HttpResponse> reply;
-  try {
-    reply = co_await client().put(storePath(storeId, QStringLiteral("/members/") + pathSegment(userId)),
-                                  std::move(body));
-  } catch (...) {
-    rethrowConvertingValidation(std::current_exception());
-  }
-  co_return StoreMember::fromJson(reply->data());
+  auto request = client().put(memberPath(storeId, userId), std::move(body), std::move(token));
+  const HttpResponse reply = co_await convertingValidation(std::move(request));
+  co_return StoreMember::fromJson(reply.data());
 }
 
-QCoro::Task<void> StoreRepository::removeMember(QString userId, QString storeId) {
-  try {
-    co_await client().deleteResource(storePath(storeId, QStringLiteral("/members/") + pathSegment(userId)));
-  } catch (...) {
-    rethrowConvertingValidation(std::current_exception());
-  }
+QCoro::Task<void> StoreRepository::removeMember(QString userId, QString storeId, std::optional<CancelToken> token) {
+  auto request = client().deleteResource(memberPath(storeId, userId), {}, std::move(token));
+  co_await convertingValidation(std::move(request));
 }
 
 }  // namespace quelva

@@ -11,6 +11,8 @@
 
 namespace quelva {
 
+extern template class ModelRepository<Store, StoreCreate, StoreUpdate>;
+
 using StoreRepositoryBase = ResourceRepositoryBase<Store, StoreCreate, StoreUpdate>;
 
 // The stores of the platform: the five generic operations with their streams,
@@ -18,7 +20,8 @@ using StoreRepositoryBase = ResourceRepositoryBase<Store, StoreCreate, StoreUpda
 // announce nothing.
 class StoreRepository final : public StoreRepositoryBase {
  public:
-  explicit StoreRepository(HttpClient& client) : StoreRepositoryBase(QStringLiteral("stores"), client) {}
+  explicit StoreRepository(HttpClient& client);
+  ~StoreRepository() override;
 
   // A store without integrations comes with "integrations": [], read as none.
   [[nodiscard]] Store modelFromJson(const Json& json) const override;
@@ -26,26 +29,28 @@ class StoreRepository final : public StoreRepositoryBase {
   using StoreRepositoryBase::list;
   // The stores of a user ("user_id", sent bare when null), then `params`,
   // whose entries replace one of the same key.
-  QCoro::Task<ListResponse<Store>> list(std::optional<QString> userId, Json params);
+  QCoro::Task<ListResponse<Store>> list(std::optional<QString> userId, Json params, std::optional<CancelToken> token = std::nullopt);
 
   QCoro::Task<StoreSummary> summary(QString storeId, std::optional<DateTime> from = std::nullopt,
-                                    std::optional<DateTime> to = std::nullopt);
+                                    std::optional<DateTime> to = std::nullopt, std::optional<CancelToken> token = std::nullopt);
   // Orders per day, earliest first.
-  QCoro::Task<QMap<DateTime, qint64>> chart(QString storeId);
+  QCoro::Task<QMap<DateTime, qint64>> chart(QString storeId, std::optional<CancelToken> token = std::nullopt);
   // The reply body as it came, for the lite orders report's reader.
-  QCoro::Task<LiteOrdersReport> liteOrdersReport(QString storeId);
+  QCoro::Task<LiteOrdersReport> liteOrdersReport(QString storeId, std::optional<CancelToken> token = std::nullopt);
 
   // The custom domain; each reply is the server's object as it came.
-  QCoro::Task<Json> addCustomDomain(QString name, QString storeId);
-  QCoro::Task<Json> removeCustomDomain(QString storeId);
-  QCoro::Task<Json> verifyCustomDomain(QString storeId);
-  QCoro::Task<Json> checkDnsRecords(QString method, QString storeId);
-  QCoro::Task<Json> getCustomDomainStatus(QString storeId);
+  QCoro::Task<Json> addCustomDomain(QString name, QString storeId, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<Json> removeCustomDomain(QString storeId, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<Json> verifyCustomDomain(QString storeId, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<Json> checkDnsRecords(QString method, QString storeId, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<Json> getCustomDomainStatus(QString storeId, std::optional<CancelToken> token = std::nullopt);
 
   // "scopes" goes out whenever a list is given: an empty one clears them.
+  // A 422 reply to either is a QuelvaValidationException.
   QCoro::Task<StoreMember> editMember(QString userId, std::optional<QString> name, StoreMemberRole role,
-                                      JsonObject metadata, std::optional<QStringList> scopes, QString storeId);
-  QCoro::Task<void> removeMember(QString userId, QString storeId);
+                                      JsonObject metadata, std::optional<QStringList> scopes, QString storeId,
+                                      std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<void> removeMember(QString userId, QString storeId, std::optional<CancelToken> token = std::nullopt);
 
   // A new one at every call.
   [[nodiscard]] StoreInvitesRepository invites() const { return StoreInvitesRepository(client(), resource()); }
@@ -53,6 +58,9 @@ class StoreRepository final : public StoreRepositoryBase {
  private:
   [[nodiscard]] QString storePath(const QString& storeId, const QString& rest) const {
     return recordPath(storeId) + rest;
+  }
+  [[nodiscard]] QString memberPath(const QString& storeId, const QString& userId) const {
+    return storePath(storeId, QStringLiteral("/members/") + pathSegment(userId));
   }
   QCoro::Task<Json> objectReply(QCoro::Task<HttpResponse> request, QString what);
 };

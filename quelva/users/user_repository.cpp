@@ -2,7 +2,9 @@
 
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_log.h"
+#include "quelva/core/model_repository_impl.h"
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva/core/validation_conversion.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
 #include "transmit_client/subscription.h"
@@ -26,22 +28,7 @@ Json tokenObject(const Json& reply) {
 
 }  // namespace
 
-void rethrowAs4xxValidation() {
-  try {
-    throw;
-  } catch (const HttpError& error) {
-    const int status = error.statusCode();
-    if (!error.response() || status < 400 || status > 499) throw;
-    const Json body = error.response()->data();
-    if (!body.isObject())
-      throw TypeError(QStringLiteral("A rejected request's body must be an object, got %1").arg(body.kindName()));
-    // A refusal that names no field still reaches the form as one message.
-    const Json message = body.value(QStringLiteral("message"));
-    if (!body.contains(QStringLiteral("errors")) && message.isString())
-      throw QuelvaValidationException({QuelvaViolation{message.toString(), std::nullopt, std::nullopt}});
-    throw QuelvaValidationException::fromJson(body);
-  }
-}
+template class ModelRepository<User, JsonPayload, UserUpdateMe>;
 
 UserRepository::UserRepository(HttpClient& client, PushTokenGetter pushTokenGetter,
                                std::shared_ptr<QuelvaStorage> storage, Realtime* realtime)
@@ -51,6 +38,8 @@ UserRepository::UserRepository(HttpClient& client, PushTokenGetter pushTokenGett
       storage_(std::move(storage)),
       realtime_(realtime),
       log_([](const QString& line) { qCInfo(lcQuelva).noquote() << "[UserRepository]" << line; }) {}
+
+User UserRepository::modelFromJson(const Json& json) const { return User::fromJson(json); }
 
 UserRepository::~UserRepository() {
   *alive_ = false;
@@ -214,11 +203,12 @@ AuthResponse UserRepository::readAuthReply(const Json& reply, const QString& bea
   return AuthResponse{std::move(user), AuthToken::fromJson(token)};
 }
 
-QCoro::Task<User> UserRepository::me() {
+QCoro::Task<User> UserRepository::me(std::optional<CancelToken> token) {
   log_(QStringLiteral("Verifying authentication with server..."));
   std::optional<HttpResponse> response;
   try {
-    response = co_await client_->get(QStringLiteral("/users/auth"));
+    auto request = client_->get(QStringLiteral("/users/auth"), {}, std::move(token));
+    response = co_await std::move(request);
   } catch (const HttpError& error) {
     const int status = error.statusCode();
     log_(QStringLiteral("HTTP error during verification: %1").arg(QString::fromUtf8(error.what())));
@@ -262,27 +252,25 @@ AuthResponse UserRepository::startSession(const Json& reply) {
   return session;
 }
 
-QCoro::Task<AuthResponse> UserRepository::post(QString path, Json body) {
-  std::optional<HttpResponse> response;
-  try {
-    response = co_await client_->post(path, std::move(body));
-  } catch (...) {
-    rethrowAs4xxValidation();
-  }
-  co_return startSession(response->data());
+QCoro::Task<AuthResponse> UserRepository::post(QString path, Json body, std::optional<CancelToken> token) {
+  auto request = client_->post(path, std::move(body), std::move(token));
+  const HttpResponse response =
+      co_await convertingValidation(std::move(request), ValidationPolicy::clientErrorsWithMessage());
+  co_return startSession(response.data());
 }
 
-QCoro::Task<AuthResponse> UserRepository::signin(QString email, QString password) {
+QCoro::Task<AuthResponse> UserRepository::signin(QString email, QString password, std::optional<CancelToken> token) {
   const std::optional<QString> fcm = co_await pushToken();
   Json body = Json::object();
   body.set(QStringLiteral("email"), email);
   body.set(QStringLiteral("password"), password);
   body.set(QStringLiteral("fcmToken"), fcm ? Json(*fcm) : Json());
-  co_return co_await post(QStringLiteral("/users/auth/signin"), std::move(body));
+  co_return co_await post(QStringLiteral("/users/auth/signin"), std::move(body), std::move(token));
 }
 
 QCoro::Task<AuthResponse> UserRepository::signup(QString email, QString name, QString password,
-                                                 std::optional<QString> phone, std::optional<QString> referral) {
+                                                 std::optional<QString> phone, std::optional<QString> referral,
+                                                 std::optional<CancelToken> token) {
   const std::optional<QString> fcm = co_await pushToken();
   const auto orNull = [](const std::optional<QString>& v) { return v ? Json(*v) : Json(); };
   Json body = Json::object();
@@ -292,29 +280,30 @@ QCoro::Task<AuthResponse> UserRepository::signup(QString email, QString name, QS
   body.set(QStringLiteral("phone"), orNull(phone));
   body.set(QStringLiteral("password"), password);
   body.set(QStringLiteral("fcmToken"), orNull(fcm));
-  co_return co_await post(QStringLiteral("/users/auth/signup"), std::move(body));
+  co_return co_await post(QStringLiteral("/users/auth/signup"), std::move(body), std::move(token));
 }
 
-QCoro::Task<AuthResponse> UserRepository::socialSignin(QString provider, QString code) {
+QCoro::Task<AuthResponse> UserRepository::socialSignin(QString provider, QString code,
+                                                       std::optional<CancelToken> token) {
   const std::optional<QString> fcm = co_await pushToken();
   Json body = Json::object();
   body.set(QStringLiteral("code"), code);
   if (fcm) body.set(QStringLiteral("fcmToken"), *fcm);
   if (provider != QLatin1String("github")) log_(QStringLiteral("Calling social/%1/callback").arg(provider));
-  co_return co_await post(QStringLiteral("/social/%1/callback").arg(provider), std::move(body));
+  co_return co_await post(QStringLiteral("/social/%1/callback").arg(provider), std::move(body), std::move(token));
 }
 
-QCoro::Task<AuthResponse> UserRepository::signinWithGoogle(QString code) {
-  co_return co_await socialSignin(QStringLiteral("google"), std::move(code));
+QCoro::Task<AuthResponse> UserRepository::signinWithGoogle(QString code, std::optional<CancelToken> token) {
+  return socialSignin(QStringLiteral("google"), std::move(code), std::move(token));
 }
-QCoro::Task<AuthResponse> UserRepository::signinWithGitHub(QString code) {
-  co_return co_await socialSignin(QStringLiteral("github"), std::move(code));
+QCoro::Task<AuthResponse> UserRepository::signinWithGitHub(QString code, std::optional<CancelToken> token) {
+  return socialSignin(QStringLiteral("github"), std::move(code), std::move(token));
 }
-QCoro::Task<AuthResponse> UserRepository::signinWithFacebook(QString code) {
-  co_return co_await socialSignin(QStringLiteral("facebook"), std::move(code));
+QCoro::Task<AuthResponse> UserRepository::signinWithFacebook(QString code, std::optional<CancelToken> token) {
+  return socialSignin(QStringLiteral("facebook"), std::move(code), std::move(token));
 }
 
-QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token) {
+QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token, std::optional<CancelToken> cancelToken) {
   log_(QStringLiteral("Attempting to sign in with token"));
   const std::optional<QString> fcm = co_await pushToken();
   if (fcm) log_(QStringLiteral("FCM token obtained"));
@@ -324,7 +313,8 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token) {
   std::optional<AuthResponse> session;
   try {
     try {
-      const HttpResponse response = co_await client_->get(QStringLiteral("/users/auth"));
+      auto request = client_->get(QStringLiteral("/users/auth"), {}, cancelToken);
+      const HttpResponse response = co_await std::move(request);
       log_(QStringLiteral("Auth response received: %1").arg(response.statusCode()));
       log_(QStringLiteral("User data: ") + response.data().value(QStringLiteral("user")).value(QStringLiteral("id")).dumpString());
       log_(QStringLiteral("Token data available: ") +
@@ -335,7 +325,7 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token) {
       log_(QStringLiteral("Auth response created successfully"));
     } catch (...) {
       client_->removeHeader(kAuthorization);
-      rethrowAs4xxValidation();
+      rethrowAsValidation(std::current_exception(), ValidationPolicy::clientErrorsWithMessage());
     }
   } catch (const QuelvaValidationException& error) {
     log_(QStringLiteral("Validation errors: ") + error.messages().join(QStringLiteral(", ")));
@@ -345,7 +335,7 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token) {
     try {
       Json body = Json::object();
       body.set(QStringLiteral("fcmToken"), *fcm);
-      co_await client_->post(QStringLiteral("/users/auth/fcm-token"), std::move(body));
+      co_await client_->post(QStringLiteral("/users/auth/fcm-token"), std::move(body), cancelToken);
       log_(QStringLiteral("FCM token updated successfully"));
     } catch (const std::exception& error) {
       log_(QStringLiteral("Failed to update FCM token: ") + QString::fromUtf8(error.what()));
@@ -368,22 +358,18 @@ QCoro::Task<void> UserRepository::signout() {
 // ---- account -------------------------------------------------------------------
 
 QCoro::Task<HttpResponse> UserRepository::accountRequest(HttpRequest request) {
-  std::optional<HttpResponse> response;
-  try {
-    response = co_await client_->send(std::move(request));
-  } catch (...) {
-    rethrowAs4xxValidation();
-  }
-  co_return std::move(*response);
+  return convertingValidation(client_->send(std::move(request)), ValidationPolicy::clientErrorsWithMessage());
 }
 
 namespace {
 
-HttpRequest request(QByteArray method, QString path, HttpBody body = {}) {
+HttpRequest accountHttpRequest(QByteArray method, QString path, std::optional<CancelToken> token,
+                               HttpBody body = {}) {
   HttpRequest out;
   out.method = std::move(method);
   out.path = std::move(path);
   out.body = std::move(body);
+  out.cancelToken = std::move(token);
   return out;
 }
 
@@ -397,15 +383,16 @@ Json objectMember(const Json& reply, const char* key, const char* what) {
 
 }  // namespace
 
-QCoro::Task<void> UserRepository::sendResetPasswordEmail(QString email) {
-  HttpRequest r = request("POST", QStringLiteral("/users/auth/reset-password"));
+QCoro::Task<void> UserRepository::sendResetPasswordEmail(QString email, std::optional<CancelToken> token) {
+  HttpRequest r = accountHttpRequest("POST", QStringLiteral("/users/auth/reset-password"), std::move(token));
   r.query = Json::object();
   r.query.set(QStringLiteral("email"), email);
   co_await accountRequest(std::move(r));
 }
 
-QCoro::Task<QList<Json>> UserRepository::listPasskeys() {
-  const HttpResponse reply = co_await accountRequest(request("GET", QStringLiteral("/passkeys")));
+QCoro::Task<QList<Json>> UserRepository::listPasskeys(std::optional<CancelToken> token) {
+  const HttpResponse reply =
+      co_await accountRequest(accountHttpRequest("GET", QStringLiteral("/passkeys"), std::move(token)));
   const Json passkeys = reply.data().value(QStringLiteral("passkeys"));
   if (!passkeys.isArray())
     throw TypeError(QStringLiteral("A passkeys reply must hold an array under \"passkeys\", got %1")
@@ -419,22 +406,23 @@ QCoro::Task<QList<Json>> UserRepository::listPasskeys() {
   co_return out;
 }
 
-QCoro::Task<void> UserRepository::deletePasskey(QString id) {
-  co_await accountRequest(request("DELETE", QStringLiteral("/passkeys/") + pathSegment(id)));
+QCoro::Task<void> UserRepository::deletePasskey(QString id, std::optional<CancelToken> token) {
+  co_await accountRequest(accountHttpRequest("DELETE", QStringLiteral("/passkeys/") + pathSegment(id), std::move(token)));
 }
 
-QCoro::Task<User> UserRepository::updateMe(UserUpdateMe update) {
-  const HttpResponse reply =
-      co_await accountRequest(request("PUT", QStringLiteral("/users/auth"), update.toUpdateJson()));
+QCoro::Task<User> UserRepository::updateMe(UserUpdateMe update, std::optional<CancelToken> token) {
+  const HttpResponse reply = co_await accountRequest(
+      accountHttpRequest("PUT", QStringLiteral("/users/auth"), std::move(token), update.toUpdateJson()));
   replaceUser(User::fromJson(reply.data()));
   listenToUserChannel();
   co_return auth_->user;
 }
 
-QCoro::Task<User> UserRepository::unlinkSocialAccount(QString provider) {
+QCoro::Task<User> UserRepository::unlinkSocialAccount(QString provider, std::optional<CancelToken> token) {
   Json body = Json::object();
   body.set(QStringLiteral("provider"), provider);
-  const HttpResponse reply = co_await accountRequest(request("POST", QStringLiteral("/social/unlink"), std::move(body)));
+  const HttpResponse reply = co_await accountRequest(
+      accountHttpRequest("POST", QStringLiteral("/social/unlink"), std::move(token), std::move(body)));
   User user = User::fromJson(objectMember(reply.data(), "user", "An unlink reply"));
   if (auth_ && auth_->user.id == user.id) replaceUser(user);
   co_return user;
@@ -443,7 +431,8 @@ QCoro::Task<User> UserRepository::unlinkSocialAccount(QString provider) {
 QCoro::Task<Json> UserRepository::transferMoney(double amount, std::optional<QString> note,
                                                 std::optional<QString> recipientId,
                                                 std::optional<QString> recipientEmail,
-                                                std::optional<QString> recipientPhone) {
+                                                std::optional<QString> recipientPhone,
+                                                std::optional<CancelToken> token) {
   Json body = Json::object();
   body.set(QStringLiteral("amount"), amount);
   if (note) body.set(QStringLiteral("note"), *note);
@@ -453,8 +442,8 @@ QCoro::Task<Json> UserRepository::transferMoney(double amount, std::optional<QSt
     body.set(QStringLiteral("recipientEmail"), *recipientEmail);
   else if (recipientPhone)
     body.set(QStringLiteral("recipientPhone"), *recipientPhone);
-  const HttpResponse reply =
-      co_await accountRequest(request("POST", QStringLiteral("/users/auth/transfer"), std::move(body)));
+  const HttpResponse reply = co_await accountRequest(
+      accountHttpRequest("POST", QStringLiteral("/users/auth/transfer"), std::move(token), std::move(body)));
   const Json data = reply.data();
   if (!data.isObject())
     throw TypeError(QStringLiteral("A transfer reply must be an object, got %1").arg(data.kindName()));

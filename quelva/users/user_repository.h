@@ -23,6 +23,8 @@ class Realtime;
 
 using PushTokenGetter = std::function<QCoro::Task<std::optional<QString>>()>;
 
+extern template class ModelRepository<User, JsonPayload, UserUpdateMe>;
+
 using UserRepositoryBase = Compose<ModelRepository<User, JsonPayload, UserUpdateMe>, ModelFindMixin, ModelUpdateMixin>;
 
 // The signed-in merchant: holds the session, keeps the "Authorization" header,
@@ -40,7 +42,7 @@ class UserRepository final : public UserRepositoryBase {
                           std::shared_ptr<QuelvaStorage> storage = {}, Realtime* realtime = nullptr);
   ~UserRepository() override;
 
-  [[nodiscard]] User modelFromJson(const Json& json) const override { return User::fromJson(json); }
+  [[nodiscard]] User modelFromJson(const Json& json) const override;
 
   [[nodiscard]] const std::optional<AuthResponse>& auth() const noexcept { return auth_; }
   // Every change of the session, the restored one at start included.
@@ -51,37 +53,39 @@ class UserRepository final : public UserRepositoryBase {
   QCoro::Task<void> init();
   // The check with the server: a 401 or 403 ends the session (and rethrows);
   // any other failure leaves it and throws NetworkException.
-  QCoro::Task<User> me();
-  QCoro::Task<AuthResponse> signin(QString email, QString password);
+  QCoro::Task<User> me(std::optional<CancelToken> token = std::nullopt);
+  // A 4xx reply to a sign-in is a QuelvaValidationException.
+  QCoro::Task<AuthResponse> signin(QString email, QString password, std::optional<CancelToken> token = std::nullopt);
   QCoro::Task<AuthResponse> signup(QString email, QString name, QString password, std::optional<QString> phone,
-                                   std::optional<QString> referral);
-  QCoro::Task<AuthResponse> signinWithGoogle(QString code);
-  QCoro::Task<AuthResponse> signinWithGitHub(QString code);
-  QCoro::Task<AuthResponse> signinWithFacebook(QString code);
-  QCoro::Task<AuthResponse> signinWithToken(QString token);
+                                   std::optional<QString> referral, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<AuthResponse> signinWithGoogle(QString code, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<AuthResponse> signinWithGitHub(QString code, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<AuthResponse> signinWithFacebook(QString code, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<AuthResponse> signinWithToken(QString token, std::optional<CancelToken> cancelToken = std::nullopt);
   // Local only: the server is not told.
   QCoro::Task<void> signout();
 
   // ---- account (a 4xx reply is a QuelvaValidationException) ----------------
-  QCoro::Task<void> sendResetPasswordEmail(QString email);
+  QCoro::Task<void> sendResetPasswordEmail(QString email, std::optional<CancelToken> token = std::nullopt);
   // The passkeys as the server describes them ("id", "deviceName", "createdAt").
-  QCoro::Task<QList<Json>> listPasskeys();
-  QCoro::Task<void> deletePasskey(QString id);
+  QCoro::Task<QList<Json>> listPasskeys(std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<void> deletePasskey(QString id, std::optional<CancelToken> token = std::nullopt);
   // Sends only the fields that are set (and those named in setToNull): a null
   // e-mail or phone would erase the merchant's own. Needs a session.
-  QCoro::Task<User> updateMe(UserUpdateMe update);
-  QCoro::Task<User> unlinkSocialAccount(QString provider);
+  QCoro::Task<User> updateMe(UserUpdateMe update, std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<User> unlinkSocialAccount(QString provider, std::optional<CancelToken> token = std::nullopt);
   // At most one recipient goes out: the id, else the e-mail, else the phone.
   // The whole reply; the session's wallet follows when the sender is us.
   QCoro::Task<Json> transferMoney(double amount, std::optional<QString> note, std::optional<QString> recipientId,
-                                  std::optional<QString> recipientEmail, std::optional<QString> recipientPhone);
+                                  std::optional<QString> recipientEmail, std::optional<QString> recipientPhone,
+                                  std::optional<CancelToken> token = std::nullopt);
 
  private:
   void setAuth(std::optional<AuthResponse> value);
   QCoro::Task<void> save(std::optional<AuthResponse> value);
   QCoro::Task<std::optional<QString>> pushToken();
-  QCoro::Task<AuthResponse> post(QString path, Json body);
-  QCoro::Task<AuthResponse> socialSignin(QString provider, QString code);
+  QCoro::Task<AuthResponse> post(QString path, Json body, std::optional<CancelToken> token);
+  QCoro::Task<AuthResponse> socialSignin(QString provider, QString code, std::optional<CancelToken> token);
   QCoro::Task<HttpResponse> accountRequest(HttpRequest request);
   AuthResponse startSession(const Json& reply);
   // The reply of GET /users/auth with the bearer text we sent put into its token.
@@ -112,9 +116,5 @@ class UserRepository final : public UserRepositoryBase {
   // Cleared by the destructor: detached steps check it after every wait.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
-
-// Turns a 4xx reply into the validation error its body holds; anything else
-// passes on unchanged. Call inside a catch block.
-[[noreturn]] void rethrowAs4xxValidation();
 
 }  // namespace quelva

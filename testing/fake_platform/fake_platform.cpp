@@ -73,6 +73,14 @@ QueryList parseQuery(const QByteArray& raw) {
   return items;
 }
 
+// "application/json" or a "+json" type, parameters such as the charset aside.
+bool isJsonContentType(const QByteArray& header) {
+  QByteArray type = header;
+  if (const qsizetype semicolon = type.indexOf(';'); semicolon >= 0) type.truncate(semicolon);
+  type = type.trimmed().toLower();
+  return type == "application/json" || (type.startsWith("application/") && type.endsWith("+json"));
+}
+
 // Decodes a chunked request body; nothing when it is not complete yet,
 // `*bad` when it is malformed. `*consumed` is the length of the framing.
 std::optional<QByteArray> decodeChunked(const QByteArray& data, qsizetype start, qsizetype* consumed, bool* bad) {
@@ -423,10 +431,12 @@ void FakePlatform::installBuiltInRoutes() {
   installResourceRoutes(*this);
   addRoute("GET", QStringLiteral("/v1/configs"), [this](const Request&) { return Reply::json(configs_); },
            Access::Public);
+  // Channels are the session's: subscribing needs it, and a user's channel
+  // is its user's alone (handleSubscribe).
   addRoute("POST", QStringLiteral("/__transmit/subscribe"),
-           [this](const Request& request) { return handleSubscribe(request, true); }, Access::Public);
+           [this](const Request& request) { return handleSubscribe(request, true); });
   addRoute("POST", QStringLiteral("/__transmit/unsubscribe"),
-           [this](const Request& request) { return handleSubscribe(request, false); }, Access::Public);
+           [this](const Request& request) { return handleSubscribe(request, false); });
   for (RouteInstaller installer : routeInstallers()) installer(*this);
 }
 
@@ -461,6 +471,9 @@ void FakePlatform::onNewConnection() {
         if ((*it)->socket == socket || !(*it)->socket) {
           const QString uid = (*it)->uid;
           it = streams_.erase(it);
+          // A client's subscriptions live as long as its stream: one that
+          // connects again subscribes again, as the service wants.
+          if (openStreamCount(uid) == 0) subscriptions_.remove(uid);
           emit streamClosed(uid);
         } else {
           ++it;
@@ -539,7 +552,8 @@ void FakePlatform::processBuffered(Connection& connection) {
       consumed = bodyStart + length;
     }
     buffer.remove(0, consumed);
-    if (!request.body.isEmpty()) {
+    // Only a body that says it is JSON is read as JSON, as the platform does.
+    if (!request.body.isEmpty() && isJsonContentType(request.header("Content-Type"))) {
       request.json = Json::parse(request.body.constData(), request.body.constData() + request.body.size(), nullptr,
                                  /*allow_exceptions=*/false);
       request.jsonValid = !request.json.is_discarded();

@@ -55,6 +55,10 @@ Reply FakePlatform::handleSubscribe(const Request& request, bool subscribe) {
   const QString uid = QString::fromStdString(body["uid"].get<std::string>());
   const QString channel = QString::fromStdString(body["channel"].get<std::string>());
   if (subscribe) {
+    static const QString userChannelPrefix = QStringLiteral("users/");
+    const std::optional<QString> user = authenticatedUser(request);
+    if (channel.startsWith(userChannelPrefix) && user && channel.mid(userChannelPrefix.size()) != *user)
+      return Reply::error(403, QStringLiteral("The channel belongs to another user"));
     if (const auto refused = refusedChannels_.constFind(channel); refused != refusedChannels_.constEnd()) {
       return Reply::error(refused.value(), QStringLiteral("Subscription refused"));
     }

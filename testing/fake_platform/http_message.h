@@ -32,7 +32,8 @@ struct Request {
   // Header names as sent; look them up with header(), which ignores case.
   HeaderList headers;
   QByteArray body;
-  // The body parsed as JSON; null when the body is empty or is not JSON.
+  // The body parsed as JSON; null when the body is empty, is not JSON or
+  // does not come with a JSON content type.
   Json json;
   bool jsonValid = false;
 

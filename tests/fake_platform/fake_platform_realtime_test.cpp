@@ -33,16 +33,26 @@ class StreamReader {
 
 class FakePlatformRealtimeTest : public test_support::FakePlatformTest {
  protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    bearer = sampleMerchantBearer();
+  }
   std::unique_ptr<StreamReader> open(const QString& uid) {
     auto reader = std::make_unique<StreamReader>(nam, hostUrl() + "/__transmit/events?uid=" + uid);
     EXPECT_TRUE(test_support::waitUntil([&] { return server().openStreamCount(uid) > 0; }));
     return reader;
   }
-  int subscribe(const QString& uid, const QString& channel, const char* path = "/__transmit/subscribe") {
+  // As the sample merchant, unless `session` says otherwise.
+  int subscribe(const QString& uid, const QString& channel, const char* path = "/__transmit/subscribe",
+                std::optional<QByteArray> session = std::nullopt) {
     const Json body{{"uid", uid.toStdString()}, {"channel", channel.toStdString()}};
-    return send(nam, "POST", hostUrl() + path, QByteArray::fromStdString(body.dump())).status;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    if (const QByteArray authorization = session.value_or(bearer); !authorization.isEmpty())
+      headers.append({"Authorization", authorization});
+    return send(nam, "POST", hostUrl() + path, QByteArray::fromStdString(body.dump()), headers).status;
   }
   QNetworkAccessManager nam;
+  QByteArray bearer;
 };
 
 TEST_F(FakePlatformRealtimeTest, StreamAnswersAsEventStream) {
@@ -73,12 +83,38 @@ TEST_F(FakePlatformRealtimeTest, PushReachesOnlySubscribedStreamsAsOneMessage) {
 }
 
 TEST_F(FakePlatformRealtimeTest, SubscribeChecksItsBodyAndHonoursRefusals) {
-  EXPECT_EQ(send(nam, "POST", hostUrl() + "/__transmit/subscribe", R"({"uid":"u1"})").status, 400);
-  server().refuseSubscriptions(QStringLiteral("users/x"), 401);
-  EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("users/x")), 401);
+  EXPECT_EQ(send(nam, "POST", hostUrl() + "/__transmit/subscribe", R"({"uid":"u1"})", {{"Authorization", bearer}}).status,
+            400);
+  server().refuseSubscriptions(QStringLiteral("stores/s9"), 401);
+  EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("stores/s9")), 401);
   EXPECT_TRUE(server().subscriptions(QStringLiteral("u1")).isEmpty());
-  server().acceptSubscriptions(QStringLiteral("users/x"));
-  EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("users/x")), 204);
+  server().acceptSubscriptions(QStringLiteral("stores/s9"));
+  EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("stores/s9")), 204);
+}
+
+TEST_F(FakePlatformRealtimeTest, SubscribingNeedsTheSessionAndOnlyItsOwnUserChannel) {
+  const QString own = QStringLiteral("users/") + kSampleMerchantId;
+  EXPECT_EQ(subscribe(QStringLiteral("u1"), own, "/__transmit/subscribe", QByteArray()), 401);
+  EXPECT_EQ(subscribe(QStringLiteral("u1"), own, "/__transmit/subscribe", QByteArray("Bearer made-up")), 401);
+  EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("users/usr_confirmer01")), 403);
+  EXPECT_TRUE(server().subscriptions(QStringLiteral("u1")).isEmpty());
+  EXPECT_EQ(subscribe(QStringLiteral("u1"), own), 204);
+  EXPECT_EQ(subscribe(QStringLiteral("u1"), own, "/__transmit/unsubscribe", QByteArray()), 401);
+  EXPECT_EQ(server().subscriptions(QStringLiteral("u1")), QStringList{own});
+}
+
+TEST_F(FakePlatformRealtimeTest, SubscriptionsEndWithTheirStream) {
+  auto first = open(QStringLiteral("u1"));
+  auto second = open(QStringLiteral("u1"));
+  EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("stores/s1/orders")), 204);
+  // Another stream of the client still carries them.
+  first->reply().abort();
+  ASSERT_TRUE(test_support::waitUntil([&] { return server().openStreamCount(QStringLiteral("u1")) == 1; }));
+  EXPECT_EQ(server().subscriptions(QStringLiteral("u1")), QStringList{"stores/s1/orders"});
+  second->reply().abort();
+  ASSERT_TRUE(test_support::waitUntil([&] { return server().openStreamCount(QStringLiteral("u1")) == 0; }));
+  EXPECT_TRUE(server().subscriptions(QStringLiteral("u1")).isEmpty());
+  EXPECT_EQ(server().push(QStringLiteral("stores/s1/orders"), Json::object()), 0);
 }
 
 TEST_F(FakePlatformRealtimeTest, RawChunksArriveAsSeparateReads) {

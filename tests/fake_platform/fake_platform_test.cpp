@@ -35,13 +35,18 @@ class FakePlatformRestTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     server().setCollection(QStringLiteral("widgets"), widgets());
+    bearer = sampleMerchantBearer();
   }
-  fake_platform_test::HttpResult get(const QString& pathAndQuery) {
-    return send(nam, "GET", apiBaseUrl() + pathAndQuery);
+  // A request of the signed-in sample merchant to the API.
+  fake_platform_test::HttpResult call(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {},
+                                      QList<QPair<QByteArray, QByteArray>> headers = {}) {
+    headers.append({"Authorization", bearer});
+    return send(nam, method, apiBaseUrl() + pathAndQuery, body, headers);
   }
+  fake_platform_test::HttpResult get(const QString& pathAndQuery) { return call("GET", pathAndQuery); }
   QNetworkAccessManager nam;
+  QByteArray bearer;
 };
 
 struct ListCase {
@@ -113,7 +118,7 @@ TEST_F(FakePlatformRestTest, ListRejectsBadPageWith422Body) {
 }
 
 TEST_F(FakePlatformRestTest, RecordsGoThroughCreateFindUpdateAndDelete) {
-  auto created = send(nam, "POST", apiBaseUrl() + "/widgets", R"({"name":"Lamp","storeId":"s1","createdAt":"x"})");
+  auto created = call("POST", "/widgets", R"({"name":"Lamp","storeId":"s1","createdAt":"x"})");
   ASSERT_EQ(created.status, 201);
   const Json record = created.json();
   const QString id = QString::fromStdString(record["id"]);
@@ -124,27 +129,35 @@ TEST_F(FakePlatformRestTest, RecordsGoThroughCreateFindUpdateAndDelete) {
 
   EXPECT_EQ(get("/widgets/" + id).json(), record);
 
-  const auto patched = send(nam, "PATCH", apiBaseUrl() + "/widgets/" + id, R"({"name":"Desk lamp","stock":null})");
+  const auto patched = call("PATCH", "/widgets/" + id, R"({"name":"Desk lamp","stock":null})");
   ASSERT_EQ(patched.status, 200);
   EXPECT_EQ(patched.json()["name"], "Desk lamp");
   EXPECT_TRUE(patched.json()["stock"].is_null());
   EXPECT_EQ(patched.json()["storeId"], "s1");
   EXPECT_EQ(server().record(QStringLiteral("widgets"), id)["name"], "Desk lamp");
 
-  EXPECT_EQ(send(nam, "DELETE", apiBaseUrl() + "/widgets/" + id).status, 204);
+  EXPECT_EQ(call("DELETE", "/widgets/" + id).status, 204);
   EXPECT_EQ(get("/widgets/" + id).status, 404);
-  EXPECT_EQ(send(nam, "DELETE", apiBaseUrl() + "/widgets/" + id).status, 404);
+  EXPECT_EQ(call("DELETE", "/widgets/" + id).status, 404);
   EXPECT_EQ(get(QStringLiteral("/gadgets")).status, 404);
 }
 
 TEST_F(FakePlatformRestTest, CreateWithTakenIdIsRejected) {
-  const auto reply = send(nam, "POST", apiBaseUrl() + "/widgets", R"({"id":"w01"})");
+  const auto reply = call("POST", "/widgets", R"({"id":"w01"})");
   EXPECT_EQ(reply.status, 422);
   EXPECT_EQ(reply.json()["errors"][0]["field"], "id");
 }
 
+TEST_F(FakePlatformRestTest, BodiesAreJsonOnlyWithAJsonContentType) {
+  const QByteArray body = R"({"name":"Lamp","storeId":"s1"})";
+  EXPECT_EQ(call("POST", "/widgets", body, {{"Content-Type", "text/plain"}}).status, 400);
+  EXPECT_TRUE(server().lastRequest("POST", QStringLiteral("/v1/widgets"))->json.is_null());
+  EXPECT_EQ(call("POST", "/widgets", body, {{"Content-Type", "application/x-www-form-urlencoded"}}).status, 400);
+  EXPECT_EQ(call("POST", "/widgets", body, {{"Content-Type", "Application/JSON; charset=utf-8"}}).status, 201);
+  EXPECT_EQ(call("POST", "/widgets", body, {{"Content-Type", "application/merge-patch+json"}}).status, 201);
+}
+
 TEST_F(FakePlatformRestTest, ProtectedRoutesNeedAnIssuedBearerToken) {
-  server().setAuthRequired(true);
   const QString url = apiBaseUrl() + "/widgets";
   EXPECT_EQ(send(nam, "GET", url).status, 401);
   EXPECT_EQ(send(nam, "GET", url, {}, {{"Authorization", "Bearer made-up"}}).status, 401);
@@ -159,7 +172,7 @@ TEST_F(FakePlatformRestTest, ProtectedRoutesNeedAnIssuedBearerToken) {
 
 TEST_F(FakePlatformRestTest, LogKeepsRequestsAsSent) {
   server().clearRequests();
-  send(nam, "POST", apiBaseUrl() + "/widgets?z=1&a=two%20words&flag&z=3", R"({"b":1,"a":2})",
+  call("POST", "/widgets?z=1&a=two%20words&flag&z=3", R"({"b":1,"a":2})",
        {{"X-Requested-With", "XMLHttpRequest"}});
   const auto logged = server().lastRequest("POST", QStringLiteral("/v1/widgets"));
   ASSERT_TRUE(logged.has_value());
@@ -178,21 +191,22 @@ TEST_F(FakePlatformRestTest, OverrideAnswersForItsCountThenTheRouteReturns) {
                                                                                     QStringLiteral("required"),
                                                                                     QStringLiteral("name"))}),
                                               1));
-  const QString url = apiBaseUrl() + "/widgets/w01";
-  const auto rejected = send(nam, "PUT", url, R"({"name":""})");
+  const QString path = QStringLiteral("/widgets/w01");
+  const auto rejected = call("PUT", path, R"({"name":""})");
   EXPECT_EQ(rejected.status, 422);
   EXPECT_EQ(rejected.json()["errors"][0], (Json{{"message", "Name is required"}, {"rule", "required"}, {"field", "name"}}));
-  EXPECT_EQ(send(nam, "PUT", url, R"({"name":"ok"})").status, 200);
+  EXPECT_EQ(call("PUT", path, R"({"name":"ok"})").status, 200);
 
   server().overrideRoute("*", QStringLiteral("/v1/nowhere"), Override::reply(503, QByteArray("busy")));
-  EXPECT_EQ(send(nam, "GET", apiBaseUrl() + "/nowhere").body, "busy");
+  EXPECT_EQ(call("GET", "/nowhere").body, "busy");
   server().clearOverrides();
-  EXPECT_EQ(send(nam, "GET", apiBaseUrl() + "/nowhere").status, 404);
+  EXPECT_EQ(call("GET", "/nowhere").status, 404);
 }
 
 TEST_F(FakePlatformRestTest, DelayedRouteAnswersAfterLaterRequests) {
   server().overrideRoute("GET", QStringLiteral("/v1/widgets/w01"), Override::delayed(300ms));
-  std::unique_ptr<QNetworkReply> slow(nam.get(fake_platform_test::request(apiBaseUrl() + "/widgets/w01")));
+  std::unique_ptr<QNetworkReply> slow(
+      nam.get(fake_platform_test::request(apiBaseUrl() + "/widgets/w01", {{"Authorization", bearer}})));
   const auto fast = get(QStringLiteral("/widgets/w02"));
   EXPECT_EQ(fast.status, 200);
   EXPECT_FALSE(slow->isFinished());
@@ -218,16 +232,18 @@ TEST_F(FakePlatformRestTest, AddedRouteTakesPrecedenceAndSeesItsParams) {
                                        {"currency", r.queryValue(QStringLiteral("currency")).value_or("DZD").toStdString()}});
   });
   EXPECT_EQ(get(QStringLiteral("/widgets/w%2F1/price")).json(), (Json{{"id", "w/1"}, {"currency", "DZD"}}));
-  EXPECT_EQ(send(nam, "POST", apiBaseUrl() + "/widgets/w01/price", "{}").status, 405);
+  EXPECT_EQ(call("POST", "/widgets/w01/price", "{}").status, 405);
 }
 
 TEST_F(FakePlatformRestTest, KeepAliveConnectionServesPipelinedRequests) {
   QTcpSocket socket;
   socket.connectToHost(QHostAddress::LocalHost, server().port());
   ASSERT_TRUE(socket.waitForConnected(2000));
-  socket.write("GET /v1/widgets/w01 HTTP/1.1\r\nHost: x\r\n\r\n"
-               "POST /v1/widgets/w02 HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\n\r\n"
-               "PUT /v1/widgets/w03 HTTP/1.1\r\nHost: x\r\nContent-Length: 14\r\n\r\n{\"stock\":1000}");
+  const QByteArray head = "Host: x\r\nAuthorization: " + bearer + "\r\n";
+  socket.write("GET /v1/widgets/w01 HTTP/1.1\r\n" + head + "\r\n" +
+               "POST /v1/widgets/w02 HTTP/1.1\r\n" + head + "Content-Length: 0\r\n\r\n" +
+               "PUT /v1/widgets/w03 HTTP/1.1\r\n" + head +
+               "Content-Type: application/json\r\nContent-Length: 14\r\n\r\n{\"stock\":1000}");
   QByteArray received;
   test_support::waitUntil([&] {
     received += socket.readAll();

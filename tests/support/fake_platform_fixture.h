@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,12 @@ class FakePlatformTest : public ::testing::Test {
   void TearDown() override { server_.reset(); }
 
   [[nodiscard]] fake_platform::FakePlatform& server() { return *server_; }
+  // The merchant of the sample data, signed in: "Bearer <token>" with a
+  // token the double issued for that account. Set as a client's
+  // "Authorization", its requests pass the session check as the app's do.
+  static inline const QString kSampleMerchantId = QStringLiteral("usr_merchant01");
+  [[nodiscard]] QString sampleMerchantToken() { return server_->issueToken(kSampleMerchantId); }
+  [[nodiscard]] QByteArray sampleMerchantBearer() { return "Bearer " + sampleMerchantToken().toUtf8(); }
   [[nodiscard]] QString apiBaseUrl() const { return server_->apiBaseUrl(); }
   [[nodiscard]] QString hostUrl() const { return server_->hostUrl(); }
 

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"CrLfSplitAcrossChunks", {"data: a\r", "\ndata:  b\r\n\r\n: ping\n"}, {"a\n b", "#"}},
         DecodeCase{"TwoDataLines", {"data: a\ndata: b\n\n"}, {"a\nb"}},
         DecodeCase{"LoneCrEndsLines", {"data: x\r\r"}, {"x"}},
+        DecodeCase{"CrWhoseLfNeverComesBeforeMoreText", {"data: a\rdata: b", "\n\n"}, {"a\nb"}},
+        DecodeCase{"CrEndingAChunkThenText", {"data: a\r", "data: b\n\n"}, {"a\nb"}},
         DecodeCase{"SpacesAfterColon", {"data:x\n\ndata: x\n\ndata:   x\n\n"}, {"x", "x", "x"}},
         DecodeCase{"SpacesAroundFieldName", {"  data  : y\n\n"}, {"y"}},
         DecodeCase{"FieldNameWithoutColonIsUntrimmed", {" data\n\n"}, {}},

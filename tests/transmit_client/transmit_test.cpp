@@ -40,6 +40,10 @@ class TransmitTest : public test_support::FakePlatformTest {
 
   TransmitOptions options() {
     TransmitOptions options;
+    // The requests carry the sample merchant's session, as the platform
+    // client's do; the event stream itself goes without one.
+    requests_.setBaseUrl(QUrl(hostUrl()));
+    requests_.setHeader("Authorization", sampleMerchantBearer());
     quelva::useHttpClients(options, requests_, streams_);
     options.baseUrl = hostUrl();
     options.uidGenerator = [] { return kUid; };
@@ -208,13 +212,14 @@ TEST_F(TransmitTest, GivesUpAfterTwentyRetriesUntilReconnect) {
 
 TEST_F(TransmitTest, SubscriptionsAreResentInTheirOrderAfterAReconnection) {
   auto client = connected(options());
-  const QStringList channels{"stores/S", "users/U", "stores/S/orders"};
+  const QString userChannel = QStringLiteral("users/") + kSampleMerchantId;
+  const QStringList channels{"stores/S", userChannel, "stores/S/orders"};
   for (const QString& channel : channels) runTask(client->subscription(channel)->create());
   EXPECT_EQ(subscribeOrder(), channels);
   EXPECT_EQ(server().subscriptions(kUid), channels);
 
   std::vector<nlohmann::ordered_json> received;
-  client->subscription("users/U")->onMessage([&](const auto& payload) { received.push_back(payload); });
+  client->subscription(userChannel)->onMessage([&](const auto& payload) { received.push_back(payload); });
   server().clearRequests();
   server().closeStream(kUid);
   ASSERT_TRUE(waitUntil([&] { return client->status() == TransmitStatus::Reconnecting; }));
@@ -224,7 +229,7 @@ TEST_F(TransmitTest, SubscriptionsAreResentInTheirOrderAfterAReconnection) {
   EXPECT_EQ(client->status(), TransmitStatus::Connected);
   EXPECT_EQ(client->reconnectAttempts(), 0);
 
-  server().push("users/U", nlohmann::ordered_json{{"n", 1}});
+  server().push(userChannel, nlohmann::ordered_json{{"n", 1}});
   ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
   EXPECT_EQ(received[0]["n"], 1);
 }

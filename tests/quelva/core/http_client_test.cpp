@@ -20,7 +20,6 @@ class HttpClientTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     client = std::make_unique<HttpClient>(QUrl(apiBaseUrl()));
     client->setHeader("Accept", "application/json");
     client->setHeader("X-Requested-With", "XMLHttpRequest");
@@ -61,7 +60,6 @@ TEST_F(HttpClientTest, DefaultHeadersAreOneSharedMapForLaterRequests) {
 TEST_F(HttpClientTest, BearerTokenGoesOnlyToTheApiOrigin) {
   fake_platform::FakePlatform other;
   ASSERT_TRUE(other.start(0));
-  other.setAuthRequired(false);
   client->setHeader("Authorization", "Bearer secret");
 
   runTask(client->get(other.apiBaseUrl() + QStringLiteral("/configs")));

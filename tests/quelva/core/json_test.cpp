@@ -68,6 +68,7 @@ TEST(Json, MalformedTextGivesAClearFormatError) {
       {R"({"a": 1} x)", "byte"},
       {"{'a': 1}", "byte"},
       {"\"\xff\"", "byte"},
+      {R"({"total": 11e500})", "number overflow"},
   };
   for (const auto& c : cases) {
     try {
@@ -77,6 +78,38 @@ TEST(Json, MalformedTextGivesAClearFormatError) {
       EXPECT_TRUE(e.message().contains(QLatin1String(c.expected))) << e.message().toStdString();
     }
   }
+}
+
+QByteArray nestedText(int depth, const QByteArray& open, const QByteArray& inner, const QByteArray& close) {
+  return open.repeated(depth) + inner + close.repeated(depth);
+}
+
+// Replies nested far deeper than any record once crashed the reader (the
+// host died on a configuration of 100,000 nested lists); they are refused
+// with the format error before any value is built.
+TEST(Json, NestingBeyondTheLimitIsAFormatError) {
+  constexpr int limit = Json::kMaxNestingDepth;
+  EXPECT_EQ(Json::parse(nestedText(limit, "[", "1", "]")).size(), 1);
+  EXPECT_TRUE(Json::parse(nestedText(limit, R"({"a":)", "1", "}")).isObject());
+  const QByteArray tooDeep[] = {
+      nestedText(limit + 1, "[", "1", "]"),
+      nestedText(limit + 1, R"({"a":)", "{}", "}"),
+      R"({"update":)" + nestedText(100'000, "[", "1", "]") + "}",
+      nestedText(100'000, R"({"a":[)", "", "]}"),
+      // Never closed: refused for its depth, not read to its end.
+      QByteArray(1'000'000, '['),
+  };
+  for (const QByteArray& text : tooDeep) {
+    try {
+      (void)Json::parse(text);
+      ADD_FAILURE() << "parsed " << text.left(40).toStdString();
+    } catch (const quelva::FormatException& e) {
+      EXPECT_TRUE(e.message().contains(QLatin1String("nested deeper than"))) << e.message().toStdString();
+    }
+  }
+  // Brackets inside texts, escaped quotes included, are no nesting.
+  const QByteArray inText = "[\"" + QByteArray(100'000, '[') + "\\\"{\"]";
+  EXPECT_EQ(Json::parse(inText).at(0).toString().size(), 100'002);
 }
 
 TEST(Json, StrictAccessorsNameTheKinds) {

@@ -1,10 +1,14 @@
 #include "quelva/core/resource_repository.h"
+#include "quelva/core/model_repository_impl.h"
 
 #include "quelva/core/format_error.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using fake_platform::Override;
 using quelva::HttpError;
@@ -77,11 +81,11 @@ class ModelRepositoryTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     server().setCollection(QStringLiteral("notes"), Json::parse(QByteArray(R"([
       {"id":"n1","name":"First","phone":"0550"},
       {"id":"n2","name":"Second","phone":null}])")).raw());
     client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    client->setHeader("Authorization", sampleMerchantBearer());
     notes = std::make_unique<NoteRepository>(QStringLiteral("notes"), *client);
   }
 
@@ -140,6 +144,53 @@ TEST_F(ModelRepositoryTest, FindAnnouncesOnlyOnceTheStreamWasAskedFor) {
   runTask(notes->find(QStringLiteral("n2")));
   runTask(notes->update({QStringLiteral("Renamed"), std::nullopt, {}}, QStringLiteral("n1")));
   EXPECT_EQ(found, (QStringList{"n2", "n1"}));
+}
+
+// Two callers of the same operation: one gives up, the other still gets its
+// record; the repository keeps no token that the first could have spoilt.
+TEST_F(ModelRepositoryTest, CancellingOneCallLeavesTheOtherCalls) {
+  server().overrideRoute("GET", QStringLiteral("/v1/notes/n1"), Override::delayed(std::chrono::seconds(5)));
+  quelva::CancelToken leaving;
+  QObject::connect(&server(), &fake_platform::FakePlatform::requestLogged, &context,
+                   [&](const fake_platform::Request& request) {
+                     if (request.path == QLatin1String("/v1/notes/n1")) leaving.cancel();
+                   });
+  auto abandoned = notes->find(QStringLiteral("n1"), leaving);
+  auto kept = notes->find(QStringLiteral("n2"), quelva::CancelToken());
+  EXPECT_EQ(runTask(std::move(kept)).id, QStringLiteral("n2"));
+  try {
+    runTask(std::move(abandoned));
+    FAIL() << "the cancelled find succeeded";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.kind(), HttpError::Kind::cancel);
+  }
+  EXPECT_EQ(runTask(notes->find(QStringLiteral("n2"))).id, QStringLiteral("n2"));
+}
+
+// Every generic operation hands its caller's token to its request: a
+// cancelled one fails the call before anything is sent, and the same call
+// without it goes through.
+TEST_F(ModelRepositoryTest, EachOperationSendsUnderItsCallersToken) {
+  quelva::CancelToken cancelled;
+  cancelled.cancel();
+  const std::vector<std::pair<const char*, std::function<void(std::optional<quelva::CancelToken>)>>> calls{
+      {"create", [&](auto token) { (void)runTask(notes->create({"Third", "s1"}, {}, token)); }},
+      {"find", [&](auto token) { (void)runTask(notes->find(QStringLiteral("n1"), token)); }},
+      {"list", [&](auto token) { (void)runTask(notes->list({}, token)); }},
+      {"update", [&](auto token) { (void)runTask(notes->update({QStringLiteral("x"), std::nullopt, {}}, "n1", {}, token)); }},
+      {"remove", [&](auto token) { runTask(notes->remove(QStringLiteral("n2"), token)); }},
+  };
+  for (const auto& [name, call] : calls) {
+    const auto sent = server().requests().size();
+    try {
+      call(cancelled);
+      ADD_FAILURE() << name << " went through a cancelled token";
+    } catch (const HttpError& e) {
+      EXPECT_EQ(e.kind(), HttpError::Kind::cancel) << name;
+    }
+    EXPECT_EQ(server().requests().size(), sent) << name;
+    EXPECT_NO_THROW(call(std::nullopt)) << name;
+  }
 }
 
 TEST_F(ModelRepositoryTest, IdsStayOneSegment) {

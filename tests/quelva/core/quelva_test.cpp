@@ -1,7 +1,7 @@
 #include "quelva/core/quelva.h"
 
 #include "tests/support/async_helpers.h"
-#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/fresh_quelva_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +13,11 @@ using test_support::runTask;
 
 namespace {
 
-// The client is one per process: each test that initialises it needs a
-// process of its own, which CTest gives every test.
-class QuelvaTest : public test_support::FakePlatformTest {
+class QuelvaTest : public test_support::FreshQuelvaTest {
  protected:
-  void SetUp() override {
-    FakePlatformTest::SetUp();
-    if (qv().isInitialized()) GTEST_SKIP() << "the platform client was initialised earlier in this process";
-    server().setAuthRequired(false);
+  QCoro::Task<void> init(std::shared_ptr<quelva::QuelvaStorage> storage = nullptr) {
+    return qv().init(apiBaseUrl(), nullptr, nullptr, std::move(storage));
   }
-
-  QCoro::Task<void> init() { return qv().init(apiBaseUrl(), nullptr, nullptr, nullptr); }
 };
 
 TEST_F(QuelvaTest, InitBindsTheClientOnceAndKeepsTheConfiguration) {
@@ -31,7 +25,7 @@ TEST_F(QuelvaTest, InitBindsTheClientOnceAndKeepsTheConfiguration) {
   server().setConfigs(configs.raw());
   EXPECT_EQ(qv().client().baseUrl(), QUrl(QString::fromLatin1(quelva::Quelva::kDevelopmentBaseUrl)));
 
-  runTask(init());
+  runTask(init(signedInStorage()));
   ASSERT_TRUE(qv().configs().config());
   EXPECT_EQ(*qv().configs().config(), quelva::AppConfig::fromJson(configs));
   EXPECT_EQ(qv().configs().config()->update.min, 120);

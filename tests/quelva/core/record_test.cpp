@@ -107,12 +107,12 @@ using namespace fixture;
 using quelva::ArgumentError;
 using quelva::TypeError;
 
-Json parse(const char* text) { return Json::parse(QByteArray(text)); }
+Json recordJson(const char* text) { return Json::parse(QByteArray(text)); }
 
 constexpr const char* kMinimal = R"({"id":"s1","amount":5,"createdAt":"2024-03-01T10:00:00Z","status":"pending","lines":[]})";
 
 Json minimalWith(const char* key, const Json& value) {
-  Json j = parse(kMinimal);
+  Json j = recordJson(kMinimal);
   if (value.isNull() && QByteArray(key).startsWith('-'))
     j.remove(QString::fromLatin1(key + 1));
   else
@@ -121,7 +121,7 @@ Json minimalWith(const char* key, const Json& value) {
 }
 
 TEST(Record, ReadsMinimalObjectWithDefaults) {
-  const Sample s = Sample::fromJson(parse(kMinimal));
+  const Sample s = Sample::fromJson(recordJson(kMinimal));
   EXPECT_EQ(s.id, "s1");
   EXPECT_FALSE(s.note);
   EXPECT_EQ(s.count, 0);
@@ -247,7 +247,7 @@ TEST(Record, EnumerationsFailWithTheExactMessages) {
 }
 
 TEST(Record, WritesEveryKeyInDeclarationOrderWithNulls) {
-  const Sample s = Sample::fromJson(parse(kMinimal));
+  const Sample s = Sample::fromJson(recordJson(kMinimal));
   EXPECT_EQ(s.toJson().dump(),
             R"({"id":"s1","note":null,"count":0,"big":0,"ratio":0.0,"amount":5,"active":true,)"
             R"("createdAt":"2024-03-01T10:00:00.000Z","doneAt":null,"status":"pending","paid":"pending",)"
@@ -257,10 +257,10 @@ TEST(Record, WritesEveryKeyInDeclarationOrderWithNulls) {
 }
 
 TEST(Record, EqualityAndHashFollowValues) {
-  const Json base = parse(R"({"id":"s1","amount":2,"createdAt":"2024-03-01T10:00:00Z","status":"pending",)"
+  const Json base = recordJson(R"({"id":"s1","amount":2,"createdAt":"2024-03-01T10:00:00Z","status":"pending",)"
                           R"("lines":[{"productId":"p","quantity":1}],"metadata":{"a":1,"b":[1,2]}})");
   const Sample a = Sample::fromJson(base);
-  Json reordered = parse(R"({"id":"s1","amount":2.0,"createdAt":"2024-03-01T10:00:00Z","status":"pending",)"
+  Json reordered = recordJson(R"({"id":"s1","amount":2.0,"createdAt":"2024-03-01T10:00:00Z","status":"pending",)"
                          R"("lines":[{"productId":"p","quantity":1.0}],"metadata":{"b":[1,2],"a":1.0}})");
   const Sample b = Sample::fromJson(reordered);
   EXPECT_EQ(a, b);
@@ -278,15 +278,15 @@ TEST(Record, EqualityAndHashFollowValues) {
 }
 
 TEST(Record, TextFormListsFieldsAndMasksCredentials) {
-  const Carrier c = Carrier::fromJson(parse(R"({"id":"acc","token":"t0ps3cret","secret":"s","metadata":{"webhook_secret":"w"}})"));
+  const Carrier c = Carrier::fromJson(recordJson(R"({"id":"acc","token":"t0ps3cret","secret":"s","metadata":{"webhook_secret":"w"}})"));
   const QString text = c.toString();
   EXPECT_EQ(text, "Carrier(id: acc, token: ****, secret: ****, active: true, metadata: ****)");
   EXPECT_EQ(c.toJson().value("token").toString(), "t0ps3cret");  // the wire keeps it
   // An absent credential shows as null; a map credential is masked even when empty.
-  EXPECT_EQ(Carrier::fromJson(parse(R"({"id":"acc","token":"t"})")).toString(),
+  EXPECT_EQ(Carrier::fromJson(recordJson(R"({"id":"acc","token":"t"})")).toString(),
             "Carrier(id: acc, token: ****, secret: null, active: true, metadata: ****)");
 
-  const Line line = Line::fromJson(parse(R"({"productId":"p","quantity":2.0,"addons":{"b":1,"a":0.5}})"));
+  const Line line = Line::fromJson(recordJson(R"({"productId":"p","quantity":2.0,"addons":{"b":1,"a":0.5}})"));
   EXPECT_EQ(line.toString(), "Line(productId: p, quantity: 2.0, addons: {a: 0.5, b: 1})");
 }
 
@@ -302,7 +302,7 @@ TEST(Record, UpdateJsonSendsSetFieldsAndClearedKeys) {
 }
 
 TEST(Record, ClosedUnionPicksTheAlternativeByItsTag) {
-  const auto read = [](const char* text) { return quelva::record::read<Strategy>(parse(text), "Strategy"); };
+  const auto read = [](const char* text) { return quelva::record::read<Strategy>(recordJson(text), "Strategy"); };
   const Strategy rr = read(R"({"type":"roundRobin"})");
   ASSERT_TRUE(std::holds_alternative<RoundRobin>(rr));
   EXPECT_EQ(quelva::record::write(rr).dump(), R"({"lastAssignedConfirmerId":null,"sortBy":"name","type":"roundRobin"})");

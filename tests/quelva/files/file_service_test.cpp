@@ -15,8 +15,8 @@ class FileServiceTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     http_ = std::make_unique<HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
     files_ = std::make_unique<FileService>(*http_);
   }
   [[nodiscard]] QByteArray lastQuery(const char* path) { return server().lastRequest("GET", path)->rawQuery; }

@@ -57,6 +57,24 @@ TEST(ImagePromptTemplateTest, TwoReadingsOfTheSameJsonAreEqual) {
   EXPECT_EQ(ImagePromptTemplate::fromJson(ImagePromptTemplate::fromJson(json).toJson()), ImagePromptTemplate::fromJson(json));
 }
 
+TEST(ImagePromptTemplateTest, ReadingsThatDifferInOneMemberAreUnequal) {
+  const ImagePromptTemplate base =
+      ImagePromptTemplate::fromJson(templateJson(R"("attachments": [{"type": "store", "value": "sto_1"}], "props": {"a": [1]})"));
+  for (const char* changed : {
+           R"("attachments": [{"type": "store", "value": "sto_2"}], "props": {"a": [1]})",
+           R"("attachments": [{"type": "store", "value": "sto_1"}], "props": {"a": [2]})",
+           R"("attachments": [{"type": "store", "value": "sto_1"}], "props": {"a": [1]}, "tags": ["x"])",
+           R"("attachments": [], "props": {"a": [1]})",
+       }) {
+    const ImagePromptTemplate other = ImagePromptTemplate::fromJson(templateJson(changed));
+    EXPECT_NE(base, other) << changed;
+    EXPECT_NE(qHash(base), qHash(other)) << changed;
+  }
+  Json renamed = base.toJson();
+  renamed.set(QStringLiteral("prompt"), QStringLiteral("A {{product}} on wood"));
+  EXPECT_NE(ImagePromptTemplate::fromJson(renamed), base);
+}
+
 TEST(ImagePromptTemplateTest, MissingOrMistypedRequiredKeysFail) {
   Json noPrompt = templateJson("");
   noPrompt.remove(QStringLiteral("prompt"));

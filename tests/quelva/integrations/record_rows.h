@@ -9,7 +9,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+#include <exception>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace integration_tests {
 
@@ -29,8 +33,56 @@ QString textOf(const char* in) {
   return R::fromJson(parse(in)).toString();
 }
 
+// The JSON pointers of every scalar inside `value`, in document order.
+inline void scalarPointers(const Json::Raw& value, const Json::Raw::json_pointer& at,
+                           std::vector<Json::Raw::json_pointer>& out) {
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) scalarPointers(it.value(), at / it.key(), out);
+  } else if (value.is_array()) {
+    for (std::size_t i = 0; i < value.size(); ++i) scalarPointers(value[i], at / i, out);
+  } else {
+    out.push_back(at);
+  }
+}
+
+// A reading of `written` with one value changed (a text lengthened, a
+// number raised, a boolean flipped, a null given a value or an object),
+// trying the values in document order until a change still reads and still
+// shows in the record's written form; none when no value can be changed so.
+template <typename R>
+std::optional<R> readingWithOneValueChanged(const Json& written) {
+  std::vector<Json::Raw::json_pointer> pointers;
+  scalarPointers(written.raw(), Json::Raw::json_pointer(), pointers);
+  for (const auto& pointer : pointers) {
+    const Json::Raw& value = written.raw().at(pointer);
+    std::vector<Json::Raw> replacements;
+    if (value.is_string())
+      replacements = {value.get<std::string>() + "~"};
+    else if (value.is_number_integer())
+      replacements = {value.get<std::int64_t>() + 1};
+    else if (value.is_number_float())
+      replacements = {value.get<double>() + 0.5};
+    else if (value.is_boolean())
+      replacements = {!value.get<bool>()};
+    else
+      replacements = {"x", 1, true, Json::Raw::object()};
+    for (const Json::Raw& replacement : replacements) {
+      Json::Raw changed = written.raw();
+      changed.at(pointer) = replacement;
+      try {
+        R reading = R::fromJson(Json(changed));
+        if (!(reading.toJson() == written)) return reading;
+      } catch (const std::exception&) {
+        // A closed set of values (an enumeration) or another kind; try on.
+      }
+    }
+  }
+  return std::nullopt;
+}
+
 // Reads `in` as R twice and checks that the readings agree, the written form
-// reads back to the same value, and both hash alike.
+// reads back to the same value, and both hash alike; and that a reading with
+// one value changed is unequal and hashes otherwise.
 template <typename R>
 void expectStableValue(const char* in) {
   const R a = R::fromJson(parse(in));
@@ -40,6 +92,13 @@ void expectStableValue(const char* in) {
   const R again = R::fromJson(a.toJson());
   EXPECT_EQ(again, a);
   EXPECT_EQ(qHash(again), qHash(a));
+  const std::optional<R> other = readingWithOneValueChanged<R>(a.toJson());
+  if (!other) {
+    ADD_FAILURE() << "no value of " << in << " could be changed to make an unequal reading";
+    return;
+  }
+  EXPECT_FALSE(*other == a) << in;
+  EXPECT_NE(qHash(*other), qHash(a)) << in;
 }
 
 struct WriteRow {

@@ -15,8 +15,8 @@ class OrderRepositoryTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     client_.setBaseUrl(apiBaseUrl());
+    client_.setHeader("Authorization", sampleMerchantBearer());
   }
   OrderItem item(const char* productId, Number price, Number quantity) {
     OrderItem line;

@@ -20,8 +20,8 @@ class CatalogueRepositoriesTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     http_ = std::make_unique<HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
   }
   std::unique_ptr<HttpClient> http_;
 };

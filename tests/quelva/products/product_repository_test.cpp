@@ -17,8 +17,8 @@ class ProductRepositoryTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     http_ = std::make_unique<HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
     products_ = std::make_unique<ProductRepository>(*http_);
   }
   [[nodiscard]] QByteArray lastQuery() { return server().lastRequest("GET", "/v1/products")->rawQuery; }

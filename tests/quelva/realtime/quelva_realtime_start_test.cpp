@@ -2,7 +2,7 @@
 #include "transmit_client/transmit.h"
 
 #include "tests/support/async_helpers.h"
-#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/fresh_quelva_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,14 @@ namespace {
 using test_support::runTask;
 using test_support::waitUntil;
 
-using QuelvaRealtimeStart = test_support::FakePlatformTest;
+using QuelvaRealtimeStart = test_support::FreshQuelvaTest;
 
-// Uses the process-wide client; CTest runs every test in a process of its own.
 TEST_F(QuelvaRealtimeStart, StartConnectsRealtimeWithTheClientId) {
   auto& qv = quelva::qv();
   EXPECT_THROW((void)qv.realtime(), std::logic_error);
   qv.setRealtimeBaseUrl(hostUrl());
   const quelva::PushTokenGetter noPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
-  runTask(qv.init(apiBaseUrl(), nullptr, noPushToken, nullptr));
+  runTask(qv.init(apiBaseUrl(), nullptr, noPushToken, signedInStorage()));
   EXPECT_TRUE(qv.configs().config().has_value());
   auto& connection = qv.realtime().transmit();
   ASSERT_TRUE(waitUntil([&] { return connection.status() == transmit::TransmitStatus::Connected; }));
@@ -31,7 +30,7 @@ TEST_F(QuelvaRealtimeStart, StartConnectsRealtimeWithTheClientId) {
 
   auto subscription = runTask(qv.realtime().subscribe("stores/S"));
   EXPECT_EQ(subscription->status(), transmit::SubscriptionStatus::Created);
-  EXPECT_EQ(server().subscriptions(qv.clientId()), QStringList{"stores/S"});
+  EXPECT_TRUE(server().subscriptions(qv.clientId()).contains(QStringLiteral("stores/S")));
   EXPECT_THROW(runTask(qv.init(apiBaseUrl(), nullptr, noPushToken, nullptr)), std::logic_error);
 }
 

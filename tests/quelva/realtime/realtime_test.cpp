@@ -31,7 +31,8 @@ class RealtimeTest : public test_support::FakePlatformTest {
     http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     http_->setHeader("Accept", "application/json");
     http_->setHeader("X-Requested-With", "XMLHttpRequest");
-    http_->setHeader("Authorization", "Bearer signed-in-token");
+    bearer_ = sampleMerchantBearer();
+    http_->setHeader("Authorization", bearer_);
     transmit::TransmitOptions options;
     options.baseUrl = hostUrl();
     options.uidGenerator = [] { return kUid; };
@@ -51,6 +52,7 @@ class RealtimeTest : public test_support::FakePlatformTest {
     FakePlatformTest::TearDown();
   }
 
+  QByteArray bearer_;
   std::unique_ptr<quelva::HttpClient> http_;
   quelva::HttpClient streams_;  // the event stream: a plain client
   std::unique_ptr<Realtime> realtime_;
@@ -77,7 +79,7 @@ TEST_F(RealtimeTest, PushedStoreUpdateReachesTheSubscriberAsACrudEvent) {
   ASSERT_TRUE(request.has_value());
   EXPECT_EQ(request->header("Accept"), "application/json");
   EXPECT_EQ(request->header("X-Requested-With"), "XMLHttpRequest");
-  EXPECT_EQ(request->header("Authorization"), "Bearer signed-in-token");
+  EXPECT_EQ(request->header("Authorization"), bearer_);
   EXPECT_EQ(nlohmann::ordered_json::parse(request->body.toStdString()).dump(),
             R"({"uid":")" + kUid.toStdString() + R"(","channel":"stores/S"})");
 }

@@ -21,7 +21,7 @@ class LiteOrdersReportRequestsTest : public test_support::FakePlatformTest {
   void SetUp() override {
     FakePlatformTest::SetUp();
     client_.setBaseUrl(apiBaseUrl());
-    client_.setHeader("Authorization", "Bearer " + server().issueToken(QStringLiteral("usr_merchant01")).toUtf8());
+    client_.setHeader("Authorization", sampleMerchantBearer());
     // One order of the first product today, still pending.
     fake_platform::Json order = server().collection(QStringLiteral("orders"))[0];
     order["id"] = "ord_lor_1";

@@ -7,14 +7,14 @@ namespace {
 
 using namespace quelva;
 
-Json parse(const char* text) { return Json::parse(QByteArray(text)); }
+Json shippingJson(const char* text) { return Json::parse(QByteArray(text)); }
 
 constexpr const char* kMethod = R"({"id":"shm_1","createdAt":"2025-03-08T11:20:00.000Z",
   "updatedAt":"2025-03-08T11:20:00.000Z","name":"Standard","storeId":"sto_1","status":"published",
   "policy":"private"})";
 
 TEST(ShippingMethodTest, AbsentValuesTakeTheirDefaultsAndRatesKeepTheirGaps) {
-  const ShippingMethod bare = ShippingMethod::fromJson(parse(kMethod));
+  const ShippingMethod bare = ShippingMethod::fromJson(shippingJson(kMethod));
   EXPECT_EQ(bare.price, Number(0));
   EXPECT_EQ(bare.forks, Number(0));
   EXPECT_TRUE(bare.rates.isEmpty());
@@ -24,7 +24,7 @@ TEST(ShippingMethodTest, AbsentValuesTakeTheirDefaultsAndRatesKeepTheirGaps) {
   EXPECT_EQ(written.size(), 16u);
   EXPECT_EQ(written["policy"], "private");
 
-  Json json = parse(kMethod);
+  Json json = shippingJson(kMethod);
   json.raw()["rates"] = Json::Raw::parse("[null, [null, 600], [400.5, 900]]");
   const ShippingMethod method = ShippingMethod::fromJson(json);
   ASSERT_EQ(method.rates.size(), 3);
@@ -35,7 +35,7 @@ TEST(ShippingMethodTest, AbsentValuesTakeTheirDefaultsAndRatesKeepTheirGaps) {
 }
 
 TEST(ShippingMethodTest, StrictEnumerationsAndBadRatesFail) {
-  Json noPolicy = parse(kMethod);
+  Json noPolicy = shippingJson(kMethod);
   noPolicy.raw().erase("policy");
   try {
     (void)ShippingMethod::fromJson(noPolicy);
@@ -43,7 +43,7 @@ TEST(ShippingMethodTest, StrictEnumerationsAndBadRatesFail) {
   } catch (const ArgumentError& e) {
     EXPECT_EQ(e.message(), "A value must be provided. Supported values: private, public");
   }
-  Json textRate = parse(kMethod);
+  Json textRate = shippingJson(kMethod);
   textRate.raw()["rates"] = Json::Raw::parse(R"([["400", 600]])");
   EXPECT_THROW((void)ShippingMethod::fromJson(textRate), FormatException);
 }
@@ -71,7 +71,7 @@ constexpr const char* kPrice = R"({"id":"shp_1","createdAt":"2025-03-07T11:20:00
   "prices":{"DZ":{"16":{"home":400},"31":{"home":600,"desk":400.0,"pickup":null}}}})";
 
 TEST(ShippingPriceTest, ReadsStatesRatesAndWritesEveryRateKey) {
-  const ShippingPrice price = ShippingPrice::fromJson(parse(kPrice));
+  const ShippingPrice price = ShippingPrice::fromJson(shippingJson(kPrice));
   EXPECT_EQ(price.status, ShippingPriceStatus::draft);
   const ShippingStateRates algiers = price.prices.value("DZ").value("16");
   EXPECT_EQ(algiers.home, Number(400));
@@ -83,11 +83,11 @@ TEST(ShippingPriceTest, ReadsStatesRatesAndWritesEveryRateKey) {
 // Two readings of the same table are the same table: the rates of a state
 // compare by value, 400 equal to 400.0.
 TEST(ShippingPriceTest, EqualJsonReadsAsEqualTables) {
-  const ShippingPrice a = ShippingPrice::fromJson(parse(kPrice));
-  const ShippingPrice b = ShippingPrice::fromJson(parse(kPrice));
+  const ShippingPrice a = ShippingPrice::fromJson(shippingJson(kPrice));
+  const ShippingPrice b = ShippingPrice::fromJson(shippingJson(kPrice));
   EXPECT_EQ(a, b);
   EXPECT_EQ(qHash(a), qHash(b));
-  Json changed = parse(kPrice);
+  Json changed = shippingJson(kPrice);
   changed.raw()["prices"]["DZ"]["31"]["desk"] = 401;
   EXPECT_NE(ShippingPrice::fromJson(changed), a);
 }
@@ -95,11 +95,11 @@ TEST(ShippingPriceTest, EqualJsonReadsAsEqualTables) {
 TEST(ShippingPriceTest, BadTablesFail) {
   for (const char* prices : {R"({"DZ":{"16":{"home":"400"}}})", R"({"DZ":{"16":[400]}})", R"({"DZ":[]})",
                              R"([])"}) {
-    Json json = parse(kPrice);
+    Json json = shippingJson(kPrice);
     json.raw()["prices"] = Json::Raw::parse(prices);
     EXPECT_THROW((void)ShippingPrice::fromJson(json), FormatException) << prices;
   }
-  Json archived = parse(kPrice);
+  Json archived = shippingJson(kPrice);
   archived.raw()["status"] = "archived";
   EXPECT_THROW((void)ShippingPrice::fromJson(archived), ArgumentError);
 }

@@ -16,8 +16,8 @@ class ShippingRepositoryTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     client_.setBaseUrl(apiBaseUrl());
+    client_.setHeader("Authorization", sampleMerchantBearer());
   }
   HttpClient client_{QUrl()};
 };

@@ -8,10 +8,10 @@ namespace {
 using quelva::Json;
 using quelva::Store;
 
-Json parse(const char* text) { return Json::parse(QByteArray(text)); }
+Json storeJson(const char* text) { return Json::parse(QByteArray(text)); }
 
 Json minimalStore() {
-  return parse(R"({"id": "sto_1", "createdAt": "2026-01-02T03:04:05.000Z", "updatedAt": "2026-01-03T00:00:00Z",
+  return storeJson(R"({"id": "sto_1", "createdAt": "2026-01-02T03:04:05.000Z", "updatedAt": "2026-01-03T00:00:00Z",
                    "slug": "souk", "name": "Souk", "userId": "usr_1"})");
 }
 
@@ -20,7 +20,7 @@ Json minimalStore() {
 // and in local time.
 Json fullStore() {
   Json json = minimalStore();
-  const Json extra = parse(R"({
+  const Json extra = storeJson(R"({
     "banner": {"title": "Soldes", "url": null, "enabled": true, "metadata": {"k": 1}},
     "action": {"label": "WhatsApp", "url": "https://wa.me/213550", "type": "whatsapp"},
     "domain": {"name": "souk.dz", "verifiedAt": "2026-02-01T10:00:00.123456Z"},
@@ -182,17 +182,17 @@ TEST(StorePayloads, UpdateBodyHoldsSetFieldsAndTheClearedOnes) {
   EXPECT_EQ(unknown.toUpdateJson(), nameOnly.toUpdateJson());
   EXPECT_NE(unknown, nameOnly);  // setToNull takes part in equality
 
-  EXPECT_EQ(quelva::StoreUpdate::fromJson(parse(R"({"name": null})")).toUpdateJson(), Json::object());
-  const auto cleared = quelva::StoreUpdate::fromJson(parse(R"({"contacts": [], "setToNull": ["name"]})"));
+  EXPECT_EQ(quelva::StoreUpdate::fromJson(storeJson(R"({"name": null})")).toUpdateJson(), Json::object());
+  const auto cleared = quelva::StoreUpdate::fromJson(storeJson(R"({"contacts": [], "setToNull": ["name"]})"));
   EXPECT_TRUE(cleared.setToNull.isEmpty());
   EXPECT_EQ(cleared.toUpdateJson().dump(), R"({"contacts":[]})");
-  EXPECT_THROW((void)quelva::StoreUpdate::fromJson(parse(R"({"contacts": [{"type": "tiktok", "value": "x"}]})")),
+  EXPECT_THROW((void)quelva::StoreUpdate::fromJson(storeJson(R"({"contacts": [{"type": "tiktok", "value": "x"}]})")),
                quelva::ArgumentError);
 }
 
 TEST(StoreRecord, IntegrationsAreTypedMaskedAndSentWithoutAbsentOnes) {
   Json json = minimalStore();
-  json.set(QStringLiteral("integrations"), parse(R"({"yalidine": {"id": "y1", "token": "secret-yal-token"}})"));
+  json.set(QStringLiteral("integrations"), storeJson(R"({"yalidine": {"id": "y1", "token": "secret-yal-token"}})"));
   const Store store = Store::fromJson(json);
   const QString text = store.toString();
   EXPECT_TRUE(text.startsWith("Store(id: sto_1, createdAt: "));
@@ -209,7 +209,7 @@ TEST(StoreRecord, IntegrationsAreTypedMaskedAndSentWithoutAbsentOnes) {
 
 TEST(StoreMemberRecord, ReadsDefaultsAndKeepsScopes) {
   const auto member = quelva::StoreMember::fromJson(
-      parse(R"({"userId": "u", "name": "Amina", "role": "editor", "createdAt": "2026-01-01T00:00:00Z"})"));
+      storeJson(R"({"userId": "u", "name": "Amina", "role": "editor", "createdAt": "2026-01-01T00:00:00Z"})"));
   EXPECT_FALSE(member.active);
   EXPECT_TRUE(member.scopes.isEmpty());
   const Json written = member.toJson();
@@ -221,16 +221,16 @@ TEST(StoreMemberRecord, ReadsDefaultsAndKeepsScopes) {
 }
 
 TEST(StoreSummaryRecord, CountsAreWholeNumbersAndAllRequired) {
-  const auto summary = quelva::StoreSummary::fromJson(parse(
+  const auto summary = quelva::StoreSummary::fromJson(storeJson(
       R"({"orders": {"total": 9, "draft": 0, "pending": 2, "review": 1, "processing": 1, "accepted": 1,
                      "completed": 1, "cancelled": 3.0}})"));
   EXPECT_EQ(summary.orders.cancelled, 3);
   EXPECT_TRUE(summary.toJson().value("orders").value("cancelled").isInteger());
-  EXPECT_THROW((void)quelva::StoreSummary::fromJson(parse(
+  EXPECT_THROW((void)quelva::StoreSummary::fromJson(storeJson(
                    R"({"orders": {"total": 9, "draft": 0, "pending": 2, "processing": 1, "accepted": 1,
                                   "completed": 1, "cancelled": 3}})")),
                quelva::TypeError);
-  EXPECT_THROW((void)quelva::StoreSummary::fromJson(parse(R"({"orders": null})")), quelva::TypeError);
+  EXPECT_THROW((void)quelva::StoreSummary::fromJson(storeJson(R"({"orders": null})")), quelva::TypeError);
 }
 
 }  // namespace

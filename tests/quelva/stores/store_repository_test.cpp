@@ -21,7 +21,7 @@ class StoreRepositoryTest : public test_support::FakePlatformTest {
   void SetUp() override {
     FakePlatformTest::SetUp();
     client_.setBaseUrl(apiBaseUrl());
-    client_.setHeader("Authorization", "Bearer " + server().issueToken(QStringLiteral("usr_merchant01")).toUtf8());
+    client_.setHeader("Authorization", sampleMerchantBearer());
   }
   fake_platform::Request last(const QByteArray& method, const QString& path) {
     const auto request = server().lastRequest(method, path);

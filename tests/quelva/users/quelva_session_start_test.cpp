@@ -2,7 +2,7 @@
 #include "quelva/core/quelva.h"
 
 #include "tests/support/async_helpers.h"
-#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/fresh_quelva_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,26 +12,14 @@ using quelva::Json;
 using quelva::UserRepository;
 using test_support::runTask;
 
-// Uses the process-wide client; CTest runs every test in a process of its own.
-class QuelvaSessionStart : public test_support::FakePlatformTest {
- protected:
-  void SetUp() override {
-    FakePlatformTest::SetUp();
-    if (quelva::qv().isInitialized()) GTEST_SKIP() << "the platform client was initialised earlier in this process";
-  }
-};
+using QuelvaSessionStart = test_support::FreshQuelvaTest;
 
 TEST_F(QuelvaSessionStart, InitRestoresTheStoredSessionBeforeTheConfiguration) {
   auto& qv = quelva::qv();
   EXPECT_THROW((void)qv.users(), std::logic_error);
   EXPECT_FALSE(qv.signedInUserId());
-  const QString token = server().issueToken(QStringLiteral("usr_merchant01"));
-  const Json user = Json(server().record("users", "usr_merchant01"));
-  auto storage = std::make_shared<quelva::InMemoryQuelvaStorage>();
-  runTask(storage->set(QString::fromLatin1(UserRepository::kTokenKey), token));
-  runTask(storage->set(QString::fromLatin1(UserRepository::kUserKey), user.dumpString()));
-  runTask(storage->set(QString::fromLatin1(UserRepository::kTokenDataKey),
-                       QStringLiteral(R"({"type":"bearer","token":"%1","abilities":["*"]})").arg(token)));
+  const auto storage = signedInStorage();
+  const QString token = *runTask(storage->get(QString::fromLatin1(UserRepository::kTokenKey)));
 
   qv.setRealtimeBaseUrl(hostUrl());
   const quelva::PushTokenGetter noPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };

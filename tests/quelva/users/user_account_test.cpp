@@ -82,7 +82,7 @@ TEST_F(UserAccountTest, PasswordChangeNeedsTheOldOneAndNeverShowsEither) {
 }
 
 TEST_F(UserAccountTest, UpdateMeWithoutSessionFailsAfterTheRequest) {
-  client_.setHeader("Authorization", "Bearer " + server().issueToken(QStringLiteral("usr_merchant01")).toUtf8());
+  client_.setHeader("Authorization", sampleMerchantBearer());
   quelva::UserUpdateMe update;
   update.name = QStringLiteral("X");
   EXPECT_THROW(runTask(repo_->updateMe(update)), std::logic_error);

@@ -17,7 +17,7 @@ using test_support::runTask;
 namespace {
 
 const QString kTokenKey = QString::fromLatin1(UserRepository::kTokenKey);
-const QString kUserKey = QString::fromLatin1(UserRepository::kUserKey);
+const QString kStoredUserKey = QString::fromLatin1(UserRepository::kUserKey);
 
 class UserSessionTest : public test_support::FakePlatformTest {
  protected:
@@ -48,7 +48,7 @@ TEST_F(UserSessionTest, SigninSetsHeaderAndStoresSession) {
   EXPECT_EQ(announced, 1);
   ASSERT_TRUE(test_support::waitUntil([&] { return storage_->values().contains(kTokenKey); }));
   EXPECT_EQ(storage_->values().value(kTokenKey), *session.token.token);
-  EXPECT_EQ(quelva::User::fromJson(quelva::Json::parse(storage_->values().value(kUserKey))), session.user);
+  EXPECT_EQ(quelva::User::fromJson(quelva::Json::parse(storage_->values().value(kStoredUserKey))), session.user);
   const auto body = server().lastRequest("POST", QStringLiteral("/v1/users/auth/signin"))->json;
   EXPECT_TRUE(body.contains("fcmToken") && body["fcmToken"].is_null());
 

@@ -108,10 +108,10 @@ class FeedbackTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     if (!server().hasCollection(QStringLiteral("feedbacks")))
       server().setCollection(QStringLiteral("feedbacks"), fake_platform::Json::array());
     client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    client->setHeader("Authorization", sampleMerchantBearer());
     repository = std::make_unique<quelva::FeedbackRepository>(*client);
     storage = std::make_unique<quelva::StorageService>(*client);
     SnackBarQueue::instance().clear();

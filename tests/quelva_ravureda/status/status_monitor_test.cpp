@@ -43,8 +43,8 @@ class StatusMonitorTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
-    server().setAuthRequired(false);
     client = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    client->setHeader("Authorization", sampleMerchantBearer());
     monitor = std::make_unique<StatusMonitor>(*client);
   }
   std::unique_ptr<quelva::HttpClient> client;
