@@ -128,10 +128,10 @@ class FeedbackTest : public test_support::FakePlatformTest {
       try {
         co_await createFeedback(*repository, std::move(body), std::move(token));
       } catch (const quelva::HttpError& error) {
-        createOutcomes << (error.kind() == quelva::HttpError::Kind::cancel ? "cancelled" : "failed");
+        createOutcomes.emplace_back(error.kind() == quelva::HttpError::Kind::cancel ? "cancelled" : "failed");
         throw;
       }
-      createOutcomes << "created";
+      createOutcomes.emplace_back("created");
     };
     services.currentUserId = [] { return std::optional<QString>(QStringLiteral("u1")); };
     services.download = [this](QString url, quelva::CancelToken token) -> QCoro::Task<QByteArray> {
@@ -219,7 +219,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
   std::optional<QByteArray> editedPicture = pngOf(Qt::red);
   QStringList picked;
   // How each create request ended, in order.
-  QStringList createOutcomes;
+  std::vector<std::string> createOutcomes;
   bool pickFails = false;
   int edits = 0;
 };
@@ -312,18 +312,18 @@ TEST_F(FeedbackTest, ClosingADialogCancelsItsOwnSubmitAndNoOtherDialogs) {
 
   closing.dialog->dismiss();
   ASSERT_TRUE(waitUntil([&] { return closing.bloc.isNull(); }));
-  EXPECT_EQ(createOutcomes, QStringList{"cancelled"});
+  EXPECT_EQ(createOutcomes, std::vector<std::string>{"cancelled"});
 
   staying.dialog->submit();
   settle(staying.bloc);
-  EXPECT_EQ(createOutcomes, (QStringList{"cancelled", "created"}));
+  EXPECT_EQ(createOutcomes, (std::vector<std::string>{"cancelled", "created"}));
   EXPECT_EQ(lastFeedbackBody().value(QStringLiteral("details")).toString(), u"The second report goes through");
   EXPECT_TRUE(staying.dialog.isNull() || staying.dialog->isClosed());
   // The cancelled report is not sent again once its held-back reply is due.
   clock.advance(30s);
   settle(staying.bloc);
   EXPECT_EQ(feedbackPosts(), 2);
-  EXPECT_EQ(createOutcomes.size(), 2);
+  EXPECT_EQ(createOutcomes.size(), 2u);
 }
 
 TEST_F(FeedbackTest, TheDescriptionNeedsTenToAThousandCharacters) {
