@@ -139,6 +139,10 @@ Clock*& installedClock() {
 
 Clock& clock() {
   if (Clock* installed = installedClock()) return *installed;
+  return systemClock();
+}
+
+Clock& systemClock() {
   // Never destroyed: timers may still be cancelled while the program ends.
   static auto* system = new SystemClock;
   return *system;

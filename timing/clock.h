@@ -104,6 +104,10 @@ class Clock {
 
 // The process clock: the installed test clock, else the system clock.
 [[nodiscard]] Clock& clock();
+// The machine's clock, whatever test clock is installed: for a part that must
+// keep real time beside code under test that runs on a test clock (the
+// platform test double's default).
+[[nodiscard]] Clock& systemClock();
 
 namespace detail {
 // Makes `clock` the process clock (null: the system clock) and returns the

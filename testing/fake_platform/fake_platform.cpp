@@ -175,14 +175,23 @@ Override Override::drop(int times) {
 
 // ---- life ---------------------------------------------------------------------
 
-FakePlatform::FakePlatform(QObject* parent) : QObject(parent) {
-  keepAliveTimer_ = new QTimer(this);
-  keepAliveTimer_->setInterval(std::chrono::seconds(10));
-  connect(keepAliveTimer_, &QTimer::timeout, this, &FakePlatform::sendKeepAlives);
-  installBuiltInRoutes();
-}
+FakePlatform::FakePlatform(QObject* parent) : QObject(parent) { installBuiltInRoutes(); }
 
 FakePlatform::~FakePlatform() { stop(); }
+
+void FakePlatform::setClock(timing::Clock& clock) {
+  clock_ = &clock;
+  if (keepAliveTimer_.isActive()) startKeepAlives();
+}
+
+void FakePlatform::startKeepAlives() {
+  keepAliveTimer_ = clock_->repeating(keepAliveInterval_, this, [this] { sendKeepAlives(); });
+}
+
+void FakePlatform::later(std::chrono::milliseconds delay, std::function<void()> callback) {
+  std::erase_if(laterTimers_, [](const timing::Timer& timer) { return !timer.isActive(); });
+  laterTimers_.push_back(clock_->singleShot(delay, this, std::move(callback)));
+}
 
 bool FakePlatform::start(quint16 port, const QString& dataDir) {
   stop();
@@ -195,12 +204,13 @@ bool FakePlatform::start(quint16 port, const QString& dataDir) {
     server_.reset();
     return false;
   }
-  keepAliveTimer_->start();
+  startKeepAlives();
   return true;
 }
 
 void FakePlatform::stop() {
-  keepAliveTimer_->stop();
+  keepAliveTimer_.cancel();
+  laterTimers_.clear();
   if (server_) server_->close();
   server_.reset();
   const auto connections = connections_;
@@ -599,7 +609,7 @@ void FakePlatform::dispatch(Connection& connection, Request request, bool keepAl
     finishRequest(socket, keepAlive);
   };
   if (override && override->delay.count() > 0) {
-    QTimer::singleShot(override->delay, this, answer);
+    later(override->delay, answer);
   } else {
     answer();
   }

@@ -11,6 +11,7 @@
 // generic resource routes added at start.
 
 #include "testing/fake_platform/http_message.h"
+#include "timing/clock.h"
 
 #include <QHash>
 #include <QMap>
@@ -28,8 +29,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-class QTimer;
 
 namespace fake_platform {
 
@@ -88,6 +87,12 @@ class FakePlatform : public QObject {
   [[nodiscard]] QString hostUrl() const;
   // hostUrl() + "/v1"
   [[nodiscard]] QString apiBaseUrl() const;
+
+  // The clock of the double's own waits: keep-alives, raw chunk gaps and
+  // delayed replies. The machine's clock unless a test sets its TestClock, so
+  // that a client under a test clock still meets a double in real time. Timers
+  // under way stay on the clock they started on, except the keep-alives.
+  void setClock(timing::Clock& clock);
 
   // ---- routes --------------------------------------------------------------
   // `pattern` is a path such as "/v1/stores/:storeId/summary"; ":name"
@@ -165,8 +170,8 @@ class FakePlatform : public QObject {
   // subscribed `channel`; returns how many streams it reached.
   int push(const QString& channel, const Json& payload);
   // Writes `chunks` to every open stream of `uid`, each flushed on its own
-  // and `gap` apart (the first on the next event-loop turn), so that the
-  // client reads them separately.
+  // and `gap` apart on the double's clock (the first on the next event-loop
+  // turn), so that the client reads them separately.
   void sendRaw(const QString& uid, const QList<QByteArray>& chunks,
                std::chrono::milliseconds gap = std::chrono::milliseconds(5));
   // Ends the response of every stream of `uid` (the connection closes).
@@ -180,7 +185,8 @@ class FakePlatform : public QObject {
   [[nodiscard]] QStringList subscriptions(const QString& uid) const;
   [[nodiscard]] int openStreamCount() const;
   [[nodiscard]] int openStreamCount(const QString& uid) const;
-  // Interval of the ":" keep-alive comment lines on open streams.
+  // Interval of the ":" keep-alive comment lines on open streams, on the
+  // double's clock.
   void setKeepAliveInterval(std::chrono::milliseconds interval);
 
  signals:
@@ -227,6 +233,9 @@ class FakePlatform : public QObject {
   void openStream(QTcpSocket* socket, const QString& uid);
   void writeToStreams(const QString& uid, const QByteArray& bytes, bool evenStalled);
   void sendKeepAlives();
+  void startKeepAlives();
+  // Runs `callback` after `delay` on the double's clock while the double lives.
+  void later(std::chrono::milliseconds delay, std::function<void()> callback);
   void installBuiltInRoutes();
   bool loadData(const QString& dir);
   Reply handleSubscribe(const Request& request, bool subscribe);
@@ -239,7 +248,10 @@ class FakePlatform : public QObject {
   std::vector<std::shared_ptr<Stream>> streams_;
   QMap<QString, QStringList> subscriptions_;
   QHash<QString, int> refusedChannels_;
-  QTimer* keepAliveTimer_ = nullptr;
+  timing::Clock* clock_ = &timing::systemClock();
+  std::chrono::milliseconds keepAliveInterval_{std::chrono::seconds(10)};
+  timing::Timer keepAliveTimer_;
+  std::vector<timing::Timer> laterTimers_;
 
   QMap<QString, Json> collections_;
   QSet<QString> bareLists_;

@@ -100,9 +100,14 @@ void FakePlatform::sendRaw(const QString& uid, const QList<QByteArray>& chunks, 
     if (stream->uid == uid) targets.append(stream->socket);
   }
   for (qsizetype i = 0; i < chunks.size(); ++i) {
-    QTimer::singleShot(gap * i, this, [targets, chunk = chunks[i]] {
+    auto write = [targets, chunk = chunks[i]] {
       for (const auto& socket : targets) writeChunk(socket, chunk);
-    });
+    };
+    // The first waits for no time, only for the caller to return.
+    if (i == 0)
+      QTimer::singleShot(0, this, write);
+    else
+      later(gap * i, write);
   }
 }
 
@@ -139,7 +144,8 @@ int FakePlatform::openStreamCount(const QString& uid) const {
 }
 
 void FakePlatform::setKeepAliveInterval(std::chrono::milliseconds interval) {
-  keepAliveTimer_->setInterval(interval);
+  keepAliveInterval_ = interval;
+  if (keepAliveTimer_.isActive()) startKeepAlives();
 }
 
 void FakePlatform::sendKeepAlives() {

@@ -3,6 +3,7 @@
 
 #include "tests/fake_platform/test_http.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "timing/test_clock.h"
 
 #include <gmock/gmock.h>
 
@@ -17,28 +18,49 @@ namespace {
 // An open event stream whose body pieces are kept in the order they arrived.
 class StreamReader {
  public:
-  StreamReader(QNetworkAccessManager& nam, const QString& url) {
-    QNetworkRequest request{QUrl(url)};
-    request.setRawHeader("Accept", "text/event-stream");
-    reply_.reset(nam.get(request));
-    QObject::connect(reply_.get(), &QNetworkReply::readyRead, [this] { reads.append(reply_->readAll()); });
+  StreamReader(quelva::HttpClient& client, const QString& url) : seen_(std::make_shared<Seen>()) {
+    quelva::HttpRequest request = fake_platform_test::httpRequest("GET", url, {}, {{"Accept", "text/event-stream"}});
+    request.cancelToken = token_;
+    request.onResponseStarted = [seen = seen_](int status, const fake_platform_test::Headers& headers) {
+      seen->status = status;
+      for (const auto& [name, value] : headers)
+        if (name.compare("Content-Type", Qt::CaseInsensitive) == 0) seen->contentType = value;
+    };
+    request.onReceive = [seen = seen_](const QByteArray& bytes) { seen->reads.append(bytes); };
+    pending_.emplace(client, std::move(request));
   }
-  [[nodiscard]] QByteArray all() const { return reads.join(); }
-  [[nodiscard]] QNetworkReply& reply() { return *reply_; }
-  QList<QByteArray> reads;
+  ~StreamReader() { token_.cancel(); }
+
+  [[nodiscard]] QByteArray all() const { return seen_->reads.join(); }
+  [[nodiscard]] const QList<QByteArray>& reads() const { return seen_->reads; }
+  [[nodiscard]] int status() const { return seen_->status; }
+  [[nodiscard]] QByteArray contentType() const { return seen_->contentType; }
+  [[nodiscard]] bool ended() const { return pending_->done(); }
+  // Drops the connection, as a client going away does.
+  void abort() { token_.cancel(); }
 
  private:
-  std::unique_ptr<QNetworkReply> reply_;
+  struct Seen {
+    int status = 0;
+    QByteArray contentType;
+    QList<QByteArray> reads;
+  };
+  std::shared_ptr<Seen> seen_;
+  quelva::CancelToken token_;
+  std::optional<fake_platform_test::PendingRequest> pending_;
 };
 
+// The double's timers run on the test clock: keep-alives and chunk gaps come
+// when the test moves it, never from how fast the machine is.
 class FakePlatformRealtimeTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
+    server().setClock(clock);
     bearer = sampleMerchantBearer();
   }
   std::unique_ptr<StreamReader> open(const QString& uid) {
-    auto reader = std::make_unique<StreamReader>(nam, hostUrl() + "/__transmit/events?uid=" + uid);
+    auto reader = std::make_unique<StreamReader>(client, hostUrl() + "/__transmit/events?uid=" + uid);
     EXPECT_TRUE(test_support::waitUntil([&] { return server().openStreamCount(uid) > 0; }));
     return reader;
   }
@@ -46,21 +68,34 @@ class FakePlatformRealtimeTest : public test_support::FakePlatformTest {
   int subscribe(const QString& uid, const QString& channel, const char* path = "/__transmit/subscribe",
                 std::optional<QByteArray> session = std::nullopt) {
     const Json body{{"uid", uid.toStdString()}, {"channel", channel.toStdString()}};
-    QList<QPair<QByteArray, QByteArray>> headers;
+    fake_platform_test::Headers headers;
     if (const QByteArray authorization = session.value_or(bearer); !authorization.isEmpty())
       headers.append({"Authorization", authorization});
-    return send(nam, "POST", hostUrl() + path, QByteArray::fromStdString(body.dump()), headers).status;
+    return send(client, "POST", hostUrl() + path, QByteArray::fromStdString(body.dump()), headers).status;
   }
-  QNetworkAccessManager nam;
+  // Everything `reader` has read once `marker`, sent to the streams of `uid`
+  // after what came before, has arrived: what the double wrote earlier has
+  // arrived by then too, so nothing else is on its way.
+  QByteArray readThrough(StreamReader& reader, const QString& uid) {
+    const QByteArray marker = ": marker " + QByteArray::number(++markers) + "\n\n";
+    server().sendRaw(uid, {marker});
+    EXPECT_TRUE(test_support::waitUntil([&] { return reader.all().endsWith(marker); }));
+    QByteArray before = reader.all();
+    before.chop(marker.size());
+    return before;
+  }
+  timing::TestClock clock;
+  quelva::HttpClient client;
   QByteArray bearer;
+  int markers = 0;
 };
 
 TEST_F(FakePlatformRealtimeTest, StreamAnswersAsEventStream) {
   auto reader = open(QStringLiteral("u1"));
-  test_support::waitUntil([&] { return reader->reply().attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid(); });
-  EXPECT_EQ(reader->reply().attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
-  EXPECT_EQ(reader->reply().header(QNetworkRequest::ContentTypeHeader).toString(), "text/event-stream");
-  EXPECT_EQ(send(nam, "GET", hostUrl() + "/__transmit/events").status, 400);
+  ASSERT_TRUE(test_support::waitUntil([&] { return reader->status() != 0; }));
+  EXPECT_EQ(reader->status(), 200);
+  EXPECT_EQ(reader->contentType(), "text/event-stream");
+  EXPECT_EQ(send(client, "GET", hostUrl() + "/__transmit/events").status, 400);
 }
 
 TEST_F(FakePlatformRealtimeTest, PushReachesOnlySubscribedStreamsAsOneMessage) {
@@ -78,12 +113,12 @@ TEST_F(FakePlatformRealtimeTest, PushReachesOnlySubscribedStreamsAsOneMessage) {
   EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("stores/s1/orders"), "/__transmit/unsubscribe"), 204);
   EXPECT_TRUE(server().subscriptions(QStringLiteral("u1")).isEmpty());
   EXPECT_EQ(server().push(QStringLiteral("stores/s1/orders"), payload), 0);
-  test_support::spin(50ms);
-  EXPECT_TRUE(other->all().isEmpty());
+  EXPECT_TRUE(readThrough(*other, QStringLiteral("u2")).isEmpty());
+  EXPECT_EQ(readThrough(*subscribed, QStringLiteral("u1")), "data: " + QByteArray::fromStdString(expected.dump()) + "\n\n");
 }
 
 TEST_F(FakePlatformRealtimeTest, SubscribeChecksItsBodyAndHonoursRefusals) {
-  EXPECT_EQ(send(nam, "POST", hostUrl() + "/__transmit/subscribe", R"({"uid":"u1"})", {{"Authorization", bearer}}).status,
+  EXPECT_EQ(send(client, "POST", hostUrl() + "/__transmit/subscribe", R"({"uid":"u1"})", {{"Authorization", bearer}}).status,
             400);
   server().refuseSubscriptions(QStringLiteral("stores/s9"), 401);
   EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("stores/s9")), 401);
@@ -108,36 +143,49 @@ TEST_F(FakePlatformRealtimeTest, SubscriptionsEndWithTheirStream) {
   auto second = open(QStringLiteral("u1"));
   EXPECT_EQ(subscribe(QStringLiteral("u1"), QStringLiteral("stores/s1/orders")), 204);
   // Another stream of the client still carries them.
-  first->reply().abort();
+  first->abort();
   ASSERT_TRUE(test_support::waitUntil([&] { return server().openStreamCount(QStringLiteral("u1")) == 1; }));
   EXPECT_EQ(server().subscriptions(QStringLiteral("u1")), QStringList{"stores/s1/orders"});
-  second->reply().abort();
+  second->abort();
   ASSERT_TRUE(test_support::waitUntil([&] { return server().openStreamCount(QStringLiteral("u1")) == 0; }));
   EXPECT_TRUE(server().subscriptions(QStringLiteral("u1")).isEmpty());
   EXPECT_EQ(server().push(QStringLiteral("stores/s1/orders"), Json::object()), 0);
 }
 
-TEST_F(FakePlatformRealtimeTest, RawChunksArriveAsSeparateReads) {
+TEST_F(FakePlatformRealtimeTest, RawChunksArriveAsSeparateReadsTheirGapApart) {
   auto reader = open(QStringLiteral("u1"));
   const QList<QByteArray> chunks{"data: {\"chan", "nel\":\"a\"}\r", "\n\r\n"};
   server().sendRaw(QStringLiteral("u1"), chunks, 30ms);
-  ASSERT_TRUE(test_support::waitUntil([&] { return reader->all() == chunks.join(); }));
-  EXPECT_EQ(reader->reads, chunks);
+  for (qsizetype sent = 1; sent <= chunks.size(); ++sent) {
+    const QByteArray expected = chunks.mid(0, sent).join();
+    ASSERT_TRUE(test_support::waitUntil([&] { return reader->all() == expected; })) << sent;
+    if (sent == chunks.size()) break;
+    clock.advance(29ms);
+    test_support::drainEvents();
+    EXPECT_EQ(reader->all(), expected);
+    clock.advance(1ms);
+  }
+  EXPECT_EQ(reader->reads(), chunks);
 }
 
 TEST_F(FakePlatformRealtimeTest, KeepAlivesFlowUntilStalledAndCloseEndsTheBody) {
   server().setKeepAliveInterval(20ms);
   auto reader = open(QStringLiteral("u1"));
-  ASSERT_TRUE(test_support::waitUntil([&] { return reader->all().startsWith(":"); }));
+  EXPECT_TRUE(readThrough(*reader, QStringLiteral("u1")).isEmpty());
+  clock.advance(40ms);
+  EXPECT_EQ(readThrough(*reader, QStringLiteral("u1")).count(": ping\n\n"), 2);
 
   server().stallStream(QStringLiteral("u1"));
-  test_support::spin(30ms);
   const QByteArray stalledAt = reader->all();
-  test_support::spin(100ms);
-  EXPECT_EQ(reader->all(), stalledAt);
+  clock.advance(100ms);
+  EXPECT_EQ(readThrough(*reader, QStringLiteral("u1")), stalledAt);
+
+  server().stallStream(QStringLiteral("u1"), false);
+  clock.advance(20ms);
+  EXPECT_EQ(readThrough(*reader, QStringLiteral("u1")).count(": ping\n\n"), 3);
 
   server().closeStream(QStringLiteral("u1"));
-  EXPECT_TRUE(test_support::waitForSignal(&reader->reply(), &QNetworkReply::finished));
+  EXPECT_TRUE(test_support::waitUntil([&] { return reader->ended(); }));
   EXPECT_TRUE(test_support::waitUntil([&] { return server().openStreamCount() == 0; }));
 }
 
@@ -148,7 +196,7 @@ TEST_F(FakePlatformRealtimeTest, SignalsWhenStreamsOpenAndClose) {
     auto reader = open(QStringLiteral("abc"));
     ASSERT_EQ(opened.count(), 1);
     EXPECT_EQ(opened.at(0).at(0).toString(), "abc");
-    reader->reply().abort();
+    reader->abort();
     EXPECT_TRUE(test_support::waitUntil([&] { return closed.count() == 1; }));
   }
   EXPECT_EQ(server().openStreamCount(), 0);

@@ -3,6 +3,7 @@
 
 #include "tests/fake_platform/test_http.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "timing/test_clock.h"
 
 #include <gmock/gmock.h>
 
@@ -42,10 +43,10 @@ class FakePlatformRestTest : public test_support::FakePlatformTest {
   fake_platform_test::HttpResult call(const QByteArray& method, const QString& pathAndQuery, const QByteArray& body = {},
                                       QList<QPair<QByteArray, QByteArray>> headers = {}) {
     headers.append({"Authorization", bearer});
-    return send(nam, method, apiBaseUrl() + pathAndQuery, body, headers);
+    return send(client, method, apiBaseUrl() + pathAndQuery, body, headers);
   }
   fake_platform_test::HttpResult get(const QString& pathAndQuery) { return call("GET", pathAndQuery); }
-  QNetworkAccessManager nam;
+  quelva::HttpClient client;
   QByteArray bearer;
 };
 
@@ -159,15 +160,15 @@ TEST_F(FakePlatformRestTest, BodiesAreJsonOnlyWithAJsonContentType) {
 
 TEST_F(FakePlatformRestTest, ProtectedRoutesNeedAnIssuedBearerToken) {
   const QString url = apiBaseUrl() + "/widgets";
-  EXPECT_EQ(send(nam, "GET", url).status, 401);
-  EXPECT_EQ(send(nam, "GET", url, {}, {{"Authorization", "Bearer made-up"}}).status, 401);
+  EXPECT_EQ(send(client, "GET", url).status, 401);
+  EXPECT_EQ(send(client, "GET", url, {}, {{"Authorization", "Bearer made-up"}}).status, 401);
 
   const QString token = server().issueToken(QStringLiteral("u1"));
-  EXPECT_EQ(send(nam, "GET", url, {}, {{"Authorization", "Bearer " + token.toUtf8()}}).status, 200);
-  EXPECT_EQ(send(nam, "GET", apiBaseUrl() + "/configs").status, 200);
+  EXPECT_EQ(send(client, "GET", url, {}, {{"Authorization", "Bearer " + token.toUtf8()}}).status, 200);
+  EXPECT_EQ(send(client, "GET", apiBaseUrl() + "/configs").status, 200);
 
   server().revokeToken(token);
-  EXPECT_EQ(send(nam, "GET", url, {}, {{"Authorization", "Bearer " + token.toUtf8()}}).status, 401);
+  EXPECT_EQ(send(client, "GET", url, {}, {{"Authorization", "Bearer " + token.toUtf8()}}).status, 401);
 }
 
 TEST_F(FakePlatformRestTest, LogKeepsRequestsAsSent) {
@@ -204,13 +205,18 @@ TEST_F(FakePlatformRestTest, OverrideAnswersForItsCountThenTheRouteReturns) {
 }
 
 TEST_F(FakePlatformRestTest, DelayedRouteAnswersAfterLaterRequests) {
+  timing::TestClock clock;
+  server().setClock(clock);
   server().overrideRoute("GET", QStringLiteral("/v1/widgets/w01"), Override::delayed(300ms));
-  std::unique_ptr<QNetworkReply> slow(
-      nam.get(fake_platform_test::request(apiBaseUrl() + "/widgets/w01", {{"Authorization", bearer}})));
-  const auto fast = get(QStringLiteral("/widgets/w02"));
-  EXPECT_EQ(fast.status, 200);
-  EXPECT_FALSE(slow->isFinished());
-  const auto late = fake_platform_test::waitFor(slow.release());
+  fake_platform_test::PendingRequest slow(
+      client, fake_platform_test::httpRequest("GET", apiBaseUrl() + "/widgets/w01", {}, {{"Authorization", bearer}}));
+  ASSERT_TRUE(test_support::waitUntil([&] { return server().lastRequest("GET", QStringLiteral("/v1/widgets/w01")).has_value(); }));
+  EXPECT_EQ(get(QStringLiteral("/widgets/w02")).status, 200);
+  clock.advance(299ms);
+  test_support::drainEvents();
+  EXPECT_FALSE(slow.done());
+  clock.advance(1ms);
+  const auto late = slow.wait();
   EXPECT_EQ(late.status, 200);
   EXPECT_EQ(late.json()["id"], "w01");
 }
@@ -221,7 +227,7 @@ TEST_F(FakePlatformRestTest, DroppedConnectionGivesNoReply) {
   server().overrideRoute("GET", QStringLiteral("/v1/widgets"), Override::drop());
   const auto dropped = get(QStringLiteral("/widgets"));
   EXPECT_EQ(dropped.status, 0);
-  EXPECT_NE(dropped.error, QNetworkReply::NoError);
+  EXPECT_EQ(dropped.failure, quelva::HttpError::Kind::connectionError);
   server().clearOverride("GET", QStringLiteral("/v1/widgets"));
   EXPECT_EQ(get(QStringLiteral("/widgets")).status, 200);
 }
@@ -236,23 +242,19 @@ TEST_F(FakePlatformRestTest, AddedRouteTakesPrecedenceAndSeesItsParams) {
 }
 
 TEST_F(FakePlatformRestTest, KeepAliveConnectionServesPipelinedRequests) {
-  QTcpSocket socket;
-  socket.connectToHost(QHostAddress::LocalHost, server().port());
-  ASSERT_TRUE(socket.waitForConnected(2000));
+  fake_platform_test::RawConnection connection(server().port());
+  ASSERT_TRUE(connection.connected());
   const QByteArray head = "Host: x\r\nAuthorization: " + bearer + "\r\n";
-  socket.write("GET /v1/widgets/w01 HTTP/1.1\r\n" + head + "\r\n" +
-               "POST /v1/widgets/w02 HTTP/1.1\r\n" + head + "Content-Length: 0\r\n\r\n" +
-               "PUT /v1/widgets/w03 HTTP/1.1\r\n" + head +
-               "Content-Type: application/json\r\nContent-Length: 14\r\n\r\n{\"stock\":1000}");
-  QByteArray received;
-  test_support::waitUntil([&] {
-    received += socket.readAll();
-    return received.count("HTTP/1.1 ") == 3 && received.endsWith("}");
-  });
+  connection.write("GET /v1/widgets/w01 HTTP/1.1\r\n" + head + "\r\n" +
+                   "POST /v1/widgets/w02 HTTP/1.1\r\n" + head + "Content-Length: 0\r\n\r\n" +
+                   "PUT /v1/widgets/w03 HTTP/1.1\r\n" + head +
+                   "Content-Type: application/json\r\nContent-Length: 14\r\n\r\n{\"stock\":1000}");
+  const QByteArray received = connection.readUntil(
+      [](const QByteArray& bytes) { return bytes.count("HTTP/1.1 ") == 3 && bytes.endsWith("}"); });
   EXPECT_EQ(received.count("HTTP/1.1 200 OK"), 2) << received.toStdString();
   EXPECT_EQ(received.count("HTTP/1.1 405"), 1);
   EXPECT_THAT(received.toStdString(), ::testing::HasSubstr("\"stock\":1000"));
-  EXPECT_EQ(socket.state(), QAbstractSocket::ConnectedState);
+  EXPECT_TRUE(connection.connected());
 }
 
 }  // namespace

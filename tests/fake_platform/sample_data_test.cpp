@@ -18,14 +18,14 @@ class SampleDataTest : public test_support::FakePlatformTest {
  protected:
   fake_platform_test::HttpResult get(const QString& pathAndQuery) {
     const QString token = server().issueToken(QStringLiteral("usr_merchant01"));
-    return send(nam, "GET", apiBaseUrl() + pathAndQuery, {}, {{"Authorization", "Bearer " + token.toUtf8()}});
+    return send(client, "GET", apiBaseUrl() + pathAndQuery, {}, {{"Authorization", "Bearer " + token.toUtf8()}});
   }
   std::set<std::string> idsOf(const QString& resource, const char* key = "id") {
     std::set<std::string> ids;
     for (const Json& r : server().collection(resource)) ids.insert(r[key].get<std::string>());
     return ids;
   }
-  QNetworkAccessManager nam;
+  quelva::HttpClient client;
 };
 
 TEST_F(SampleDataTest, MerchantAccountOwnsBothStores) {
@@ -79,7 +79,7 @@ TEST_F(SampleDataTest, RecordsReferToRecordsThatExist) {
 }
 
 TEST_F(SampleDataTest, ConfigsIsPublicAndHoldsTheRequiredSections) {
-  const auto reply = send(nam, "GET", apiBaseUrl() + "/configs");
+  const auto reply = send(client, "GET", apiBaseUrl() + "/configs");
   ASSERT_EQ(reply.status, 200);
   const Json configs = reply.json();
   for (const char* key : {"update", "popups", "features", "currencies", "languages"}) {

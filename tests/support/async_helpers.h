@@ -108,11 +108,4 @@ inline void drainEvents(int rounds = 10) {
   for (int round = 0; round < rounds; ++round) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Runs the event loop for `duration`, letting queued work happen.
-inline void spin(std::chrono::milliseconds duration) {
-  QEventLoop loop;
-  QTimer::singleShot(duration, &loop, &QEventLoop::quit);
-  loop.exec();
-}
-
 }  // namespace test_support

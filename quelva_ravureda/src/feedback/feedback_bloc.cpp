@@ -58,7 +58,7 @@ QCoro::Task<void> FeedbackBloc::onAddFiles(Run run, QPointer<QWidget> context) {
   if (!services_.pickAttachments) co_return;
   QStringList picked;
   try {
-    picked = co_await services_.pickAttachments(context.data());
+    picked = co_await services_.pickAttachments(context.data(), run.token());
   } catch (...) {
     if (run) run.setState(noticed(state(), Kind::attachmentAddFailed, feedbackErrorText(std::current_exception())));
     co_return;
@@ -76,7 +76,7 @@ QCoro::Task<void> FeedbackBloc::onEditAttachment(Run run, int position, QPointer
   const QString url = state().attachments.at(position);
   std::optional<QByteArray> edited;
   try {
-    const QByteArray original = co_await services_.download(url);
+    const QByteArray original = co_await services_.download(url, run.token());
     if (!run) co_return;
     edited = co_await services_.editImage(context.data(), original);
   } catch (...) {
@@ -88,7 +88,7 @@ QCoro::Task<void> FeedbackBloc::onEditAttachment(Run run, int position, QPointer
   const QString folder = QString::fromLatin1(kFeedbackAttachmentsFolder);
   QString uploaded;
   try {
-    uploaded = co_await services_.uploadBytes(*edited, fileName, folder);
+    uploaded = co_await services_.uploadBytes(*edited, fileName, folder, run.token());
   } catch (...) {
     if (run)
       run.setState(noticed(state(), Kind::editedImageUploadFailed, feedbackErrorText(std::current_exception())));
@@ -145,7 +145,7 @@ QCoro::Task<void> FeedbackBloc::onSubmit(Run run, QString text) {
   const std::optional<QByteArray> screenshot = state().screenshot;
   const QSizeF area = areaSize_ ? areaSize_() : QSizeF();
   try {
-    co_await sendFeedback(services_, details, attachments, screenshot, area);
+    co_await sendFeedback(services_, details, attachments, screenshot, area, run.token());
   } catch (...) {
     if (!run) co_return;
     // Everything the user typed, attached and kept stays for another try.
@@ -174,7 +174,7 @@ void FeedbackBloc::loadThumbnails() {
 QCoro::Task<void> FeedbackBloc::loadThumbnail(Run guard, QString url) {
   QByteArray bytes;
   try {
-    bytes = co_await services_.download(url);
+    bytes = co_await services_.download(url, guard.token());
   } catch (...) {
     // The grey box stays.
     co_return;

@@ -23,46 +23,52 @@ const QString kUntitled = QStringLiteral("ملاحظات المستخدم");
 const char* const kSource = "mobile_app";
 const char* const kAppVersion = "1.15.7";
 
-QCoro::Task<QByteArray> downloadPlain(QString url) {
+QCoro::Task<QByteArray> downloadPlain(QString url, quelva::CancelToken token) {
   // Stored files live on another host: the plain client, no platform headers.
-  auto download = quelva::qv().plainClient().get(url);
+  auto download = quelva::qv().plainClient().get(url, {}, std::move(token));
   const quelva::HttpResponse reply = co_await std::move(download);
   QByteArray bytes = reply.body();
   co_return bytes;
 }
 
-QCoro::Task<QString> uploadToStorage(QByteArray bytes, QString fileName, QString folder) {
-  auto upload = quelva::qv().storage().uploadBytes(std::move(bytes), std::move(fileName), std::move(folder));
+QCoro::Task<QString> uploadToStorage(QByteArray bytes, QString fileName, QString folder, quelva::CancelToken token) {
+  quelva::StorageService::UploadOptions options;
+  options.cancelToken = std::move(token);
+  auto upload = quelva::qv().storage().uploadBytes(std::move(bytes), std::move(fileName), std::move(folder),
+                                                   std::move(options));
   const QString url = co_await std::move(upload);
   co_return url;
 }
 
-QCoro::Task<QStringList> pickAndUpload(QWidget* context) {
+QCoro::Task<QStringList> pickAndUpload(QWidget* context, quelva::CancelToken token) {
   const QStringList paths = QFileDialog::getOpenFileNames(context);
   QStringList urls;
   for (const QString& path : paths) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(file.errorString().toStdString());
     urls << co_await uploadToStorage(file.readAll(), QFileInfo(path).fileName(),
-                                     QString::fromLatin1(kFeedbackAttachmentsFolder));
+                                     QString::fromLatin1(kFeedbackAttachmentsFolder), token);
   }
   co_return urls;
 }
 
 }  // namespace
 
-QCoro::Task<void> createFeedback(quelva::FeedbackRepository& repository, quelva::Json body) {
+QCoro::Task<void> createFeedback(quelva::FeedbackRepository& repository, quelva::Json body,
+                                 std::optional<quelva::CancelToken> token) {
   // Named values, not temporaries: g++ 12 destroys a temporary built inside
   // a co_await expression twice.
   quelva::FeedbackCreate payload = quelva::FeedbackCreate::fromJson(body);
   quelva::Json params;
-  co_await repository.create(std::move(payload), std::move(params));
+  co_await repository.create(std::move(payload), std::move(params), std::move(token));
 }
 
 FeedbackServices platformFeedbackServices() {
   FeedbackServices services;
   services.uploadBytes = uploadToStorage;
-  services.createFeedback = [](quelva::Json body) { return createFeedback(quelva::qv().feedbacks(), std::move(body)); };
+  services.createFeedback = [](quelva::Json body, quelva::CancelToken token) {
+    return createFeedback(quelva::qv().feedbacks(), std::move(body), std::move(token));
+  };
   services.currentUserId = [] { return quelva::qv().signedInUserId(); };
   services.pickAttachments = pickAndUpload;
   services.editImage = editImageWithNote;
@@ -144,22 +150,25 @@ QString feedbackErrorText(std::exception_ptr error) {
 }
 
 QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringList attachments,
-                               std::optional<QByteArray> screenshot, QSizeF logicalSize) {
+                               std::optional<QByteArray> screenshot, QSizeF logicalSize, quelva::CancelToken token) {
   FeedbackDraft draft{text, attachments, std::nullopt};
   if (screenshot && !screenshot->isEmpty()) {
     try {
       const QString name =
           QStringLiteral("feedback_screenshot_%1.png").arg(quelva::DateTime::now().millisecondsSinceEpoch());
       draft.screenshotUrl =
-          co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder));
+          co_await services.uploadBytes(*screenshot, name, QString::fromLatin1(kFeedbackScreenshotsFolder), token);
     } catch (...) {
+      // Only a failed upload goes on without its screenshot; a cancelled
+      // send stops here.
+      if (token.isCancelled()) throw;
       qCDebug(lcApp).noquote() << QStringLiteral("Failed to upload screenshot: ") + feedbackErrorText(std::current_exception());
     }
   }
   const quelva::DateTime now = quelva::DateTime::now();
   const std::optional<QString> userId = services.currentUserId ? services.currentUserId() : std::nullopt;
   const quelva::Json body = feedbackCreateBody(draft, feedbackDeviceInfo(logicalSize, now), userId, now);
-  co_await services.createFeedback(body);
+  co_await services.createFeedback(body, token);
 }
 
 }  // namespace ravureda

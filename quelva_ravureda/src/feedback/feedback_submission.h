@@ -2,9 +2,11 @@
 // Sending a feedback report: the screenshot upload, the title, the device
 // description and metadata, and the create request, with the services they
 // go through gathered in one value so that the holder and its tests can be
-// given others.
+// given others. Every service that goes over the network takes the caller's
+// cancel token: closing the dialog stops its own requests and nobody else's.
 
 #include "quelva/core/date_time.h"
+#include "quelva/core/http_client.h"
 #include "quelva/core/json.h"
 
 #include <QByteArray>
@@ -28,22 +30,24 @@ namespace ravureda {
 
 struct FeedbackServices {
   // Stores bytes under a file name in a storage folder; gives the public address.
-  std::function<QCoro::Task<QString>(QByteArray bytes, QString fileName, QString folder)> uploadBytes;
+  std::function<QCoro::Task<QString>(QByteArray bytes, QString fileName, QString folder, quelva::CancelToken token)>
+      uploadBytes;
   // Creates the feedback record from its create body.
-  std::function<QCoro::Task<void>(quelva::Json body)> createFeedback;
+  std::function<QCoro::Task<void>(quelva::Json body, quelva::CancelToken token)> createFeedback;
   // The signed-in user's id, none when nobody is signed in.
   std::function<std::optional<QString>()> currentUserId;
   // Lets the user choose files and gives their public addresses (uploaded to
   // "feedback_attachments"); an empty list when the user chose nothing.
-  std::function<QCoro::Task<QStringList>(QWidget* context)> pickAttachments;
+  std::function<QCoro::Task<QStringList>(QWidget* context, quelva::CancelToken token)> pickAttachments;
   // The image editor: the edited picture's bytes, or none when the user left it.
   std::function<QCoro::Task<std::optional<QByteArray>>(QWidget* context, QByteArray image)> editImage;
   // The bytes at a public address (attachment thumbnails and edits).
-  std::function<QCoro::Task<QByteArray>(QString url)> download;
+  std::function<QCoro::Task<QByteArray>(QString url, quelva::CancelToken token)> download;
 };
 
 // Creates the feedback of a create body through `repository`.
-QCoro::Task<void> createFeedback(quelva::FeedbackRepository& repository, quelva::Json body);
+QCoro::Task<void> createFeedback(quelva::FeedbackRepository& repository, quelva::Json body,
+                                 std::optional<quelva::CancelToken> token = std::nullopt);
 
 // The services over the platform client `qv`: its HTTP client for uploads,
 // its feedback repository, a file chooser and the stand-in image editor.
@@ -75,10 +79,10 @@ struct FeedbackDraft {
 // error's description or the exception's own text.
 [[nodiscard]] QString feedbackErrorText(std::exception_ptr error);
 
-// Sends one report. The screenshot, when present and not empty, is uploaded
-// first; a failed upload only leaves it out. A failed create leaves through
-// its exception.
+// Sends one report, its requests under `token`. The screenshot, when present
+// and not empty, is uploaded first; a failed upload only leaves it out. A
+// failed create, and a cancelled send, leave through their exception.
 QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringList attachments,
-                               std::optional<QByteArray> screenshot, QSizeF logicalSize);
+                               std::optional<QByteArray> screenshot, QSizeF logicalSize, quelva::CancelToken token);
 
 }  // namespace ravureda

@@ -119,13 +119,23 @@ class FeedbackTest : public test_support::FakePlatformTest {
     window.resize(900, 760);
     window.show();
 
-    services.uploadBytes = [this](QByteArray bytes, QString name, QString folder) {
-      return storage->uploadBytes(std::move(bytes), std::move(name), std::move(folder));
+    services.uploadBytes = [this](QByteArray bytes, QString name, QString folder, quelva::CancelToken token) {
+      quelva::StorageService::UploadOptions options;
+      options.cancelToken = std::move(token);
+      return storage->uploadBytes(std::move(bytes), std::move(name), std::move(folder), std::move(options));
     };
-    services.createFeedback = [this](Json body) { return createFeedback(*repository, std::move(body)); };
+    services.createFeedback = [this](Json body, quelva::CancelToken token) -> QCoro::Task<void> {
+      try {
+        co_await createFeedback(*repository, std::move(body), std::move(token));
+      } catch (const quelva::HttpError& error) {
+        createOutcomes.emplace_back(error.kind() == quelva::HttpError::Kind::cancel ? "cancelled" : "failed");
+        throw;
+      }
+      createOutcomes.emplace_back("created");
+    };
     services.currentUserId = [] { return std::optional<QString>(QStringLiteral("u1")); };
-    services.download = [this](QString url) -> QCoro::Task<QByteArray> {
-      co_return (co_await client->get(url)).body();
+    services.download = [this](QString url, quelva::CancelToken token) -> QCoro::Task<QByteArray> {
+      co_return (co_await client->get(url, {}, std::move(token))).body();
     };
     services.editImage = [this](QWidget*, QByteArray) -> QCoro::Task<std::optional<QByteArray>> {
       ++edits;
@@ -133,7 +143,7 @@ class FeedbackTest : public test_support::FakePlatformTest {
       std::optional<QByteArray> result = editedPicture;
       co_return result;
     };
-    services.pickAttachments = [this](QWidget*) -> QCoro::Task<QStringList> {
+    services.pickAttachments = [this](QWidget*, quelva::CancelToken) -> QCoro::Task<QStringList> {
       if (pickFails) throw std::runtime_error("no file chooser");
       QStringList result = picked;
       co_return result;
@@ -208,6 +218,8 @@ class FeedbackTest : public test_support::FakePlatformTest {
   FeedbackServices services;
   std::optional<QByteArray> editedPicture = pngOf(Qt::red);
   QStringList picked;
+  // How each create request ended, in order.
+  std::vector<std::string> createOutcomes;
   bool pickFails = false;
   int edits = 0;
 };
@@ -250,7 +262,8 @@ TEST_F(FeedbackTest, ASubmissionUploadsTheScreenshotThenCreatesTheFeedback) {
 TEST_F(FeedbackTest, AFailedScreenshotUploadSendsTheFeedbackWithoutIt) {
   server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
                          fake_platform::Override::reply(500, fake_platform::Json::object()));
-  runTask(sendFeedback(services, QStringLiteral("Something is off here"), {}, pngOf(Qt::blue), QSizeF(10, 10)));
+  runTask(sendFeedback(services, QStringLiteral("Something is off here"), {}, pngOf(Qt::blue), QSizeF(10, 10),
+                       quelva::CancelToken()));
   const Json body = lastFeedbackBody();
   EXPECT_EQ(body.value(QStringLiteral("attachments")).size(), 0);
   EXPECT_FALSE(body.value(QStringLiteral("metadata")).value(QStringLiteral("has_screenshot")).toBool());
@@ -284,6 +297,33 @@ TEST_F(FeedbackTest, AFailedCreateIsReportedAndKeepsTheDialogWithEverythingInIt)
   settle(opened.bloc);
   EXPECT_EQ(feedbackPosts(), 2);
   EXPECT_TRUE(opened.dialog.isNull() || opened.dialog->isClosed());
+}
+
+TEST_F(FeedbackTest, ClosingADialogCancelsItsOwnSubmitAndNoOtherDialogs) {
+  // The first report's create waits on the double until the clock moves.
+  server().setClock(clock);
+  server().overrideRoute("POST", QStringLiteral("/v1/feedbacks"), fake_platform::Override::delayed(30s, 1));
+  const Opened closing = open();
+  const Opened staying = open();
+  closing.dialog->descriptionField()->setPlainText(QStringLiteral("The first report, never finished"));
+  staying.dialog->descriptionField()->setPlainText(QStringLiteral("The second report goes through"));
+  closing.dialog->submit();
+  ASSERT_TRUE(waitUntil([&] { return feedbackPosts() == 1; }));
+
+  closing.dialog->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return closing.bloc.isNull(); }));
+  EXPECT_EQ(createOutcomes, std::vector<std::string>{"cancelled"});
+
+  staying.dialog->submit();
+  settle(staying.bloc);
+  EXPECT_EQ(createOutcomes, (std::vector<std::string>{"cancelled", "created"}));
+  EXPECT_EQ(lastFeedbackBody().value(QStringLiteral("details")).toString(), u"The second report goes through");
+  EXPECT_TRUE(staying.dialog.isNull() || staying.dialog->isClosed());
+  // The cancelled report is not sent again once its held-back reply is due.
+  clock.advance(30s);
+  settle(staying.bloc);
+  EXPECT_EQ(feedbackPosts(), 2);
+  EXPECT_EQ(createOutcomes.size(), 2u);
 }
 
 TEST_F(FeedbackTest, TheDescriptionNeedsTenToAThousandCharacters) {
