@@ -8,13 +8,14 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/blur_feature.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
+#include "quelva_ravureda/src/core/first_time_setup_wrapper.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
-#include "quelva_ravureda/src/status/request_status_view.h"
+#include "quelva_ravureda/src/status/app_status_bar.h"
 #include "quelva_ravureda/src/status/status_monitor.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -53,22 +54,28 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   // screenshot shows both.
   auto* feedback = new ScreenshotFeedbackWrapper(platformFeedbackServices(), this);
   layout->addWidget(feedback, 1);
-  auto* area = new QVBoxLayout(feedback->content());
+  auto* outer = new QVBoxLayout(feedback->content());
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* shown = new QWidget;
+  firstTimeSetup_ = new FirstTimeSetupWrapper(shown, parts_.settings, parts_.preferences, feedback->content());
+  outer->addWidget(firstTimeSetup_);
+  auto* area = new QVBoxLayout(shown);
   area->setContentsMargins(0, 0, 0, 0);
   area->setSpacing(0);
   routerView_ = new RouterView(parts_.router, parts_.pages);
   lockPanel_ = new LockPanelWidget;
-  blur_ = new BlurFeature(routerView_, lockPanel_, feedback->content());
+  blur_ = new BlurFeature(routerView_, lockPanel_, shown);
   blur_->setBlurEnabled(!parts_.unlock.isUnlocked());
   area->addWidget(blur_, 1);
   // The status bar's strip: 24 logical pixels across the full width.
-  statusStrip_ = new QWidget(feedback->content());
+  statusStrip_ = new QWidget(shown);
   statusStrip_->setObjectName(QStringLiteral("appStatusStrip"));
   statusStrip_->setAutoFillBackground(true);
   area->addWidget(statusStrip_);
   auto* strip = new QHBoxLayout(statusStrip_);
   strip->setContentsMargins(0, 0, 0, 0);
-  strip->addWidget(new RequestStatusView(StatusMonitor::instance(), statusStrip_));
+  statusBar_ = new AppStatusBar(StatusMonitor::instance(), parts_.realtime, runningPackageInfo, statusStrip_);
+  strip->addWidget(statusBar_);
   UiScale::instance().bind(statusStrip_, [this] { statusStrip_->setFixedHeight(UiScale::instance().px(24)); });
 
   connect(&parts_.unlock, &LocalUnlock::unlockedChanged, this,
