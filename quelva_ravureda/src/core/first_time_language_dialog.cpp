@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -15,6 +16,8 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace ravureda {
 namespace {
@@ -50,11 +53,19 @@ class LanguageOptionCard final : public QAbstractButton {
     english->setForegroundRole(QPalette::PlaceholderText);
     names->addWidget(english);
     row->addLayout(names, 1);
+    // Room for the chevron that paintEvent draws.
+    row->addSpacing(scale.px(16));
     for (QLabel* label : {flag, native, english}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    names_ = {native, english};
+    alignNames();
     setMinimumHeight(scale.px(72));
   }
 
  protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::LayoutDirectionChange) alignNames();
+    QAbstractButton::changeEvent(event);
+  }
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -88,6 +99,16 @@ class LanguageOptionCard final : public QAbstractButton {
     update();
     QAbstractButton::leaveEvent(event);
   }
+
+ private:
+  // Both names at the start of the row, whatever the script of each: a
+  // Latin name would otherwise sit on the left of a right-to-left page.
+  void alignNames() {
+    const Qt::Alignment start = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    for (QLabel* label : names_) label->setAlignment(start | Qt::AlignVCenter | Qt::AlignAbsolute);
+  }
+
+  std::array<QLabel*, 2> names_{};
 };
 
 }  // namespace

@@ -103,6 +103,8 @@ void FirstTimeSetupWrapper::showSeen() {
   }
 }
 
+bool FirstTimeSetupWrapper::isSwitching() const { return next_ != nullptr || transition_->isAnimating(); }
+
 void FirstTimeSetupWrapper::switchTo(QWidget* next) {
   next_ = next;
   veil_->setGeometry(rect());

@@ -26,6 +26,8 @@ class FirstTimeSetupWrapper final : public QWidget {
 
   [[nodiscard]] bool isLoading() const { return loading_; }
   [[nodiscard]] bool hasSeenLanguageSelection() const { return seen_; }
+  // A page transition is under way.
+  [[nodiscard]] bool isSwitching() const;
   // The language page while it is shown, else null.
   [[nodiscard]] FirstTimeLanguageDialog* languagePage() const { return languagePage_; }
   [[nodiscard]] QWidget* content() const { return child_; }

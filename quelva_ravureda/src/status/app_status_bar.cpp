@@ -29,10 +29,9 @@ QString orDashes(const std::optional<PackageInfo>& info, QString PackageInfo::*p
 }  // namespace
 
 std::optional<PackageInfo> runningPackageInfo() {
-  PackageInfo info{QCoreApplication::applicationVersion(),
-                   InstalledProgram::running().buildNumber().value_or(QString())};
-  if (info.version.isEmpty() && info.buildNumber.isEmpty()) return std::nullopt;
-  return info;
+  QString version = QCoreApplication::applicationVersion();
+  if (version.isEmpty()) version = QStringLiteral(QUELVA_APP_VERSION);
+  return PackageInfo{version, InstalledProgram::running().buildNumber().value_or(QString())};
 }
 
 QString versionLabel(const std::optional<PackageInfo>& info) {

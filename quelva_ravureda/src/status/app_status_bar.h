@@ -28,8 +28,8 @@ struct PackageInfo {
   QString buildNumber;
 };
 
-// The running program's version and build number; none when neither can be
-// read.
+// The running program's version (the application's, else the build's) and
+// the build number of its install folder.
 [[nodiscard]] std::optional<PackageInfo> runningPackageInfo();
 // "v1.2.0+118"; a missing part reads "--".
 [[nodiscard]] QString versionLabel(const std::optional<PackageInfo>& info);
