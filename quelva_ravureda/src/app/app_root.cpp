@@ -54,21 +54,18 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   // screenshot shows both.
   auto* feedback = new ScreenshotFeedbackWrapper(platformFeedbackServices(), this);
   layout->addWidget(feedback, 1);
-  auto* outer = new QVBoxLayout(feedback->content());
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* shown = new QWidget;
-  firstTimeSetup_ = new FirstTimeSetupWrapper(shown, parts_.settings, parts_.preferences, feedback->content());
-  outer->addWidget(firstTimeSetup_);
-  auto* area = new QVBoxLayout(shown);
+  auto* area = new QVBoxLayout(feedback->content());
   area->setContentsMargins(0, 0, 0, 0);
   area->setSpacing(0);
   routerView_ = new RouterView(parts_.router, parts_.pages);
   lockPanel_ = new LockPanelWidget;
-  blur_ = new BlurFeature(routerView_, lockPanel_, shown);
+  blur_ = new BlurFeature(routerView_, lockPanel_);
   blur_->setBlurEnabled(!parts_.unlock.isUnlocked());
-  area->addWidget(blur_, 1);
+  // The first-start language page takes the main area; the status bar stays.
+  firstTimeSetup_ = new FirstTimeSetupWrapper(blur_, parts_.settings, parts_.preferences, feedback->content());
+  area->addWidget(firstTimeSetup_, 1);
   // The status bar's strip: 24 logical pixels across the full width.
-  statusStrip_ = new QWidget(shown);
+  statusStrip_ = new QWidget(feedback->content());
   statusStrip_->setObjectName(QStringLiteral("appStatusStrip"));
   statusStrip_->setAutoFillBackground(true);
   area->addWidget(statusStrip_);

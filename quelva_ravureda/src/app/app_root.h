@@ -1,9 +1,9 @@
 #pragma once
 // The root of the view tree: installs the themes, the locale and the zoom of
 // the settings state on the whole application, shows the router's pages
-// (behind the local-unlock blur) above the status bar, both behind the
-// first-start language page until a language was chosen once, follows every
-// new settings state and turns the links that open the app into navigation.
+// (behind the local-unlock blur, and behind the first-start language page
+// until a language was chosen once) above the status bar, follows every new
+// settings state and turns the links that open the app into navigation.
 
 #include "quelva_ravureda/src/app/deep_links.h"
 

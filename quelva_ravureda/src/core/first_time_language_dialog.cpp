@@ -5,9 +5,11 @@
 #include "quelva_ravureda/src/core/typing_greeting_widget.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -17,10 +19,27 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 namespace ravureda {
 namespace {
+
+using namespace std::chrono_literals;
+
+// Fades `widget` in over the part [begin, end] of the page's entrance, eased
+// out cubically; the effect goes once the entrance has ended.
+void fadeInDuring(AnimationController& entrance, QWidget* widget, double begin, double end) {
+  auto* effect = new QGraphicsOpacityEffect(widget);
+  effect->setOpacity(0);
+  widget->setGraphicsEffect(effect);
+  const auto apply = [&entrance, effect, begin, end] {
+    const double t = std::clamp((entrance.value() - begin) / (end - begin), 0.0, 1.0);
+    effect->setOpacity(easeOutCubicCurve().valueForProgress(t));
+  };
+  QObject::connect(&entrance, &AnimationController::valueChanged, effect, apply);
+  QObject::connect(&entrance, &AnimationController::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+}
 
 // A frosted card: flag, the language's own name over its English name, and
 // a chevron towards the reading direction.
@@ -179,6 +198,17 @@ FirstTimeLanguageDialog::FirstTimeLanguageDialog(SettingsBloc& settings, Prefere
   row->addStretch(1);
   centre->addLayout(row);
   centre->addStretch(1);
+
+  // The entrance (740 ms): the greeting over its first 680 ms, then the
+  // cards one after another, 70 ms apart, 240 ms each.
+  auto* entrance = new AnimationController(740ms, this);
+  constexpr double kTotal = 740;
+  fadeInDuring(*entrance, greeting_, 0, 680 / kTotal);
+  for (std::size_t i = 0; i < cards_.size(); ++i) {
+    const double start = (360 + 70 * static_cast<double>(i)) / kTotal;
+    fadeInDuring(*entrance, cards_[i], std::min(start, 1.0), std::min(start + 240 / kTotal, 1.0));
+  }
+  entrance->forward();
 }
 
 QAbstractButton* FirstTimeLanguageDialog::languageCard(const QString& code) const {

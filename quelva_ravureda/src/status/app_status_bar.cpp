@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QFrame>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
@@ -79,6 +80,11 @@ AppStatusBar::AppStatusBar(StatusMonitor& monitor, quelva::Realtime* realtime, P
   });
 }
 
+void AppStatusBar::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::PaletteChange) renderVersion();
+  QWidget::changeEvent(event);
+}
+
 void AppStatusBar::renderVersion() {
   const auto& translations = LocaleSettings::instance().currentTranslations();
   const auto& texts = translations.statusBar();
@@ -92,7 +98,7 @@ void AppStatusBar::renderVersion() {
     return;
   }
   applyStatusItemLook(*version_, LineIcon::infoOutline, palette().color(QPalette::PlaceholderText));
-  version_->setText(versionLabel(package_));
+  version_->setText(versionLabel(package_) + QChar(0x200E));
   version_->setToolTip(texts.versionTooltip(orDashes(package_, &PackageInfo::version),
                                             orDashes(package_, &PackageInfo::buildNumber)));
 }

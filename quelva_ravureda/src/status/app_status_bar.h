@@ -31,7 +31,8 @@ struct PackageInfo {
 // The running program's version (the application's, else the build's) and
 // the build number of its install folder.
 [[nodiscard]] std::optional<PackageInfo> runningPackageInfo();
-// "v1.2.0+118"; a missing part reads "--".
+// "v1.2.0+118"; a missing part reads "--". The item shows it followed by a
+// left-to-right mark, so that a right-to-left bar keeps "+--" at its end.
 [[nodiscard]] QString versionLabel(const std::optional<PackageInfo>& info);
 
 class AppStatusBar final : public QWidget {
@@ -50,6 +51,9 @@ class AppStatusBar final : public QWidget {
   [[nodiscard]] RealtimeStatusItem* realtimeItem() const { return realtime_; }
   [[nodiscard]] RequestStatusView* requestItems() const { return requests_; }
   [[nodiscard]] QToolButton* versionItem() const { return version_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   void renderVersion();

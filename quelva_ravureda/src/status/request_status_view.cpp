@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -35,6 +36,9 @@ void applyStatusItemLook(QToolButton& item, LineIcon icon, const QColor& color) 
   const UiScale& scale = UiScale::instance();
   item.setIcon(lineIcon(icon, color, scale.px(14)));
   item.setIconSize(scale.size(14, 14));
+  QFont small = item.font();
+  small.setPixelSize(scale.px(12));
+  item.setFont(small);
   item.setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: %2px; padding: 0 %3px; }"
                                     "QToolButton:hover { background: rgba(127, 127, 127, 40); }")
                          .arg(color.name(QColor::HexArgb))
@@ -131,6 +135,14 @@ void RequestStatusView::insertBeforeReport(QWidget* item) {
   const int at = row->indexOf(report_);
   row->insertWidget(at, item);
   row->insertWidget(at + 1, statusDivider(this));
+}
+
+void RequestStatusView::changeEvent(QEvent* event) {
+  // The report item takes the text colour of the installed theme.
+  if (event->type() == QEvent::PaletteChange) {
+    applyStatusItemLook(*report_, LineIcon::feedback, palette().color(QPalette::WindowText));
+  }
+  QWidget::changeEvent(event);
 }
 
 void RequestStatusView::retranslate() {

@@ -53,6 +53,9 @@ class RequestStatusView final : public QWidget {
   // as the bar shows its version there.
   void insertBeforeReport(QWidget* item);
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void refreshCounts();
   void showNotification(const SystemNotification& notification);

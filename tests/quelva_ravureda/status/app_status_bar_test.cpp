@@ -131,7 +131,7 @@ TEST_F(AppStatusBarTest, VersionLoadsThenCopiesItsTwoLines) {
   EXPECT_EQ(bar.realtimeItem(), nullptr);
   EXPECT_EQ(bar.versionItem()->text(), u"Loading...");
   EXPECT_EQ(bar.versionItem()->toolTip(), u"Loading version information...");
-  ASSERT_TRUE(waitUntil([&] { return bar.versionItem()->text() == u"v--+--"; }));
+  ASSERT_TRUE(waitUntil([&] { return bar.versionItem()->text() == QStringLiteral("v--+--\u200E"); }));
   EXPECT_EQ(bar.versionItem()->toolTip(), u"App Version: --\nBuild Number: --\nClick to copy version info");
   bar.resize(900, 24);
   bar.show();
