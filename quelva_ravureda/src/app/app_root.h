@@ -18,12 +18,12 @@ namespace ravureda {
 
 class AppLinksService;
 class AppStatusBar;
-class FirstTimeSetupWrapper;
-class PreferencesStore;
 class BlurFeature;
+class FirstTimeSetupWrapper;
 class LocalUnlock;
 class LockPanelWidget;
 class PageRegistry;
+class PreferencesStore;
 class Router;
 class RouterView;
 class SettingsBloc;

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 
 #include <QAbstractButton>
@@ -28,12 +29,6 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-
-class NoLocaleSwitch final : public SettingsLocaleTarget {
- public:
-  QCoro::Task<void> switchTexts(QString) override { co_return; }
-  QCoro::Task<void> switchFormatting(QString) override { co_return; }
-};
 
 // Lets the test decide when an authentication request answers.
 class HeldLocalAuth final : public LocalAuthService {
@@ -53,7 +48,7 @@ class HeldLocalAuth final : public LocalAuthService {
 struct RootFixture : router_testing::RouterFixture {
   QTemporaryDir dir;
   PreferencesStore store{dir.filePath(QStringLiteral("prefs.ini"))};
-  NoLocaleSwitch locales;
+  settings_testing::NoLocaleSwitch locales;
   SettingsBloc settings{QStringLiteral("ar"), store, locales};
   ThemeController themes{UiScale::instance()};
   PageRegistry pages;

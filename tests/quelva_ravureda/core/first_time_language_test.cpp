@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/typing_greeting_widget.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
@@ -17,12 +18,6 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-
-class NoTextSwitch final : public SettingsLocaleTarget {
- public:
-  QCoro::Task<void> switchTexts(QString) override { co_return; }
-  QCoro::Task<void> switchFormatting(QString) override { co_return; }
-};
 
 // Runs the greeting up to its first keystroke.
 void runToTyping(timing::TestClock& clock, TypingGreetingWidget& greeting) {
@@ -78,7 +73,7 @@ TEST(TypingGreeting, GoingWhileTypingLeavesNoTimerBehind) {
 struct MenuFixture {
   QTemporaryDir dir;
   PreferencesStore store{dir.filePath(QStringLiteral("prefs.ini"))};
-  NoTextSwitch locales;
+  settings_testing::NoLocaleSwitch locales;
   SettingsBloc settings{QStringLiteral("ar"), store, locales};
 
   void setLocale(const QString& code) {
