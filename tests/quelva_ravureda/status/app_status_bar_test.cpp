@@ -7,6 +7,9 @@
 #include "quelva_ravureda/src/status/realtime_status_item.h"
 #include "quelva_ravureda/src/status/request_status_view.h"
 #include "quelva_ravureda/src/status/status_monitor.h"
+#include "quelva_ravureda/src/widgets/overlay_layer.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -124,6 +128,51 @@ TEST_F(AppStatusBarTest, AConnectionNotYetUpShowsDisconnectedUntilItsNextStatus)
   EXPECT_TRUE(shown == transmit::TransmitStatus::Disconnected || shown == transmit::TransmitStatus::Reconnecting);
   ASSERT_TRUE(waitUntil([&] { return bar.realtimeItem()->status() == transmit::TransmitStatus::Connected; }));
   EXPECT_TRUE(bar.realtimeItem()->text().startsWith(u"Connected ("));
+}
+
+// The text of the snack bar on screen.
+QString shownSnackBarText() {
+  SnackBarView* view = SnackBarQueue::instance().current();
+  if (!view || !view->content()) return {};
+  if (auto* label = qobject_cast<QLabel*>(view->content())) return label->text();
+  auto* label = view->content()->findChild<QLabel*>();
+  return label ? label->text() : QString();
+}
+
+TEST_F(AppStatusBarTest, AClickShowsTheFiguresAndReconnectsOnlyAConnectionThatIsDown) {
+  ASSERT_EQ(runTask(realtime->subscribe(quelva::Realtime::storeChannel(QStringLiteral("S"))))->status(),
+            transmit::SubscriptionStatus::Created);
+  // The connection's own retry waits on this clock, which the test moves
+  // less than the first retry delay: only the click can bring it back.
+  timing::TestClock clock;
+  QWidget window;
+  markOverlayLayer(&window);
+  auto* bar = new AppStatusBar(*monitor, realtime.get(), {}, &window);
+  window.resize(900, 200);
+  window.show();
+  RealtimeStatusItem* item = bar->realtimeItem();
+  const QString uid = realtime->transmit().uid();
+  const auto streamsOpened = [&] { return server().requests("GET", QStringLiteral("/__transmit/events")).size(); };
+
+  const auto opened = streamsOpened();
+  item->click();
+  EXPECT_EQ(shownSnackBarText(), u"Realtime: Connected • 1 subscription(s) • 0 events");
+  test_support::drainEvents();
+  EXPECT_EQ(streamsOpened(), opened);
+
+  server().closeStream(uid);
+  ASSERT_TRUE(waitUntil([&] { return item->status() == transmit::TransmitStatus::Disconnected ||
+                                     item->status() == transmit::TransmitStatus::Reconnecting; }));
+  SnackBarQueue::instance().clear();
+  item->click();
+  EXPECT_TRUE(shownSnackBarText().startsWith(u"Realtime: ")) << shownSnackBarText().toStdString();
+  for (int step = 0; step < 300 && item->status() != transmit::TransmitStatus::Connected; ++step) {
+    clock.advance(1ms);
+    test_support::drainEvents(2);
+  }
+  EXPECT_EQ(item->status(), transmit::TransmitStatus::Connected);
+  EXPECT_GT(streamsOpened(), opened);
+  SnackBarQueue::instance().clear();
 }
 
 TEST_F(AppStatusBarTest, VersionLoadsThenCopiesItsTwoLines) {
