@@ -4,7 +4,10 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QTimer>
 
 #include <algorithm>
@@ -27,6 +30,20 @@ std::vector<MenuLanguage> menuLanguages() {
           {"fr", QStringLiteral("🇫🇷"), texts.french()}};
 }
 
+// The flag as a picture, for the menu rows: an emoji drawn at `size` pixels.
+QIcon flagIcon(const QString& flag, const QFont& base, int size) {
+  const qreal ratio = qApp->devicePixelRatio();
+  QPixmap picture(QSize(size, size) * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  QFont font = base;
+  font.setPixelSize(size * 4 / 5);
+  painter.setFont(font);
+  painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, flag);
+  return QIcon(picture);
+}
+
 }  // namespace
 
 LangugeMenuButton::LangugeMenuButton(SettingsBloc& settings, QWidget* parent)
@@ -35,6 +52,8 @@ LangugeMenuButton::LangugeMenuButton(SettingsBloc& settings, QWidget* parent)
   setAutoRaise(true);
   setPopupMode(QToolButton::InstantPopup);
   setMenu(menu_);
+  // An icon button: the flag alone, no menu arrow.
+  setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
   connect(&settings_, &SettingsBloc::stateChanged, this, &LangugeMenuButton::render);
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &LangugeMenuButton::render);
   render();
@@ -53,8 +72,9 @@ void LangugeMenuButton::render() {
   setToolTip(LocaleSettings::instance().currentTranslations().appBarActions().language().language());
 
   menu_->clear();
+  const int flagSize = UiScale::instance().px(22);
   for (const MenuLanguage& language : languages) {
-    QAction* action = menu_->addAction(language.flag + QStringLiteral("  ") + language.label);
+    QAction* action = menu_->addAction(flagIcon(language.flag, font(), flagSize), language.label);
     action->setData(QString::fromLatin1(language.code));
     action->setCheckable(true);
     action->setChecked(current == QLatin1String(language.code));

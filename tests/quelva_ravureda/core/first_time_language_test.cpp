@@ -97,23 +97,23 @@ TEST(LangugeMenuButton, LabelsFollowTheInterfaceLanguageAndMarkTheCurrentOne) {
   LangugeMenuButton button(f.settings);
   EXPECT_EQ(button.text(), QStringLiteral("🇫🇷"));
   EXPECT_EQ(button.toolTip(), u"Langue");
-  EXPECT_EQ(menuRows(button), (QStringList{QStringLiteral("🇵🇸  عربي"), QStringLiteral("🇺🇸  Anglais"),
-                                           QStringLiteral("🇫🇷  Français *")}));
+  EXPECT_EQ(menuRows(button), (QStringList{QStringLiteral("عربي"), QStringLiteral("Anglais"), QStringLiteral("Français *")}));
+  test_support::keepScreenshot(button.grab().toImage(), QStringLiteral("language_button_fr"));
+  test_support::keepScreenshot(button.languageMenu()->grab().toImage(), QStringLiteral("language_menu_fr"));
 
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   // A language none of the three: the Arabic flag, no row marked.
   f.setLocale(QStringLiteral("de"));
   EXPECT_EQ(button.text(), QStringLiteral("🇵🇸"));
   EXPECT_EQ(button.toolTip(), u"اللغة");
-  EXPECT_EQ(menuRows(button), (QStringList{QStringLiteral("🇵🇸  العربية"), QStringLiteral("🇺🇸  English"),
-                                           QStringLiteral("🇫🇷  Français")}));
+  EXPECT_EQ(menuRows(button), (QStringList{QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}));
 
   // Choosing a row sends the language after the menu closed.
   button.languageMenu()->actions().at(1)->trigger();
   EXPECT_EQ(f.settings.state().localeCode(), u"de");
   ASSERT_TRUE(test_support::waitUntil([&] { return f.settings.state().localeCode() == u"en"; }));
   EXPECT_EQ(button.text(), QStringLiteral("🇺🇸"));
-  EXPECT_EQ(menuRows(button).at(1), QStringLiteral("🇺🇸  English *"));
+  EXPECT_EQ(menuRows(button).at(1), QStringLiteral("English *"));
 }
 
 TEST(FirstTimeLanguageDialog, ChoosingSwitchesTheLanguageThenRemembersAndCompletes) {
