@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/app/app_main.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva/realtime/realtime.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 #include "quelva_ravureda/src/app/app_links_service.h"
@@ -71,13 +72,18 @@ void startConfigHandler(const HostContext& context, AppObjects* objects, ConfigP
   new ConfigHandler(configs->provider(), *objects->preferences, *objects->router, std::move(env), owner);
 }
 
-// The realtime client, when the client's start got as far as building it.
-transmit::Transmit* realtimeConnection() {
+// The realtime service, when the client's start got as far as building it.
+quelva::Realtime* realtimeService() {
   try {
-    return &quelva::qv().realtime().transmit();
+    return &quelva::qv().realtime();
   } catch (const std::logic_error&) {
     return nullptr;
   }
+}
+
+transmit::Transmit* realtimeConnection() {
+  quelva::Realtime* realtime = realtimeService();
+  return realtime ? &realtime->transmit() : nullptr;
 }
 
 StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
@@ -126,7 +132,8 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     objects->themes = new ThemeController(UiScale::instance(), objects);
     objects->unlock = new LocalUnlock(localAuthService(), objects);
     auto* root = new AppRoot({*objects->settings, *objects->themes, *objects->router, appPages(),
-                              AppLinksService::instance(), appLinkRules(), *objects->unlock});
+                              AppLinksService::instance(), appLinkRules(), *objects->unlock, *objects->preferences,
+                              realtimeService()});
     auto* configs = new ConfigProviderWidget(quelva::qv().configs(), root);
     context.window->setCentralWidget(configs);
     if (objects->configRefetch) {

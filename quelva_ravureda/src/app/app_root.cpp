@@ -8,13 +8,14 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/blur_feature.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
+#include "quelva_ravureda/src/core/first_time_setup_wrapper.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
-#include "quelva_ravureda/src/status/request_status_view.h"
+#include "quelva_ravureda/src/status/app_status_bar.h"
 #include "quelva_ravureda/src/status/status_monitor.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -58,9 +59,11 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   area->setSpacing(0);
   routerView_ = new RouterView(parts_.router, parts_.pages);
   lockPanel_ = new LockPanelWidget;
-  blur_ = new BlurFeature(routerView_, lockPanel_, feedback->content());
+  blur_ = new BlurFeature(routerView_, lockPanel_);
   blur_->setBlurEnabled(!parts_.unlock.isUnlocked());
-  area->addWidget(blur_, 1);
+  // The first-start language page takes the main area; the status bar stays.
+  firstTimeSetup_ = new FirstTimeSetupWrapper(blur_, parts_.settings, parts_.preferences, feedback->content());
+  area->addWidget(firstTimeSetup_, 1);
   // The status bar's strip: 24 logical pixels across the full width.
   statusStrip_ = new QWidget(feedback->content());
   statusStrip_->setObjectName(QStringLiteral("appStatusStrip"));
@@ -68,7 +71,8 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   area->addWidget(statusStrip_);
   auto* strip = new QHBoxLayout(statusStrip_);
   strip->setContentsMargins(0, 0, 0, 0);
-  strip->addWidget(new RequestStatusView(StatusMonitor::instance(), statusStrip_));
+  statusBar_ = new AppStatusBar(StatusMonitor::instance(), parts_.realtime, runningPackageInfo, statusStrip_);
+  strip->addWidget(statusBar_);
   UiScale::instance().bind(statusStrip_, [this] { statusStrip_->setFixedHeight(UiScale::instance().px(24)); });
 
   connect(&parts_.unlock, &LocalUnlock::unlockedChanged, this,

@@ -1,7 +1,8 @@
 #pragma once
 // The root of the view tree: installs the themes, the locale and the zoom of
 // the settings state on the whole application, shows the router's pages
-// (behind the local-unlock blur) above the status strip, follows every new
+// (behind the local-unlock blur, and behind the first-start language page
+// until a language was chosen once) above the status bar, follows every new
 // settings state and turns the links that open the app into navigation.
 
 #include "quelva_ravureda/src/app/deep_links.h"
@@ -9,13 +10,20 @@
 #include <QUrl>
 #include <QWidget>
 
+namespace quelva {
+class Realtime;
+}
+
 namespace ravureda {
 
 class AppLinksService;
+class AppStatusBar;
 class BlurFeature;
+class FirstTimeSetupWrapper;
 class LocalUnlock;
 class LockPanelWidget;
 class PageRegistry;
+class PreferencesStore;
 class Router;
 class RouterView;
 class SettingsBloc;
@@ -31,6 +39,11 @@ struct AppRootParts {
   AppLinksService& links;
   DeepLinkRules linkRules;
   LocalUnlock& unlock;
+  // Holds the first-start language choice.
+  PreferencesStore& preferences;
+  // The platform client's realtime service; null when the client's start did
+  // not get as far, and the status bar then leaves its realtime item out.
+  quelva::Realtime* realtime = nullptr;
 };
 
 class AppRoot final : public QWidget {
@@ -41,6 +54,8 @@ class AppRoot final : public QWidget {
   [[nodiscard]] RouterView* routerView() const { return routerView_; }
   [[nodiscard]] BlurFeature* unlockBlur() const { return blur_; }
   [[nodiscard]] LockPanelWidget* lockPanel() const { return lockPanel_; }
+  [[nodiscard]] FirstTimeSetupWrapper* firstTimeSetup() const { return firstTimeSetup_; }
+  [[nodiscard]] AppStatusBar* statusBar() const { return statusBar_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -58,6 +73,8 @@ class AppRoot final : public QWidget {
   LockPanelWidget* lockPanel_ = nullptr;
   BlurFeature* blur_ = nullptr;
   QWidget* statusStrip_ = nullptr;
+  AppStatusBar* statusBar_ = nullptr;
+  FirstTimeSetupWrapper* firstTimeSetup_ = nullptr;
 };
 
 }  // namespace ravureda

@@ -99,8 +99,10 @@ void BlurFeature::resizeEvent(QResizeEvent* event) {
 }
 
 void BlurFeature::takePicture() {
-  if (child_->size().isEmpty()) return;
+  if (child_->size().isEmpty() || takingPicture_) return;
+  takingPicture_ = true;
   const QPixmap picture = child_->grab();
+  takingPicture_ = false;
   const int margin = UiScale::instance().px(kBleed);
   static_cast<Cover*>(cover_)->setPicture(
       blurred(picture, margin, palette().color(QPalette::Window), UiScale::instance().scaled(kBlurRadius)), margin);

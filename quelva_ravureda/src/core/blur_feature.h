@@ -36,6 +36,9 @@ class BlurFeature final : public QWidget {
   QWidget* child_;
   QWidget* cover_;
   bool enabled_ = false;
+  // Set while the content is grabbed: grabbing a content that was laid out
+  // while hidden delivers its pending resize events, which would grab again.
+  bool takingPicture_ = false;
 };
 
 }  // namespace ravureda

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -22,28 +23,35 @@ const QColor kRed(0xF4, 0x43, 0x36);
 
 QToolButton* statusItem(LineIcon icon, const QColor& color, QWidget* parent) {
   auto* item = new QToolButton(parent);
-  item->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  item->setAutoRaise(true);
-  item->setCursor(Qt::PointingHandCursor);
-  const UiScale& scale = UiScale::instance();
-  item->setIcon(lineIcon(icon, color, scale.px(14)));
-  item->setIconSize(scale.size(14, 14));
-  item->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: %2px; padding: 0 %3px; }"
-                                     "QToolButton:hover { background: rgba(127, 127, 127, 40); }")
-                          .arg(color.name())
-                          .arg(scale.px(4))
-                          .arg(scale.px(8)));
+  applyStatusItemLook(*item, icon, color);
   return item;
 }
 
-QFrame* divider(QWidget* parent) {
+}  // namespace
+
+void applyStatusItemLook(QToolButton& item, LineIcon icon, const QColor& color) {
+  item.setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  item.setAutoRaise(true);
+  item.setCursor(Qt::PointingHandCursor);
+  const UiScale& scale = UiScale::instance();
+  item.setIcon(lineIcon(icon, color, scale.px(14)));
+  item.setIconSize(scale.size(14, 14));
+  QFont small = item.font();
+  small.setPixelSize(scale.px(12));
+  item.setFont(small);
+  item.setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; border-radius: %2px; padding: 0 %3px; }"
+                                    "QToolButton:hover { background: rgba(127, 127, 127, 40); }")
+                         .arg(color.name(QColor::HexArgb))
+                         .arg(scale.px(4))
+                         .arg(scale.px(8)));
+}
+
+QFrame* statusDivider(QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFrameShape(QFrame::VLine);
   line->setFixedWidth(1);
   return line;
 }
-
-}  // namespace
 
 QString formatNotificationAge(const quelva::DateTime& time, const quelva::DateTime& now) {
   const qint64 seconds = (now.microsecondsSinceEpoch() - time.microsecondsSinceEpoch()) / 1000000;
@@ -74,12 +82,12 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
   environment_->setObjectName(QStringLiteral("environmentItem"));
   row->addWidget(environment_);
   row->addStretch(1);
-  errorDivider_ = divider(this);
+  errorDivider_ = statusDivider(this);
   row->addWidget(errorDivider_);
   latestError_ = statusItem(LineIcon::errorOutline, kRed, this);
   latestError_->setObjectName(QStringLiteral("latestErrorItem"));
   row->addWidget(latestError_);
-  row->addWidget(divider(this));
+  row->addWidget(statusDivider(this));
   report_ = statusItem(LineIcon::feedback, palette().color(QPalette::WindowText), this);
   report_->setObjectName(QStringLiteral("reportIssueItem"));
   row->addWidget(report_);
@@ -120,6 +128,21 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
   });
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &RequestStatusView::retranslate);
   retranslate();
+}
+
+void RequestStatusView::insertBeforeReport(QWidget* item) {
+  auto* row = static_cast<QHBoxLayout*>(layout());
+  const int at = row->indexOf(report_);
+  row->insertWidget(at, item);
+  row->insertWidget(at + 1, statusDivider(this));
+}
+
+void RequestStatusView::changeEvent(QEvent* event) {
+  // The report item takes the text colour of the installed theme.
+  if (event->type() == QEvent::PaletteChange) {
+    applyStatusItemLook(*report_, LineIcon::feedback, palette().color(QPalette::WindowText));
+  }
+  QWidget::changeEvent(event);
 }
 
 void RequestStatusView::retranslate() {

@@ -4,6 +4,7 @@
 // They read the StatusMonitor they are given.
 
 #include "quelva/core/date_time.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "timing/clock.h"
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <functional>
 
+class QFrame;
 class QLabel;
 class QToolButton;
 
@@ -28,6 +30,12 @@ struct SystemNotification;
 // "• order: 2\n• store: 1", in the counts' order.
 [[nodiscard]] QString operationStatisticsLines(const OperationCounts& counts);
 
+// The look every item of the status bar shares: a 14-pixel icon and the label
+// in `color`, 8 pixels of space either side, a highlight of radius 4 on hover.
+void applyStatusItemLook(QToolButton& item, LineIcon icon, const QColor& color);
+// The vertical line between two items.
+[[nodiscard]] QFrame* statusDivider(QWidget* parent);
+
 class RequestStatusView final : public QWidget {
   Q_OBJECT
 
@@ -40,6 +48,13 @@ class RequestStatusView final : public QWidget {
   [[nodiscard]] QToolButton* environmentItem() const { return environment_; }
   [[nodiscard]] QToolButton* latestErrorItem() const { return latestError_; }
   [[nodiscard]] QToolButton* reportItem() const { return report_; }
+
+  // Puts `item` and a divider between the latest error and the report item,
+  // as the bar shows its version there.
+  void insertBeforeReport(QWidget* item);
+
+ protected:
+  void changeEvent(QEvent* event) override;
 
  private:
   void refreshCounts();

@@ -6,13 +6,20 @@
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/blur_feature.h"
+#include "quelva_ravureda/src/core/first_time_language_dialog.h"
+#include "quelva_ravureda/src/core/first_time_setup_preferences.h"
+#include "quelva_ravureda/src/core/first_time_setup_wrapper.h"
+#include "quelva_ravureda/src/settings/settings_preferences.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 
+#include <QAbstractButton>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,12 +29,6 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-
-class NoLocaleSwitch final : public SettingsLocaleTarget {
- public:
-  QCoro::Task<void> switchTexts(QString) override { co_return; }
-  QCoro::Task<void> switchFormatting(QString) override { co_return; }
-};
 
 // Lets the test decide when an authentication request answers.
 class HeldLocalAuth final : public LocalAuthService {
@@ -47,7 +48,7 @@ class HeldLocalAuth final : public LocalAuthService {
 struct RootFixture : router_testing::RouterFixture {
   QTemporaryDir dir;
   PreferencesStore store{dir.filePath(QStringLiteral("prefs.ini"))};
-  NoLocaleSwitch locales;
+  settings_testing::NoLocaleSwitch locales;
   SettingsBloc settings{QStringLiteral("ar"), store, locales};
   ThemeController themes{UiScale::instance()};
   PageRegistry pages;
@@ -55,13 +56,21 @@ struct RootFixture : router_testing::RouterFixture {
   HeldLocalAuth auth;
   LocalUnlock unlock{auth};
   std::unique_ptr<AppRoot> root;
+  // Left false, the language was chosen at an earlier start.
+  bool firstStart = false;
 
   void build() {
+    if (!firstStart) store.set(first_time_setup_preferences::kHasSeenLanguageSelection, true);
     root = std::make_unique<AppRoot>(AppRootParts{settings, themes, router, pages, links,
                                                   {QStringLiteral("quelva"), QStringLiteral("app.quelva.test")},
-                                                  unlock});
+                                                  unlock, store});
     root->resize(800, 600);
     router.go(QStringLiteral("/"));
+  }
+  // Through the first-start check and its page transition.
+  void settleFirstStart() {
+    ASSERT_TRUE(test_support::waitUntil([&] { return !root->firstTimeSetup()->isLoading(); }));
+    clock.advance(350ms);
   }
   bool settlesOn(const QString& location) {
     return test_support::waitUntil([&] { return router.currentMatch().uri() == location; }, 3s);
@@ -101,6 +110,7 @@ TEST(AppRootTest, TheLockPanelShowsOnlyWhileLocked) {
   RootFixture f;
   f.build();
   f.root->show();
+  f.settleFirstStart();
   BlurFeature* blur = f.root->unlockBlur();
   EXPECT_FALSE(blur->isBlurEnabled());
   EXPECT_FALSE(f.root->lockPanel()->isVisible());
@@ -123,6 +133,50 @@ TEST(AppRootTest, TheLockPanelShowsOnlyWhileLocked) {
   EXPECT_FALSE(f.root->lockPanel()->isVisible());
   EXPECT_TRUE(f.root->routerView()->isEnabled());
   EXPECT_FALSE(blur->hasBlurredPicture());
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
+  RootFixture f;
+  f.firstStart = true;
+  const Qt::LayoutDirection before = QGuiApplication::layoutDirection();
+  f.build();
+  f.root->show();
+  f.settleFirstStart();
+  FirstTimeSetupWrapper* setup = f.root->firstTimeSetup();
+  ASSERT_NE(setup->languagePage(), nullptr);
+  EXPECT_TRUE(setup->languagePage()->isVisible());
+  EXPECT_FALSE(setup->content()->isVisible());
+  // Arabic at first start: right to left.
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+
+  setup->languagePage()->languageCard(QStringLiteral("en"))->click();
+  test_support::drainEvents();
+  // The page fades out to the page colour and the content in.
+  f.clock.advance(174ms);
+  EXPECT_FALSE(setup->content()->isVisible());
+  f.clock.advance(176ms);
+  EXPECT_TRUE(setup->content()->isVisible());
+  ASSERT_TRUE(test_support::waitUntil([&] { return f.settings.state().localeCode() == u"en"; }));
+  EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+  EXPECT_EQ(f.store.get(first_time_setup_preferences::kHasSeenLanguageSelection), true);
+  EXPECT_EQ(f.store.get(settings_preferences::kLocale), QStringLiteral("en"));
+  test_support::drainEvents();
+  EXPECT_EQ(setup->languagePage(), nullptr);
+
+  // The next start goes straight to the content.
+  f.root.reset();
+  f.build();
+  setup = f.root->firstTimeSetup();
+  ASSERT_TRUE(test_support::waitUntil([&] { return !setup->isLoading(); }));
+  EXPECT_EQ(setup->languagePage(), nullptr);
+  EXPECT_TRUE(setup->hasSeenLanguageSelection());
+  QGuiApplication::setLayoutDirection(before);
 }
 
 }  // namespace

@@ -90,7 +90,10 @@ TEST(RequestStatusTexts, AgesAndCutMessages) {
   EXPECT_EQ(formatNotificationAge(ago(59), now), u"59s ago");
   EXPECT_EQ(formatNotificationAge(ago(60), now), u"1m ago");
   EXPECT_EQ(formatNotificationAge(ago(3599), now), u"59m ago");
+  EXPECT_EQ(formatNotificationAge(ago(3600), now), u"1h ago");
   EXPECT_EQ(formatNotificationAge(ago(7200), now), u"2h ago");
+  EXPECT_EQ(formatNotificationAge(ago(86399), now), u"23h ago");
+  EXPECT_EQ(formatNotificationAge(ago(86400), now), u"7/3 12:00");
   EXPECT_EQ(formatNotificationAge(quelva::DateTime::local(2026, 3, 5, 9, 7), now), u"5/3 09:07");
   EXPECT_EQ(truncateStatusText(QString(30, u'a')), QString(30, u'a'));
   EXPECT_EQ(truncateStatusText(QString(31, u'a')), QString(27, u'a') + QStringLiteral("..."));

@@ -1,0 +1,52 @@
+#pragma once
+// The greeting of the first-start page: each greeting fades in, is typed one
+// UTF-16 code unit every 120 ms behind a blinking cursor, holds for 800 ms,
+// fades out, and the next one follows; after the last the first comes again.
+
+#include "timing/clock.h"
+
+#include <QStringList>
+#include <QWidget>
+
+namespace ravureda {
+
+class AnimationController;
+
+enum class GreetingPhase { fadeIn, typing, hold, fadeOut };
+
+class TypingGreetingWidget final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Starts its cycle at once. `greetings` must not be empty.
+  explicit TypingGreetingWidget(QStringList greetings, QWidget* parent = nullptr);
+  ~TypingGreetingWidget() override;
+
+  [[nodiscard]] int index() const { return index_; }
+  [[nodiscard]] GreetingPhase phase() const { return phase_; }
+  // What is drawn: the typed part while typing, the whole greeting otherwise.
+  [[nodiscard]] QString shownText() const;
+  [[nodiscard]] double opacity() const;
+  [[nodiscard]] bool isCursorShown() const;
+
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void startTyping();
+  void typeNext();
+
+  QStringList greetings_;
+  int index_ = 0;
+  GreetingPhase phase_ = GreetingPhase::fadeIn;
+  int typed_ = 0;
+  AnimationController* cursor_;
+  AnimationController* fadeIn_;
+  AnimationController* fadeOut_;
+  // The next keystroke, or the end of the hold; one at a time.
+  timing::Timer step_;
+};
+
+}  // namespace ravureda

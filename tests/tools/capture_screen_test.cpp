@@ -1,0 +1,58 @@
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CaptureRun {
+  int exitCode = -1;
+  QString errors;
+};
+
+CaptureRun runCapture(const QStringList& arguments) {
+  QProcess process;
+  process.setProgram(QStringLiteral(QUELVA_CAPTURE_SCREEN));
+  process.setArguments(arguments + QStringList{QStringLiteral("--data"), QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data")});
+  process.start();
+  // The program bounds its own waits (--timeout); this only stops a hang.
+  if (!process.waitForFinished(120000)) {
+    process.kill();
+    process.waitForFinished();
+  }
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAllStandardError())};
+}
+
+TEST(CaptureScreen, WritesAPictureOfARouteThatIsNotOneColour) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("store.png"));
+  const CaptureRun run = runCapture({QStringLiteral("--route"), QStringLiteral("/stores/sto_atlas01"), QStringLiteral("--size"),
+                                     QStringLiteral("640x400"), QStringLiteral("--locale"), QStringLiteral("en"),
+                                     QStringLiteral("--out"), out, QStringLiteral("--timeout"), QStringLiteral("60")});
+  ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+  const QImage shot(out);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.size(), QSize(640, 400));
+  QSet<QRgb> colours;
+  for (int y = 0; y < shot.height(); y += 4) {
+    for (int x = 0; x < shot.width(); x += 4) colours.insert(shot.pixel(x, y));
+  }
+  EXPECT_GT(colours.size(), 2);
+}
+
+TEST(CaptureScreen, ARouteThatDoesNotExistOrDoesNotLoadFailsWithTheReason) {
+  QTemporaryDir dir;
+  const QString out = dir.filePath(QStringLiteral("none.png"));
+  const CaptureRun missing = runCapture({QStringLiteral("--route"), QStringLiteral("/no/such/screen"), QStringLiteral("--out"), out});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_TRUE(missing.errors.contains(QStringLiteral("no such route"))) << missing.errors.toStdString();
+  const CaptureRun unknownStore =
+      runCapture({QStringLiteral("--route"), QStringLiteral("/stores/sto_nowhere"), QStringLiteral("--out"), out});
+  EXPECT_EQ(unknownStore.exitCode, 1);
+  EXPECT_TRUE(unknownStore.errors.contains(QStringLiteral("loading the store"))) << unknownStore.errors.toStdString();
+  EXPECT_FALSE(QFile::exists(out));
+}
+
+}  // namespace

@@ -1,0 +1,341 @@
+// capture_screen: writes a PNG of one route of the back office as a merchant
+// sees it. It starts the platform test double in this process with its
+// sample data, signs in as the sample merchant through the users
+// repository, opens the route in the real application root at the given
+// size, locale and theme, waits until the route has settled and the window
+// has painted, and saves the window.
+//
+//   capture_screen --route /stores/sto_atlas01 --size 1400x900 --locale ar \
+//                  --theme light --out shot.png
+//   capture_screen --first-start --locale ar --out language.png
+//
+// Exits 0 with the PNG written; 1 with the reason on stderr when the route
+// does not exist or fails to load; 2 on bad arguments.
+
+#include "quelva/core/in_memory_quelva_storage.h"
+#include "quelva/core/quelva.h"
+#include "quelva/realtime/realtime.h"
+#include "quelva/stores/store_repository.h"
+#include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/src/app/app_main.h"
+#include "quelva_ravureda/src/app/app_root.h"
+#include "quelva_ravureda/src/app/app_services.h"
+#include "quelva_ravureda/src/app/local_auth_service.h"
+#include "quelva_ravureda/src/app/local_unlock.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/first_paint_watch.h"
+#include "quelva_ravureda/src/core/first_time_language_dialog.h"
+#include "quelva_ravureda/src/core/first_time_setup_preferences.h"
+#include "quelva_ravureda/src/core/first_time_setup_wrapper.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/core/typing_greeting_widget.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/page_stack.h"
+#include "quelva_ravureda/src/router/route_groups.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/router/router_session.h"
+#include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/settings/settings_preferences.h"
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/fake_platform_data_dir.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+using namespace ravureda;
+
+struct CaptureFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Options {
+  QString route;
+  QSize size{1400, 900};
+  QString locale = QStringLiteral("ar");
+  QString theme = QStringLiteral("light");
+  QString out;
+  QString data;
+  bool firstStart = false;
+  int timeoutSeconds = 60;
+};
+
+// The signed-in sample merchant and the stores the platform lists for them.
+class CaptureSession final : public RouterSession {
+ public:
+  QString user;
+  std::map<QString, quelva::Store> stores;
+  std::optional<QString> current;
+
+  bool isSignedIn() const override { return !user.isEmpty(); }
+  QString userId() const override { return user; }
+  bool isStoreKnown(const QString& storeId) const override { return stores.count(storeId) > 0; }
+  bool ownsStore(const QString& storeId) const override {
+    const auto it = stores.find(storeId);
+    return it != stores.end() && it->second.userId == user;
+  }
+  bool hasStoreScope(const QString& storeId, const QString& scope) const override {
+    const auto it = stores.find(storeId);
+    if (it == stores.end()) return false;
+    if (it->second.userId == user) return true;
+    const auto member = it->second.members.find(user);
+    return member != it->second.members.end() && member->scopes.contains(scope);
+  }
+  std::optional<QString> currentStoreId() const override { return current; }
+  std::optional<QString> currentStorePublicUrl() const override { return std::nullopt; }
+  bool currentStoreHasShippingCountry() const override { return false; }
+};
+
+// The first account of the sample data: the merchant the double knows.
+std::pair<QString, QString> sampleAccount(const QString& dataDir) {
+  QFile file(dataDir + QStringLiteral("/accounts.json"));
+  if (!file.open(QIODevice::ReadOnly)) throw CaptureFailure("cannot read the sample accounts in " + dataDir.toStdString());
+  const QJsonArray accounts = QJsonDocument::fromJson(file.readAll()).array();
+  if (accounts.isEmpty()) throw CaptureFailure("the sample data holds no account");
+  const QJsonObject first = accounts.first().toObject();
+  return {first.value(QStringLiteral("email")).toString(), first.value(QStringLiteral("password")).toString()};
+}
+
+// Runs the event loop until `done` holds; false when the time ran out.
+template <typename Predicate>
+bool waitFor(Predicate done, const QDeadlineTimer& deadline) {
+  while (!done()) {
+    if (deadline.hasExpired()) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+template <typename T>
+T await(QCoro::Task<T> task, const QDeadlineTimer& deadline, const char* what) {
+  std::optional<T> result;
+  std::exception_ptr failure;
+  bool finished = false;
+  [](QCoro::Task<T> task, std::optional<T>& result, std::exception_ptr& failure, bool& finished) -> QCoro::Task<void> {
+    try {
+      result.emplace(co_await std::move(task));
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    finished = true;
+  }(std::move(task), result, failure, finished);
+  if (!waitFor([&] { return finished; }, deadline)) throw CaptureFailure(std::string(what) + ": timed out");
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+      throw CaptureFailure(std::string(what) + ": " + e.what());
+    }
+  }
+  return std::move(*result);
+}
+
+void awaitVoid(QCoro::Task<void> task, const QDeadlineTimer& deadline, const char* what) {
+  await([](QCoro::Task<void> task) -> QCoro::Task<bool> {
+    co_await std::move(task);
+    co_return true;
+  }(std::move(task)), deadline, what);
+}
+
+QString errorKindName(RouterError::Kind kind) {
+  switch (kind) {
+    case RouterError::Kind::NoRoute: return QStringLiteral("no such route");
+    case RouterError::Kind::RedirectLimit: return QStringLiteral("too many redirects");
+    case RouterError::Kind::GroupLoad: return QStringLiteral("its screens failed to load");
+    case RouterError::Kind::PageBuild: return QStringLiteral("its page could not be built");
+  }
+  return {};
+}
+
+// The image is of one colour: nothing was drawn.
+bool isBlank(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 3) {
+    for (int x = 0; x < image.width(); x += 3) {
+      if (image.pixel(x, y) != first) return false;
+    }
+  }
+  return true;
+}
+
+int capture(const Options& options) {
+  const QDeadlineTimer deadline(std::chrono::seconds(options.timeoutSeconds));
+  fake_platform::FakePlatform platform;
+  if (!platform.start(0, options.data)) throw CaptureFailure("the test double did not start: " + platform.errorString().toStdString());
+
+  // The texts first, so that the first frame already reads in the language.
+  const AppLocale locale = AppLocaleUtils::instance().match(options.locale);
+  await(LocaleSettings::instance().setLocale(locale), deadline, "loading the texts");
+
+  quelva::Quelva& qv = quelva::qv();
+  qv.setRealtimeBaseUrl(platform.hostUrl());
+  quelva::PushTokenGetter noPushToken = []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; };
+  awaitVoid(qv.init(platform.apiBaseUrl(), std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
+                    std::make_shared<quelva::InMemoryQuelvaStorage>()),
+            deadline, "starting the platform client");
+  const auto [email, password] = sampleAccount(options.data);
+  const quelva::AuthResponse auth = await(qv.users().signin(email, password), deadline, "signing in");
+
+  CaptureSession session;
+  session.user = auth.user.id;
+  const auto stores = await(qv.stores().list(session.user, quelva::Json::object()), deadline, "listing the stores");
+  for (const quelva::Store& store : stores.data) session.stores.emplace(store.id, store);
+  // A store route needs its store: one the platform does not give fails here.
+  static const QRegularExpression storePath(QStringLiteral("^/stores/([^/?#]+)"));
+  if (const auto match = storePath.match(options.route); match.hasMatch()) {
+    const QString storeId = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+    if (!session.isStoreKnown(storeId)) {
+      session.stores.emplace(storeId, await(qv.stores().find(storeId), deadline, "loading the store"));
+    }
+    session.current = storeId;
+  }
+
+  QTemporaryDir folder;
+  PreferencesStore preferences(folder.filePath(QStringLiteral("preferences.ini")));
+  preferences.set(settings_preferences::kLocale, languageCode(locale));
+  preferences.set(settings_preferences::kThemeMode, options.theme);
+  if (!options.firstStart) preferences.set(first_time_setup_preferences::kHasSeenLanguageSelection, true);
+
+  LocaleSettingsTarget localeTarget;
+  RouteGroups groups;
+  Router router(session, groups);
+  SettingsBloc settings(languageCode(locale), preferences, localeTarget);
+  ThemeController themes(UiScale::instance());
+  LocalUnlock unlock(localAuthService());
+  AppRoot root({settings, themes, router, appPages(), AppLinksService::instance(), appLinkRules(), unlock, preferences,
+                &qv.realtime()});
+  root.resize(options.size);
+  root.show();
+
+  // The stored settings come back as the holder's second state.
+  const bool dark = options.theme == u"dark";
+  if (!waitFor([&] {
+        return settings.state().localeCode() == languageCode(locale) &&
+               (settings.state().themeMode() == (dark ? ThemeMode::dark : ThemeMode::light));
+      }, deadline)) {
+    throw CaptureFailure("the settings did not arrive");
+  }
+
+  if (!options.firstStart) {
+    awaitVoid(router.navigate(Router::Mode::Go, options.route), deadline, "opening the route");
+    if (const auto& error = router.currentMatch().error) {
+      throw CaptureFailure(QStringLiteral("%1: %2%3")
+                               .arg(options.route, errorKindName(error->kind),
+                                    error->message.isEmpty() ? QString() : QStringLiteral(" (") + error->message + u')')
+                               .toStdString());
+    }
+  }
+  FirstTimeSetupWrapper* setup = root.firstTimeSetup();
+  if (!waitFor([&] { return !setup->isLoading() && !setup->isSwitching(); }, deadline)) {
+    throw CaptureFailure("the first-start check did not end");
+  }
+  if (options.firstStart) {
+    FirstTimeLanguageDialog* page = setup->languagePage();
+    if (!page) throw CaptureFailure("the first-start page did not show");
+    // The first greeting typed out in full, not its fade-in.
+    if (!waitFor([&] { return page->greeting()->phase() == GreetingPhase::hold && page->greeting()->isCursorShown(); }, deadline)) {
+      throw CaptureFailure("the greeting did not appear");
+    }
+  } else {
+    // Pages slide in; the picture shows them in place.
+    const auto pagesInPlace = [&] {
+      const QList<PageStack*> stacks = root.findChildren<PageStack*>();
+      return std::none_of(stacks.begin(), stacks.end(), [](const PageStack* stack) { return stack->isTransitioning(); });
+    };
+    if (!waitFor(pagesInPlace, deadline)) throw CaptureFailure("the page transition did not end");
+    // The version item reads its information on a later turn of the loop.
+    QCoreApplication::processEvents();
+  }
+
+  bool painted = false;
+  root.update();
+  FirstPaintWatch::afterFirstPaint(&root, [&] { painted = true; });
+  if (!waitFor([&] { return painted; }, deadline)) throw CaptureFailure("the window was not painted");
+
+  const QImage shot = root.grab().toImage();
+  if (shot.isNull() || isBlank(shot)) throw CaptureFailure("the window painted nothing");
+  if (!shot.save(options.out, "PNG")) throw CaptureFailure("cannot write " + options.out.toStdString());
+  std::printf("%s: %s at %dx%d, %s, %s\n", qPrintable(options.out),
+              options.firstStart ? "first-start page" : qPrintable(router.currentMatch().uri()), options.size.width(),
+              options.size.height(), qPrintable(languageCode(locale)), qPrintable(options.theme));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Offscreen unless told otherwise: the tool needs no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QStringLiteral("quelva-capture"));
+  QCoreApplication::setApplicationName(QStringLiteral("capture_screen"));
+
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Writes a PNG of one route of the back office over the test double."));
+  parser.addHelpOption();
+  const QCommandLineOption route(QStringLiteral("route"), QStringLiteral("Location to open, e.g. /stores/sto_atlas01."),
+                                 QStringLiteral("PATH"));
+  const QCommandLineOption size(QStringLiteral("size"), QStringLiteral("Window size WIDTHxHEIGHT (1400x900)."),
+                                QStringLiteral("WxH"), QStringLiteral("1400x900"));
+  const QCommandLineOption localeOption(QStringLiteral("locale"), QStringLiteral("ar, en or fr (ar)."),
+                                        QStringLiteral("CODE"), QStringLiteral("ar"));
+  const QCommandLineOption theme(QStringLiteral("theme"), QStringLiteral("light or dark (light)."),
+                                 QStringLiteral("MODE"), QStringLiteral("light"));
+  const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("PNG file to write."), QStringLiteral("FILE"));
+  const QCommandLineOption firstStart(QStringLiteral("first-start"),
+                                      QStringLiteral("Capture the first-start language page instead of a route."));
+  const QCommandLineOption data(QStringLiteral("data"), QStringLiteral("Folder of the sample data."),
+                                QStringLiteral("DIR"), fake_platform::defaultDataDir());
+  const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait at most (60)."),
+                                   QStringLiteral("S"), QStringLiteral("60"));
+  parser.addOptions({route, size, localeOption, theme, out, firstStart, data, timeout});
+  parser.process(app);
+
+  Options options;
+  options.route = parser.value(route);
+  options.out = parser.value(out);
+  options.locale = parser.value(localeOption);
+  options.theme = parser.value(theme);
+  options.data = parser.value(data);
+  options.firstStart = parser.isSet(firstStart);
+  options.timeoutSeconds = parser.value(timeout).toInt();
+  static const QRegularExpression sizeForm(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
+  const auto sizeMatch = sizeForm.match(parser.value(size));
+  QString problem;
+  if (options.out.isEmpty()) problem = QStringLiteral("--out is required");
+  else if (!options.firstStart && !options.route.startsWith(u'/')) problem = QStringLiteral("--route must start with /");
+  else if (!sizeMatch.hasMatch()) problem = QStringLiteral("--size must read WIDTHxHEIGHT");
+  else if (!QStringList{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("fr")}.contains(options.locale))
+    problem = QStringLiteral("--locale must be ar, en or fr");
+  else if (options.theme != u"light" && options.theme != u"dark") problem = QStringLiteral("--theme must be light or dark");
+  else if (options.timeoutSeconds <= 0) problem = QStringLiteral("--timeout must be a number of seconds");
+  if (!problem.isEmpty()) {
+    std::fprintf(stderr, "capture_screen: %s\n", qPrintable(problem));
+    return 2;
+  }
+  options.size = QSize(sizeMatch.captured(1).toInt(), sizeMatch.captured(2).toInt());
+
+  try {
+    return capture(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "capture_screen: %s\n", e.what());
+    return 1;
+  }
+}
