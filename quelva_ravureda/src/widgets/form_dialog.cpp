@@ -14,7 +14,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -43,6 +45,33 @@ QLabel* formTitle(const QString& title) {
   label->setFont(UiScale::instance().font(style));
   return label;
 }
+
+// A scroll area as tall as its content allows: the dialog grows with an
+// error alert or field messages up to its own limit, and scrolls beyond it.
+class FormScrollArea final : public QScrollArea {
+ public:
+  FormScrollArea() {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  void setBody(QWidget* body) {
+    setWidget(body);
+    body->installEventFilter(this);
+  }
+  [[nodiscard]] QSize sizeHint() const override {
+    if (widget() == nullptr) return QScrollArea::sizeHint();
+    const QSize content = widget()->sizeHint();
+    // One pixel more than the content, so a body that fits shows no scroll bar.
+    return {content.width() + verticalScrollBar()->sizeHint().width(), content.height() + 1};
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
 
 }  // namespace
 
@@ -125,10 +154,8 @@ FormShell::FormShell(Options options, QWidget* parent)
     column->addWidget(formDivider());
   }
 
-  auto* scroll = new QScrollArea;
+  auto* scroll = new FormScrollArea;
   scroll->setObjectName(QStringLiteral("formScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("formBody"));
   auto* bodyColumn = new QVBoxLayout(body);
@@ -139,7 +166,7 @@ FormShell::FormShell(Options options, QWidget* parent)
   bodyColumn->addLayout(alertSlot_);
   if (options_.builder) bodyColumn->addWidget(options_.builder(*key_));
   bodyColumn->addStretch(1);
-  scroll->setWidget(body);
+  scroll->setBody(body);
   column->addWidget(scroll, 1);
   connect(key_, &FormKey::errorChanged, this, &FormShell::showError);
 

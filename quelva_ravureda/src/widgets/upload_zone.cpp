@@ -201,8 +201,10 @@ void UploadZone::layOutLayers() {
 }
 
 void UploadZone::dragEnterEvent(QDragEnterEvent* event) {
-  setDragging(true);
   dragMoveEvent(event);
+  // Qt sends no leave after a refused enter, so only a drag the zone takes
+  // shows the hint; otherwise it would stay on screen.
+  setDragging(event->isAccepted());
 }
 
 void UploadZone::dragMoveEvent(QDragMoveEvent* event) {
