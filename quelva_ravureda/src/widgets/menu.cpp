@@ -86,6 +86,8 @@ class Menu::Layer final : public QWidget {
     setAttribute(Qt::WA_NoMousePropagation);
     card_->setObjectName(QStringLiteral("menuCard"));
     card_->setCursor(Qt::ArrowCursor);
+    // A press inside the card that its controls leave must not close it.
+    card_->setAttribute(Qt::WA_NoMousePropagation);
     auto* layout = new QVBoxLayout(card_);
     layout->setContentsMargins(0, 0, 0, 0);
     overlay->installEventFilter(this);
