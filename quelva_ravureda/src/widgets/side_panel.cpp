@@ -4,13 +4,16 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QHBoxLayout>
+#include <cmath>
 #include <QLabel>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -22,6 +25,7 @@ namespace {
 constexpr double kSidePanelFrom = 500;
 // A sheet dragged down this far (logical pixels) closes.
 constexpr double kSheetCloseDrag = 80;
+constexpr std::chrono::milliseconds kPanelEntry{300};
 
 // The chip of one action: icon-less label, red tint when destructive.
 QPushButton* panelActionChip(const PanelAction& action) {
@@ -71,6 +75,42 @@ PanelRoute::PanelRoute(QWidget* context, bool sidePanel, bool barrierDismissible
 void PanelRoute::setBody(QWidget* body) {
   body_ = body;
   card()->layout()->addWidget(body);
+  if (!sidePanel_) return;
+  // Slides in from fully outside the trailing edge.
+  entry_ = new AnimationController(kPanelEntry, this);
+  connect(entry_, &AnimationController::valueChanged, this, &PanelRoute::slide);
+  connect(entry_, &AnimationController::finished, this, [this] {
+    layout()->invalidate();
+    layout()->activate();
+  });
+  card()->installEventFilter(this);
+  entry_->forward();
+  layout()->activate();
+  slide();
+}
+
+bool PanelRoute::eventFilter(QObject* watched, QEvent* event) {
+  // Whenever the layout puts the card at its place while it enters, it goes
+  // back to where the entry has brought it.
+  if (watched == card() && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !sliding_ &&
+      entry_ != nullptr && entry_->isAnimating())
+    slide();
+  return ModalOverlay::eventFilter(watched, event);
+}
+
+double PanelRoute::entryOffset() const {
+  if (entry_ == nullptr) return 0;
+  return 1.0 - easeOutCubicCurve().valueForProgress(entry_->value());
+}
+
+void PanelRoute::slide() {
+  // The place is the trailing edge itself: the layer has no margins here.
+  const int shift = int(std::lround(entryOffset() * card()->width()));
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const int home = rtl ? 0 : width() - card()->width();
+  sliding_ = true;
+  card()->move(home + (rtl ? -shift : shift), card()->y());
+  sliding_ = false;
 }
 
 void PanelRoute::mousePressEvent(QMouseEvent* event) {

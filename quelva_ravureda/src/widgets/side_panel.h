@@ -42,15 +42,22 @@ class PanelRoute final : public ModalOverlay {
   // Puts the body into the route, which owns it.
   void setBody(QWidget* body);
   [[nodiscard]] QWidget* body() const { return body_; }
+  // How far the side panel still lies outside its place, 0 .. 1 of its width.
+  [[nodiscard]] double entryOffset() const;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void slide();
+
   bool sidePanel_;
   QWidget* body_ = nullptr;
+  class AnimationController* entry_ = nullptr;
+  bool sliding_ = false;
   std::optional<QPoint> dragStart_;
 };
 

@@ -299,7 +299,7 @@ QCoro::Task<QStringList> UploadZone::upload(QList<DroppedFile> files) {
         emit self->uploadProgress(sent, total);
       };
       self->progressText_->setText(
-          LocaleSettings::instance().currentTranslations().app().uploadZone().uploading(payload.name));
+          LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadingFile(payload.name));
       self->progressBar_->setRange(0, 0);
       self->showProgress(true);
       QCoro::Task<quelva::FileObject> sending =
@@ -313,7 +313,7 @@ QCoro::Task<QStringList> UploadZone::upload(QList<DroppedFile> files) {
       self->showProgress(false);
       if (!token.isCancelled()) {
         qWarning("UploadZone: an upload failed");
-        SnackbarContextX::showErrorSnackBar(self, LocaleSettings::instance().currentTranslations().app().uploadZone().uploadFailed());
+        SnackbarContextX::showErrorSnackBar(self, LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailed());
         emit self->uploadFailed();
       }
     }

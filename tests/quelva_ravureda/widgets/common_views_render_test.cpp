@@ -65,6 +65,7 @@ TEST_P(CommonViewsRenderTest, SidePanelWithActions) {
   PanelRoute* route = showPanel(&screen.window, [&](PanelRoute& r) {
     return new StandardPanelContent(r, body, {.actions = actions});
   });
+  clock.advance(300ms);
   settle();
   EXPECT_TRUE(screen.window.rect().contains(route->card()->geometry()));
   test_support::keepScreenshot(screen.window.grab().toImage(), name("side_panel"));

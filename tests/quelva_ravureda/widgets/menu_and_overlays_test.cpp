@@ -136,12 +136,22 @@ class SidePanelTest : public ::testing::TestWithParam<AppLocale> {};
 
 TEST_P(SidePanelTest, EntersAtTheTrailingEdgeWithItsCloseButtonTowardsTheCentre) {
   common_views_test::CommonViewsWindow screen(GetParam(), {1000, 700});
+  timing::TestClock clock;
   QList<QWidget*> actions{new QPushButton(QStringLiteral("OK"))};
   PanelRoute* route = showPanel(&screen.window, [&](PanelRoute& r) {
     return new StandardPanelContent(r, new QLabel(QStringLiteral("Body")), {.actions = actions});
   });
   QApplication::processEvents();
   ASSERT_TRUE(route->isSidePanel());
+  // It starts fully outside the trailing edge and slides to its place.
+  EXPECT_DOUBLE_EQ(route->entryOffset(), 1.0);
+  if (GetParam() == AppLocale::ar)
+    EXPECT_LT(route->card()->geometry().right(), 0);
+  else
+    EXPECT_GE(route->card()->x(), route->width());
+  clock.advance(300ms);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(route->entryOffset(), 0.0);
   auto* body = static_cast<StandardPanelContent*>(route->body());
   const QRect card = route->card()->geometry();
   const QPoint close = body->closeButton()->mapTo(route, QPoint(0, 0));
