@@ -10,7 +10,11 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include "timing/clock.h"
+
 #include <array>
+#include <functional>
+#include <optional>
 
 class QImage;
 
@@ -64,6 +68,66 @@ class DashedBorder final : public QWidget {
   double radius_;
   QColor color_;
   double stroke_;
+};
+
+// The colours of the rotating gradients, in drawing order: blue, purple,
+// teal and blue again for the card frame; the mask changes every 3 s
+// between this and three other palettes.
+using GradientPalette = std::array<QColor, 4>;
+[[nodiscard]] const std::array<GradientPalette, 4>& niceMaskPalettes();
+// A palette other than `current` when there is one; `pick` returns an index
+// below the count it is given (a fresh random one in the views).
+[[nodiscard]] int nextPaletteIndex(const GradientPalette& current, const std::function<int(int count)>& pick);
+// Colour i between `from` and `to` at `t` (0 .. 1), channel by channel.
+[[nodiscard]] GradientPalette lerpPalette(const GradientPalette& from, const GradientPalette& to, double t);
+
+// A card framed by a slowly turning colour gradient (one turn in 4 s) with a
+// soft glow below it; `rim` units of the gradient show around the card.
+class NiceContainer final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Takes `child`.
+  explicit NiceContainer(QWidget* child, double rim = 1, QWidget* parent = nullptr);
+  [[nodiscard]] double angle() const { return angle_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  double rim_;
+  double angle_ = 0;
+  timing::Timer tick_;
+  timing::SteadyTime start_{};
+};
+
+// Paints its child (an icon, a short text) with a turning gradient whose
+// palette changes every 3 s, fading over 800 ms and never to the same one.
+class NiceMask final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Takes `child`.
+  explicit NiceMask(QWidget* child, QWidget* parent = nullptr);
+  [[nodiscard]] const GradientPalette& currentColors() const { return current_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void changePalette();
+
+  QWidget* child_;
+  GradientPalette current_;
+  GradientPalette next_;
+  timing::SteadyTime start_{};
+  std::optional<timing::SteadyTime> transitionStart_;
+  timing::Timer tick_;
+  timing::Timer change_;
 };
 
 // Shows `view` recoloured by the dark-mode matrix while the theme is dark,

@@ -1,3 +1,4 @@
+#include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -88,6 +89,27 @@ TEST_P(CommonViewsRenderTest, OpenMenu) {
   ASSERT_NE(menu->card(), nullptr);
   EXPECT_TRUE(menu->card()->isVisible());
   test_support::keepScreenshot(screen.window.grab().toImage(), name("menu"));
+}
+
+TEST_P(CommonViewsRenderTest, DecorativeEffects) {
+  common_views_test::CommonViewsWindow screen(GetParam(), {520, 300});
+  auto* column = new QVBoxLayout(&screen.window);
+  auto* framed = new QLabel(text("توليد بالذكاء الاصطناعي", "Generate with AI"));
+  framed->setAlignment(Qt::AlignCenter);
+  framed->setMinimumHeight(80);
+  column->addWidget(new NiceContainer(framed, 1));
+  auto* word = new QLabel(text("جديد", "NEW"));
+  QFont big = word->font();
+  big.setPixelSize(40);
+  big.setBold(true);
+  word->setFont(big);
+  column->addWidget(new NiceMask(word), 0, Qt::AlignCenter);
+  column->addWidget(new DashedBorder(new QLabel(text("اسحب الملفات هنا", "Drop files here")), 12,
+                                     QColor(0xE0, 0xE0, 0xE0), 1.5));
+  settle();
+  clock.advance(1s);
+  settle();
+  test_support::keepScreenshot(screen.window.grab().toImage(), name("effects"));
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonViews, CommonViewsRenderTest, ::testing::Values(AppLocale::ar, AppLocale::en),

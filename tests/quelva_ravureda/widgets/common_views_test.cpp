@@ -86,6 +86,21 @@ TEST(CommonViewsEffects, DarkModeMatrixInvertsGreysAndKeepsPrimaries) {
   EXPECT_EQ(dark.pixelColor(1, 0), QColor(0, 255, 0));
 }
 
+TEST(CommonViewsEffects, ThePaletteChangeNeverRepeatsAndFadesChannelByChannel) {
+  const auto& palettes = niceMaskPalettes();
+  // A pick that keeps drawing the current one is drawn again until it differs.
+  QList<int> draws{0, 0, 2};
+  EXPECT_EQ(nextPaletteIndex(palettes[0], [&](int count) {
+              EXPECT_EQ(count, 4);
+              return draws.takeFirst();
+            }),
+            2);
+  EXPECT_TRUE(draws.isEmpty());
+  const GradientPalette half = lerpPalette(palettes[0], palettes[1], 0.5);
+  EXPECT_EQ(half[0], QColor((0x44 + 0xFF + 1) / 2, (0x8A + 0x52) / 2, (0xFF + 0x52 + 1) / 2));
+  EXPECT_EQ(lerpPalette(palettes[0], palettes[1], 1.0), palettes[1]);
+}
+
 TEST(CommonViewsUploadFormats, AllowedTypesIgnoreCaseAndNamesFollowTheType) {
   EXPECT_TRUE(uploadFormatAllowed(QStringLiteral("image/png"), {QStringLiteral("image/jpeg"), QStringLiteral("IMAGE/PNG")}));
   EXPECT_FALSE(uploadFormatAllowed(QStringLiteral("image/gif"), {QStringLiteral("image/jpeg"), QStringLiteral("image/png")}));
