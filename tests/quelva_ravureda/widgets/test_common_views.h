@@ -39,6 +39,8 @@ class CommonViewsWindow {
   CommonViewsWindow(const CommonViewsWindow&) = delete;
   CommonViewsWindow& operator=(const CommonViewsWindow&) = delete;
 
+  [[nodiscard]] const ThemeController& controller() const { return controller_; }
+
   QWidget window;
 
  private:
