@@ -120,7 +120,7 @@ FormTextField::FormTextField(FormKey& key, const QString& label, QString field, 
   });
 }
 
-QString FormTextField::message() const { return message_->isVisible() || !message_->isHidden() ? message_->text() : QString(); }
+QString FormTextField::message() const { return message_->isHidden() ? QString() : message_->text(); }
 
 void FormTextField::showMessage(const std::optional<QString>& message) {
   message_->setText(message.value_or(QString()));
@@ -296,7 +296,8 @@ FormDialog::FormDialog(QWidget* context, Options options)
     layout->addWidget(appBar);
   } else {
     card()->setMaximumSize(scale.size(500, 600));
-    card()->setMinimumWidth(std::min(scale.px(500), logicalWindowWidthOf(context) > 0 ? scale.px(420) : 0));
+    // Wide enough for a form, but never wider than the window leaves.
+    card()->setMinimumWidth(std::min(scale.px(420), std::max(0, context->window()->width() - scale.px(80))));
   }
   shell_ = new FormShell(std::move(options.form));
   layout->addWidget(shell_);

@@ -86,6 +86,22 @@ TEST_F(MenuTest, ToggleTwiceWhileOpeningUsesOneLayer) {
   EXPECT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 0);
 }
 
+TEST_F(MenuTest, OpenedAgainWhileClosingItComesBackAfterTheRunBack) {
+  Menu* menu = make();
+  controller.open();
+  run(200ms);
+  controller.close();
+  run(50ms);
+  controller.open();
+  run(200ms);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The controller says open, so the menu shows rather than hiding while open.
+  ASSERT_NE(menu->card(), nullptr);
+  run(200ms);
+  EXPECT_TRUE(menu->card()->isVisible());
+  EXPECT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 1);
+}
+
 TEST_F(MenuTest, ClickInsideTheCardReachesItsControlsAndKeepsItOpen) {
   Menu* menu = make();
   controller.open();
