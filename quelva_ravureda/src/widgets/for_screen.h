@@ -2,6 +2,9 @@
 // Picks one of up to five values by a width in logical pixels, so that a
 // screen can say "2 columns on a phone-sized window, 4 on a large one" once.
 
+#include <QPointer>
+#include <QWidget>
+
 #include <cmath>
 #include <optional>
 
@@ -30,5 +33,36 @@ template <typename T>
   if (width < 1920) return first({&v.xl, &v.xxl, &v.lg, &v.md, &v.sm});
   return first({&v.xxl, &v.xl, &v.lg, &v.md, &v.sm});
 }
+
+// Shows the one of its views that forScreen picks for the current width:
+// the window's (mediaQuery) or its own, which its parent gives it
+// (layoutBuilder), chosen again whenever that width changes. The views not
+// shown stay hidden and keep what the user typed into them.
+class ForScreen final : public QWidget {
+  Q_OBJECT
+
+ public:
+  enum class WidthOf { mediaQuery, layoutBuilder };
+
+  // Takes the views; at least one must be given (std::invalid_argument).
+  ForScreen(QWidget* sm, QWidget* md, QWidget* lg, WidthOf widthOf = WidthOf::mediaQuery, QWidget* parent = nullptr);
+
+  [[nodiscard]] QWidget* current() const { return current_; }
+  // Picks again for the width in logical pixels now.
+  void choose();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* sm_;
+  QWidget* md_;
+  QWidget* lg_;
+  WidthOf widthOf_;
+  QWidget* current_ = nullptr;
+  QPointer<QWidget> watchedWindow_;
+};
 
 }  // namespace ravureda

@@ -147,6 +147,26 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawLine(QPointF(12, 14.5), QPointF(12, 16.5));
       break;
     }
+    case LineIcon::qrCode: {
+      for (const QPointF corner : {QPointF(3.5, 3.5), QPointF(14.5, 3.5), QPointF(3.5, 14.5)}) {
+        painter.drawRect(QRectF(corner, QSizeF(6, 6)));
+      }
+      painter.drawLine(QPointF(14.5, 14.5), QPointF(14.5, 16));
+      painter.drawLine(QPointF(18, 14.5), QPointF(20.5, 14.5));
+      painter.drawLine(QPointF(17.5, 18), QPointF(17.5, 20.5));
+      painter.drawLine(QPointF(20.5, 18), QPointF(20.5, 20.5));
+      break;
+    }
+    case LineIcon::copy:
+      painter.drawRoundedRect(QRectF(8.5, 8.5, 12, 12), 2, 2);
+      painter.drawPolyline(QPolygonF{QPointF(15.5, 5.5), QPointF(15.5, 3.5), QPointF(3.5, 3.5), QPointF(3.5, 15.5),
+                                     QPointF(5.5, 15.5)});
+      break;
+    case LineIcon::upload:
+      painter.drawLine(QPointF(12, 16), QPointF(12, 4));
+      painter.drawPolyline(QPolygonF{QPointF(7, 9), QPointF(12, 4), QPointF(17, 9)});
+      painter.drawPolyline(QPolygonF{QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)});
+      break;
   }
   painter.restore();
 }

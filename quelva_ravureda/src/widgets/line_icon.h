@@ -29,6 +29,9 @@ enum class LineIcon {
   download,      // an arrow down onto a tray
   systemUpdate,  // an arrow down inside a circling arrow
   lock,          // a padlock
+  qrCode,        // three finder squares and a few modules
+  copy,          // two overlapping sheets
+  upload,        // an arrow up out of a tray
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

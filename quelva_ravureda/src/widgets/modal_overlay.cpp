@@ -12,18 +12,19 @@
 namespace ravureda {
 
 ModalOverlay::ModalOverlay(QWidget* context, bool dismissOnTapOutside)
-    : QWidget(overlayLayerOf(context)), card_(new QFrame(this)), dismissOnTapOutside_(dismissOnTapOutside) {
+    : QWidget(overlayLayerOf(context)),
+      card_(new QFrame(this)),
+      grid_(new QGridLayout(this)),
+      dismissOnTapOutside_(dismissOnTapOutside) {
   setObjectName(QStringLiteral("modalOverlay"));
   setAttribute(Qt::WA_NoMousePropagation);
   setFocusPolicy(Qt::StrongFocus);
   card_->setObjectName(QStringLiteral("modalCard"));
   card_->setAttribute(Qt::WA_TranslucentBackground);
   card_->setFrameShape(QFrame::NoFrame);
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(card_, 0, 0, Qt::AlignCenter);
-  UiScale::instance().bind(this, [this, grid] {
-    const int edge = UiScale::instance().px(40);
-    grid->setContentsMargins(edge, edge, edge, edge);
+  grid_->addWidget(card_, 0, 0, Qt::AlignCenter);
+  UiScale::instance().bind(this, [this] {
+    applyPlacement();
     card_->setStyleSheet(QStringLiteral("QFrame#modalCard { border-radius: %1px; }").arg(UiScale::instance().px(19)));
   });
   parentWidget()->installEventFilter(this);
@@ -33,11 +34,40 @@ ModalOverlay::ModalOverlay(QWidget* context, bool dismissOnTapOutside)
   setFocus();
 }
 
+void ModalOverlay::setPlacement(Placement placement) {
+  placement_ = placement;
+  applyPlacement();
+}
+
+void ModalOverlay::applyPlacement() {
+  // Qt mirrors left and right of layout alignments in right-to-left text.
+  static constexpr Qt::Alignment kAlignments[] = {Qt::AlignCenter, Qt::AlignRight, Qt::AlignBottom, {}};
+  grid_->setAlignment(card_, kAlignments[static_cast<int>(placement_)]);
+  const int edge = placement_ == Placement::centre ? UiScale::instance().px(40) : 0;
+  grid_->setContentsMargins(edge, edge, edge, edge);
+}
+
+void ModalOverlay::setBarrierColor(const QColor& color) {
+  barrier_ = color;
+  update();
+}
+
+void ModalOverlay::setPaintsCardSurface(bool paints) {
+  paintsCardSurface_ = paints;
+  update();
+}
+
 void ModalOverlay::cover() { setGeometry(parentWidget()->rect()); }
 
 bool ModalOverlay::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) cover();
   return QWidget::eventFilter(watched, event);
+}
+
+void ModalOverlay::dismissWith(QVariant result) {
+  if (closed_) return;
+  result_ = std::move(result);
+  dismiss();
 }
 
 void ModalOverlay::dismiss() {
@@ -51,7 +81,8 @@ void ModalOverlay::dismiss() {
 
 void ModalOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(0, 0, 0, 138));
+  painter.fillRect(rect(), barrier_);
+  if (!paintsCardSurface_) return;
   // The card's own rounded surface, behind its children.
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);

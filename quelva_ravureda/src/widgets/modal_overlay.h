@@ -5,8 +5,14 @@
 // it. Being a child widget rather than a second window, it can be shown,
 // driven and grabbed offscreen.
 
+#include <QColor>
 #include <QFrame>
+#include <QVariant>
 #include <QWidget>
+
+#include <optional>
+
+class QGridLayout;
 
 namespace ravureda {
 
@@ -22,8 +28,24 @@ class ModalOverlay : public QWidget {
   [[nodiscard]] bool isClosed() const { return closed_; }
 
   // Closes once: hides, emits closed() and deletes itself later. Later calls
-  // do nothing.
+  // do nothing. dismissWith keeps it as the overlay's result.
   void dismiss();
+  void dismissWith(QVariant result);
+  // The value it closed with; none while open or when dismissed without one.
+  [[nodiscard]] const std::optional<QVariant>& result() const { return result_; }
+
+  // Where the card sits: in the centre at its own size, along the trailing
+  // edge at full height (the right edge, the left one in right-to-left
+  // text), along the bottom at full width, or over the whole layer.
+  enum class Placement { centre, trailingEdge, bottom, fill };
+  void setPlacement(Placement placement);
+  [[nodiscard]] Placement placement() const { return placement_; }
+  // Black at 54 % unless told.
+  void setBarrierColor(const QColor& color);
+  void setDismissOnTapOutside(bool dismiss) { dismissOnTapOutside_ = dismiss; }
+  // Whether the overlay paints the card's rounded surface (on by default);
+  // bodies that draw their own card turn it off.
+  void setPaintsCardSurface(bool paints);
 
  signals:
   void closed();
@@ -37,9 +59,16 @@ class ModalOverlay : public QWidget {
  private:
   void cover();
 
+  void applyPlacement();
+
   QFrame* card_;
+  QGridLayout* grid_;
   bool dismissOnTapOutside_;
   bool closed_ = false;
+  bool paintsCardSurface_ = true;
+  Placement placement_ = Placement::centre;
+  QColor barrier_{0, 0, 0, 138};
+  std::optional<QVariant> result_;
 };
 
 }  // namespace ravureda

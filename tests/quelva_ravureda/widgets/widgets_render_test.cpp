@@ -9,6 +9,7 @@
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 #include "tests/support/screenshots.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,27 +30,9 @@ using namespace SnackbarContextX;
 class WidgetsRenderTest : public ::testing::TestWithParam<AppLocale> {
  protected:
   void SetUp() override {
-    test_support::runTask(LocaleSettings::instance().setLocale(GetParam()));
-    applyLocaleToApplication(GetParam());
-    controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
-    SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setThemeSource([this] { return controller.current(); });
-    window.resize(560, 420);
-    window.setAutoFillBackground(true);
     auto* page = new QVBoxLayout(&window);
     page->addWidget(new QLabel(GetParam() == AppLocale::ar ? QStringLiteral("الطلبات") : QStringLiteral("Orders")));
     page->addStretch(1);
-    window.show();
-  }
-  void TearDown() override {
-    SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setThemeSource({});
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
-    applyLocaleToApplication(AppLocale::ar);
-    QApplication::setLayoutDirection(Qt::LeftToRight);
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
   }
   [[nodiscard]] QString name(const char* what) const {
     return QString::fromLatin1(what) + (GetParam() == AppLocale::ar ? QStringLiteral("_ar") : QStringLiteral("_en"));
@@ -62,9 +45,9 @@ class WidgetsRenderTest : public ::testing::TestWithParam<AppLocale> {
   }
 
   timing::TestClock clock;
-  UiScale scale;
-  ThemeController controller{scale};
-  QWidget window;
+  common_views_test::CommonViewsWindow screen{GetParam(), {560, 420}};
+  QWidget& window = screen.window;
+  const ThemeController& controller = screen.controller();
 };
 
 TEST_P(WidgetsRenderTest, SnackBarsSitAtTheBottomCentreWithTheIconAtTheStartingSide) {

@@ -1,0 +1,331 @@
+#include "quelva_ravureda/src/widgets/effects.h"
+
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QGraphicsEffect>
+#include <QImage>
+#include <QPaintEvent>
+#include <QConicalGradient>
+#include <QEasingCurve>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ravureda {
+namespace {
+
+constexpr int kSuperellipseSegments = 12;
+// 2 / 2.5: the power that turns a circle's quarter into a superellipse's.
+constexpr double kSuperellipsePower = 0.8;
+
+double superellipsePow(double value) { return std::pow(std::clamp(value, 0.0, 1.0), kSuperellipsePower); }
+
+// Paints the source through the dark-mode matrix.
+class DarkModeColorEffect final : public QGraphicsEffect {
+ public:
+  using QGraphicsEffect::QGraphicsEffect;
+
+ protected:
+  void draw(QPainter* painter) override {
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (source.isNull()) return;
+    const QImage recoloured =
+        applyColorMatrix(darkModeColorMatrix(), source.toImage().convertToFormat(QImage::Format_ARGB32));
+    const QTransform saved = painter->worldTransform();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(offset, recoloured);
+    painter->setWorldTransform(saved);
+  }
+};
+
+constexpr std::chrono::milliseconds kTurn{4000};
+constexpr std::chrono::milliseconds kFrame{16};
+constexpr std::chrono::milliseconds kPaletteChange{3000};
+constexpr std::chrono::milliseconds kPaletteFade{800};
+
+// The accent palette of the interface.
+const QColor kBlueAccent(0x44, 0x8A, 0xFF), kPurpleAccent(0xE0, 0x40, 0xFB), kTealAccent(0x64, 0xFF, 0xDA),
+    kRedAccent(0xFF, 0x52, 0x52), kOrangeAccent(0xFF, 0xAB, 0x40), kYellowAccent(0xFF, 0xFF, 0x00),
+    kGreenAccent(0x69, 0xF0, 0xAE), kCyanAccent(0x18, 0xFF, 0xFF), kIndigoAccent(0x53, 0x6D, 0xFE),
+    kPinkAccent(0xFF, 0x40, 0x81), kLimeAccent(0xEE, 0xFF, 0x41), kAmberAccent(0xFF, 0xD7, 0x40);
+
+double turnAngle(timing::SteadyTime start) {
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().steadyNow() - start);
+  return double(elapsed.count() % kTurn.count()) / double(kTurn.count()) * 2 * std::numbers::pi;
+}
+
+QConicalGradient turningGradient(const QPointF& centre, double angle, const GradientPalette& colors) {
+  // Qt's conical gradient runs counter-clockwise in degrees; ours turns clockwise.
+  QConicalGradient gradient(centre, -angle * 180 / std::numbers::pi);
+  for (size_t i = 0; i < colors.size(); ++i) gradient.setColorAt(1.0 - double(i) / (colors.size() - 1), colors[i]);
+  return gradient;
+}
+
+}  // namespace
+
+const std::array<GradientPalette, 4>& niceMaskPalettes() {
+  static const std::array<GradientPalette, 4> palettes{{
+      {kBlueAccent, kPurpleAccent, kTealAccent, kBlueAccent},
+      {kRedAccent, kOrangeAccent, kYellowAccent, kRedAccent},
+      {kGreenAccent, kCyanAccent, kIndigoAccent, kGreenAccent},
+      {kPinkAccent, kLimeAccent, kAmberAccent, kPinkAccent},
+  }};
+  return palettes;
+}
+
+int nextPaletteIndex(const GradientPalette& current, const std::function<int(int count)>& pick) {
+  const auto& palettes = niceMaskPalettes();
+  int index = pick(int(palettes.size()));
+  while (palettes[size_t(index)] == current && palettes.size() > 1) index = pick(int(palettes.size()));
+  return index;
+}
+
+GradientPalette lerpPalette(const GradientPalette& from, const GradientPalette& to, double t) {
+  GradientPalette result;
+  const auto mix = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+  for (size_t i = 0; i < from.size(); ++i)
+    result[i] = QColor(mix(from[i].red(), to[i].red()), mix(from[i].green(), to[i].green()),
+                       mix(from[i].blue(), to[i].blue()), mix(from[i].alpha(), to[i].alpha()));
+  return result;
+}
+
+NiceContainer::NiceContainer(QWidget* child, double rim, QWidget* parent) : QWidget(parent), rim_(rim) {
+  setObjectName(QStringLiteral("niceContainer"));
+  auto* layout = new QVBoxLayout(this);
+  const int inset = UiScale::instance().px(rim);
+  layout->setContentsMargins(inset, inset, inset, inset);
+  if (child != nullptr) layout->addWidget(child);
+}
+
+void NiceContainer::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (start_ == timing::SteadyTime{}) start_ = timing::clock().steadyNow();
+  tick_ = timing::clock().repeating(kFrame, this, [this] {
+    angle_ = turnAngle(start_);
+    update();
+  });
+}
+
+void NiceContainer::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  tick_.cancel();
+}
+
+void NiceContainer::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF area(rect());
+  const GradientPalette& colors = niceMaskPalettes()[0];
+  const QConicalGradient gradient = turningGradient(area.center(), angle_, colors);
+  // The glow: the gradient 8 lower, softened by widening faint copies.
+  const double radius = scale.scaled(30);
+  for (int step = 4; step >= 1; --step) {
+    painter.setOpacity(0.6 / 4);
+    const double grow = scale.scaled(3) * step;
+    QPainterPath glow;
+    glow.addRoundedRect(area.translated(0, scale.scaled(8)).adjusted(-grow, -grow, grow, grow), radius + grow,
+                        radius + grow);
+    painter.fillPath(glow, gradient);
+  }
+  painter.setOpacity(1);
+  QPainterPath frame;
+  frame.addRoundedRect(area, radius, radius);
+  painter.fillPath(frame, gradient);
+  // The card inside the rim, in the lowest surface container colour.
+  const double rim = scale.scaled(rim_);
+  QPainterPath card;
+  const double cardRadius = scale.scaled(19 + rim_);
+  card.addRoundedRect(area.adjusted(rim, rim, -rim, -rim), cardRadius, cardRadius);
+  painter.fillPath(card, SnackBarQueue::instance().theme().colorScheme.surfaceContainerLowest);
+}
+
+NiceMask::NiceMask(QWidget* child, QWidget* parent)
+    : QWidget(parent), child_(child), current_(niceMaskPalettes()[0]), next_(niceMaskPalettes()[0]) {
+  setObjectName(QStringLiteral("niceMask"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  // The child is painted here, through the gradient, and never by itself.
+  child_->setParent(this);
+  child_->hide();
+  layout->addWidget(child_);
+}
+
+void NiceMask::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  setMinimumSize(child_->sizeHint());
+  if (start_ == timing::SteadyTime{}) start_ = timing::clock().steadyNow();
+  tick_ = timing::clock().repeating(kFrame, this, [this] {
+    if (transitionStart_ && timing::clock().steadyNow() - *transitionStart_ >= kPaletteFade) {
+      current_ = next_;
+      transitionStart_.reset();
+    }
+    update();
+  });
+  change_ = timing::clock().repeating(kPaletteChange, this, [this] { changePalette(); });
+}
+
+void NiceMask::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  tick_.cancel();
+  change_.cancel();
+}
+
+void NiceMask::changePalette() {
+  const int index = nextPaletteIndex(current_, [](int count) { return int(QRandomGenerator::global()->bounded(count)); });
+  next_ = niceMaskPalettes()[size_t(index)];
+  transitionStart_ = timing::clock().steadyNow();
+}
+
+void NiceMask::paintEvent(QPaintEvent*) {
+  GradientPalette drawn = current_;
+  if (transitionStart_) {
+    const auto elapsed = timing::clock().steadyNow() - *transitionStart_;
+    const double t = std::clamp(double(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()) /
+                                    double(kPaletteFade.count()),
+                                0.0, 1.0);
+    drawn = lerpPalette(current_, next_, QEasingCurve(QEasingCurve::InOutCubic).valueForProgress(t));
+  }
+  const qreal ratio = devicePixelRatioF();
+  QImage shape(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+  shape.setDevicePixelRatio(ratio);
+  shape.fill(Qt::transparent);
+  child_->resize(size());
+  child_->render(&shape, QPoint(), QRegion(), QWidget::DrawChildren);
+  {
+    QPainter tint(&shape);
+    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    const QPointF centre = QRectF(rect()).center() + QPointF(width() / 10.0, height() / 10.0);
+    tint.fillRect(rect(), turningGradient(centre, turnAngle(start_), drawn));
+  }
+  QPainter painter(this);
+  painter.drawImage(0, 0, shape);
+}
+
+QPainterPath superellipsePath(const QSizeF& size, double radius, double stroke) {
+  const double w = size.width();
+  const double h = size.height();
+  const double e = stroke / 2;
+  const double largest = std::min((w - stroke) / 2, (h - stroke) / 2);
+  const double r = std::max(0.0, std::min(radius - e, largest));
+  const double quarter = std::numbers::pi / 2;
+
+  QPainterPath path;
+  path.moveTo(e + r, e);
+  path.lineTo(w - e - r, e);
+  for (int i = 1; i <= kSuperellipseSegments; ++i) {
+    const double t = (1.0 - double(i) / kSuperellipseSegments) * quarter;
+    path.lineTo(w - e - r + superellipsePow(std::cos(t)) * r, e + r - superellipsePow(std::sin(t)) * r);
+  }
+  path.lineTo(w - e, h - e - r);
+  for (int i = 1; i <= kSuperellipseSegments; ++i) {
+    const double t = (double(i) / kSuperellipseSegments) * quarter;
+    path.lineTo(w - e - r + superellipsePow(std::cos(t)) * r, h - e - r + superellipsePow(std::sin(t)) * r);
+  }
+  path.lineTo(e + r, h - e);
+  for (int i = 1; i <= kSuperellipseSegments; ++i) {
+    const double t = (1.0 - double(i) / kSuperellipseSegments) * quarter;
+    path.lineTo(e + r - superellipsePow(std::cos(t)) * r, h - e - r + superellipsePow(std::sin(t)) * r);
+  }
+  path.lineTo(e, e + r);
+  for (int i = 1; i <= kSuperellipseSegments; ++i) {
+    const double t = (double(i) / kSuperellipseSegments) * quarter;
+    path.lineTo(e + r - superellipsePow(std::cos(t)) * r, e + r - superellipsePow(std::sin(t)) * r);
+  }
+  path.closeSubpath();
+  return path;
+}
+
+QList<DashSpan> dashWalk(double length, double dash, double gap) {
+  QList<DashSpan> spans;
+  if (dash <= 0 || length <= 0) return spans;
+  for (double start = 0; start < length; start += dash + std::max(0.0, gap))
+    spans.append({start, std::min(start + dash, length)});
+  return spans;
+}
+
+QPainterPath dashedPath(const QPainterPath& path, double dash, double gap) {
+  QPainterPath dashes;
+  const double length = path.length();
+  if (length <= 0) return dashes;
+  // Points every half unit along a dash are close enough for a stroke of 1.5
+  // or more; Qt offers no sub-path cut of its own.
+  constexpr double kStep = 0.5;
+  for (const DashSpan& span : dashWalk(length, dash, gap)) {
+    dashes.moveTo(path.pointAtPercent(path.percentAtLength(span.start)));
+    for (double at = span.start + kStep; at < span.end; at += kStep)
+      dashes.lineTo(path.pointAtPercent(path.percentAtLength(at)));
+    dashes.lineTo(path.pointAtPercent(path.percentAtLength(span.end)));
+  }
+  return dashes;
+}
+
+const ColorMatrix& darkModeColorMatrix() {
+  static const ColorMatrix matrix{{
+      {1, -1, -1, 0, 255},
+      {-1, 1, -1, 0, 255},
+      {-1, -1, 1, 0, 255},
+      {0, 0, 0, 1, 0},
+  }};
+  return matrix;
+}
+
+QColor applyColorMatrix(const ColorMatrix& m, const QColor& color) {
+  const std::array<double, 4> in{double(color.red()), double(color.green()), double(color.blue()),
+                                 double(color.alpha())};
+  std::array<int, 4> out{};
+  for (size_t row = 0; row < 4; ++row) {
+    double value = m[row][4];
+    for (size_t column = 0; column < 4; ++column) value += m[row][column] * in[column];
+    out[row] = int(std::lround(std::clamp(value, 0.0, 255.0)));
+  }
+  return QColor(out[0], out[1], out[2], out[3]);
+}
+
+QImage applyColorMatrix(const ColorMatrix& matrix, const QImage& image) {
+  QImage result = image.convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < result.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+    for (int x = 0; x < result.width(); ++x)
+      line[x] = applyColorMatrix(matrix, QColor::fromRgba(line[x])).rgba();
+  }
+  return result;
+}
+
+DashedBorder::DashedBorder(QWidget* child, double radius, const QColor& color, double stroke, QWidget* parent)
+    : QWidget(parent), radius_(radius), color_(color), stroke_(stroke) {
+  setObjectName(QStringLiteral("dashedBorder"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (child != nullptr) layout->addWidget(child);
+}
+
+void DashedBorder::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPen pen(color_, scale.scaled(stroke_));
+  pen.setCapStyle(Qt::RoundCap);
+  pen.setJoinStyle(Qt::RoundJoin);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  const QPainterPath outline = superellipsePath(QSizeF(size()), scale.scaled(radius_), scale.scaled(stroke_));
+  painter.drawPath(dashedPath(outline, scale.scaled(kDash), scale.scaled(kGap)));
+}
+
+QWidget* withDarkModeFilter(QWidget* view, bool dark) {
+  if (view == nullptr) return view;
+  if (dark)
+    view->setGraphicsEffect(new DarkModeColorEffect(view));
+  else
+    view->setGraphicsEffect(nullptr);
+  return view;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,344 @@
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+using quelva::QuelvaValidationException;
+using quelva::QuelvaViolation;
+
+const Translations& formTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QFrame* formDivider() {
+  auto* line = new QFrame;
+  line->setFrameShape(QFrame::HLine);
+  line->setObjectName(QStringLiteral("formDivider"));
+  return line;
+}
+
+QLabel* formTitle(const QString& title) {
+  auto* label = new QLabel(title);
+  label->setObjectName(QStringLiteral("formTitle"));
+  label->setTextFormat(Qt::PlainText);
+  TextStyle style = SnackBarQueue::instance().theme().textTheme.titleMedium;
+  style.weight = 600;
+  style.size = 15;
+  label->setFont(UiScale::instance().font(style));
+  return label;
+}
+
+// A scroll area as tall as its content allows: the dialog grows with an
+// error alert or field messages up to its own limit, and scrolls beyond it.
+class FormScrollArea final : public QScrollArea {
+ public:
+  FormScrollArea() {
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  }
+  void setBody(QWidget* body) {
+    setWidget(body);
+    body->installEventFilter(this);
+  }
+  [[nodiscard]] QSize sizeHint() const override {
+    if (widget() == nullptr) return QScrollArea::sizeHint();
+    const QSize content = widget()->sizeHint();
+    // One pixel more than the content, so a body that fits shows no scroll bar.
+    return {content.width() + verticalScrollBar()->sizeHint().width(), content.height() + 1};
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
+  }
+};
+
+}  // namespace
+
+bool FormKey::validate() {
+  bool valid = true;
+  for (const auto& check : checks_) valid = check() && valid;
+  return valid;
+}
+
+void FormKey::setError(std::optional<QuelvaValidationException> error) {
+  error_ = std::move(error);
+  emit errorChanged();
+}
+
+FormTextField::FormTextField(FormKey& key, const QString& label, QString field, Validator validator, QWidget* parent)
+    : QWidget(parent),
+      key_(key),
+      field_(std::move(field)),
+      validator_(std::move(validator)),
+      edit_(new QLineEdit),
+      message_(new QLabel) {
+  setObjectName(QStringLiteral("formField_") + field_);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* caption = new QLabel(label);
+  caption->setTextFormat(Qt::PlainText);
+  column->addWidget(caption);
+  edit_->setObjectName(QStringLiteral("formFieldEdit"));
+  column->addWidget(edit_);
+  message_->setObjectName(QStringLiteral("formFieldMessage"));
+  message_->setWordWrap(true);
+  message_->setTextFormat(Qt::PlainText);
+  setThemeRole(message_, ThemeRole::fieldErrorText);
+  message_->setStyleSheet(
+      QStringLiteral("color: %1;").arg(cssColor(SnackBarQueue::instance().theme().colorScheme.error)));
+  message_->hide();
+  column->addWidget(message_);
+  key_.addValidator([this] {
+    ownMessage_ = validator_ ? validator_(edit_->text()) : std::nullopt;
+    showMessage(ownMessage_);
+    return !ownMessage_.has_value();
+  });
+  connect(&key_, &FormKey::errorChanged, this, [this] {
+    if (ownMessage_) return;
+    showMessage(key_.error() ? key_.error()->getFieldMessage(field_) : std::nullopt);
+  });
+}
+
+QString FormTextField::message() const { return message_->isHidden() ? QString() : message_->text(); }
+
+void FormTextField::showMessage(const std::optional<QString>& message) {
+  message_->setText(message.value_or(QString()));
+  message_->setVisible(message.has_value());
+}
+
+FormShell::FormShell(Options options, QWidget* parent)
+    : QWidget(parent), options_(std::move(options)), key_(new FormKey(this)) {
+  setObjectName(QStringLiteral("formShell"));
+  const Theme theme = SnackBarQueue::instance().theme();
+  const UiScale& scale = UiScale::instance();
+  const Translations& texts = formTexts();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  if (options_.showHeader && !options_.title.isEmpty()) {
+    auto* header = new QWidget;
+    header->setObjectName(QStringLiteral("formHeader"));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(scale.margins(16, 12, 8, 12));
+    row->addWidget(formTitle(options_.title), 1);
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("formCloseButton"));
+    setThemeRole(close, ThemeRole::iconButton);
+    close->setToolTip(texts.app().general().cancel());
+    close->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, scale.px(20)));
+    connect(close, &QToolButton::clicked, this, &FormShell::cancelled);
+    row->addWidget(close);
+    column->addWidget(header);
+    column->addWidget(formDivider());
+  }
+
+  auto* scroll = new FormScrollArea;
+  scroll->setObjectName(QStringLiteral("formScroll"));
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("formBody"));
+  auto* bodyColumn = new QVBoxLayout(body);
+  bodyColumn->setContentsMargins(scale.margins(16));
+  bodyColumn->setSpacing(scale.px(12));
+  alertSlot_ = new QVBoxLayout;
+  alertSlot_->setContentsMargins(0, 0, 0, 0);
+  bodyColumn->addLayout(alertSlot_);
+  if (options_.builder) bodyColumn->addWidget(options_.builder(*key_));
+  bodyColumn->addStretch(1);
+  scroll->setBody(body);
+  column->addWidget(scroll, 1);
+  connect(key_, &FormKey::errorChanged, this, &FormShell::showError);
+
+  column->addWidget(formDivider());
+  buttons_ = new QWidget;
+  buttons_->setObjectName(QStringLiteral("formButtons"));
+  auto* row = new QHBoxLayout(buttons_);
+  row->setContentsMargins(scale.margins(16, 12, 16, 12));
+  row->setSpacing(scale.px(8));
+  row->addStretch(1);
+  if (options_.showCancel) {
+    cancelButton_ = new QPushButton(texts.app().general().cancel());
+    cancelButton_->setObjectName(QStringLiteral("formCancelButton"));
+    setThemeRole(cancelButton_, ThemeRole::textButton);
+    connect(cancelButton_, &QPushButton::clicked, this, &FormShell::cancelled);
+    row->addWidget(cancelButton_);
+  }
+  if (options_.submitButtonBuilder) {
+    row->addWidget(options_.submitButtonBuilder([self = QPointer<FormShell>(this)] {
+      if (self) self->submit();
+    }));
+  } else {
+    submitButton_ = new QPushButton(options_.submitLabel.value_or(texts.app().general().save()));
+    submitButton_->setObjectName(QStringLiteral("formSubmitButton"));
+    setThemeRole(submitButton_, ThemeRole::filledButton);
+    const int iconSize = scale.px(16);
+    submitButton_->setIcon(lineIcon(LineIcon::check, theme.colorScheme.onPrimary, iconSize));
+    submitButton_->setIconSize(QSize(iconSize, iconSize));
+    // The busy logo takes the icon's place; the button stays pressable and
+    // the sequence ignores presses while busy.
+    busyLogo_ = new QuelvaAnimatedLogo(submitButton_);
+    busyLogo_->setFixedSize(iconSize, iconSize);
+    busyLogo_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    busyLogo_->hide();
+    connect(submitButton_, &QPushButton::clicked, this, &FormShell::submit);
+    row->addWidget(submitButton_);
+  }
+  column->addWidget(buttons_);
+}
+
+void FormShell::submit() {
+  if (!key_->validate()) return;
+  if (status_ == FutureStatus::inProgress) return;
+  if (options_.clearErrorOnStart) key_->setError(std::nullopt);
+  setStatus(FutureStatus::inProgress);
+  // Runs on by itself; it checks that the shell still exists after the await.
+  runSubmit(QPointer<FormShell>(this), options_.onSubmit);
+}
+
+QCoro::Task<void> FormShell::runSubmit(QPointer<FormShell> self, Submit onSubmit) {
+  std::optional<QuelvaValidationException> failure;
+  QVariant value;
+  try {
+    QCoro::Task<QVariant> running = onSubmit();
+    value = co_await std::move(running);
+  } catch (const QuelvaValidationException& error) {
+    failure = error;
+  } catch (...) {
+    // The error itself is not shown: network failures and faults of the
+    // caller's own code read alike to the merchant.
+    failure = QuelvaValidationException(
+        QList<QuelvaViolation>{QuelvaViolation{formTexts().g().somethingWentWrong(), std::nullopt, std::nullopt}});
+  }
+  if (!self) co_return;
+  if (failure) {
+    self->key_->setError(std::move(failure));
+    self->setStatus(FutureStatus::error);
+    co_return;
+  }
+  // Stays busy: the shell is closing now, by itself or through the caller.
+  if (self->options_.closeOnSuccess) emit self->succeeded(value);
+}
+
+void FormShell::setStatus(FutureStatus status) {
+  status_ = status;
+  if (busyLogo_ == nullptr) return;
+  const bool busy = status == FutureStatus::inProgress;
+  const int iconSize = UiScale::instance().px(16);
+  submitButton_->setIcon(busy ? QIcon()
+                              : lineIcon(LineIcon::check, SnackBarQueue::instance().theme().colorScheme.onPrimary,
+                                         iconSize));
+  if (busy) {
+    const bool rtl = submitButton_->layoutDirection() == Qt::RightToLeft;
+    const int x = rtl ? submitButton_->width() - UiScale::instance().px(16) - iconSize : UiScale::instance().px(16);
+    busyLogo_->move(x, (submitButton_->height() - iconSize) / 2);
+  }
+  busyLogo_->setVisible(busy);
+}
+
+void FormShell::showError() {
+  if (alert_ != nullptr) {
+    alert_->deleteLater();
+    alert_ = nullptr;
+  }
+  if (!key_->error()) return;
+  const QColor red(0xF4, 0x43, 0x36);
+  alert_ = new AlertCard(new LineIconWidget(LineIcon::errorOutline, red, 24), red,
+                         key_->error()->messages().join(u'\n'));
+  alert_->setObjectName(QStringLiteral("formErrorAlert"));
+  alertSlot_->addWidget(alert_);
+}
+
+FormDialog::FormDialog(QWidget* context, Options options)
+    : ModalOverlay(context),
+      fullscreen_(options.fullscreenOnMobile && logicalWindowWidthOf(context) < 600) {
+  setObjectName(QStringLiteral("formDialog"));
+  const UiScale& scale = UiScale::instance();
+  const Theme theme = SnackBarQueue::instance().theme();
+  auto* layout = new QVBoxLayout(card());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  const QString title = options.form.title;
+  if (fullscreen_) {
+    setPlacement(Placement::fill);
+    options.form.showHeader = false;
+    auto* appBar = new QWidget;
+    appBar->setObjectName(QStringLiteral("formAppBar"));
+    setThemeRole(appBar, ThemeRole::appBar);
+    auto* row = new QHBoxLayout(appBar);
+    auto* close = new QToolButton;
+    close->setObjectName(QStringLiteral("formCloseButton"));
+    setThemeRole(close, ThemeRole::iconButton);
+    close->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, scale.px(20)));
+    connect(close, &QToolButton::clicked, this, [this] { dismiss(); });
+    row->addWidget(close);
+    row->addWidget(formTitle(title), 1);
+    layout->addWidget(appBar);
+  } else {
+    card()->setMaximumSize(scale.size(500, 600));
+    // Wide enough for a form, but never wider than the window leaves.
+    card()->setMinimumWidth(std::min(scale.px(420), std::max(0, context->window()->width() - scale.px(80))));
+  }
+  shell_ = new FormShell(std::move(options.form));
+  layout->addWidget(shell_);
+  connect(shell_, &FormShell::cancelled, this, [this] { dismiss(); });
+  connect(shell_, &FormShell::succeeded, this, [this](const QVariant& value) { dismissWith(value); });
+}
+
+FormShell* embeddedForm(FormShell::Options options) { return new FormShell(std::move(options)); }
+
+bool formPanelIsDesktop(double windowWidth, double windowHeight) {
+  return windowWidth > 700 || windowWidth > windowHeight;
+}
+
+FormPanel::FormPanel(PanelRoute& route, const QString& title, std::function<QWidget*(FormKey& key)> builder,
+                     FormShell::Submit onSubmit, double width)
+    : desktop_(formPanelIsDesktop(logicalWindowWidthOf(&route), logicalWindowHeightOf(&route))) {
+  setObjectName(QStringLiteral("formPanel"));
+  FormShell::Options form;
+  form.title = title;
+  form.builder = std::move(builder);
+  form.onSubmit = std::move(onSubmit);
+  form.clearErrorOnStart = true;
+  shell_ = new FormShell(std::move(form));
+  QPointer<PanelRoute> routePointer(&route);
+  connect(shell_, &FormShell::cancelled, this, [routePointer] {
+    if (routePointer) routePointer->dismiss();
+  });
+  connect(shell_, &FormShell::succeeded, this, [routePointer] {
+    if (routePointer) routePointer->dismiss();
+  });
+  QuelvaCard::Options cardOptions;
+  cardOptions.radius = 28;
+  cardOptions.color = SnackBarQueue::instance().theme().colorScheme.surface;
+  cardOptions.clip = ClipBehavior::hardEdge;
+  auto* card = new QuelvaCard(shell_, cardOptions);
+  QWidget* frame = framePanelCard(card, desktop_, width, logicalWindowHeightOf(&route), true, [routePointer] {
+    if (routePointer) routePointer->dismiss();
+  });
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame);
+}
+
+}  // namespace ravureda

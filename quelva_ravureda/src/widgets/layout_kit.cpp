@@ -1,0 +1,314 @@
+#include "quelva_ravureda/src/widgets/layout_kit.h"
+
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ravureda {
+namespace {
+
+// Scrolling this far from an end makes its fade full.
+constexpr double kFadeDistance = 80;
+
+QWidget* emptySlot() {
+  auto* slot = new QWidget;
+  slot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  return slot;
+}
+
+}  // namespace
+
+FlexTable::FlexTable(QList<FlexTableItemConfig> columns, double spacing, QWidget* child, QWidget* parent)
+    : QWidget(parent), columns_(std::move(columns)), spacing_(spacing) {
+  setObjectName(QStringLiteral("flexTable"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (child != nullptr) layout->addWidget(child);
+}
+
+void FlexTable::setLayout(QList<FlexTableItemConfig> columns, double spacing) {
+  if (columns == columns_ && spacing == spacing_) return;
+  columns_ = std::move(columns);
+  spacing_ = spacing;
+  emit changed();
+}
+
+FlexTable* FlexTable::of(const QWidget* view) {
+  for (QWidget* widget = view ? view->parentWidget() : nullptr; widget != nullptr; widget = widget->parentWidget())
+    if (auto* table = qobject_cast<FlexTable*>(widget)) return table;
+  return nullptr;
+}
+
+FlexTableItem::FlexTableItem(QList<QWidget*> cells, QWidget* parent)
+    : QWidget(parent), cells_(std::move(cells)), row_(new QHBoxLayout(this)) {
+  setObjectName(QStringLiteral("flexTableItem"));
+  row_->setContentsMargins(0, 0, 0, 0);
+  relayout();
+}
+
+FlexTableItemConfig FlexTableItem::configOf(int cell) const {
+  const FlexTable* table = FlexTable::of(this);
+  if (table != nullptr && cell < table->columns().size()) return table->columns()[cell];
+  return FlexTableItemConfig{std::nullopt, std::nullopt, 1};
+}
+
+void FlexTableItem::relayout() {
+  FlexTable* table = FlexTable::of(this);
+  if (table != table_) {
+    if (table_) disconnect(table_, nullptr, this, nullptr);
+    table_ = table;
+    if (table_) connect(table_, &FlexTable::changed, this, &FlexTableItem::relayout);
+  }
+  while (row_->count() > 0) delete row_->takeAt(0);
+  const UiScale& scale = UiScale::instance();
+  const int gap = table_ ? scale.px(table_->spacing()) : 0;
+  for (int i = 0; i < cells_.size(); ++i) {
+    if (i > 0) row_->addSpacing(gap);
+    const FlexTableItemConfig config = configOf(i);
+    QWidget* cell = cells_[i];
+    if (config.width) cell->setFixedWidth(scale.px(*config.width));
+    if (config.height) cell->setFixedHeight(scale.px(*config.height));
+    const int flex = config.flex.value_or(0);
+    if (flex > 0) cell->setSizePolicy(QSizePolicy::Ignored, cell->sizePolicy().verticalPolicy());
+    row_->addWidget(cell, flex);
+  }
+}
+
+bool FlexTableItem::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) relayout();
+  return QWidget::event(event);
+}
+
+FlexGrid::FlexGrid(int columns, double spacing, QList<QWidget*> children, std::optional<double> rowSpacing,
+                   std::optional<double> columnSpacing, QWidget* parent)
+    : QWidget(parent) {
+  if (columns < 1) throw std::invalid_argument("FlexGrid needs at least one column");
+  setObjectName(QStringLiteral("flexGrid"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  const UiScale& scale = UiScale::instance();
+  column->setSpacing(scale.px(rowSpacing.value_or(spacing)));
+  if (children.isEmpty()) {
+    setFixedSize(0, 0);
+    return;
+  }
+  for (int start = 0; start < children.size(); start += columns) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(scale.px(columnSpacing.value_or(spacing)));
+    for (int i = start; i < start + columns; ++i) {
+      QWidget* slot = i < children.size() ? children[i] : emptySlot();
+      slot->setSizePolicy(QSizePolicy::Ignored, slot->sizePolicy().verticalPolicy());
+      row->addWidget(slot, 1, Qt::AlignTop);
+    }
+    column->addLayout(row);
+    ++rows_;
+  }
+}
+
+DisabledBox::DisabledBox(bool enabled, QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
+  setObjectName(QStringLiteral("disabledBox"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (child_ != nullptr) layout->addWidget(child_);
+  setBoxEnabled(enabled);
+}
+
+void DisabledBox::setBoxEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (child_ == nullptr) return;
+  // The dimmed form exists only while disabled, so a switch shows at once.
+  if (enabled) {
+    child_->setGraphicsEffect(nullptr);
+  } else {
+    auto* dim = new QGraphicsOpacityEffect(child_);
+    dim->setOpacity(0.2);
+    child_->setGraphicsEffect(dim);
+  }
+  child_->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
+  child_->setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+  child_->setEnabled(enabled);
+}
+
+LoadingBox::LoadingBox(QWidget* child, bool loading, QWidget* parent)
+    : QWidget(parent), box_(new DisabledBox(!loading, child)), spinner_(new QuelvaAnimatedLogo(this)) {
+  setObjectName(QStringLiteral("loadingBox"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(box_);
+  spinner_->setObjectName(QStringLiteral("loadingBoxSpinner"));
+  spinner_->setFixedSize(UiScale::instance().size(24, 24));
+  setLoading(loading);
+}
+
+void LoadingBox::setLoading(bool loading) {
+  loading_ = loading;
+  box_->setBoxEnabled(!loading);
+  spinner_->setVisible(loading);
+  if (loading) spinner_->raise();
+}
+
+void LoadingBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
+}
+
+TextPlaceholder::TextPlaceholder(QWidget* parent) : QWidget(parent) { setObjectName(QStringLiteral("textPlaceholder")); }
+
+QSize TextPlaceholder::sizeHint() const { return UiScale::instance().size(90, 18); }
+
+void TextPlaceholder::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  barWidth_ = 90 * (QRandomGenerator::global()->generateDouble() * 0.5 + 0.5);
+}
+
+void TextPlaceholder::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x9E, 0x9E, 0x9E, 51));
+  const double barHeight = scale.scaled(14);
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const double barWidth = scale.scaled(barWidth_);
+  const QRectF bar(rtl ? width() - barWidth : 0, (height() - barHeight) / 2, barWidth, barHeight);
+  painter.drawRoundedRect(bar, scale.scaled(8), scale.scaled(8));
+}
+
+ScrollFades scrollFades(double position, double maxExtent) {
+  if (maxExtent <= 0) return {0, 0};
+  return {std::clamp(position / kFadeDistance, 0.0, 1.0), std::clamp((maxExtent - position) / kFadeDistance, 0.0, 1.0)};
+}
+
+std::array<int, 3> scrollFadeAlphas(double intensity) {
+  return {0, int(intensity * 100), int(intensity * 255)};
+}
+
+ScrollGradientOverlay::ScrollGradientOverlay(QAbstractScrollArea* area, double intensity, QWidget* parent)
+    : QWidget(parent ? parent : area->parentWidget()), area_(area), intensity_(intensity) {
+  setObjectName(QStringLiteral("scrollGradientOverlay"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  area->installEventFilter(this);
+  connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ScrollGradientOverlay::measure);
+  connect(area->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollGradientOverlay::measure);
+  setGeometry(area->geometry());
+  raise();
+  measure();
+}
+
+void ScrollGradientOverlay::measure() {
+  if (!area_) return;
+  const QScrollBar* bar = area_->verticalScrollBar();
+  const ScrollFades next = scrollFades(bar->value() - bar->minimum(), bar->maximum() - bar->minimum());
+  if (next == fades_) return;
+  fades_ = next;
+  update();
+}
+
+bool ScrollGradientOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == area_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+    setGeometry(area_->geometry());
+    measure();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ScrollGradientOverlay::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  const QColor page = SnackBarQueue::instance().theme().scaffoldBackgroundColor;
+  const auto alphas = scrollFadeAlphas(intensity_);
+  QPainter painter(this);
+  const auto strip = [&](const QRectF& rect, bool opaqueAtTop, double opacity) {
+    if (opacity <= 0) return;
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(opaqueAtTop ? 1 : 0, withAlpha(page, alphas[0]));
+    gradient.setColorAt(0.5, withAlpha(page, alphas[1]));
+    gradient.setColorAt(opaqueAtTop ? 0 : 1, withAlpha(page, alphas[2]));
+    painter.setOpacity(opacity);
+    painter.fillRect(rect, gradient);
+  };
+  strip(QRectF(0, 0, width(), scale.scaled(100)), true, fades_.top);
+  strip(QRectF(0, height() - scale.scaled(200), width(), scale.scaled(200)), false, fades_.bottom);
+}
+
+ScrollableArea::ScrollableArea(QWidget* child, Qt::Orientation axis, QWidget* parent)
+    : QScrollArea(parent), axis_(axis), backward_(new QToolButton(this)), forward_(new QToolButton(this)) {
+  setObjectName(QStringLiteral("scrollableArea"));
+  setWidget(child);
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const Theme theme = SnackBarQueue::instance().theme();
+  for (auto [button, step] : {std::pair{backward_, -1}, std::pair{forward_, 1}}) {
+    button->setObjectName(step < 0 ? QStringLiteral("scrollBackward") : QStringLiteral("scrollForward"));
+    setThemeRole(button, ThemeRole::iconButton);
+    // Arrows that point the way they scroll, mirrored with the text.
+    const bool horizontal = axis_ == Qt::Horizontal;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    Qt::ArrowType arrow = horizontal ? ((step > 0) != rtl ? Qt::RightArrow : Qt::LeftArrow)
+                                     : (step > 0 ? Qt::DownArrow : Qt::UpArrow);
+    button->setArrowType(arrow);
+    button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: %2px; }")
+                              .arg(cssColor(theme.cardColor))
+                              .arg(UiScale::instance().px(16)));
+    button->setFixedSize(UiScale::instance().size(32, 32));
+    connect(button, &QToolButton::clicked, this, [this, step = step] {
+      const int visible = axis_ == Qt::Horizontal ? viewport()->width() : viewport()->height();
+      bar()->setValue(bar()->value() + step * visible / 2);
+    });
+  }
+  connect(bar(), &QScrollBar::valueChanged, this, &ScrollableArea::refresh);
+  connect(bar(), &QScrollBar::rangeChanged, this, &ScrollableArea::refresh);
+  refresh();
+}
+
+QScrollBar* ScrollableArea::bar() const {
+  return axis_ == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
+}
+
+void ScrollableArea::refresh() {
+  const QScrollBar* scroll = bar();
+  const bool scrollable = scroll->maximum() > scroll->minimum();
+  backward_->setVisible(scrollable && scroll->value() > scroll->minimum());
+  forward_->setVisible(scrollable && scroll->value() < scroll->maximum());
+  const int inset = UiScale::instance().px(10);
+  if (axis_ == Qt::Horizontal) {
+    // Backward sits at the start edge: the left in left-to-right text.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int y = (height() - backward_->height()) / 2;
+    const int start = inset;
+    const int end = width() - inset - forward_->width();
+    backward_->move(rtl ? end : start, y);
+    forward_->move(rtl ? start : end, y);
+  } else {
+    const int x = (width() - backward_->width()) / 2;
+    backward_->move(x, inset);
+    forward_->move(x, height() - inset - forward_->height());
+  }
+  backward_->raise();
+  forward_->raise();
+}
+
+void ScrollableArea::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  refresh();
+}
+
+}  // namespace ravureda

@@ -1,0 +1,201 @@
+#pragma once
+// The small layout elements that lists, dashboards and editors share:
+// columns shared by a table's header and rows, a grid of equal columns,
+// boxes that dim and shut out input while busy or unavailable, a bar in
+// place of text still loading, arrows over a scroll area and the fades at
+// the edges of a scrolling page. Lengths are logical pixels.
+
+#include "quelva_ravureda/src/core/flex_table_item_config.h"
+
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QAbstractScrollArea;
+class QScrollBar;
+class QToolButton;
+class QHBoxLayout;
+
+namespace ravureda {
+
+// Above a table: the column configurations and the gap between cells that
+// the rows below it read. Changing them re-lays every row.
+class FlexTable final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Takes `child` (the table's scroll view).
+  FlexTable(QList<FlexTableItemConfig> columns, double spacing, QWidget* child, QWidget* parent = nullptr);
+
+  [[nodiscard]] const QList<FlexTableItemConfig>& columns() const { return columns_; }
+  [[nodiscard]] double spacing() const { return spacing_; }
+  // Notifies only when the columns or the spacing differ.
+  void setLayout(QList<FlexTableItemConfig> columns, double spacing);
+  // The nearest table above `view`, or null.
+  [[nodiscard]] static FlexTable* of(const QWidget* view);
+
+ signals:
+  void changed();
+
+ private:
+  QList<FlexTableItemConfig> columns_;
+  double spacing_;
+};
+
+// One row: each cell in a slot of its column's configuration (flex 1 when
+// the table has none for it, flex 0 keeps the cell's own width), the
+// table's spacing between them. Outside a table every cell has flex 1 and
+// there are no gaps.
+class FlexTableItem final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Takes the cells.
+  explicit FlexTableItem(QList<QWidget*> cells, QWidget* parent = nullptr);
+
+  // Lays the row out again (the table changed or the row moved under one).
+  void relayout();
+  [[nodiscard]] FlexTableItemConfig configOf(int cell) const;
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  QList<QWidget*> cells_;
+  QHBoxLayout* row_;
+  QPointer<FlexTable> table_;
+};
+
+// The children in rows of `columns` equal columns; a short last row keeps
+// the column widths with empty slots. Nothing at all without children.
+class FlexGrid final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Takes the children; `columns` of at least 1 (std::invalid_argument).
+  FlexGrid(int columns, double spacing, QList<QWidget*> children, std::optional<double> rowSpacing = std::nullopt,
+           std::optional<double> columnSpacing = std::nullopt, QWidget* parent = nullptr);
+  [[nodiscard]] int rowCount() const { return rows_; }
+
+ private:
+  int rows_ = 0;
+};
+
+// The child unchanged when enabled; otherwise at 20 % and shut out from input.
+class DisabledBox final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Takes `child`.
+  DisabledBox(bool enabled, QWidget* child, QWidget* parent = nullptr);
+  void setBoxEnabled(bool enabled);
+  [[nodiscard]] bool isBoxEnabled() const { return enabled_; }
+
+ private:
+  QWidget* child_;
+  bool enabled_ = true;
+};
+
+// A DisabledBox that, while loading, also shows a small spinner over it.
+class LoadingBox final : public QWidget {
+  Q_OBJECT
+
+ public:
+  LoadingBox(QWidget* child, bool loading, QWidget* parent = nullptr);
+  void setLoading(bool loading);
+  [[nodiscard]] bool isLoading() const { return loading_; }
+  [[nodiscard]] DisabledBox* box() const { return box_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  DisabledBox* box_;
+  QWidget* spinner_;
+  bool loading_ = false;
+};
+
+// A grey bar 14 high in place of a text still loading, of a fresh random
+// width from 45 to 90 on each showing.
+class TextPlaceholder final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TextPlaceholder(QWidget* parent = nullptr);
+  [[nodiscard]] double barWidth() const { return barWidth_; }
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  double barWidth_ = 90;
+};
+
+// The fades at the two ends of a page scrolled to `position` of `maxExtent`:
+// top p / 80 and bottom (m - p) / 80, each limited to 0 .. 1; none when the
+// page cannot scroll.
+struct ScrollFades {
+  double top;
+  double bottom;
+  friend bool operator==(const ScrollFades&, const ScrollFades&) = default;
+};
+[[nodiscard]] ScrollFades scrollFades(double position, double maxExtent);
+// The strips' alphas at their transparent end, middle and opaque end for an
+// intensity of 0 .. 1, truncated: 0, 80 and 204 for 0.8.
+[[nodiscard]] std::array<int, 3> scrollFadeAlphas(double intensity);
+
+// Laid over a scroll area, letting all input through: a 100-high strip at
+// the top and a 200-high strip at the bottom in the page colour, each as
+// strong as how far the page can still scroll that way.
+class ScrollGradientOverlay final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Covers `area` (its parent must be the overlay's parent or null).
+  ScrollGradientOverlay(QAbstractScrollArea* area, double intensity = 0.8, QWidget* parent = nullptr);
+  [[nodiscard]] ScrollFades fades() const { return fades_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void measure();
+
+  QPointer<QAbstractScrollArea> area_;
+  double intensity_;
+  ScrollFades fades_{1, 1};
+};
+
+// A scroll area along one axis with two round arrow buttons over its ends;
+// each shows only while the content can scroll its way and moves it by half
+// the visible length. In right-to-left text the left arrow scrolls forward.
+class ScrollableArea final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  // Takes `child`.
+  ScrollableArea(QWidget* child, Qt::Orientation axis, QWidget* parent = nullptr);
+
+  [[nodiscard]] QToolButton* backwardArrow() const { return backward_; }
+  [[nodiscard]] QToolButton* forwardArrow() const { return forward_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  [[nodiscard]] QScrollBar* bar() const;
+  void refresh();
+
+  Qt::Orientation axis_;
+  QToolButton* backward_;
+  QToolButton* forward_;
+};
+
+}  // namespace ravureda

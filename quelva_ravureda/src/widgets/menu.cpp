@@ -1,0 +1,264 @@
+#include "quelva_ravureda/src/widgets/menu.h"
+
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/overlay_layer.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ravureda {
+namespace {
+
+constexpr std::chrono::milliseconds kMenuAnimation{200};
+
+Qt::Alignment mirrored(Qt::Alignment point) {
+  Qt::Alignment result = point & Qt::AlignVertical_Mask;
+  const Qt::Alignment horizontal = point & Qt::AlignHorizontal_Mask;
+  if (horizontal == Qt::AlignLeft) return result | Qt::AlignRight;
+  if (horizontal == Qt::AlignRight) return result | Qt::AlignLeft;
+  return point;
+}
+
+}  // namespace
+
+void MenuController::open() {
+  if (open_) return;
+  open_ = true;
+  emit changed();
+}
+
+void MenuController::close() {
+  if (!open_) return;
+  open_ = false;
+  emit changed();
+}
+
+void MenuController::toggle() { open_ ? close() : open(); }
+
+MenuAttachment menuAttachment(MenuAlignment alignment, Qt::LayoutDirection direction) {
+  MenuAttachment ltr;
+  switch (alignment) {
+    case MenuAlignment::bottomLeft: ltr = {Qt::AlignBottom | Qt::AlignLeft, Qt::AlignTop | Qt::AlignLeft}; break;
+    case MenuAlignment::bottomRight: ltr = {Qt::AlignBottom | Qt::AlignRight, Qt::AlignTop | Qt::AlignRight}; break;
+    case MenuAlignment::topLeft: ltr = {Qt::AlignTop | Qt::AlignLeft, Qt::AlignBottom | Qt::AlignLeft}; break;
+    case MenuAlignment::topRight: ltr = {Qt::AlignTop | Qt::AlignRight, Qt::AlignBottom | Qt::AlignRight}; break;
+    case MenuAlignment::bottomCenter: ltr = {Qt::AlignBottom | Qt::AlignHCenter, Qt::AlignTop | Qt::AlignHCenter}; break;
+    case MenuAlignment::topCenter: ltr = {Qt::AlignTop | Qt::AlignHCenter, Qt::AlignBottom | Qt::AlignHCenter}; break;
+    case MenuAlignment::centerLeft: ltr = {Qt::AlignVCenter | Qt::AlignLeft, Qt::AlignVCenter | Qt::AlignLeft}; break;
+    case MenuAlignment::centerRight: ltr = {Qt::AlignVCenter | Qt::AlignRight, Qt::AlignVCenter | Qt::AlignRight}; break;
+    case MenuAlignment::center: ltr = {Qt::AlignCenter, Qt::AlignCenter}; break;
+  }
+  if (direction == Qt::LeftToRight) return ltr;
+  return {mirrored(ltr.anchorPoint), mirrored(ltr.cardPoint)};
+}
+
+QPoint alignmentPoint(const QRect& rect, Qt::Alignment point) {
+  int x = rect.center().x();
+  int y = rect.center().y();
+  if (point & Qt::AlignLeft) x = rect.left();
+  if (point & Qt::AlignRight) x = rect.left() + rect.width();
+  if (point & Qt::AlignTop) y = rect.top();
+  if (point & Qt::AlignBottom) y = rect.top() + rect.height();
+  return {x, y};
+}
+
+QRect menuCardGeometry(const QRect& anchor, QSize cardSize, const QSize& layerSize, MenuAlignment alignment,
+                       Qt::LayoutDirection direction) {
+  cardSize = cardSize.boundedTo(QSize(int(layerSize.width() * 0.9), int(layerSize.height() * 0.8)));
+  const MenuAttachment attachment = menuAttachment(alignment, direction);
+  const QPoint meet = alignmentPoint(anchor, attachment.anchorPoint);
+  const QPoint own = alignmentPoint(QRect(QPoint(0, 0), cardSize), attachment.cardPoint);
+  return {meet - own, cardSize};
+}
+
+// The full-layer tap area with the card above it. While animating it paints
+// a picture of the card, scaled about its attachment point and faded; the
+// card itself shows once it has fully grown.
+class Menu::Layer final : public QWidget {
+ public:
+  Layer(QWidget* overlay, Menu& menu) : QWidget(overlay), menu_(menu), card_(new QWidget(this)) {
+    setObjectName(QStringLiteral("menuLayer"));
+    setAttribute(Qt::WA_NoMousePropagation);
+    card_->setObjectName(QStringLiteral("menuCard"));
+    card_->setCursor(Qt::ArrowCursor);
+    // A press inside the card that its controls leave must not close it.
+    card_->setAttribute(Qt::WA_NoMousePropagation);
+    auto* layout = new QVBoxLayout(card_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    overlay->installEventFilter(this);
+    setGeometry(overlay->rect());
+  }
+  [[nodiscard]] QWidget* card() const { return card_; }
+
+  void place() {
+    QWidget* anchor = menu_.anchor();
+    const bool onScreen = anchor->isVisible();
+    const QRect anchorRect(anchor->mapTo(parentWidget(), QPoint(0, 0)), anchor->size());
+    card_->setGeometry(menuCardGeometry(anchorRect, card_->sizeHint(), size(), menu_.alignment_,
+                                        anchor->layoutDirection()));
+    card_->setVisible(onScreen && !animating());
+    update();
+  }
+
+  void frame() {
+    const bool moving = animating();
+    if (moving && picture_.isNull()) {
+      // The card's picture at full size, taken once per run.
+      card_->show();
+      picture_ = card_->grab();
+    }
+    card_->setVisible(!moving && menu_.anchor()->isVisible());
+    if (!moving) picture_ = QPixmap();
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!animating() || picture_.isNull()) return;
+    const double t = menu_.animation_->value();
+    const double scale = QEasingCurve(QEasingCurve::OutBack).valueForProgress(t);
+    const double opacity = easeOutCurve().valueForProgress(t);
+    const MenuAttachment attachment = menuAttachment(menu_.alignment_, menu_.anchor()->layoutDirection());
+    const QPoint origin = alignmentPoint(card_->geometry(), attachment.cardPoint);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(std::clamp(opacity, 0.0, 1.0));
+    painter.translate(origin);
+    painter.scale(std::max(0.0, scale), std::max(0.0, scale));
+    painter.translate(-origin);
+    painter.drawPixmap(card_->geometry(), picture_);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    // Outside the card: close, and keep the press from what lies below.
+    event->accept();
+    if (menu_.controller_) menu_.controller_->close();
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+      setGeometry(parentWidget()->rect());
+      place();
+    }
+    return QWidget::eventFilter(watched, event);
+  }
+
+ private:
+  [[nodiscard]] bool animating() const { return menu_.animation_->isAnimating(); }
+
+  Menu& menu_;
+  QWidget* card_;
+  QPixmap picture_;
+};
+
+Menu::Menu(QWidget* anchor, QWidget* content, MenuController* controller, MenuAlignment alignment, QWidget* parent)
+    : QWidget(parent),
+      anchor_(anchor),
+      content_(content),
+      alignment_(alignment),
+      animation_(new AnimationController(kMenuAnimation, this)) {
+  setObjectName(QStringLiteral("menu"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(anchor_);
+  content_->setParent(this);
+  content_->hide();
+  connect(animation_, &AnimationController::valueChanged, this, [this] {
+    if (layer_) layer_->frame();
+  });
+  connect(animation_, &AnimationController::finished, this, [this](AnimationController::Status status) {
+    if (status == AnimationController::Status::dismissed) removeLayer();
+    else if (layer_) layer_->frame();
+  });
+  setController(controller);
+}
+
+Menu::~Menu() {
+  watchAnchorChain(false);
+  // At once, without the closing animation.
+  if (layer_) {
+    content_->setParent(this);
+    delete layer_.data();
+  }
+}
+
+QWidget* Menu::card() const { return layer_ ? layer_->card() : nullptr; }
+
+QWidget* Menu::layer() const { return layer_.data(); }
+
+void Menu::setController(MenuController* controller) {
+  if (controller_ == controller) return;
+  if (controller_) disconnect(controller_, nullptr, this, nullptr);
+  controller_ = controller;
+  if (controller_) connect(controller_, &MenuController::changed, this, &Menu::onControllerChanged);
+  onControllerChanged();
+}
+
+void Menu::onControllerChanged() {
+  const bool open = controller_ && controller_->isOpen();
+  if (open && !layer_) showLayer();
+  else if (!open && layer_ && animation_->status() != AnimationController::Status::reverse) hideLayer();
+  // Opening again while the layer closes changes nothing on screen: the
+  // layer goes when its run back has ended.
+}
+
+void Menu::showLayer() {
+  layer_ = new Layer(overlayLayerOf(anchor_), *this);
+  layer_->card()->layout()->addWidget(content_);
+  content_->show();
+  layer_->show();
+  layer_->raise();
+  layer_->place();
+  watchAnchorChain(true);
+  animation_->setValue(0);
+  animation_->forward();
+  layer_->frame();
+}
+
+void Menu::hideLayer() {
+  animation_->reverse();
+  if (layer_) layer_->frame();
+}
+
+void Menu::removeLayer() {
+  if (!layer_) return;
+  watchAnchorChain(false);
+  content_->hide();
+  content_->setParent(this);
+  layer_->deleteLater();
+  layer_ = nullptr;
+  // Open again in the meantime: a new layer now.
+  if (controller_ && controller_->isOpen()) showLayer();
+}
+
+void Menu::watchAnchorChain(bool watch) {
+  for (const QPointer<QWidget>& widget : watched_)
+    if (widget) widget->removeEventFilter(this);
+  watched_.clear();
+  if (!watch || !layer_) return;
+  // The anchor moves when any of its ancestors below the layer moves (a scroll).
+  for (QWidget* widget = anchor_; widget != nullptr && widget != layer_->parentWidget();
+       widget = widget->parentWidget()) {
+    widget->installEventFilter(this);
+    watched_.append(widget);
+  }
+}
+
+bool Menu::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide:
+      if (layer_ && watched != layer_) layer_->place();
+      break;
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,226 @@
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+QPainterPath roundedCardPath(const QRectF& rect, double radius) {
+  QPainterPath path;
+  path.addRoundedRect(rect, radius, radius);
+  return path;
+}
+
+}  // namespace
+
+QuelvaCard::QuelvaCard(QWidget* child, Options options, QWidget* parent)
+    : QFrame(parent), options_(std::move(options)), layout_(new QVBoxLayout(this)) {
+  setObjectName(QStringLiteral("quelvaCard"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  const Theme theme = SnackBarQueue::instance().theme();
+  dark_ = theme.brightness == Brightness::dark;
+  fill_ = options_.color.value_or(theme.cardColor);
+  if (options_.blur) fill_.setAlpha(options_.backgroundAlpha);
+  border_ = options_.borderColor.value_or(withAlpha(theme.colorScheme.outline, 50));
+  layout_->setContentsMargins(0, 0, 0, 0);
+  if (child != nullptr) layout_->addWidget(child);
+  if (options_.onTap) setCursor(Qt::PointingHandCursor);
+}
+
+void QuelvaCard::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double borderWidth = scale.scaled(options_.borderWidth);
+  const QRectF outer = QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2, -borderWidth / 2, -borderWidth / 2);
+  const double radius = scale.scaled(options_.radius);
+  if (options_.blur) {
+    // What lies behind a child widget cannot be read while it paints, so the
+    // frosted glass is the translucent fill over this faint gradient.
+    QLinearGradient gradient(outer.topLeft(), outer.bottomRight());
+    const QColor tone = dark_ ? QColor(255, 255, 255) : QColor(0, 0, 0);
+    gradient.setColorAt(0, withOpacity(tone, 5));
+    gradient.setColorAt(1, withOpacity(tone, 2));
+    painter.fillPath(roundedCardPath(outer, radius), gradient);
+  }
+  // The fill sits one unit inside the outline.
+  const double inset = scale.scaled(1);
+  painter.fillPath(roundedCardPath(outer.adjusted(inset, inset, -inset, -inset), std::max(0.0, radius - inset)),
+                   fill_);
+  if (options_.borderWidth > 0) {
+    painter.setPen(QPen(border_, borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(roundedCardPath(outer, radius));
+  }
+}
+
+void QuelvaCard::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  if (options_.clip == ClipBehavior::none) {
+    clearMask();
+    return;
+  }
+  const double radius = UiScale::instance().scaled(options_.radius);
+  setMask(QRegion(roundedCardPath(QRectF(rect()), radius).toFillPolygon().toPolygon()));
+}
+
+void QuelvaCard::mouseReleaseEvent(QMouseEvent* event) {
+  if (options_.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    options_.onTap();
+    event->accept();
+    return;
+  }
+  QFrame::mouseReleaseEvent(event);
+}
+
+AlertCard::AlertCard(QWidget* icon, const QColor& color, const QString& title, QWidget* subtitle, QWidget* trailing,
+                     QWidget* parent)
+    : QFrame(parent), color_(color) {
+  setObjectName(QStringLiteral("alertCard"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  const Theme theme = SnackBarQueue::instance().theme();
+  auto* row = new QHBoxLayout(this);
+  auto* texts = new QVBoxLayout;
+  texts->setContentsMargins(0, 0, 0, 0);
+  if (!title.isEmpty()) {
+    title_ = new QLabel(title);
+    title_->setObjectName(QStringLiteral("alertCardTitle"));
+    title_->setWordWrap(true);
+    title_->setTextFormat(Qt::PlainText);
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+    texts->addWidget(title_);
+  }
+  if (subtitle != nullptr) texts->addWidget(subtitle);
+  row->addWidget(icon, 0, Qt::AlignTop);
+  row->addLayout(texts, 1);
+  if (trailing != nullptr) row->addWidget(trailing, 0, Qt::AlignVCenter);
+  UiScale::instance().bind(this, [this, row, theme] {
+    const UiScale& scale = UiScale::instance();
+    row->setContentsMargins(scale.margins(16, 12, 16, 12));
+    row->setSpacing(scale.px(16));
+    if (title_ != nullptr) title_->setFont(scale.font(theme.textTheme.labelLarge));
+  });
+}
+
+void AlertCard::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double radius = scale.scaled(12);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.setBrush(withOpacity(color_, 10));
+  painter.setPen(QPen(withOpacity(color_, 50), scale.scaled(1)));
+  painter.drawRoundedRect(box, radius, radius);
+}
+
+QuBadge::QuBadge(const QString& label, const QColor& color, QWidget* parent) : QLabel(label, parent) {
+  setObjectName(QStringLiteral("quBadge"));
+  setTextFormat(Qt::PlainText);
+  const Theme theme = SnackBarQueue::instance().theme();
+  UiScale::instance().bind(this, [this, color, theme] {
+    const UiScale& scale = UiScale::instance();
+    TextStyle style = theme.textTheme.labelSmall;
+    style.size = 10;
+    setFont(scale.font(style));
+    setStyleSheet(QStringLiteral("QLabel#quBadge { color: %1; border: %2px solid %1; border-radius: %3px;"
+                                 " padding: %4px %5px; background: transparent; }")
+                      .arg(cssColor(color))
+                      .arg(scale.px(1))
+                      .arg(scale.px(20))
+                      .arg(scale.px(1))
+                      .arg(scale.px(3)));
+  });
+}
+
+Flag::Flag(const std::optional<QString>& label, QWidget* parent) : QLabel(parent) {
+  setObjectName(QStringLiteral("flag"));
+  setTextFormat(Qt::PlainText);
+  setText(label.value_or(LocaleSettings::instance().currentTranslations().app().general().empty()));
+  const Theme theme = SnackBarQueue::instance().theme();
+  UiScale::instance().bind(this, [this, theme] {
+    const UiScale& scale = UiScale::instance();
+    TextStyle style = theme.textTheme.labelSmall;
+    style.size = 11;
+    setFont(scale.font(style));
+    setStyleSheet(QStringLiteral("QLabel#flag { color: %1; background: %2; border-radius: %3px; padding: 0 %4px; }")
+                      .arg(cssColor(theme.colorScheme.onPrimary), cssColor(theme.colorScheme.primary))
+                      .arg(scale.px(8))
+                      .arg(scale.px(8)));
+  });
+}
+
+QWidget* textOrFlag(const std::optional<QString>& text, const std::optional<QString>& flagLabel) {
+  if (text && !text->isEmpty()) {
+    auto* label = new QLabel(*text);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+  }
+  auto* holder = new QWidget;
+  auto* layout = new QHBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new Flag(flagLabel), 0, Qt::AlignLeading | Qt::AlignVCenter);
+  layout->addStretch(1);
+  return holder;
+}
+
+ButtomSheetHandler::ButtomSheetHandler(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("bottomSheetHandle"));
+  UiScale::instance().bind(this, [this] { setFixedHeight(UiScale::instance().px(24)); });
+}
+
+void ButtomSheetHandler::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0x9E, 0x9E, 0x9E));
+  const QRectF bar((width() - scale.scaled(50)) / 2, scale.scaled(10), scale.scaled(50), scale.scaled(4));
+  painter.drawRoundedRect(bar, scale.scaled(20), scale.scaled(20));
+}
+
+OfflineIndicator::OfflineIndicator(bool offline, std::function<void()> onRetry, QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("offlineIndicator"));
+  if (!offline) {
+    setFixedSize(0, 0);
+    return;
+  }
+  const Theme theme = SnackBarQueue::instance().theme();
+  const QColor foreground = theme.colorScheme.onErrorContainer;
+  auto* row = new QHBoxLayout(this);
+  auto* text = new QLabel(QStringLiteral("أنت في وضع عدم الاتصال - تستخدم البيانات المحفوظة"));
+  text->setObjectName(QStringLiteral("offlineText"));
+  text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(foreground)));
+  row->addWidget(text, 1);
+  QPushButton* retry = nullptr;
+  if (onRetry) {
+    retry = new QPushButton(QStringLiteral("إعادة المحاولة"));
+    retry->setObjectName(QStringLiteral("offlineRetry"));
+    setThemeRole(retry, ThemeRole::textButton);
+    retry->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(foreground)));
+    connect(retry, &QPushButton::clicked, this, [onRetry] { onRetry(); });
+    row->addWidget(retry);
+  }
+  setStyleSheet(QStringLiteral("QFrame#offlineIndicator { background: %1; }").arg(cssColor(theme.colorScheme.errorContainer)));
+  UiScale::instance().bind(this, [row, text, retry, theme] {
+    const UiScale& scale = UiScale::instance();
+    row->setContentsMargins(scale.margins(16, 8, 16, 8));
+    row->setSpacing(scale.px(8));
+    text->setFont(scale.font(theme.textTheme.bodySmall));
+    if (retry != nullptr) retry->setFont(scale.font(theme.textTheme.bodySmall));
+  });
+}
+
+}  // namespace ravureda

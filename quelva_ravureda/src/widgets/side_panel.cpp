@@ -1,0 +1,324 @@
+#include "quelva_ravureda/src/widgets/side_panel.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/overlay_layer.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QHBoxLayout>
+#include <cmath>
+#include <QLabel>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+constexpr double kSidePanelFrom = 500;
+// A sheet dragged down this far (logical pixels) closes.
+constexpr double kSheetCloseDrag = 80;
+constexpr std::chrono::milliseconds kPanelEntry{300};
+
+// The chip of one action: icon-less label, red tint when destructive.
+QPushButton* panelActionChip(const PanelAction& action) {
+  auto* chip = new QPushButton(action.label);
+  chip->setObjectName(QStringLiteral("panelActionChip"));
+  const UiScale& scale = UiScale::instance();
+  if (action.isDestructive) {
+    chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
+                                       " border-radius: %4px; padding: %5px %6px; }")
+                            .arg(cssColor(withOpacity(QColor(0xF4, 0x43, 0x36), 10)),
+                                 cssColor(withOpacity(QColor(0xF4, 0x43, 0x36), 30)), cssColor(QColor(0xD3, 0x2F, 0x2F)))
+                            .arg(scale.px(8))
+                            .arg(scale.px(6))
+                            .arg(scale.px(12)));
+  } else {
+    setThemeRole(chip, ThemeRole::outlinedButton);
+  }
+  QObject::connect(chip, &QPushButton::clicked, chip, [run = action.onPressed] {
+    if (run) run();
+  });
+  return chip;
+}
+
+}  // namespace
+
+bool opensSidePanel(double windowWidth, PanelMode mode) {
+  return windowWidth >= kSidePanelFrom && mode != PanelMode::sheet;
+}
+
+double logicalWindowWidthOf(const QWidget* context) {
+  return context->window()->width() / UiScale::instance().zoom();
+}
+
+double logicalWindowHeightOf(const QWidget* context) {
+  return context->window()->height() / UiScale::instance().zoom();
+}
+
+PanelRoute::PanelRoute(QWidget* context, bool sidePanel, bool barrierDismissible)
+    : ModalOverlay(context, barrierDismissible), sidePanel_(sidePanel) {
+  setObjectName(sidePanel ? QStringLiteral("sidePanelRoute") : QStringLiteral("bottomSheetRoute"));
+  setPaintsCardSurface(false);
+  setPlacement(sidePanel ? Placement::trailingEdge : Placement::bottom);
+  auto* layout = new QVBoxLayout(card());
+  layout->setContentsMargins(0, 0, 0, 0);
+}
+
+void PanelRoute::setBody(QWidget* body) {
+  body_ = body;
+  card()->layout()->addWidget(body);
+  if (!sidePanel_) return;
+  // Slides in from fully outside the trailing edge.
+  entry_ = new AnimationController(kPanelEntry, this);
+  connect(entry_, &AnimationController::valueChanged, this, &PanelRoute::slide);
+  connect(entry_, &AnimationController::finished, this, [this] {
+    layout()->invalidate();
+    layout()->activate();
+  });
+  card()->installEventFilter(this);
+  entry_->forward();
+  layout()->activate();
+  slide();
+}
+
+bool PanelRoute::eventFilter(QObject* watched, QEvent* event) {
+  // Whenever the layout puts the card at its place while it enters, it goes
+  // back to where the entry has brought it.
+  if (watched == card() && (event->type() == QEvent::Move || event->type() == QEvent::Resize) && !sliding_ &&
+      entry_ != nullptr && entry_->isAnimating())
+    slide();
+  return ModalOverlay::eventFilter(watched, event);
+}
+
+double PanelRoute::entryOffset() const {
+  if (entry_ == nullptr) return 0;
+  return 1.0 - easeOutCubicCurve().valueForProgress(entry_->value());
+}
+
+void PanelRoute::slide() {
+  // The place is the trailing edge itself: the layer has no margins here.
+  const int shift = int(std::lround(entryOffset() * card()->width()));
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const int home = rtl ? 0 : width() - card()->width();
+  sliding_ = true;
+  card()->move(home + (rtl ? -shift : shift), card()->y());
+  sliding_ = false;
+}
+
+void PanelRoute::mousePressEvent(QMouseEvent* event) {
+  if (!sidePanel_ && card()->geometry().contains(event->position().toPoint())) {
+    dragStart_ = event->position().toPoint();
+    event->accept();
+    return;
+  }
+  ModalOverlay::mousePressEvent(event);
+}
+
+void PanelRoute::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragStart_) return;
+  // The sheet follows the pointer down, never up.
+  const int down = std::max(0, event->position().toPoint().y() - dragStart_->y());
+  card()->move(card()->x(), height() - card()->height() + down);
+  event->accept();
+}
+
+void PanelRoute::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragStart_) return;
+  const int down = event->position().toPoint().y() - dragStart_->y();
+  dragStart_.reset();
+  event->accept();
+  // Dragging down closes whatever barrierDismissible says.
+  if (down >= UiScale::instance().px(kSheetCloseDrag)) {
+    dismiss();
+    return;
+  }
+  layout()->invalidate();
+  layout()->activate();
+}
+
+PanelRoute* showPanel(QWidget* context, const std::function<QWidget*(PanelRoute& route)>& builder, PanelMode mode,
+                      bool barrierDismissible, std::optional<QColor> barrierColor) {
+  const bool side = opensSidePanel(logicalWindowWidthOf(context), mode);
+  auto* route = new PanelRoute(context, side, barrierDismissible);
+  if (barrierColor) route->setBarrierColor(*barrierColor);
+  route->setBody(builder(*route));
+  return route;
+}
+
+QToolButton* panelCloseButton(std::function<void()> onClose) {
+  auto* button = new QToolButton;
+  button->setObjectName(QStringLiteral("panelCloseButton"));
+  setThemeRole(button, ThemeRole::iconButton);
+  button->setToolTip(LocaleSettings::instance().currentTranslations().g().close());
+  const Theme theme = SnackBarQueue::instance().theme();
+  UiScale::instance().bind(button, [button, theme] {
+    const int size = UiScale::instance().px(20);
+    button->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, size));
+    button->setIconSize(QSize(size, size));
+  });
+  QObject::connect(button, &QToolButton::clicked, button, [onClose = std::move(onClose)] {
+    if (onClose) onClose();
+  });
+  return button;
+}
+
+QuelvaCard* panelCard(QWidget* child) {
+  QuelvaCard::Options options;
+  options.radius = 28;
+  options.clip = ClipBehavior::hardEdge;
+  options.blur = 5;
+  options.backgroundAlpha = 200;
+  return new QuelvaCard(child, options);
+}
+
+QWidget* framePanelCard(QuelvaCard* card, bool sidePanel, double width, double windowHeight, bool closeButton,
+                        std::function<void()> onClose) {
+  auto* frame = new QWidget;
+  frame->setObjectName(sidePanel ? QStringLiteral("sidePanelFrame") : QStringLiteral("sheetFrame"));
+  const UiScale& scale = UiScale::instance();
+  if (sidePanel) {
+    // Laid out from the start edge, so the close button comes first and sits
+    // on the side towards the window's centre in either direction.
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    if (closeButton) {
+      QuelvaCard::Options small;
+      small.blur = 10;
+      auto* holder = new QuelvaCard(panelCloseButton(std::move(onClose)), small);
+      holder->setObjectName(QStringLiteral("panelCloseCard"));
+      holder->contentLayout()->setContentsMargins(scale.margins(4));
+      auto* column = new QVBoxLayout;
+      column->setContentsMargins(0, scale.px(24), 0, 0);
+      column->addWidget(holder);
+      column->addStretch(1);
+      row->addLayout(column);
+    }
+    card->setFixedWidth(scale.px(width));
+    auto* margin = new QVBoxLayout;
+    margin->setContentsMargins(scale.margins(12));
+    margin->addWidget(card);
+    row->addLayout(margin);
+    return frame;
+  }
+  auto* column = new QVBoxLayout(frame);
+  column->setContentsMargins(scale.px(12), 0, scale.px(12), scale.px(12));
+  column->setSpacing(0);
+  column->addWidget(new ButtomSheetHandler);
+  card->setMaximumHeight(scale.px(windowHeight * 0.8));
+  column->addWidget(card);
+  return frame;
+}
+
+StandardPanelContent::StandardPanelContent(PanelRoute& route, QWidget* child, Options options)
+    : side_(opensSidePanel(logicalWindowWidthOf(&route), options.mode)) {
+  setObjectName(QStringLiteral("standardPanelContent"));
+  auto* body = new QWidget;
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(child, 1);
+  if (!options.actions.isEmpty()) {
+    actionRow_ = new QWidget;
+    actionRow_->setObjectName(QStringLiteral("panelActionRow"));
+    auto* row = new QHBoxLayout(actionRow_);
+    row->setContentsMargins(UiScale::instance().margins(12));
+    row->addStretch(1);
+    for (QWidget* action : options.actions) row->addWidget(action);
+    column->addWidget(actionRow_);
+  }
+  QPointer<PanelRoute> routePointer(&route);
+  std::function<void()> onClose = options.onClose ? options.onClose : [routePointer] {
+    if (routePointer) routePointer->dismiss();
+  };
+  QWidget* frame = framePanelCard(panelCard(body), side_, options.width, logicalWindowHeightOf(&route),
+                                  options.showCloseButton, std::move(onClose));
+  closeButton_ = frame->findChild<QToolButton*>(QStringLiteral("panelCloseButton"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(frame);
+}
+
+PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& title, const QString& description,
+                           bool isActive, QWidget* trailing, const QList<PanelAction>& actions) {
+  setObjectName(QStringLiteral("panelContent"));
+  const Theme theme = SnackBarQueue::instance().theme();
+  const UiScale& scale = UiScale::instance();
+  const bool wide = logicalWindowWidthOf(&route) >= kSidePanelFrom;
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  if (wide) {
+    setFixedWidth(scale.px(480));
+  } else {
+    setMaximumHeight(scale.px(logicalWindowHeightOf(&route) * 0.9));
+  }
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(QStringLiteral("QWidget#panelContent { background: %1; border-top-left-radius: %2px;"
+                               " border-top-right-radius: %2px; }")
+                    .arg(cssColor(theme.colorScheme.surface))
+                    .arg(wide ? 0 : scale.px(20)));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(scale.margins(20));
+  column->setSpacing(0);
+
+  auto* top = new QHBoxLayout;
+  QPointer<PanelRoute> routePointer(&route);
+  top->addWidget(panelCloseButton([routePointer] {
+    if (routePointer) routePointer->dismiss();
+  }));
+  top->addStretch(1);
+  if (isActive) {
+    auto* badge = new QLabel(QStringLiteral("✓ ") + texts.g().active());
+    badge->setObjectName(QStringLiteral("panelActiveBadge"));
+    TextStyle style = theme.textTheme.labelSmall;
+    style.size = 12;
+    style.weight = 600;
+    badge->setFont(scale.font(style));
+    badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: %4px %5px;")
+                             .arg(cssColor(QColor(0x38, 0x8E, 0x3C)), cssColor(withOpacity(QColor(0x4C, 0xAF, 0x50), 15)))
+                             .arg(scale.px(6))
+                             .arg(scale.px(4))
+                             .arg(scale.px(8)));
+    top->addWidget(badge);
+  } else if (trailing != nullptr) {
+    top->addWidget(trailing);
+  }
+  column->addLayout(top);
+  column->addSpacing(scale.px(16));
+  if (leading != nullptr) {
+    leading->setFixedSize(scale.size(64, 64));
+    column->addWidget(leading, 0, Qt::AlignHCenter);
+  }
+  column->addSpacing(scale.px(16));
+  auto* name = new QLabel(title);
+  name->setObjectName(QStringLiteral("panelTitle"));
+  name->setTextFormat(Qt::PlainText);
+  TextStyle headline = theme.textTheme.headlineSmall;
+  headline.weight = 600;
+  name->setFont(scale.font(headline));
+  column->addWidget(name);
+  column->addSpacing(scale.px(8));
+  auto* about = new QLabel(description);
+  about->setTextFormat(Qt::PlainText);
+  about->setWordWrap(true);
+  about->setFont(scale.font(theme.textTheme.bodyMedium));
+  about->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.onSurfaceVariant)));
+  column->addWidget(about);
+  if (!actions.isEmpty()) {
+    column->addSpacing(scale.px(16));
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(scale.px(8));
+    for (const PanelAction& action : actions) chips->addWidget(panelActionChip(action));
+    chips->addStretch(1);
+    column->addLayout(chips);
+  }
+  column->addStretch(1);
+}
+
+}  // namespace ravureda

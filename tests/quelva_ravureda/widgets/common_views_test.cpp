@@ -1,0 +1,135 @@
+#include "quelva_ravureda/src/widgets/effects.h"
+#include "quelva_ravureda/src/widgets/for_screen.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/upload_zone.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QMimeData>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace ravureda {
+namespace {
+
+TEST(CommonViewsForScreenView, FollowsTheWindowWidthAndKeepsHiddenViews) {
+  QWidget window;
+  auto* small = new QLabel(QStringLiteral("sm"));
+  auto* large = new QLabel(QStringLiteral("lg"));
+  auto* view = new ForScreen(small, nullptr, large, ForScreen::WidthOf::mediaQuery, &window);
+  window.resize(499, 300);
+  window.show();
+  view->choose();
+  EXPECT_EQ(view->current(), small);
+  window.resize(700, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(view->current(), large);
+  EXPECT_TRUE(small->isHidden());
+  EXPECT_THROW(ForScreen(nullptr, nullptr, nullptr), std::invalid_argument);
+}
+
+TEST(CommonViewsPanelRules, SidePanelFrom500UnlessSheetAndFormPanelDesktopRule) {
+  EXPECT_FALSE(opensSidePanel(499, PanelMode::panel));
+  EXPECT_TRUE(opensSidePanel(500, PanelMode::automatic));
+  EXPECT_TRUE(opensSidePanel(500, PanelMode::panel));
+  EXPECT_FALSE(opensSidePanel(1200, PanelMode::sheet));
+  EXPECT_TRUE(formPanelIsDesktop(701, 1000));
+  EXPECT_FALSE(formPanelIsDesktop(700, 1000));
+  EXPECT_TRUE(formPanelIsDesktop(650, 400));
+}
+
+TEST(CommonViewsEffects, DashWalkAlternatesFromADashAndCutsTheLast) {
+  EXPECT_EQ(dashWalk(30, 8, 4), (QList<DashSpan>{{0, 8}, {12, 20}, {24, 30}}));
+  EXPECT_EQ(dashWalk(24, 8, 4), (QList<DashSpan>{{0, 8}, {12, 20}}));
+  EXPECT_TRUE(dashWalk(30, 0, 4).isEmpty());
+}
+
+TEST(CommonViewsEffects, SuperellipsePathRunsAlongTheStrokeMiddleAndLimitsItsRadius) {
+  // 100 x 60, radius 12, stroke 2: sides at 1 and 99 / 59, corners of 11.
+  const QPainterPath path = superellipsePath(QSizeF(100, 60), 12, 2);
+  ASSERT_GE(path.elementCount(), 1 + 4 * (1 + 12));
+  EXPECT_EQ(QPointF(path.elementAt(0)), QPointF(12, 1));
+  EXPECT_EQ(QPointF(path.elementAt(1)), QPointF(88, 1));
+  const QPointF cornerEnd = path.elementAt(13);
+  EXPECT_NEAR(cornerEnd.x(), 99, 1e-9);
+  EXPECT_NEAR(cornerEnd.y(), 12, 1e-9);
+  // Half way round the corner the superellipse bulges past the circle.
+  const QPointF middle = path.elementAt(7);
+  const double circle = 88 + std::cos(M_PI / 4) * 11;
+  EXPECT_GT(middle.x(), circle);
+  EXPECT_EQ(path.boundingRect(), QRectF(1, 1, 98, 58));
+
+  // Too large a radius takes the largest that fits: (60 - 2) / 2 = 29.
+  const QPainterPath pill = superellipsePath(QSizeF(100, 60), 80, 2);
+  EXPECT_EQ(QPointF(pill.elementAt(0)), QPointF(30, 1));
+  // Smaller than half the stroke: square corners.
+  const QPainterPath square = superellipsePath(QSizeF(100, 60), 0.5, 2);
+  EXPECT_EQ(QPointF(square.elementAt(0)), QPointF(1, 1));
+  EXPECT_EQ(QPointF(square.elementAt(1)), QPointF(99, 1));
+  EXPECT_EQ(square.boundingRect(), QRectF(1, 1, 98, 58));
+}
+
+TEST(CommonViewsEffects, DarkModeMatrixInvertsGreysAndKeepsPrimaries) {
+  const ColorMatrix& m = darkModeColorMatrix();
+  EXPECT_EQ(applyColorMatrix(m, QColor(255, 255, 255)), QColor(0, 0, 0));
+  EXPECT_EQ(applyColorMatrix(m, QColor(0, 0, 0)), QColor(255, 255, 255));
+  EXPECT_EQ(applyColorMatrix(m, QColor(100, 100, 100)), QColor(155, 155, 155));
+  EXPECT_EQ(applyColorMatrix(m, QColor(255, 0, 0)), QColor(255, 0, 0));
+  EXPECT_EQ(applyColorMatrix(m, QColor(0, 0, 255, 40)), QColor(0, 0, 255, 40));
+  QImage picture(2, 1, QImage::Format_ARGB32);
+  picture.setPixelColor(0, 0, Qt::white);
+  picture.setPixelColor(1, 0, QColor(0, 255, 0));
+  const QImage dark = applyColorMatrix(m, picture);
+  EXPECT_EQ(dark.pixelColor(0, 0), QColor(Qt::black));
+  EXPECT_EQ(dark.pixelColor(1, 0), QColor(0, 255, 0));
+}
+
+TEST(CommonViewsEffects, ThePaletteChangeNeverRepeatsAndFadesChannelByChannel) {
+  const auto& palettes = niceMaskPalettes();
+  // A pick that keeps drawing the current one is drawn again until it differs.
+  QList<int> draws{0, 0, 2};
+  EXPECT_EQ(nextPaletteIndex(palettes[0], [&](int count) {
+              EXPECT_EQ(count, 4);
+              return draws.takeFirst();
+            }),
+            2);
+  EXPECT_TRUE(draws.isEmpty());
+  const GradientPalette half = lerpPalette(palettes[0], palettes[1], 0.5);
+  EXPECT_EQ(half[0], QColor((0x44 + 0xFF + 1) / 2, (0x8A + 0x52) / 2, (0xFF + 0x52 + 1) / 2));
+  EXPECT_EQ(lerpPalette(palettes[0], palettes[1], 1.0), palettes[1]);
+}
+
+TEST(CommonViewsUploadFormats, AllowedTypesIgnoreCaseAndNamesFollowTheType) {
+  EXPECT_TRUE(uploadFormatAllowed(QStringLiteral("image/png"), {QStringLiteral("image/jpeg"), QStringLiteral("IMAGE/PNG")}));
+  EXPECT_FALSE(uploadFormatAllowed(QStringLiteral("image/gif"), {QStringLiteral("image/jpeg"), QStringLiteral("image/png")}));
+  EXPECT_TRUE(uploadFormatAllowed(QStringLiteral("video/webm"), {}));
+  EXPECT_FALSE(uploadFormatAllowed(QStringLiteral("application/pdf"), {}));
+  EXPECT_EQ(uploadFileName({QStringLiteral("/tmp/a/photo.jpeg"), QStringLiteral("image/jpeg"), "x"}, 5),
+            QStringLiteral("photo.jpeg"));
+  EXPECT_EQ(uploadFileName({QString(), QStringLiteral("image/jpeg"), "x"}, 1700000000123),
+            QStringLiteral("dropped_1700000000123.jpg"));
+  EXPECT_EQ(uploadFileName({QString(), QString(), "x"}, 7), QStringLiteral("dropped_7.bin"));
+}
+
+TEST(CommonViewsUploadFormats, DraggedDataIsTakenInTableOrderAndMustBeAllowed) {
+  QMimeData both;
+  both.setData(QStringLiteral("image/jpeg"), "jpeg-bytes");
+  both.setData(QStringLiteral("image/png"), "png-bytes");
+  const QList<DroppedFile> files = collectDroppedFiles(both, {}, true);
+  ASSERT_EQ(files.size(), 1);
+  EXPECT_EQ(files[0].mimeType, QStringLiteral("image/png"));
+  EXPECT_EQ(files[0].bytes, QByteArray("png-bytes"));
+
+  QMimeData gif;
+  gif.setData(QStringLiteral("image/gif"), "gif-bytes");
+  EXPECT_FALSE(dragOffersUpload(gif, {QStringLiteral("image/jpeg"), QStringLiteral("image/png")}));
+  EXPECT_TRUE(dragOffersUpload(gif, {}));
+  QMimeData text;
+  text.setText(QStringLiteral("hello"));
+  EXPECT_FALSE(dragOffersUpload(text, {}));
+}
+
+}  // namespace
+}  // namespace ravureda

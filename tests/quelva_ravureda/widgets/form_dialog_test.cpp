@@ -1,0 +1,186 @@
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using quelva::QuelvaValidationException;
+using quelva::QuelvaViolation;
+
+// The form of the tests: a name field that must not be empty and an e-mail
+// field, whose server messages come back on "email".
+QWidget* nameAndEmailFields(FormKey& key) {
+  auto* fields = new QWidget;
+  auto* column = new QVBoxLayout(fields);
+  column->addWidget(new FormTextField(key, QStringLiteral("Name"), QStringLiteral("name"), [](const QString& text) {
+    return text.trimmed().isEmpty() ? std::optional<QString>(QStringLiteral("Required")) : std::nullopt;
+  }));
+  column->addWidget(new FormTextField(key, QStringLiteral("E-mail"), QStringLiteral("email")));
+  return fields;
+}
+
+FormTextField* field(QWidget* root, const char* name) {
+  return root->findChild<FormTextField*>(QStringLiteral("formField_") + QLatin1String(name));
+}
+
+QuelvaValidationException emailTaken() {
+  return QuelvaValidationException(QList<QuelvaViolation>{
+      {QStringLiteral("The email has already been taken"), QStringLiteral("unique"), QStringLiteral("email")}});
+}
+
+class FormDialogTest : public ::testing::Test {
+ protected:
+  common_views_test::CommonViewsWindow screen{AppLocale::en};
+  timing::TestClock clock;
+  int calls = 0;
+
+  // A submit that takes one second on the test clock, then gives `value` or
+  // throws what `failure` holds.
+  FormShell::Submit slowSubmit(QVariant value, std::function<void()> failure = {}) {
+    return [this, value, failure]() -> QCoro::Task<QVariant> {
+      ++calls;
+      co_await timing::clock().sleep(1s);
+      if (failure) failure();
+      co_return value;
+    };
+  }
+  FormDialog* open(FormShell::Submit submit, bool closeOnSuccess = true) {
+    FormDialog::Options options;
+    options.form.title = QStringLiteral("New member");
+    options.form.builder = nameAndEmailFields;
+    options.form.onSubmit = std::move(submit);
+    options.form.closeOnSuccess = closeOnSuccess;
+    return new FormDialog(&screen.window, std::move(options));
+  }
+  void fillName(QWidget* root) { field(root, "name")->edit()->setText(QStringLiteral("Amina")); }
+  void finish() {
+    clock.advance(1s);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(FormDialogTest, ADoubleClickOnSaveSubmitsOnceAndClosesWithTheValue) {
+  QPointer<FormDialog> dialog = open(slowSubmit(QStringLiteral("mem_1")));
+  fillName(dialog);
+  std::optional<QVariant> result;
+  QObject::connect(dialog, &FormDialog::closed, &screen.window, [&] { result = dialog->result(); });
+  QPushButton* save = dialog->shell().submitButton();
+  QTest::mouseDClick(save, Qt::LeftButton);
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(dialog->shell().status(), FutureStatus::inProgress);
+  finish();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->toString(), QStringLiteral("mem_1"));
+}
+
+TEST_F(FormDialogTest, AnInvalidFieldSendsNothing) {
+  FormDialog* dialog = open(slowSubmit(1));
+  dialog->shell().submit();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(field(dialog, "name")->message(), QStringLiteral("Required"));
+  EXPECT_EQ(dialog->shell().status(), FutureStatus::initial);
+  dialog->dismiss();
+}
+
+TEST_F(FormDialogTest, ServerMessagesStayUntilTheNextAttemptEndsAndFieldsKeepTheirText) {
+  bool fail = true;
+  FormDialog* dialog = open(slowSubmit(QStringLiteral("ok"), [&] {
+    if (fail) throw emailTaken();
+  }));
+  fillName(dialog);
+  field(dialog, "email")->edit()->setText(QStringLiteral("amina@example.dz"));
+  dialog->shell().submit();
+  finish();
+  EXPECT_EQ(dialog->shell().status(), FutureStatus::error);
+  ASSERT_NE(dialog->shell().errorAlert(), nullptr);
+  EXPECT_EQ(dialog->shell().errorAlert()->titleLabel()->text(), QStringLiteral("The email has already been taken"));
+  EXPECT_EQ(field(dialog, "email")->message(), QStringLiteral("The email has already been taken"));
+  EXPECT_EQ(field(dialog, "email")->text(), QStringLiteral("amina@example.dz"));
+  QApplication::processEvents();
+  test_support::keepScreenshot(screen.window.grab().toImage(), QStringLiteral("form_dialog_errors_en"));
+
+  // A second attempt keeps the old messages on screen while it runs.
+  fail = false;
+  QPointer<FormDialog> open = dialog;
+  dialog->shell().submit();
+  EXPECT_NE(dialog->shell().errorAlert(), nullptr);
+  finish();
+  EXPECT_TRUE(open.isNull() || open->isClosed());
+}
+
+TEST_F(FormDialogTest, OtherFailuresShowTheGenericTextOnly) {
+  FormDialog* dialog = open(slowSubmit(1, [] { throw std::runtime_error("socket closed at 10.0.0.4"); }));
+  fillName(dialog);
+  dialog->shell().submit();
+  finish();
+  ASSERT_TRUE(dialog->shell().error().has_value());
+  EXPECT_EQ(dialog->shell().error()->messages(), QStringList{QStringLiteral("Something went wrong, please try again.")});
+  EXPECT_FALSE(dialog->shell().error()->errors().front().field.has_value());
+  // Usable again.
+  dialog->shell().submit();
+  EXPECT_EQ(calls, 2);
+  dialog->dismiss();
+}
+
+TEST_F(FormDialogTest, WithoutCloseOnSuccessItStaysOpenAndBusy) {
+  FormDialog* dialog = open(slowSubmit(1), false);
+  fillName(dialog);
+  dialog->shell().submit();
+  finish();
+  EXPECT_FALSE(dialog->isClosed());
+  EXPECT_EQ(dialog->shell().status(), FutureStatus::inProgress);
+  dialog->dismiss();
+}
+
+TEST_F(FormDialogTest, FullScreenOnlyBelow600WhenAsked) {
+  for (const auto& [width, fullscreen] : {std::pair{599, true}, std::pair{600, false}}) {
+    screen.window.resize(width, 700);
+    FormDialog::Options options;
+    options.form.builder = nameAndEmailFields;
+    options.form.onSubmit = slowSubmit(1);
+    options.fullscreenOnMobile = true;
+    auto* dialog = new FormDialog(&screen.window, std::move(options));
+    EXPECT_EQ(dialog->isFullscreen(), fullscreen) << width;
+    dialog->dismiss();
+  }
+}
+
+TEST_F(FormDialogTest, PanelClearsOldMessagesWhenTheNextAttemptStarts) {
+  bool fail = true;
+  FormPanel* panel = nullptr;
+  PanelRoute* route = showPanel(&screen.window, [&](PanelRoute& r) {
+    panel = new FormPanel(r, QStringLiteral("Edit store"), nameAndEmailFields, slowSubmit(1, [&] {
+                            if (fail) throw emailTaken();
+                          }));
+    return panel;
+  });
+  QPointer<PanelRoute> alive(route);
+  fillName(panel);
+  panel->shell().submit();
+  finish();
+  ASSERT_NE(panel->shell().errorAlert(), nullptr);
+  fail = false;
+  panel->shell().submit();
+  EXPECT_FALSE(panel->shell().error().has_value());
+  finish();
+  EXPECT_TRUE(alive.isNull() || alive->isClosed());
+  EXPECT_FALSE(route == nullptr);
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,273 @@
+#include "quelva_ravureda/src/widgets/app_notification_overlay.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "timing/test_clock.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(CommonViewsMenuPlacement, BottomLeftHangsFromTheStartCornerAndIsBounded) {
+  const QRect anchor(100, 40, 80, 30);
+  EXPECT_EQ(menuCardGeometry(anchor, {200, 150}, {1000, 800}, MenuAlignment::bottomLeft, Qt::LeftToRight),
+            QRect(100, 70, 200, 150));
+  // Right-to-left: from the anchor's bottom-right corner, growing from the card's top-right.
+  EXPECT_EQ(menuCardGeometry(anchor, {200, 150}, {1000, 800}, MenuAlignment::bottomLeft, Qt::RightToLeft),
+            QRect(180 - 200, 70, 200, 150));
+  EXPECT_EQ(menuAttachment(MenuAlignment::bottomLeft, Qt::RightToLeft).cardPoint, Qt::AlignTop | Qt::AlignRight);
+  // At most 90 % of the width and 80 % of the height.
+  EXPECT_EQ(menuCardGeometry(anchor, {2000, 2000}, {1000, 800}, MenuAlignment::bottomLeft, Qt::LeftToRight).size(),
+            QSize(900, 640));
+  EXPECT_EQ(menuAttachment(MenuAlignment::topCenter, Qt::RightToLeft).anchorPoint, Qt::AlignTop | Qt::AlignHCenter);
+}
+
+class MenuTest : public ::testing::Test {
+ protected:
+  common_views_test::CommonViewsWindow screen{AppLocale::en};
+  timing::TestClock clock;
+  MenuController controller;
+  Menu* make() {
+    auto* column = new QVBoxLayout(&screen.window);
+    auto* chip = new QPushButton(QStringLiteral("Date"));
+    QObject::connect(chip, &QPushButton::clicked, &controller, &MenuController::toggle);
+    auto* content = new QLabel(QStringLiteral("Today\nYesterday\nThis Week"));
+    content->setObjectName(QStringLiteral("menuContent"));
+    auto* menu = new Menu(chip, content, &controller);
+    column->addWidget(menu, 0, Qt::AlignLeft | Qt::AlignTop);
+    column->addStretch(1);
+    QApplication::processEvents();
+    return menu;
+  }
+  void run(std::chrono::milliseconds step) {
+    clock.advance(step);
+    QApplication::processEvents();
+  }
+};
+
+TEST_F(MenuTest, OpensUnderTheAnchorAndATapOutsideClosesAfterTheRunBack) {
+  Menu* menu = make();
+  controller.open();
+  ASSERT_NE(menu->layer(), nullptr);
+  run(200ms);
+  ASSERT_TRUE(menu->card()->isVisible());
+  const QPoint anchorBottomLeft = menu->anchor()->mapTo(&screen.window, QPoint(0, menu->anchor()->height()));
+  EXPECT_EQ(menu->card()->geometry().topLeft(), anchorBottomLeft);
+
+  // A press on the anchor itself lands on the layer first and closes.
+  QTest::mouseClick(menu->layer(), Qt::LeftButton, {}, anchorBottomLeft - QPoint(-5, 5));
+  EXPECT_FALSE(controller.isOpen());
+  EXPECT_NE(menu->layer(), nullptr) << "the layer stays for its closing run";
+  run(200ms);
+  QApplication::processEvents();
+  EXPECT_EQ(menu->layer(), nullptr);
+}
+
+TEST_F(MenuTest, ToggleTwiceWhileOpeningUsesOneLayer) {
+  Menu* menu = make();
+  controller.toggle();
+  QWidget* first = menu->layer();
+  run(50ms);
+  controller.toggle();
+  EXPECT_EQ(menu->layer(), first);
+  run(200ms);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(menu->layer(), nullptr);
+  EXPECT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 0);
+}
+
+TEST_F(MenuTest, OpenedAgainWhileClosingItComesBackAfterTheRunBack) {
+  Menu* menu = make();
+  controller.open();
+  run(200ms);
+  controller.close();
+  run(50ms);
+  controller.open();
+  run(200ms);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // The controller says open, so the menu shows rather than hiding while open.
+  ASSERT_NE(menu->card(), nullptr);
+  run(200ms);
+  EXPECT_TRUE(menu->card()->isVisible());
+  EXPECT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 1);
+}
+
+TEST_F(MenuTest, ClickInsideTheCardReachesItsControlsAndKeepsItOpen) {
+  Menu* menu = make();
+  controller.open();
+  run(200ms);
+  QTest::mouseClick(menu->card(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(controller.isOpen());
+  delete menu;  // goes at once, layer and all
+  EXPECT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 0);
+}
+
+class AppNotificationTest : public ::testing::Test {
+ protected:
+  common_views_test::CommonViewsWindow screen{AppLocale::en};
+  timing::TestClock clock;
+  AppNotificationOverlay* overlay = new AppNotificationOverlay(new QLabel(QStringLiteral("page")), &screen.window);
+  void run(std::chrono::milliseconds step) {
+    clock.advance(step);
+    QApplication::processEvents();
+  }
+  QString shown() const { return overlay->current() ? overlay->current()->message : QString(); }
+};
+
+TEST_F(AppNotificationTest, ANewNotificationReplacesTheShownOneWithItsFullTime) {
+  AppNotificationManager::instance().show(QStringLiteral("Version information copied"));
+  run(1s);
+  AppNotificationManager::instance().show(QStringLiteral("Second"));
+  EXPECT_EQ(shown(), QStringLiteral("Second"));
+  run(2999ms);
+  EXPECT_EQ(shown(), QStringLiteral("Second"));
+  run(1ms);
+  EXPECT_FALSE(overlay->current().has_value());
+  EXPECT_FALSE(overlay->bar()->isVisible());
+}
+
+TEST_F(AppNotificationTest, ClosingLeavesNoTimerAndTheNextGetsItsFullTime) {
+  AppNotificationManager::instance().show(QStringLiteral("One"), 3s);
+  run(2s);
+  overlay->bar()->findChild<QToolButton*>(QStringLiteral("appNotificationClose"))->click();
+  EXPECT_FALSE(overlay->hasPendingTimer());
+  AppNotificationManager::instance().show(QStringLiteral("Two"), 3s);
+  run(2500ms);
+  EXPECT_EQ(shown(), QStringLiteral("Two"));
+  run(500ms);
+  EXPECT_FALSE(overlay->current().has_value());
+}
+
+class SidePanelTest : public ::testing::TestWithParam<AppLocale> {};
+
+TEST_P(SidePanelTest, EntersAtTheTrailingEdgeWithItsCloseButtonTowardsTheCentre) {
+  common_views_test::CommonViewsWindow screen(GetParam(), {1000, 700});
+  timing::TestClock clock;
+  QList<QWidget*> actions{new QPushButton(QStringLiteral("OK"))};
+  PanelRoute* route = showPanel(&screen.window, [&](PanelRoute& r) {
+    return new StandardPanelContent(r, new QLabel(QStringLiteral("Body")), {.actions = actions});
+  });
+  QApplication::processEvents();
+  ASSERT_TRUE(route->isSidePanel());
+  // It starts fully outside the trailing edge and slides to its place.
+  EXPECT_DOUBLE_EQ(route->entryOffset(), 1.0);
+  if (GetParam() == AppLocale::ar)
+    EXPECT_LT(route->card()->geometry().right(), 0);
+  else
+    EXPECT_GE(route->card()->x(), route->width());
+  clock.advance(300ms);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(route->entryOffset(), 0.0);
+  auto* body = static_cast<StandardPanelContent*>(route->body());
+  const QRect card = route->card()->geometry();
+  const QPoint close = body->closeButton()->mapTo(route, QPoint(0, 0));
+  if (GetParam() == AppLocale::ar) {
+    EXPECT_EQ(card.left(), 0);
+    EXPECT_GT(close.x(), card.left() + card.width() / 2);
+  } else {
+    EXPECT_EQ(card.right(), route->width() - 1);
+    EXPECT_LT(close.x(), card.left() + card.width() / 2);
+  }
+  EXPECT_NE(body->actionRow(), nullptr);
+  body->closeButton()->click();
+  EXPECT_TRUE(route->isClosed());
+  EXPECT_FALSE(route->result().has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(CommonViews, SidePanelTest, ::testing::Values(AppLocale::ar, AppLocale::en),
+                         [](const auto& info) { return info.param == AppLocale::ar ? "ar" : "en"; });
+
+TEST(CommonViewsSheet, NarrowWindowsGetASheetWithoutCloseButtonThatDragsClosed) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {499, 800});
+  PanelRoute* route = showPanel(
+      &screen.window,
+      [](PanelRoute& r) {
+        return new StandardPanelContent(r, new QLabel(QStringLiteral("Body")), {.mode = PanelMode::panel});
+      },
+      PanelMode::panel, false);
+  QApplication::processEvents();
+  ASSERT_FALSE(route->isSidePanel());
+  auto* body = static_cast<StandardPanelContent*>(route->body());
+  EXPECT_EQ(body->closeButton(), nullptr);
+  EXPECT_EQ(body->actionRow(), nullptr);
+  // Not dismissible by the barrier...
+  QTest::mouseClick(route, Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_FALSE(route->isClosed());
+  // ...but dragging the sheet down closes it.
+  const QPoint top = route->card()->geometry().topLeft() + QPoint(40, 10);
+  QTest::mousePress(route, Qt::LeftButton, {}, top);
+  QMouseEvent move(QEvent::MouseMove, QPointF(top + QPoint(0, 120)), QPointF(route->mapToGlobal(top + QPoint(0, 120))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(route, &move);
+  QTest::mouseRelease(route, Qt::LeftButton, {}, top + QPoint(0, 120));
+  EXPECT_TRUE(route->isClosed());
+}
+
+TEST(CommonViewsLayoutKit, FadesGridsAndTableRows) {
+  EXPECT_EQ(scrollFades(0, 0), (ScrollFades{0, 0}));
+  EXPECT_EQ(scrollFades(40, 500), (ScrollFades{0.5, 1}));
+  EXPECT_EQ(scrollFades(500, 500), (ScrollFades{1, 0}));
+  EXPECT_EQ(scrollFadeAlphas(0.8), (std::array<int, 3>{0, 80, 204}));
+
+  QList<QWidget*> five;
+  for (int i = 0; i < 5; ++i) five << new QLabel(QString::number(i));
+  FlexGrid grid(2, 4, five);
+  EXPECT_EQ(grid.rowCount(), 3);
+  EXPECT_THROW(FlexGrid(0, 4, {}), std::invalid_argument);
+
+  auto* row = new FlexTableItem({new QLabel(QStringLiteral("a")), new QLabel(QStringLiteral("b")),
+                                 new QLabel(QStringLiteral("c"))});
+  EXPECT_EQ(row->configOf(0).flex, 1) << "outside a table";
+  FlexTable table({{40.0, 40.0, std::nullopt}, {std::nullopt, std::nullopt, 2}}, 8, nullptr);
+  row->setParent(&table);
+  EXPECT_FALSE(row->configOf(0).flex.has_value());
+  EXPECT_EQ(row->configOf(1).flex, 2);
+  EXPECT_EQ(row->configOf(2).flex, 1) << "more cells than configurations";
+}
+
+TEST(CommonViewsLayoutKit, LoadingShutsOutInputAndStoppingGivesItBack) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {300, 200});
+  int presses = 0;
+  auto* button = new QPushButton(QStringLiteral("Save"));
+  QObject::connect(button, &QPushButton::clicked, [&] { ++presses; });
+  auto* box = new LoadingBox(button, true, &screen.window);
+  box->resize(200, 100);
+  box->show();
+  QApplication::processEvents();
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(presses, 0);
+  box->setLoading(false);
+  EXPECT_EQ(button->graphicsEffect(), nullptr);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(presses, 1);
+}
+
+TEST(CommonViewsCards, FrostedFillAlphaAndFlagDefaults) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {300, 200});
+  QuelvaCard plain(nullptr, QuelvaCard::Options{.color = QColor(10, 20, 30, 60)});
+  EXPECT_FALSE(plain.isFrosted());
+  EXPECT_EQ(plain.fillColor().alpha(), 60);
+  QuelvaCard frosted(nullptr, QuelvaCard::Options{.blur = 10});
+  EXPECT_EQ(frosted.fillColor().alpha(), 100);
+  EXPECT_EQ(Flag().text(), QStringLiteral("Empty"));
+  std::unique_ptr<QWidget> cell(textOrFlag(QString(), QStringLiteral("None")));
+  ASSERT_NE(cell->findChild<Flag*>(), nullptr);
+  EXPECT_EQ(cell->findChild<Flag*>()->text(), QStringLiteral("None"));
+  OfflineIndicator online(false);
+  EXPECT_EQ(online.size(), QSize(0, 0));
+  OfflineIndicator offline(true);
+  EXPECT_EQ(offline.findChild<QPushButton*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,50 @@
+#pragma once
+// A window offscreen on the light theme in the given locale, for the tests of
+// the shared view elements; everything it sets is put back afterwards.
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/support/async_helpers.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QWidget>
+
+namespace ravureda::common_views_test {
+
+class CommonViewsWindow {
+ public:
+  explicit CommonViewsWindow(AppLocale locale, QSize size = {900, 640}) : controller_(UiScale::instance()) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    controller_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    SnackBarQueue::instance().clear();
+    SnackBarQueue::instance().setThemeSource([this] { return controller_.current(); });
+    window.resize(size);
+    window.setAutoFillBackground(true);
+    window.show();
+  }
+  ~CommonViewsWindow() {
+    SnackBarQueue::instance().clear();
+    SnackBarQueue::instance().setThemeSource({});
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    applyLocaleToApplication(AppLocale::ar);
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    qApp->setStyleSheet(QString());
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setFont(QFont());
+  }
+  CommonViewsWindow(const CommonViewsWindow&) = delete;
+  CommonViewsWindow& operator=(const CommonViewsWindow&) = delete;
+
+  [[nodiscard]] const ThemeController& controller() const { return controller_; }
+
+  QWidget window;
+
+ private:
+  ThemeController controller_;
+};
+
+}  // namespace ravureda::common_views_test
