@@ -17,6 +17,7 @@
 #include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/status/app_status_bar.h"
 #include "quelva_ravureda/src/status/status_monitor.h"
+#include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
@@ -62,8 +63,10 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   blur_ = new BlurFeature(routerView_, lockPanel_);
   blur_->setBlurEnabled(!parts_.unlock.isUnlocked());
   // The first-start language page takes the main area; the status bar stays.
-  firstTimeSetup_ = new FirstTimeSetupWrapper(blur_, parts_.settings, parts_.preferences, feedback->content());
-  area->addWidget(firstTimeSetup_, 1);
+  firstTimeSetup_ = new FirstTimeSetupWrapper(blur_, parts_.settings, parts_.preferences);
+  // App-wide notifications and dialogs show over the main area.
+  auto* notifications = new AppNotificationOverlay(firstTimeSetup_);
+  area->addWidget(new AppDialogOverlay(notifications, feedback->content()), 1);
   // The status bar's strip: 24 logical pixels across the full width.
   statusStrip_ = new QWidget(feedback->content());
   statusStrip_->setObjectName(QStringLiteral("appStatusStrip"));

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 
@@ -140,6 +141,23 @@ TEST(AppRootTest, TheLockPanelShowsOnlyWhileLocked) {
 
 namespace ravureda {
 namespace {
+
+TEST(AppRootTest, AppNotificationsShowOverTheMainAreaAndLeaveOnTheirClock) {
+  RootFixture f;
+  f.build();
+  f.root->show();
+  f.settleFirstStart();
+  auto* overlay = f.root->findChild<AppNotificationOverlay*>();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_TRUE(overlay->isAncestorOf(f.root->routerView()));
+
+  AppNotificationManager::instance().show(QStringLiteral("Saved"), 2s);
+  ASSERT_TRUE(overlay->current().has_value());
+  EXPECT_EQ(overlay->current()->message, QStringLiteral("Saved"));
+  EXPECT_TRUE(overlay->bar()->isVisible());
+  f.clock.advance(2s);
+  EXPECT_FALSE(overlay->current().has_value());
+}
 
 TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
   RootFixture f;
