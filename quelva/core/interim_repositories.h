@@ -25,7 +25,6 @@ class ClientService {
   };
 
 QUELVA_INTERIM_SERVICE(Actions)
-QUELVA_INTERIM_SERVICE(Analytics)
 QUELVA_INTERIM_SERVICE(ImageGenerationsRepository)
 
 #undef QUELVA_INTERIM_SERVICE
