@@ -41,8 +41,6 @@ class OAuthRepository {};
     ~Name() override;                                 \
   };
 
-QUELVA_INTERIM_REPOSITORY(DepositRepository, ModelCreateMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(TransferRepository, ModelListMixin)
 QUELVA_INTERIM_REPOSITORY(AppRepository, ModelCreateMixin, ModelFindMixin, ModelListMixin, ModelUpdateMixin,
                           ModelDeleteMixin)
 

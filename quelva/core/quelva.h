@@ -5,6 +5,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
+#include "quelva/deposits/deposit_repository.h"
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/files/file_service.h"
 #include "quelva/files/storage_service.h"
@@ -18,6 +19,7 @@
 #include "quelva/shipping/shipping_method_repository.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva/stores/store_repository.h"
+#include "quelva/transfers/transfer_repository.h"
 #include "quelva/users/user_repository.h"
 
 #include <QString>
