@@ -24,7 +24,6 @@ class ClientService {
     using ClientService::ClientService;    \
   };
 
-QUELVA_INTERIM_SERVICE(Actions)
 QUELVA_INTERIM_SERVICE(ImageGenerationsRepository)
 
 #undef QUELVA_INTERIM_SERVICE

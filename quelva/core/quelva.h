@@ -1,4 +1,5 @@
 #pragma once
+#include "quelva/actions/actions.h"
 #include "quelva/analytics/analytics.h"
 #include "quelva/categories/category_repository.h"
 #include "quelva/configs/config_repository.h"
