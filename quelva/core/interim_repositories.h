@@ -8,26 +8,6 @@
 
 namespace quelva {
 
-// A service that holds only the HTTP client.
-class ClientService {
- public:
-  explicit ClientService(HttpClient& client) : client_(&client) {}
-  [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
-
- private:
-  HttpClient* client_;
-};
-
-#define QUELVA_INTERIM_SERVICE(Name)       \
-  class Name : public ClientService {      \
-   public:                                 \
-    using ClientService::ClientService;    \
-  };
-
-QUELVA_INTERIM_SERVICE(ImageGenerationsRepository)
-
-#undef QUELVA_INTERIM_SERVICE
-
 // Holds nothing; none of its operations is used.
 class OAuthRepository {};
 

@@ -10,6 +10,7 @@
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/files/file_service.h"
 #include "quelva/files/storage_service.h"
+#include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/places/place_repositories.h"
