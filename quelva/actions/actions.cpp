@@ -151,10 +151,12 @@ QCoro::Task<void> Actions::syncEcotrackOrders(QString by, Json data, QString sto
 
 namespace {
 
-Json pixelEventBody(const QString& event, const QString& storeId) {
+// {"event", "storeId", then the orders under `ordersKey`}.
+Json pixelEventBody(const QString& event, const QString& storeId, const char* ordersKey, Json orders) {
   Json body = Json::object();
   body.set(QStringLiteral("event"), event);
   body.set(QStringLiteral("storeId"), storeId);
+  body.set(QLatin1String(ordersKey), std::move(orders));
   return body;
 }
 
@@ -168,36 +170,32 @@ Json orderIdList(const QStringList& ids) {
 
 QCoro::Task<JsonObject> Actions::sendEventToMetaPixel(SendEventToMetaPixelActionEvents event, QString orderId,
                                                       QString storeId, std::optional<CancelToken> token) {
-  Json body = pixelEventBody(pixelEventWireName(event), storeId);
-  body.set(QStringLiteral("orderId"), orderId);
-  auto reply = postLogged(QStringLiteral("/actions/sendEventToMetaPixel"), std::move(body),
+  auto reply = postLogged(QStringLiteral("/actions/sendEventToMetaPixel"),
+                          pixelEventBody(pixelEventWireName(event), storeId, "orderId", Json(orderId)),
                           "Error sending Meta Pixel event: ", std::move(token));
   co_return co_await std::move(reply);
 }
 
 QCoro::Task<JsonObject> Actions::sendEventToTiktokPixel(SendEventToTiktokPixelActionEvents event, QString orderId,
                                                         QString storeId, std::optional<CancelToken> token) {
-  Json body = pixelEventBody(pixelEventWireName(event), storeId);
-  body.set(QStringLiteral("orderId"), orderId);
-  auto reply = postLogged(QStringLiteral("/actions/sendEventToTiktokPixel"), std::move(body),
+  auto reply = postLogged(QStringLiteral("/actions/sendEventToTiktokPixel"),
+                          pixelEventBody(pixelEventWireName(event), storeId, "orderId", Json(orderId)),
                           "Error sending TikTok Pixel event: ", std::move(token));
   co_return co_await std::move(reply);
 }
 
 QCoro::Task<JsonObject> Actions::sendEventsToMetaPixel(SendEventToMetaPixelActionEvents event, QStringList orderIds,
                                                        QString storeId, std::optional<CancelToken> token) {
-  Json body = pixelEventBody(pixelEventWireName(event), storeId);
-  body.set(QStringLiteral("orderIds"), orderIdList(orderIds));
-  auto reply = postLogged(QStringLiteral("/actions/sendEventsToMetaPixel"), std::move(body),
+  auto reply = postLogged(QStringLiteral("/actions/sendEventsToMetaPixel"),
+                          pixelEventBody(pixelEventWireName(event), storeId, "orderIds", orderIdList(orderIds)),
                           "Error sending bulk Meta Pixel events: ", std::move(token));
   co_return co_await std::move(reply);
 }
 
 QCoro::Task<JsonObject> Actions::sendEventsToTiktokPixel(SendEventToTiktokPixelActionEvents event, QStringList orderIds,
                                                          QString storeId, std::optional<CancelToken> token) {
-  Json body = pixelEventBody(pixelEventWireName(event), storeId);
-  body.set(QStringLiteral("orderIds"), orderIdList(orderIds));
-  auto reply = postLogged(QStringLiteral("/actions/sendEventsToTiktokPixel"), std::move(body),
+  auto reply = postLogged(QStringLiteral("/actions/sendEventsToTiktokPixel"),
+                          pixelEventBody(pixelEventWireName(event), storeId, "orderIds", orderIdList(orderIds)),
                           "Error sending bulk TikTok Pixel events: ", std::move(token));
   co_return co_await std::move(reply);
 }

@@ -32,6 +32,36 @@ QString errorText(const std::exception& error) { return QString::fromUtf8(error.
 
 void aiLog(const QString& prefix, const QString& detail) { qCInfo(lcQuelva).noquote() << prefix + detail; }
 
+// The texts of one generation's failures.
+struct AiFailureTexts {
+  QString networkLog;
+  QString otherLog;
+  QString failedMessage;
+};
+
+// In a catch block: a cancellation goes on to the caller who gave up; any
+// other failure becomes the result's message and error, after a log line.
+// `emptyArgument`: the error of an argument error without a message.
+template <typename R>
+void fillAiFailure(R& failed, const AiFailureTexts& texts, const QString& emptyArgument = {}) {
+  try {
+    throw;
+  } catch (const HttpError& error) {
+    rethrowIfCancelled(error);
+    aiLog(texts.networkLog, clientMessage(error));
+    failed.message = kAiNetworkMessage;
+    failed.error = kAiNetworkError;
+  } catch (const ArgumentError& error) {
+    aiLog(texts.otherLog, errorText(error));
+    failed.message = texts.failedMessage;
+    failed.error = error.message().isEmpty() && !emptyArgument.isEmpty() ? emptyArgument : error.message();
+  } catch (const std::exception& error) {
+    aiLog(texts.otherLog, errorText(error));
+    failed.message = texts.failedMessage;
+    failed.error = kAiUnexpectedError;
+  }
+}
+
 Json aiReplyObject(const HttpResponse& reply) {
   const Json& data = reply.data();
   if (!data.isObject())
@@ -110,19 +140,10 @@ QCoro::Task<LogoGenerationResult> Actions::generateLogo(QString logoName, QStrin
       r.error = r.error.value_or(kAiNoGenerationId);
     }
     co_return r;
-  } catch (const HttpError& error) {
-    rethrowIfCancelled(error);
-    aiLog(QStringLiteral("Network error during logo generation: "), clientMessage(error));
-    failed.message = kAiNetworkMessage;
-    failed.error = kAiNetworkError;
-  } catch (const ArgumentError& error) {
-    aiLog(QStringLiteral("Error generating logo: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate logo");
-    failed.error = error.message();
-  } catch (const std::exception& error) {
-    aiLog(QStringLiteral("Error generating logo: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate logo");
-    failed.error = kAiUnexpectedError;
+  } catch (...) {
+    fillAiFailure(failed,
+                  {QStringLiteral("Network error during logo generation: "), QStringLiteral("Error generating logo: "),
+                   QStringLiteral("Failed to generate logo")});
   }
   co_return failed;
 }
@@ -151,19 +172,10 @@ QCoro::Task<AICodeGenerationResponse> Actions::generateSimpleCode(QString input,
           QLatin1String(r.success ? "true" : "false") + QStringLiteral(", hasData=") +
               QLatin1String(r.hasData() ? "true" : "false"));
     co_return r;
-  } catch (const HttpError& error) {
-    rethrowIfCancelled(error);
-    aiLog(QStringLiteral("Network error during AI code generation: "), clientMessage(error));
-    failed.message = kAiNetworkMessage;
-    failed.error = kAiNetworkError;
-  } catch (const ArgumentError& error) {
-    aiLog(QStringLiteral("Error generating simple code: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate code");
-    failed.error = error.message();
-  } catch (const std::exception& error) {
-    aiLog(QStringLiteral("Error generating simple code: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate code");
-    failed.error = kAiUnexpectedError;
+  } catch (...) {
+    fillAiFailure(failed,
+                  {QStringLiteral("Network error during AI code generation: "), QStringLiteral("Error generating simple code: "),
+                   QStringLiteral("Failed to generate code")});
   }
   co_return failed;
 }
@@ -198,19 +210,11 @@ QCoro::Task<ImageLandingPageResult> Actions::generateImageLandingPage(ImageLandi
       r.error = r.error.value_or(kAiNoGenerationId);
     }
     co_return r;
-  } catch (const HttpError& error) {
-    rethrowIfCancelled(error);
-    aiLog(QStringLiteral("Network error during image landing page generation: "), clientMessage(error));
-    failed.message = kAiNetworkMessage;
-    failed.error = kAiNetworkError;
-  } catch (const ArgumentError& error) {
-    aiLog(QStringLiteral("Error generating image landing page: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate image landing page");
-    failed.error = error.message().isEmpty() ? QStringLiteral("Invalid argument") : error.message();
-  } catch (const std::exception& error) {
-    aiLog(QStringLiteral("Error generating image landing page: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate image landing page");
-    failed.error = kAiUnexpectedError;
+  } catch (...) {
+    fillAiFailure(failed,
+                  {QStringLiteral("Network error during image landing page generation: "), QStringLiteral("Error generating image landing page: "),
+                   QStringLiteral("Failed to generate image landing page")},
+                  QStringLiteral("Invalid argument"));
   }
   co_return failed;
 }
@@ -379,19 +383,10 @@ QCoro::Task<AICustomComponentResponse> Actions::generateCustomComponentCode(Cust
     }
     r.slotsLayout = aiObject(data, "slotsLayout");
     co_return r;
-  } catch (const HttpError& error) {
-    rethrowIfCancelled(error);
-    aiLog(QStringLiteral("Network error during AI custom component generation: "), clientMessage(error));
-    failed.message = kAiNetworkMessage;
-    failed.error = kAiNetworkError;
-  } catch (const ArgumentError& error) {
-    aiLog(QStringLiteral("Error generating custom component: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate custom component");
-    failed.error = error.message();
-  } catch (const std::exception& error) {
-    aiLog(QStringLiteral("Error generating custom component: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate custom component");
-    failed.error = kAiUnexpectedError;
+  } catch (...) {
+    fillAiFailure(failed,
+                  {QStringLiteral("Network error during AI custom component generation: "), QStringLiteral("Error generating custom component: "),
+                   QStringLiteral("Failed to generate custom component")});
   }
   co_return failed;
 }
@@ -418,19 +413,10 @@ QCoro::Task<VoiceoverResult> Actions::generateVoiceover(std::optional<QList<Atta
     r.audioPath = aiText(data, "audioPath");
     r.metadata = aiObject(data, "metadata");
     co_return r;
-  } catch (const HttpError& error) {
-    rethrowIfCancelled(error);
-    aiLog(QStringLiteral("Network error during voiceover generation: "), clientMessage(error));
-    failed.message = kAiNetworkMessage;
-    failed.error = kAiNetworkError;
-  } catch (const ArgumentError& error) {
-    aiLog(QStringLiteral("Error generating voiceover: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate voiceover");
-    failed.error = error.message();
-  } catch (const std::exception& error) {
-    aiLog(QStringLiteral("Error generating voiceover: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate voiceover");
-    failed.error = kAiUnexpectedError;
+  } catch (...) {
+    fillAiFailure(failed,
+                  {QStringLiteral("Network error during voiceover generation: "), QStringLiteral("Error generating voiceover: "),
+                   QStringLiteral("Failed to generate voiceover")});
   }
   co_return failed;
 }
@@ -461,19 +447,10 @@ QCoro::Task<SimpleImageResult> Actions::editOrGenerateSimpleImage(std::optional<
     r.imagePath = aiText(data, "imagePath");
     r.metadata = aiObject(data, "metadata");
     co_return r;
-  } catch (const HttpError& error) {
-    rethrowIfCancelled(error);
-    aiLog(QStringLiteral("Network error during AI image generation: "), clientMessage(error));
-    failed.message = kAiNetworkMessage;
-    failed.error = kAiNetworkError;
-  } catch (const ArgumentError& error) {
-    aiLog(QStringLiteral("Error generating/editing image: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate/edit image");
-    failed.error = error.message();
-  } catch (const std::exception& error) {
-    aiLog(QStringLiteral("Error generating/editing image: "), errorText(error));
-    failed.message = QStringLiteral("Failed to generate/edit image");
-    failed.error = kAiUnexpectedError;
+  } catch (...) {
+    fillAiFailure(failed,
+                  {QStringLiteral("Network error during AI image generation: "), QStringLiteral("Error generating/editing image: "),
+                   QStringLiteral("Failed to generate/edit image")});
   }
   co_return failed;
 }

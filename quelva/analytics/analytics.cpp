@@ -5,7 +5,9 @@
 
 namespace quelva {
 
-namespace {
+// The whole replies, checked member by member; outside an anonymous
+// namespace so that their generated codecs are not flagged as unused.
+namespace analytics_detail {
 
 // The reply of the orders timeline as the server sends it; only its figures
 // are kept, but a reply that lacks any member is refused.
@@ -38,6 +40,13 @@ struct FinancialTimelineReply {
                 QF(to), QF(storeId), QF(step))
 };
 
+}  // namespace analytics_detail
+
+using analytics_detail::FinancialTimelineReply;
+using analytics_detail::OrdersTimelineReply;
+
+namespace {
+
 QMap<QString, double> amountsOrZero(const QMap<QString, std::optional<double>>& amounts) {
   QMap<QString, double> out;
   for (auto it = amounts.cbegin(); it != amounts.cend(); ++it) out.insert(it.key(), it.value().value_or(0));
@@ -67,8 +76,10 @@ void logAnalyticsFailure(const char* prefix, const std::exception& error) {
 
 QUELVA_DEFINE_RECORD(OrdersCountByField)
 QUELVA_DEFINE_RECORD(FinancialTotals)
+namespace analytics_detail {
 QUELVA_DEFINE_RECORD(OrdersTimelineReply)
 QUELVA_DEFINE_RECORD(FinancialTimelineReply)
+}  // namespace analytics_detail
 
 OrdersTimelineData OrdersTimelineData::fromJson(const Json& json) {
   const OrdersTimelineReply reply = OrdersTimelineReply::fromJson(json);
