@@ -86,6 +86,14 @@ std::optional<JsonObject> aiObject(const Json& reply, const char* key) {
   return JsonObject(value);
 }
 
+// "success" (absent: false), "message" (absent: `defaultMessage`) and "error".
+template <typename R>
+void readAiOutcome(R& r, const Json& reply, const QString& defaultMessage) {
+  r.success = aiFlag(reply, "success");
+  r.message = aiText(reply, "message").value_or(defaultMessage);
+  r.error = aiText(reply, "error");
+}
+
 // A text sent only when it is not blank, trimmed.
 void putTrimmed(Json& body, const char* key, const std::optional<QString>& text) {
   if (text && !text->trimmed().isEmpty()) body.set(QLatin1String(key), text->trimmed());
@@ -130,10 +138,8 @@ QCoro::Task<LogoGenerationResult> Actions::generateLogo(QString logoName, QStrin
         co_await client_->post(QStringLiteral("/actions/generateLogo"), std::move(body), std::move(token));
     const Json data = aiReplyObject(reply);
     LogoGenerationResult r;
-    r.success = aiFlag(data, "success");
+    readAiOutcome(r, data, kAiUnknownResponse);
     r.id = aiText(data, "id");
-    r.message = aiText(data, "message").value_or(kAiUnknownResponse);
-    r.error = aiText(data, "error");
     r.metadata = aiObject(data, "metadata");
     if (r.success && (!r.id || r.id->isEmpty())) {
       r.success = false;
@@ -141,9 +147,9 @@ QCoro::Task<LogoGenerationResult> Actions::generateLogo(QString logoName, QStrin
     }
     co_return r;
   } catch (...) {
-    fillAiFailure(failed,
-                  {QStringLiteral("Network error during logo generation: "), QStringLiteral("Error generating logo: "),
-                   QStringLiteral("Failed to generate logo")});
+    fillAiFailure(failed, {QStringLiteral("Network error during logo generation: "),
+                           QStringLiteral("Error generating logo: "),
+                           QStringLiteral("Failed to generate logo")});
   }
   co_return failed;
 }
@@ -164,18 +170,16 @@ QCoro::Task<AICodeGenerationResponse> Actions::generateSimpleCode(QString input,
         co_await client_->post(QStringLiteral("/actions/generateSimpleCode"), std::move(body), std::move(token));
     const Json data = aiReplyObject(reply);
     AICodeGenerationResponse r;
-    r.success = aiFlag(data, "success");
+    readAiOutcome(r, data, kAiUnknownResponse);
     r.data = aiText(data, "data");
-    r.message = aiText(data, "message").value_or(kAiUnknownResponse);
-    r.error = aiText(data, "error");
     aiLog(QStringLiteral("AI Code Generation Response: success="),
           QLatin1String(r.success ? "true" : "false") + QStringLiteral(", hasData=") +
               QLatin1String(r.hasData() ? "true" : "false"));
     co_return r;
   } catch (...) {
-    fillAiFailure(failed,
-                  {QStringLiteral("Network error during AI code generation: "), QStringLiteral("Error generating simple code: "),
-                   QStringLiteral("Failed to generate code")});
+    fillAiFailure(failed, {QStringLiteral("Network error during AI code generation: "),
+                           QStringLiteral("Error generating simple code: "),
+                           QStringLiteral("Failed to generate code")});
   }
   co_return failed;
 }
@@ -199,9 +203,7 @@ QCoro::Task<ImageLandingPageResult> Actions::generateImageLandingPage(ImageLandi
         co_await client_->post(QStringLiteral("/actions/generateImageLandingPage"), std::move(body), std::move(token));
     const Json data = aiReplyObject(reply);
     ImageLandingPageResult r;
-    r.success = aiFlag(data, "success");
-    r.message = aiText(data, "message").value_or(kAiUnknownResponse);
-    r.error = aiText(data, "error");
+    readAiOutcome(r, data, kAiUnknownResponse);
     r.id = aiText(data, "id");
     r.imageUrl = aiText(data, "imageUrl");
     r.metadata = aiObject(data, "metadata");
@@ -211,9 +213,9 @@ QCoro::Task<ImageLandingPageResult> Actions::generateImageLandingPage(ImageLandi
     }
     co_return r;
   } catch (...) {
-    fillAiFailure(failed,
-                  {QStringLiteral("Network error during image landing page generation: "), QStringLiteral("Error generating image landing page: "),
-                   QStringLiteral("Failed to generate image landing page")},
+    fillAiFailure(failed, {QStringLiteral("Network error during image landing page generation: "),
+                           QStringLiteral("Error generating image landing page: "),
+                           QStringLiteral("Failed to generate image landing page")},
                   QStringLiteral("Invalid argument"));
   }
   co_return failed;
@@ -237,9 +239,7 @@ QCoro::Task<AiLandingPageStartResult> Actions::generateAiLandingPage(std::option
         co_await client_->post(QStringLiteral("/actions/generateAiLandingPage"), std::move(body), std::move(token));
     const Json data = aiReplyObject(reply);
     AiLandingPageStartResult r;
-    r.success = aiFlag(data, "success");
-    r.message = aiText(data, "message").value_or(QStringLiteral("Started"));
-    r.error = aiText(data, "error");
+    readAiOutcome(r, data, QStringLiteral("Started"));
     r.jobId = aiText(data, "jobId");
     if (r.success && (!r.jobId || r.jobId->isEmpty())) {
       r.success = false;
@@ -307,10 +307,8 @@ QCoro::Task<AiProductUpdateResult> Actions::updateProductUsingAi(std::optional<Q
         co_await client_->post(QStringLiteral("/actions/updateProductUsingAi"), std::move(body), std::move(token));
     const Json data = aiReplyObject(reply);
     AiProductUpdateResult r;
-    r.success = aiFlag(data, "success");
-    r.message = aiText(data, "message").value_or(QString());
+    readAiOutcome(r, data, QString());
     r.mode = aiText(data, "mode").value_or(failed.mode);
-    r.error = aiText(data, "error");
     r.product = aiObject(data, "product");
     r.raw = aiText(data, "raw");
     r.validationErrors = aiObject(data, "validationErrors");
@@ -354,14 +352,12 @@ QCoro::Task<AICustomComponentResponse> Actions::generateCustomComponentCode(Cust
                                                       std::move(body), std::move(token));
     const Json data = aiReplyObject(reply);
     AICustomComponentResponse r;
-    r.success = aiFlag(data, "success");
+    readAiOutcome(r, data, kAiUnknownResponse);
     r.code = aiText(data, "code");
     for (auto [key, into] : {std::pair{"propsSchema", &r.propsSchema}, std::pair{"props", &r.props}}) {
       const Json value = data.value(QLatin1String(key));
       if (!value.isNull()) *into = JsonObject(value);
     }
-    r.message = aiText(data, "message").value_or(kAiUnknownResponse);
-    r.error = aiText(data, "error");
     r.title = aiText(data, "title");
     const Json slotsSchema = data.value(QStringLiteral("slotsSchema"));
     if (slotsSchema.isObject()) {
@@ -384,9 +380,9 @@ QCoro::Task<AICustomComponentResponse> Actions::generateCustomComponentCode(Cust
     r.slotsLayout = aiObject(data, "slotsLayout");
     co_return r;
   } catch (...) {
-    fillAiFailure(failed,
-                  {QStringLiteral("Network error during AI custom component generation: "), QStringLiteral("Error generating custom component: "),
-                   QStringLiteral("Failed to generate custom component")});
+    fillAiFailure(failed, {QStringLiteral("Network error during AI custom component generation: "),
+                           QStringLiteral("Error generating custom component: "),
+                           QStringLiteral("Failed to generate custom component")});
   }
   co_return failed;
 }
@@ -406,17 +402,15 @@ QCoro::Task<VoiceoverResult> Actions::generateVoiceover(std::optional<QList<Atta
         co_await client_->post(QStringLiteral("/actions/generateVoiceover"), std::move(body), std::move(token));
     const Json data = aiReplyObject(reply);
     VoiceoverResult r;
-    r.success = aiFlag(data, "success");
-    r.message = aiText(data, "message").value_or(kAiUnknownResponse);
-    r.error = aiText(data, "error");
+    readAiOutcome(r, data, kAiUnknownResponse);
     r.audioUrl = aiText(data, "audioUrl");
     r.audioPath = aiText(data, "audioPath");
     r.metadata = aiObject(data, "metadata");
     co_return r;
   } catch (...) {
-    fillAiFailure(failed,
-                  {QStringLiteral("Network error during voiceover generation: "), QStringLiteral("Error generating voiceover: "),
-                   QStringLiteral("Failed to generate voiceover")});
+    fillAiFailure(failed, {QStringLiteral("Network error during voiceover generation: "),
+                           QStringLiteral("Error generating voiceover: "),
+                           QStringLiteral("Failed to generate voiceover")});
   }
   co_return failed;
 }
@@ -440,17 +434,15 @@ QCoro::Task<SimpleImageResult> Actions::editOrGenerateSimpleImage(std::optional<
     const HttpResponse reply = co_await client_->send(std::move(request));
     const Json data = aiReplyObject(reply);
     SimpleImageResult r;
-    r.success = aiFlag(data, "success");
-    r.message = aiText(data, "message").value_or(kAiUnknownResponse);
-    r.error = aiText(data, "error");
+    readAiOutcome(r, data, kAiUnknownResponse);
     r.imageUrl = aiText(data, "imageUrl");
     r.imagePath = aiText(data, "imagePath");
     r.metadata = aiObject(data, "metadata");
     co_return r;
   } catch (...) {
-    fillAiFailure(failed,
-                  {QStringLiteral("Network error during AI image generation: "), QStringLiteral("Error generating/editing image: "),
-                   QStringLiteral("Failed to generate/edit image")});
+    fillAiFailure(failed, {QStringLiteral("Network error during AI image generation: "),
+                           QStringLiteral("Error generating/editing image: "),
+                           QStringLiteral("Failed to generate/edit image")});
   }
   co_return failed;
 }
