@@ -1,5 +1,6 @@
 #include "quelva/configs/app_config.h"
 
+#include "quelva/core/format_error.h"
 #include "quelva/core/record_codec.h"
 
 namespace quelva {
@@ -9,9 +10,13 @@ std::optional<AIModelTools> aiModelToolsFromJson(const Json::Raw& value) {
   return AIModelTools::fromJson(Json(value));
 }
 
-std::optional<Json> aiModelsBillingFromJson(const Json::Raw& value) {
+std::optional<AIModelsBilling> aiModelsBillingFromJson(const Json::Raw& value) {
   if (!value.is_object()) return std::nullopt;
-  return Json(value);
+  try {
+    return AIModelsBilling::fromJson(Json(value));
+  } catch (const TypeError&) {
+    return std::nullopt;
+  }
 }
 
 AppConfig AppConfig::fromJson(const Json& json) {
@@ -34,6 +39,17 @@ void dropNullsOfEach(Json::Raw& list) {
 
 }  // namespace
 
+Json AppConfig::aiModelsToJson(const AIModelsConfig& section) {
+  Json out = dropNullMembers(record::write(section));
+  Json::Raw& ai = out.raw();
+  dropNullsOfEach(ai["models"]);
+  for (auto& model : ai["models"]) {
+    dropNullsOfEach(model["pricing"]);
+    if (model.contains("tools")) model["tools"] = dropNullMembers(Json(model["tools"])).raw();
+  }
+  return out;
+}
+
 Json AppConfig::toJson() const {
   Json out = dropNullMembers(record::write(*this));
   Json::Raw& raw = out.raw();
@@ -44,15 +60,7 @@ Json AppConfig::toJson() const {
   if (raw.contains("storePaymentMethods")) dropNullsOfEach(raw["storePaymentMethods"]["methods"]);
   dropNullsOfEach(raw["languages"]);
   if (raw.contains("extra")) raw["extra"] = dropNullMembers(Json(raw["extra"])).raw();
-  if (raw.contains("aiModels")) {
-    Json::Raw& ai = raw["aiModels"];
-    ai = dropNullMembers(Json(ai)).raw();
-    dropNullsOfEach(ai["models"]);
-    for (auto& model : ai["models"]) {
-      dropNullsOfEach(model["pricing"]);
-      if (model.contains("tools")) model["tools"] = dropNullMembers(Json(model["tools"])).raw();
-    }
-  }
+  if (aiModels) raw["aiModels"] = aiModelsToJson(*aiModels).raw();
   // Written for log lines and lookups, never sent back: the gateways'
   // secrets stay out of it.
   if (raw.contains("payments")) {

@@ -4,6 +4,7 @@
 // store payment methods, currencies, languages, extra switches and the AI
 // model catalogue. Unknown keys are dropped on reading.
 
+#include "quelva/ai/ai_models_billing.h"
 #include "quelva/core/record.h"
 
 #include <QMap>
@@ -158,7 +159,7 @@ struct AIModelTools {
 };
 
 std::optional<AIModelTools> aiModelToolsFromJson(const Json::Raw& value);
-std::optional<Json> aiModelsBillingFromJson(const Json::Raw& value);
+std::optional<AIModelsBilling> aiModelsBillingFromJson(const Json::Raw& value);
 
 struct AIModel {
   QString id;
@@ -183,9 +184,11 @@ struct AIModelsConfig {
   std::optional<double> defaultImageCost;
   std::optional<double> referenceImageCost;
   std::optional<QMap<QString, double>> resolutionCosts;
-  // The billing parameters of the AI cost estimate, kept as their JSON object
-  // for the estimator's own reader; anything but an object reads as none.
-  std::optional<Json> billing;
+  // The billing parameters of the AI cost estimate. Anything but an object,
+  // or an object the billing reader refuses, reads as none: a stored
+  // configuration with a bad billing still opens, and the estimate falls
+  // back to its defaults.
+  std::optional<AIModelsBilling> billing;
 
   QUELVA_RECORD(AIModelsConfig, QF(models), QF(exchangeRate), QF(defaultImageCost), QF(referenceImageCost),
                 QF(resolutionCosts), QF(billing).readWith(aiModelsBillingFromJson))
@@ -214,6 +217,8 @@ struct AppConfig {
   // Leaves out the optional members that are not set, and masks payment
   // credentials: this form goes to log lines.
   [[nodiscard]] Json toJson() const;
+  // The AI models section alone, in the form toJson gives it.
+  [[nodiscard]] static Json aiModelsToJson(const AIModelsConfig& section);
 };
 
 }  // namespace quelva

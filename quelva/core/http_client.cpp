@@ -317,13 +317,16 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
   QNetworkReply* reply = nullptr;
   if (auto* form = std::get_if<MultipartForm>(&request.body)) {
     auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
-    for (const auto& [name, value] : form->fields) {
-      QHttpPart part;
-      part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                     QStringLiteral("form-data; name=\"%1\"").arg(name));
-      part.setBody(value.toUtf8());
-      multipart->append(part);
-    }
+    auto appendFields = [&] {
+      for (const auto& [name, value] : form->fields) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(name));
+        part.setBody(value.toUtf8());
+        multipart->append(part);
+      }
+    };
+    if (!form->filesFirst) appendFields();
     for (const auto& file : form->files) {
       QHttpPart part;
       part.setHeader(QNetworkRequest::ContentDispositionHeader,
@@ -333,6 +336,7 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request) {
       part.setBody(file.bytes);
       multipart->append(part);
     }
+    if (form->filesFirst) appendFields();
     // Qt adds "multipart/form-data; boundary=..." unless the caller set a type.
     reply = network_->sendCustomRequest(networkRequest, request.method, multipart);
     multipart->setParent(reply);

@@ -51,10 +51,13 @@ struct MultipartFile {
   QByteArray contentType = "application/octet-stream";
 };
 
-// A multipart/form-data body; text fields first, then files, each in order.
+// A multipart/form-data body; text fields first, then files, each in order
+// (files first when `filesFirst` is set, for servers that read the file
+// before the fields that describe where it goes).
 struct MultipartForm {
   QList<QPair<QString, QString>> fields;
   std::vector<MultipartFile> files;
+  bool filesFirst = false;
 };
 
 // A body sent as given, with the content type the caller names.

@@ -6,8 +6,6 @@ namespace quelva {
   Name::Name(HttpClient& client) : JsonRepository(word, client) {} \
   Name::~Name() = default;
 
-QUELVA_DEFINE_INTERIM_REPOSITORY(DepositRepository, QStringLiteral("deposits"))
-QUELVA_DEFINE_INTERIM_REPOSITORY(TransferRepository, QStringLiteral("transfers"))
 QUELVA_DEFINE_INTERIM_REPOSITORY(AppRepository, QStringLiteral("apps"))
 
 #undef QUELVA_DEFINE_INTERIM_REPOSITORY

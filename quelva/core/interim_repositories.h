@@ -8,28 +8,6 @@
 
 namespace quelva {
 
-// A service that holds only the HTTP client.
-class ClientService {
- public:
-  explicit ClientService(HttpClient& client) : client_(&client) {}
-  [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
-
- private:
-  HttpClient* client_;
-};
-
-#define QUELVA_INTERIM_SERVICE(Name)       \
-  class Name : public ClientService {      \
-   public:                                 \
-    using ClientService::ClientService;    \
-  };
-
-QUELVA_INTERIM_SERVICE(Actions)
-QUELVA_INTERIM_SERVICE(Analytics)
-QUELVA_INTERIM_SERVICE(ImageGenerationsRepository)
-
-#undef QUELVA_INTERIM_SERVICE
-
 // Holds nothing; none of its operations is used.
 class OAuthRepository {};
 
@@ -42,8 +20,6 @@ class OAuthRepository {};
     ~Name() override;                                 \
   };
 
-QUELVA_INTERIM_REPOSITORY(DepositRepository, ModelCreateMixin, ModelListMixin, ModelUpdateMixin, ModelDeleteMixin)
-QUELVA_INTERIM_REPOSITORY(TransferRepository, ModelListMixin)
 QUELVA_INTERIM_REPOSITORY(AppRepository, ModelCreateMixin, ModelFindMixin, ModelListMixin, ModelUpdateMixin,
                           ModelDeleteMixin)
 

@@ -1,12 +1,16 @@
 #pragma once
+#include "quelva/actions/actions.h"
+#include "quelva/analytics/analytics.h"
 #include "quelva/categories/category_repository.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
+#include "quelva/deposits/deposit_repository.h"
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/files/file_service.h"
 #include "quelva/files/storage_service.h"
+#include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/places/place_repositories.h"
@@ -17,6 +21,7 @@
 #include "quelva/shipping/shipping_method_repository.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva/stores/store_repository.h"
+#include "quelva/transfers/transfer_repository.h"
 #include "quelva/users/user_repository.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "quelva/files/file_service.h"
 
+#include "quelva/core/format_error.h"
+
 namespace quelva {
 
 QCoro::Task<FileListResponse> FileService::list(std::optional<QString> path, std::optional<QString> paginationToken) {
@@ -32,7 +34,9 @@ QCoro::Task<FileMetadata> FileService::metadata(QString path) {
 }
 
 QCoro::Task<FileObject> FileService::upload(QuelvaUploadFile file, QString folder, UploadOptions options) {
+  if (file.bytes.isEmpty()) throw ArgumentError(QStringLiteral("The file to upload carries no bytes"));
   MultipartForm form;
+  form.filesFirst = true;
   form.fields.append({QStringLiteral("folder"), folder});
   if (options.width) form.fields.append({QStringLiteral("width"), QString::number(*options.width)});
   if (options.height) form.fields.append({QStringLiteral("height"), QString::number(*options.height)});
@@ -48,6 +52,28 @@ QCoro::Task<FileObject> FileService::upload(QuelvaUploadFile file, QString folde
                                       std::move(options.onProgress), std::move(options.cancelToken));
   const HttpResponse reply = co_await client_->send(std::move(request));
   co_return FileObject::fromJson(reply.data());
+}
+
+QCoro::Task<void> FileService::remove(QString path, std::optional<CancelToken> token) {
+  HttpRequest request;
+  request.method = "DELETE";
+  request.path = QStringLiteral("/services/files");
+  request.query = Json::object();
+  request.query.set(QStringLiteral("path"), path);
+  request.cancelToken = std::move(token);
+  co_await client_->send(std::move(request));
+}
+
+QCoro::Task<void> FileService::deleteMany(QStringList paths, std::optional<CancelToken> token) {
+  Json list = Json::array();
+  for (const QString& path : paths) list.append(path);
+  HttpRequest request;
+  request.method = "DELETE";
+  request.path = QStringLiteral("/services/files/many");
+  request.query = Json::object();
+  request.query.set(QStringLiteral("paths"), std::move(list));
+  request.cancelToken = std::move(token);
+  co_await client_->send(std::move(request));
 }
 
 }  // namespace quelva

@@ -35,8 +35,14 @@ class FileService final {
     std::function<void(qint64 sent, qint64 total)> onProgress;
     std::optional<CancelToken> cancelToken;
   };
-  // Stores the file in `folder` and gives the stored object.
+  // Stores the file in `folder` and gives the stored object: a multipart
+  // form of "file", "folder", then "width", "height" and "quality" when
+  // given. A file without bytes is refused with ArgumentError, unsent.
   QCoro::Task<FileObject> upload(QuelvaUploadFile file, QString folder, UploadOptions options = {});
+  // DELETE "/services/files" with "path"; the reply is not read.
+  QCoro::Task<void> remove(QString path, std::optional<CancelToken> token = std::nullopt);
+  // DELETE "/services/files/many" with "paths" as one parameter per path.
+  QCoro::Task<void> deleteMany(QStringList paths, std::optional<CancelToken> token = std::nullopt);
 
  private:
   QCoro::Task<FileListResponse> listAt(QString endpoint, std::optional<QString> path,

@@ -14,7 +14,7 @@ namespace {
 
 const QString kMerchant = QStringLiteral("usr_merchant01");
 
-Json tokenJson(const QString& bearer) {
+Json socialTokenJson(const QString& bearer) {
   return Json{{"type", "bearer"}, {"name", nullptr},        {"token", bearer.toStdString()},
               {"abilities", Json::array({"*"})}, {"lastUsedAt", nullptr}, {"expiresAt", nullptr}};
 }
@@ -36,7 +36,7 @@ FAKE_PLATFORM_ROUTES(social) {
         Json user = p->record(QStringLiteral("users"), kMerchant);
         user["social"][provider.toStdString()] = Json{{"linkedAt", FakePlatform::nowText().toStdString()}};
         user = p->putRecord(QStringLiteral("users"), user);
-        return Reply::json(Json{{"user", user}, {"token", tokenJson(p->issueToken(kMerchant))}});
+        return Reply::json(Json{{"user", user}, {"token", socialTokenJson(p->issueToken(kMerchant))}});
       },
       Access::Public);
 

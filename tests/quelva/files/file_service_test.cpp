@@ -1,3 +1,4 @@
+#include "quelva/core/format_error.h"
 #include "quelva/core/http_error.h"
 #include "quelva/files/file_service.h"
 
@@ -66,12 +67,43 @@ TEST_F(FileServiceTest, UploadSendsTheFileAndItsOptionsAndReadsTheStoredObject) 
   EXPECT_TRUE(body.contains("name=\"width\"\r\n\r\n800\r\n"));
   EXPECT_TRUE(body.contains("name=\"quality\"\r\n\r\n80\r\n"));
   EXPECT_FALSE(body.contains("name=\"height\""));
+  // The file goes first, then the folder it goes into.
+  const auto parts = fake_platform::parseMultipart(*server().lastRequest("POST", "/v1/services/files"));
+  ASSERT_TRUE(parts && parts->size() == 4);
+  EXPECT_EQ(parts->at(0).name, u"file");
+  EXPECT_EQ(parts->at(1).name, u"folder");
 
   const FileMetadata metadata = runTask(files_->metadata(stored.path));
   EXPECT_EQ(metadata, *stored.metadata);
   try {
     (void)runTask(files_->metadata(QStringLiteral("sto_atlas01/none.png")));
     FAIL() << "metadata of a missing object";
+  } catch (const HttpError& error) {
+    EXPECT_EQ(error.statusCode(), 404);
+  }
+}
+
+TEST_F(FileServiceTest, AFileWithoutBytesIsRefusedUnsent) {
+  QuelvaUploadFile empty;
+  empty.name = QStringLiteral("empty.png");
+  EXPECT_THROW((void)runTask(files_->upload(empty, QStringLiteral("sto_atlas01"))), ArgumentError);
+  EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/services/files")).isEmpty());
+}
+
+TEST_F(FileServiceTest, RemovesOneObjectOrMany) {
+  const FileListResponse all = runTask(files_->objects(QStringLiteral("sto_atlas01/")));
+  ASSERT_GE(all.objects.size(), 3);
+  runTask(files_->remove(all.objects[0].path));
+  EXPECT_EQ(server().lastRequest("DELETE", QStringLiteral("/v1/services/files"))->rawQuery,
+            "path=" + QUrl::toPercentEncoding(all.objects[0].path));
+  runTask(files_->deleteMany({all.objects[1].path, all.objects[2].path}));
+  EXPECT_EQ(server().lastRequest("DELETE", QStringLiteral("/v1/services/files/many"))->rawQuery,
+            "paths=" + QUrl::toPercentEncoding(all.objects[1].path) + "&paths=" +
+                QUrl::toPercentEncoding(all.objects[2].path));
+  EXPECT_EQ(runTask(files_->objects(QStringLiteral("sto_atlas01/"))).objects.size(), all.objects.size() - 3);
+  try {
+    runTask(files_->remove(all.objects[0].path));
+    FAIL() << "a removed object was removed again";
   } catch (const HttpError& error) {
     EXPECT_EQ(error.statusCode(), 404);
   }

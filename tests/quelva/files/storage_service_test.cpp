@@ -43,10 +43,10 @@ TEST_F(StorageServiceTest, UploadsBytesUnderTheirNameAndGivesThePublicAddress) {
   EXPECT_GT(sent, picture.size());
   auto parts = lastParts();
   ASSERT_EQ(parts.size(), 2);
-  EXPECT_EQ(parts[0].name, u"folder");
-  EXPECT_EQ(parts[1].name, u"file");
-  EXPECT_EQ(parts[1].fileName, u"shot.png");
-  EXPECT_EQ(parts[1].contentType, "image/png");
+  EXPECT_EQ(parts[0].name, u"file");
+  EXPECT_EQ(parts[1].name, u"folder");
+  EXPECT_EQ(parts[0].fileName, u"shot.png");
+  EXPECT_EQ(parts[0].contentType, "image/png");
   // The stored file is served back with its bytes.
   EXPECT_EQ(runTask(quelva::HttpClient().get(url)).body(), picture);
 
@@ -55,6 +55,24 @@ TEST_F(StorageServiceTest, UploadsBytesUnderTheirNameAndGivesThePublicAddress) {
   parts = lastParts();
   ASSERT_EQ(parts.size(), 1);
   EXPECT_EQ(parts[0].name, u"file");
+}
+
+TEST_F(StorageServiceTest, FileUploadGoesToTheStoresFolderAndNamesWavSound) {
+  struct Case {
+    const char* name;
+    QByteArray type;
+  };
+  for (const Case& c : {Case{"Voice.WAV", "audio/wav"}, Case{"take.wav.png", "image/png"}}) {
+    quelva::QuelvaUploadFile file{QString::fromLatin1(c.name), 4, "RIFF"};
+    const QString url = runTask(storage_->upload(file));
+    EXPECT_TRUE(url.contains(QStringLiteral("/storage/stores/"))) << url.toStdString();
+    const auto parts = lastParts();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_EQ(parts[0].contentType, c.type) << c.name;
+    EXPECT_EQ(parts[1].body, "stores");
+  }
+  EXPECT_THROW((void)runTask(storage_->upload(quelva::QuelvaUploadFile{QStringLiteral("a.wav"), 0, {}})),
+               quelva::ArgumentError);
 }
 
 TEST_F(StorageServiceTest, ACancelledUploadAndAReplyWithoutAnAddressFail) {

@@ -1,0 +1,276 @@
+// The platform's server actions: AI generations (each starts or answers a
+// generation at once), spreadsheet set-up, catalogue feeds, Ecotrack, pixel
+// events and product imports. Store-scoped actions check that the caller
+// works in the store.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/route_registry.h"
+#include "testing/fake_platform/store_access.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace fake_platform {
+
+namespace {
+
+const QString kImageGenerations = QStringLiteral("image_generations");
+
+Reply actionRefused(const QString& message, const char* field) {
+  return Reply::validation(Json::array({violation(message, QStringLiteral("required"), QString::fromLatin1(field))}));
+}
+
+bool isBlankText(const Json& body, const char* key) { return textMember(body, key).trimmed().isEmpty(); }
+
+// A new generation of the caller, pending until the pipeline runs.
+Json startGeneration(FakePlatform& p, const Request& r, const char* kind, const std::string& prompt) {
+  Json generation = Json::object();
+  generation["userId"] = p.authenticatedUser(r).value_or(QString()).toStdString();
+  generation["type"] = kind;
+  generation["status"] = "pending";
+  generation["prompt"] = prompt;
+  generation["configs"] = Json{{"runId", "run_" + p.newId().toStdString()}};
+  generation["tags"] = Json::array();
+  generation["output"] = nullptr;
+  return p.putRecord(kImageGenerations, std::move(generation));
+}
+
+bool knownEvent(const Json& body, std::initializer_list<const char*> events) {
+  const std::string event = body.value("event", "");
+  for (const char* e : events)
+    if (event == e) return true;
+  return false;
+}
+
+const std::initializer_list<const char*> kMetaEvents = {"Lead", "Purchase", "ViewContent", "AddToCart",
+                                                        "InitiateCheckout"};
+const std::initializer_list<const char*> kTiktokEvents = {"ViewContent",      "AddToWishlist", "Search",
+                                                          "AddPaymentInfo",   "AddToCart",     "InitiateCheckout",
+                                                          "PlaceAnOrder",     "CompleteRegistration", "Purchase"};
+
+}  // namespace
+
+FAKE_PLATFORM_ROUTES(actions) {
+  FakePlatform* p = &platform;
+  // Landing-page jobs: id to the landing page they built.
+  auto jobs = std::make_shared<QHash<QString, QString>>();
+
+  // A JSON action whose body names a store the caller works in.
+  auto storeAction = [p](const char* path, std::function<Reply(const Request&)> handler) {
+    p->addRoute("POST", QStringLiteral("/v1/actions/") + QLatin1String(path), [p, handler](const Request& r) {
+      if (auto refused = refuseNonJsonObject(r)) return *refused;
+      if (auto refused = refuseStoreAccess(*p, r, textMember(r.json, "storeId"))) return *refused;
+      return handler(r);
+    });
+  };
+
+  p->addRoute("POST", QStringLiteral("/v1/actions/generateLogo"), [p](const Request& r) {
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    if (isBlankText(r.json, "logoName")) return actionRefused(QStringLiteral("The logo name is required"), "logoName");
+    if (!r.json.value("color1", Json()).is_number_integer() || !r.json.value("color2", Json()).is_number_integer())
+      return actionRefused(QStringLiteral("The colours must be integers"), "color1");
+    const Json generation = startGeneration(*p, r, "logo", r.json.value("description", ""));
+    return Reply::json(Json{{"success", true}, {"id", generation["id"]}, {"message", "Logo generation started"},
+                            {"metadata", Json{{"runId", generation["configs"]["runId"]}}}});
+  });
+
+  storeAction("generateSimpleCode", [](const Request& r) {
+    const std::string language = r.json.value("language", "");
+    if (language != "html" && language != "css" && language != "javascript" && language != "markdown")
+      return actionRefused(QStringLiteral("The language is not supported"), "language");
+    if (isBlankText(r.json, "input")) return actionRefused(QStringLiteral("The input is required"), "input");
+    const std::string code = language == "markdown" ? "**" + r.json.value("input", "") + "**"
+                                                    : "<!-- " + r.json.value("input", "") + " -->";
+    return Reply::json(Json{{"success", true}, {"data", code}, {"message", "Code generated"}});
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/oauth2/google/sheets/auth-url"), [p](const Request& r) {
+    const QString storeId = r.queryValue(QStringLiteral("storeId")).value_or(QString());
+    if (auto refused = refuseStoreAccess(*p, r, storeId)) return *refused;
+    const QByteArray state = QUrl::toPercentEncoding(storeId);
+    return Reply::json(Json{{"authUrl", "https://accounts.google.com/o/oauth2/v2/auth?scope=spreadsheets&state=" +
+                                            state.toStdString()}});
+  });
+
+  p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/google-sheets/sync-headers"), [p](const Request& r) {
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, r.param(QStringLiteral("storeId")))) return *refused;
+    if (!r.json.value("columns", Json()).is_array()) return actionRefused(QStringLiteral("The columns are required"), "columns");
+    if (isBlankText(r.json, "sheetId")) return actionRefused(QStringLiteral("The sheet is required"), "sheetId");
+    return Reply::json(Json{{"success", true}, {"sheetId", r.json["sheetId"]}, {"headers", r.json["columns"].size()}});
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/actions/fetchGoogleSheetsFilesByStoreId"), [p](const Request& r) {
+    if (auto refused = refuseStoreAccess(*p, r, r.queryValue(QStringLiteral("storeId")).value_or(QString())))
+      return *refused;
+    return Reply::json(Json::array({Json{{"id", "sheet_orders"}, {"name", "Orders export"}},
+                                    Json{{"id", "sheet_stock"}, {"name", "Stock"}}}));
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/actions/fetchGoogleSheetsTabsByFileId"), [p](const Request& r) {
+    if (auto refused = refuseStoreAccess(*p, r, r.queryValue(QStringLiteral("storeId")).value_or(QString())))
+      return *refused;
+    const std::string fileId = r.queryValue(QStringLiteral("fileId")).value_or(QString()).toStdString();
+    if (fileId.empty()) return actionRefused(QStringLiteral("The file is required"), "fileId");
+    return Reply::json(Json::array({Json{{"id", 0}, {"index", 0}, {"title", "Sheet1"}},
+                                    Json{{"id", 918273}, {"index", 1}, {"title", fileId}}}));
+  });
+
+  storeAction("generateCatalogCsv", [p](const Request& r) {
+    const std::string platformName = r.json.value("platform", "");
+    if (platformName != "tiktok" && platformName != "facebook" && platformName != "both")
+      return actionRefused(QStringLiteral("The platform is not supported"), "platform");
+    return Reply::json(Json{{"downloadUrl", p->hostUrl().toStdString() + "/storage/catalog/" +
+                                                r.json.value("storeId", "") + "-" + platformName + ".csv"},
+                            {"description", "Refreshed every day"}});
+  });
+
+  p->addRoute("POST", QStringLiteral("/v1/actions/createTokenForEcotrackByEmailAndPassword"), [](const Request& r) {
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    if (isBlankText(r.json, "baseUrl")) return actionRefused(QStringLiteral("The carrier host is required"), "baseUrl");
+    // The sample carrier account.
+    if (r.json.value("email", "") != "depot@ecotrack.example" || r.json.value("password", "") != "carrier-pass")
+      return Reply::json(Json{{"success", false}, {"message", "Invalid e-mail or password"}});
+    return Reply::json(Json{{"success", true},
+                            {"message", "Connected"},
+                            {"apiToken", " eco_token_1 "},
+                            {"profile", Json{{"name", "Atlas depot"}}}});
+  });
+
+  storeAction("syncEcotrackOrders", [](const Request& r) {
+    if (!r.json.value("data", Json()).is_object()) return actionRefused(QStringLiteral("The data is required"), "data");
+    const std::string by = r.json.value("by", "");
+    if (by != "id" && by != "customerPhone") return actionRefused(QStringLiteral("Unknown key field"), "by");
+    return Reply::json(Json{{"updated", r.json["data"].size()}});
+  });
+
+  for (const auto& [path, bulk, meta] : {std::tuple{"sendEventToMetaPixel", false, true},
+                                         std::tuple{"sendEventToTiktokPixel", false, false},
+                                         std::tuple{"sendEventsToMetaPixel", true, true},
+                                         std::tuple{"sendEventsToTiktokPixel", true, false}}) {
+    storeAction(path, [bulk = bulk, meta = meta](const Request& r) {
+      if (!knownEvent(r.json, meta ? kMetaEvents : kTiktokEvents))
+        return actionRefused(QStringLiteral("The event is not supported"), "event");
+      if (!bulk) {
+        if (isBlankText(r.json, "orderId")) return actionRefused(QStringLiteral("The order is required"), "orderId");
+        return Reply::json(Json{{"success", true}, {"event", r.json["event"]}});
+      }
+      const Json ids = r.json.value("orderIds", Json());
+      if (!ids.is_array()) return actionRefused(QStringLiteral("The orders are required"), "orderIds");
+      return Reply::json(Json{{"totalSuccessfulEvents", ids.size()}, {"totalFailedEvents", 0}, {"totalOrders", ids.size()}});
+    });
+  }
+
+  for (const auto& [path, secret, code] : {std::tuple{"sendMetaPixelTestEvent", "key", "code"},
+                                           std::tuple{"sendTiktokPixelTestEvent", "accessToken", "testCode"}}) {
+    p->addRoute("POST", QStringLiteral("/v1/actions/") + QLatin1String(path), [secret = secret, code = code](const Request& r) {
+      if (auto refused = refuseNonJsonObject(r)) return *refused;
+      if (isBlankText(r.json, "id")) return actionRefused(QStringLiteral("The pixel is required"), "id");
+      if (!r.json.contains(secret) || !r.json.contains(code))
+        return actionRefused(QStringLiteral("The test event is incomplete"), code);
+      return Reply::json(Json{{"success", r.json[secret].is_string()}, {"testCode", r.json[code]}});
+    });
+  }
+
+  p->addRoute("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl"), [](const Request& r) {
+    const std::string url = r.queryValue(QStringLiteral("url")).value_or(QString()).toStdString();
+    if (url.empty()) return actionRefused(QStringLiteral("The url is required"), "url");
+    return Reply::json(Json{{"title", "Imported sneaker"}, {"price", 4900}, {"url", url}});
+  });
+  for (const auto& [path, key] : {std::pair{"fetchYoucanProductsByHost", "host"},
+                                  std::pair{"fetchWoocommerceProductsByHost", "host"},
+                                  std::pair{"fetchFoorwebProductsBySubdomain", "subdomain"},
+                                  std::pair{"fetchStoreinoProductsByUrl", "url"}}) {
+    p->addRoute("GET", QStringLiteral("/v1/actions/") + QLatin1String(path), [key = key](const Request& r) {
+      const std::string source = r.queryValue(QString::fromLatin1(key)).value_or(QString()).toStdString();
+      if (source.empty()) return actionRefused(QStringLiteral("The source is required"), key);
+      return Reply::json(Json::array({Json{{"title", "Caftan"}, {"price", 12000}, {"source", source}},
+                                      Json{{"title", "Djellaba"}, {"price", 8500}, {"source", source}}}));
+    });
+  }
+
+  // ---- AI generations that answer with a started job or a finished file ----
+
+  p->addRoute("POST", QStringLiteral("/v1/actions/generateImageLandingPage"), [p](const Request& r) {
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    if (isBlankText(r.json, "text") && !r.json.contains("attachments"))
+      return actionRefused(QStringLiteral("The text is required"), "text");
+    const Json generation = startGeneration(*p, r, "landing_page_image", r.json.value("text", ""));
+    return Reply::json(Json{{"success", true}, {"id", generation["id"]}, {"message", "Generation started"}});
+  });
+
+  storeAction("generateAiLandingPage", [p, jobs](const Request& r) {
+    const Json product = p->record(QStringLiteral("products"), textMember(r.json, "productId"));
+    if (product.is_null() || product.value("storeId", Json()) != r.json["storeId"])
+      return actionRefused(QStringLiteral("The product is not in this store"), "productId");
+    const QString jobId = QStringLiteral("job_") + p->newId();
+    jobs->insert(jobId, QStringLiteral("lp_") + p->newId());
+    return Reply::json(Json{{"success", true}, {"jobId", jobId.toStdString()}, {"message", "Started"}});
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/actions/getAiLandingPageJobStatus"), [jobs](const Request& r) {
+    const QString jobId = r.queryValue(QStringLiteral("jobId")).value_or(QString());
+    if (!jobs->contains(jobId)) return Reply::notFound();
+    return Reply::json(Json{{"success", true}, {"status", "completed"}, {"landingPageId", jobs->value(jobId).toStdString()}});
+  });
+
+  storeAction("updateProductUsingAi", [](const Request& r) {
+    if (isBlankText(r.json, "input")) return actionRefused(QStringLiteral("The input is required"), "input");
+    const std::string mode = r.json.value("mode", "");
+    if (mode == "update" && !r.json.contains("productId"))
+      return Reply::json(Json{{"message", "The product to update is missing"},
+                              {"validationErrors", Json{{"productId", Json::array({"required"})}}}}, 422);
+    return Reply::json(Json{{"success", true},
+                            {"message", "Product ready"},
+                            {"mode", mode},
+                            {"product", Json{{"name", r.json["input"]}, {"price", 3500}}}});
+  });
+
+  storeAction("generateCustomComponentCode", [](const Request& r) {
+    if (isBlankText(r.json, "input")) return actionRefused(QStringLiteral("The input is required"), "input");
+    return Reply::json(Json{{"success", true},
+                            {"code", "<section>{{ props.title }}</section>"},
+                            {"propsSchema", Json{{"title", Json{{"type", "string"}}}}},
+                            {"props", Json{{"title", r.json["input"]}}},
+                            {"message", "Component generated"},
+                            {"title", "Hero"},
+                            {"slotsSchema", Json{{"items", Json{{"type", "list"}}}}},
+                            {"slots", Json{{"items", Json::array({Json{{"label", "One"}}})}, {"extra", "none"}}},
+                            {"slotsLayout", Json{{"items", "grid"}}}});
+  });
+
+  p->addRoute("POST", QStringLiteral("/v1/actions/generateVoiceover"), [p](const Request& r) {
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    if (!r.json.value("enhanceScript", Json()).is_boolean())
+      return actionRefused(QStringLiteral("enhanceScript must be a boolean"), "enhanceScript");
+    if (isBlankText(r.json, "text") && !r.json.contains("attachments"))
+      return actionRefused(QStringLiteral("A script or an attachment is required"), "text");
+    const std::string name = p->newId().toStdString() + ".wav";
+    return Reply::json(Json{{"success", true},
+                            {"message", "Voice-over ready"},
+                            {"audioUrl", p->hostUrl().toStdString() + "/storage/voiceovers/" + name},
+                            {"audioPath", "voiceovers/" + name}});
+  });
+
+  p->addRoute("POST", QStringLiteral("/v1/actions/editOrGenerateSimpleImage"), [p](const Request& r) {
+    const auto parts = parseMultipart(r);
+    if (!parts) return Reply::error(400, QStringLiteral("The body must be multipart/form-data"));
+    QString storeId;
+    bool hasPrompt = false, hasImage = false;
+    for (const FormPart& part : *parts) {
+      if (part.name == u"storeId") storeId = QString::fromUtf8(part.body);
+      if (part.name == u"prompt") hasPrompt = !part.body.trimmed().isEmpty();
+      if (part.name == u"imageFile" && part.fileName) hasImage = !part.body.isEmpty();
+    }
+    if (auto refused = refuseStoreAccess(*p, r, storeId)) return *refused;
+    if (!hasPrompt && !hasImage) return actionRefused(QStringLiteral("A prompt or an image is required"), "prompt");
+    const std::string name = p->newId().toStdString() + ".png";
+    return Reply::json(Json{{"success", true},
+                            {"message", hasImage ? "Image edited" : "Image generated"},
+                            {"imageUrl", p->hostUrl().toStdString() + "/storage/ai/" + name},
+                            {"imagePath", "ai/" + name}});
+  });
+}
+
+}  // namespace fake_platform

@@ -1,0 +1,161 @@
+// The AI image generations: starting one (a multipart form), following one,
+// publishing, the caller's own pages and the public gallery of published
+// generations. A generation is seen by its owner, or by anyone once
+// published.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/route_registry.h"
+#include "testing/fake_platform/store_access.h"
+
+#include <algorithm>
+
+namespace fake_platform {
+
+namespace {
+
+const QString kGenerations = QStringLiteral("image_generations");
+
+Json generationsOf(const FakePlatform& p) { return p.hasCollection(kGenerations) ? p.collection(kGenerations) : Json::array(); }
+
+// {"data", "meta"} with the paging numbers the gallery reads.
+Reply generationsPage(const Request& r, const Json& records, int defaultLimit) {
+  const int limit = std::max(1, r.queryValue(QStringLiteral("limit")).value_or(QString::number(defaultLimit)).toInt());
+  const int page = std::max(1, r.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt());
+  const int total = int(records.size());
+  const int last = std::max(1, (total + limit - 1) / limit);
+  Json data = Json::array();
+  for (int i = (page - 1) * limit; i < total && i < page * limit; ++i) data.push_back(records[size_t(i)]);
+  return Reply::json(Json{{"data", data},
+                          {"meta", Json{{"total", total}, {"per_page", limit}, {"current_page", page}, {"last_page", last}}}});
+}
+
+std::string callerOf(const FakePlatform& p, const Request& r) {
+  return p.authenticatedUser(r).value_or(QString()).toStdString();
+}
+
+bool ownedBy(const Json& generation, const std::string& userId) { return generation.value("userId", "") == userId; }
+
+}  // namespace
+
+FAKE_PLATFORM_ROUTES(image_generations) {
+  FakePlatform* p = &platform;
+
+  p->addRoute("POST", QStringLiteral("/v1/image_generations/generate"), [p](const Request& r) {
+    const auto parts = parseMultipart(r);
+    if (!parts) return Reply::error(400, QStringLiteral("The body must be multipart/form-data"));
+    Json fields = Json::object();
+    bool hasImage = false;
+    for (const FormPart& part : *parts) {
+      if (part.fileName) {
+        hasImage = hasImage || (part.name == u"imageFile" && !part.body.isEmpty());
+        continue;
+      }
+      fields[part.name.toStdString()] = part.body.toStdString();
+    }
+    for (const char* required : {"aspectRatio", "resolution"})
+      if (fields.value(required, "").empty())
+        return Reply::validation(Json::array({violation(QStringLiteral("This field is required"),
+                                                        QStringLiteral("required"), QString::fromLatin1(required))}));
+    Json attachments = Json::array();
+    if (fields.contains("attachments")) {
+      attachments = Json::parse(fields["attachments"].get<std::string>(), nullptr, false);
+      if (!attachments.is_array())
+        return Reply::validation(Json::array({violation(QStringLiteral("The attachments must be a JSON list"),
+                                                        QStringLiteral("array"), QStringLiteral("attachments"))}));
+    }
+    if (fields.contains("storeId"))
+      if (auto refused = refuseStoreAccess(*p, r, QString::fromStdString(fields["storeId"].get<std::string>())))
+        return *refused;
+    if (!fields.contains("prompt") && !hasImage && !fields.contains("id"))
+      return Reply::validation(Json::array({violation(QStringLiteral("A prompt or an image is required"),
+                                                      QStringLiteral("required"), QStringLiteral("prompt"))}));
+    Json generation = Json::object();
+    generation["userId"] = callerOf(*p, r);
+    generation["type"] = "image";
+    generation["status"] = "pending";
+    generation["prompt"] = fields.value("prompt", Json());
+    generation["parentId"] = fields.value("id", Json());
+    generation["configs"] = Json{{"runId", "run_" + p->newId().toStdString()},
+                                 {"aspectRatio", fields["aspectRatio"]},
+                                 {"resolution", fields["resolution"]},
+                                 {"model", fields.value("model", Json())},
+                                 {"attachments", attachments}};
+    generation["tags"] = Json::array();
+    generation["output"] = nullptr;
+    return Reply::json(p->putRecord(kGenerations, std::move(generation)), 201);
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/image_generations"), [p](const Request& r) {
+    const QStringList tags = r.queryValues(QStringLiteral("tags"));
+    Json own = Json::array();
+    for (const Json& g : generationsOf(*p)) {
+      if (!ownedBy(g, callerOf(*p, r))) continue;
+      bool tagged = tags.isEmpty();
+      for (const QString& tag : tags)
+        for (const Json& t : g.value("tags", Json::array()))
+          tagged = tagged || (t.is_string() && t.get<std::string>() == tag.toStdString());
+      if (tagged) own.push_back(g);
+    }
+    return generationsPage(r, own, 20);
+  });
+
+  p->addRoute("GET", QStringLiteral("/v1/image_generations/:id"), [p](const Request& r) {
+    const Json g = p->record(kGenerations, r.param(QStringLiteral("id")));
+    if (g.is_null() || (!ownedBy(g, callerOf(*p, r)) && g.value("status", "") != "published")) return Reply::notFound();
+    return Reply::json(g);
+  });
+
+  p->addRoute("PATCH", QStringLiteral("/v1/image_generations/:id"), [p](const Request& r) {
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    Json g = p->record(kGenerations, r.param(QStringLiteral("id")));
+    if (g.is_null() || !ownedBy(g, callerOf(*p, r))) return Reply::notFound();
+    const std::string status = r.json.value("status", "");
+    if (status != "published" && status != "completed")
+      return Reply::validation(Json::array({violation(QStringLiteral("The status must be published or completed"),
+                                                      QStringLiteral("enum"), QStringLiteral("status"))}));
+    g["status"] = status;
+    g["updatedAt"] = FakePlatform::nowText().toStdString();
+    return Reply::json(p->putRecord(kGenerations, std::move(g)));
+  });
+
+  // After ":id", so that the last added, this one, wins for "gallery".
+  p->addRoute("GET", QStringLiteral("/v1/image_generations/gallery"), [p](const Request& r) {
+    Json published = Json::array();
+    for (const Json& g : generationsOf(*p))
+      if (g.value("status", "") == "published") published.push_back(g);
+    return generationsPage(r, published, 24);
+  });
+}
+
+// Removal of stored objects, one by path or many at once.
+FAKE_PLATFORM_ROUTES(file_removal) {
+  FakePlatform* p = &platform;
+  const QString objects = QStringLiteral("storage_objects");
+  auto removePaths = [p, objects](const QStringList& paths) {
+    if (!p->hasCollection(objects)) return 0;
+    Json& stored = p->mutableCollection(objects);
+    const auto before = stored.size();
+    Json kept = Json::array();
+    for (const Json& object : stored)
+      if (!paths.contains(QString::fromStdString(object.value("path", "")))) kept.push_back(object);
+    stored = kept;
+    return int(before - stored.size());
+  };
+  p->addRoute("DELETE", QStringLiteral("/v1/services/files"), [removePaths](const Request& r) {
+    const auto path = r.queryValue(QStringLiteral("path"));
+    if (!path || path->isEmpty())
+      return Reply::validation(Json::array({violation(QStringLiteral("The path is required"), QStringLiteral("required"),
+                                                      QStringLiteral("path"))}));
+    if (removePaths({*path}) == 0) return Reply::notFound();
+    return Reply::json(Json{{"deleted", 1}});
+  });
+  p->addRoute("DELETE", QStringLiteral("/v1/services/files/many"), [removePaths](const Request& r) {
+    const QStringList paths = r.queryValues(QStringLiteral("paths"));
+    if (paths.isEmpty())
+      return Reply::validation(Json::array({violation(QStringLiteral("The paths are required"), QStringLiteral("required"),
+                                                      QStringLiteral("paths"))}));
+    return Reply::json(Json{{"deleted", removePaths(paths)}});
+  });
+}
+
+}  // namespace fake_platform

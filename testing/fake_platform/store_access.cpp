@@ -1,0 +1,23 @@
+#include "testing/fake_platform/store_access.h"
+
+#include "testing/fake_platform/fake_platform.h"
+
+namespace fake_platform {
+
+std::optional<Reply> refuseStoreAccess(const FakePlatform& platform, const Request& request, const QString& storeId) {
+  const Json store = storeId.isEmpty() ? Json() : platform.record(FakePlatform::kStores, storeId);
+  if (store.is_null()) return Reply::notFound();
+  if (!platform.authRequired()) return std::nullopt;
+  const std::string userId = platform.authenticatedUser(request).value_or(QString()).toStdString();
+  if (store.value("userId", "") == userId) return std::nullopt;
+  const Json members = store.value("members", Json::object());
+  if (members.is_object() && members.contains(userId)) return std::nullopt;
+  return Reply::error(403, QStringLiteral("You are not a member of this store"));
+}
+
+std::optional<Reply> refuseNonJsonObject(const Request& request) {
+  if (request.json.is_object()) return std::nullopt;
+  return Reply::error(400, QStringLiteral("The body must be a JSON object"));
+}
+
+}  // namespace fake_platform

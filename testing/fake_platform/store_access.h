@@ -1,0 +1,24 @@
+#pragma once
+// Whether the caller of a route may act for a store: the store's owner or
+// one of its members, as the platform checks it on every store-scoped action.
+
+#include "testing/fake_platform/http_message.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace fake_platform {
+
+class FakePlatform;
+
+// None when the caller works in the store; otherwise the reply that says why
+// not (404 for an unknown store, 403 for someone else's). With the session
+// check off, every existing store is allowed.
+[[nodiscard]] std::optional<Reply> refuseStoreAccess(const FakePlatform& platform, const Request& request,
+                                                     const QString& storeId);
+
+// 400 unless the body came as a JSON object.
+[[nodiscard]] std::optional<Reply> refuseNonJsonObject(const Request& request);
+
+}  // namespace fake_platform
