@@ -4,15 +4,23 @@
 
 namespace fake_platform {
 
-std::optional<Reply> refuseStoreAccess(const FakePlatform& platform, const Request& request, const QString& storeId) {
-  const Json store = storeId.isEmpty() ? Json() : platform.record(FakePlatform::kStores, storeId);
+bool worksInStore(const Json& store, const std::string& userId) {
+  if (store.value("userId", "") == userId) return true;
+  const Json members = store.value("members", Json::object());
+  return members.is_object() && members.contains(userId);
+}
+
+std::optional<Reply> refuseStoreAccess(const FakePlatform& platform, const Request& request, const Json& store) {
   if (store.is_null()) return Reply::notFound();
   if (!platform.authRequired()) return std::nullopt;
   const std::string userId = platform.authenticatedUser(request).value_or(QString()).toStdString();
-  if (store.value("userId", "") == userId) return std::nullopt;
-  const Json members = store.value("members", Json::object());
-  if (members.is_object() && members.contains(userId)) return std::nullopt;
+  if (worksInStore(store, userId)) return std::nullopt;
   return Reply::error(403, QStringLiteral("You are not a member of this store"));
+}
+
+std::optional<Reply> refuseStoreAccess(const FakePlatform& platform, const Request& request, const QString& storeId) {
+  return refuseStoreAccess(platform, request,
+                           storeId.isEmpty() ? Json() : platform.record(FakePlatform::kStores, storeId));
 }
 
 std::optional<Reply> refuseNonJsonObject(const Request& request) {

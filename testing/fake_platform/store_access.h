@@ -7,10 +7,18 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace fake_platform {
 
 class FakePlatform;
+
+// Whether `userId` owns the store record or is one of its members.
+[[nodiscard]] bool worksInStore(const Json& store, const std::string& userId);
+
+// The same check for a store record already read (null: unknown store).
+[[nodiscard]] std::optional<Reply> refuseStoreAccess(const FakePlatform& platform, const Request& request,
+                                                     const Json& store);
 
 // None when the caller works in the store; otherwise the reply that says why
 // not (404 for an unknown store, 403 for someone else's). With the session

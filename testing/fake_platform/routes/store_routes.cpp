@@ -3,6 +3,7 @@
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
+#include "testing/fake_platform/store_access.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -11,24 +12,8 @@ namespace fake_platform {
 
 namespace {
 
-
 std::string userIdOf(const FakePlatform& platform, const Request& request) {
   return platform.authenticatedUser(request).value_or(QString()).toStdString();
-}
-
-bool worksIn(const Json& store, const std::string& userId) {
-  if (store.value("userId", "") == userId) return true;
-  const Json members = store.value("members", Json::object());
-  return members.is_object() && members.contains(userId);
-}
-
-// The store of the path when the caller may work in it; otherwise the reply
-// that says why not.
-std::optional<Reply> refuse(const FakePlatform& platform, const Request& request, const Json& store) {
-  if (store.is_null()) return Reply::notFound();
-  if (platform.authRequired() && !worksIn(store, userIdOf(platform, request)))
-    return Reply::error(403, QStringLiteral("You are not a member of this store"));
-  return std::nullopt;
 }
 
 // "2026-12-01 10:00:00.000Z", as the summary's query carries it, or ISO 8601.
@@ -76,13 +61,13 @@ FAKE_PLATFORM_ROUTES(stores) {
     }
     Json records = Json::array();
     for (const Json& store : p->collection(FakePlatform::kStores))
-      if (!userId || worksIn(store, *userId)) records.push_back(store);
+      if (!userId || worksInStore(store, *userId)) records.push_back(store);
     return p->listReply(FakePlatform::kStores, rest, records);
   });
 
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     const auto from = queryTime(r.queryValue(QStringLiteral("from")));
     const auto to = queryTime(r.queryValue(QStringLiteral("to")));
     if ((r.queryValue(QStringLiteral("from")) && !from) || (r.queryValue(QStringLiteral("to")) && !to))
@@ -101,7 +86,7 @@ FAKE_PLATFORM_ROUTES(stores) {
 
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/chart"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     QMap<QString, int> perDay;
     for (const Json& order : ordersOf(*p, store.value("id", "")))
       ++perDay[createdAt(order).toUTC().date().toString(Qt::ISODate)];
@@ -114,7 +99,7 @@ FAKE_PLATFORM_ROUTES(stores) {
 
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/analytics/lor"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     QMap<QString, std::array<int, 3>> perDay;
     QString newest;
     const Json orders = ordersOf(*p, store.value("id", ""));
@@ -136,7 +121,7 @@ FAKE_PLATFORM_ROUTES(stores) {
   // ---- custom domain ---------------------------------------------------------
   p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain"), [p, storeOf](const Request& r) {
     Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     const std::string name = textMember(r.json, "name").toStdString();
     if (name.empty() || name.find('.') == std::string::npos)
       return Reply::validation(Json::array(
@@ -147,21 +132,21 @@ FAKE_PLATFORM_ROUTES(stores) {
 
   p->addRoute("DELETE", QStringLiteral("/v1/stores/:storeId/domain"), [p, storeOf](const Request& r) {
     Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     store["domain"] = nullptr;
     return Reply::json(Json{{"store", p->putRecord(FakePlatform::kStores, store)}});
   });
 
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/domain/status"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     return Reply::json(Json{{"domain", store.value("domain", Json())}, {"availableMethods", availableMethods()}});
   });
 
   // The double's DNS never resolves: a domain stays unverified.
   p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain/check-dns"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     const Json domain = store.value("domain", Json());
     if (!domain.is_object()) return Reply::error(400, QStringLiteral("The store has no custom domain"));
     const std::string method = textMember(r.json, "method").toStdString();
@@ -179,7 +164,7 @@ FAKE_PLATFORM_ROUTES(stores) {
 
   p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain/verify"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     if (!store.value("domain", Json()).is_object())
       return Reply::error(400, QStringLiteral("The store has no custom domain"));
     return Reply::json(Json{{"store", store}, {"verified", false}});
@@ -188,7 +173,7 @@ FAKE_PLATFORM_ROUTES(stores) {
   // ---- members -----------------------------------------------------------------
   p->addRoute("PUT", QStringLiteral("/v1/stores/:storeId/members/:userId"), [p, storeOf](const Request& r) {
     Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     const std::string userId = r.param(QStringLiteral("userId")).toStdString();
     if (!store["members"].is_object() || !store["members"].contains(userId)) return Reply::notFound();
     const std::string role = textMember(r.json, "role").toStdString();
@@ -207,7 +192,7 @@ FAKE_PLATFORM_ROUTES(stores) {
 
   p->addRoute("DELETE", QStringLiteral("/v1/stores/:storeId/members/:userId"), [p, storeOf](const Request& r) {
     Json store = storeOf(r);
-    if (auto refused = refuse(*p, r, store)) return *refused;
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     const std::string userId = r.param(QStringLiteral("userId")).toStdString();
     if (!store["members"].is_object() || !store["members"].contains(userId)) return Reply::notFound();
     store["members"].erase(userId);
