@@ -21,6 +21,13 @@ const QString kAiUnknownResponse = QStringLiteral("Unknown response");
 // nothing to follow: it is a failure, not a started generation.
 const QString kAiNoGenerationId = QStringLiteral("The server accepted the request but named no generation.");
 
+template <typename Result, typename Id>
+void failWithoutGenerationId(Result& result, const std::optional<Id>& id) {
+  if (!result.success || (id && !id->isEmpty())) return;
+  result.success = false;
+  result.error = result.error.value_or(kAiNoGenerationId);
+}
+
 // The caller gave up: the result is nobody's answer any more.
 void rethrowIfCancelled(const HttpError& error) {
   if (error.kind() == HttpError::Kind::cancel) throw;
@@ -141,10 +148,7 @@ QCoro::Task<LogoGenerationResult> Actions::generateLogo(QString logoName, QStrin
     readAiOutcome(r, data, kAiUnknownResponse);
     r.id = aiText(data, "id");
     r.metadata = aiObject(data, "metadata");
-    if (r.success && (!r.id || r.id->isEmpty())) {
-      r.success = false;
-      r.error = r.error.value_or(kAiNoGenerationId);
-    }
+    failWithoutGenerationId(r, r.id);
     co_return r;
   } catch (...) {
     fillAiFailure(failed, {QStringLiteral("Network error during logo generation: "),
@@ -207,10 +211,7 @@ QCoro::Task<ImageLandingPageResult> Actions::generateImageLandingPage(ImageLandi
     r.id = aiText(data, "id");
     r.imageUrl = aiText(data, "imageUrl");
     r.metadata = aiObject(data, "metadata");
-    if (r.success && (!r.id || r.id->isEmpty())) {
-      r.success = false;
-      r.error = r.error.value_or(kAiNoGenerationId);
-    }
+    failWithoutGenerationId(r, r.id);
     co_return r;
   } catch (...) {
     fillAiFailure(failed, {QStringLiteral("Network error during image landing page generation: "),
@@ -241,10 +242,7 @@ QCoro::Task<AiLandingPageStartResult> Actions::generateAiLandingPage(std::option
     AiLandingPageStartResult r;
     readAiOutcome(r, data, QStringLiteral("Started"));
     r.jobId = aiText(data, "jobId");
-    if (r.success && (!r.jobId || r.jobId->isEmpty())) {
-      r.success = false;
-      r.error = r.error.value_or(kAiNoGenerationId);
-    }
+    failWithoutGenerationId(r, r.jobId);
     co_return r;
   } catch (const HttpError& error) {
     rethrowIfCancelled(error);
