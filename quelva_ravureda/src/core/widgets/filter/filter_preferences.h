@@ -1,0 +1,16 @@
+#pragma once
+// Keys of the filter bars' pins in the preferences store. Both keys serve
+// every smart filter bar (orders and products): a pin made in one list is a
+// pin in the other, where a key or id that list lacks is never shown. The
+// words of these keys survive a logout.
+
+#include "quelva_ravureda/src/core/preferences_store.h"
+
+namespace ravureda::filter_preferences {
+
+// JSON array text of the pinned quick-filter keys; order carries no meaning.
+inline const PreferenceKey<QString> kPinnedFilters{QStringLiteral("orders_pinned_filters")};
+// JSON array text of the pinned saved-filter ids.
+inline const PreferenceKey<QString> kPinnedSavedFilters{QStringLiteral("orders_pinned_saved_filters")};
+
+}  // namespace ravureda::filter_preferences
