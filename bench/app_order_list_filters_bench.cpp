@@ -23,7 +23,7 @@ QList<quelva::Order> tenThousandSampleOrders() {
   return orders;
 }
 
-void searchPass(benchmark::State& state, const char* search, bool withStatus) {
+void searchPass(benchmark::State& state, const char* search, bool withStatus, bool copyOrders = false) {
   const QList<quelva::Order> orders = tenThousandSampleOrders();
   if (orders.isEmpty()) {
     state.SkipWithError("sample orders not found");
@@ -33,8 +33,13 @@ void searchPass(benchmark::State& state, const char* search, bool withStatus) {
   filters.q = QString::fromUtf8(search);
   if (withStatus) filters.status = quelva::OrderStatus::pending;
   for (auto _ : state) {
-    auto kept = filters.applyTo(orders);
-    benchmark::DoNotOptimize(kept);
+    if (copyOrders) {
+      auto kept = filters.applyTo(orders);
+      benchmark::DoNotOptimize(kept);
+    } else {
+      auto rows = filters.matchingRows(orders);
+      benchmark::DoNotOptimize(rows);
+    }
   }
   state.SetItemsProcessed(state.iterations() * orders.size());
 }
@@ -44,9 +49,12 @@ void BM_OrderSearchNoMatch(benchmark::State& state) { searchPass(state, "zzqx", 
 // A common fragment: most orders stop at an early field.
 void BM_OrderSearchCommon(benchmark::State& state) { searchPass(state, "a", false); }
 void BM_OrderSearchArabicWithStatus(benchmark::State& state) { searchPass(state, "بن", true); }
+// The same common fragment through applyTo, which copies every kept order.
+void BM_OrderSearchCommonCopyingOrders(benchmark::State& state) { searchPass(state, "a", false, true); }
 
 BENCHMARK(BM_OrderSearchNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderSearchCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrderSearchArabicWithStatus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderSearchCommonCopyingOrders)->Unit(benchmark::kMillisecond);
 
 }  // namespace

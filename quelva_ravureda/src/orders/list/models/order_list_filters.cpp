@@ -200,6 +200,15 @@ QList<Order> OrderListFilters::applyTo(const QList<Order>& orders) const {
   return out;
 }
 
+QList<qsizetype> OrderListFilters::matchingRows(const QList<Order>& orders) const {
+  const QString lowered = q ? q->toLower() : QString();
+  QList<qsizetype> rows;
+  rows.reserve(orders.size());
+  for (qsizetype i = 0; i < orders.size(); ++i)
+    if (matches(orders[i], lowered)) rows.append(i);
+  return rows;
+}
+
 std::size_t qHash(const OrderListFilters& f, std::size_t seed) noexcept {
   const auto opt = [](const auto& value) -> std::size_t {
     if (!value) return 0x9e37;

@@ -64,6 +64,10 @@ struct OrderListFilters {
   // to ten thousand orders: the search text is lower-cased once and nothing
   // is allocated per order.
   [[nodiscard]] QList<quelva::Order> applyTo(const QList<quelva::Order>& orders) const;
+  // The positions of the passing orders: what a filtering proxy over the
+  // loaded list needs, without copying any order (an order carries its
+  // metadata tree, so copying kept orders costs far more than testing them).
+  [[nodiscard]] QList<qsizetype> matchingRows(const QList<quelva::Order>& orders) const;
   // Whether one order passes; `loweredQuery` is q lower-cased, or empty.
   [[nodiscard]] bool matches(const quelva::Order& order, const QString& loweredQuery) const;
 };

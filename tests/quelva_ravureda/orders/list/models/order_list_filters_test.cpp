@@ -74,6 +74,7 @@ TEST(OrderListFilters, SearchComparesNamesWithoutCaseAndCitiesAsStored) {
   OrderListFilters f;
   f.q = QStringLiteral("OLIVIERS");
   EXPECT_EQ(idsOf(f.applyTo(orders)), (QStringList{"ord_addr", "ord_name"}));
+  EXPECT_EQ(f.matchingRows(orders), (QList<qsizetype>{0, 2}));
   f.q = QStringLiteral("0123");
   EXPECT_EQ(idsOf(f.applyTo(orders)), QStringList{"ord_phone"});
   f.q = QStringLiteral("ORD_N");
