@@ -227,24 +227,25 @@ void DateRangePickerContent::selectPreset(int index) {
 
 void DateRangePickerContent::setStartDate(QDate day) {
   startDate_ = day;
-  selectedPreset_ = -1;
-  refresh();
+  afterPick();
 }
 
 void DateRangePickerContent::setEndDate(QDate day) {
   endDate_ = day;
-  selectedPreset_ = -1;
-  refresh();
+  afterPick();
 }
 
 void DateRangePickerContent::setStartTime(QTime time) {
   startTime_ = time;
-  selectedPreset_ = -1;
-  refresh();
+  afterPick();
 }
 
 void DateRangePickerContent::setEndTime(QTime time) {
   endTime_ = time;
+  afterPick();
+}
+
+void DateRangePickerContent::afterPick() {
   selectedPreset_ = -1;
   refresh();
 }

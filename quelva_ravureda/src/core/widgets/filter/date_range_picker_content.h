@@ -69,6 +69,8 @@ class DateRangePickerContent final : public QWidget {
  private:
   void build();
   void refresh();
+  // A day or time was picked by hand: the preset mark goes.
+  void afterPick();
   void pickDate(bool start);
   void pickTime(bool start);
 

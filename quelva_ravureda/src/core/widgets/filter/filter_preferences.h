@@ -14,3 +14,13 @@ inline const PreferenceKey<QString> kPinnedFilters{QStringLiteral("orders_pinned
 inline const PreferenceKey<QString> kPinnedSavedFilters{QStringLiteral("orders_pinned_saved_filters")};
 
 }  // namespace ravureda::filter_preferences
+
+namespace ravureda::filter_preferences {
+
+// JSON array texts of the saved filters of each list ({"id","name","queryJson"}).
+inline const PreferenceKey<QString> kOrdersSavedFilters{QStringLiteral("orders_saved_filters")};
+inline const PreferenceKey<QString> kProductsSavedFilters{QStringLiteral("products_saved_filters")};
+inline const PreferenceKey<QString> kResourceSavedFilters{QStringLiteral("resource_saved_filters")};
+inline const PreferenceKey<QString> kResourcePinnedFilters{QStringLiteral("resource_pinned_filters")};
+
+}  // namespace ravureda::filter_preferences

@@ -253,7 +253,7 @@ std::optional<FilterBuilderResult> FilterBuilderDialog::show(QWidget* context, F
   return dialog.result();
 }
 
-QString FilterBuilderDialog::errorText() const { return error_->isVisible() || !error_->isHidden() ? error_->text() : QString(); }
+QString FilterBuilderDialog::errorText() const { return error_->isHidden() ? QString() : error_->text(); }
 
 void FilterBuilderDialog::showError(const std::optional<QString>& error) {
   error_->setText(error.value_or(QString()));

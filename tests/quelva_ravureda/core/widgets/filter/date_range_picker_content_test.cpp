@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "tests/support/async_helpers.h"
+#include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -87,22 +88,9 @@ TEST(DateRangePickerContent, ApplyNeedsBothDaysAndClearEmptiesEverything) {
   EXPECT_FALSE(picker.startDate() || picker.endDate() || picker.startTime() || picker.endTime());
 }
 
-class DateRangePickerRenderTest : public ::testing::TestWithParam<AppLocale> {
- protected:
-  void SetUp() override { themes_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18))); }
-  void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
-    applyLocaleToApplication(AppLocale::ar);
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
-  }
-  ThemeController themes_{UiScale::instance()};
-};
+using DateRangePickerRenderTest = FilterRenderTest;
 
 TEST_P(DateRangePickerRenderTest, ShowsTheChosenPresetInTheLocalesDirection) {
-  test_support::runTask(LocaleSettings::instance().setLocale(GetParam()));
-  applyLocaleToApplication(GetParam());
   timing::TestClock clock;
   QWidget window;
   window.setLayoutDirection(layoutDirection(GetParam()));
@@ -113,7 +101,7 @@ TEST_P(DateRangePickerRenderTest, ShowsTheChosenPresetInTheLocalesDirection) {
   window.show();
   picker->selectPreset(2);
   QApplication::processEvents();
-  test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("date_range_picker_%1").arg(languageCode(GetParam())));
+  test_support::keepScreenshot(window.grab().toImage(), shotName("date_range_picker"));
   const auto* yesterday = picker->findChild<QPushButton*>(QStringLiteral("datePreset2"));
   ASSERT_TRUE(yesterday);
   EXPECT_TRUE(yesterday->property("selected").toBool());
@@ -122,7 +110,7 @@ TEST_P(DateRangePickerRenderTest, ShowsTheChosenPresetInTheLocalesDirection) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, DateRangePickerRenderTest, ::testing::Values(AppLocale::ar, AppLocale::en),
-                         [](const auto& info) { return languageCode(info.param).toStdString(); });
+                         filterRenderLocaleName);
 
 }  // namespace
 }  // namespace ravureda

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_condition_widget.h"
 #include "tests/support/async_helpers.h"
+#include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -113,22 +114,9 @@ TEST(FilterBuilderChecks, NameFirstThenConditionsAndTheGivenTreeStaysAsItWas) {
   EXPECT_EQ(given.toJson().dumpString(), before);
 }
 
-class FilterBuilderDialogRenderTest : public ::testing::TestWithParam<AppLocale> {
- protected:
-  void SetUp() override { themes_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18))); }
-  void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
-    applyLocaleToApplication(AppLocale::ar);
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
-  }
-  ThemeController themes_{UiScale::instance()};
-};
+using FilterBuilderDialogRenderTest = FilterRenderTest;
 
 TEST_P(FilterBuilderDialogRenderTest, FreshSaveAsksForANameAndAFilledTreeSaves) {
-  test_support::runTask(LocaleSettings::instance().setLocale(GetParam()));
-  applyLocaleToApplication(GetParam());
   FilterBuilderDialog dialog(orderFilterConfig(), [](const FilterBuilderResult& r) { return r; });
   dialog.setLayoutDirection(layoutDirection(GetParam()));
   dialog.QWidget::show();
@@ -148,7 +136,7 @@ TEST_P(FilterBuilderDialogRenderTest, FreshSaveAsksForANameAndAFilledTreeSaves) 
   dialog.findChild<QPushButton*>(QStringLiteral("addGroup"))->click();
   ASSERT_TRUE(test_support::waitUntil([&] { return dialog.findChild<QWidget*>(QStringLiteral("nestedFilterGroup")) != nullptr; }));
   QApplication::processEvents();
-  test_support::keepScreenshot(dialog.grab().toImage(), QStringLiteral("filter_builder_dialog_%1").arg(languageCode(GetParam())));
+  test_support::keepScreenshot(dialog.grab().toImage(), shotName("filter_builder_dialog"));
 
   dialog.submit();
   ASSERT_TRUE(dialog.result());
@@ -157,7 +145,7 @@ TEST_P(FilterBuilderDialogRenderTest, FreshSaveAsksForANameAndAFilledTreeSaves) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, FilterBuilderDialogRenderTest, ::testing::Values(AppLocale::ar, AppLocale::en),
-                         [](const auto& info) { return languageCode(info.param).toStdString(); });
+                         filterRenderLocaleName);
 
 }  // namespace
 }  // namespace ravureda
