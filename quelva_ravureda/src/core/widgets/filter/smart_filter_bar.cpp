@@ -190,7 +190,10 @@ QStringList SmartFilterBar::visibleSavedFilterIds() const {
 void SmartFilterBar::rebuild() {
   compact_ = isCompact();
   while (QLayoutItem* item = row_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      widget->hide();  // gone from the screen now, deleted once the event loop turns
+      widget->deleteLater();
+    }
     delete item;
   }
   const UiScale& scale = UiScale::instance();
@@ -246,7 +249,8 @@ QWidget* SmartFilterBar::savedFilterChip(const SavedFilter& filter) {
                           .arg(fill.name(QColor::HexArgb))
                           .arg(scale.px(16)));
   auto* layout = new QHBoxLayout(chip);
-  layout->setContentsMargins(scale.margins(10, 2, 4, 2));
+  layout->setContentsMargins(scale.margins(6, 0, 4, 0));
+  layout->setSpacing(0);
   auto* name = new QPushButton(filter.name(), chip);
   name->setFlat(true);
   TextStyle style = theme.textTheme.labelLarge;

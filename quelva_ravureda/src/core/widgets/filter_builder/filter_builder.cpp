@@ -163,10 +163,16 @@ FilterBuilder::FilterBuilder(FilterBuilderConfig config, const FilterGroup* init
 
 void FilterBuilder::rebuild() {
   while (QLayoutItem* item = treeLayout_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      widget->hide();  // gone from the screen now, deleted once the event loop turns
+      widget->deleteLater();
+    }
     if (QLayout* layout = item->layout()) {
       while (QLayoutItem* inner = layout->takeAt(0)) {
-        if (inner->widget()) inner->widget()->deleteLater();
+        if (QWidget* gone = inner->widget()) {
+          gone->hide();
+          gone->deleteLater();
+        }
         delete inner;
       }
     }

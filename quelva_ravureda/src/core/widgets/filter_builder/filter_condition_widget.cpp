@@ -136,7 +136,10 @@ void FilterConditionWidget::rebuild() {
   const Theme theme = SnackBarQueue::instance().theme();
   const UiScale& scale = UiScale::instance();
   while (QLayoutItem* item = row_->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
+    if (QWidget* gone = item->widget()) {
+      gone->hide();
+      gone->deleteLater();
+    }
     delete item;
   }
 

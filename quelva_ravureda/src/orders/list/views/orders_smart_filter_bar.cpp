@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QAction>
+#include <map>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -110,7 +111,12 @@ QString orderSourceName(const QString& source) {
 }
 
 const FilterConfigProvider& orderFilterConfigProvider() {
-  static const FilterConfigProvider provider = [] {
+  // One provider per interface language, so the names follow a change of
+  // language at once instead of staying in the language of the first use.
+  static std::map<AppLocale, FilterConfigProvider> providers;
+  const AppLocale locale = LocaleSettings::instance().currentLocale();
+  if (const auto it = providers.find(locale); it != providers.end()) return it->second;
+  const FilterConfigProvider provider = [] {
     const auto& texts = LocaleSettings::instance().currentTranslations();
     const auto& f = texts.ordersView().filters();
     const QColor tint = SnackBarQueue::instance().theme().colorScheme.primary;
@@ -130,7 +136,7 @@ const FilterConfigProvider& orderFilterConfigProvider() {
     };
     return FilterConfigProvider(configs, {"meta", "instagram", "tiktok", "google", "youtube", "direct"});
   }();
-  return provider;
+  return providers.emplace(locale, provider).first->second;
 }
 
 OrdersSmartFilterBar::OrdersSmartFilterBar(OrdersSmartFilterBarParams params, PinnedFiltersService pins, QWidget* parent)

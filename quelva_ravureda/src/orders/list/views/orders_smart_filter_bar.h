@@ -23,8 +23,7 @@ namespace ravureda {
 [[nodiscard]] bool orderFilterChecker(const QString& key, const OrderListFilters& filters);
 // "Meta", "TikTok" ...; any other source unchanged.
 [[nodiscard]] QString orderSourceName(const QString& source);
-// The names and icons of the keys, built once, in the language current at
-// the first use.
+// The names and icons of the keys in the current interface language.
 [[nodiscard]] const FilterConfigProvider& orderFilterConfigProvider();
 
 struct OrdersSmartFilterBarParams {

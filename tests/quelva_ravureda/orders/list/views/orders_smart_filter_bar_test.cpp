@@ -153,6 +153,9 @@ TEST_P(OrdersSmartFilterBarRenderTest, ShowsActiveAndPinnedChipsInTheLocalesDire
   EXPECT_EQ(bar->bar()->visibleFilterKeys(), (QStringList{"date", "source", "status"}));
   EXPECT_EQ(bar->bar()->visibleSavedFilterIds(), QStringList{QStringLiteral("sf_1")});
   EXPECT_EQ(bar->bar()->isRightToLeft(), GetParam() == AppLocale::ar);
+  // The names follow the interface language of the moment.
+  EXPECT_EQ(orderFilterConfigProvider().getDisplayName(QStringLiteral("status")),
+            LocaleSettings::instance().currentTranslations().ordersView().filters().orderStatusFilter());
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, OrdersSmartFilterBarRenderTest, ::testing::Values(AppLocale::ar, AppLocale::en),
