@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <map>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
