@@ -232,7 +232,9 @@ void SmartFilterBar::rebuild() {
   for (const auto& filter : config_.savedFilters)
     if (savedIds.contains(filter.id())) row_->addWidget(savedFilterChip(filter));
   row_->addStretch(1);
-  rebuildMenu();
+  // Later in the loop: a pin button of the open menu may be the one whose
+  // click led here, and rebuilding the menu deletes its row.
+  QMetaObject::invokeMethod(this, [this] { rebuildMenu(); }, Qt::QueuedConnection);
 }
 
 QWidget* SmartFilterBar::savedFilterChip(const SavedFilter& filter) {
@@ -272,6 +274,7 @@ QWidget* SmartFilterBar::savedFilterChip(const SavedFilter& filter) {
 }
 
 void SmartFilterBar::rebuildMenu() {
+  for (QMenu* submenu : menu_->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) submenu->deleteLater();
   menu_->clear();
   const auto& t = smartBarTexts();
   const Theme theme = SnackBarQueue::instance().theme();

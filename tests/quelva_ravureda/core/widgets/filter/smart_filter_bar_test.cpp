@@ -11,7 +11,9 @@
 #include "tests/support/log_capture.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QDialog>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -97,6 +99,27 @@ TEST_F(SmartFilterBarTest, DeletingTheActiveSavedFilterStopsItFilteringAndDropsI
   EXPECT_FALSE(activeId);
   EXPECT_FALSE(PinnedFiltersService(store).loadPinnedSavedFilters().contains(QStringLiteral("b")));
   EXPECT_GE(refreshes, 1);
+}
+
+TEST_F(SmartFilterBarTest, MenuCountsTheSavedFiltersOrInvitesToCreateOne) {
+  const auto& t = LocaleSettings::instance().currentTranslations().filterBuilder().smartBar();
+  const auto labelTexts = [](const QMenu* menu) {
+    QStringList texts;
+    for (const QLabel* label : menu->findChildren<QLabel*>()) texts.append(label->text());
+    return texts;
+  };
+  SmartFilterBar bar(config(), PinnedFiltersService(store));
+  test_support::drainEvents();
+  EXPECT_TRUE(labelTexts(bar.menu()).contains(t.advancedFilters() + QStringLiteral(" (3)")));
+  EXPECT_TRUE(labelTexts(bar.menu()).contains(t.allFilters()));
+  SmartFilterBarConfig none = config();
+  none.savedFilters.clear();
+  none.filterKeys.clear();
+  bar.setConfig(none);
+  test_support::drainEvents();
+  EXPECT_FALSE(labelTexts(bar.menu()).contains(t.allFilters()));
+  EXPECT_TRUE(labelTexts(bar.menu()).contains(t.advancedFilters()));
+  EXPECT_TRUE(bar.menu()->findChild<QAction*>(QStringLiteral("noSavedFilters")));
 }
 
 TEST_F(SmartFilterBarTest, TogglingAndCreatingGoThroughTheHost) {
