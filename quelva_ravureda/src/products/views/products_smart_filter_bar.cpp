@@ -64,17 +64,9 @@ SmartFilterBarConfig ProductsSmartFilterBar::barConfig() {
   config.isFilterActive = [filters = params_.filters](const QString& key) { return productFilterChecker(key, filters); };
   if (params_.filters.savedFilter()) config.activeSavedFilterId = params_.filters.savedFilter()->id();
   config.buildFilter = params_.buildFilter;
-  config.savedFilters = params_.savedFilters;
-  config.onSavedFiltersChanged = params_.onSavedFiltersChanged;
-  config.itemCount = params_.itemCount;
-  config.selectedCount = params_.selectedCount;
-  config.onSelectionChanged = params_.onSelectionChanged;
-  config.onRefresh = params_.onRefresh;
+  applySmartFilterHostParams(config, params_);
   config.onSavedFilterToggled = params_.onSavedFilterToggled;
   config.buildSubmenuItems = params_.buildSubmenuItems;
-  config.onCreateSavedFilter = [fields = params_.filterFields](QWidget* context) {
-    return SavedFilterDialog::show(context, fields);
-  };
   if (params_.buildFilter) {
     QPointer<ProductsSmartFilterBar> self(this);
     config.onOpenDateFilter = [self](QWidget* context) {

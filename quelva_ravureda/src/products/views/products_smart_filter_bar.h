@@ -18,16 +18,9 @@ namespace ravureda {
 // "type" is in use while an applied saved filter's first condition is on "type".
 [[nodiscard]] bool productFilterChecker(const QString& key, const ProductListFilters& filters);
 
-struct ProductsSmartFilterBarParams {
+struct ProductsSmartFilterBarParams : SmartFilterHostParams {
   ProductListFilters filters;
   std::function<void(const ProductListFilters&)> onFiltersChanged;
-  QList<SavedFilter> savedFilters;
-  std::function<void(const QList<SavedFilter>&)> onSavedFiltersChanged;
-  QList<FilterFieldConfig> filterFields;
-  std::optional<int> itemCount;
-  int selectedCount = 0;
-  std::function<void(bool selectAll)> onSelectionChanged;
-  std::function<void()> onRefresh;
   std::function<void(const SavedFilter&, bool activate)> onSavedFilterToggled;
   // The screen's chip of a key; none for "date" leaves "date" a plain entry
   // that does nothing.

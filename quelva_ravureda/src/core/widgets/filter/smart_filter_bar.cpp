@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/widgets/filter_builder/saved_filter_dialog.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -98,6 +99,18 @@ QStringList getActiveFilterKeys(const QStringList& keys, const std::function<boo
   for (const auto& key : keys)
     if (isFilterActive && isFilterActive(key)) out.append(key);
   return out;
+}
+
+void applySmartFilterHostParams(SmartFilterBarConfig& config, const SmartFilterHostParams& host) {
+  config.savedFilters = host.savedFilters;
+  config.onSavedFiltersChanged = host.onSavedFiltersChanged;
+  config.itemCount = host.itemCount;
+  config.selectedCount = host.selectedCount;
+  config.onSelectionChanged = host.onSelectionChanged;
+  config.onRefresh = host.onRefresh;
+  config.onCreateSavedFilter = [fields = host.filterFields](QWidget* context) {
+    return SavedFilterDialog::show(context, fields);
+  };
 }
 
 std::optional<bool> DeleteConfirmationDialog::show(QWidget* context, const QString& message) {

@@ -10,6 +10,7 @@
 // callbacks alone.
 
 #include "quelva_ravureda/src/core/widgets/filter/pinned_filters_service.h"
+#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
 #include "quelva_ravureda/src/orders/list/models/saved_filter.h"
 
 #include <QIcon>
@@ -79,6 +80,22 @@ struct SmartFilterBarConfig {
   // Applies (true) or removes (false) a saved filter in the host's filters.
   std::function<void(const SavedFilter&, bool activate)> onSavedFilterToggled;
 };
+
+// What every list screen hands its smart filter bar besides its own filter
+// record: its saved filters, its selection and its advanced-filter fields.
+struct SmartFilterHostParams {
+  QList<SavedFilter> savedFilters;
+  std::function<void(const QList<SavedFilter>&)> onSavedFiltersChanged;
+  std::optional<int> itemCount;
+  int selectedCount = 0;
+  std::function<void(bool selectAll)> onSelectionChanged;
+  std::function<void()> onRefresh;
+  QList<FilterFieldConfig> filterFields;
+};
+
+// Copies the host's part into `config`; new saved filters come from the
+// saved filter dialog over the host's fields.
+void applySmartFilterHostParams(SmartFilterBarConfig& config, const SmartFilterHostParams& host);
 
 // "حذف الفلتر" with the message, "إلغاء" (no) and "حذف" (yes); none when dismissed.
 class DeleteConfirmationDialog {

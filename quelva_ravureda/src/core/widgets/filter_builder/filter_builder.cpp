@@ -134,6 +134,19 @@ void addGroupBody(FilterGroup& group, const FilterBuilderConfig& config, int dep
 
 }  // namespace
 
+QLabel* makeFilterErrorBox(QWidget* parent) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const UiScale& scale = UiScale::instance();
+  auto* box = new QLabel(parent);
+  box->setWordWrap(true);
+  box->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:%3px;padding:%4px;")
+                         .arg(theme.colorScheme.errorContainer.name(), theme.colorScheme.onErrorContainer.name())
+                         .arg(scale.px(8))
+                         .arg(scale.px(10)));
+  box->hide();
+  return box;
+}
+
 FilterBuilder::FilterBuilder(FilterBuilderConfig config, const FilterGroup* initialGroup, std::optional<QString> initialName,
                              QWidget* parent)
     : QWidget(parent),
@@ -229,14 +242,8 @@ FilterBuilderDialog::FilterBuilderDialog(FilterBuilderConfig config, OnSave onSa
   builder_ = new FilterBuilder(std::move(config), nullptr, std::nullopt, scroll);
   scroll->setWidget(builder_);
   column->addWidget(scroll, 1);
-  error_ = new QLabel(this);
+  error_ = makeFilterErrorBox(this);
   error_->setObjectName(QStringLiteral("filterBuilderError"));
-  error_->setWordWrap(true);
-  error_->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:%3px;padding:%4px;")
-                            .arg(theme.colorScheme.errorContainer.name(), theme.colorScheme.onErrorContainer.name())
-                            .arg(scale.px(8))
-                            .arg(scale.px(10)));
-  error_->hide();
   column->addWidget(error_);
   auto* bar = new QHBoxLayout;
   bar->addStretch(1);

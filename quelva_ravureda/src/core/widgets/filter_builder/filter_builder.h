@@ -20,6 +20,10 @@ class QVBoxLayout;
 
 namespace ravureda {
 
+// The error box of the builder's hosts, hidden until it has a message: the
+// theme's error container colours.
+[[nodiscard]] QLabel* makeFilterErrorBox(QWidget* parent);
+
 class FilterBuilder final : public QWidget {
   Q_OBJECT
 

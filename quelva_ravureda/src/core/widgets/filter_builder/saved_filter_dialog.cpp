@@ -37,14 +37,8 @@ SavedFilterDialog::SavedFilterDialog(QList<FilterFieldConfig> fields, std::optio
   auto* title = new QLabel(windowTitle(), this);
   title->setFont(scale.font(theme.textTheme.titleLarge));
   column->addWidget(title);
-  error_ = new QLabel(this);
+  error_ = makeFilterErrorBox(this);
   error_->setObjectName(QStringLiteral("savedFilterError"));
-  error_->setWordWrap(true);
-  error_->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:%3px;padding:%4px;")
-                            .arg(theme.colorScheme.errorContainer.name(), theme.colorScheme.onErrorContainer.name())
-                            .arg(scale.px(8))
-                            .arg(scale.px(10)));
-  error_->hide();
   column->addWidget(error_);
   auto* scroll = new QScrollArea(this);
   scroll->setWidgetResizable(true);

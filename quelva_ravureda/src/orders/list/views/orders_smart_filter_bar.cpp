@@ -168,15 +168,7 @@ SmartFilterBarConfig OrdersSmartFilterBar::barConfig() {
   config.buildFilter = [this](const QString& key) -> QWidget* {
     return params_.buildFilter ? params_.buildFilter(key) : defaultChip(key);
   };
-  config.savedFilters = params_.savedFilters;
-  config.onSavedFiltersChanged = params_.onSavedFiltersChanged;
-  config.itemCount = params_.itemCount;
-  config.selectedCount = params_.selectedCount;
-  config.onSelectionChanged = params_.onSelectionChanged;
-  config.onRefresh = params_.onRefresh;
-  config.onCreateSavedFilter = [fields = params_.filterFields](QWidget* context) {
-    return SavedFilterDialog::show(context, fields);
-  };
+  applySmartFilterHostParams(config, params_);
   config.onOpenDateFilter = [this](QWidget* context) { openDateFilter(context); };
   config.onOpenProductFilter = [this](QWidget* context) {
     if (!params_.store || !params_.chooseProduct) return;

@@ -26,19 +26,12 @@ namespace ravureda {
 // The names and icons of the keys in the current interface language.
 [[nodiscard]] const FilterConfigProvider& orderFilterConfigProvider();
 
-struct OrdersSmartFilterBarParams {
+struct OrdersSmartFilterBarParams : SmartFilterHostParams {
   OrderListFilters filters;
   std::function<void(const OrderListFilters&)> onFiltersChanged;
   // The screen's chip of a key; none: the bar's own chip with the key's name
   // and submenu.
   std::function<QWidget*(const QString& key)> buildFilter;
-  QList<SavedFilter> savedFilters;
-  std::function<void(const QList<SavedFilter>&)> onSavedFiltersChanged;
-  std::optional<int> itemCount;
-  int selectedCount = 0;
-  std::function<void(bool selectAll)> onSelectionChanged;
-  std::function<void()> onRefresh;
-  QList<FilterFieldConfig> filterFields;
   // The current store; none gives empty submenus.
   std::optional<quelva::Store> store;
   // The wilayas; none while they load or when they could not be loaded.
