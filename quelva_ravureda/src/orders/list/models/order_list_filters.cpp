@@ -7,17 +7,64 @@ namespace ravureda {
 using quelva::Json;
 using quelva::Order;
 
+// The search text, lower-cased once per pass, with the cheapest way to find
+// it without case in a field that is not lower-cased (no field is copied):
+// - uncased: no character of it has a case (Arabic, digits, signs), so only
+//   the same characters match and the plain search applies;
+// - ascii: letters A to Z meet their lower case one character at a time;
+// - folded: anything else, through the toolkit's case folding.
+struct OrderSearchNeedle {
+  enum class Mode { uncased, ascii, folded };
+  const QString& lowered;
+  Mode mode;
+
+  explicit OrderSearchNeedle(const QString& loweredQuery) : lowered(loweredQuery), mode(Mode::uncased) {
+    bool ascii = true;
+    bool cased = false;
+    for (const QChar c : loweredQuery) {
+      if (c.unicode() >= 0x80) ascii = false;
+      if (c.isLower() || c.isUpper() || c.isTitleCase() || c.toUpper() != c) cased = true;
+    }
+    mode = !cased ? Mode::uncased : ascii ? Mode::ascii : Mode::folded;
+  }
+
+  [[nodiscard]] bool foundIn(QStringView field) const {
+    switch (mode) {
+      case Mode::uncased: return field.contains(lowered, Qt::CaseSensitive);
+      case Mode::folded: return field.contains(lowered, Qt::CaseInsensitive);
+      case Mode::ascii: break;
+    }
+    const qsizetype n = lowered.size();
+    const auto* needle = reinterpret_cast<const char16_t*>(lowered.utf16());
+    const char16_t* hay = field.utf16();
+    const auto lower = [](char16_t c) -> char16_t { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
+    for (qsizetype i = 0; i + n <= field.size(); ++i) {
+      if (lower(hay[i]) != needle[0]) continue;
+      qsizetype j = 1;
+      while (j < n && lower(hay[i + j]) == needle[j]) ++j;
+      if (j == n) return true;
+    }
+    return false;
+  }
+};
+
 namespace {
 
-// Case-insensitive containment compares by case folding, which for the
-// texts of orders (Latin, Arabic, digits) is the lower-casing of both sides,
-// without building the lower-cased field.
-bool containsIgnoringCase(const std::optional<QString>& field, const QString& loweredQuery) {
-  return field && field->contains(loweredQuery, Qt::CaseInsensitive);
+bool containsIgnoringCase(const std::optional<QString>& field, const OrderSearchNeedle& needle) {
+  return field && needle.foundIn(*field);
 }
 
-bool containsAsStored(const std::optional<QString>& field, const QString& loweredQuery) {
-  return field && field->contains(loweredQuery, Qt::CaseSensitive);
+bool containsAsStored(const std::optional<QString>& field, const OrderSearchNeedle& needle) {
+  return field && field->contains(needle.lowered, Qt::CaseSensitive);
+}
+
+bool searchPreparedInOrder(const Order& order, const OrderSearchNeedle& q) {
+  return containsIgnoringCase(order.customerName, q) || q.foundIn(order.id) || containsAsStored(order.customerPhone, q) ||
+         containsIgnoringCase(order.customerEmail, q) || containsAsStored(order.customerIp, q) ||
+         containsIgnoringCase(order.customerNote, q) || containsIgnoringCase(order.internalNote, q) ||
+         containsIgnoringCase(order.shippingNote, q) || containsIgnoringCase(order.shippingAddress, q) ||
+         containsAsStored(order.shippingCity, q) || containsAsStored(order.shippingState, q) ||
+         containsIgnoringCase(order.shippingCountry, q);
 }
 
 const Json::Raw* metadataList(const Order& order, const char* key) {
@@ -152,19 +199,17 @@ Json OrderListFilters::toQueryParams() const {
 }
 
 bool searchInOrder(const Order& order, const QString& loweredQuery) {
-  return containsIgnoringCase(order.customerName, loweredQuery) ||
-         order.id.contains(loweredQuery, Qt::CaseInsensitive) || containsAsStored(order.customerPhone, loweredQuery) ||
-         containsIgnoringCase(order.customerEmail, loweredQuery) || containsAsStored(order.customerIp, loweredQuery) ||
-         containsIgnoringCase(order.customerNote, loweredQuery) ||
-         containsIgnoringCase(order.internalNote, loweredQuery) ||
-         containsIgnoringCase(order.shippingNote, loweredQuery) ||
-         containsIgnoringCase(order.shippingAddress, loweredQuery) ||
-         containsAsStored(order.shippingCity, loweredQuery) || containsAsStored(order.shippingState, loweredQuery) ||
-         containsIgnoringCase(order.shippingCountry, loweredQuery);
+  return searchPreparedInOrder(order, OrderSearchNeedle(loweredQuery));
 }
 
 bool OrderListFilters::matches(const Order& order, const QString& loweredQuery) const {
-  if (!loweredQuery.isEmpty() && !searchInOrder(order, loweredQuery)) return false;
+  if (loweredQuery.isEmpty()) return matchesPrepared(order, nullptr);
+  const OrderSearchNeedle needle(loweredQuery);
+  return matchesPrepared(order, &needle);
+}
+
+bool OrderListFilters::matchesPrepared(const Order& order, const OrderSearchNeedle* needle) const {
+  if (needle && !searchPreparedInOrder(order, *needle)) return false;
   if (status && order.status != *status) return false;
   if (deliveryStatus && order.deliveryStatus != *deliveryStatus) return false;
   if (paymentStatus && order.paymentStatus != *paymentStatus) return false;
@@ -194,18 +239,20 @@ bool OrderListFilters::matches(const Order& order, const QString& loweredQuery) 
 QList<Order> OrderListFilters::applyTo(const QList<Order>& orders) const {
   if (!hasActiveFilters()) return orders;
   const QString lowered = q ? q->toLower() : QString();
+  const OrderSearchNeedle needle(lowered);
   QList<Order> out;
   for (const auto& order : orders)
-    if (matches(order, lowered)) out.append(order);
+    if (matchesPrepared(order, lowered.isEmpty() ? nullptr : &needle)) out.append(order);
   return out;
 }
 
 QList<qsizetype> OrderListFilters::matchingRows(const QList<Order>& orders) const {
   const QString lowered = q ? q->toLower() : QString();
+  const OrderSearchNeedle needle(lowered);
   QList<qsizetype> rows;
   rows.reserve(orders.size());
   for (qsizetype i = 0; i < orders.size(); ++i)
-    if (matches(orders[i], lowered)) rows.append(i);
+    if (matchesPrepared(orders[i], lowered.isEmpty() ? nullptr : &needle)) rows.append(i);
   return rows;
 }
 

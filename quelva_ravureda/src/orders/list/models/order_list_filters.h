@@ -19,6 +19,8 @@
 
 namespace ravureda {
 
+struct OrderSearchNeedle;
+
 // The carrier an order was handed to.
 QUELVA_ENUM(DeliveryServiceFilter, yalidine, ecotrack, procolis, noest, orderdz)
 
@@ -70,6 +72,10 @@ struct OrderListFilters {
   [[nodiscard]] QList<qsizetype> matchingRows(const QList<quelva::Order>& orders) const;
   // Whether one order passes; `loweredQuery` is q lower-cased, or empty.
   [[nodiscard]] bool matches(const quelva::Order& order, const QString& loweredQuery) const;
+
+ private:
+  // `needle`: the search text made ready once per pass; null for no search.
+  [[nodiscard]] bool matchesPrepared(const quelva::Order& order, const OrderSearchNeedle* needle) const;
 };
 
 [[nodiscard]] std::size_t qHash(const OrderListFilters& filters, std::size_t seed = 0) noexcept;

@@ -70,6 +70,8 @@ TEST(OrderListFilters, SearchComparesNamesWithoutCaseAndCitiesAsStored) {
       sampleFilterOrder("ord_name", R"({"customerName":"Amine OLIVIERS"})"),
       sampleFilterOrder("ord_phone", R"({"customerPhone":"0550123456"})"),
       sampleFilterOrder("ord_none"),
+      sampleFilterOrder("ord_ar", R"({"customerName":"أمين بن علي"})"),
+      sampleFilterOrder("ord_fr", R"({"customerNote":"Près de l'ÉCOLE"})"),
   };
   OrderListFilters f;
   f.q = QStringLiteral("OLIVIERS");
@@ -79,6 +81,11 @@ TEST(OrderListFilters, SearchComparesNamesWithoutCaseAndCitiesAsStored) {
   EXPECT_EQ(idsOf(f.applyTo(orders)), QStringList{"ord_phone"});
   f.q = QStringLiteral("ORD_N");
   EXPECT_EQ(idsOf(f.applyTo(orders)), (QStringList{"ord_name", "ord_none"}));
+  f.q = QStringLiteral("بن");  // no case: the plain search
+  EXPECT_EQ(idsOf(f.applyTo(orders)), QStringList{"ord_ar"});
+  f.q = QStringLiteral("l'école");  // cased beyond A to Z: case folding
+  EXPECT_EQ(idsOf(f.applyTo(orders)), QStringList{"ord_fr"});
+  EXPECT_TRUE(searchInOrder(orders[0], QStringLiteral("oliviers")));
 }
 
 TEST(OrderListFilters, CriteriaOnMetadataItemsDatesAndSources) {
