@@ -1,0 +1,227 @@
+#include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
+
+#include <QHashFunctions>
+
+namespace ravureda {
+
+using quelva::Json;
+using quelva::Order;
+
+namespace {
+
+// Case-insensitive containment compares by case folding, which for the
+// texts of orders (Latin, Arabic, digits) is the lower-casing of both sides,
+// without building the lower-cased field.
+bool containsIgnoringCase(const std::optional<QString>& field, const QString& loweredQuery) {
+  return field && field->contains(loweredQuery, Qt::CaseInsensitive);
+}
+
+bool containsAsStored(const std::optional<QString>& field, const QString& loweredQuery) {
+  return field && field->contains(loweredQuery, Qt::CaseSensitive);
+}
+
+const Json::Raw* metadataList(const Order& order, const char* key) {
+  const Json::Raw& raw = order.metadata.raw();
+  if (!raw.is_object()) return nullptr;
+  const auto it = raw.find(key);
+  if (it == raw.end() || !it->is_array()) return nullptr;
+  return &*it;
+}
+
+bool rawStringEquals(const Json::Raw& object, const char* key, const QString& wanted) {
+  if (!object.is_object()) return false;
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_string()) return false;
+  const std::string& text = it->get_ref<const std::string&>();
+  return QAnyStringView::equal(QUtf8StringView(text.data(), qsizetype(text.size())), QStringView(wanted));
+}
+
+// The name of the tag of any custom tag entry of the order is one of `names`.
+bool orderHasTagNamed(const Order& order, const QString* names, qsizetype count) {
+  const Json::Raw* entries = metadataList(order, "customOrderTagHistories");
+  if (!entries) return false;
+  for (const auto& entry : *entries) {
+    if (!entry.is_object()) continue;
+    const auto tag = entry.find("tag");
+    if (tag == entry.end()) continue;
+    for (qsizetype i = 0; i < count; ++i)
+      if (rawStringEquals(*tag, "name", names[i])) return true;
+  }
+  return false;
+}
+
+bool orderHandledBy(const Order& order, const QString& userId) {
+  const Json::Raw* entries = metadataList(order, "history");
+  if (!entries) return false;
+  for (const auto& entry : *entries)
+    if (rawStringEquals(entry, "userId", userId)) return true;
+  return false;
+}
+
+bool orderShippedWith(const Order& order, DeliveryServiceFilter service) {
+  const Json::Raw& raw = order.metadata.raw();
+  if (!raw.is_object()) return false;
+  if (service == DeliveryServiceFilter::orderdz) return raw.contains("orderdz");
+  const auto delivery = raw.find("delivery");
+  return delivery != raw.end() && rawStringEquals(*delivery, "service", quelva::enumText(service));
+}
+
+Json textList(const QStringList& texts) {
+  Json list = Json::array();
+  for (const auto& text : texts) list.append(text);
+  return list;
+}
+
+}  // namespace
+
+OrderListFilters OrderListFilters::clearMember() const {
+  auto out = *this;
+  out.member.reset();
+  return out;
+}
+
+OrderListFilters OrderListFilters::clearSource() const {
+  auto out = *this;
+  out.source.reset();
+  out.sources.clear();
+  return out;
+}
+
+OrderListFilters OrderListFilters::clearDeliveryService() const {
+  auto out = *this;
+  out.deliveryService.reset();
+  return out;
+}
+
+OrderListFilters OrderListFilters::clearDates() const {
+  auto out = *this;
+  out.createdAfter.reset();
+  out.createdBefore.reset();
+  return out;
+}
+
+OrderListFilters OrderListFilters::clearCustomerState() const {
+  auto out = *this;
+  out.shippingState.reset();
+  out.shippingCity.reset();
+  return out;
+}
+
+OrderListFilters OrderListFilters::clearTag() const {
+  auto out = *this;
+  out.tag.reset();
+  out.tags.clear();
+  return out;
+}
+
+OrderListFilters OrderListFilters::clearProduct() const {
+  auto out = *this;
+  out.product.reset();
+  return out;
+}
+
+bool OrderListFilters::hasActiveFilters() const {
+  return q || status || deliveryStatus || paymentStatus || customStatus || createdAfter || createdBefore ||
+         shippingState || shippingCity || tag || member || product || deliveryService || source || !tags.isEmpty() ||
+         !sources.isEmpty();
+}
+
+Json OrderListFilters::toQueryParams() const {
+  Json params = Json::object();
+  if (q) params.set(QStringLiteral("q"), *q);
+  if (status) params.set(QStringLiteral("status"), quelva::enumText(*status));
+  if (deliveryStatus) params.set(QStringLiteral("deliveryStatus"), quelva::enumText(*deliveryStatus));
+  if (paymentStatus) params.set(QStringLiteral("paymentStatus"), quelva::enumText(*paymentStatus));
+  if (customStatus) params.set(QStringLiteral("customStatus"), *customStatus);
+  if (createdAfter) params.set(QStringLiteral("createdAfter"), createdAfter->toUtc().toIso8601());
+  if (createdBefore) params.set(QStringLiteral("createdBefore"), createdBefore->toUtc().toIso8601());
+  if (shippingState) params.set(QStringLiteral("shippingState"), *shippingState);
+  if (shippingCity) params.set(QStringLiteral("shippingCity"), *shippingCity);
+  if (!tags.isEmpty())
+    params.set(QStringLiteral("tags"), textList(tags));
+  else if (tag)
+    params.set(QStringLiteral("tags"), textList({tag->name}));
+  if (product) params.set(QStringLiteral("products"), textList({product->id}));
+  if (member) params.set(QStringLiteral("confirmer"), member->userId);
+  if (deliveryService) params.set(QStringLiteral("deliveryService"), quelva::enumText(*deliveryService));
+  if (!sources.isEmpty())
+    params.set(QStringLiteral("source"), textList(sources));
+  else if (source)
+    params.set(QStringLiteral("source"), *source);
+  return params;
+}
+
+bool searchInOrder(const Order& order, const QString& loweredQuery) {
+  return containsIgnoringCase(order.customerName, loweredQuery) ||
+         order.id.contains(loweredQuery, Qt::CaseInsensitive) || containsAsStored(order.customerPhone, loweredQuery) ||
+         containsIgnoringCase(order.customerEmail, loweredQuery) || containsAsStored(order.customerIp, loweredQuery) ||
+         containsIgnoringCase(order.customerNote, loweredQuery) ||
+         containsIgnoringCase(order.internalNote, loweredQuery) ||
+         containsIgnoringCase(order.shippingNote, loweredQuery) ||
+         containsIgnoringCase(order.shippingAddress, loweredQuery) ||
+         containsAsStored(order.shippingCity, loweredQuery) || containsAsStored(order.shippingState, loweredQuery) ||
+         containsIgnoringCase(order.shippingCountry, loweredQuery);
+}
+
+bool OrderListFilters::matches(const Order& order, const QString& loweredQuery) const {
+  if (!loweredQuery.isEmpty() && !searchInOrder(order, loweredQuery)) return false;
+  if (status && order.status != *status) return false;
+  if (deliveryStatus && order.deliveryStatus != *deliveryStatus) return false;
+  if (paymentStatus && order.paymentStatus != *paymentStatus) return false;
+  if (customStatus && order.customStatus != *customStatus) return false;
+  if (createdAfter && !(order.createdAt.microsecondsSinceEpoch() > createdAfter->microsecondsSinceEpoch())) return false;
+  if (createdBefore && !(order.createdAt.microsecondsSinceEpoch() < createdBefore->microsecondsSinceEpoch())) return false;
+  if (shippingState && order.shippingState != *shippingState) return false;
+  if (shippingCity && order.shippingCity != *shippingCity) return false;
+  if (!tags.isEmpty()) {
+    if (!orderHasTagNamed(order, tags.constData(), tags.size())) return false;
+  } else if (tag && !orderHasTagNamed(order, &tag->name, 1)) {
+    return false;
+  }
+  if (member && !orderHandledBy(order, member->userId)) return false;
+  if (product && std::none_of(order.items.begin(), order.items.end(),
+                              [&](const quelva::OrderItem& item) { return item.productId == product->id; }))
+    return false;
+  if (deliveryService && !orderShippedWith(order, *deliveryService)) return false;
+  if (!sources.isEmpty()) {
+    if (!order.source || !sources.contains(*order.source)) return false;
+  } else if (source && order.source != *source) {
+    return false;
+  }
+  return true;
+}
+
+QList<Order> OrderListFilters::applyTo(const QList<Order>& orders) const {
+  if (!hasActiveFilters()) return orders;
+  const QString lowered = q ? q->toLower() : QString();
+  QList<Order> out;
+  for (const auto& order : orders)
+    if (matches(order, lowered)) out.append(order);
+  return out;
+}
+
+QList<qsizetype> OrderListFilters::matchingRows(const QList<Order>& orders) const {
+  const QString lowered = q ? q->toLower() : QString();
+  QList<qsizetype> rows;
+  rows.reserve(orders.size());
+  for (qsizetype i = 0; i < orders.size(); ++i)
+    if (matches(orders[i], lowered)) rows.append(i);
+  return rows;
+}
+
+std::size_t qHash(const OrderListFilters& f, std::size_t seed) noexcept {
+  const auto opt = [](const auto& value) -> std::size_t {
+    if (!value) return 0x9e37;
+    using ::qHash;
+    using quelva::qHash;
+    if constexpr (std::is_enum_v<std::decay_t<decltype(*value)>>)
+      return std::size_t(*value) + 1;
+    else
+      return qHash(*value);
+  };
+  return qHashMulti(seed, opt(f.q), opt(f.status), opt(f.deliveryStatus), opt(f.paymentStatus), opt(f.customStatus),
+                    opt(f.createdAfter), opt(f.createdBefore), opt(f.shippingState), opt(f.shippingCity), opt(f.tag),
+                    f.tags, opt(f.member), opt(f.product), opt(f.deliveryService), opt(f.source), f.sources);
+}
+
+}  // namespace ravureda

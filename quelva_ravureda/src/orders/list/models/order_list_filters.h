@@ -1,0 +1,82 @@
+#pragma once
+// Which orders the orders screen shows: sent to the server as list query
+// values, and applied to the orders already loaded with the same criteria so
+// that the visible list stays consistent while the merchant types a search
+// and while realtime events add or change orders.
+
+#include "quelva/core/date_time.h"
+#include "quelva/core/enum.h"
+#include "quelva/core/json.h"
+#include "quelva/orders/order.h"
+#include "quelva/products/product.h"
+#include "quelva/stores/store_member.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ravureda {
+
+// The carrier an order was handed to.
+QUELVA_ENUM(DeliveryServiceFilter, yalidine, ecotrack, procolis, noest, orderdz)
+
+// Every field is optional; the screen starts with the empty record. `tags`
+// and `sources` are the list forms of `tag` and `source`: a list with an
+// entry wins over the single form. Changed by copy: assign a field of a copy.
+struct OrderListFilters {
+  std::optional<QString> q;
+  std::optional<quelva::OrderStatus> status;
+  std::optional<quelva::DeliveryStatus> deliveryStatus;
+  std::optional<quelva::PaymentStatus> paymentStatus;
+  std::optional<QString> customStatus;
+  std::optional<quelva::DateTime> createdAfter;
+  std::optional<quelva::DateTime> createdBefore;
+  std::optional<QString> shippingState;
+  std::optional<QString> shippingCity;
+  std::optional<quelva::CustomOrderTag> tag;
+  QStringList tags;
+  std::optional<quelva::StoreMember> member;
+  std::optional<quelva::Product> product;
+  std::optional<DeliveryServiceFilter> deliveryService;
+  std::optional<QString> source;
+  QStringList sources;
+
+  bool operator==(const OrderListFilters&) const = default;
+
+  [[nodiscard]] OrderListFilters clearMember() const;
+  [[nodiscard]] OrderListFilters clearSource() const;
+  [[nodiscard]] OrderListFilters clearDeliveryService() const;
+  [[nodiscard]] OrderListFilters clearDates() const;
+  [[nodiscard]] OrderListFilters clearCustomerState() const;
+  [[nodiscard]] OrderListFilters clearTag() const;
+  [[nodiscard]] OrderListFilters clearProduct() const;
+
+  [[nodiscard]] bool hasActiveFilters() const;
+
+  // The set fields as list query values (texts or lists of texts), in a
+  // fixed order; no paging, ordering or store id.
+  [[nodiscard]] quelva::Json toQueryParams() const;
+
+  // The orders that pass every set criterion, in their order; the input
+  // itself when none is set. Runs on every keystroke of the search over up
+  // to ten thousand orders: the search text is lower-cased once and nothing
+  // is allocated per order.
+  [[nodiscard]] QList<quelva::Order> applyTo(const QList<quelva::Order>& orders) const;
+  // The positions of the passing orders: what a filtering proxy over the
+  // loaded list needs, without copying any order (an order carries its
+  // metadata tree, so copying kept orders costs far more than testing them).
+  [[nodiscard]] QList<qsizetype> matchingRows(const QList<quelva::Order>& orders) const;
+  // Whether one order passes; `loweredQuery` is q lower-cased, or empty.
+  [[nodiscard]] bool matches(const quelva::Order& order, const QString& loweredQuery) const;
+};
+
+[[nodiscard]] std::size_t qHash(const OrderListFilters& filters, std::size_t seed = 0) noexcept;
+
+// Whether `order` holds `loweredQuery` (lower-cased, not empty) in one of its
+// searched fields: names, notes, addresses and e-mail compared without case,
+// phone, IP, city and state as stored.
+[[nodiscard]] bool searchInOrder(const quelva::Order& order, const QString& loweredQuery);
+
+}  // namespace ravureda

@@ -1,0 +1,10 @@
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/product_landing_page_resource_controller.h"
+
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_controller_impl.h"
+
+namespace ravureda {
+
+template class ResourceController<quelva::ProductLandingPageRepository, quelva::ProductLandingPage,
+                                  quelva::ProductLandingPageCreate, quelva::ProductLandingPageUpdate>;
+
+}  // namespace ravureda

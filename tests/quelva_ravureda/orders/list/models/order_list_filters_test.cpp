@@ -1,0 +1,126 @@
+#include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using quelva::Json;
+using quelva::Order;
+
+// A small order with the fields the criteria read; `extra` members replace
+// or add to them.
+Order sampleFilterOrder(const QString& id, const char* extra = "{}") {
+  Json json = Json::parse(QStringLiteral(R"({
+    "id": "%1", "createdAt": "2024-01-15T10:00:00.000Z", "updatedAt": "2024-01-15T10:00:00.000Z",
+    "items": [{"productId": "prd_1", "productName": "Robe"}],
+    "subtotal": 100, "total": 100, "calculatedTotal": 100, "storeId": "st_1", "status": "pending"})").arg(id));
+  const Json more = Json::parse(QString::fromUtf8(extra));
+  for (const auto& key : more.keys()) json.set(key, more.value(key));
+  return Order::fromJson(json);
+}
+
+QStringList idsOf(const QList<Order>& orders) {
+  QStringList ids;
+  for (const auto& order : orders) ids.append(order.id);
+  return ids;
+}
+
+TEST(OrderListFilters, EmptyRecordSendsNothingAndKeepsEveryOrder) {
+  const OrderListFilters empty;
+  EXPECT_EQ(empty.toQueryParams().size(), 0);
+  EXPECT_FALSE(empty.hasActiveFilters());
+  const QList<Order> orders{sampleFilterOrder("a"), sampleFilterOrder("b")};
+  EXPECT_EQ(empty.applyTo(orders), orders);
+  OrderListFilters emptySearch;
+  emptySearch.q = QString();
+  EXPECT_TRUE(emptySearch.hasActiveFilters());
+  EXPECT_EQ(emptySearch.toQueryParams().dumpString(), QStringLiteral(R"({"q":""})"));
+  EXPECT_EQ(emptySearch.applyTo(orders), orders);
+}
+
+TEST(OrderListFilters, QueryParamsInOrderWithListFormsWinning) {
+  OrderListFilters f;
+  f.q = QStringLiteral("x");
+  f.status = quelva::OrderStatus::pending;
+  f.paymentStatus = quelva::PaymentStatus::paid;
+  f.createdAfter = quelva::DateTime::utc(2024, 1, 14, 23);
+  f.tag = quelva::CustomOrderTag{std::nullopt, QStringLiteral("vip"), std::nullopt, 0};
+  f.tags = QStringList{QStringLiteral("urgent")};
+  f.member = quelva::StoreMember{};
+  f.member->userId = QStringLiteral("usr_9");
+  f.deliveryService = DeliveryServiceFilter::noest;
+  f.source = QStringLiteral("tiktok");
+  f.sources = QStringList{QStringLiteral("meta"), QStringLiteral("google")};
+  EXPECT_EQ(f.toQueryParams().dumpString(),
+            QStringLiteral(R"({"q":"x","status":"pending","paymentStatus":"paid","createdAfter":"2024-01-14T23:00:00.000Z",)"
+                           R"("tags":["urgent"],"confirmer":"usr_9","deliveryService":"noest","source":["meta","google"]})"));
+  f.tags.clear();
+  f.sources.clear();
+  EXPECT_EQ(f.toQueryParams().value(QStringLiteral("tags")).dumpString(), QStringLiteral(R"(["vip"])"));
+  EXPECT_EQ(f.toQueryParams().value(QStringLiteral("source")).dumpString(), QStringLiteral(R"("tiktok")"));
+  EXPECT_EQ(f.clearTag().clearSource().clearMember().clearDeliveryService().clearDates().toQueryParams().keys(),
+            (QStringList{"q", "status", "paymentStatus"}));
+}
+
+TEST(OrderListFilters, SearchComparesNamesWithoutCaseAndCitiesAsStored) {
+  const QList<Order> orders{
+      sampleFilterOrder("ord_addr", R"({"shippingAddress":"cité des oliviers"})"),
+      sampleFilterOrder("ord_city", R"({"shippingCity":"Oliviers"})"),
+      sampleFilterOrder("ord_name", R"({"customerName":"Amine OLIVIERS"})"),
+      sampleFilterOrder("ord_phone", R"({"customerPhone":"0550123456"})"),
+      sampleFilterOrder("ord_none"),
+  };
+  OrderListFilters f;
+  f.q = QStringLiteral("OLIVIERS");
+  EXPECT_EQ(idsOf(f.applyTo(orders)), (QStringList{"ord_addr", "ord_name"}));
+  EXPECT_EQ(f.matchingRows(orders), (QList<qsizetype>{0, 2}));
+  f.q = QStringLiteral("0123");
+  EXPECT_EQ(idsOf(f.applyTo(orders)), QStringList{"ord_phone"});
+  f.q = QStringLiteral("ORD_N");
+  EXPECT_EQ(idsOf(f.applyTo(orders)), (QStringList{"ord_name", "ord_none"}));
+}
+
+TEST(OrderListFilters, CriteriaOnMetadataItemsDatesAndSources) {
+  const QList<Order> orders{
+      sampleFilterOrder("early", R"({"createdAt":"2024-01-14T23:00:00.000Z"})"),
+      sampleFilterOrder("tagged", R"({"metadata":{"customOrderTagHistories":[{"tag":{"name":"vip","color":1},"createdAt":"2024-01-15T10:00:00Z"}]}})"),
+      sampleFilterOrder("handled", R"({"metadata":{"history":[{"userId":"usr_9"}]}})"),
+      sampleFilterOrder("orderdz", R"({"metadata":{"orderdz":{},"delivery":{"service":"yalidine"}}})"),
+      sampleFilterOrder("noest", R"({"metadata":{"delivery":{"service":"noest"}},"source":"meta"})"),
+      sampleFilterOrder("other", R"({"items":[{"productId":"prd_2","productName":"Caftan"}],"source":"google"})"),
+  };
+  struct Row {
+    const char* name;
+    std::function<void(OrderListFilters&)> set;
+    QStringList kept;
+  };
+  const Row rows[] = {
+      {"created after is strict", [](auto& f) { f.createdAfter = quelva::DateTime::utc(2024, 1, 14, 23); },
+       {"tagged", "handled", "orderdz", "noest", "other"}},
+      {"created before is strict", [](auto& f) { f.createdBefore = quelva::DateTime::utc(2024, 1, 15, 10); },
+       {"early"}},
+      {"tag by name", [](auto& f) { f.tag = quelva::CustomOrderTag{std::nullopt, "vip", std::nullopt, 0}; }, {"tagged"}},
+      {"tags list wins over tag",
+       [](auto& f) {
+         f.tag = quelva::CustomOrderTag{std::nullopt, "vip", std::nullopt, 0};
+         f.tags = {"other"};
+       },
+       {}},
+      {"member in history", [](auto& f) { f.member = quelva::StoreMember{}; f.member->userId = "usr_9"; }, {"handled"}},
+      {"orderdz whatever the carrier", [](auto& f) { f.deliveryService = DeliveryServiceFilter::orderdz; }, {"orderdz"}},
+      {"named carrier", [](auto& f) { f.deliveryService = DeliveryServiceFilter::noest; }, {"noest"}},
+      {"product in items", [](auto& f) { f.product = quelva::Product{}; f.product->id = "prd_2"; }, {"other"}},
+      {"sources list wins", [](auto& f) { f.source = "tiktok"; f.sources = {"meta", "google"}; }, {"noest", "other"}},
+      {"single source", [](auto& f) { f.source = "meta"; }, {"noest"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OrderListFilters f;
+    row.set(f);
+    EXPECT_EQ(idsOf(f.applyTo(orders)), row.kept);
+  }
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,165 @@
+#include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
+
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/core/widgets/filter_builder/saved_filter_dialog.h"
+#include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
+#include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using quelva::Json;
+
+quelva::Store sampleBarStore() {
+  quelva::Store store;
+  store.id = QStringLiteral("sto_1");
+  store.userId = QStringLiteral("usr_owner");
+  store.metadata = quelva::JsonObject(Json::parse(QStringLiteral(
+      R"({"customOrderTags":[{"name":"vip","color":4294901760},{"name":"late","color":4278190335}]})")));
+  quelva::StoreMember member;
+  member.userId = QStringLiteral("usr_amine");
+  member.name = QStringLiteral("Amine");
+  store.members.insert(member.userId, member);
+  return store;
+}
+
+QAction* entryNamed(const QList<QAction*>& entries, const QString& text) {
+  for (QAction* entry : entries)
+    if (entry->text() == text) return entry;
+  return nullptr;
+}
+
+class OrdersSmartFilterBarTest : public ::testing::Test {
+ protected:
+  OrdersSmartFilterBarParams params() {
+    OrdersSmartFilterBarParams p;
+    p.filters = filters;
+    p.onFiltersChanged = [this](const OrderListFilters& next) {
+      filters = next;
+      ++changes;
+    };
+    p.store = sampleBarStore();
+    return p;
+  }
+  // Chooses the entry `text` of `key`'s submenu, as the merchant would.
+  void choose(OrdersSmartFilterBar& bar, const QString& key, const QString& text) {
+    bar.setParams(params());
+    QMenu menu;
+    QAction* entry = entryNamed(bar.submenuItems(key, &menu), text);
+    ASSERT_TRUE(entry) << text.toStdString();
+    entry->trigger();
+  }
+
+  QTemporaryDir dir;
+  PreferencesStore store{dir.filePath(QStringLiteral("prefs.ini"))};
+  OrderListFilters filters;
+  int changes = 0;
+};
+
+TEST_F(OrdersSmartFilterBarTest, ChoicesChangeOnlyTheirFieldsAndStatusToggles) {
+  filters.shippingCity = QStringLiteral("Bab Ezzouar");
+  OrdersSmartFilterBar bar(params(), PinnedFiltersService(store));
+  choose(bar, QStringLiteral("status"), QStringLiteral("pending"));
+  EXPECT_EQ(filters.status, quelva::OrderStatus::pending);
+  choose(bar, QStringLiteral("status"), QStringLiteral("pending"));
+  EXPECT_FALSE(filters.status);
+  choose(bar, QStringLiteral("tag"), QStringLiteral("vip"));
+  choose(bar, QStringLiteral("tag"), QStringLiteral("late"));
+  EXPECT_EQ(filters.tag->name, QStringLiteral("late"));
+  EXPECT_EQ(filters.tags, QStringList{QStringLiteral("late")});
+  choose(bar, QStringLiteral("member"), QStringLiteral("[ADMIN]"));
+  EXPECT_EQ(filters.toQueryParams().value(QStringLiteral("confirmer")).toString(), QStringLiteral("usr_owner"));
+  choose(bar, QStringLiteral("source"), QStringLiteral("TikTok"));
+  EXPECT_EQ(filters.sources, QStringList{QStringLiteral("tiktok")});
+  EXPECT_EQ(filters.shippingCity, QStringLiteral("Bab Ezzouar"));
+  EXPECT_EQ(changes, 6);
+}
+
+TEST_F(OrdersSmartFilterBarTest, SubmenusWithoutDataShowTheirNotices) {
+  OrdersSmartFilterBar bar(params(), PinnedFiltersService(store));
+  QMenu menu;
+  const auto& texts = LocaleSettings::instance().currentTranslations().filterBuilder().smartBar();
+  const auto states = bar.submenuItems(QStringLiteral("shippingState"), &menu);
+  ASSERT_EQ(states.size(), 1);
+  EXPECT_EQ(states[0]->text(), texts.noStates());
+  EXPECT_FALSE(states[0]->isEnabled());
+  EXPECT_EQ(bar.submenuItems(QStringLiteral("customStatus"), &menu)[0]->text(), texts.noCustomStatuses());
+  auto noStore = params();
+  noStore.store.reset();
+  bar.setParams(noStore);
+  EXPECT_TRUE(bar.submenuItems(QStringLiteral("status"), &menu).isEmpty());
+  EXPECT_TRUE(orderFilterChecker(QStringLiteral("date"), [] {
+    OrderListFilters f;
+    f.createdBefore = quelva::DateTime::utc(2024, 1, 1);
+    return f;
+  }()));
+  EXPECT_FALSE(orderFilterChecker(QStringLiteral("unknown"), OrderListFilters{}));
+  EXPECT_EQ(orderSourceName(QStringLiteral("YOUTUBE")), QStringLiteral("YouTube"));
+  EXPECT_EQ(orderSourceName(QStringLiteral("sms")), QStringLiteral("sms"));
+}
+
+TEST_F(OrdersSmartFilterBarTest, SavedFilterDialogKeepsTheIdWhenEditingAndTheOrGroup) {
+  const SavedFilter edited(QStringLiteral("sf_7"), QStringLiteral("Old"),
+                           Json::parse(QStringLiteral(
+                               R"({"filtering":{"condition":"or","filters":[{"field":"status","operation":"equals","value":"pending"}]}})")));
+  SavedFilterDialog dialog({}, edited);
+  dialog.builder()->nameField()->setText(QStringLiteral("New"));
+  dialog.submit();
+  ASSERT_TRUE(dialog.result());
+  EXPECT_EQ(dialog.result()->id(), QStringLiteral("sf_7"));
+  EXPECT_EQ(dialog.result()->name(), QStringLiteral("New"));
+  EXPECT_EQ(dialog.result()->queryJson(), edited.queryJson());
+
+  SavedFilterDialog withoutFiltering({}, SavedFilter(QStringLiteral("sf_8"), QStringLiteral("N"), Json::object()));
+  EXPECT_TRUE(withoutFiltering.builder()->rootGroup()->isEmpty());
+  withoutFiltering.submit();
+  EXPECT_FALSE(withoutFiltering.result());
+  EXPECT_EQ(withoutFiltering.errorText(), LocaleSettings::instance().currentTranslations().filterBuilder().conditionRequired());
+}
+
+using OrdersSmartFilterBarRenderTest = FilterRenderTest;
+
+TEST_P(OrdersSmartFilterBarRenderTest, ShowsActiveAndPinnedChipsInTheLocalesDirection) {
+  QTemporaryDir dir;
+  PreferencesStore store(dir.filePath(QStringLiteral("prefs.ini")));
+  OrdersSmartFilterBarParams p;
+  p.filters.status = quelva::OrderStatus::pending;
+  p.filters.source = QStringLiteral("meta");
+  p.store = sampleBarStore();
+  p.itemCount = 12;
+  p.selectedCount = 3;
+  p.savedFilters = {SavedFilter(QStringLiteral("sf_1"), QStringLiteral("Unpaid Algiers"),
+                                Json::parse(QStringLiteral(R"({"filtering":{"condition":"and"}})")))};
+  QWidget window;
+  window.setLayoutDirection(layoutDirection(GetParam()));
+  auto* layout = new QVBoxLayout(&window);
+  auto* bar = new OrdersSmartFilterBar(p, PinnedFiltersService(store));
+  layout->addWidget(bar);
+  layout->addStretch(1);
+  bar->bar()->toggleFilterPin(QStringLiteral("date"));
+  bar->bar()->toggleSavedFilterPin(QStringLiteral("sf_1"));
+  window.resize(1000, 80);
+  window.show();
+  QApplication::processEvents();
+  test_support::keepScreenshot(window.grab().toImage(), shotName("orders_smart_filter_bar"));
+  EXPECT_EQ(bar->bar()->visibleFilterKeys(), (QStringList{"date", "source", "status"}));
+  EXPECT_EQ(bar->bar()->visibleSavedFilterIds(), QStringList{QStringLiteral("sf_1")});
+  EXPECT_EQ(bar->bar()->isRightToLeft(), GetParam() == AppLocale::ar);
+  // The names follow the interface language of the moment.
+  EXPECT_EQ(orderFilterConfigProvider().getDisplayName(QStringLiteral("status")),
+            LocaleSettings::instance().currentTranslations().ordersView().filters().orderStatusFilter());
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, OrdersSmartFilterBarRenderTest, ::testing::Values(AppLocale::ar, AppLocale::en),
+                         filterRenderLocaleName);
+
+}  // namespace
+}  // namespace ravureda

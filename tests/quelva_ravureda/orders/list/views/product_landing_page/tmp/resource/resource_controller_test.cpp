@@ -1,0 +1,137 @@
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/product_landing_page_resource_controller.h"
+
+#include "quelva/core/http_client.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using quelva::Json;
+using test_support::waitUntil;
+
+SavedFilter landingPageNamed(const QString& name) {
+  return SavedFilter(QStringLiteral("s_") + name, name,
+                     Json::parse(QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"name","operation":"equals","value":"%1"}]}})")
+                                     .arg(name)));
+}
+
+QStringList idsOf(const ProductLandingPageResourceController& controller) {
+  QStringList ids;
+  for (const auto& page : controller.state().items.value_or(QList<quelva::ProductLandingPage>{})) ids.append(page.id);
+  return ids;
+}
+
+class ResourceControllerTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
+    repository_ = std::make_unique<quelva::ProductLandingPageRepository>(*http_);
+    Json params = Json::object();
+    params.set(QStringLiteral("store_id"), QStringLiteral("sto_atlas01"));
+    controller_ = std::make_unique<ProductLandingPageResourceController>(*repository_, params);
+  }
+
+  [[nodiscard]] bool settled() const {
+    return !controller_->isBusy() && controller_->state().status != ResourceStatus::loading;
+  }
+
+  std::unique_ptr<quelva::HttpClient> http_;
+  std::unique_ptr<quelva::ProductLandingPageRepository> repository_;
+  std::unique_ptr<ProductLandingPageResourceController> controller_;
+};
+
+TEST_F(ResourceControllerTest, LateReplyOfAnEarlierFilterNeverReplacesTheLaterOne) {
+  server().overrideRoute("GET", QStringLiteral("/v1/product_landing_pages"), fake_platform::Override::delayed(1500ms, 1));
+  controller_->setFilters(ResourceFilters(std::nullopt, landingPageNamed(QStringLiteral("Robe kabyle"))));
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size() == 1; }));
+  controller_->setFilters(ResourceFilters(std::nullopt, landingPageNamed(QStringLiteral("Caftan brodé"))));
+
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_EQ(controller_->state().status, ResourceStatus::success);
+  EXPECT_EQ(idsOf(*controller_), QStringList{QStringLiteral("lpg_001")});
+  EXPECT_EQ(controller_->state().total, 1);
+  // The first request was given up, not merely outrun.
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size(), 2);
+}
+
+TEST_F(ResourceControllerTest, QueryCarriesFiltersPagingAndFixedParametersOverThem) {
+  controller_->setLimit(2);
+  controller_->setSearch(QStringLiteral("robe"));
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  const auto request = server().lastRequest("GET", QStringLiteral("/v1/product_landing_pages"));
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->rawQuery, QByteArray("page=1&limit=2&q=robe&store_id=sto_atlas01"));
+
+  Json fixedLimit = Json::object();
+  fixedLimit.set(QStringLiteral("limit"), 7);
+  fixedLimit.set(QStringLiteral("q"), QStringLiteral("fixed"));
+  ProductLandingPageResourceController overridden(*repository_, fixedLimit);
+  overridden.setSearch(QStringLiteral("typed"));
+  ASSERT_TRUE(waitUntil([&] { return !overridden.isBusy(); }));
+  EXPECT_EQ(server().lastRequest("GET", QStringLiteral("/v1/product_landing_pages"))->rawQuery,
+            QByteArray("page=1&limit=7&q=fixed"));
+}
+
+TEST_F(ResourceControllerTest, PagesAppendUntilTheTotalAndStopAfterIt) {
+  controller_->setLimit(3);
+  controller_->load();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_EQ(controller_->state().total, 4);
+  EXPECT_TRUE(controller_->state().hasMore());
+  controller_->loadMore();
+  controller_->loadMore();  // refused: the first is queued
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_EQ(idsOf(*controller_), (QStringList{"lpg_001", "lpg_002", "lpg_003", "lpg_004"}));
+  EXPECT_EQ(controller_->state().page, 2);
+  EXPECT_FALSE(controller_->state().hasMore());
+  controller_->loadMore();
+  EXPECT_FALSE(controller_->isBusy());
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size(), 2);
+}
+
+TEST_F(ResourceControllerTest, FailedPageKeepsRecordsAndPageAndSameSearchDoesNotReload) {
+  controller_->setLimit(2);
+  controller_->setSearch(QString());  // the same as none: nothing to do
+  EXPECT_FALSE(controller_->isBusy());
+  controller_->load();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  server().overrideRoute("GET", QStringLiteral("/v1/product_landing_pages"),
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"down"})"), 1));
+  controller_->loadMore();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_EQ(controller_->state().status, ResourceStatus::error);
+  EXPECT_FALSE(controller_->state().error.isEmpty());
+  EXPECT_EQ(controller_->state().page, 1);
+  EXPECT_EQ(idsOf(*controller_), (QStringList{"lpg_001", "lpg_002"}));
+  controller_->loadMore();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_EQ(controller_->state().page, 2);
+  EXPECT_EQ(controller_->state().items->size(), 4);
+}
+
+TEST_F(ResourceControllerTest, LocalChangesTouchOnlyLoadedRecords) {
+  quelva::ProductLandingPage page;
+  page.id = QStringLiteral("lpg_new");
+  controller_->replaceItem(page);
+  controller_->removeItemById(QStringLiteral("lpg_new"));
+  EXPECT_FALSE(controller_->state().items);
+  controller_->addItem(page);
+  EXPECT_EQ(idsOf(*controller_), QStringList{QStringLiteral("lpg_new")});
+  EXPECT_EQ(controller_->state().total, 1);
+  controller_->removeItemById(QStringLiteral("lpg_other"));
+  EXPECT_EQ(controller_->state().total, 1);
+  controller_->removeItemById(QStringLiteral("lpg_new"));
+  controller_->removeItemById(QStringLiteral("lpg_new"));
+  EXPECT_EQ(controller_->state().total, 0);
+  EXPECT_TRUE(controller_->state().items->isEmpty());
+  EXPECT_EQ(resourceStatusText(ResourceStatus::loading), QStringLiteral("ResourceStatus.loading"));
+}
+
+}  // namespace
+}  // namespace ravureda
