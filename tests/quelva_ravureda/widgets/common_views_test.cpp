@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
