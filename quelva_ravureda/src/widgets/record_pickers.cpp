@@ -104,6 +104,7 @@ QListWidget* pickerList(const QList<std::pair<QString, std::optional<QString>>>&
   auto* list = new QListWidget;
   list->setObjectName(QStringLiteral("recordPickerList"));
   list->setFrameShape(QFrame::NoFrame);
+  list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
   list->setWordWrap(false);
   list->setTextElideMode(Qt::ElideRight);
   list->setUniformItemSizes(true);

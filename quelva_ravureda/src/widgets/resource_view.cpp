@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,10 @@ ResourceView::ResourceView(const QString& searchHint, Source source, QWidget* pa
     : QWidget(parent), source_(std::move(source)) {
   const auto& texts = LocaleSettings::instance().currentTranslations();
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
+  // Clear of the rounded corners of the card the view usually sits in.
+  const int margin = UiScale::instance().px(16);
+  column->setContentsMargins(margin, margin, margin, margin);
+  column->setSpacing(UiScale::instance().px(8));
 
   auto* searchLabel = new QLabel(texts.app().general().search());
   search_ = new QLineEdit;
