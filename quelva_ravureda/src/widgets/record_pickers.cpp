@@ -127,9 +127,12 @@ QListWidget* pickerList(const QList<std::pair<QString, std::optional<QString>>>&
 template <typename T>
 QCoro::Task<std::optional<T>> runPicker(QWidget* context, std::shared_ptr<std::optional<T>> chosen,
                                         std::function<QWidget*(PanelRoute& route)> body) {
-  QPointer<PanelRoute> route = showPanel(context, [&](PanelRoute& r) {
-    return new StandardPanelContent(r, body(r), {.mode = PanelMode::automatic, .width = 400, .showCloseButton = true});
-  });
+  StandardPanelContent::Options frame;
+  frame.mode = PanelMode::automatic;
+  frame.width = 400;
+  frame.showCloseButton = true;
+  QPointer<PanelRoute> route =
+      showPanel(context, [&](PanelRoute& r) { return new StandardPanelContent(r, body(r), frame); });
   if (route && !route->isClosed()) co_await qCoro(route.data(), &ModalOverlay::closed);
   co_return *chosen;
 }
