@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/model_tile.h"
@@ -15,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QCoro/QCoroSignal>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -251,6 +253,13 @@ QCoro::Task<std::optional<quelva::ProductLandingPageTemplate>> showTemplatePicke
               label->setPixmap(QPixmap::fromImage(filled.copy((filled.width() - side.width()) / 2,
                                                               (filled.height() - side.height()) / 2, side.width(),
                                                               side.height())));
+              // The picture fades in over half a second once it has arrived.
+              auto* fade = new QGraphicsOpacityEffect(label);
+              fade->setOpacity(0);
+              label->setGraphicsEffect(fade);
+              auto* entry = new AnimationController(std::chrono::milliseconds(500), label);
+              QObject::connect(entry, &AnimationController::valueChanged, fade, &QGraphicsOpacityEffect::setOpacity);
+              entry->forward();
             };
             if (!(*items)[row].imageUrl.isEmpty()) loadPicture(picture, QUrl((*items)[row].imageUrl));
             cells.append(new ModelTile(cell, [choose, row] { choose(row); }, false, false));
