@@ -32,8 +32,9 @@ namespace ravureda {
 namespace {
 
 // The product list as the list controller asks for it: the repository's
-// own list takes the store apart from the other parameters.
-class PickerProductSource {
+// own list takes the store apart from the other parameters. A child of the
+// controller that reads it, so it outlives the controller's requests.
+class PickerProductSource final : public QObject {
  public:
   explicit PickerProductSource(quelva::ProductRepository& repository) : repository_(&repository) {}
 
@@ -183,10 +184,11 @@ QCoro::Task<std::optional<quelva::Product>> showProductPicker(QWidget* context, 
     services.stores->setCurrentStore(*store);
     storeId = store->id;
   }
-  auto source = std::make_shared<PickerProductSource>(*services.products);
   auto chosen = std::make_shared<std::optional<quelva::Product>>();
   co_return co_await runPicker<quelva::Product>(context, chosen, [&](PanelRoute& route) -> QWidget* {
+    auto* source = new PickerProductSource(*services.products);
     auto* controller = new PickerProductController(*source, pickerStoreParams(*storeId));
+    source->setParent(controller);
     auto choose = pickerChooser<quelva::Product>(route, chosen, [controller](int row) {
       return pickerRecordAt(controller->state().items.value_or(QList<quelva::Product>{}), row);
     });
@@ -202,10 +204,8 @@ QCoro::Task<std::optional<quelva::Product>> showProductPicker(QWidget* context, 
           }
           return pickerList(rows, LineIcon::image, choose);
         });
-    // The controller lives as long as the panel, and the source as long as
-    // the controller.
+    // The controller lives as long as the panel.
     controller->setParent(view);
-    QObject::connect(controller, &QObject::destroyed, [source] {});
     return view;
   });
 }
