@@ -114,6 +114,16 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPolyline(QPolygonF({{3.5, 15}, {8, 11}, {11, 14}, {13, 12.5}, {11.5, 10}, {14, 7.5}}));
       painter.drawPolyline(QPolygonF({{15.5, 13.5}, {20.5, 17}}));
       break;
+    case LineIcon::image:
+      painter.drawRoundedRect(QRectF(3.5, 4.5, 17, 15), 2, 2);
+      painter.drawPolyline(QPolygonF({{3.5, 16.5}, {9, 11}, {14, 16}, {16, 14}, {20.5, 18}}));
+      dot({15.5, 8.8}, 1.4);
+      break;
+    case LineIcon::store:
+      painter.drawPolyline(QPolygonF({{5, 10.5}, {5, 20}, {19, 20}, {19, 10.5}}));
+      painter.drawPolygon(QPolygonF({{4.5, 4.5}, {19.5, 4.5}, {21, 9.5}, {3, 9.5}}));
+      painter.drawRect(QRectF(10, 14, 4, 6));
+      break;
     case LineIcon::feedback: {
       QPainterPath bubble;
       bubble.addRoundedRect(QRectF(3.5, 3.5, 17, 13), 2.5, 2.5);

@@ -32,6 +32,8 @@ enum class LineIcon {
   qrCode,        // three finder squares and a few modules
   copy,          // two overlapping sheets
   upload,        // an arrow up out of a tray
+  image,         // a picture frame with a hill and a sun
+  store,         // a shop front under an awning
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -13,7 +13,8 @@ namespace {
 const QSet<QString>& steeringKeys() {
   static const QSet<QString> keys{QStringLiteral("page"),    QStringLiteral("limit"), QStringLiteral("with"),
                                   QStringLiteral("filterator"), QStringLiteral("sort"), QStringLiteral("orderBy"),
-                                  QStringLiteral("order"),   QStringLiteral("include")};
+                                  QStringLiteral("order"),   QStringLiteral("include"),
+                                  QStringLiteral("q")};
   return keys;
 }
 
@@ -66,6 +67,13 @@ bool unpagedByDefault(const QString& resource) {
   return words.contains(resource);
 }
 
+// The platform's search: the text anywhere in the record's name, in any case.
+bool matchesSearch(const Json& record, const std::optional<QString>& search) {
+  if (!search || search->isEmpty()) return true;
+  if (!record.is_object() || !record.contains("name") || !record["name"].is_string()) return false;
+  return QString::fromStdString(record["name"].get<std::string>()).contains(*search, Qt::CaseInsensitive);
+}
+
 std::optional<int> positiveNumber(const std::optional<QString>& text) {
   if (!text) return std::nullopt;
   bool ok = false;
@@ -96,9 +104,11 @@ Reply FakePlatform::listReply(const QString& resource, const Request& request, c
     if (filterator.is_discarded()) return Reply::error(400, QStringLiteral("filterator is not valid JSON"));
     if (const auto problem = filteratorProblem(filterator)) return Reply::error(400, *problem);
   }
+  const std::optional<QString> search = request.queryValue(QStringLiteral("q"));
   Json matching = Json::array();
   for (const Json& record : records) {
-    if (matchesFilters(record, filters) && matchesFilterator(record, filterator)) matching.push_back(record);
+    if (matchesFilters(record, filters) && matchesFilterator(record, filterator) && matchesSearch(record, search))
+      matching.push_back(record);
   }
   if (bareLists_.contains(resource)) return Reply::json(matching);
 

@@ -1,0 +1,278 @@
+#include "quelva_ravureda/src/widgets/record_pickers.h"
+
+#include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
+#include "quelva/products/product_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_controller_impl.h"
+#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/model_tile.h"
+#include "quelva_ravureda/src/widgets/resource_view.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QCoro/QCoroSignal>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace ravureda {
+
+namespace {
+
+// The product list as the list controller asks for it: the repository's
+// own list takes the store apart from the other parameters. A child of the
+// controller that reads it, so it outlives the controller's requests.
+class PickerProductSource final : public QObject {
+ public:
+  explicit PickerProductSource(quelva::ProductRepository& repository) : repository_(&repository) {}
+
+  QCoro::Task<quelva::ListResponse<quelva::Product>> list(quelva::ListOptions options,
+                                                          std::optional<quelva::CancelToken> token) {
+    quelva::ProductListOptions productOptions;
+    productOptions.page = options.page;
+    productOptions.limit = options.limit;
+    productOptions.params = std::move(options.params);
+    return repository_->list(std::move(productOptions), std::move(token));
+  }
+
+ private:
+  quelva::ProductRepository* repository_;
+};
+
+using PickerProductController = ResourceController<PickerProductSource, quelva::Product>;
+using PickerTemplateController =
+    ResourceController<quelva::ProductLandingPageTemplateRepository, quelva::ProductLandingPageTemplate>;
+
+quelva::Json pickerStoreParams(const QString& storeId) {
+  quelva::Json params = quelva::Json::object();
+  params.set(QStringLiteral("store_id"), storeId);
+  return params;
+}
+
+const auto& pickerTexts() { return LocaleSettings::instance().currentTranslations().recordPickers(); }
+
+QLabel* pickerCentredText(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setAlignment(Qt::AlignCenter);
+  return label;
+}
+
+// A round avatar of radius 20: the picture cropped to the circle, or the
+// icon on a quiet disc.
+QIcon pickerAvatar(const QImage& picture, LineIcon fallback) {
+  const double scale = UiScale::instance().px(1);
+  const int side = qRound(40 * scale);
+  QPixmap pixmap(side, side);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  QPainterPath circle;
+  circle.addEllipse(QRectF(0, 0, side, side));
+  const ColorScheme& scheme = SnackBarQueue::instance().theme().colorScheme;
+  if (!picture.isNull()) {
+    painter.setClipPath(circle);
+    const QImage filled = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    painter.drawImage(QPoint((side - filled.width()) / 2, (side - filled.height()) / 2), filled);
+  } else {
+    painter.fillPath(circle, scheme.surfaceContainerHighest);
+    const double icon = 20 * scale;
+    paintLineIcon(painter, QRectF((side - icon) / 2, (side - icon) / 2, icon, icon), fallback, scheme.onSurfaceVariant);
+  }
+  return QIcon(pixmap);
+}
+
+// Replaces the avatar of `row` once its picture has arrived.
+QCoro::Task<void> loadPickerAvatar(QPointer<QListWidget> list, int row, QUrl url) {
+  const QImage picture = co_await NetworkImageCache::instance().load(std::move(url));
+  if (!list || picture.isNull() || row >= list->count()) co_return;
+  list->item(row)->setIcon(pickerAvatar(picture, LineIcon::image));
+}
+
+// One-line rows with avatars; `onChoose` gets the row that was tapped.
+QListWidget* pickerList(const QList<std::pair<QString, std::optional<QString>>>& rows, LineIcon fallback,
+                        std::function<void(int row)> onChoose) {
+  auto* list = new QListWidget;
+  list->setObjectName(QStringLiteral("recordPickerList"));
+  list->setFrameShape(QFrame::NoFrame);
+  list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"));
+  list->setWordWrap(false);
+  list->setTextElideMode(Qt::ElideRight);
+  list->setUniformItemSizes(true);
+  list->setSpacing(UiScale::instance().px(2));
+  const int side = UiScale::instance().px(40);
+  list->setIconSize(QSize(side, side));
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  for (int row = 0; row < rows.size(); ++row) {
+    const auto& [name, pictureUrl] = rows[row];
+    list->addItem(new QListWidgetItem(pickerAvatar({}, fallback), name));
+    if (pictureUrl) loadPickerAvatar(list, row, QUrl(*pictureUrl));
+  }
+  QObject::connect(list, &QListWidget::itemClicked, list, [list, onChoose](QListWidgetItem* item) { onChoose(list->row(item)); });
+  QObject::connect(list, &QListWidget::itemActivated, list, [list, onChoose](QListWidgetItem* item) { onChoose(list->row(item)); });
+  return list;
+}
+
+// Opens `body` in the standard frame and waits until the panel closes;
+// the body puts the chosen record into `chosen` before it closes the route.
+template <typename T>
+QCoro::Task<std::optional<T>> runPicker(QWidget* context, std::shared_ptr<std::optional<T>> chosen,
+                                        std::function<QWidget*(PanelRoute& route)> body) {
+  StandardPanelContent::Options frame;
+  frame.mode = PanelMode::automatic;
+  frame.width = 400;
+  frame.showCloseButton = true;
+  QPointer<PanelRoute> route =
+      showPanel(context, [&](PanelRoute& r) { return new StandardPanelContent(r, body(r), frame); });
+  if (route && !route->isClosed()) co_await qCoro(route.data(), &ModalOverlay::closed);
+  co_return *chosen;
+}
+
+template <typename T>
+std::function<void(int)> pickerChooser(PanelRoute& route, std::shared_ptr<std::optional<T>> chosen,
+                                       std::function<std::optional<T>(int)> recordAt) {
+  QPointer<PanelRoute> panel = &route;
+  return [panel, chosen, recordAt = std::move(recordAt)](int row) {
+    if (!panel || panel->isClosed()) return;
+    *chosen = recordAt(row);
+    if (*chosen) panel->dismissWith(QVariant(true));
+  };
+}
+
+// Picks a record of `list` by the tapped row; none once the row is gone.
+template <typename T>
+std::optional<T> pickerRecordAt(const QList<T>& list, int row) {
+  if (row < 0 || row >= list.size()) return std::nullopt;
+  return list[row];
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<quelva::Store>> showStorePicker(QWidget* context, RecordPickerServices services) {
+  const QList<quelva::Store> stores = services.stores->stores();
+  auto chosen = std::make_shared<std::optional<quelva::Store>>();
+  co_return co_await runPicker<quelva::Store>(context, chosen, [&](PanelRoute& route) -> QWidget* {
+    if (stores.isEmpty()) return pickerCentredText(pickerTexts().noStores());
+    QList<std::pair<QString, std::optional<QString>>> rows;
+    for (const auto& store : stores) {
+      const QString logo = store.logoUrl.value_or(QString()).trimmed();
+      rows.append({store.name, logo.isEmpty() ? std::nullopt : std::optional<QString>(logo)});
+    }
+    return pickerList(rows, LineIcon::store,
+                      pickerChooser<quelva::Store>(route, chosen, [stores](int row) { return pickerRecordAt(stores, row); }));
+  });
+}
+
+QCoro::Task<std::optional<quelva::Product>> showProductPicker(QWidget* context, RecordPickerServices services,
+                                                              std::optional<QString> storeId) {
+  QPointer<QWidget> caller = context;
+  if (!storeId) {
+    const std::optional<quelva::Store> store = co_await showStorePicker(context, services);
+    if (!store || !caller) co_return std::nullopt;
+    services.stores->setCurrentStore(*store);
+    storeId = store->id;
+  }
+  auto chosen = std::make_shared<std::optional<quelva::Product>>();
+  co_return co_await runPicker<quelva::Product>(context, chosen, [&](PanelRoute& route) -> QWidget* {
+    auto* source = new PickerProductSource(*services.products);
+    auto* controller = new PickerProductController(*source, pickerStoreParams(*storeId));
+    source->setParent(controller);
+    auto choose = pickerChooser<quelva::Product>(route, chosen, [controller](int row) {
+      return pickerRecordAt(controller->state().items.value_or(QList<quelva::Product>{}), row);
+    });
+    auto* view = makeResourceView<PickerProductController, quelva::Product>(
+        *controller, pickerTexts().searchHint(),
+        [choose](const std::optional<QList<quelva::Product>>& items, PickerProductController&) -> QWidget* {
+          if (!items) return pickerCentredText(pickerTexts().loading());
+          if (items->isEmpty()) return pickerCentredText(pickerTexts().noProducts());
+          QList<std::pair<QString, std::optional<QString>>> rows;
+          for (const auto& product : *items) {
+            const QString photo = product.photoUrl.value_or(QString());
+            rows.append({product.name, photo.isEmpty() ? std::nullopt : std::optional<QString>(photo)});
+          }
+          return pickerList(rows, LineIcon::image, choose);
+        });
+    // The controller lives as long as the panel.
+    controller->setParent(view);
+    return view;
+  });
+}
+
+QCoro::Task<std::optional<quelva::ProductLandingPageTemplate>> showTemplatePicker(QWidget* context,
+                                                                                  RecordPickerServices services) {
+  const std::optional<quelva::Store> store = services.stores->currentStore();
+  if (!store) {
+    SnackbarContextX::showErrorSnackBar(context, pickerTexts().noCurrentStore());
+    throw NoCurrentStoreError();
+  }
+  auto chosen = std::make_shared<std::optional<quelva::ProductLandingPageTemplate>>();
+  quelva::ProductLandingPageTemplateRepository* repository = services.templates;
+  co_return co_await runPicker<quelva::ProductLandingPageTemplate>(context, chosen, [&](PanelRoute& route) -> QWidget* {
+    auto* controller = new PickerTemplateController(*repository, pickerStoreParams(store->id));
+    auto choose = pickerChooser<quelva::ProductLandingPageTemplate>(route, chosen, [controller](int row) {
+      return pickerRecordAt(controller->state().items.value_or(QList<quelva::ProductLandingPageTemplate>{}), row);
+    });
+    auto* view = makeResourceView<PickerTemplateController, quelva::ProductLandingPageTemplate>(
+        *controller, pickerTexts().searchHint(),
+        [choose](const std::optional<QList<quelva::ProductLandingPageTemplate>>& items,
+                 PickerTemplateController&) -> QWidget* {
+          if (!items) return pickerCentredText(pickerTexts().loading());
+          if (items->isEmpty()) return pickerCentredText(pickerTexts().noTemplates());
+          QList<QWidget*> cells;
+          for (int row = 0; row < items->size(); ++row) {
+            auto* cell = new QWidget;
+            auto* column = new QVBoxLayout(cell);
+            column->setContentsMargins(0, 0, 0, 0);
+            auto* picture = new QLabel;
+            picture->setObjectName(QStringLiteral("templatePicture"));
+            picture->setFixedSize(UiScale::instance().px(150), UiScale::instance().px(150));
+            picture->setScaledContents(false);
+            column->addWidget(picture, 0, Qt::AlignHCenter);
+            auto* name = new QLabel((*items)[row].name);
+            const int padding = UiScale::instance().px(8);
+            name->setContentsMargins(padding, padding, padding, padding);
+            name->setAlignment(Qt::AlignCenter);
+            column->addWidget(name);
+            auto loadPicture = [](QPointer<QLabel> label, QUrl url) -> QCoro::Task<void> {
+              const QImage image = co_await NetworkImageCache::instance().load(std::move(url));
+              if (!label || image.isNull()) co_return;
+              const QSize side = label->size();
+              const QImage filled = image.scaled(side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+              label->setPixmap(QPixmap::fromImage(filled.copy((filled.width() - side.width()) / 2,
+                                                              (filled.height() - side.height()) / 2, side.width(),
+                                                              side.height())));
+              // The picture fades in over half a second once it has arrived.
+              auto* fade = new QGraphicsOpacityEffect(label);
+              fade->setOpacity(0);
+              label->setGraphicsEffect(fade);
+              auto* entry = new AnimationController(std::chrono::milliseconds(500), label);
+              QObject::connect(entry, &AnimationController::valueChanged, fade, &QGraphicsOpacityEffect::setOpacity);
+              entry->forward();
+            };
+            if (!(*items)[row].imageUrl.isEmpty()) loadPicture(picture, QUrl((*items)[row].imageUrl));
+            cells.append(new ModelTile(cell, [choose, row] { choose(row); }, false, false));
+          }
+          auto* scroll = new QScrollArea;
+          scroll->setFrameShape(QFrame::NoFrame);
+          scroll->setWidgetResizable(true);
+          scroll->setWidget(new FlexGrid(2, 2, cells));
+          return scroll;
+        });
+    controller->setParent(view);
+    return view;
+  });
+}
+
+}  // namespace ravureda
