@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
+#include "quelva_ravureda/src/core/widgets/filter/smart_filter_bar.h"
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -142,18 +142,8 @@ std::shared_ptr<const filterator::ApiQueryFilteringGroup> resourceFilteringFromJ
 ResourceFilter::ResourceFilter(ResourceFilterParams params, QWidget* parent)
     : QWidget(parent), params_(std::move(params)), startQueryAction_(params_.onFilteratorChanged) {
   setObjectName(QStringLiteral("resourceFilter"));
-  auto* outer = new QHBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  auto* content = new QWidget(scroll);
-  row_ = new QHBoxLayout(content);
-  row_->setContentsMargins(0, 0, 0, 0);
+  row_ = makeFilterBarRow(this);
   row_->setSpacing(UiScale::instance().px(4));
-  scroll->setWidget(content);
-  outer->addWidget(scroll);
 
   manager_ = std::make_unique<DynamicFilterManager>(
       buildActions(),

@@ -1,12 +1,10 @@
 #include "quelva_ravureda/src/core/widgets/filter/resource_filter.h"
 
-#include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/product_landing_page_resource_controller.h"
 #include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
 #include "tests/support/async_helpers.h"
-#include "tests/support/fake_platform_fixture.h"
+#include "tests/quelva_ravureda/orders/list/views/product_landing_page/tmp/resource/landing_page_controller_fixture.h"
 #include "tests/support/screenshots.h"
 
 #include <QAction>
@@ -277,23 +275,8 @@ TEST_F(ResourceFilterTest, CustomFilterShowsTheLabelAndQueriesTheValue) {
   EXPECT_EQ(values(), QStringList{"filterator_product_id=Robe kabyle"});
 }
 
-class ResourceFilterControllerTest : public test_support::FakePlatformTest {
+class ResourceFilterControllerTest : public LandingPageControllerTest {
  protected:
-  void SetUp() override {
-    FakePlatformTest::SetUp();
-    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
-    http_->setHeader("Authorization", sampleMerchantBearer());
-    repository_ = std::make_unique<quelva::ProductLandingPageRepository>(*http_);
-    Json fixed = Json::object();
-    fixed.set(QStringLiteral("store_id"), QStringLiteral("sto_atlas01"));
-    controller_ = std::make_unique<ProductLandingPageResourceController>(*repository_, fixed);
-  }
-  [[nodiscard]] bool settled() const {
-    return !controller_->isBusy() && controller_->state().status != ResourceStatus::loading;
-  }
-  std::unique_ptr<quelva::HttpClient> http_;
-  std::unique_ptr<quelva::ProductLandingPageRepository> repository_;
-  std::unique_ptr<ProductLandingPageResourceController> controller_;
   ResourceFilterEnglish english_;
 };
 
