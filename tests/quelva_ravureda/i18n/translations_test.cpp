@@ -27,14 +27,14 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
       {"imagePromptWizard", 7}, {"integrations", 21}, {"leaderboard", 3},
       {"merchantStoreProductsCreateView", 23}, {"ordersDistributionMap", 3}, {"ordersView", 30},
       {"partnersProgram", 7}, {"paymentMethodDialog", 4}, {"productLandingPage", 2},
-      {"productLandingPageWizard", 9}, {"productsView", 16}, {"recordPickers", 1}, {"settingsView", 35}, {"shippingPrices", 2},
+      {"productLandingPageWizard", 9}, {"productsView", 16}, {"recordPickers", 1}, {"resourceFilter", 1}, {"settingsView", 35}, {"shippingPrices", 2},
       {"state", 1}, {"statusBar", 5}, {"templateEditor", 1}, {"templates", 4}, {"voiceGen", 9},
       {"yalidine", 8}, {"zrexpress", 13}};
   int total = 0;
   for (const auto& [_, count] : expected) total += count;
-  EXPECT_EQ(total, 419);
+  EXPECT_EQ(total, 420);
   EXPECT_EQ(groups.size(), expected.size());
-  EXPECT_EQ(translationGroups().size(), 419u);
+  EXPECT_EQ(translationGroups().size(), 420u);
   for (const auto& [name, count] : groups) {
     ASSERT_TRUE(expected.count(name)) << "unknown namespace " << name;
     EXPECT_EQ(count, expected.at(name)) << name;

@@ -150,20 +150,25 @@ std::optional<bool> DeleteConfirmationDialog::show(QWidget* context, const QStri
   return answer;
 }
 
-SmartFilterBar::SmartFilterBar(SmartFilterBarConfig config, PinnedFiltersService pins, QWidget* parent)
-    : QWidget(parent), config_(std::move(config)), pins_(pins) {
-  setObjectName(QStringLiteral("smartFilterBar"));
-  auto* outer = new QHBoxLayout(this);
+QHBoxLayout* makeFilterBarRow(QWidget* host) {
+  auto* outer = new QHBoxLayout(host);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* scroll = new QScrollArea(this);
+  auto* scroll = new QScrollArea(host);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* content = new QWidget(scroll);
-  row_ = new QHBoxLayout(content);
-  row_->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout(content);
+  row->setContentsMargins(0, 0, 0, 0);
   scroll->setWidget(content);
   outer->addWidget(scroll);
+  return row;
+}
+
+SmartFilterBar::SmartFilterBar(SmartFilterBarConfig config, PinnedFiltersService pins, QWidget* parent)
+    : QWidget(parent), config_(std::move(config)), pins_(pins) {
+  setObjectName(QStringLiteral("smartFilterBar"));
+  row_ = makeFilterBarRow(this);
   // The pins are read from this machine's store, which answers at once.
   const PinnedFilters loaded = pins_.loadAll();
   pinnedFilters_ = loaded.pinnedFilters;

@@ -103,6 +103,10 @@ class DeleteConfirmationDialog {
   [[nodiscard]] static std::optional<bool> show(QWidget* context, const QString& message);
 };
 
+// The row of a filter bar inside `host`: one line that scrolls sideways,
+// never down.
+[[nodiscard]] QHBoxLayout* makeFilterBarRow(QWidget* host);
+
 class SmartFilterBar final : public QWidget {
   Q_OBJECT
 

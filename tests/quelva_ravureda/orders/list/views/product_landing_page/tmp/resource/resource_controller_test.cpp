@@ -2,7 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "tests/support/async_helpers.h"
-#include "tests/support/fake_platform_fixture.h"
+#include "tests/quelva_ravureda/orders/list/views/product_landing_page/tmp/resource/landing_page_controller_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,26 +25,7 @@ QStringList idsOf(const ProductLandingPageResourceController& controller) {
   return ids;
 }
 
-class ResourceControllerTest : public test_support::FakePlatformTest {
- protected:
-  void SetUp() override {
-    FakePlatformTest::SetUp();
-    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
-    http_->setHeader("Authorization", sampleMerchantBearer());
-    repository_ = std::make_unique<quelva::ProductLandingPageRepository>(*http_);
-    Json params = Json::object();
-    params.set(QStringLiteral("store_id"), QStringLiteral("sto_atlas01"));
-    controller_ = std::make_unique<ProductLandingPageResourceController>(*repository_, params);
-  }
-
-  [[nodiscard]] bool settled() const {
-    return !controller_->isBusy() && controller_->state().status != ResourceStatus::loading;
-  }
-
-  std::unique_ptr<quelva::HttpClient> http_;
-  std::unique_ptr<quelva::ProductLandingPageRepository> repository_;
-  std::unique_ptr<ProductLandingPageResourceController> controller_;
-};
+class ResourceControllerTest : public LandingPageControllerTest {};
 
 TEST_F(ResourceControllerTest, LateReplyOfAnEarlierFilterNeverReplacesTheLaterOne) {
   server().overrideRoute("GET", QStringLiteral("/v1/product_landing_pages"), fake_platform::Override::delayed(1500ms, 1));
