@@ -2,6 +2,7 @@
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/png_bytes.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>
@@ -10,16 +11,6 @@ namespace ravureda {
 namespace {
 
 using test_support::runTask;
-
-QByteArray redSquarePng() {
-  QImage image(4, 4, QImage::Format_ARGB32);
-  image.fill(Qt::red);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 TEST(NetworkImageCacheAddress, OtherThanHttpGivesANullImage) {
   NetworkImageCache cache;
@@ -33,7 +24,7 @@ TEST_F(NetworkImageCacheTest, FetchesOnceWithoutPlatformHeadersAndRetriesFailure
                     [](const fake_platform::Request&) {
                       fake_platform::Reply reply;
                       reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
-                      reply.body = redSquarePng();
+                      reply.body = test_support::pngBytes(Qt::red);
                       return reply;
                     },
                     fake_platform::Access::Public);

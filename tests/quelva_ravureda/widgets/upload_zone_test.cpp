@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/png_bytes.h"
 
 #include <QBuffer>
 #include <QDragEnterEvent>
@@ -20,16 +21,7 @@ namespace ravureda {
 namespace {
 
 using quelva::qv;
-
-QByteArray pngBytes(QColor color) {
-  QImage image(4, 4, QImage::Format_ARGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+using test_support::pngBytes;
 
 // A drag from the desktop over `zone` that ends with a drop, as Qt delivers
 // it: nothing more after a refused enter.
