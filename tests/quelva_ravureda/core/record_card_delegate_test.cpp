@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -60,9 +61,7 @@ class RecordCardDelegateTest : public ::testing::TestWithParam<AppLocale> {
  protected:
   void SetUp() override { controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18))); }
   void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
+    resetApplicationLook();
   }
 
   UiScale scale;

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "tests/quelva_ravureda/application_reset.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -19,9 +20,7 @@ namespace {
 class UiScaleTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
+    resetApplicationLook();
   }
   UiScale scale_;
 };

@@ -10,8 +10,10 @@
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "timing/test_clock.h"
 #include "tests/support/screenshots.h"
 
@@ -36,15 +38,7 @@ using quelva::Json;
 using test_support::runTask;
 using test_support::waitUntil;
 
-QByteArray pngOf(QColor color, QSize size = {40, 30}) {
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(color);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+QByteArray pngOf(QColor color, QSize size = {40, 30}) { return test_support::pngBytes(color, size); }
 
 struct TitleRow {
   const char* name;
@@ -489,11 +483,8 @@ class FeedbackRenderTest : public FeedbackTest, public ::testing::WithParamInter
     window.setLayoutDirection(layoutDirection(GetParam()));
   }
   void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
-    applyLocaleToApplication(AppLocale::ar);
-    runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    resetApplicationLook();
+    resetApplicationLocale();
     FeedbackTest::TearDown();
   }
   ThemeController themes_{UiScale::instance()};

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/updater/desktop_update_coordinator.h"
 #include "quelva_ravureda/src/updater/merchant_desktop_update_dialog.h"
 #include "quelva_ravureda/src/updater/self_update_facility.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 
@@ -57,11 +58,8 @@ class ShellDialogRenderTest : public ::testing::TestWithParam<AppLocale> {
  protected:
   void SetUp() override { themes_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18))); }
   void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
-    applyLocaleToApplication(AppLocale::ar);
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    resetApplicationLook();
+    resetApplicationLocale();
   }
   ThemeController themes_{UiScale::instance()};
 };

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 
 #include <QApplication>
@@ -29,12 +30,9 @@ class CommonViewsWindow {
   ~CommonViewsWindow() {
     SnackBarQueue::instance().clear();
     SnackBarQueue::instance().setThemeSource({});
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
-    applyLocaleToApplication(AppLocale::ar);
+    resetApplicationLocale();
     QApplication::setLayoutDirection(Qt::LeftToRight);
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
+    resetApplicationLook();
   }
   CommonViewsWindow(const CommonViewsWindow&) = delete;
   CommonViewsWindow& operator=(const CommonViewsWindow&) = delete;

@@ -2,6 +2,7 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -102,9 +103,7 @@ namespace {
 class ThemeRenderTest : public ::testing::TestWithParam<Brightness> {
  protected:
   void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
+    resetApplicationLook();
   }
 };
 

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 
 #include <QApplication>
@@ -22,11 +23,8 @@ class FilterRenderTest : public ::testing::TestWithParam<AppLocale> {
     applyLocaleToApplication(GetParam());
   }
   void TearDown() override {
-    qApp->setStyleSheet(QString());
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QApplication::setFont(QFont());
-    applyLocaleToApplication(AppLocale::ar);
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    resetApplicationLook();
+    resetApplicationLocale();
   }
   [[nodiscard]] QString shotName(const char* view) const {
     return QStringLiteral("%1_%2").arg(QLatin1String(view), languageCode(GetParam()));

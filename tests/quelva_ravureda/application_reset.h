@@ -1,0 +1,27 @@
+#pragma once
+// Render tests change the application as a whole (theme, font, locale);
+// each puts it back so that the next test starts as the program does.
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "tests/support/async_helpers.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QStyle>
+
+namespace ravureda {
+
+// No style sheet, the style's own palette, the default font.
+inline void resetApplicationLook() {
+  qApp->setStyleSheet(QString());
+  QApplication::setPalette(QApplication::style()->standardPalette());
+  QApplication::setFont(QFont());
+}
+
+// Arabic, the locale of a first start, in the application and its settings.
+inline void resetApplicationLocale() {
+  applyLocaleToApplication(AppLocale::ar);
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+}
+
+}  // namespace ravureda
