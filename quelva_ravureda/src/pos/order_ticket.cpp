@@ -1,0 +1,474 @@
+#include "quelva_ravureda/src/pos/order_ticket.h"
+
+#include "quelva/core/date_time.h"
+#include "quelva/core/number.h"
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QVBoxLayout>
+
+#include <qcorosignal.h>
+
+#include <map>
+
+namespace ravureda {
+
+using quelva::Order;
+using quelva::OrderItem;
+using quelva::Store;
+
+QString ticketAmountText(const quelva::Number& amount, const QString& symbol) { return amount.toText() + symbol; }
+
+QString ticketLineTotalText(const OrderItem& item, const QString& symbol) {
+  const double total = item.quantity.toDouble() * item.price.toDouble();
+  return QString::number(total, 'f', 2) + symbol;
+}
+
+QString ticketDateText(const quelva::DateTime& value) {
+  return QLocale(QLocale::English, QLocale::UnitedStates)
+      .toString(value.toQDateTime(), QStringLiteral("yyyy/MM/dd - HH:mm"));
+}
+
+namespace {
+
+std::optional<QString> ticketStreet(const Store& store) {
+  if (!store.address || !store.address->street || store.address->street->isEmpty()) return std::nullopt;
+  return store.address->street;
+}
+
+// ---------------------------------------------------------------------------
+// On-screen ticket
+
+QWidget* ticketDivider(int height, const QColor& color) {
+  auto* band = new QWidget;
+  band->setFixedHeight(height);
+  auto* layout = new QVBoxLayout(band);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* line = new QFrame;
+  line->setFixedHeight(1);
+  line->setStyleSheet(QStringLiteral("background: %1;").arg(color.name(QColor::HexArgb)));
+  layout->addWidget(line);
+  return band;
+}
+
+QHBoxLayout* ticketRow(const QString& start, const QString& end, const QFont& font) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* startLabel = new QLabel(start);
+  auto* endLabel = new QLabel(end);
+  startLabel->setFont(font);
+  endLabel->setFont(font);
+  endLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+  row->addWidget(startLabel);
+  row->addStretch(1);
+  row->addWidget(endLabel);
+  return row;
+}
+
+// "M/d/yyyy HH:mm": month, day, year and the 24-hour time of the formatting
+// locale the app keeps (United States English), whatever the interface.
+QString onScreenTicketDate(const quelva::DateTime& value) {
+  return QLocale(QLocale::English, QLocale::UnitedStates)
+      .toString(value.toQDateTime(), QStringLiteral("M/d/yyyy HH:mm"));
+}
+
+}  // namespace
+
+OrderTicket::OrderTicket(const Order& order, const Store& store, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("orderTicket"));
+  const UiScale& scale = UiScale::instance();
+  const Theme theme = SnackBarQueue::instance().theme();
+  const auto& app = LocaleSettings::instance().currentTranslations().app();
+  const auto& fields = app.orders().fields();
+  const QString symbol = quelva::getCurrencySymbol(store);
+  const QColor dividerColor = theme.colorScheme.outlineVariant;
+  const QFont body = scale.font(theme.textTheme.bodyMedium);
+
+  setFixedWidth(scale.px(300));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* name = new QLabel(store.name);
+  name->setObjectName(QStringLiteral("ticketStoreName"));
+  name->setFont(scale.font(theme.textTheme.titleLarge));
+  name->setAlignment(Qt::AlignCenter);
+  name->setWordWrap(true);
+  column->addWidget(name);
+  if (const auto street = ticketStreet(store)) {
+    column->addSpacing(scale.px(4));
+    auto* streetLabel = new QLabel(*street);
+    streetLabel->setFont(scale.font(theme.textTheme.bodySmall));
+    streetLabel->setAlignment(Qt::AlignCenter);
+    streetLabel->setWordWrap(true);
+    column->addWidget(streetLabel);
+  }
+  column->addWidget(ticketDivider(scale.px(32), dividerColor));
+  column->addLayout(ticketRow(QStringLiteral("ID"), order.id, body));
+  column->addSpacing(scale.px(8));
+  column->addLayout(ticketRow(fields.createdAt().label(), onScreenTicketDate(order.createdAt), body));
+  column->addWidget(ticketDivider(scale.px(16), dividerColor));
+
+  for (const OrderItem& item : order.items) {
+    column->addSpacing(scale.px(4));
+    auto* product = new QLabel(item.productName);
+    product->setFont(body);
+    product->setWordWrap(true);
+    // At the start of the line whatever the script of the name.
+    product->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                          (QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    column->addWidget(product);
+    column->addLayout(ticketRow(item.quantity.toText() + QStringLiteral(" x ") + item.price.toText() + symbol,
+                                ticketLineTotalText(item, symbol), body));
+    column->addSpacing(scale.px(4));
+  }
+
+  column->addWidget(ticketDivider(scale.px(16), dividerColor));
+  column->addLayout(ticketRow(fields.subtotal().label(), ticketAmountText(order.subtotal, symbol), body));
+  if (order.discount.toDouble() > 0) {
+    column->addSpacing(scale.px(8));
+    column->addLayout(ticketRow(fields.discount().label(), ticketAmountText(order.discount, symbol), body));
+  }
+  column->addSpacing(scale.px(8));
+  QFont bold = body;
+  bold.setBold(true);
+  column->addLayout(ticketRow(fields.total().label(), ticketAmountText(order.total, symbol), bold));
+  column->addSpacing(scale.px(32));
+  auto* closing = new QLabel(app.pos().ticket().thankShoppingUs());
+  closing->setObjectName(QStringLiteral("ticketClosingLine"));
+  closing->setFont(scale.font(theme.textTheme.bodySmall));
+  closing->setAlignment(Qt::AlignCenter);
+  column->addWidget(closing);
+}
+
+// ---------------------------------------------------------------------------
+// Printed ticket
+
+namespace {
+
+constexpr double kTicketWidthPt = 226.77;  // 80 mm
+constexpr double kTicketHeightPt = 500;
+constexpr double kTicketMarginPt = 8;
+
+// The family of the font made from `data`, registered once per distinct font.
+QString ticketFontFamily(const QByteArray& data) {
+  if (data.isEmpty()) throw TicketPrintError("the ticket font has not been loaded");
+  static std::map<QByteArray, QString> families;
+  const QByteArray key = QCryptographicHash::hash(data, QCryptographicHash::Sha256);
+  if (const auto found = families.find(key); found != families.end()) return found->second;
+  const int id = QFontDatabase::addApplicationFontFromData(data);
+  const QStringList names = id < 0 ? QStringList{} : QFontDatabase::applicationFontFamilies(id);
+  if (names.isEmpty()) throw TicketPrintError("the ticket font could not be read");
+  families.emplace(key, names.first());
+  return names.first();
+}
+
+// Lays the receipt out from the top of the content area downwards; an
+// element that no longer fits starts a new page.
+class TicketPainter {
+ public:
+  TicketPainter(QPdfWriter& writer, QPainter& painter, QString family)
+      : writer_(writer), painter_(painter), family_(std::move(family)) {
+    width_ = kTicketWidthPt - 2 * kTicketMarginPt;
+    height_ = kTicketHeightPt - 2 * kTicketMarginPt;
+  }
+
+  void gap(double points) { y_ += points; }
+
+  void rule(double thickness) {
+    constexpr double kBand = 16;
+    room(kBand);
+    painter_.fillRect(QRectF(0, y_ + (kBand - thickness) / 2, width_, thickness), Qt::black);
+    y_ += kBand;
+  }
+
+  void centred(const QString& text, double size, bool bold) {
+    const QTextOption option = textOption(Qt::AlignHCenter);
+    const QFont font = ticketFont(size, bold);
+    const double height = measure(text, font, width_, option);
+    room(height);
+    draw(QRectF(0, y_, width_, height), text, font, option);
+    y_ += height;
+  }
+
+  // The label at the right edge, the value at the left edge, on one line.
+  void row(const QString& label, const QString& value, double size = 12, bool bold = false) {
+    const QFont font = ticketFont(size, bold);
+    const QTextOption start = textOption(Qt::AlignRight);
+    const double labelWidth = width_ * 0.45;
+    const QFont valueFont = fitted(value, font, width_ - labelWidth);
+    const QTextOption end = textOption(Qt::AlignLeft, QTextOption::NoWrap);
+    const double height = std::max(measure(label, font, labelWidth, start), measure(value, valueFont, width_, end));
+    room(height);
+    draw(QRectF(width_ - labelWidth, y_, labelWidth, height), label, font, start);
+    draw(QRectF(0, y_, width_ - labelWidth, height), value, valueFont, end);
+    y_ += height;
+  }
+
+  // Product (half, right, wrapping), quantity (quarter, centred) and price
+  // (quarter, left); a number too wide for its cell is set smaller rather
+  // than broken over two lines.
+  void columns(const QString& product, const QString& quantity, const QString& price, bool bold) {
+    const QFont font = ticketFont(12, bold);
+    const double half = width_ / 2;
+    const double quarter = width_ / 4;
+    const QTextOption productOption = textOption(Qt::AlignRight);
+    const QTextOption quantityOption = textOption(Qt::AlignHCenter, QTextOption::NoWrap);
+    const QTextOption priceOption = textOption(Qt::AlignLeft, QTextOption::NoWrap);
+    const QFont quantityFont = fitted(quantity, font, quarter);
+    const QFont priceFont = fitted(price, font, quarter);
+    const double height = std::max({measure(product, font, half, productOption),
+                                    measure(quantity, quantityFont, quarter, quantityOption),
+                                    measure(price, priceFont, quarter, priceOption)});
+    room(height);
+    draw(QRectF(half, y_, half, height), product, font, productOption);
+    draw(QRectF(quarter, y_, quarter, height), quantity, quantityFont, quantityOption);
+    draw(QRectF(0, y_, quarter, height), price, priceFont, priceOption);
+    y_ += height;
+  }
+
+ private:
+  [[nodiscard]] QFont ticketFont(double size, bool bold) const {
+    QFont font(family_);
+    font.setPointSizeF(size);
+    font.setBold(bold);
+    return font;
+  }
+
+  // Cells are placed by absolute edges; inside a cell each text runs in the
+  // direction of its own first letter, so a Latin street or a date keeps its
+  // order on the right-to-left page.
+  [[nodiscard]] static QTextOption textOption(Qt::Alignment horizontal,
+                                              QTextOption::WrapMode wrap = QTextOption::WrapAtWordBoundaryOrAnywhere) {
+    QTextOption option(horizontal | Qt::AlignAbsolute | Qt::AlignTop);
+    option.setTextDirection(Qt::LayoutDirectionAuto);
+    option.setWrapMode(wrap);
+    return option;
+  }
+
+  // `font`, made smaller (down to 7 pt) until `text` fits in `width`.
+  [[nodiscard]] QFont fitted(const QString& text, QFont font, double width) const {
+    while (font.pointSizeF() > 7 && QFontMetricsF(font, &writer_).horizontalAdvance(text) > width) {
+      font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    return font;
+  }
+
+  double measure(const QString& text, const QFont& font, double width, const QTextOption& option) {
+    painter_.setFont(font);
+    return painter_.boundingRect(QRectF(0, 0, width, 1e6), text, option).height();
+  }
+
+  void draw(const QRectF& box, const QString& text, const QFont& font, const QTextOption& option) {
+    painter_.setFont(font);
+    painter_.drawText(box, text, option);
+  }
+
+  // Goes on to a new page when `height` does not fit below what is drawn.
+  void room(double height) {
+    if (y_ > 0 && y_ + height > height_) {
+      writer_.newPage();
+      y_ = 0;
+    }
+  }
+
+  QPdfWriter& writer_;
+  QPainter& painter_;
+  QString family_;
+  double width_ = 0;
+  double height_ = 0;
+  double y_ = 0;
+};
+
+}  // namespace
+
+QPageLayout ticketPageLayout() {
+  const QPageSize size(QSizeF(kTicketWidthPt, kTicketHeightPt), QPageSize::Point, QStringLiteral("80mm"),
+                       QPageSize::ExactMatch);
+  return {size, QPageLayout::Portrait,
+          QMarginsF(kTicketMarginPt, kTicketMarginPt, kTicketMarginPt, kTicketMarginPt), QPageLayout::Point};
+}
+
+QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QByteArray& fontData,
+                               const QString& closingLine) {
+  const QString family = ticketFontFamily(fontData);
+  const QString symbol = quelva::getCurrencySymbol(store);
+
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter writer(&buffer);
+    // One device unit per point, so the layout reads in the receipt's units.
+    writer.setResolution(72);
+    writer.setPageLayout(ticketPageLayout());
+    writer.setCreator(QStringLiteral("Ravureda"));
+    QPainter painter(&writer);
+    painter.setLayoutDirection(Qt::RightToLeft);
+    TicketPainter ticket(writer, painter, family);
+
+    ticket.centred(store.name, 18, true);
+    if (const auto street = ticketStreet(store)) {
+      ticket.gap(4);
+      ticket.centred(*street, 12, false);
+    }
+    ticket.gap(8);
+    ticket.rule(1);
+    ticket.gap(8);
+    ticket.row(QStringLiteral("رقم الطلب:"), order.id.left(8));
+    ticket.gap(5);
+    ticket.row(QStringLiteral("التاريخ:"), ticketDateText(order.createdAt));
+    if (order.customerName && !order.customerName->isEmpty()) {
+      ticket.gap(5);
+      ticket.row(QStringLiteral("العميل:"), *order.customerName);
+    }
+    ticket.gap(10);
+    ticket.rule(1);
+    ticket.gap(10);
+    ticket.columns(QStringLiteral("المنتج"), QStringLiteral("الكمية"), QStringLiteral("السعر"), true);
+    ticket.gap(5);
+    ticket.rule(0.5);
+    ticket.gap(5);
+    for (const OrderItem& item : order.items) {
+      ticket.columns(item.productName, item.quantity.toText(), ticketLineTotalText(item, symbol), false);
+      ticket.gap(3);
+    }
+    ticket.gap(10);
+    ticket.rule(1);
+    ticket.gap(10);
+    ticket.row(QStringLiteral("المجموع:"), ticketAmountText(order.subtotal, symbol));
+    if (order.discount.toDouble() > 0) {
+      ticket.gap(5);
+      ticket.row(QStringLiteral("الخصم:"), ticketAmountText(order.discount, symbol));
+    }
+    ticket.gap(5);
+    ticket.row(QStringLiteral("الإجمالي:"), ticketAmountText(order.total, symbol), 14, true);
+    ticket.gap(20);
+    ticket.centred(closingLine, 12, false);
+    ticket.gap(10);
+  }
+  return bytes;
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+namespace {
+
+// Hands a PDF to the print system's command-line client. The printer name is
+// one argument of its own, never read by a shell.
+QCoro::Task<void> submitTicketPdf(const QString& printer, QByteArray pdf, int copies = 1) {
+  QProcess process;
+  QStringList arguments;
+  if (!printer.isEmpty()) arguments << QStringLiteral("-d") << printer;
+  if (copies > 1) arguments << QStringLiteral("-n") << QString::number(copies);
+  arguments << QStringLiteral("-");
+  process.start(QStringLiteral("lp"), arguments);
+  if (!process.waitForStarted()) throw TicketPrintError("the print system is not available (lp)");
+  process.write(pdf);
+  process.closeWriteChannel();
+  if (process.state() != QProcess::NotRunning) co_await qCoro(&process, &QProcess::finished);
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    const QString reason = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    throw TicketPrintError(reason.isEmpty() ? std::string("the printer refused the ticket") : reason.toStdString());
+  }
+}
+
+class SystemTicketPrinting final : public TicketPrinting {
+ public:
+  QList<Printer> printers() override {
+    QList<Printer> list;
+    const QString defaultName = QPrinterInfo::defaultPrinterName();
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) list.append({name, name == defaultName});
+    return list;
+  }
+
+  QCoro::Task<void> printDirect(Printer printer, QPageLayout layout, Document document) override {
+    co_await submitTicketPdf(printer.name, document(layout));
+  }
+
+  QCoro::Task<void> openPrintDialog(QWidget* parent, QPageLayout layout, Document document) override {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(layout);
+    QPointer<QPrintDialog> dialog = new QPrintDialog(&printer, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog) dialog->deleteLater();
+    if (result != QDialog::Accepted) co_return;
+    const QByteArray pdf = document(printer.pageLayout());
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+      QFile file(printer.outputFileName());
+      if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) {
+        throw TicketPrintError(file.errorString().toStdString());
+      }
+      co_return;
+    }
+    co_await submitTicketPdf(printer.printerName(), pdf, printer.copyCount());
+  }
+};
+
+}  // namespace
+
+TicketPrinting& systemTicketPrinting() {
+  static SystemTicketPrinting printing;
+  return printing;
+}
+
+QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
+  if (!request.store) co_return;
+  const Store store = *request.store;
+  TicketPrinting& printing = request.printing ? *request.printing : systemTicketPrinting();
+  const QPointer<QWidget> context = request.context;
+  const QString closingLine = LocaleSettings::instance().currentTranslations().app().pos().ticket().thankShoppingUs();
+  try {
+    // The font is made before anything is handed on, so a missing font shows
+    // its error even when the dialog would have been cancelled.
+    ticketFontFamily(request.fontData);
+    auto document = [order, store, fontData = request.fontData, closingLine](const QPageLayout&) {
+      return writeOrderTicketPdf(order, store, fontData, closingLine);
+    };
+    if (request.skipPrintDialog) {
+      const QList<TicketPrinting::Printer> printers = printing.printers();
+      if (printers.isEmpty()) throw TicketPrintError("no printer is set up on this computer");
+      auto chosen = printers.first();
+      for (const auto& printer : printers) {
+        if (printer.isDefault) {
+          chosen = printer;
+          break;
+        }
+      }
+      co_await printing.printDirect(chosen, ticketPageLayout(), document);
+    } else {
+      co_await printing.openPrintDialog(context.data(), ticketPageLayout(), document);
+    }
+  } catch (const std::exception& error) {
+    qCWarning(lcApp).noquote() << "Ticket not printed:" << error.what();
+    if (context) SnackbarContextX::showErrorSnackBar(context, QStringLiteral("خطأ في الطباعة: ") + QString::fromUtf8(error.what()));
+  }
+}
+
+}  // namespace ravureda

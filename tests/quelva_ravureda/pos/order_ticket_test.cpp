@@ -1,0 +1,262 @@
+#include "quelva_ravureda/src/pos/order_ticket.h"
+
+#include "quelva/core/date_time.h"
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/screenshots.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+const QString kDinar = QStringLiteral("دج");
+
+QByteArray ticketFontBytes() {
+  QFile file(QStringLiteral(":/assets/fonts/alexandria/Alexandria-VariableFont_wght.ttf"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return file.readAll();
+}
+
+quelva::Store ticketStore(std::optional<QString> street = QStringLiteral("12 rue Didouche Mourad")) {
+  quelva::Store store;
+  store.id = QStringLiteral("sto_atlas01");
+  store.name = QStringLiteral("Atlas Shop");
+  quelva::EmbaddedAddress address;
+  address.street = std::move(street);
+  store.address = address;
+  quelva::StoreCurrencyConfig dinar;
+  dinar.code = QStringLiteral("DZD");
+  dinar.symbol = kDinar;
+  quelva::StoreConfigs configs;
+  configs.currencies = {dinar};
+  configs.selectedCurrency = QStringLiteral("DZD");
+  store.configs = configs;
+  return store;
+}
+
+quelva::OrderItem ticketLine(QString name, quelva::Number quantity, quelva::Number price) {
+  quelva::OrderItem item;
+  item.productName = std::move(name);
+  item.quantity = quantity;
+  item.price = price;
+  return item;
+}
+
+quelva::Order ticketOrder() {
+  quelva::Order order;
+  order.id = QStringLiteral("ord7c2e91ab44d0f3e5a6b7c8");
+  order.createdAt = quelva::DateTime::utc(2024, 3, 1, 14, 5);
+  order.customerName = QStringLiteral("Amine Benali");
+  order.items = {ticketLine(QStringLiteral("Caftan brodé"), 3, 1250), ticketLine(QStringLiteral("Foulard"), 1, 800.5)};
+  order.subtotal = quelva::Number(4550.5);
+  order.discount = 0;
+  order.total = quelva::Number(4550.5);
+  return order;
+}
+
+struct PdfText {
+  QString text;
+  int pages = 0;
+};
+
+// The text of a PDF as the poppler tools read it, and its page count.
+PdfText readPdf(const QByteArray& pdf) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ticket.pdf"));
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(pdf);
+  file.close();
+  PdfText read;
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+  text.waitForFinished();
+  // The tools give Arabic in its presentation forms, wrapped in direction
+  // marks: compare in plain letters.
+  read.text = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  read.text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
+  QProcess info;
+  info.start(QStringLiteral("pdfinfo"), {path});
+  info.waitForFinished();
+  for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
+    if (line.startsWith(QLatin1String("Pages:"))) read.pages = line.mid(6).trimmed().toInt();
+  }
+  return read;
+}
+
+TEST(OrderTicketTextTest, AmountsLinesAndDate) {
+  struct Case {
+    quelva::Number amount;
+    QString symbol;
+    QString expected;
+  };
+  for (const Case& c : {Case{2500, kDinar, QStringLiteral("2500دج")}, Case{2500.75, kDinar, QStringLiteral("2500.75دج")},
+                        Case{2500.0, kDinar, QStringLiteral("2500.0دج")}, Case{2500, QString(), QStringLiteral("2500")}}) {
+    EXPECT_EQ(ticketAmountText(c.amount, c.symbol), c.expected);
+  }
+  EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 3, 1250), kDinar), QStringLiteral("3750.00دج"));
+  EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 2, 0.125), QString()), QStringLiteral("0.25"));
+  // As held: a UTC value is written in UTC, whatever the machine's zone.
+  EXPECT_EQ(ticketDateText(quelva::DateTime::utc(2024, 3, 1, 14, 5)), QStringLiteral("2024/03/01 - 14:05"));
+}
+
+class OrderTicketPdfTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font = ticketFontBytes();
+    ASSERT_FALSE(font.isEmpty()) << "the ticket font is not in the library's resources";
+  }
+  QByteArray font;
+};
+
+TEST_F(OrderTicketPdfTest, PrintedTicketCarriesTheSale) {
+  const QByteArray bytes = writeOrderTicketPdf(ticketOrder(), ticketStore(), font, QStringLiteral("Thank you"));
+  if (const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    QFile kept(folder + QStringLiteral("/order_ticket.pdf"));
+    if (kept.open(QIODevice::WriteOnly)) kept.write(bytes);
+  }
+  const PdfText pdf = readPdf(bytes);
+  EXPECT_EQ(pdf.pages, 1);
+  for (const QString& expected :
+       {QStringLiteral("Atlas Shop"), QStringLiteral("12 rue Didouche Mourad"), QStringLiteral("ord7c2e9"),
+        QStringLiteral("2024/03/01 - 14:05"), QStringLiteral("Amine Benali"), QStringLiteral("Caftan brodé"),
+        QStringLiteral("3750.00"), QStringLiteral("800.50"), QStringLiteral("4550.5"), QStringLiteral("Thank you"),
+        QStringLiteral("الإجمالي"), QStringLiteral("المنتج")}) {
+    EXPECT_TRUE(pdf.text.contains(expected)) << expected.toStdString() << "\n" << pdf.text.toStdString();
+  }
+  // Only the id's first eight characters; no discount row for a discount of 0.
+  EXPECT_FALSE(pdf.text.contains(QStringLiteral("ord7c2e91")));
+  EXPECT_FALSE(pdf.text.contains(QStringLiteral("الخصم")));
+}
+
+TEST_F(OrderTicketPdfTest, OptionalRowsFollowTheOrderAndStore) {
+  quelva::Order order = ticketOrder();
+  order.customerName = QString();
+  order.discount = 300;
+  const PdfText pdf = readPdf(writeOrderTicketPdf(order, ticketStore(std::nullopt), font, QStringLiteral("Merci")));
+  EXPECT_TRUE(pdf.text.contains(QStringLiteral("الخصم"))) << pdf.text.toStdString();
+  EXPECT_TRUE(pdf.text.contains(QStringLiteral("300")));
+  EXPECT_FALSE(pdf.text.contains(QStringLiteral("العميل")));
+  EXPECT_FALSE(pdf.text.contains(QStringLiteral("Didouche")));
+}
+
+TEST_F(OrderTicketPdfTest, LongSaleGoesOnToFurtherPages) {
+  quelva::Order order = ticketOrder();
+  order.items.clear();
+  for (int i = 1; i <= 40; ++i) order.items.append(ticketLine(QStringLiteral("Article %1").arg(i), 1, 100 + i));
+  const PdfText pdf = readPdf(writeOrderTicketPdf(order, ticketStore(), font, QStringLiteral("Thank you")));
+  EXPECT_GT(pdf.pages, 1);
+  for (int i = 1; i <= 40; ++i) {
+    EXPECT_TRUE(pdf.text.contains(QStringLiteral("Article %1\n").arg(i)) ||
+                pdf.text.contains(QStringLiteral("Article %1 ").arg(i)) ||
+                pdf.text.contains(QStringLiteral("Article %1").arg(i)))
+        << i;
+  }
+  EXPECT_TRUE(pdf.text.contains(QStringLiteral("Thank you")));
+}
+
+// The printing facility as the tests see it: it lists the printers it is
+// given and keeps what it was asked to print.
+class RecordingPrinting final : public TicketPrinting {
+ public:
+  QList<Printer> listed;
+  QString printedOn;
+  QByteArray printed;
+  int dialogs = 0;
+
+  QList<Printer> printers() override { return listed; }
+  QCoro::Task<void> printDirect(Printer printer, QPageLayout layout, Document document) override {
+    printedOn = printer.name;
+    printed = document(layout);
+    co_return;
+  }
+  QCoro::Task<void> openPrintDialog(QWidget*, QPageLayout layout, Document document) override {
+    ++dialogs;
+    printed = document(layout);
+    co_return;
+  }
+};
+
+QString shownSnackText() {
+  SnackBarView* view = SnackBarQueue::instance().current();
+  if (!view) return {};
+  QStringList texts;
+  for (const QLabel* label : view->findChildren<QLabel*>()) texts << label->text();
+  return texts.join(u' ');
+}
+
+TEST(OrderTicketPrintTest, DirectPrintingPicksTheDefaultElseTheFirst) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  const quelva::Store store = ticketStore();
+  struct Case {
+    QList<TicketPrinting::Printer> printers;
+    QString expected;
+  };
+  for (const Case& c : {Case{{{QStringLiteral("Front"), false}, {QStringLiteral("Back"), false}}, QStringLiteral("Front")},
+                        Case{{{QStringLiteral("Front"), false}, {QStringLiteral("Back"), true}}, QStringLiteral("Back")}}) {
+    RecordingPrinting printing;
+    printing.listed = c.printers;
+    test_support::runTask(printOrderTicket(ticketOrder(), {&store, ticketFontBytes(), true, &screen.window, &printing}));
+    EXPECT_EQ(printing.printedOn, c.expected);
+    EXPECT_TRUE(printing.printed.startsWith("%PDF"));
+    EXPECT_EQ(printing.dialogs, 0);
+  }
+
+  RecordingPrinting dialog;
+  test_support::runTask(printOrderTicket(ticketOrder(), {&store, ticketFontBytes(), false, &screen.window, &dialog}));
+  EXPECT_EQ(dialog.dialogs, 1);
+  EXPECT_TRUE(dialog.printed.startsWith("%PDF"));
+}
+
+TEST(OrderTicketPrintTest, FailuresShowThePrintingError) {
+  common_views_test::CommonViewsWindow screen(AppLocale::fr);
+  const quelva::Store store = ticketStore();
+  struct Case {
+    QByteArray font;
+    QList<TicketPrinting::Printer> printers;
+  };
+  // No font loaded yet; a font that is no font; no printer on the computer.
+  for (const Case& c : {Case{QByteArray(), {{QStringLiteral("Front"), true}}},
+                        Case{QByteArray("not a font"), {{QStringLiteral("Front"), true}}},
+                        Case{ticketFontBytes(), {}}}) {
+    SnackBarQueue::instance().clear();
+    RecordingPrinting printing;
+    printing.listed = c.printers;
+    test_support::runTask(printOrderTicket(ticketOrder(), {&store, c.font, true, &screen.window, &printing}));
+    EXPECT_TRUE(printing.printed.isEmpty());
+    EXPECT_TRUE(shownSnackText().startsWith(QStringLiteral("خطأ في الطباعة: "))) << shownSnackText().toStdString();
+  }
+}
+
+TEST(OrderTicketViewTest, OnScreenTicketShowsTheWholeId) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    common_views_test::CommonViewsWindow screen(locale, {360, 520});
+    quelva::Order order = ticketOrder();
+    order.discount = 300;
+    auto* ticket = new OrderTicket(order, ticketStore(), &screen.window);
+    ticket->move(30, 10);
+    ticket->show();
+    ticket->adjustSize();
+    QStringList texts;
+    for (const QLabel* label : ticket->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(order.id));
+    EXPECT_TRUE(texts.contains(QStringLiteral("3 x 1250دج")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("3750.00دج")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("3/1/2024 14:05")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Amine Benali")));
+    test_support::keepScreenshot(screen.window.grab().toImage(),
+                                 locale == AppLocale::ar ? QStringLiteral("order_ticket_ar") : QStringLiteral("order_ticket_en"));
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
