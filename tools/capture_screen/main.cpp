@@ -30,6 +30,7 @@
 #include "quelva_ravureda/src/core/first_time_setup_preferences.h"
 #include "quelva_ravureda/src/core/first_time_setup_wrapper.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "quelva_ravureda/src/core/typing_greeting_widget.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -206,6 +207,15 @@ int capture(const Options& options) {
     }
     session.current = storeId;
   }
+
+  // The order editing screen for the store of the route.
+  registerUpdateOrderPage(
+      appPages(),
+      [&]() -> std::optional<OrderFormServices> {
+        if (!session.current) return std::nullopt;
+        return orderFormServicesOf(qv, session.stores.at(*session.current), session.user);
+      },
+      [] {});
 
   QTemporaryDir folder;
   PreferencesStore preferences(folder.filePath(QStringLiteral("preferences.ini")));

@@ -3,6 +3,7 @@
 // the dispatcher's dispatch.
 
 #include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/order_checks.h"
 #include "testing/fake_platform/route_registry.h"
 
 #include <cmath>
@@ -95,6 +96,8 @@ FAKE_PLATFORM_ROUTES(orders) {
     if (textOf(r.json, "storeId").isEmpty())
       return validationOf(
           violation(QStringLiteral("The storeId field must be defined"), QStringLiteral("required"), QStringLiteral("storeId")));
+    if (const auto problems = customFieldsViolations(*p, textOf(r.json, "storeId"), r.json.value("customFields", Json())))
+      return Reply::validation(*problems);
     Json order = r.json;
     order.erase("createdAt");
     order.erase("updatedAt");

@@ -1,0 +1,244 @@
+#include "quelva_ravureda/src/orders/update/order_form_state.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+namespace ravureda {
+
+using quelva::Json;
+using quelva::JsonObject;
+using quelva::Number;
+using quelva::QuelvaValidationException;
+using quelva::QuelvaViolation;
+
+namespace {
+
+const QString kCustomFieldsPrefix = QStringLiteral("customFields.");
+
+std::optional<QString> textOrNone(const QString& text) {
+  if (text.isEmpty()) return std::nullopt;
+  return text;
+}
+
+QString violationsText(const QList<QuelvaViolation>& violations) {
+  QStringList parts;
+  for (const QuelvaViolation& v : violations)
+    parts << v.field.value_or(QStringLiteral("null")) + QStringLiteral(": ") + v.message;
+  return parts.join(QStringLiteral(", "));
+}
+
+const QRegularExpression& namedFieldPattern() {
+  static const QRegularExpression named(QStringLiteral("^The\\s+(\\S+)\\s+field\\s+"),
+                                        QRegularExpression::CaseInsensitiveOption);
+  return named;
+}
+
+// "The <id> field ...": a rule that names its custom field only in the text.
+bool violationNamesField(const QuelvaViolation& violation, const QString& id) {
+  const QRegularExpressionMatch match = namedFieldPattern().match(violation.message);
+  return match.hasMatch() && match.captured(1) == id;
+}
+
+}  // namespace
+
+QString internalNoteOf(const quelva::Order& order) {
+  if (order.internalNote && !order.internalNote->isEmpty()) return *order.internalNote;
+  const Json note = order.metadata.value(QStringLiteral("note"));
+  return note.isString() ? note.toString() : QString();
+}
+
+OrderFormState OrderFormState::initial(const std::optional<quelva::Order>& order, QString storeId) {
+  OrderFormState state;
+  state.storeId = std::move(storeId);
+  if (!order) return state;
+  const quelva::Order& o = *order;
+  state.order = o;
+  state.customerName = o.customerName.value_or(QString());
+  state.customerPhone = o.customerPhone.value_or(QString());
+  state.customerEmail = o.customerEmail.value_or(QString());
+  state.customerNote = o.customerNote.value_or(QString());
+  state.shippingAddress = o.shippingAddress.value_or(QString());
+  state.shippingCity = o.shippingCity.value_or(QString());
+  state.shippingState = o.shippingState.value_or(QString());
+  state.shippingCountry = o.shippingCountry.value_or(QString());
+  state.shippingNote = o.shippingNote.value_or(QString());
+  state.internalNote = internalNoteOf(o);
+  state.manualTotal = o.manualTotal ? o.manualTotal->toText() : QString();
+  state.orderStatus = o.status;
+  state.paymentStatus = o.paymentStatus;
+  state.deliveryStatus = o.deliveryStatus;
+  state.shippingType = o.shippingType;
+  state.items = o.items;
+  state.customFields = o.customFields;
+  return state;
+}
+
+void OrderFormState::setOrder(const quelva::Order& saved) {
+  order = saved;
+  orderStatus = saved.status;
+  paymentStatus = saved.paymentStatus;
+  deliveryStatus = saved.deliveryStatus;
+  shippingType = saved.shippingType;
+  customerPhone = saved.customerPhone.value_or(QString());
+  customerEmail = saved.customerEmail.value_or(QString());
+  const auto keep = [](QString& text, const std::optional<QString>& value) {
+    if (value) text = *value;
+  };
+  keep(customerName, saved.customerName);
+  keep(customerNote, saved.customerNote);
+  keep(shippingAddress, saved.shippingAddress);
+  keep(shippingCity, saved.shippingCity);
+  keep(shippingState, saved.shippingState);
+  keep(shippingCountry, saved.shippingCountry);
+  keep(shippingNote, saved.shippingNote);
+  internalNote = internalNoteOf(saved);
+  manualTotal = saved.manualTotal ? saved.manualTotal->toText() : QString();
+  items = saved.items;
+  customFields = saved.customFields;
+}
+
+std::optional<Number> OrderFormState::manualTotalNumber() const {
+  const QString trimmed = manualTotal.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const double value = trimmed.toDouble(&ok);
+  if (!ok) return std::nullopt;
+  return Number(value);
+}
+
+double OrderFormState::itemsTotal() const {
+  double sum = 0;
+  for (const quelva::OrderItem& item : items) sum += item.price.toDouble() * item.quantity.toDouble();
+  return sum;
+}
+
+quelva::OrderCreate OrderFormState::toCreate(const QString& id) const {
+  quelva::OrderCreate create;
+  create.id = id;
+  create.customerName = customerName;
+  create.customerPhone = customerPhone;
+  create.customerNote = customerNote;
+  create.customerEmail = textOrNone(customerEmail);
+  create.shippingAddress = shippingAddress;
+  create.shippingCity = shippingCity;
+  create.shippingState = shippingState;
+  create.shippingNote = shippingNote;
+  create.shippingCountry = textOrNone(shippingCountry);
+  create.shippingType = shippingType;
+  create.items = items;
+  create.manualTotal = manualTotalNumber();
+  if (customFields.size() > 0) create.customFields = customFields;
+  // The note travels in the metadata only.
+  if (!internalNote.isEmpty()) create.metadata.set(QStringLiteral("note"), internalNote);
+  create.storeId = storeId;
+  create.status = orderStatus;
+  create.paymentStatus = paymentStatus;
+  create.deliveryStatus = deliveryStatus;
+  return create;
+}
+
+quelva::OrderUpdate OrderFormState::toUpdate() const {
+  quelva::OrderUpdate update;
+  update.customerName = customerName;
+  update.customerPhone = customerPhone;
+  update.customerNote = customerNote;
+  update.customerEmail = textOrNone(customerEmail);
+  update.shippingAddress = shippingAddress;
+  update.shippingCity = shippingCity;
+  update.shippingState = shippingState;
+  update.shippingNote = shippingNote;
+  update.shippingCountry = textOrNone(shippingCountry);
+  update.shippingType = shippingType;
+  update.items = items;
+  update.manualTotal = manualTotalNumber();
+  if (customFields.size() > 0) update.customFields = customFields;
+  if (!internalNote.isEmpty()) {
+    JsonObject metadata = order ? order->metadata : JsonObject();
+    metadata.set(QStringLiteral("note"), internalNote);
+    update.metadata = metadata;
+  }
+  update.storeId = storeId;
+  update.status = orderStatus;
+  update.paymentStatus = paymentStatus;
+  update.deliveryStatus = deliveryStatus;
+  // Only a truly empty text clears the stored amount; blanks or letters
+  // leave it as it is.
+  if (manualTotal.isEmpty()) update.setToNull = {QStringLiteral("manualTotal")};
+  return update;
+}
+
+quelva::OrderCalculation OrderFormState::calculation() const {
+  quelva::OrderCalculation calc;
+  calc.items = items;
+  calc.shippingAddress = shippingAddress;
+  calc.shippingCountry = textOrNone(shippingCountry);
+  calc.shippingState = shippingState;
+  calc.shippingType = shippingType;
+  calc.storeId = storeId;
+  return calc;
+}
+
+void OrderFormState::applyPricing(const quelva::OrderPricing& pricing) {
+  if (!order) return;
+  order->subtotal = pricing.subtotal;
+  order->shippingPrice = pricing.shippingPrice;
+  order->total = pricing.calculatedTotal;
+  order->calculatedTotal = pricing.calculatedTotal;
+}
+
+std::optional<QString> OrderFormState::errorMessageOf(const QString& field) const {
+  const auto* error = saveError ? std::get_if<QuelvaValidationException>(&*saveError) : nullptr;
+  if (error == nullptr) return std::nullopt;
+  std::optional<QString> found = error->getFieldMessage(field);
+  if (!found && field.startsWith(kCustomFieldsPrefix)) {
+    const QString key = field.mid(kCustomFieldsPrefix.size());
+    found = error->getFieldMessage(key);
+    if (!found) {
+      // Some rules name the field only inside their message.
+      for (const QuelvaViolation& v : error->errors()) {
+        if (v.field && *v.field != QLatin1String("customFields")) continue;
+        if (violationNamesField(v, key)) {
+          found = v.message;
+          break;
+        }
+      }
+    }
+  }
+  if (found)
+    qDebug().noquote() << "Found error for field " + field + QStringLiteral(": ") + *found;
+  else
+    qDebug().noquote() << "No error found for field " + field + ". Available fields: " + violationsText(error->errors());
+  return found;
+}
+
+void OrderFormState::setCustomField(const QString& id, const Json& value) {
+  if (value.isNull())
+    customFields.remove(id);
+  else
+    customFields.set(id, value);
+  auto* error = saveError ? std::get_if<QuelvaValidationException>(&*saveError) : nullptr;
+  if (error == nullptr) return;
+  // Also the violations that name the field only in their message, which the
+  // lookup shows under this input: left in place, they would keep its check
+  // failing and the order could never be saved.
+  const QString key = kCustomFieldsPrefix + id;
+  QList<QuelvaViolation> remaining;
+  for (const QuelvaViolation& v : error->errors()) {
+    const bool named = v.field && (*v.field == id || *v.field == key);
+    const bool byMessage = (!v.field || *v.field == QLatin1String("customFields")) && violationNamesField(v, id);
+    if (!named && !byMessage) remaining << v;
+  }
+  if (remaining.size() == error->errors().size()) return;
+  if (remaining.isEmpty())
+    saveError.reset();
+  else
+    saveError = QuelvaValidationException(remaining);
+}
+
+QString OrderFormState::saveErrorText() const {
+  if (!saveError) return {};
+  if (const auto* error = std::get_if<QuelvaValidationException>(&*saveError)) return error->toString();
+  return QStringLiteral("Exception: ") + std::get<OrderFormSaveFailure>(*saveError).message;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,84 @@
+#pragma once
+// The working copy behind the order form: every value the merchant edits,
+// the order the form holds, the last save failure, and the rules that turn
+// them into the create and update payloads. Plain values, so the rules are
+// tested without a window; the form widget owns one and renders it.
+
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/orders/order.h"
+#include "quelva/orders/order_repository.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace ravureda {
+
+// A save failure that is not a validation: shown as "Exception: " + message.
+struct OrderFormSaveFailure {
+  QString message;
+  bool operator==(const OrderFormSaveFailure&) const = default;
+};
+
+using OrderFormSaveError = std::variant<quelva::QuelvaValidationException, OrderFormSaveFailure>;
+
+struct OrderFormState {
+  std::optional<quelva::Order> order;
+  QString customerName;
+  QString customerPhone;
+  QString customerEmail;
+  QString customerNote;
+  QString shippingAddress;
+  QString shippingCity;
+  QString shippingState;
+  QString shippingCountry;
+  QString shippingNote;
+  QString internalNote;
+  QString manualTotal;
+  QString storeId;
+  quelva::OrderStatus orderStatus = quelva::OrderStatus::draft;
+  quelva::PaymentStatus paymentStatus = quelva::PaymentStatus::unpaid;
+  quelva::DeliveryStatus deliveryStatus = quelva::DeliveryStatus::pending;
+  quelva::ShippingType shippingType = quelva::ShippingType::home;
+  QList<quelva::OrderItem> items;
+  quelva::JsonObject customFields;
+  std::optional<OrderFormSaveError> saveError;
+
+  // The first values: from `order` when given, else the defaults.
+  [[nodiscard]] static OrderFormState initial(const std::optional<quelva::Order>& order, QString storeId);
+
+  // Takes a saved order in; texts the order lacks keep what was typed,
+  // except the phone and e-mail, which follow the order.
+  void setOrder(const quelva::Order& saved);
+
+  [[nodiscard]] quelva::OrderCreate toCreate(const QString& id) const;
+  // Of the held order; only called while one is held.
+  [[nodiscard]] quelva::OrderUpdate toUpdate() const;
+  [[nodiscard]] quelva::OrderCalculation calculation() const;
+  // Copies the platform's figures into the held order; nothing while creating.
+  void applyPricing(const quelva::OrderPricing& pricing);
+
+  // The trimmed manual total read as a decimal; none when empty or no number.
+  [[nodiscard]] std::optional<quelva::Number> manualTotalNumber() const;
+  // Price times quantity over the lines; discounts and addons left out.
+  [[nodiscard]] double itemsTotal() const;
+
+  // The server's message for one field of the last failed save. A custom
+  // field ("customFields.<id>") also matches its bare id, and a violation
+  // without a field whose message reads "The <id> field ...".
+  [[nodiscard]] std::optional<QString> errorMessageOf(const QString& field) const;
+  // Sets (or, for null, removes) a custom field's value and drops the
+  // violations about it; the error goes when none remain.
+  void setCustomField(const QString& id, const quelva::Json& value);
+
+  // The text form shown in the alert: the violations, or "Exception: " + message.
+  [[nodiscard]] QString saveErrorText() const;
+};
+
+// The internal note of an order: its own field when not empty, else the
+// metadata's "note" text.
+[[nodiscard]] QString internalNoteOf(const quelva::Order& order);
+
+}  // namespace ravureda

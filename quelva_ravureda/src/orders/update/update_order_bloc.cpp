@@ -1,0 +1,41 @@
+#include "quelva_ravureda/src/orders/update/update_order_bloc.h"
+
+#include "quelva/core/http_error.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/orders/order_repository.h"
+
+namespace ravureda {
+
+QString UpdateOrderLoad::toString() const { return QStringLiteral("UpdateOrderEvent.load(orderId: ") + orderId + u')'; }
+
+QString toString(const UpdateOrderState& state) {
+  if (std::holds_alternative<UpdateOrderInitial>(state)) return QStringLiteral("UpdateOrderState.initial()");
+  if (std::holds_alternative<UpdateOrderLoading>(state)) return QStringLiteral("UpdateOrderState.loading()");
+  if (const auto* loaded = std::get_if<UpdateOrderLoaded>(&state))
+    return QStringLiteral("UpdateOrderState.loaded(order: ") + loaded->order.toString() + u')';
+  return QStringLiteral("UpdateOrderState.error(exception: ") + std::get<UpdateOrderError>(state).exception + u')';
+}
+
+UpdateOrderBloc::UpdateOrderBloc(quelva::OrderRepository& orders, QObject* parent)
+    : Bloc(UpdateOrderInitial{}, EventOrder::inOrder, parent), orders_(orders) {}
+
+QCoro::Task<void> UpdateOrderBloc::handle(UpdateOrderEvent event, Run run) {
+  run.setState(UpdateOrderLoading{});
+  QString failure;
+  try {
+    const quelva::Order order = co_await orders_.find(event.orderId, run.token());
+    if (!run) co_return;
+    run.setState(UpdateOrderLoaded{order});
+    co_return;
+  } catch (const quelva::HttpError& error) {
+    failure = error.toString();
+  } catch (const quelva::QuelvaValidationException& error) {
+    failure = error.toString();
+  } catch (const std::exception& error) {
+    failure = QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+  }
+  if (!run) co_return;
+  run.setState(UpdateOrderError{failure});
+}
+
+}  // namespace ravureda

@@ -1,0 +1,177 @@
+#include "quelva_ravureda/src/orders/update/update_order_view.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
+#include "quelva_ravureda/src/orders/update/update_order_bloc.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+const Translations& updateOrderTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+}  // namespace
+
+UpdateOrderView::UpdateOrderView(UpdateOrderBloc& bloc, OrderFormServices services, std::optional<QString> orderId,
+                                 std::function<void()> onLeave, QWidget* parent)
+    : QWidget(parent), bloc_(bloc), services_(std::move(services)), onLeave_(std::move(onLeave)) {
+  setObjectName(QStringLiteral("updateOrderView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  connect(&bloc_, &BlocBase::stateChanged, this, &UpdateOrderView::render);
+  // After the first frame, as the route's page is shown.
+  if (orderId)
+    QTimer::singleShot(0, this, [this, id = *orderId] { bloc_.add(UpdateOrderLoad{id}); });
+  render();
+}
+
+void UpdateOrderView::setContent(QWidget* content) {
+  if (content_) content_->deleteLater();
+  content_ = content;
+  layout()->addWidget(content_);
+}
+
+void UpdateOrderView::render() {
+  const Translations& texts = updateOrderTexts();
+  const UpdateOrderState& state = bloc_.state();
+  const auto* loaded = std::get_if<UpdateOrderLoaded>(&state);
+
+  if (!reviewWarningPassed_ && loaded && loaded->order.status == quelva::OrderStatus::review) {
+    QList<quelva::OrderHistoryEvent> history;
+    try {
+      history = quelva::orderHistory(loaded->order);
+    } catch (const std::exception&) {
+      // An unreadable history warns of nobody.
+    }
+    const std::optional<QString> me = services_.signedInUserId;
+    // A first event without a user reads as nobody; with nobody signed in
+    // that is the same person.
+    const std::optional<QString> by = history.isEmpty() || history.first().userId.isEmpty()
+                                          ? std::nullopt
+                                          : std::optional(history.first().userId);
+    if (!history.isEmpty() && by != me) {
+      if (builtFor_ == 100) return;
+      builtFor_ = 100;
+      QString name = texts.app().general().you();
+      if (by) {
+        const auto member = services_.store.members.find(*by);
+        if (member != services_.store.members.end() && !member->name.isEmpty()) name = member->name;
+      }
+      auto* box = new QWidget;
+      box->setObjectName(QStringLiteral("reviewWarning"));
+      auto* column = new QVBoxLayout(box);
+      const auto& warning = texts.createOrUpdateOrderForm().reviewWarning();
+      auto* title = new QLabel(texts.g().warning());
+      QFont bold = title->font();
+      bold.setBold(true);
+      title->setFont(bold);
+      column->addWidget(title);
+      auto* text = new QLabel(warning.before() + u'"' + name + u'"' + warning.after());
+      text->setObjectName(QStringLiteral("reviewWarningText"));
+      text->setWordWrap(true);
+      column->addWidget(text);
+      auto* row = new QHBoxLayout;
+      row->addStretch(1);
+      auto* cancel = new QPushButton(texts.g().cancel());
+      cancel->setObjectName(QStringLiteral("reviewWarningCancel"));
+      auto* next = new QPushButton(texts.g().next());
+      next->setObjectName(QStringLiteral("reviewWarningNext"));
+      setThemeRole(cancel, ThemeRole::textButton);
+      setThemeRole(next, ThemeRole::textButton);
+      connect(cancel, &QPushButton::clicked, this, [this] {
+        if (onLeave_) onLeave_();
+      });
+      connect(next, &QPushButton::clicked, this, [this] {
+        reviewWarningPassed_ = true;
+        render();
+      });
+      row->addWidget(cancel);
+      row->addWidget(next);
+      column->addLayout(row);
+      column->addStretch(1);
+      form_ = nullptr;
+      setContent(box);
+      return;
+    }
+  }
+
+  const int kind = static_cast<int>(state.index());
+  if (kind == builtFor_) return;
+  builtFor_ = kind;
+  form_ = nullptr;
+  if (std::holds_alternative<UpdateOrderInitial>(state) || loaded) {
+    CreateOrUpdateOrderForm::Options options;
+    if (loaded) options.order = loaded->order;
+    form_ = new CreateOrUpdateOrderForm(services_, options);
+    setContent(form_);
+  } else if (std::holds_alternative<UpdateOrderLoading>(state)) {
+    auto* holder = new QWidget;
+    auto* column = new QVBoxLayout(holder);
+    auto* logo = new QuelvaAnimatedLogo;
+    logo->setFixedSize(30, 30);
+    column->addWidget(logo, 0, Qt::AlignCenter);
+    setContent(holder);
+  } else {
+    auto* text = new QLabel(texts.createOrUpdateOrderForm().errors().errorWithMessage(
+        std::get<UpdateOrderError>(state).exception));
+    text->setObjectName(QStringLiteral("updateOrderError"));
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignCenter);
+    setContent(text);
+  }
+}
+
+UpdateOrderPage::UpdateOrderPage(OrderFormServices services, std::optional<QString> orderId,
+                                 std::function<void()> onLeave, QWidget* parent)
+    : QWidget(parent), bloc_(new UpdateOrderBloc(*services.orders, this)) {
+  setObjectName(QStringLiteral("updateOrderPage"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  view_ = new UpdateOrderView(*bloc_, std::move(services), std::move(orderId), std::move(onLeave));
+  column->addWidget(view_);
+}
+
+OrderFormServices orderFormServicesOf(quelva::Quelva& qv, quelva::Store store, std::optional<QString> signedInUserId) {
+  OrderFormServices services;
+  services.orders = &qv.orders();
+  services.products = &qv.products();
+  services.shippingPrices = &qv.shippingPrices();
+  services.countries = &qv.countries();
+  services.states = &qv.states();
+  services.cities = &qv.cities();
+  services.store = std::move(store);
+  services.signedInUserId = std::move(signedInUserId);
+  return services;
+}
+
+void registerUpdateOrderPage(PageRegistry& pages, std::function<std::optional<OrderFormServices>()> servicesFor,
+                             std::function<void()> goBack) {
+  pages.registerPage(QStringLiteral("UpdateOrderPage"), [servicesFor, goBack](const PageRequest& request) -> QWidget* {
+    const std::optional<OrderFormServices> services = servicesFor ? servicesFor() : std::nullopt;
+    if (!services || services->orders == nullptr) {
+      auto* text = new QLabel(updateOrderTexts().createOrUpdateOrderForm().errors().errorWithMessage(
+          QStringLiteral("Exception: no current store")));
+      text->setAlignment(Qt::AlignCenter);
+      return text;
+    }
+    std::optional<QString> orderId;
+    if (request.arguments.contains(QStringLiteral("orderId")))
+      orderId = request.arguments.value(QStringLiteral("orderId")).toString();
+    return new UpdateOrderPage(*services, orderId, goBack);
+  });
+}
+
+}  // namespace ravureda

@@ -1,0 +1,92 @@
+// The update of an order as the platform does it: the caller must work in
+// the order's store, the lines and the custom fields are checked, and the
+// totals follow the lines and a manual amount.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/order_checks.h"
+#include "testing/fake_platform/route_registry.h"
+#include "testing/fake_platform/store_access.h"
+
+#include <QRegularExpression>
+
+namespace fake_platform {
+
+namespace {
+
+const QString kOrderRecords = QStringLiteral("orders");
+
+QString orderUpdateText(const Json& object, const char* key) {
+  return object.is_object() && object.contains(key) && object[key].is_string()
+             ? QString::fromStdString(object[key].get<std::string>())
+             : QString();
+}
+
+bool orderFieldFilled(const Json& value) {
+  if (value.is_null()) return false;
+  if (value.is_string()) return !value.get<std::string>().empty();
+  if (value.is_array()) return !value.empty();
+  return true;
+}
+
+}  // namespace
+
+std::optional<Json> customFieldsViolations(const FakePlatform& platform, const QString& storeId,
+                                           const Json& customFields) {
+  const Json store = platform.record(QStringLiteral("stores"), storeId);
+  if (!store.is_object() || !store.contains("integrations") || !store["integrations"].is_object()) return std::nullopt;
+  const Json config = store["integrations"].value("customFields", Json());
+  if (!config.is_object() || !config.contains("fields") || !config["fields"].is_array()) return std::nullopt;
+  Json errors = Json::array();
+  for (const Json& field : config["fields"]) {
+    if (!field.is_object() || !field.value("active", true)) continue;
+    const std::string id = field.value("id", std::string());
+    const Json value = customFields.is_object() ? customFields.value(id, Json()) : Json();
+    if (field.value("required", false) && !orderFieldFilled(value)) {
+      errors.push_back(violation(QStringLiteral("The %1 field is required").arg(QString::fromStdString(id)),
+                                 QStringLiteral("required"), QStringLiteral("customFields")));
+      continue;
+    }
+    const std::string pattern = field.value("regexPattern", Json()).is_string() ? field["regexPattern"].get<std::string>() : "";
+    if (!pattern.empty() && value.is_string() && !value.get<std::string>().empty() &&
+        !QRegularExpression(QString::fromStdString(pattern)).match(QString::fromStdString(value.get<std::string>())).hasMatch())
+      errors.push_back(violation(QStringLiteral("The value does not match the pattern"), QStringLiteral("regex"),
+                                 QStringLiteral("customFields.") + QString::fromStdString(id)));
+  }
+  if (errors.empty()) return std::nullopt;
+  return errors;
+}
+
+FAKE_PLATFORM_ROUTES(order_updates) {
+  FakePlatform* p = &platform;
+
+  p->addRoute("PUT", QStringLiteral("/v1/orders/:id"), [p](const Request& r) {
+    if (const auto refused = refuseNonJsonObject(r)) return *refused;
+    Json order = p->record(kOrderRecords, r.param(QStringLiteral("id")));
+    if (order.is_null()) return Reply::notFound();
+    if (const auto refused = refuseStoreAccess(*p, r, orderUpdateText(order, "storeId"))) return *refused;
+    if (r.json.contains("items") && (!r.json["items"].is_array() || r.json["items"].empty()))
+      return Reply::validation(Json::array({violation(QStringLiteral("The items field must have at least 1 items"),
+                                                      QStringLiteral("minLength"), QStringLiteral("items"))}));
+    if (r.json.contains("customerPhone") && orderUpdateText(r.json, "customerPhone").trimmed().isEmpty())
+      return Reply::validation(Json::array({violation(QStringLiteral("The customerPhone field must be defined"),
+                                                      QStringLiteral("required"), QStringLiteral("customerPhone"))}));
+    for (auto it = r.json.begin(); it != r.json.end(); ++it) {
+      if (it.key() == "id" || it.key() == "createdAt" || it.key() == "storeId") continue;
+      order[it.key()] = it.value();
+    }
+    if (const auto problems = customFieldsViolations(*p, orderUpdateText(order, "storeId"), order.value("customFields", Json())))
+      return Reply::validation(*problems);
+    double subtotal = 0;
+    for (const Json& item : order.value("items", Json::array()))
+      if (item.is_object())
+        subtotal += (item.value("price", 0.0) - item.value("discount", 0.0)) * item.value("quantity", 0.0);
+    order["subtotal"] = subtotal;
+    const double shipping = order.value("shippingPrice", Json()).is_number() ? order["shippingPrice"].get<double>() : 0.0;
+    order["calculatedTotal"] = subtotal + shipping - (order.value("discount", Json()).is_number() ? order["discount"].get<double>() : 0.0);
+    order["total"] = order.value("manualTotal", Json()).is_number() ? order["manualTotal"] : order["calculatedTotal"];
+    order["updatedAt"] = FakePlatform::nowText().toStdString();
+    return Reply::json(p->putRecord(kOrderRecords, std::move(order)));
+  });
+}
+
+}  // namespace fake_platform

@@ -1,0 +1,371 @@
+#include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/orders/order_repository.h"
+#include "quelva/places/place_repositories.h"
+#include "quelva/products/product_repository.h"
+#include "quelva/shipping/shipping_price_repository.h"
+#include "quelva_ravureda/src/orders/update/custom_field_input.h"
+#include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
+#include "quelva_ravureda/src/orders/update/update_order_bloc.h"
+#include "quelva_ravureda/src/orders/update/update_order_view.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using RawJson = fake_platform::Json;
+using test_support::waitUntil;
+
+const QString kCalculate = QStringLiteral("/v1/orders/calculate");
+
+class OrderFormTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
+    orders_ = std::make_unique<quelva::OrderRepository>(*http_);
+    products_ = std::make_unique<quelva::ProductRepository>(*http_);
+    shippingPrices_ = std::make_unique<quelva::ShippingPriceRepository>(*http_);
+    countries_ = std::make_unique<quelva::CountryRepository>(*http_);
+    states_ = std::make_unique<quelva::StateRepository>(*http_);
+    cities_ = std::make_unique<quelva::CityRepository>(*http_);
+  }
+
+  [[nodiscard]] quelva::Store store() {
+    return quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"))));
+  }
+
+  [[nodiscard]] OrderFormServices services() {
+    OrderFormServices s;
+    s.orders = orders_.get();
+    s.products = products_.get();
+    s.shippingPrices = shippingPrices_.get();
+    s.countries = countries_.get();
+    s.states = states_.get();
+    s.cities = cities_.get();
+    s.store = store();
+    s.signedInUserId = kSampleMerchantId;
+    return s;
+  }
+
+  [[nodiscard]] quelva::Order sampleOrder(const QString& id) {
+    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
+  }
+
+  static quelva::OrderItem line(const QString& productId, double price, int quantity) {
+    quelva::OrderItem item;
+    item.productId = productId;
+    item.productName = QStringLiteral("Item ") + productId;
+    item.price = quelva::Number(price);
+    item.quantity = quantity;
+    return item;
+  }
+
+  // The form shown in `screen`, its start-up done.
+  CreateOrUpdateOrderForm* showForm(common_views_test::CommonViewsWindow& screen,
+                                    std::optional<quelva::Order> order = std::nullopt,
+                                    std::optional<OrderFormServices> custom = std::nullopt) {
+    auto* layout = new QVBoxLayout(&screen.window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CreateOrUpdateOrderForm::Options options;
+    options.order = std::move(order);
+    auto* form = new CreateOrUpdateOrderForm(custom.value_or(services()), options);
+    layout->addWidget(form);
+    QCoreApplication::processEvents();
+    return form;
+  }
+
+  static void type(CreateOrUpdateOrderForm* form, const QString& field, const QString& text) {
+    auto* input = form->findChild<QWidget*>(QStringLiteral("formField_") + field);
+    ASSERT_NE(input, nullptr) << field.toStdString();
+    auto* edit = input->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+
+  static QString fieldMessage(CreateOrUpdateOrderForm* form, const QString& field) {
+    return form->findChild<FormTextField*>(QStringLiteral("formField_") + field)->message();
+  }
+
+  static void chooseWilaya(CreateOrUpdateOrderForm* form, int number) {
+    auto* box = form->findChild<QComboBox*>(QStringLiteral("wilayaChooser"));
+    box->setCurrentIndex(number);
+    emit box->activated(number);
+  }
+
+  static bool saveDone(CreateOrUpdateOrderForm* form) {
+    return form->saveStatus() == FutureStatus::success || form->saveStatus() == FutureStatus::error;
+  }
+
+  std::unique_ptr<quelva::HttpClient> http_;
+  std::unique_ptr<quelva::OrderRepository> orders_;
+  std::unique_ptr<quelva::ProductRepository> products_;
+  std::unique_ptr<quelva::ShippingPriceRepository> shippingPrices_;
+  std::unique_ptr<quelva::CountryRepository> countries_;
+  std::unique_ptr<quelva::StateRepository> states_;
+  std::unique_ptr<quelva::CityRepository> cities_;
+};
+
+TEST_F(OrderFormTest, ABurstOfChangesSendsOneCalculationFiveHundredMillisecondsAfterTheLast) {
+  timing::TestClock clock;
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
+  form->setShippingType(quelva::ShippingType::pickup);
+  clock.advance(200ms);
+  chooseWilaya(form, 16);
+  clock.advance(200ms);
+  form->setShippingType(quelva::ShippingType::store);
+  clock.advance(499ms);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
+  clock.advance(1ms);
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
+  QCoreApplication::processEvents();
+  const auto sent = server().requests("POST", kCalculate);
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent.first().json["shippingType"], "store");
+  EXPECT_EQ(sent.first().json["shippingState"], "16");
+  EXPECT_EQ(sent.first().json["shippingCountry"], "DZ");
+  // The held order takes the platform's figures: collection in the store costs nothing.
+  ASSERT_TRUE(form->state().order.has_value());
+  EXPECT_EQ(form->state().order->shippingPrice, quelva::Number(0));
+}
+
+TEST_F(OrderFormTest, NothingIsCalculatedWithoutLinesOrStateAndAnEmptyCountryIsLeftOut) {
+  timing::TestClock clock;
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  chooseWilaya(form, 31);  // no lines yet
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  clock.advance(1s);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty()) << "adding a line asks for no calculation";
+
+  form->setShippingType(quelva::ShippingType::home);
+  clock.advance(500ms);
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
+  const RawJson body = server().requests("POST", kCalculate).first().json;
+  EXPECT_FALSE(body.contains("shippingCountry"));
+  EXPECT_EQ(body["storeId"], "sto_atlas01");
+  EXPECT_EQ(body["items"][0]["productId"], "prd_002");
+}
+
+TEST_F(OrderFormTest, AnOlderCalculationReplyNeverReplacesANewerOne) {
+  timing::TestClock clock;
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
+  server().overrideRoute("POST", kCalculate, fake_platform::Override::delayed(400ms, 1));
+  form->setShippingType(quelva::ShippingType::home);
+  clock.advance(500ms);
+  ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() == 1; }));
+  form->setShippingType(quelva::ShippingType::store);
+  form->findChild<QToolButton*>(QStringLiteral("recalculateButton"))->click();
+  ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() >= 2 && !form->isRecalculating(); }, 10s));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->state().order->shippingPrice, quelva::Number(0)) << "the store pickup reply, not the slower home one";
+}
+
+TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  auto* itemsTotal = form->findChild<QLabel*>(QStringLiteral("itemsTotal"));
+  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 0.00"));
+  form->addItem(line(QStringLiteral("prd_002"), 1500, 2));
+  form->addItem(line(QStringLiteral("prd_003"), 250.5, 1));
+  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 3250.50"));
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(), QStringLiteral("Shipping: 0"));
+  auto* final = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
+  EXPECT_TRUE(final->text().startsWith(QStringLiteral("0")));
+  form->setManualTotal(QStringLiteral(" abc "));
+  EXPECT_TRUE(final->text().startsWith(QStringLiteral("abc")));
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalCaption"))->text(), QStringLiteral("Total (Edit*)"));
+  EXPECT_TRUE(form->findChild<QToolButton*>(QStringLiteral("removeManualTotal"))->isVisibleTo(form));
+}
+
+TEST_F(OrderFormTest, CreateLandsOnThePlatformAndTheNextSaveUpdatesThatOrder) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  QList<std::pair<QString, bool>> saves;
+  QObject::connect(form, &CreateOrUpdateOrderForm::saved, form,
+                   [&](const quelva::Order& order, bool created) { saves.append({order.id, created}); });
+  type(form, QStringLiteral("customerName"), QStringLiteral("Yacine"));
+  type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
+  chooseWilaya(form, 16);
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  form->save();
+  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
+  const auto created = server().requests("POST", QStringLiteral("/v1/orders"));
+  ASSERT_EQ(created.size(), 1);
+  EXPECT_EQ(created.first().json["id"].get<std::string>().size(), 24u);
+  EXPECT_TRUE(created.first().json["shippingCountry"].is_null());
+  EXPECT_EQ(created.first().json["customerName"], "Yacine");
+  ASSERT_EQ(saves.size(), 1);
+  EXPECT_TRUE(saves.first().second);
+  EXPECT_FALSE(server().record(QStringLiteral("orders"), saves.first().first).is_null());
+
+  type(form, QStringLiteral("customerName"), QStringLiteral("Yacine B"));
+  form->save();
+  ASSERT_TRUE(waitUntil([&] { return saves.size() == 2; }));
+  EXPECT_EQ(server().requests("PUT", QStringLiteral("/v1/orders/") + saves.first().first).size(), 1);
+  EXPECT_FALSE(saves.last().second);
+  EXPECT_EQ(server().record(QStringLiteral("orders"), saves.first().first)["customerName"], "Yacine B");
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
+}
+
+TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderItsField) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  server().overrideRoute("POST", QStringLiteral("/v1/orders"),
+                         fake_platform::Override::validation(RawJson::array({fake_platform::violation(
+                             QStringLiteral("This number is blocked"), QStringLiteral("blocked"),
+                             QStringLiteral("customerPhone"))}), 1));
+  const std::pair<const char*, const char*> typed[] = {{"customerName", "Sara"},   {"customerPhone", "0661000000"},
+                                                      {"customerEmail", "s@a.dz"}, {"customerNote", "gift"},
+                                                      {"shippingAddress", "12 rue Didouche"},
+                                                      {"shippingNote", "fragile"}, {"note", "VIP"}};
+  for (const auto& [field, text] : typed) type(form, QString::fromLatin1(field), QString::fromUtf8(text));
+  chooseWilaya(form, 16);
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  form->save();
+  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  EXPECT_EQ(form->saveStatus(), FutureStatus::error);
+  QCoreApplication::processEvents();
+  for (const auto& [field, text] : typed) {
+    auto* input = form->findChild<FormTextField*>(QStringLiteral("formField_") + QString::fromLatin1(field));
+    EXPECT_EQ(input->text(), QString::fromUtf8(text)) << field;
+  }
+  EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
+  EXPECT_EQ(form->state().items.size(), 1);
+  EXPECT_EQ(fieldMessage(form, QStringLiteral("customerPhone")), QStringLiteral("This number is blocked"));
+  EXPECT_NE(form->findChild<QWidget*>(QStringLiteral("orderFormError")), nullptr);
+  EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("orderFormContent"))->isEnabled());
+  EXPECT_FALSE(form->state().order.has_value()) << "the next save still creates";
+}
+
+TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrectingItLetsTheSaveThrough) {
+  // The store's settings changed after the form was opened: the platform now
+  // requires the field the form still has as optional.
+  RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
+  RawJson field = {{"id", "size"}, {"label", "Size"}, {"type", "text"}, {"required", false}, {"active", true}};
+  record["integrations"]["customFields"] = {{"fields", RawJson::array({field})}, {"active", true}};
+  OrderFormServices services = this->services();
+  services.store = quelva::Store::fromJson(quelva::Json(record));
+  record["integrations"]["customFields"]["fields"][0]["required"] = true;
+  server().putRecord(QStringLiteral("stores"), record);
+
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
+  type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
+  chooseWilaya(form, 16);
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  form->save();
+  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  ASSERT_EQ(form->saveStatus(), FutureStatus::error);
+  QCoreApplication::processEvents();
+  auto* input = form->findChild<CustomFieldInput*>(QStringLiteral("customFieldInput_size"));
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->message(), QStringLiteral("The size field is required"));
+
+  QTest::keyClicks(input->findChild<QLineEdit*>(QStringLiteral("customFieldEdit")), QStringLiteral("XL"));
+  ASSERT_TRUE(waitUntil([&] { return !form->state().saveError.has_value(); }));
+  EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("orderFormError")), nullptr);
+  form->save();
+  ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }));
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).last().json["customFields"]["size"], "XL");
+}
+
+TEST_F(OrderFormTest, RemovingOneOfTwoEqualLinesRemovesOnlyThatOne) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  QCoreApplication::processEvents();
+  const auto cards = form->findChildren<ModifiableOrderItemCard*>();
+  ASSERT_EQ(cards.size(), 2);
+  emit cards.last()->removeRequested(cards.last()->item());
+  EXPECT_EQ(form->state().items.size(), 1);
+
+  QCoreApplication::processEvents();
+  auto* card = form->findChildren<ModifiableOrderItemCard*>().first();
+  card->increase();
+  EXPECT_EQ(form->state().items.first().quantity, quelva::Number(2));
+}
+
+class UpdateOrderPageTest : public OrderFormTest {};
+
+TEST_F(UpdateOrderPageTest, LoadsTheOrderEditsItAndThePlatformKeepsTheChange) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  auto* layout = new QVBoxLayout(&screen.window);
+  auto* page = new UpdateOrderPage(services(), QStringLiteral("ord_0120"), {});
+  layout->addWidget(page);
+  ASSERT_TRUE(waitUntil([&] { return page->view()->form() != nullptr && page->view()->form()->state().order; }));
+  CreateOrUpdateOrderForm* form = page->view()->form();
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Update Order"));
+  type(form, QStringLiteral("customerName"), QStringLiteral("Nadia Edited"));
+  form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
+  EXPECT_EQ(server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))["customerName"], "Nadia Edited");
+  const auto listed = test_support::runTask(orders_->list(quelva::OrderListQuery{.storeId = QStringLiteral("sto_atlas01")}));
+  const auto found = std::find_if(listed.data.cbegin(), listed.data.cend(),
+                                  [](const quelva::Order& o) { return o.id == QLatin1String("ord_0120"); });
+  ASSERT_NE(found, listed.data.cend());
+  EXPECT_EQ(found->customerName, QStringLiteral("Nadia Edited"));
+}
+
+TEST_F(UpdateOrderPageTest, CreateRouteShowsTheEmptyFormAndAFailedFetchShowsTheError) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  auto* layout = new QVBoxLayout(&screen.window);
+  auto* create = new UpdateOrderPage(services(), std::nullopt, {});
+  layout->addWidget(create);
+  QCoreApplication::processEvents();
+  ASSERT_NE(create->view()->form(), nullptr);
+  EXPECT_FALSE(create->view()->form()->state().order.has_value());
+  EXPECT_TRUE(server().requests("GET", QStringLiteral("/v1/orders/ord_missing")).isEmpty());
+
+  auto* missing = new UpdateOrderPage(services(), QStringLiteral("ord_missing"), {});
+  layout->addWidget(missing);
+  ASSERT_TRUE(waitUntil([&] { return missing->findChild<QLabel*>(QStringLiteral("updateOrderError")) != nullptr; }));
+  EXPECT_TRUE(missing->findChild<QLabel*>(QStringLiteral("updateOrderError"))->text().startsWith(QStringLiteral("Error: ")));
+  EXPECT_EQ(missing->view()->form(), nullptr);
+}
+
+TEST_F(UpdateOrderPageTest, AnOrderUnderReviewByAnotherMemberAsksBeforeTheForm) {
+  RawJson record = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
+  record["status"] = "review";
+  record["metadata"]["history"] = RawJson::array(
+      {{{"createdAt", "2025-12-01T10:00:00.000Z"}, {"status", "review"}, {"deliveryStatus", "pending"},
+        {"paymentStatus", "unpaid"}, {"message", ""}, {"code", ""}, {"userId", "usr_confirmer01"}}});
+  server().putRecord(QStringLiteral("orders"), record);
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  auto* layout = new QVBoxLayout(&screen.window);
+  auto* page = new UpdateOrderPage(services(), QStringLiteral("ord_0120"), {});
+  layout->addWidget(page);
+  ASSERT_TRUE(waitUntil([&] { return page->findChild<QLabel*>(QStringLiteral("reviewWarningText")) != nullptr; }));
+  EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("reviewWarningText"))->text(),
+            QStringLiteral("This order is under review by \"Amina Khelifi\". Do you want to continue?"));
+  EXPECT_EQ(page->view()->form(), nullptr);
+  page->findChild<QPushButton*>(QStringLiteral("reviewWarningNext"))->click();
+  ASSERT_NE(page->view()->form(), nullptr);
+}
+
+}  // namespace
+}  // namespace ravureda
