@@ -76,6 +76,26 @@ TEST_F(ResourceControllerTest, PagesAppendUntilTheTotalAndStopAfterIt) {
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size(), 2);
 }
 
+TEST_F(ResourceControllerTest, EmptyPageWhileTheTotalPromisesMoreEndsThePaging) {
+  controller_->setLimit(3);
+  controller_->load();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  ASSERT_TRUE(controller_->state().hasMore());
+  // Records deleted elsewhere between two pages: the server still counts them.
+  server().overrideRoute("GET", QStringLiteral("/v1/product_landing_pages"),
+                         fake_platform::Override::reply(
+                             200, QByteArray(R"({"data":[],"meta":{"total":4,"currentPage":2,"perPage":3}})"), 1));
+  controller_->loadMore();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_EQ(controller_->state().status, ResourceStatus::success);
+  EXPECT_EQ(idsOf(*controller_), (QStringList{"lpg_001", "lpg_002", "lpg_003"}));
+  EXPECT_EQ(controller_->state().total, 3);
+  EXPECT_FALSE(controller_->state().hasMore());
+  controller_->loadMore();
+  EXPECT_FALSE(controller_->isBusy());
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size(), 2);
+}
+
 TEST_F(ResourceControllerTest, FailedPageKeepsRecordsAndPageAndSameSearchDoesNotReload) {
   controller_->setLimit(2);
   controller_->setSearch(QString());  // the same as none: nothing to do
