@@ -10,7 +10,7 @@
 // never stops the list.
 
 #include "quelva_ravureda/src/core/widgets/filter/resource_filter.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_controller.h"
+#include "quelva_ravureda/src/core/resource/resource_controller.h"
 
 #include <QSet>
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/widgets/filter/filter_preferences.h"
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
-#include "tests/quelva_ravureda/orders/list/views/product_landing_page/tmp/resource/landing_page_controller_fixture.h"
+#include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshots.h"

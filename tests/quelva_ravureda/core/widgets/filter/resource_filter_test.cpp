@@ -4,7 +4,7 @@
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
 #include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
 #include "tests/support/async_helpers.h"
-#include "tests/quelva_ravureda/orders/list/views/product_landing_page/tmp/resource/landing_page_controller_fixture.h"
+#include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 #include "tests/support/screenshots.h"
 
 #include <QAction>

@@ -1,8 +1,8 @@
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/product_landing_page_resource_controller.h"
+#include "quelva_ravureda/src/core/resource/product_landing_page_resource_controller.h"
 
 #include "quelva/core/http_client.h"
 #include "tests/support/async_helpers.h"
-#include "tests/quelva_ravureda/orders/list/views/product_landing_page/tmp/resource/landing_page_controller_fixture.h"
+#include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 
 #include <gtest/gtest.h>
 
