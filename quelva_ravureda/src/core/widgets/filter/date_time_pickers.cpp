@@ -15,7 +15,7 @@ namespace {
 
 // A dialog around `editor` with Cancel and Confirm; it deletes itself when it
 // closes.
-QDialog* pickerDialog(QWidget* parent, const QString& name, QWidget* editor) {
+QDialog* dateTimePickerDialog(QWidget* parent, const QString& name, QWidget* editor) {
   auto* dialog = new QDialog(parent);
   dialog->setObjectName(name);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -38,7 +38,7 @@ QDialog* openDayPicker(QWidget* parent, QDate selected, QDate first, QDate last,
   auto* calendar = new QCalendarWidget;
   calendar->setDateRange(first, last);
   calendar->setSelectedDate(selected);
-  QDialog* dialog = pickerDialog(parent, QStringLiteral("dayPicker"), calendar);
+  QDialog* dialog = dateTimePickerDialog(parent, QStringLiteral("dayPicker"), calendar);
   QObject::connect(calendar, &QCalendarWidget::activated, dialog, &QDialog::accept);
   QObject::connect(dialog, &QDialog::accepted, dialog,
                    [calendar, onPicked = std::move(onPicked)] { onPicked(calendar->selectedDate()); });
@@ -49,7 +49,7 @@ QDialog* openDayPicker(QWidget* parent, QDate selected, QDate first, QDate last,
 QDialog* openTimePicker(QWidget* parent, QTime selected, std::function<void(QTime)> onPicked) {
   auto* editor = new QTimeEdit(selected);
   editor->setDisplayFormat(QStringLiteral("HH:mm"));
-  QDialog* dialog = pickerDialog(parent, QStringLiteral("timePicker"), editor);
+  QDialog* dialog = dateTimePickerDialog(parent, QStringLiteral("timePicker"), editor);
   QObject::connect(dialog, &QDialog::accepted, dialog, [editor, onPicked = std::move(onPicked)] { onPicked(editor->time()); });
   dialog->open();
   return dialog;
