@@ -1,8 +1,8 @@
 #include "quelva_ravureda/src/widgets/resource_view.h"
 
+#include "quelva/core/format_error.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
-#include "quelva/core/format_error.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/widgets/filter/filter_preferences.h"
