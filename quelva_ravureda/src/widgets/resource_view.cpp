@@ -63,6 +63,13 @@ ResourceView::ResourceView(const QString& searchHint, Source source, std::option
     }
     filterBar_ = new ResourceFilter(filterParams(), this);
     column->addWidget(filterBar_);
+    // A selection is of the records shown: a start-over (another search or
+    // filter) must not leave hidden records selected for a bulk action.
+    if (source_.controller)
+      connect(source_.controller, &BlocBase::stateChanged, this, [this] {
+        const bool startedOver = source_.loadedIds && !source_.loadedIds();
+        if (startedOver && (allSelected_ || !selectedIds_.isEmpty())) onSelectAllChanged(false);
+      });
   }
 
   stack_ = new QStackedLayout;

@@ -4,9 +4,10 @@
 // error (with a retry) and empty states around the content a screen builds
 // from the loaded records.
 //
-// The view owns the list's selection and its saved filters and pins: it
-// reads them from the preferences store when it starts and writes every new
-// list the bar hands it back at once. A failed read or write is logged and
+// The view owns the list's selection (cleared when the list starts over with
+// another search or filter) and its saved filters and pins: it reads these
+// from the preferences store when it starts and writes every new list the
+// bar hands it back at once. A failed read or write is logged and
 // never stops the list.
 
 #include "quelva_ravureda/src/core/widgets/filter/resource_filter.h"

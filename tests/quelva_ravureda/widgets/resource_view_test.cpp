@@ -97,6 +97,15 @@ TEST_F(ResourceViewFilterTest, SelectAllTakesTheLoadedRecordsAndTheBarShowsTheFl
   bar->selectAllBox()->click();
   EXPECT_FALSE(view_->allSelected());
   EXPECT_TRUE(view_->selectedIds().isEmpty());
+
+  // Another filter shows other records: the selection goes with the old ones.
+  view_->filterBar()->selectAllBox()->click();
+  ASSERT_TRUE(view_->allSelected());
+  view_->filterBar()->applyFilter(QStringLiteral("created_at"), QStringLiteral("2026-12-01T00:00:00.000"));
+  ASSERT_TRUE(waitUntil([&] { return !view_->allSelected(); }));
+  EXPECT_TRUE(view_->selectedIds().isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_FALSE(view_->filterBar()->selectAllBox()->isChecked());
 }
 
 TEST_F(ResourceViewFilterTest, BarFiltersTheControllerAndIsOnlyShownFromDesktopWidths) {
