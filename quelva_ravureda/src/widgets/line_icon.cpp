@@ -119,6 +119,15 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPolyline(QPolygonF({{3.5, 16.5}, {9, 11}, {14, 16}, {16, 14}, {20.5, 18}}));
       dot({15.5, 8.8}, 1.4);
       break;
+    case LineIcon::calendar:
+      painter.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+      painter.drawLine(QPointF(3.5, 10), QPointF(20.5, 10));
+      painter.drawLine(QPointF(8, 3), QPointF(8, 7));
+      painter.drawLine(QPointF(16, 3), QPointF(16, 7));
+      dot({8, 14.5}, 1.1);
+      dot({12, 14.5}, 1.1);
+      dot({16, 14.5}, 1.1);
+      break;
     case LineIcon::store:
       painter.drawPolyline(QPolygonF({{5, 10.5}, {5, 20}, {19, 20}, {19, 10.5}}));
       painter.drawPolygon(QPolygonF({{4.5, 4.5}, {19.5, 4.5}, {21, 9.5}, {3, 9.5}}));

@@ -34,6 +34,7 @@ enum class LineIcon {
   upload,        // an arrow up out of a tray
   image,         // a picture frame with a hill and a sun
   store,         // a shop front under an awning
+  calendar,      // a sheet with two rings and a row of days
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -4,7 +4,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_controller_impl.h"
+#include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/remote_config/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"

@@ -1,9 +1,14 @@
 #include "quelva_ravureda/src/widgets/resource_view.h"
 
+#include "quelva/core/format_error.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/widgets/filter/filter_preferences.h"
+#include "quelva_ravureda/src/core/widgets/filter/saved_filters_store.h"
 
+#include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -22,10 +27,14 @@ QLabel* resourceViewCentredLabel(const QString& text) {
   return label;
 }
 
+// The filter bars sit in the row above the list from this window width on.
+constexpr double kResourceViewFilterRowMinWidth = 600;
+
 }  // namespace
 
-ResourceView::ResourceView(const QString& searchHint, Source source, QWidget* parent)
-    : QWidget(parent), source_(std::move(source)) {
+ResourceView::ResourceView(const QString& searchHint, Source source, std::optional<ResourceViewFilters> filters,
+                           QWidget* parent)
+    : QWidget(parent), source_(std::move(source)), filters_(std::move(filters)) {
   const auto& texts = LocaleSettings::instance().currentTranslations();
   auto* column = new QVBoxLayout(this);
   // Clear of the rounded corners of the card the view usually sits in.
@@ -46,6 +55,22 @@ ResourceView::ResourceView(const QString& searchHint, Source source, QWidget* pa
     const QString trimmed = text.trimmed();
     if (source_.setSearch) source_.setSearch(trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
   });
+
+  if (filters_) {
+    if (filters_->preferences) {
+      loadPinnedFilters();
+      savedFilters_ = loadSavedFilters(*filters_->preferences, filter_preferences::kResourceSavedFilters, this);
+    }
+    filterBar_ = new ResourceFilter(filterParams(), this);
+    column->addWidget(filterBar_);
+    // A selection is of the records shown: a start-over (another search or
+    // filter) must not leave hidden records selected for a bulk action.
+    if (source_.controller)
+      connect(source_.controller, &BlocBase::stateChanged, this, [this] {
+        const bool startedOver = source_.loadedIds && !source_.loadedIds();
+        if (startedOver && (allSelected_ || !selectedIds_.isEmpty())) onSelectAllChanged(false);
+      });
+  }
 
   stack_ = new QStackedLayout;
   column->addLayout(stack_, 1);
@@ -81,6 +106,109 @@ ResourceView::ResourceView(const QString& searchHint, Source source, QWidget* pa
   auto* contentLayout = new QVBoxLayout(contentHolder_);
   contentLayout->setContentsMargins(0, 0, 0, 0);
   stack_->addWidget(contentHolder_);
+}
+
+ResourceFilterParams ResourceView::filterParams() {
+  ResourceFilterParams p;
+  p.fields = filters_->fields;
+  p.onFilteratorChanged = source_.applyQuery;
+  p.showSelectAll = filters_->showSelectAll;
+  p.allSelected = allSelected_;
+  p.onSelectAllChanged = [this](bool all) { onSelectAllChanged(all); };
+  p.controller = source_.controller;
+  if (source_.loadedIds)
+    p.loadedItemCount = [ids = source_.loadedIds]() -> std::optional<qsizetype> {
+      const std::optional<QStringList> loaded = ids();
+      return loaded ? std::optional<qsizetype>(loaded->size()) : std::nullopt;
+    };
+  p.customFilters = filters_->customFilters;
+  p.savedFilters = savedFilters_;
+  p.onSavedFiltersChanged = [this](const QList<SavedFilter>& list) { onSavedFiltersChanged(list); };
+  p.pinnedFilters = pinnedFilters_;
+  p.onPinnedFiltersChanged = [this](const QList<quelva::Json>& list) { onPinnedFiltersChanged(list); };
+  return p;
+}
+
+void ResourceView::onSelectAllChanged(bool all) {
+  selectedIds_.clear();
+  allSelected_ = false;
+  if (all) {
+    const std::optional<QStringList> ids = source_.loadedIds ? source_.loadedIds() : std::nullopt;
+    for (const auto& id : ids.value_or(QStringList{})) selectedIds_.insert(id);
+    allSelected_ = true;
+  }
+  if (filterBar_) filterBar_->setParams(filterParams());
+  emit selectionChanged();
+}
+
+void ResourceView::onSavedFiltersChanged(const QList<SavedFilter>& filters) {
+  savedFilters_ = filters;
+  filterBar_->setParams(filterParams());
+  if (!filters_->preferences) return;
+  try {
+    storeSavedFilters(*filters_->preferences, filter_preferences::kResourceSavedFilters, filters);
+  } catch (const PreferencesException& error) {
+    qWarning().noquote() << QStringLiteral("❌ Failed to save saved filters: ") + QString::fromUtf8(error.what());
+  }
+}
+
+void ResourceView::onPinnedFiltersChanged(const QList<quelva::Json>& entries) {
+  pinnedFilters_ = entries;
+  filterBar_->setParams(filterParams());
+  if (!filters_->preferences) return;
+  quelva::Json array = quelva::Json::array();
+  for (const auto& entry : entries) array.append(entry);
+  try {
+    filters_->preferences->set(filter_preferences::kResourcePinnedFilters, array.dumpString());
+  } catch (const PreferencesException& error) {
+    qWarning().noquote() << QStringLiteral("❌ Failed to save pinned filters: ") + QString::fromUtf8(error.what());
+  }
+}
+
+void ResourceView::loadPinnedFilters() {
+  PreferencesStore& store = *filters_->preferences;
+  const std::optional<QString> text = store.get(filter_preferences::kResourcePinnedFilters);
+  if (!text || text->trimmed().isEmpty()) return;
+  // A removal that fails too leaves the text for the next start to try again.
+  const auto forget = [&store] {
+    try {
+      store.remove(filter_preferences::kResourcePinnedFilters);
+    } catch (const PreferencesException& error) {
+      qWarning().noquote() << QStringLiteral("❌ Failed to load pinned filters: ") + QString::fromUtf8(error.what());
+    }
+  };
+  try {
+    const quelva::Json array = quelva::Json::parse(*text);
+    if (!array.isArray()) throw quelva::FormatException(QStringLiteral("not a JSON array"));
+    // Earlier versions kept bare keys; they carry no label to show.
+    if (array.size() > 0 && array.at(0).isString()) return forget();
+    QList<quelva::Json> entries;
+    for (qsizetype i = 0; i < array.size(); ++i) {
+      const quelva::Json entry = array.at(i);
+      if (!entry.isObject()) throw quelva::FormatException(QStringLiteral("element %1 is not an object").arg(i));
+      entries.append(entry);
+    }
+    pinnedFilters_ = std::move(entries);
+  } catch (const quelva::FormatException& error) {
+    qWarning().noquote() << QStringLiteral("❌ Failed to load pinned filters: ") + error.message();
+    forget();
+  }
+}
+
+void ResourceView::placeFilterRow() {
+  if (!filterBar_) return;
+  const double width = window()->width() / UiScale::instance().zoom();
+  filterBar_->setVisible(width >= kResourceViewFilterRowMinWidth);
+}
+
+void ResourceView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeFilterRow();
+}
+
+void ResourceView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  placeFilterRow();
 }
 
 void ResourceView::render(ResourceStatus status, std::optional<qsizetype> itemCount, QWidget* content) {

@@ -5,19 +5,16 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/widgets/filter/date_time_pickers.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
-#include <QCalendarWidget>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -274,34 +271,14 @@ void DateRangePickerContent::clear() {
 
 void DateRangePickerContent::pickDate(bool start) {
   const QDate today = localNow().date();
-  QDialog dialog(this);
-  auto* column = new QVBoxLayout(&dialog);
-  auto* calendar = new QCalendarWidget(&dialog);
-  calendar->setDateRange(QDate(2020, 1, 1), today.addDays(365));
-  calendar->setSelectedDate((start ? startDate_ : endDate_).value_or(today));
-  column->addWidget(calendar);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  connect(calendar, &QCalendarWidget::activated, &dialog, &QDialog::accept);
-  column->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return;
-  start ? setStartDate(calendar->selectedDate()) : setEndDate(calendar->selectedDate());
+  openDayPicker(this, (start ? startDate_ : endDate_).value_or(today), QDate(2020, 1, 1), today.addDays(365),
+                [this, start](QDate day) { start ? setStartDate(day) : setEndDate(day); });
 }
 
 void DateRangePickerContent::pickTime(bool start) {
   const QTime nowTime = localNow().time();
-  QDialog dialog(this);
-  auto* column = new QVBoxLayout(&dialog);
-  auto* editor = new QTimeEdit((start ? startTime_ : endTime_).value_or(QTime(nowTime.hour(), nowTime.minute())), &dialog);
-  editor->setDisplayFormat(QStringLiteral("HH:mm"));
-  column->addWidget(editor);
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  column->addWidget(buttons);
-  if (dialog.exec() != QDialog::Accepted) return;
-  start ? setStartTime(editor->time()) : setEndTime(editor->time());
+  openTimePicker(this, (start ? startTime_ : endTime_).value_or(QTime(nowTime.hour(), nowTime.minute())),
+                 [this, start](QTime time) { start ? setStartTime(time) : setEndTime(time); });
 }
 
 }  // namespace ravureda

@@ -34,20 +34,23 @@ void addPlainActionEntry(QMenu* menu, const DynamicFilterAction& action) {
 
 // A single-choice list of the child's values, the filter's value selected.
 void showDynamicValueSelector(QWidget* parent, const DynamicFilter& filter, const DynamicFilterAction& child) {
-  QDialog dialog(parent);
-  dialog.setWindowTitle(filter.label);
-  auto* column = new QVBoxLayout(&dialog);
-  auto* list = new QListWidget(&dialog);
+  auto* dialog = new QDialog(parent);
+  dialog->setObjectName(QStringLiteral("dynamicValueSelector"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle(filter.label);
+  auto* column = new QVBoxLayout(dialog);
+  auto* list = new QListWidget(dialog);
   for (const auto& value : child.availableValues.value_or(QStringList{})) {
     auto* item = new QListWidgetItem(value, list);
     if (filter.value == value) list->setCurrentItem(item);
   }
   column->addWidget(list);
-  QObject::connect(list, &QListWidget::itemClicked, &dialog, [&](QListWidgetItem* item) {
-    if (child.onValueSelected) child.onValueSelected(item->text());
-    dialog.accept();
+  QObject::connect(list, &QListWidget::itemClicked, dialog, [dialog, choose = child.onValueSelected](QListWidgetItem* item) {
+    const QString value = item->text();
+    dialog->accept();
+    if (choose) choose(value);
   });
-  dialog.exec();
+  dialog->open();
 }
 
 }  // namespace
@@ -238,8 +241,11 @@ QMenu* DynamicFilterChip::buildMenu(QWidget* parent) {
       } else if (!child.children) {
         QAction* entry = menu->addAction(child.label);
         if (child.onValueSelected && child.availableValues) {
-          connect(entry, &QAction::triggered, this,
-                  [this, child, filter = filter_] { showDynamicValueSelector(this, *filter, child); });
+          // Over the chip's bar: a bar redraws its chips on every change of its
+          // list, which must not close the selector.
+          connect(entry, &QAction::triggered, this, [this, child, filter = filter_] {
+            showDynamicValueSelector(parentWidget() ? parentWidget() : this, *filter, child);
+          });
         } else if (child.onTap) {
           connect(entry, &QAction::triggered, menu, [tap = child.onTap] { tap(); });
         }

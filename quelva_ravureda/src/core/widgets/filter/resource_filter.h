@@ -12,7 +12,7 @@
 #include "quelva_ravureda/src/core/widgets/filter/dynamic_filter_manager.h"
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
 #include "quelva_ravureda/src/orders/list/models/saved_filter.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_filters.h"
+#include "quelva_ravureda/src/core/resource/resource_filters.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

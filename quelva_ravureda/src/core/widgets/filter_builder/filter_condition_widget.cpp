@@ -4,14 +4,18 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/core/widgets/filter/date_time_pickers.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
@@ -41,7 +45,26 @@ QToolButton* conditionMenuButton(const QString& text, QWidget* parent) {
   return button;
 }
 
+// Below this window width the value input goes under the menus.
+constexpr double kConditionOneRowMinWidth = 500;
+
+std::optional<QDateTime> conditionDateTimeValue(const QString& text) {
+  QDateTime read = QDateTime::fromString(text, Qt::ISODateWithMs);
+  if (!read.isValid()) read = QDateTime::fromString(text, Qt::ISODate);
+  if (!read.isValid()) return std::nullopt;
+  return read.toLocalTime();
+}
+
 }  // namespace
+
+std::optional<QString> filterDateTimeCaption(const QString& value, AppLocale locale) {
+  const std::optional<QDateTime> read = conditionDateTimeValue(value);
+  if (!read) return std::nullopt;
+  const QLocale language = qtLocale(locale);
+  const QString datePattern = locale == AppLocale::en ? QStringLiteral("MMM d, yyyy") : QStringLiteral("d MMM yyyy");
+  return language.toString(read->date(), datePattern) + u' ' +
+         language.toString(read->time(), language.timeFormat(QLocale::ShortFormat));
+}
 
 ParsedFilterValue parseFilterValueText(const QString& text, bool listOperation) {
   ParsedFilterValue out;
@@ -108,6 +131,8 @@ FilterConditionWidget::FilterConditionWidget(std::shared_ptr<FilterCondition> co
   row_ = new QHBoxLayout;
   row_->setSpacing(UiScale::instance().px(8));
   column->addLayout(row_);
+  below_ = new QVBoxLayout;
+  column->addLayout(below_);
   hint_ = new QLabel(this);
   column->addWidget(hint_);
   rebuild();
@@ -135,12 +160,14 @@ void FilterConditionWidget::rebuild() {
   const auto& t = conditionTexts();
   const Theme theme = SnackBarQueue::instance().theme();
   const UiScale& scale = UiScale::instance();
-  while (QLayoutItem* item = row_->takeAt(0)) {
-    if (QWidget* gone = item->widget()) {
-      gone->hide();
-      gone->deleteLater();
+  for (QBoxLayout* layout : {row_, below_}) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+      if (QWidget* gone = item->widget()) {
+        gone->hide();
+        gone->deleteLater();
+      }
+      delete item;
     }
-    delete item;
   }
 
   const FilterFieldConfig* field = condition_->field ? config_.getField(*condition_->field) : nullptr;
@@ -158,7 +185,7 @@ void FilterConditionWidget::rebuild() {
     });
   }
   fieldButton_->setMenu(fieldMenu);
-  row_->addWidget(fieldButton_, 2);
+  row_->addWidget(fieldButton_, 1);
 
   operationButton_ = conditionMenuButton(
       condition_->operation ? operationLabel(*condition_->operation, LocaleSettings::instance().currentTranslations())
@@ -176,10 +203,7 @@ void FilterConditionWidget::rebuild() {
     });
   }
   operationButton_->setMenu(operationMenu);
-  row_->addWidget(operationButton_, 2);
-
-  valueInput_ = buildValueInput();
-  if (valueInput_) row_->addWidget(valueInput_, 3);
+  row_->addWidget(operationButton_, 1);
 
   auto* remove = new QToolButton(this);
   remove->setObjectName(QStringLiteral("conditionRemove"));
@@ -191,11 +215,65 @@ void FilterConditionWidget::rebuild() {
   });
   row_->addWidget(remove);
 
+  valueInput_ = buildValueInput();
+  placeValueInput();
+
   hint_->setText(t.enterValue());
   QPalette warn = hint_->palette();
   warn.setColor(QPalette::WindowText, QColor(0xE6, 0x7E, 0x22));
   hint_->setPalette(warn);
   hint_->setVisible(!condition_->isValid() && condition_->field && condition_->operation);
+}
+
+void FilterConditionWidget::placeValueInput() {
+  const bool below = window()->width() / UiScale::instance().zoom() < kConditionOneRowMinWidth;
+  if (!valueInput_) {
+    valueBelow_ = below;
+    return;
+  }
+  const bool placed = row_->indexOf(valueInput_) >= 0 || below_->indexOf(valueInput_) >= 0;
+  if (placed && below == valueBelow_) return;
+  row_->removeWidget(valueInput_);
+  below_->removeWidget(valueInput_);
+  valueBelow_ = below;
+  // Field and operation take one share of the row each, the value two.
+  if (below)
+    below_->addWidget(valueInput_);
+  else
+    row_->insertWidget(2, valueInput_, 2);
+}
+
+void FilterConditionWidget::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeValueInput();
+}
+
+void FilterConditionWidget::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  placeValueInput();
+}
+
+void FilterConditionWidget::setPickedValue(const QString& value) {
+  condition_->value = Json(value);
+  condition_->values.reset();
+  valueText_ = value;
+  if (onChanged_) onChanged_();
+  rebuild();
+}
+
+void FilterConditionWidget::pickDateTime() {
+  const QString current = condition_->value ? filterValueText(*condition_->value) : QString();
+  const QDateTime start = conditionDateTimeValue(current).value_or(localNow());
+  // The editor may be rebuilt or gone by the time each chooser confirms.
+  QPointer<FilterConditionWidget> self(this);
+  openDayPicker(this, start.date(), QDate(2000, 1, 1), QDate(2100, 1, 1), [self, start](QDate day) {
+    if (!self) return;
+    openTimePicker(self, QTime(start.time().hour(), start.time().minute()), [self, day](QTime time) {
+      if (!self) return;
+      const QDateTime picked(day, QTime(time.hour(), time.minute(), 0));
+      self->setPickedValue(picked.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
+    });
+  });
 }
 
 QWidget* FilterConditionWidget::buildValueInput() {
@@ -266,6 +344,18 @@ QWidget* FilterConditionWidget::buildValueInput() {
       });
     }
     button->setMenu(menu);
+    return button;
+  }
+  if (!list && field && (field->type == FilterFieldType::date || field->type == FilterFieldType::dateTime)) {
+    const QString current = condition_->value ? filterValueText(*condition_->value) : QString();
+    const std::optional<QString> caption =
+        filterDateTimeCaption(current, LocaleSettings::instance().currentLocale());
+    auto* button = new QPushButton(caption.value_or(t.value()), this);
+    button->setObjectName(QStringLiteral("conditionDateTime"));
+    setThemeRole(button, ThemeRole::outlinedButton);
+    button->setIcon(lineIcon(LineIcon::calendar, SnackBarQueue::instance().theme().colorScheme.primary,
+                             UiScale::instance().px(18)));
+    connect(button, &QPushButton::clicked, this, &FilterConditionWidget::pickDateTime);
     return button;
   }
   if (!list && field && field->type == FilterFieldType::boolean) {

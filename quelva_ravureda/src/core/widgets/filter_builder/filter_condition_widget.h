@@ -3,6 +3,7 @@
 // menu, operation menu, a value input that fits the field and the
 // operation, a delete button) and calls onChanged after every change.
 
+#include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
 
 #include <QWidget>
@@ -36,6 +37,11 @@ void chooseConditionField(FilterCondition& condition, const FilterBuilderConfig&
 // operations (only the first of several values on the way back).
 void chooseConditionOperation(FilterCondition& condition, QueryOperation operation);
 
+// A date value as the date and time button shows it in `locale`: the
+// abbreviated date, then hours and minutes; none when the text does not read
+// as an ISO 8601 date-time.
+[[nodiscard]] std::optional<QString> filterDateTimeCaption(const QString& value, AppLocale locale);
+
 class FilterConditionWidget final : public QWidget {
   Q_OBJECT
 
@@ -46,9 +52,21 @@ class FilterConditionWidget final : public QWidget {
   [[nodiscard]] const std::shared_ptr<FilterCondition>& condition() const { return condition_; }
   // The typed text of the value input, as when the merchant types it.
   void typeValue(const QString& text);
+  // Null for the operations that take no value.
+  [[nodiscard]] QWidget* valueInput() const { return valueInput_; }
+  // The value input sits in the row from a window width of 500, else below it.
+  [[nodiscard]] bool valueBelowRow() const { return valueBelow_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void rebuild();
+  void placeValueInput();
+  // The day, then the time of day; the value becomes their local date-time.
+  void pickDateTime();
+  void setPickedValue(const QString& value);
   [[nodiscard]] QWidget* buildValueInput();
   void writeValueText(const QString& text);
 
@@ -58,6 +76,8 @@ class FilterConditionWidget final : public QWidget {
   std::function<void()> onRemove_;
   QString valueText_;
   QBoxLayout* row_ = nullptr;
+  QBoxLayout* below_ = nullptr;
+  bool valueBelow_ = false;
   QWidget* valueInput_ = nullptr;
   QLabel* hint_ = nullptr;
   QToolButton* fieldButton_ = nullptr;

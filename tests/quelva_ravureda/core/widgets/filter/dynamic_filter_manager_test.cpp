@@ -3,7 +3,11 @@
 #include "quelva/core/json.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QListWidget>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -109,6 +113,40 @@ TEST(DynamicFilterChip, CaptionIconTapAndMenu) {
   EXPECT_EQ(dynamicFilterIconName(QStringLiteral("theme")), QStringLiteral("palette"));
   EXPECT_EQ(dynamicFilterIconName(QStringLiteral("payment")), QStringLiteral("payment"));
   EXPECT_EQ(dynamicFilterIconName(std::nullopt), QStringLiteral("filter_list"));
+}
+
+TEST(DynamicFilterChip, ChildValueSelectorOutlivesARedrawOfItsChipAndReportsTheChoice) {
+  QWidget bar;
+  auto filter = std::make_shared<DynamicFilter>();
+  filter->id = QStringLiteral("filterator_status");
+  filter->label = QStringLiteral("Status");
+  filter->value = QStringLiteral("b");
+  DynamicFilterAction child;
+  child.label = QStringLiteral("Choose");
+  child.availableValues = QStringList{"a", "b", "c"};
+  QStringList chosen;
+  child.onValueSelected = [&](const QString& value) { chosen.append(value); };
+  filter->action.label = QStringLiteral("Status");
+  filter->action.children = QList<DynamicFilterAction>{child};
+  auto* chip = new DynamicFilterChip(filter, [] {}, [] {}, [] {}, {}, &bar);
+  std::unique_ptr<QMenu> menu(chip->buildMenu(nullptr));
+  ASSERT_EQ(menuTexts(*menu).first(), QStringLiteral("Choose"));
+  menu->actions().first()->trigger();
+
+  QPointer<QDialog> selector = bar.findChild<QDialog*>(QStringLiteral("dynamicValueSelector"));
+  ASSERT_TRUE(selector);
+  EXPECT_EQ(selector->windowTitle(), QStringLiteral("Status"));
+  auto* list = selector->findChild<QListWidget*>();
+  ASSERT_EQ(list->count(), 3);
+  ASSERT_NE(list->currentItem(), nullptr);
+  EXPECT_EQ(list->currentItem()->text(), QStringLiteral("b"));
+  EXPECT_TRUE(selector->findChildren<QPushButton*>().isEmpty());
+
+  delete chip;  // the bar draws its chips again
+  ASSERT_TRUE(selector);
+  emit list->itemClicked(list->item(2));
+  EXPECT_EQ(chosen, QStringList{"c"});
+  EXPECT_FALSE(selector->isVisible());
 }
 
 }  // namespace

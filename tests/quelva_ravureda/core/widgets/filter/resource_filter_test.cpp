@@ -4,7 +4,7 @@
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
 #include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
 #include "tests/support/async_helpers.h"
-#include "tests/quelva_ravureda/orders/list/views/product_landing_page/tmp/resource/landing_page_controller_fixture.h"
+#include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 #include "tests/support/screenshots.h"
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -150,6 +151,38 @@ TEST_F(ResourceFilterTest, TextDialogTrimsAndIgnoresBlanks) {
     delete dialogBox;
   }
   EXPECT_EQ(queries, QStringList{equalsQuery("name", "robe")});
+}
+
+TEST_F(ResourceFilterTest, EditingASelectChipOffersItsOptionsWithTheCurrentOneChosen) {
+  makeBar();
+  bar->applyFilter(QStringLiteral("status"), QStringLiteral("draft"));
+  bar->editFilter(QStringLiteral("filterator_status"));
+  QPointer<QDialog> edit = dialog<QDialog>("resourceFilterSelectDialog");
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->windowTitle(), QStringLiteral("Edit Status"));
+  const auto options = edit->findChildren<QRadioButton*>();
+  ASSERT_EQ(options.size(), 2);
+  EXPECT_EQ(options[0]->text(), QStringLiteral("Draft"));
+  EXPECT_TRUE(options[0]->isChecked());
+  EXPECT_FALSE(options[1]->isChecked());
+  options[1]->click();
+  EXPECT_FALSE(edit->isVisible());
+  EXPECT_EQ(values(), QStringList{"filterator_status=live"});
+  EXPECT_EQ(queries.last(), equalsQuery("status", "live"));
+  // It deletes itself as it closes.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_TRUE(edit.isNull());
+
+  // Cancel leaves the chip and the query as they were.
+  bar->editFilter(QStringLiteral("filterator_status"));
+  edit = dialog<QDialog>("resourceFilterSelectDialog");
+  ASSERT_TRUE(edit);
+  EXPECT_TRUE(edit->findChildren<QRadioButton*>()[1]->isChecked());
+  const qsizetype sent = queries.size();
+  edit->findChild<QPushButton*>(QStringLiteral("resourceFilterCancel"))->click();
+  EXPECT_FALSE(edit->isVisible());
+  EXPECT_EQ(values(), QStringList{"filterator_status=live"});
+  EXPECT_EQ(queries.size(), sent);
 }
 
 TEST_F(ResourceFilterTest, SavedFilterAppliesItsOwnGroupAndItsChipGoesWithClearAll) {

@@ -10,6 +10,10 @@
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QPointer>
+#include <QTimeEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -88,6 +92,69 @@ TEST(FilterConditionEditing, OperationAndFieldSwitchesKeepOrDropTheValue) {
   EXPECT_FALSE(condition.value);
 }
 
+TEST(FilterConditionEditing, DateValueIsPickedAsADayThenATimeOfDay) {
+  EXPECT_EQ(filterDateTimeCaption(QStringLiteral("yesterday"), AppLocale::en), std::nullopt);
+  const auto caption = filterDateTimeCaption(QStringLiteral("2024-03-01T09:05:00.000"), AppLocale::en);
+  ASSERT_TRUE(caption);
+  EXPECT_TRUE(caption->startsWith(QStringLiteral("Mar 1, 2024 9:05"))) << caption->toStdString();
+  EXPECT_TRUE(caption->endsWith(QStringLiteral("AM"))) << caption->toStdString();
+
+  const FilterBuilderConfig config = orderFilterConfig();
+  auto condition = std::make_shared<FilterCondition>();
+  condition->field = QStringLiteral("createdAt");
+  condition->operation = QueryOperation::greaterThan;
+  condition->value = Json("not a date");
+  int changes = 0;
+  FilterConditionWidget editor(condition, config, [&] { ++changes; }, [] {});
+  auto* button = qobject_cast<QPushButton*>(editor.valueInput());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(), LocaleSettings::instance().currentTranslations().filterBuilder().value());
+
+  // Cancelling the day leaves the value; a day and a time replace it.
+  for (const bool confirm : {false, true}) {
+    button->click();
+    QPointer<QDialog> day = editor.findChild<QDialog*>(QStringLiteral("dayPicker"));
+    ASSERT_TRUE(day);
+    auto* calendar = day->findChild<QCalendarWidget*>();
+    EXPECT_EQ(calendar->minimumDate(), QDate(2000, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2100, 1, 1));
+    calendar->setSelectedDate(QDate(2024, 2, 29));
+    day->findChild<QPushButton*>(confirm ? QStringLiteral("pickerConfirm") : QStringLiteral("pickerCancel"))->click();
+    // It deletes itself as it closes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(day.isNull());
+    if (!confirm) {
+      EXPECT_EQ(editor.findChild<QDialog*>(QStringLiteral("timePicker")), nullptr);
+      EXPECT_EQ(condition->value, Json("not a date"));
+      continue;
+    }
+    auto* time = editor.findChild<QDialog*>(QStringLiteral("timePicker"));
+    ASSERT_NE(time, nullptr);
+    time->findChild<QTimeEdit*>()->setTime(QTime(14, 30, 45));
+    time->findChild<QPushButton*>(QStringLiteral("pickerConfirm"))->click();
+  }
+  EXPECT_EQ(condition->value, Json("2024-02-29T14:30:00.000"));
+  EXPECT_FALSE(condition->values);
+  EXPECT_EQ(changes, 1);
+}
+
+TEST(FilterConditionEditing, NarrowWindowsPutTheValueUnderTheMenus) {
+  const FilterBuilderConfig config = orderFilterConfig();
+  auto condition = std::make_shared<FilterCondition>();
+  condition->field = QStringLiteral("customerName");
+  condition->operation = QueryOperation::contains;
+  FilterConditionWidget editor(condition, config, [] {}, [] {});
+  editor.show();
+  for (const auto& [width, below] : {std::pair{499, true}, std::pair{500, false}, std::pair{320, true}}) {
+    editor.resize(UiScale::instance().px(width), editor.height());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.valueBelowRow(), below) << width;
+    const QWidget* value = editor.valueInput();
+    const QWidget* field = editor.findChild<QWidget*>(QStringLiteral("conditionField"));
+    EXPECT_EQ(value->geometry().top() > field->geometry().bottom(), below) << width;
+  }
+}
+
 TEST(FilterBuilderChecks, NameFirstThenConditionsAndTheGivenTreeStaysAsItWas) {
   FilterGroup given;
   auto condition = std::make_shared<FilterCondition>();
@@ -142,6 +209,27 @@ TEST_P(FilterBuilderDialogRenderTest, FreshSaveAsksForANameAndAFilledTreeSaves) 
   ASSERT_TRUE(dialog.result());
   EXPECT_EQ(Json(dialog.result()->query.toJson()).dumpString(),
             QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"customerName","operation":"contains","value":"Amine"}]}})"));
+}
+
+TEST_P(FilterBuilderDialogRenderTest, DateConditionRowsWideAndNarrow) {
+  const FilterBuilderConfig config = orderFilterConfig();
+  for (const int width : {720, 420}) {
+    auto condition = std::make_shared<FilterCondition>();
+    condition->field = QStringLiteral("createdAt");
+    condition->operation = QueryOperation::greaterThan;
+    condition->value = Json("2024-03-01T09:05:00.000");
+    FilterConditionWidget editor(condition, config, [] {}, [] {});
+    editor.setLayoutDirection(layoutDirection(GetParam()));
+    editor.resize(UiScale::instance().px(width), UiScale::instance().px(100));
+    editor.show();
+    ASSERT_TRUE(test_support::waitUntil([&] { return editor.valueBelowRow() == (width < 500); }));
+    QApplication::processEvents();
+    auto* button = qobject_cast<QPushButton*>(editor.valueInput());
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), filterDateTimeCaption(QStringLiteral("2024-03-01T09:05:00.000"), GetParam()));
+    test_support::keepScreenshot(editor.grab().toImage(),
+                                 shotName(width < 500 ? "filter_condition_narrow" : "filter_condition_wide"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, FilterBuilderDialogRenderTest, ::testing::Values(AppLocale::ar, AppLocale::en),

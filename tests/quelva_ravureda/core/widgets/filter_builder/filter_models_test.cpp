@@ -2,7 +2,7 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva_ravureda/src/orders/list/models/saved_filter.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_filters.h"
+#include "quelva_ravureda/src/core/resource/resource_filters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/product_landing_page_resource_controller.h"
+#include "quelva_ravureda/src/core/resource/product_landing_page_resource_controller.h"
 
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_controller_impl.h"
+#include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 
 namespace ravureda {
 

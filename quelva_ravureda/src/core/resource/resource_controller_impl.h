@@ -3,7 +3,7 @@
 // controller includes this.
 
 #include "quelva/core/model_repository.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_controller.h"
+#include "quelva_ravureda/src/core/resource/resource_controller.h"
 
 #include <exception>
 

@@ -1,8 +1,8 @@
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/product_landing_page_resource_controller.h"
+#include "quelva_ravureda/src/core/resource/product_landing_page_resource_controller.h"
 
 #include "quelva/core/http_client.h"
 #include "tests/support/async_helpers.h"
-#include "tests/quelva_ravureda/orders/list/views/product_landing_page/tmp/resource/landing_page_controller_fixture.h"
+#include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,26 @@ TEST_F(ResourceControllerTest, PagesAppendUntilTheTotalAndStopAfterIt) {
   ASSERT_TRUE(waitUntil([&] { return settled(); }));
   EXPECT_EQ(idsOf(*controller_), (QStringList{"lpg_001", "lpg_002", "lpg_003", "lpg_004"}));
   EXPECT_EQ(controller_->state().page, 2);
+  EXPECT_FALSE(controller_->state().hasMore());
+  controller_->loadMore();
+  EXPECT_FALSE(controller_->isBusy());
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size(), 2);
+}
+
+TEST_F(ResourceControllerTest, EmptyPageWhileTheTotalPromisesMoreEndsThePaging) {
+  controller_->setLimit(3);
+  controller_->load();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  ASSERT_TRUE(controller_->state().hasMore());
+  // Records deleted elsewhere between two pages: the server still counts them.
+  server().overrideRoute("GET", QStringLiteral("/v1/product_landing_pages"),
+                         fake_platform::Override::reply(
+                             200, QByteArray(R"({"data":[],"meta":{"total":4,"currentPage":2,"perPage":3}})"), 1));
+  controller_->loadMore();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_EQ(controller_->state().status, ResourceStatus::success);
+  EXPECT_EQ(idsOf(*controller_), (QStringList{"lpg_001", "lpg_002", "lpg_003"}));
+  EXPECT_EQ(controller_->state().total, 3);
   EXPECT_FALSE(controller_->state().hasMore());
   controller_->loadMore();
   EXPECT_FALSE(controller_->isBusy());

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_filters.h"
+#include "quelva_ravureda/src/core/resource/resource_filters.h"
 
 namespace ravureda {
 

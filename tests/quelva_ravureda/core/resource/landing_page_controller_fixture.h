@@ -2,7 +2,7 @@
 // A landing pages list controller of the sample store over the fake platform.
 
 #include "quelva/core/http_client.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/product_landing_page_resource_controller.h"
+#include "quelva_ravureda/src/core/resource/product_landing_page_resource_controller.h"
 #include "tests/support/fake_platform_fixture.h"
 
 #include <memory>

@@ -21,7 +21,7 @@
 
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/core/bloc.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_filters.h"
+#include "quelva_ravureda/src/core/resource/resource_filters.h"
 
 #include <QList>
 #include <QString>

@@ -2,7 +2,7 @@
 // The controller of the landing pages list, compiled once.
 
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
-#include "quelva_ravureda/src/orders/list/views/product_landing_page/tmp/resource/resource_controller.h"
+#include "quelva_ravureda/src/core/resource/resource_controller.h"
 
 namespace ravureda {
 
