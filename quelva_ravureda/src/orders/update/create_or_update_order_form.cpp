@@ -544,26 +544,17 @@ void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
     holder->addWidget(box);
     return holder;
   };
-  statuses->addLayout(labelled(texts.app().orders().fields().status().label(),
-                               statusChooser<quelva::OrderStatus>(QStringLiteral("orderStatus"), state_.orderStatus,
-                                                                  [this](quelva::OrderStatus s) {
-                                                                    state_.orderStatus = s;
-                                                                    changed();
-                                                                  })));
-  statuses->addLayout(labelled(texts.app().orders().fields().paymentStatus().label(),
-                               statusChooser<quelva::PaymentStatus>(QStringLiteral("paymentStatus"),
-                                                                    state_.paymentStatus,
-                                                                    [this](quelva::PaymentStatus s) {
-                                                                      state_.paymentStatus = s;
-                                                                      changed();
-                                                                    })));
-  statuses->addLayout(labelled(texts.app().orders().fields().deliveryStatus().label(),
-                               statusChooser<quelva::DeliveryStatus>(QStringLiteral("deliveryStatus"),
-                                                                     state_.deliveryStatus,
-                                                                     [this](quelva::DeliveryStatus s) {
-                                                                       state_.deliveryStatus = s;
-                                                                       changed();
-                                                                     })));
+  const auto addStatus = [&]<typename E>(const QString& label, const QString& name, E OrderFormState::*member) {
+    statuses->addLayout(labelled(label, statusChooser<E>(name, state_.*member, [this, member](E value) {
+                                   state_.*member = value;
+                                   changed();
+                                 })));
+  };
+  addStatus(texts.app().orders().fields().status().label(), QStringLiteral("orderStatus"), &OrderFormState::orderStatus);
+  addStatus(texts.app().orders().fields().paymentStatus().label(), QStringLiteral("paymentStatus"),
+            &OrderFormState::paymentStatus);
+  addStatus(texts.app().orders().fields().deliveryStatus().label(), QStringLiteral("deliveryStatus"),
+            &OrderFormState::deliveryStatus);
   controlSection_->body()->addWidget(statusesFlex);
   column->addWidget(controlSection_);
 
@@ -1129,13 +1120,12 @@ void CreateOrUpdateOrderForm::render() {
                       quelva::enumText(state_.deliveryStatus)};
   if (!state_.internalNote.trimmed().isEmpty()) control << texts.createOrUpdateOrderForm().control().summary().note();
   controlSection_->setSummary(control.join(dot), false);
-  for (const char* name : {"orderStatus", "paymentStatus", "deliveryStatus"}) {
+  const std::pair<const char*, int> statuses[] = {{"orderStatus", static_cast<int>(state_.orderStatus)},
+                                                  {"paymentStatus", static_cast<int>(state_.paymentStatus)},
+                                                  {"deliveryStatus", static_cast<int>(state_.deliveryStatus)}};
+  for (const auto& [name, current] : statuses) {
     auto* box = findChild<QComboBox*>(QString::fromLatin1(name));
     const QSignalBlocker block(box);
-    const int current = QString::fromLatin1(name) == QLatin1String("orderStatus") ? static_cast<int>(state_.orderStatus)
-                        : QString::fromLatin1(name) == QLatin1String("paymentStatus")
-                            ? static_cast<int>(state_.paymentStatus)
-                            : static_cast<int>(state_.deliveryStatus);
     box->setCurrentIndex(current);
   }
 }

@@ -228,6 +228,8 @@ TEST_F(OrderFormTest, CreateLandsOnThePlatformAndTheNextSaveUpdatesThatOrder) {
   EXPECT_FALSE(saves.last().second);
   EXPECT_EQ(server().record(QStringLiteral("orders"), saves.first().first)["customerName"], "Yacine B");
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
+  // The store's price table is read once for the form, not at every change.
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/shipping_prices/shp_atlas")).size(), 1);
 }
 
 TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderItsField) {
