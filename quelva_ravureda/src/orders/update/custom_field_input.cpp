@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
 
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"

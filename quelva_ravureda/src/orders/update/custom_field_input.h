@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+
 namespace ravureda {
 
 class FormKey;
@@ -47,7 +49,7 @@ class CustomFieldInput final : public QWidget {
   OnChanged onChanged_;
   std::optional<QString> error_;
   FormKey* key_;
-  class QLabel* message_ = nullptr;
+  QLabel* message_ = nullptr;
 };
 
 }  // namespace ravureda
