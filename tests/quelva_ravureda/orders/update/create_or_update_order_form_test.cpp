@@ -10,6 +10,8 @@
 #include "quelva_ravureda/src/orders/update/update_order_bloc.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -180,6 +182,28 @@ TEST_F(OrderFormTest, AnOlderCalculationReplyNeverReplacesANewerOne) {
   ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() >= 2 && !form->isRecalculating(); }, 10s));
   QCoreApplication::processEvents();
   EXPECT_EQ(form->state().order->shippingPrice, quelva::Number(0)) << "the store pickup reply, not the slower home one";
+}
+
+TEST_F(OrderFormTest, TheRecalculateButtonTellsWhyItCouldNotPrice) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  auto* button = form->findChild<QToolButton*>(QStringLiteral("recalculateButton"));
+  const auto shownText = [] {
+    SnackBarView* shown = SnackBarQueue::instance().current();
+    return shown ? shown->findChild<QLabel*>(QStringLiteral("snackBarText"))->text() : QString();
+  };
+  button->click();
+  ASSERT_TRUE(waitUntil([&] { return !shownText().isEmpty(); }));
+  EXPECT_EQ(shownText(), QStringLiteral("Exception: Please select the state first"));
+  EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
+  EXPECT_TRUE(button->isEnabled());
+
+  SnackBarQueue::instance().clear();
+  chooseWilaya(form, 16);
+  server().overrideRoute("POST", kCalculate, fake_platform::Override::reply(502, QByteArray("<html>Bad gateway</html>")));
+  button->click();
+  ASSERT_TRUE(waitUntil([&] { return !shownText().isEmpty(); }));
+  EXPECT_EQ(shownText(), QStringLiteral("Server connection error"));
 }
 
 TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
