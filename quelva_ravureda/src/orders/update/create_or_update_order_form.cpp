@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -68,16 +69,6 @@ std::optional<int> integerOf(const QString& text) {
   const int value = text.trimmed().toInt(&ok);
   if (!ok) return std::nullopt;
   return value;
-}
-
-bool isOrderFormEmail(const QString& text) {
-  static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
-  return email.match(text).hasMatch();
-}
-
-bool isOrderFormNumber(const QString& text) {
-  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-  return number.match(text).hasMatch();
 }
 
 template <typename Record>
@@ -392,7 +383,7 @@ void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
                             &OrderFormState::customerName));
   auto* phone = textField(QStringLiteral("customerPhone"), texts.app().orders().fields().customerPhone().label(),
                           &OrderFormState::customerPhone, [](const QString& text) -> std::optional<QString> {
-                            if (!isOrderFormNumber(text.trimmed()))
+                            if (text.trimmed().isEmpty() || !readsAsNumber(text))
                               return orderFormTexts().app().orders().form().validation().invalidPhoneNumber();
                             return std::nullopt;
                           });
@@ -401,7 +392,7 @@ void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
   auto* email = textField(QStringLiteral("customerEmail"),
                           texts.createOrUpdateOrderForm().customerEmail().customerEmail(),
                           &OrderFormState::customerEmail, [](const QString& text) -> std::optional<QString> {
-                            if (!text.isEmpty() && !isOrderFormEmail(text))
+                            if (!text.isEmpty() && !isWellFormedEmail(text))
                               return orderFormTexts().createOrUpdateOrderForm().customerEmail().invalidEmail();
                             return std::nullopt;
                           });

@@ -17,6 +17,12 @@ namespace ravureda {
 
 class FormKey;
 
+// The form validators' e-mail and number rules, shared by the order form's
+// own fields: a well-formed address (upper case read as lower), and a
+// decimal number with optional sign and exponent, blanks around allowed.
+[[nodiscard]] bool isWellFormedEmail(const QString& text);
+[[nodiscard]] bool readsAsNumber(const QString& text);
+
 // The first failing check of a text-kind value, or none: required, e-mail
 // form, phone number, the field's pattern.
 [[nodiscard]] std::optional<QString> customFieldTextProblem(const quelva::CustomField& field, const QString& text);
