@@ -199,6 +199,38 @@ class OrderFormElidedLabel final : public QLabel {
   QString full_;
 };
 
+// Fills one address menu: "Cancel Selection" and a divider first while a
+// value is chosen, then the entries (label, value); a chosen value the
+// entries lack stands as itself when `keepUnknown`.
+void fillAddressMenu(QComboBox* box, const QList<std::pair<QString, QString>>& entries, const QString& chosen,
+                     const QString& cancelText, bool keepUnknown) {
+  const QSignalBlocker block(box);
+  box->clear();
+  box->setEditable(false);
+  if (!chosen.isEmpty()) {
+    box->addItem(cancelText, QString());
+    box->insertSeparator(1);
+  }
+  int current = -1;
+  for (const auto& [label, value] : entries) {
+    if (value == chosen) current = box->count();
+    box->addItem(label, value);
+  }
+  if (current < 0 && keepUnknown && !chosen.isEmpty()) {
+    current = box->count();
+    box->addItem(chosen, chosen);
+  }
+  box->setCurrentIndex(current);
+}
+
+// A chooser whose list failed takes free entry instead.
+void makeFreeEntry(QComboBox* box, const QString& text) {
+  const QSignalBlocker block(box);
+  box->clear();
+  box->setEditable(true);
+  box->setEditText(text);
+}
+
 // Takes widgets out of a list now (their owner may be one of them, in the
 // middle of its own signal) and deletes them on a later turn.
 void clearOrderFormList(QVBoxLayout* list) {
@@ -674,24 +706,9 @@ void CreateOrUpdateOrderForm::renderShipping() {
       offered << c;
     }
   countryBox_->parentWidget()->setVisible(!storeCodes.isEmpty() && !offered.isEmpty());
-  {
-    const QSignalBlocker block(countryBox_);
-    countryBox_->clear();
-    if (!country.isEmpty()) {
-      countryBox_->addItem(cancelSelection, QString());
-      countryBox_->insertSeparator(1);
-    }
-    int current = -1;
-    for (const quelva::Country& c : offered) {
-      if (c.code.toUpper() == country) current = countryBox_->count();
-      countryBox_->addItem(arabicNameOf(c), c.code.toUpper());
-    }
-    if (current < 0 && !country.isEmpty()) {
-      current = countryBox_->count();
-      countryBox_->addItem(country, country);
-    }
-    countryBox_->setCurrentIndex(current);
-  }
+  QList<std::pair<QString, QString>> countryEntries;
+  for (const quelva::Country& c : offered) countryEntries.append({arabicNameOf(c), c.code.toUpper()});
+  fillAddressMenu(countryBox_, countryEntries, country, cancelSelection, true);
 
   const bool builtIn = usesBuiltInTable();
   wilayaBox_->parentWidget()->setVisible(builtIn);
@@ -723,49 +740,22 @@ void CreateOrUpdateOrderForm::renderShipping() {
     QMetaObject::invokeMethod(this, [this, country] {
       if (!states_ && !statesLoading_ && !statesFailed_) loadStates(country);
     }, Qt::QueuedConnection);
-  {
-    const QSignalBlocker block(stateBox_);
-    stateBox_->clear();
-    stateBox_->setEditable(statesFailed_);
-    if (statesFailed_) {
-      stateBox_->setEditText(state_.shippingState);
-    } else if (states_) {
-      if (!state_.shippingState.isEmpty()) {
-        stateBox_->addItem(cancelSelection, QString());
-        stateBox_->insertSeparator(1);
-      }
-      const bool narrowed = loadedShippingPrice_ && loadedShippingPrice_->prices.contains(country);
-      int current = -1;
-      for (const quelva::places::State& s : *states_) {
-        if (narrowed && !loadedShippingPrice_->prices.value(country).contains(s.code)) continue;
-        if (s.code == state_.shippingState) current = stateBox_->count();
-        stateBox_->addItem(arabicNameOf(s), s.code);
-      }
-      if (current < 0 && !state_.shippingState.isEmpty()) {
-        current = stateBox_->count();
-        stateBox_->addItem(state_.shippingState, state_.shippingState);
-      }
-      stateBox_->setCurrentIndex(current);
-    }
+  if (statesFailed_) {
+    makeFreeEntry(stateBox_, state_.shippingState);
+  } else if (states_) {
+    const bool narrowed = loadedShippingPrice_ && loadedShippingPrice_->prices.contains(country);
+    QList<std::pair<QString, QString>> entries;
+    for (const quelva::places::State& st : *states_)
+      if (!narrowed || loadedShippingPrice_->prices.value(country).contains(st.code))
+        entries.append({arabicNameOf(st), st.code});
+    fillAddressMenu(stateBox_, entries, state_.shippingState, cancelSelection, true);
   }
-  {
-    const QSignalBlocker block(cityBox_);
-    cityBox_->clear();
-    cityBox_->setEditable(citiesFailed_);
-    if (citiesFailed_) {
-      cityBox_->setEditText(state_.shippingCity);
-    } else if (cities_) {
-      if (!state_.shippingCity.isEmpty()) {
-        cityBox_->addItem(cancelSelection, QString());
-        cityBox_->insertSeparator(1);
-      }
-      int current = -1;
-      for (const quelva::places::City& c : *cities_) {
-        if (c.name == state_.shippingCity.trimmed()) current = cityBox_->count();
-        cityBox_->addItem(arabicNameOf(c), c.name);
-      }
-      cityBox_->setCurrentIndex(current);
-    }
+  if (citiesFailed_) {
+    makeFreeEntry(cityBox_, state_.shippingCity);
+  } else if (cities_) {
+    QList<std::pair<QString, QString>> entries;
+    for (const quelva::places::City& c : *cities_) entries.append({arabicNameOf(c), c.name});
+    fillAddressMenu(cityBox_, entries, state_.shippingCity.trimmed(), cancelSelection, false);
   }
 }
 

@@ -206,6 +206,32 @@ TEST_F(OrderFormTest, TheRecalculateButtonTellsWhyItCouldNotPrice) {
   EXPECT_EQ(shownText(), QStringLiteral("Server connection error"));
 }
 
+TEST_F(OrderFormTest, AnOrderAddressedByNameTakesThePlatformStateCodeAndItsCities) {
+  // The store lists countries and the order names its wilaya: the platform's
+  // records are offered, and the name becomes the state's code.
+  RawJson record = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
+  record["shippingState"] = "Bejaia";
+  server().putRecord(QStringLiteral("orders"), record);
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("GET", QStringLiteral("/v1/cities")).isEmpty(); }));
+  EXPECT_EQ(form->state().shippingState, QStringLiteral("06"));
+  const auto cities = server().requests("GET", QStringLiteral("/v1/cities"));
+  ASSERT_EQ(cities.size(), 1);
+  EXPECT_TRUE(cities.first().rawQuery.contains("stateCode=06"));
+  auto* cityBox = form->findChild<QComboBox*>(QStringLiteral("cityChooser"));
+  ASSERT_TRUE(waitUntil([&] { return cityBox->currentData().toString() == QLatin1String("Beni Djellil"); }));
+
+  // Choosing another state empties the city and asks for its cities.
+  auto* stateBox = form->findChild<QComboBox*>(QStringLiteral("stateChooser"));
+  const int algiers = stateBox->findData(QStringLiteral("16"));
+  ASSERT_GE(algiers, 0);
+  emit stateBox->activated(algiers);
+  EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
+  EXPECT_TRUE(form->state().shippingCity.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", QStringLiteral("/v1/cities")).size() == 2; }));
+}
+
 TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
