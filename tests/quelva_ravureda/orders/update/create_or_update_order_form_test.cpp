@@ -376,6 +376,8 @@ TEST_F(UpdateOrderPageTest, LoadsTheOrderEditsItAndThePlatformKeepsTheChange) {
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
   EXPECT_EQ(server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))["customerName"], "Nadia Edited");
+  EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().contains(QStringLiteral(".0")))
+      << "whole totals read as whole numbers";
   const auto listed = test_support::runTask(orders_->list(quelva::OrderListQuery{.storeId = QStringLiteral("sto_atlas01")}));
   const auto found = std::find_if(listed.data.cbegin(), listed.data.cend(),
                                   [](const quelva::Order& o) { return o.id == QLatin1String("ord_0120"); });
