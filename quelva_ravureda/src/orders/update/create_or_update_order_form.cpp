@@ -968,7 +968,10 @@ QCoro::Task<void> CreateOrUpdateOrderForm::loadShippingPriceTable(std::optional<
 }
 
 QCoro::Task<quelva::Product> CreateOrUpdateOrderForm::getProduct(QString id) {
-  if (const auto found = productCache_.find(id); found != productCache_.end()) co_return found->second;
+  if (const auto found = productCache_.find(id); found != productCache_.end()) {
+    quelva::Product cached = found->second;
+    co_return cached;
+  }
   QPointer<CreateOrUpdateOrderForm> self(this);
   quelva::Product product = co_await services_.products->find(id);
   if (self) productCache_[id] = product;
@@ -1294,7 +1297,6 @@ void CreateOrUpdateOrderForm::save() {
 
 QCoro::Task<void> CreateOrUpdateOrderForm::runSave() {
   QPointer<CreateOrUpdateOrderForm> self(this);
-  const Translations& texts = orderFormTexts();
   state_.saveError.reset();
   key_->setError(std::nullopt);
   setSaveStatus(FutureStatus::inProgress);
@@ -1311,7 +1313,7 @@ QCoro::Task<void> CreateOrUpdateOrderForm::runSave() {
       setSaveStatus(FutureStatus::success);
       render();
       emit saved(created, true);
-      SnackbarContextX::showSuccessSnackBar(this, texts.createOrUpdateOrderForm().success().orderCreated());
+      SnackbarContextX::showSuccessSnackBar(this, orderFormTexts().createOrUpdateOrderForm().success().orderCreated());
     } else {
       quelva::OrderUpdate update = state_.toUpdate();
       const QString id = state_.order->id;
@@ -1321,7 +1323,7 @@ QCoro::Task<void> CreateOrUpdateOrderForm::runSave() {
       setSaveStatus(FutureStatus::success);
       render();
       emit saved(updated, false);
-      SnackbarContextX::showSuccessSnackBar(this, texts.createOrUpdateOrderForm().success().orderUpdated());
+      SnackbarContextX::showSuccessSnackBar(this, orderFormTexts().createOrUpdateOrderForm().success().orderUpdated());
     }
   } catch (...) {
     if (!self) co_return;
@@ -1408,12 +1410,11 @@ QCoro::Task<void> CreateOrUpdateOrderForm::performRecalculation() {
 
 QCoro::Task<void> CreateOrUpdateOrderForm::recalculateOnDemand() {
   QPointer<CreateOrUpdateOrderForm> self(this);
-  const Translations& texts = orderFormTexts();
   recalculateButton_->setEnabled(false);
   QString failure;
   try {
     if (state_.shippingState.isEmpty())
-      throw std::runtime_error(texts.createOrUpdateOrderForm().shipping().selectStateFirst().toStdString());
+      throw std::runtime_error(orderFormTexts().createOrUpdateOrderForm().shipping().selectStateFirst().toStdString());
     const quint64 number = ++calculationsStarted_;
     quelva::OrderCalculation calculation = state_.calculation();
     const quelva::OrderPricing pricing = co_await services_.orders->calculate(std::move(calculation));
@@ -1422,6 +1423,8 @@ QCoro::Task<void> CreateOrUpdateOrderForm::recalculateOnDemand() {
       calculationTaken_ = number;
       state_.applyPricing(pricing);
     }
+    // The texts are read after the wait: the language may have changed.
+    const Translations& texts = orderFormTexts();
     const auto& pricingTexts = texts.createOrUpdateOrderForm().pricing();
     SnackbarContextX::showInfoSnackBar(
         this, pricingTexts.pricesUpdated() + u'\n' +
