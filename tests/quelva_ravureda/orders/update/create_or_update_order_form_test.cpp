@@ -361,6 +361,34 @@ TEST_F(OrderFormTest, RemovingOneOfTwoEqualLinesRemovesOnlyThatOne) {
   EXPECT_EQ(form->state().items.first().quantity, quelva::Number(2));
 }
 
+TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  form->addItem(line(QStringLiteral("prd_001"), 12500, 1));
+  QCoreApplication::processEvents();
+  form->findChild<QToolButton*>(QStringLiteral("itemEditChip"))->click();
+  QWidget* offers = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (offers = screen.window.findChild<QWidget*>(QStringLiteral("productOfferSelector"))); }));
+  auto chips = offers->findChildren<QPushButton*>(QStringLiteral("selectorChip"));
+  ASSERT_EQ(chips.size(), 2);
+  chips.last()->click();
+  QWidget* variant = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    variant = screen.window.findChild<QWidget*>(QStringLiteral("productVariantSelector"));
+    return variant && screen.window.findChild<QWidget*>(QStringLiteral("productOfferSelector")) != offers;
+  }));
+  variant->findChildren<QPushButton*>(QStringLiteral("selectorChip")).first()->click();
+  QCoreApplication::processEvents();
+  screen.window.findChild<QPushButton*>(QStringLiteral("itemEditorSave"))->click();
+  ASSERT_EQ(form->state().items.size(), 1);
+  const quelva::OrderItem& edited = form->state().items.first();
+  EXPECT_EQ(edited.offerCode, QStringLiteral("x2"));
+  EXPECT_EQ(edited.offerName, QStringLiteral("Deux pièces"));
+  EXPECT_EQ(edited.variantPath, QStringLiteral("Bordeaux"));
+  EXPECT_EQ(edited.price, quelva::Number(12500)) << "prices are the platform's to work out";
+  EXPECT_EQ(edited.quantity, quelva::Number(1));
+}
+
 class UpdateOrderPageTest : public OrderFormTest {};
 
 TEST_F(UpdateOrderPageTest, LoadsTheOrderEditsItAndThePlatformKeepsTheChange) {
