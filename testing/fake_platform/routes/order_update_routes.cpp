@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace fake_platform {
 
 namespace {
@@ -19,6 +21,12 @@ QString orderUpdateText(const Json& object, const char* key) {
   return object.is_object() && object.contains(key) && object[key].is_string()
              ? QString::fromStdString(object[key].get<std::string>())
              : QString();
+}
+
+// Whole amounts stay integers on the wire, as the platform writes them.
+Json orderAmount(double value) {
+  if (std::floor(value) == value && std::abs(value) < 9.0e15) return static_cast<std::int64_t>(value);
+  return value;
 }
 
 bool orderFieldFilled(const Json& value) {
@@ -80,9 +88,10 @@ FAKE_PLATFORM_ROUTES(order_updates) {
     for (const Json& item : order.value("items", Json::array()))
       if (item.is_object())
         subtotal += (item.value("price", 0.0) - item.value("discount", 0.0)) * item.value("quantity", 0.0);
-    order["subtotal"] = subtotal;
+    order["subtotal"] = orderAmount(subtotal);
     const double shipping = order.value("shippingPrice", Json()).is_number() ? order["shippingPrice"].get<double>() : 0.0;
-    order["calculatedTotal"] = subtotal + shipping - (order.value("discount", Json()).is_number() ? order["discount"].get<double>() : 0.0);
+    order["calculatedTotal"] =
+        orderAmount(subtotal + shipping - (order.value("discount", Json()).is_number() ? order["discount"].get<double>() : 0.0));
     order["total"] = order.value("manualTotal", Json()).is_number() ? order["manualTotal"] : order["calculatedTotal"];
     order["updatedAt"] = FakePlatform::nowText().toStdString();
     return Reply::json(p->putRecord(kOrderRecords, std::move(order)));

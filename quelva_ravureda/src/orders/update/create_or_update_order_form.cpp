@@ -30,6 +30,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QUrl>
@@ -68,16 +69,6 @@ std::optional<int> integerOf(const QString& text) {
   const int value = text.trimmed().toInt(&ok);
   if (!ok) return std::nullopt;
   return value;
-}
-
-bool isOrderFormEmail(const QString& text) {
-  static const QRegularExpression email(QStringLiteral("^[^@\\s]+@[^@\\s.]+(\\.[^@\\s.]+)+$"));
-  return email.match(text).hasMatch();
-}
-
-bool isOrderFormNumber(const QString& text) {
-  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)$"));
-  return number.match(text).hasMatch();
 }
 
 template <typename Record>
@@ -207,6 +198,38 @@ class OrderFormElidedLabel final : public QLabel {
   void elide() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), 1))); }
   QString full_;
 };
+
+// Fills one address menu: "Cancel Selection" and a divider first while a
+// value is chosen, then the entries (label, value); a chosen value the
+// entries lack stands as itself when `keepUnknown`.
+void fillAddressMenu(QComboBox* box, const QList<std::pair<QString, QString>>& entries, const QString& chosen,
+                     const QString& cancelText, bool keepUnknown) {
+  const QSignalBlocker block(box);
+  box->clear();
+  box->setEditable(false);
+  if (!chosen.isEmpty()) {
+    box->addItem(cancelText, QString());
+    box->insertSeparator(1);
+  }
+  int current = -1;
+  for (const auto& [label, value] : entries) {
+    if (value == chosen) current = box->count();
+    box->addItem(label, value);
+  }
+  if (current < 0 && keepUnknown && !chosen.isEmpty()) {
+    current = box->count();
+    box->addItem(chosen, chosen);
+  }
+  box->setCurrentIndex(current);
+}
+
+// A chooser whose list failed takes free entry instead.
+void makeFreeEntry(QComboBox* box, const QString& text) {
+  const QSignalBlocker block(box);
+  box->clear();
+  box->setEditable(true);
+  box->setEditText(text);
+}
 
 // Takes widgets out of a list now (their owner may be one of them, in the
 // middle of its own signal) and deletes them on a later turn.
@@ -392,7 +415,7 @@ void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
                             &OrderFormState::customerName));
   auto* phone = textField(QStringLiteral("customerPhone"), texts.app().orders().fields().customerPhone().label(),
                           &OrderFormState::customerPhone, [](const QString& text) -> std::optional<QString> {
-                            if (!isOrderFormNumber(text.trimmed()))
+                            if (text.trimmed().isEmpty() || !readsAsNumber(text))
                               return orderFormTexts().app().orders().form().validation().invalidPhoneNumber();
                             return std::nullopt;
                           });
@@ -401,7 +424,7 @@ void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
   auto* email = textField(QStringLiteral("customerEmail"),
                           texts.createOrUpdateOrderForm().customerEmail().customerEmail(),
                           &OrderFormState::customerEmail, [](const QString& text) -> std::optional<QString> {
-                            if (!text.isEmpty() && !isOrderFormEmail(text))
+                            if (!text.isEmpty() && !isWellFormedEmail(text))
                               return orderFormTexts().createOrUpdateOrderForm().customerEmail().invalidEmail();
                             return std::nullopt;
                           });
@@ -544,26 +567,17 @@ void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
     holder->addWidget(box);
     return holder;
   };
-  statuses->addLayout(labelled(texts.app().orders().fields().status().label(),
-                               statusChooser<quelva::OrderStatus>(QStringLiteral("orderStatus"), state_.orderStatus,
-                                                                  [this](quelva::OrderStatus s) {
-                                                                    state_.orderStatus = s;
-                                                                    changed();
-                                                                  })));
-  statuses->addLayout(labelled(texts.app().orders().fields().paymentStatus().label(),
-                               statusChooser<quelva::PaymentStatus>(QStringLiteral("paymentStatus"),
-                                                                    state_.paymentStatus,
-                                                                    [this](quelva::PaymentStatus s) {
-                                                                      state_.paymentStatus = s;
-                                                                      changed();
-                                                                    })));
-  statuses->addLayout(labelled(texts.app().orders().fields().deliveryStatus().label(),
-                               statusChooser<quelva::DeliveryStatus>(QStringLiteral("deliveryStatus"),
-                                                                     state_.deliveryStatus,
-                                                                     [this](quelva::DeliveryStatus s) {
-                                                                       state_.deliveryStatus = s;
-                                                                       changed();
-                                                                     })));
+  const auto addStatus = [&]<typename E>(const QString& label, const QString& name, E OrderFormState::*member) {
+    statuses->addLayout(labelled(label, statusChooser<E>(name, state_.*member, [this, member](E value) {
+                                   state_.*member = value;
+                                   changed();
+                                 })));
+  };
+  addStatus(texts.app().orders().fields().status().label(), QStringLiteral("orderStatus"), &OrderFormState::orderStatus);
+  addStatus(texts.app().orders().fields().paymentStatus().label(), QStringLiteral("paymentStatus"),
+            &OrderFormState::paymentStatus);
+  addStatus(texts.app().orders().fields().deliveryStatus().label(), QStringLiteral("deliveryStatus"),
+            &OrderFormState::deliveryStatus);
   controlSection_->body()->addWidget(statusesFlex);
   column->addWidget(controlSection_);
 
@@ -692,24 +706,9 @@ void CreateOrUpdateOrderForm::renderShipping() {
       offered << c;
     }
   countryBox_->parentWidget()->setVisible(!storeCodes.isEmpty() && !offered.isEmpty());
-  {
-    const QSignalBlocker block(countryBox_);
-    countryBox_->clear();
-    if (!country.isEmpty()) {
-      countryBox_->addItem(cancelSelection, QString());
-      countryBox_->insertSeparator(1);
-    }
-    int current = -1;
-    for (const quelva::Country& c : offered) {
-      if (c.code.toUpper() == country) current = countryBox_->count();
-      countryBox_->addItem(arabicNameOf(c), c.code.toUpper());
-    }
-    if (current < 0 && !country.isEmpty()) {
-      current = countryBox_->count();
-      countryBox_->addItem(country, country);
-    }
-    countryBox_->setCurrentIndex(current);
-  }
+  QList<std::pair<QString, QString>> countryEntries;
+  for (const quelva::Country& c : offered) countryEntries.append({arabicNameOf(c), c.code.toUpper()});
+  fillAddressMenu(countryBox_, countryEntries, country, cancelSelection, true);
 
   const bool builtIn = usesBuiltInTable();
   wilayaBox_->parentWidget()->setVisible(builtIn);
@@ -741,49 +740,22 @@ void CreateOrUpdateOrderForm::renderShipping() {
     QMetaObject::invokeMethod(this, [this, country] {
       if (!states_ && !statesLoading_ && !statesFailed_) loadStates(country);
     }, Qt::QueuedConnection);
-  {
-    const QSignalBlocker block(stateBox_);
-    stateBox_->clear();
-    stateBox_->setEditable(statesFailed_);
-    if (statesFailed_) {
-      stateBox_->setEditText(state_.shippingState);
-    } else if (states_) {
-      if (!state_.shippingState.isEmpty()) {
-        stateBox_->addItem(cancelSelection, QString());
-        stateBox_->insertSeparator(1);
-      }
-      const bool narrowed = loadedShippingPrice_ && loadedShippingPrice_->prices.contains(country);
-      int current = -1;
-      for (const quelva::places::State& s : *states_) {
-        if (narrowed && !loadedShippingPrice_->prices.value(country).contains(s.code)) continue;
-        if (s.code == state_.shippingState) current = stateBox_->count();
-        stateBox_->addItem(arabicNameOf(s), s.code);
-      }
-      if (current < 0 && !state_.shippingState.isEmpty()) {
-        current = stateBox_->count();
-        stateBox_->addItem(state_.shippingState, state_.shippingState);
-      }
-      stateBox_->setCurrentIndex(current);
-    }
+  if (statesFailed_) {
+    makeFreeEntry(stateBox_, state_.shippingState);
+  } else if (states_) {
+    const bool narrowed = loadedShippingPrice_ && loadedShippingPrice_->prices.contains(country);
+    QList<std::pair<QString, QString>> entries;
+    for (const quelva::places::State& st : *states_)
+      if (!narrowed || loadedShippingPrice_->prices.value(country).contains(st.code))
+        entries.append({arabicNameOf(st), st.code});
+    fillAddressMenu(stateBox_, entries, state_.shippingState, cancelSelection, true);
   }
-  {
-    const QSignalBlocker block(cityBox_);
-    cityBox_->clear();
-    cityBox_->setEditable(citiesFailed_);
-    if (citiesFailed_) {
-      cityBox_->setEditText(state_.shippingCity);
-    } else if (cities_) {
-      if (!state_.shippingCity.isEmpty()) {
-        cityBox_->addItem(cancelSelection, QString());
-        cityBox_->insertSeparator(1);
-      }
-      int current = -1;
-      for (const quelva::places::City& c : *cities_) {
-        if (c.name == state_.shippingCity.trimmed()) current = cityBox_->count();
-        cityBox_->addItem(arabicNameOf(c), c.name);
-      }
-      cityBox_->setCurrentIndex(current);
-    }
+  if (citiesFailed_) {
+    makeFreeEntry(cityBox_, state_.shippingCity);
+  } else if (cities_) {
+    QList<std::pair<QString, QString>> entries;
+    for (const quelva::places::City& c : *cities_) entries.append({arabicNameOf(c), c.name});
+    fillAddressMenu(cityBox_, entries, state_.shippingCity.trimmed(), cancelSelection, false);
   }
 }
 
@@ -996,7 +968,10 @@ QCoro::Task<void> CreateOrUpdateOrderForm::loadShippingPriceTable(std::optional<
 }
 
 QCoro::Task<quelva::Product> CreateOrUpdateOrderForm::getProduct(QString id) {
-  if (const auto found = productCache_.find(id); found != productCache_.end()) co_return found->second;
+  if (const auto found = productCache_.find(id); found != productCache_.end()) {
+    quelva::Product cached = found->second;
+    co_return cached;
+  }
   QPointer<CreateOrUpdateOrderForm> self(this);
   quelva::Product product = co_await services_.products->find(id);
   if (self) productCache_[id] = product;
@@ -1129,13 +1104,12 @@ void CreateOrUpdateOrderForm::render() {
                       quelva::enumText(state_.deliveryStatus)};
   if (!state_.internalNote.trimmed().isEmpty()) control << texts.createOrUpdateOrderForm().control().summary().note();
   controlSection_->setSummary(control.join(dot), false);
-  for (const char* name : {"orderStatus", "paymentStatus", "deliveryStatus"}) {
+  const std::pair<const char*, int> statuses[] = {{"orderStatus", static_cast<int>(state_.orderStatus)},
+                                                  {"paymentStatus", static_cast<int>(state_.paymentStatus)},
+                                                  {"deliveryStatus", static_cast<int>(state_.deliveryStatus)}};
+  for (const auto& [name, current] : statuses) {
     auto* box = findChild<QComboBox*>(QString::fromLatin1(name));
     const QSignalBlocker block(box);
-    const int current = QString::fromLatin1(name) == QLatin1String("orderStatus") ? static_cast<int>(state_.orderStatus)
-                        : QString::fromLatin1(name) == QLatin1String("paymentStatus")
-                            ? static_cast<int>(state_.paymentStatus)
-                            : static_cast<int>(state_.deliveryStatus);
     box->setCurrentIndex(current);
   }
 }
@@ -1323,7 +1297,6 @@ void CreateOrUpdateOrderForm::save() {
 
 QCoro::Task<void> CreateOrUpdateOrderForm::runSave() {
   QPointer<CreateOrUpdateOrderForm> self(this);
-  const Translations& texts = orderFormTexts();
   state_.saveError.reset();
   key_->setError(std::nullopt);
   setSaveStatus(FutureStatus::inProgress);
@@ -1340,7 +1313,7 @@ QCoro::Task<void> CreateOrUpdateOrderForm::runSave() {
       setSaveStatus(FutureStatus::success);
       render();
       emit saved(created, true);
-      SnackbarContextX::showSuccessSnackBar(this, texts.createOrUpdateOrderForm().success().orderCreated());
+      SnackbarContextX::showSuccessSnackBar(this, orderFormTexts().createOrUpdateOrderForm().success().orderCreated());
     } else {
       quelva::OrderUpdate update = state_.toUpdate();
       const QString id = state_.order->id;
@@ -1350,7 +1323,7 @@ QCoro::Task<void> CreateOrUpdateOrderForm::runSave() {
       setSaveStatus(FutureStatus::success);
       render();
       emit saved(updated, false);
-      SnackbarContextX::showSuccessSnackBar(this, texts.createOrUpdateOrderForm().success().orderUpdated());
+      SnackbarContextX::showSuccessSnackBar(this, orderFormTexts().createOrUpdateOrderForm().success().orderUpdated());
     }
   } catch (...) {
     if (!self) co_return;
@@ -1437,12 +1410,11 @@ QCoro::Task<void> CreateOrUpdateOrderForm::performRecalculation() {
 
 QCoro::Task<void> CreateOrUpdateOrderForm::recalculateOnDemand() {
   QPointer<CreateOrUpdateOrderForm> self(this);
-  const Translations& texts = orderFormTexts();
   recalculateButton_->setEnabled(false);
   QString failure;
   try {
     if (state_.shippingState.isEmpty())
-      throw std::runtime_error(texts.createOrUpdateOrderForm().shipping().selectStateFirst().toStdString());
+      throw std::runtime_error(orderFormTexts().createOrUpdateOrderForm().shipping().selectStateFirst().toStdString());
     const quint64 number = ++calculationsStarted_;
     quelva::OrderCalculation calculation = state_.calculation();
     const quelva::OrderPricing pricing = co_await services_.orders->calculate(std::move(calculation));
@@ -1451,6 +1423,8 @@ QCoro::Task<void> CreateOrUpdateOrderForm::recalculateOnDemand() {
       calculationTaken_ = number;
       state_.applyPricing(pricing);
     }
+    // The texts are read after the wait: the language may have changed.
+    const Translations& texts = orderFormTexts();
     const auto& pricingTexts = texts.createOrUpdateOrderForm().pricing();
     SnackbarContextX::showInfoSnackBar(
         this, pricingTexts.pricesUpdated() + u'\n' +

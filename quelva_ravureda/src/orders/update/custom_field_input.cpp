@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
 
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -25,20 +26,6 @@ using quelva::Json;
 namespace {
 
 const QString kIsoLocal = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
-
-bool isEmailText(const QString& text) {
-  static const QRegularExpression email(
-      QStringLiteral("^(([^<>()\\[\\]\\\\.,;:\\s@\"]+(\\.[^<>()\\[\\]\\\\.,;:\\s@\"]+)*)|(\".+\"))@"
-                     "((\\[[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}])|"
-                     "(([a-zA-Z0-9][a-zA-Z0-9\\-._~]*[a-zA-Z0-9]|[a-zA-Z0-9])\\.)+"
-                     "([a-zA-Z]([a-zA-Z0-9\\-]*[a-zA-Z])?))$"));
-  return email.match(text.toLower()).hasMatch();
-}
-
-bool isNumberText(const QString& text) {
-  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-  return number.match(text.trimmed()).hasMatch();
-}
 
 std::optional<QDateTime> storedDateTime(const Json& value) {
   if (!value.isString()) return std::nullopt;
@@ -112,11 +99,25 @@ void openCustomFieldPicker(QWidget* context, CustomFieldType kind, const Json& v
 
 }  // namespace
 
+bool isWellFormedEmail(const QString& text) {
+  static const QRegularExpression email(
+      QStringLiteral("^(([^<>()\\[\\]\\\\.,;:\\s@\"]+(\\.[^<>()\\[\\]\\\\.,;:\\s@\"]+)*)|(\".+\"))@"
+                     "((\\[[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}])|"
+                     "(([a-zA-Z0-9][a-zA-Z0-9\\-._~]*[a-zA-Z0-9]|[a-zA-Z0-9])\\.)+"
+                     "([a-zA-Z]([a-zA-Z0-9\\-]*[a-zA-Z])?))$"));
+  return email.match(text.toLower()).hasMatch();
+}
+
+bool readsAsNumber(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+  return number.match(text.trimmed()).hasMatch();
+}
+
 std::optional<QString> customFieldTextProblem(const quelva::CustomField& field, const QString& text) {
   if (field.required && text.trimmed().isEmpty()) return QStringLiteral("هذا الحقل مطلوب");
   if (text.trimmed().isEmpty()) return std::nullopt;
-  if (field.type == CustomFieldType::email && !isEmailText(text)) return QStringLiteral("البريد الإلكتروني غير صحيح");
-  if (field.type == CustomFieldType::phone && !isNumberText(text)) return QStringLiteral("رقم الهاتف غير صحيح");
+  if (field.type == CustomFieldType::email && !isWellFormedEmail(text)) return QStringLiteral("البريد الإلكتروني غير صحيح");
+  if (field.type == CustomFieldType::phone && !readsAsNumber(text)) return QStringLiteral("رقم الهاتف غير صحيح");
   if (field.type == CustomFieldType::text && field.regexPattern && !field.regexPattern->isEmpty()) {
     const QRegularExpression pattern(*field.regexPattern);
     // A pattern the engine cannot read checks nothing rather than refusing every value.

@@ -11,9 +11,17 @@
 #include <functional>
 #include <optional>
 
+class QLabel;
+
 namespace ravureda {
 
 class FormKey;
+
+// The form validators' e-mail and number rules, shared by the order form's
+// own fields: a well-formed address (upper case read as lower), and a
+// decimal number with optional sign and exponent, blanks around allowed.
+[[nodiscard]] bool isWellFormedEmail(const QString& text);
+[[nodiscard]] bool readsAsNumber(const QString& text);
 
 // The first failing check of a text-kind value, or none: required, e-mail
 // form, phone number, the field's pattern.
@@ -47,7 +55,7 @@ class CustomFieldInput final : public QWidget {
   OnChanged onChanged_;
   std::optional<QString> error_;
   FormKey* key_;
-  class QLabel* message_ = nullptr;
+  QLabel* message_ = nullptr;
 };
 
 }  // namespace ravureda

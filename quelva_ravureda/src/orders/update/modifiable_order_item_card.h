@@ -4,16 +4,13 @@
 // line handed to the owner, who replaces the line in its list.
 
 #include "quelva/orders/order.h"
+#include "quelva/products/product.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
-
-namespace quelva {
-struct Product;
-}
 
 namespace ravureda {
 

@@ -112,55 +112,49 @@ double OrderFormState::itemsTotal() const {
   return sum;
 }
 
+namespace {
+
+// The members the create and the update payloads share, with the same rules.
+template <typename Payload>
+void fillOrderPayload(const OrderFormState& state, Payload& payload) {
+  payload.customerName = state.customerName;
+  payload.customerPhone = state.customerPhone;
+  payload.customerNote = state.customerNote;
+  payload.customerEmail = textOrNone(state.customerEmail);
+  payload.shippingAddress = state.shippingAddress;
+  payload.shippingCity = state.shippingCity;
+  payload.shippingState = state.shippingState;
+  payload.shippingNote = state.shippingNote;
+  payload.shippingCountry = textOrNone(state.shippingCountry);
+  payload.shippingType = state.shippingType;
+  payload.items = state.items;
+  payload.manualTotal = state.manualTotalNumber();
+  if (state.customFields.size() > 0) payload.customFields = state.customFields;
+  payload.storeId = state.storeId;
+  payload.status = state.orderStatus;
+  payload.paymentStatus = state.paymentStatus;
+  payload.deliveryStatus = state.deliveryStatus;
+}
+
+}  // namespace
+
 quelva::OrderCreate OrderFormState::toCreate(const QString& id) const {
   quelva::OrderCreate create;
   create.id = id;
-  create.customerName = customerName;
-  create.customerPhone = customerPhone;
-  create.customerNote = customerNote;
-  create.customerEmail = textOrNone(customerEmail);
-  create.shippingAddress = shippingAddress;
-  create.shippingCity = shippingCity;
-  create.shippingState = shippingState;
-  create.shippingNote = shippingNote;
-  create.shippingCountry = textOrNone(shippingCountry);
-  create.shippingType = shippingType;
-  create.items = items;
-  create.manualTotal = manualTotalNumber();
-  if (customFields.size() > 0) create.customFields = customFields;
+  fillOrderPayload(*this, create);
   // The note travels in the metadata only.
   if (!internalNote.isEmpty()) create.metadata.set(QStringLiteral("note"), internalNote);
-  create.storeId = storeId;
-  create.status = orderStatus;
-  create.paymentStatus = paymentStatus;
-  create.deliveryStatus = deliveryStatus;
   return create;
 }
 
 quelva::OrderUpdate OrderFormState::toUpdate() const {
   quelva::OrderUpdate update;
-  update.customerName = customerName;
-  update.customerPhone = customerPhone;
-  update.customerNote = customerNote;
-  update.customerEmail = textOrNone(customerEmail);
-  update.shippingAddress = shippingAddress;
-  update.shippingCity = shippingCity;
-  update.shippingState = shippingState;
-  update.shippingNote = shippingNote;
-  update.shippingCountry = textOrNone(shippingCountry);
-  update.shippingType = shippingType;
-  update.items = items;
-  update.manualTotal = manualTotalNumber();
-  if (customFields.size() > 0) update.customFields = customFields;
+  fillOrderPayload(*this, update);
   if (!internalNote.isEmpty()) {
     JsonObject metadata = order ? order->metadata : JsonObject();
     metadata.set(QStringLiteral("note"), internalNote);
     update.metadata = metadata;
   }
-  update.storeId = storeId;
-  update.status = orderStatus;
-  update.paymentStatus = paymentStatus;
-  update.deliveryStatus = deliveryStatus;
   // Only a truly empty text clears the stored amount; blanks or letters
   // leave it as it is.
   if (manualTotal.isEmpty()) update.setToNull = {QStringLiteral("manualTotal")};

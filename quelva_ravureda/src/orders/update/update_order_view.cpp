@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva/products/product_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
@@ -9,6 +10,7 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/record_pickers.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QHBoxLayout>
@@ -22,6 +24,19 @@ namespace ravureda {
 namespace {
 
 const Translations& updateOrderTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// The product chooser's view of the stores: the form's one store, which it
+// never changes.
+class OrderFormPickerStores final : public PickerStores {
+ public:
+  explicit OrderFormPickerStores(quelva::Store store) : store_(std::move(store)) {}
+  [[nodiscard]] QList<quelva::Store> stores() const override { return {store_}; }
+  [[nodiscard]] std::optional<quelva::Store> currentStore() const override { return store_; }
+  void setCurrentStore(const quelva::Store&) override {}
+
+ private:
+  quelva::Store store_;
+};
 
 }  // namespace
 
@@ -152,6 +167,11 @@ OrderFormServices orderFormServicesOf(quelva::Quelva& qv, quelva::Store store, s
   services.countries = &qv.countries();
   services.states = &qv.states();
   services.cities = &qv.cities();
+  auto stores = std::make_shared<OrderFormPickerStores>(store);
+  quelva::ProductRepository* products = &qv.products();
+  services.pickProduct = [stores, products, storeId = store.id](QWidget* context) {
+    return showProductPicker(context, RecordPickerServices{stores.get(), products, nullptr}, storeId);
+  };
   services.store = std::move(store);
   services.signedInUserId = std::move(signedInUserId);
   return services;

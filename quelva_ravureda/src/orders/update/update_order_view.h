@@ -61,8 +61,8 @@ class UpdateOrderPage final : public QWidget {
   UpdateOrderView* view_;
 };
 
-// The form's services over the platform client, for `store`; no product
-// chooser (the host adds its own).
+// The form's services over the platform client, for `store`; lines are added
+// through the product chooser of the record pickers.
 [[nodiscard]] OrderFormServices orderFormServicesOf(quelva::Quelva& qv, quelva::Store store,
                                                     std::optional<QString> signedInUserId);
 

@@ -10,6 +10,8 @@
 #include "quelva_ravureda/src/orders/update/update_order_bloc.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -182,6 +184,54 @@ TEST_F(OrderFormTest, AnOlderCalculationReplyNeverReplacesANewerOne) {
   EXPECT_EQ(form->state().order->shippingPrice, quelva::Number(0)) << "the store pickup reply, not the slower home one";
 }
 
+TEST_F(OrderFormTest, TheRecalculateButtonTellsWhyItCouldNotPrice) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  auto* button = form->findChild<QToolButton*>(QStringLiteral("recalculateButton"));
+  const auto shownText = [] {
+    SnackBarView* shown = SnackBarQueue::instance().current();
+    return shown ? shown->findChild<QLabel*>(QStringLiteral("snackBarText"))->text() : QString();
+  };
+  button->click();
+  ASSERT_TRUE(waitUntil([&] { return !shownText().isEmpty(); }));
+  EXPECT_EQ(shownText(), QStringLiteral("Exception: Please select the state first"));
+  EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
+  EXPECT_TRUE(button->isEnabled());
+
+  SnackBarQueue::instance().clear();
+  chooseWilaya(form, 16);
+  server().overrideRoute("POST", kCalculate, fake_platform::Override::reply(502, QByteArray("<html>Bad gateway</html>")));
+  button->click();
+  ASSERT_TRUE(waitUntil([&] { return !shownText().isEmpty(); }));
+  EXPECT_EQ(shownText(), QStringLiteral("Server connection error"));
+}
+
+TEST_F(OrderFormTest, AnOrderAddressedByNameTakesThePlatformStateCodeAndItsCities) {
+  // The store lists countries and the order names its wilaya: the platform's
+  // records are offered, and the name becomes the state's code.
+  RawJson record = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
+  record["shippingState"] = "Bejaia";
+  server().putRecord(QStringLiteral("orders"), record);
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("GET", QStringLiteral("/v1/cities")).isEmpty(); }));
+  EXPECT_EQ(form->state().shippingState, QStringLiteral("06"));
+  const auto cities = server().requests("GET", QStringLiteral("/v1/cities"));
+  ASSERT_EQ(cities.size(), 1);
+  EXPECT_TRUE(cities.first().rawQuery.contains("stateCode=06"));
+  auto* cityBox = form->findChild<QComboBox*>(QStringLiteral("cityChooser"));
+  ASSERT_TRUE(waitUntil([&] { return cityBox->currentData().toString() == QLatin1String("Beni Djellil"); }));
+
+  // Choosing another state empties the city and asks for its cities.
+  auto* stateBox = form->findChild<QComboBox*>(QStringLiteral("stateChooser"));
+  const int algiers = stateBox->findData(QStringLiteral("16"));
+  ASSERT_GE(algiers, 0);
+  emit stateBox->activated(algiers);
+  EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
+  EXPECT_TRUE(form->state().shippingCity.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", QStringLiteral("/v1/cities")).size() == 2; }));
+}
+
 TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
@@ -228,6 +278,8 @@ TEST_F(OrderFormTest, CreateLandsOnThePlatformAndTheNextSaveUpdatesThatOrder) {
   EXPECT_FALSE(saves.last().second);
   EXPECT_EQ(server().record(QStringLiteral("orders"), saves.first().first)["customerName"], "Yacine B");
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("orderFormTitle"))->text(), QStringLiteral("Create New Order"));
+  // The store's price table is read once for the form, not at every change.
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/shipping_prices/shp_atlas")).size(), 1);
 }
 
 TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderItsField) {
@@ -309,6 +361,34 @@ TEST_F(OrderFormTest, RemovingOneOfTwoEqualLinesRemovesOnlyThatOne) {
   EXPECT_EQ(form->state().items.first().quantity, quelva::Number(2));
 }
 
+TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  form->addItem(line(QStringLiteral("prd_001"), 12500, 1));
+  QCoreApplication::processEvents();
+  form->findChild<QToolButton*>(QStringLiteral("itemEditChip"))->click();
+  QWidget* offers = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (offers = screen.window.findChild<QWidget*>(QStringLiteral("productOfferSelector"))); }));
+  auto chips = offers->findChildren<QPushButton*>(QStringLiteral("selectorChip"));
+  ASSERT_EQ(chips.size(), 2);
+  chips.last()->click();
+  QWidget* variant = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    variant = screen.window.findChild<QWidget*>(QStringLiteral("productVariantSelector"));
+    return variant && screen.window.findChild<QWidget*>(QStringLiteral("productOfferSelector")) != offers;
+  }));
+  variant->findChildren<QPushButton*>(QStringLiteral("selectorChip")).first()->click();
+  QCoreApplication::processEvents();
+  screen.window.findChild<QPushButton*>(QStringLiteral("itemEditorSave"))->click();
+  ASSERT_EQ(form->state().items.size(), 1);
+  const quelva::OrderItem& edited = form->state().items.first();
+  EXPECT_EQ(edited.offerCode, QStringLiteral("x2"));
+  EXPECT_EQ(edited.offerName, QStringLiteral("Deux pièces"));
+  EXPECT_EQ(edited.variantPath, QStringLiteral("Bordeaux"));
+  EXPECT_EQ(edited.price, quelva::Number(12500)) << "prices are the platform's to work out";
+  EXPECT_EQ(edited.quantity, quelva::Number(1));
+}
+
 class UpdateOrderPageTest : public OrderFormTest {};
 
 TEST_F(UpdateOrderPageTest, LoadsTheOrderEditsItAndThePlatformKeepsTheChange) {
@@ -324,6 +404,8 @@ TEST_F(UpdateOrderPageTest, LoadsTheOrderEditsItAndThePlatformKeepsTheChange) {
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
   EXPECT_EQ(server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))["customerName"], "Nadia Edited");
+  EXPECT_FALSE(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().contains(QStringLiteral(".0")))
+      << "whole totals read as whole numbers";
   const auto listed = test_support::runTask(orders_->list(quelva::OrderListQuery{.storeId = QStringLiteral("sto_atlas01")}));
   const auto found = std::find_if(listed.data.cbegin(), listed.data.cend(),
                                   [](const quelva::Order& o) { return o.id == QLatin1String("ord_0120"); });
