@@ -4,6 +4,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
+#include "quelva/core/quelva_log.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
@@ -99,10 +100,42 @@ QCoro::Task<HttpResponse> postJsonWithTimeout(HttpClient& client, QString path, 
   co_return reply;
 }
 
+QMap<QString, QStringList> refusalFieldErrors(const Json& body) {
+  QMap<QString, QStringList> fields;
+  const Json errors = body.value(QStringLiteral("errors"));
+  if (!errors.isObject()) return fields;
+  auto text = [](const Json& value) { return value.isString() ? value.toString() : value.dumpString(); };
+  for (const QString& key : errors.keys()) {
+    const Json value = errors.value(key);
+    QStringList messages;
+    if (value.isArray())
+      for (const auto& element : value.raw()) messages << text(Json(element));
+    else
+      messages << text(value);
+    fields.insert(key, messages);
+  }
+  return fields;
+}
+
 Json jsonTextList(const QStringList& texts) {
   Json list = Json::array();
   for (const QString& text : texts) list.append(text);
   return list;
+}
+
+QCoro::Task<void> deleteParcelAtCarrier(QString path, Json body) {
+  HttpRequest request;
+  request.method = "DELETE";
+  request.path = path;
+  if (!body.isNull()) request.body = std::move(body);
+  bool gone = false;
+  try {
+    co_await qv().client().send(std::move(request));
+  } catch (const HttpError& error) {
+    if (error.statusCode() != 404) throw;
+    gone = true;
+  }
+  if (gone) qCInfo(lcQuelva).noquote() << QStringLiteral("Parcel already gone at the carrier: ") + path;
 }
 
 void checkBatchLengths(qsizetype orders, qsizetype requests) {

@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -79,8 +80,18 @@ class DeliveryService : public DeliveryServiceBase {
 QCoro::Task<HttpResponse> postJsonWithTimeout(HttpClient& client, QString path, Json body,
                                               std::chrono::milliseconds timeout);
 
+// The messages of a refusal body's "errors" object by key, in reply order of
+// the messages: a list gives each element's text, any other value its text.
+[[nodiscard]] QMap<QString, QStringList> refusalFieldErrors(const Json& body);
+
 // A JSON list of the texts, in order.
 [[nodiscard]] Json jsonTextList(const QStringList& texts);
+
+// The carrier's deletion of a parcel before its dispatch is cleared: a DELETE
+// through the platform client. A parcel the carrier no longer knows (404)
+// counts as deleted; every other failure passes on, so the order keeps its
+// dispatch until the carrier confirms.
+QCoro::Task<void> deleteParcelAtCarrier(QString path, Json body = {});
 
 // The bulk sends' argument check, before any request: ArgumentError
 // "Orders and requests lists must not be empty" or "... the same length".
