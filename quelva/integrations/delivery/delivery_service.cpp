@@ -1,0 +1,147 @@
+#include "quelva/integrations/delivery/delivery_service.h"
+
+#include "quelva/core/date_time.h"
+#include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
+#include "quelva/core/quelva_log.h"
+#include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/orders/order.h"
+#include "quelva/orders/order_repository.h"
+
+namespace quelva {
+
+namespace {
+
+enum class DispatchChange { attached, detached };
+
+// The metadata with a new first history entry, or the errors that stop the
+// write before any request.
+JsonObject withHistoryEntry(const Order& order, JsonObject metadata, const QString& service, DispatchChange change) {
+  const std::optional<QString> userId = qv().signedInUserId();
+  if (!userId) throw StateError(QStringLiteral("No signed-in user to record the dispatch"));
+  const Json old = metadata.value(QStringLiteral("history"));
+  if (!old.isNull() && !old.isArray())
+    throw TypeError(QStringLiteral("metadata.history: expected a list, got %1").arg(QString::fromLatin1(old.kindName())));
+
+  const bool attached = change == DispatchChange::attached;
+  Json entry = Json::object();
+  entry.set(QStringLiteral("status"), enumText(order.status));
+  entry.set(QStringLiteral("deliveryStatus"), enumText(order.deliveryStatus));
+  entry.set(QStringLiteral("paymentStatus"), enumText(order.paymentStatus));
+  entry.set(QStringLiteral("createdAt"), DateTime::now().toIso8601());
+  entry.set(QStringLiteral("message"), (attached ? QStringLiteral("order sent to delivery service ")
+                                                 : QStringLiteral("order detached from delivery service ")) +
+                                           service);
+  entry.set(QStringLiteral("code"),
+            (attached ? QStringLiteral("order.attach:") : QStringLiteral("order.detach:")) + service);
+  entry.set(QStringLiteral("userId"), *userId);
+
+  Json history = Json::array();
+  history.append(std::move(entry));
+  if (old.isArray())
+    for (const auto& element : old.raw()) history.append(Json(element));
+  metadata.set(QStringLiteral("history"), std::move(history));
+  return metadata;
+}
+
+}  // namespace
+
+QCoro::Task<Order> DeliveryServiceBase::attach(Order order, Json payload) {
+  const QString service = name();
+  JsonObject metadata = order.metadata;
+  Json delivery = Json::object();
+  delivery.set(QStringLiteral("status"), QStringLiteral("pending"));
+  delivery.set(QStringLiteral("service"), service);
+  delivery.set(QStringLiteral("payload"), std::move(payload));
+  metadata.set(QStringLiteral("delivery"), std::move(delivery));
+  metadata = withHistoryEntry(order, std::move(metadata), service, DispatchChange::attached);
+
+  OrderUpdate update;
+  update.storeId = order.storeId;
+  update.deliveryStatus = DeliveryStatus::pending;
+  update.metadata = std::move(metadata);
+  const QString id = order.id;
+  Order stored = co_await qv().orders().update(std::move(update), id);
+  co_return stored;
+}
+
+QCoro::Task<void> DeliveryServiceBase::detach(Order order) { co_await clearDispatch(std::move(order)); }
+
+QCoro::Task<void> DeliveryServiceBase::clearDispatch(Order order) {
+  const QString service = name();
+  JsonObject metadata = order.metadata;
+  metadata.set(QStringLiteral("delivery"), nullptr);
+  metadata = withHistoryEntry(order, std::move(metadata), service, DispatchChange::detached);
+
+  OrderUpdate update;
+  update.storeId = order.storeId;
+  update.metadata = std::move(metadata);
+  const QString id = order.id;
+  co_await qv().orders().update(std::move(update), id);
+}
+
+std::chrono::milliseconds bulkSendTimeout(qsizetype parcels) {
+  return std::chrono::seconds(30 + parcels);
+}
+
+QString storeIntegrationPath(const QString& storeId, const QString& operation) {
+  return QStringLiteral("/stores/") + pathSegment(storeId) + QStringLiteral("/integrations/") + operation;
+}
+
+QCoro::Task<HttpResponse> postJsonWithTimeout(HttpClient& client, QString path, Json body,
+                                              std::chrono::milliseconds timeout) {
+  HttpRequest request;
+  request.method = "POST";
+  request.path = std::move(path);
+  request.body = std::move(body);
+  request.timeout = timeout;
+  HttpResponse reply = co_await client.send(std::move(request));
+  co_return reply;
+}
+
+QMap<QString, QStringList> refusalFieldErrors(const Json& body) {
+  QMap<QString, QStringList> fields;
+  const Json errors = body.value(QStringLiteral("errors"));
+  if (!errors.isObject()) return fields;
+  auto text = [](const Json& value) { return value.isString() ? value.toString() : value.dumpString(); };
+  for (const QString& key : errors.keys()) {
+    const Json value = errors.value(key);
+    QStringList messages;
+    if (value.isArray())
+      for (const auto& element : value.raw()) messages << text(Json(element));
+    else
+      messages << text(value);
+    fields.insert(key, messages);
+  }
+  return fields;
+}
+
+Json jsonTextList(const QStringList& texts) {
+  Json list = Json::array();
+  for (const QString& text : texts) list.append(text);
+  return list;
+}
+
+QCoro::Task<void> deleteParcelAtCarrier(QString path, Json body) {
+  HttpRequest request;
+  request.method = "DELETE";
+  request.path = path;
+  if (!body.isNull()) request.body = std::move(body);
+  bool gone = false;
+  try {
+    co_await qv().client().send(std::move(request));
+  } catch (const HttpError& error) {
+    if (error.statusCode() != 404) throw;
+    gone = true;
+  }
+  if (gone) qCInfo(lcQuelva).noquote() << QStringLiteral("Parcel already gone at the carrier: ") + path;
+}
+
+void checkBatchLengths(qsizetype orders, qsizetype requests) {
+  if (orders == 0 || requests == 0)
+    throw ArgumentError(QStringLiteral("Orders and requests lists must not be empty"));
+  if (orders != requests) throw ArgumentError(QStringLiteral("Orders and requests lists must have the same length"));
+}
+
+}  // namespace quelva

@@ -1,0 +1,100 @@
+#pragma once
+// The base of the carrier services. A service is a short-lived value made for
+// one call from the open store's carrier settings; it keeps no state between
+// calls. A successful send records the dispatch in the order itself (attach)
+// and undoing it clears that record (detach); both write the whole metadata
+// object as read from the order they are given, so two overlapping writes for
+// one order overwrite each other and the last stored wins.
+
+#include "quelva/core/json.h"
+
+#include <QCoro/QCoroTask>
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+
+namespace quelva {
+
+class HttpClient;
+class HttpResponse;
+struct Order;
+
+class DeliveryServiceBase {
+ public:
+  virtual ~DeliveryServiceBase() = default;
+
+  // The carrier's word, written as the dispatch's "service".
+  [[nodiscard]] virtual QString name() const = 0;
+
+  // Records `payload` as the order's dispatch: "delivery" {"status":
+  // "pending", "service", "payload"}, a new first "history" entry, and the
+  // delivery status pending, in one order update; completes with the stored
+  // order. Needs a signed-in user, and a "history" that is a list when
+  // present; both are checked before any request.
+  QCoro::Task<Order> attach(Order order, Json payload);
+
+  // Clears the dispatch ("delivery" null) and adds a history entry; the
+  // delivery status stays. The carriers that delete their parcel override
+  // this and do so first.
+  virtual QCoro::Task<void> detach(Order order);
+
+ protected:
+  // `client` is the one the creator chose; the platform calls of attach and
+  // detach always go through the platform client's orders repository.
+  explicit DeliveryServiceBase(HttpClient& client) : client_(&client) {}
+
+  [[nodiscard]] HttpClient& client() const noexcept { return *client_; }
+
+  // The base detach, for overrides that add their own steps around it.
+  QCoro::Task<void> clearDispatch(Order order);
+
+ private:
+  HttpClient* client_;
+};
+
+// A carrier service over the store's settings record of that carrier.
+template <typename Integration>
+class DeliveryService : public DeliveryServiceBase {
+ public:
+  [[nodiscard]] const Integration& integration() const noexcept { return integration_; }
+
+ protected:
+  DeliveryService(Integration integration, HttpClient& client)
+      : DeliveryServiceBase(client), integration_(std::move(integration)) {}
+
+ private:
+  Integration integration_;
+};
+
+// The bulk sends' time-out: 30 s plus 1 s for every parcel in the request.
+[[nodiscard]] std::chrono::milliseconds bulkSendTimeout(qsizetype parcels);
+
+// "/stores/<store id>/integrations/" followed by `operation` ("ecotrack/send"),
+// the store id percent-encoded as one segment.
+[[nodiscard]] QString storeIntegrationPath(const QString& storeId, const QString& operation);
+
+// A POST of a JSON body bounded by `timeout` (send and receive alike).
+QCoro::Task<HttpResponse> postJsonWithTimeout(HttpClient& client, QString path, Json body,
+                                              std::chrono::milliseconds timeout);
+
+// The messages of a refusal body's "errors" object by key, in reply order of
+// the messages: a list gives each element's text, any other value its text.
+[[nodiscard]] QMap<QString, QStringList> refusalFieldErrors(const Json& body);
+
+// A JSON list of the texts, in order.
+[[nodiscard]] Json jsonTextList(const QStringList& texts);
+
+// The carrier's deletion of a parcel before its dispatch is cleared: a DELETE
+// through the platform client. A parcel the carrier no longer knows (404)
+// counts as deleted; every other failure passes on, so the order keeps its
+// dispatch until the carrier confirms.
+QCoro::Task<void> deleteParcelAtCarrier(QString path, Json body = {});
+
+// The bulk sends' argument check, before any request: ArgumentError
+// "Orders and requests lists must not be empty" or "... the same length".
+void checkBatchLengths(qsizetype orders, qsizetype requests);
+
+}  // namespace quelva

@@ -1,0 +1,93 @@
+#include "quelva/integrations/noest/noest_delivery_service.h"
+
+#include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva_log.h"
+#include "quelva/core/record_codec.h"
+#include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/orders/order.h"
+
+namespace quelva {
+
+QUELVA_DEFINE_RECORD(NoestOrderCreateRequest)
+
+namespace {
+
+Json noestReply(const HttpResponse& reply) {
+  try {
+    return Json::parse(reply.body());
+  } catch (const std::exception&) {
+    throw DeliveryException(QStringLiteral("Error!: unreadable reply from Noest"));
+  }
+}
+
+void refuseUnlessNoestSuccess(const Json& reply) {
+  if (reply.value(QStringLiteral("success")) == Json(true)) return;
+  const Json message = reply.value(QStringLiteral("message"));
+  throw DeliveryException(QStringLiteral("Error!: ") + (message.isString() ? message.toString() : message.dumpString()));
+}
+
+QString noestTrackingOrFail(const Order& order) {
+  const auto tracking = noestTrackingId(order);
+  if (!tracking) throw DeliveryException(QStringLiteral("Order has no Noest tracking ID"));
+  return *tracking;
+}
+
+}  // namespace
+
+NoestDeliveryService::NoestDeliveryService(NoestDeliveryIntegration integration, HttpClient& plainClient, QUrl host)
+    : DeliveryService(std::move(integration), plainClient), host_(std::move(host)) {}
+
+QString NoestDeliveryService::name() const { return QString::fromLatin1(carrier_names::kNoest); }
+
+QString NoestDeliveryService::endpoint(const char* path) const {
+  QString base = host_.toString(QUrl::FullyEncoded);
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  return base + QString::fromLatin1(path);
+}
+
+QString NoestDeliveryService::masked(QString text) const {
+  if (!integration().token.isEmpty()) text.replace(integration().token, QString::fromLatin1(record::kMask));
+  return text;
+}
+
+QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrderCreateRequest request) {
+  Json body = request.toJson();
+  body.set(QStringLiteral("api_token"), integration().token);
+  body.set(QStringLiteral("user_guid"), integration().guid);
+  const HttpResponse reply = co_await client().post(endpoint("/api/public/create/order"), std::move(body));
+  const Json data = noestReply(reply);
+  refuseUnlessNoestSuccess(data);
+  if (!data.value(QStringLiteral("tracking")).isString())
+    throw TypeError(QStringLiteral("Noest reply: \"tracking\" is not a text"));
+  co_await attach(order, data);
+  co_return NoestOrderResponse{};
+}
+
+QCoro::Task<void> NoestDeliveryService::deleteParcel(Order order) {
+  const QString tracking = noestTrackingOrFail(order);
+  Json body = Json::object();
+  body.set(QStringLiteral("api_token"), integration().token);
+  body.set(QStringLiteral("user_guid"), integration().guid);
+  body.set(QStringLiteral("tracking"), tracking);
+  const HttpResponse reply = co_await client().post(endpoint("/api/public/delete/order"), std::move(body));
+  qCInfo(lcQuelva).noquote() << masked(QString::fromUtf8(reply.body()));
+  refuseUnlessNoestSuccess(noestReply(reply));
+}
+
+QCoro::Task<void> NoestDeliveryService::detach(Order order) {
+  co_await deleteParcel(order);
+  co_await clearDispatch(std::move(order));
+  qCInfo(lcQuelva).noquote() << QStringLiteral("done");
+}
+
+QUrl NoestDeliveryService::getLabelUri(const Order& order) const {
+  const QString tracking = noestTrackingOrFail(order);
+  Json query = Json::object();
+  query.set(QStringLiteral("api_token"), integration().token);
+  query.set(QStringLiteral("tracking"), tracking);
+  return QUrl::fromEncoded(endpoint("/api/public/get/order/label").toUtf8() + '?' + encodeQuery(query));
+}
+
+}  // namespace quelva

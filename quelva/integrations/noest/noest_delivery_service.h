@@ -1,0 +1,72 @@
+#pragma once
+// Noest parcels, sent straight to the carrier's public API with the
+// merchant's Noest credentials (no platform in between). The host is a
+// setting of the deployment; the service talks to it through a plain HTTP
+// client, so no platform header or token ever reaches it. The merchant's
+// token travels in the request bodies and, percent-encoded, in the label
+// address; it is never written to a log line.
+
+#include "quelva/integrations/carrier_integrations.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+
+#include <QUrl>
+
+namespace quelva {
+
+struct NoestOrderCreateRequest {
+  std::optional<QString> reference;  // the order id when the dialog builds it
+  QString client;
+  QString phone;
+  std::optional<QString> phone2;
+  QString adresse;
+  qint64 wilayaId = 0;  // 1 to 58
+  QString commune;
+  double montant = 0;
+  std::optional<QString> remarque;
+  QString produit;
+  qint64 typeId = 1;  // 1 delivery, 2 exchange, 3 pick-up
+  qint64 poids = 1;   // weight
+  qint64 stopDesk = 0;  // 1: to a Noest station
+  std::optional<QString> stationCode;
+  qint64 stock = 0;                        // always 0
+  QString quantite = QStringLiteral("1");  // always "1"
+  std::optional<qint64> canOpen;           // none: not chosen
+
+  QUELVA_RECORD(NoestOrderCreateRequest, QF(reference), QF(client), QF(phone), field("phone_2", &Self::phone2),
+                QF(adresse), field("wilaya_id", &Self::wilayaId), QF(commune), QF(montant), QF(remarque), QF(produit),
+                field("type_id", &Self::typeId), QF(poids), field("stop_desk", &Self::stopDesk),
+                field("station_code", &Self::stationCode), QF(stock), QF(quantite), field("can_open", &Self::canOpen))
+};
+
+// Success, with nothing more to say.
+struct NoestOrderResponse {};
+
+class NoestDeliveryService final : public DeliveryService<NoestDeliveryIntegration> {
+ public:
+  // `plainClient` has no base URL and no platform headers; `host` is the
+  // carrier's API address ("https://..."), without a trailing path.
+  NoestDeliveryService(NoestDeliveryIntegration integration, HttpClient& plainClient, QUrl host);
+
+  [[nodiscard]] QString name() const override;
+
+  // A reply without "success" true fails with "Error!: " and its message and
+  // leaves the order alone; a successful one must carry a text "tracking".
+  QCoro::Task<NoestOrderResponse> send(Order order, NoestOrderCreateRequest request);
+  // Deletes the parcel at Noest; a reply that says "success" false is a
+  // refusal ("Error!: " and its message).
+  QCoro::Task<void> deleteParcel(Order order);
+  // Deletes at Noest first, then clears the dispatch, so the order keeps it
+  // while the carrier still has the parcel.
+  QCoro::Task<void> detach(Order order) override;
+  // The label's address on the carrier's host, made without a request.
+  [[nodiscard]] QUrl getLabelUri(const Order& order) const;
+
+ private:
+  [[nodiscard]] QString endpoint(const char* path) const;
+  // `text` with the merchant's token masked, for log lines.
+  [[nodiscard]] QString masked(QString text) const;
+
+  QUrl host_;
+};
+
+}  // namespace quelva

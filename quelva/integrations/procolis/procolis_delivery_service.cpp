@@ -1,0 +1,39 @@
+#include "quelva/integrations/procolis/procolis_delivery_service.h"
+
+#include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
+#include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/orders/order.h"
+
+namespace quelva {
+
+ProcolisDeliveryService::ProcolisDeliveryService(ProcolisDeliveryIntegration integration, HttpClient& client)
+    : DeliveryService(std::move(integration), client) {}
+
+QString ProcolisDeliveryService::name() const { return QString::fromLatin1(carrier_names::kProcolis); }
+
+QCoro::Task<ProcolisSendResult> ProcolisDeliveryService::send(Order order) {
+  Json body = Json::object();
+  body.set(QStringLiteral("key"), integration().key);
+  body.set(QStringLiteral("token"), integration().token);
+  body.set(QStringLiteral("orderId"), order.id);
+  const QString path = storeIntegrationPath(order.storeId, QStringLiteral("procolis/send"));
+  const HttpResponse reply = co_await client().post(path, std::move(body));
+  Json data;
+  try {
+    data = reply.data();
+  } catch (const std::exception&) {
+  }
+  if (!data.isObject()) throw DeliveryException(QStringLiteral("Unexpected response format from Procolis send"));
+  co_await attach(order, data);
+  const Json parcels = data.value(QStringLiteral("Colis"));
+  if (!parcels.isArray() || parcels.size() == 0)
+    throw DeliveryException(QStringLiteral("Procolis reply without \"Colis\": the parcel is recorded without tracking"));
+  ProcolisSendResult result;
+  const Json tracking = parcels.at(0).value(QStringLiteral("Tracking"));
+  if (tracking.isString()) result.tracking = tracking.toString();
+  co_return result;
+}
+
+}  // namespace quelva

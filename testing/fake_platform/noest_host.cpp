@@ -1,0 +1,71 @@
+#include "testing/fake_platform/noest_host.h"
+
+#include "testing/fake_platform/fake_platform.h"
+
+namespace fake_platform {
+
+namespace {
+
+const QString kNoestParcels = QStringLiteral("noest_parcels");
+
+bool noestAccountKnown(const FakePlatform& host, const std::string& guid, const std::string& token) {
+  for (const Json& account : host.collection(QStringLiteral("noest_accounts")))
+    if (account.value("guid", "") == guid && account.value("token", "") == token) return true;
+  return false;
+}
+
+std::string noestText(const Json& body, const char* key) {
+  const auto it = body.find(key);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Noest answers a refused token with 200 and "success" false.
+std::optional<Reply> refuseNoestCaller(const FakePlatform& host, const Json& body) {
+  if (!noestAccountKnown(host, noestText(body, "user_guid"), noestText(body, "api_token")))
+    return Reply::json({{"success", false}, {"message", "Token ou GUID invalide"}});
+  return std::nullopt;
+}
+
+}  // namespace
+
+void installNoestHostRoutes(FakePlatform& host) {
+  FakePlatform* p = &host;
+
+  p->addRoute("POST", QStringLiteral("/api/public/create/order"), [p](const Request& r) {
+    if (!r.jsonValid || !r.json.is_object()) return Reply::error(400, QStringLiteral("JSON expected"));
+    if (auto refused = refuseNoestCaller(*p, r.json)) return *refused;
+    Json errors = Json::object();
+    for (const char* required : {"client", "phone", "adresse", "commune", "produit"})
+      if (noestText(r.json, required).empty()) errors[required] = Json::array({std::string("Le champ est obligatoire.")});
+    if (!r.json.value("wilaya_id", Json()).is_number_integer()) errors["wilaya_id"] = Json::array({"Wilaya invalide."});
+    if (!errors.empty()) return Reply::json({{"message", "Données invalides"}, {"errors", errors}}, 422);
+    const int count = int(p->collection(kNoestParcels).size()) + 1;
+    const std::string tracking = "NST" + std::to_string(100000 + count);
+    Json body = r.json;
+    body.erase("api_token");
+    p->putRecord(kNoestParcels, {{"tracking", tracking}, {"reference", r.json.value("reference", Json())}, {"body", body}});
+    return Reply::json({{"success", true}, {"tracking", tracking}}, 201);
+  }, Access::Public);
+
+  p->addRoute("POST", QStringLiteral("/api/public/delete/order"), [p](const Request& r) {
+    if (!r.jsonValid || !r.json.is_object()) return Reply::error(400, QStringLiteral("JSON expected"));
+    if (auto refused = refuseNoestCaller(*p, r.json)) return *refused;
+    Json& parcels = p->mutableCollection(kNoestParcels);
+    for (auto it = parcels.begin(); it != parcels.end(); ++it)
+      if ((*it)["tracking"] == noestText(r.json, "tracking")) {
+        parcels.erase(it);
+        return Reply::json({{"success", true}});
+      }
+    return Reply::json({{"success", false}, {"message", "Colis introuvable"}});
+  }, Access::Public);
+
+  p->addRoute("GET", QStringLiteral("/api/public/get/order/label"), [](const Request& r) {
+    if (!r.queryValue(QStringLiteral("tracking"))) return Reply::error(400, QStringLiteral("tracking expected"));
+    Reply reply;
+    reply.headers << qMakePair(QByteArray("Content-Type"), QByteArray("application/pdf"));
+    reply.body = "%PDF-1.4\n%label\n";
+    return reply;
+  }, Access::Public);
+}
+
+}  // namespace fake_platform

@@ -1,0 +1,55 @@
+#pragma once
+// Carrier service tests: the process's platform client initialised and
+// signed in as the sample merchant over a fresh test double, so that sends
+// go through the double's carrier routes and attach writes the double's
+// orders as the app does.
+
+#include "quelva/core/quelva.h"
+#include "quelva/orders/order.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+
+namespace test_support {
+
+class CarrierServiceTest : public FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    auto& qv = quelva::qv();
+    qv.setRealtimeBaseUrl(hostUrl());
+    const quelva::PushTokenGetter noPushToken = []() -> QCoro::Task<std::optional<QString>> {
+      co_return std::nullopt;
+    };
+    runTask(qv.init(apiBaseUrl(), nullptr, noPushToken, signedInStorage()));
+    server().clearRequests();
+  }
+
+  // The order as the double holds it now.
+  [[nodiscard]] quelva::Order storedOrder(const QString& id) {
+    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
+  }
+  // A sample order of the merchant's first store, with its metadata replaced.
+  [[nodiscard]] quelva::Order sampleOrder(const QString& id, const quelva::Json& metadata = quelva::Json::object()) {
+    fake_platform::Json record = server().record(QStringLiteral("orders"), id);
+    record["metadata"] = metadata.raw();
+    server().putRecord(QStringLiteral("orders"), record);
+    return storedOrder(id);
+  }
+  [[nodiscard]] static quelva::Json parse(const char* json) { return quelva::Json::parse(QByteArray(json)); }
+  // The parcels the double created for `carrier`.
+  [[nodiscard]] int parcelCount(const char* carrier) {
+    int count = 0;
+    for (const auto& parcel : server().collection(QStringLiteral("carrier_parcels")))
+      if (parcel.value("carrier", "") == carrier) ++count;
+    return count;
+  }
+  // The last request's body to `path` (under "/v1").
+  [[nodiscard]] quelva::Json lastBody(const char* method, const QString& path) {
+    const auto request = server().lastRequest(method, QStringLiteral("/v1") + path);
+    return request ? quelva::Json(request->json) : quelva::Json();
+  }
+
+  static inline const QString kStore = QStringLiteral("sto_atlas01");
+};
+
+}  // namespace test_support
