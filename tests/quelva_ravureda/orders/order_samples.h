@@ -37,6 +37,7 @@ inline quelva::Store sampleStore(const char* extra = "{}") {
 #include "quelva/core/http_client.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -65,6 +66,21 @@ class RecordingClipboard final : public ClipboardService {
   [[nodiscard]] QString text() const override { return copies.isEmpty() ? QString() : copies.last(); }
   QStringList copies;
 };
+
+// Row actions over the double with recording launcher and clipboard and the
+// tracking host "https://api.quelva.test".
+inline OrderRowActionInputs sampleRowActionInputs(quelva::HttpClient& http, quelva::OrderRepository& orders,
+                                                  RecordingUrlLauncher& launcher, RecordingClipboard& clipboard,
+                                                  std::function<const quelva::Store*()> store) {
+  OrderRowActionInputs inputs;
+  inputs.orders = &orders;
+  inputs.http = &http;
+  inputs.launcher = &launcher;
+  inputs.clipboard = &clipboard;
+  inputs.apiHost = QUrl("https://api.quelva.test");
+  inputs.store = std::move(store);
+  return inputs;
+}
 
 // The texts of the snack bars shown while it lives, in order.
 class SnackBarTexts {

@@ -102,7 +102,7 @@ void OrderRowActions::callCustomer(const quelva::Order& order) const {
   const QString phone = hasPhone(order);
   if (phone.isEmpty() || !inputs_.launcher) return;
   if (!inputs_.launcher->open(telAddress(phone)))
-    SnackbarContextX::showErrorSnackBar(context_, QStringLiteral("Could not launch ") + telAddress(phone).toString());
+    SnackbarContextX::showErrorSnackBar(context_, actionTexts().ordersView().rowActions().callFailed());
 }
 
 void OrderRowActions::copyPhoneNumber(const quelva::Order& order) const {

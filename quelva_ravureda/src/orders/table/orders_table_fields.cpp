@@ -5,9 +5,13 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
+#include "quelva_ravureda/src/orders/table/orders_table_preferences.h"
+#include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -234,6 +238,57 @@ QList<OrderField> activeOrderFields(const QList<OrderField>& fields, const Order
   // The row menu ends the row whatever its priority.
   active.append(action);
   return active;
+}
+
+QStringList orderFieldKeys() {
+  return {QStringLiteral("order"), QStringLiteral("cart"), QStringLiteral("total"), QStringLiteral("shipping"),
+          QStringLiteral("date")};
+}
+
+QList<OrderField> withHiddenColumns(QList<OrderField> fields, const QStringList& hidden) {
+  const QStringList keys = orderFieldKeys();
+  // The first column carries the customer and cannot be hidden.
+  for (qsizetype i = 1; i < fields.size() && i < keys.size(); ++i)
+    if (hidden.contains(keys[i])) fields[i] = fields[i].copyWith(false);
+  return fields;
+}
+
+QStringList OrdersColumnChooser::hiddenColumns(const PreferencesStore& preferences) {
+  return preferences.get(orders_table_preferences::kHiddenColumns).value_or(QStringList());
+}
+
+OrdersColumnChooser::OrdersColumnChooser(PreferencesStore& preferences, const QStringList& titles, QWidget* parent)
+    : QWidget(parent), preferences_(preferences), controller_(new MenuController(this)), content_(new QWidget) {
+  const auto& texts = cellTexts().ordersView().columnChooser();
+  auto* rows = new QVBoxLayout(content_);
+  rows->setContentsMargins(12, 8, 12, 8);
+  const QStringList keys = orderFieldKeys();
+  const QStringList hidden = hiddenColumns(preferences_);
+  for (qsizetype i = 1; i < keys.size() && i < titles.size(); ++i) {
+    auto* box = new QCheckBox(titles[i], content_);
+    box->setObjectName(QStringLiteral("column:") + keys[i]);
+    box->setChecked(!hidden.contains(keys[i]));
+    connect(box, &QCheckBox::toggled, this, [this, key = keys[i]](bool shown) {
+      QStringList now = hiddenColumns(preferences_);
+      now.removeAll(key);
+      if (!shown) now.append(key);
+      try {
+        preferences_.set(orders_table_preferences::kHiddenColumns, now);
+      } catch (const PreferencesException& e) {
+        // The choice still applies for this visit; the file could not keep it.
+        qWarning().noquote() << "The column choice could not be saved:" << e.what();
+      }
+      emit hiddenColumnsChanged(now);
+    });
+    rows->addWidget(box);
+  }
+  auto* anchor = new QPushButton(texts.columns());
+  anchor->setObjectName(QStringLiteral("columnChooserButton"));
+  anchor->setToolTip(texts.chooseColumns());
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new Menu(anchor, content_, controller_, MenuAlignment::bottomRight, this));
+  connect(anchor, &QPushButton::clicked, controller_, &MenuController::toggle);
 }
 
 }  // namespace ravureda

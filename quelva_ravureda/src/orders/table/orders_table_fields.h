@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -47,5 +49,36 @@ struct OrdersTableContext {
 // the action column. Computed once per view: later widths do not change it.
 [[nodiscard]] QList<OrderField> activeOrderFields(const QList<OrderField>& fields, const OrderField& action,
                                                   double width);
+
+// The stable keys of the five data columns, in their declared order.
+[[nodiscard]] QStringList orderFieldKeys();
+// The columns with those whose key is in `hidden` turned off; the order
+// column stays on whatever the list says.
+[[nodiscard]] QList<OrderField> withHiddenColumns(QList<OrderField> fields, const QStringList& hidden);
+
+class PreferencesStore;
+class MenuController;
+
+// The column chooser: a button whose menu holds one check box per data
+// column after the first. Each change is written to the preferences at once
+// and announced; the screen then builds its active columns anew.
+class OrdersColumnChooser final : public QWidget {
+  Q_OBJECT
+ public:
+  OrdersColumnChooser(PreferencesStore& preferences, const QStringList& titles, QWidget* parent = nullptr);
+
+  // The hidden column keys as stored (none stored: none hidden).
+  [[nodiscard]] static QStringList hiddenColumns(const PreferencesStore& preferences);
+  [[nodiscard]] MenuController& controller() const { return *controller_; }
+  [[nodiscard]] QWidget* menuContent() const { return content_; }
+
+ signals:
+  void hiddenColumnsChanged(const QStringList& hidden);
+
+ private:
+  PreferencesStore& preferences_;
+  MenuController* controller_;
+  QWidget* content_;
+};
 
 }  // namespace ravureda

@@ -74,13 +74,8 @@ TEST(OrderRowMenu, AddressesAndTheFirstSmsText) {
 class OrderRowActionsTest : public OrdersScreenTest {
  protected:
   OrderRowActions actions() {
-    OrderRowActionInputs inputs;
-    inputs.orders = &orders_;
-    inputs.http = &http_;
-    inputs.launcher = &launcher_;
-    inputs.clipboard = &clipboard_;
-    inputs.apiHost = QUrl("https://api.quelva.test");
-    inputs.store = [this] { return store_ ? &*store_ : nullptr; };
+    OrderRowActionInputs inputs = sampleRowActionInputs(http_, orders_, launcher_, clipboard_,
+                                                        [this] { return store_ ? &*store_ : nullptr; });
     inputs.editOrder = [this](const QString& id) { edited_.append(id); };
     return OrderRowActions(window(), inputs);
   }

@@ -2,11 +2,15 @@
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWidget>
 
 namespace {
@@ -36,11 +40,32 @@ TEST(OrdersTableColumns, WidthChoosesTheDataColumnsAndTheMenuComesLast) {
     EXPECT_EQ(titlesOf(activeOrderFields(fields, action, row.width)), row.titles) << row.width;
   }
   EXPECT_EQ(activeOrderFields(fields, action, 499).last().layout(), (FlexTableItemConfig{40, 40, std::nullopt}));
-  // A hidden column gives its place to the next by priority.
-  QList<OrderField> withoutCart = fields;
-  withoutCart[1] = withoutCart[1].copyWith(false);
-  EXPECT_EQ(titlesOf(activeOrderFields(withoutCart, action, 700)), (QStringList{"Order", "Total", "Shipping", ""}));
   resetApplicationLocale();
+}
+
+TEST(OrdersTableColumns, ChooserKeepsHiddenColumnsInThePreferences) {
+  const common_views_test::CommonViewsWindow screen(AppLocale::en);
+  QTemporaryDir folder;
+  PreferencesStore preferences(folder.filePath("prefs.ini"));
+  const OrdersTableContext context;
+  const QList<OrderField> fields = ordersTableFields(context);
+  QStringList titles;
+  for (const OrderField& field : fields) titles.append(field.title());
+  {
+    OrdersColumnChooser chooser(preferences, titles);
+    QSignalSpy changed(&chooser, &OrdersColumnChooser::hiddenColumnsChanged);
+    EXPECT_EQ(chooser.menuContent()->findChild<QCheckBox*>("column:order"), nullptr);  // always shown
+    chooser.menuContent()->findChild<QCheckBox*>("column:cart")->setChecked(false);
+    ASSERT_EQ(changed.size(), 1);
+    EXPECT_EQ(changed[0][0].toStringList(), QStringList{"cart"});
+  }
+  PreferencesStore reopened(folder.filePath("prefs.ini"));
+  OrdersColumnChooser again(reopened, titles);
+  EXPECT_FALSE(again.menuContent()->findChild<QCheckBox*>("column:cart")->isChecked());
+  // A hidden column gives its place to the next by priority; the order column cannot be hidden.
+  const QStringList hidden = OrdersColumnChooser::hiddenColumns(reopened) + QStringList{"order"};
+  EXPECT_EQ(titlesOf(activeOrderFields(withHiddenColumns(fields, hidden), orderActionField(context), 700)),
+            (QStringList{"Order", "Total", "Shipping", ""}));
 }
 
 TEST(OrdersTableCells, TextOnStoredColoursByLuminance) {
