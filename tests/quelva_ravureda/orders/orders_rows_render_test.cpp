@@ -29,7 +29,7 @@ TEST_F(OrdersRowsRenderTest, RowsWithTagsAndTheRowMenuOpen) {
   quelva::HttpClient http{QUrl(apiBaseUrl())};
   quelva::OrderRepository orders{http};
   OrderTagWriter writer{orders};
-  const quelva::Store store = sampleStore(R"({"userId": "usr_merchant01", "metadata": {"customOrderTags": [
+  const quelva::Store store = sampleStore(R"({"userId": "usr_merchant01", "configs": {"currencies": [{"code": "DZD", "symbol": "DA", "precision": 0, "rate": 1}], "selectedCurrency": "DZD"}, "metadata": {"customOrderTags": [
       {"name": "VIP", "color": 4294198070}, {"name": "Rappeler", "color": 4288585374}, {"name": "Fragile", "color": 4294961979}]}})");
   const QList<quelva::Order> rows{
       sampleOrder(R"({"id": "ord_0120", "customerName": "Yasmine Benali", "customerPhone": "0550123456",
@@ -74,6 +74,7 @@ TEST_F(OrdersRowsRenderTest, RowsWithTagsAndTheRowMenuOpen) {
       card->setStyleSheet("QFrame#orderCard{border:1px solid #e0e0e0;border-radius:12px;}");
       auto* cardColumn = new QVBoxLayout(card);
       auto* cells = new QHBoxLayout;
+      cells->setSpacing(16);
       for (const OrderField& field : active) {
         QWidget* cell = field.buildCell(&order, card);
         if (field.layout().width) cell->setFixedSize(int(*field.layout().width), int(*field.layout().height));

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/feedback/feedback_submission.h"
+#include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -295,19 +296,19 @@ QCoro::Task<void> OrderRowActions::createPaymentLink(quelva::Order order) const 
 }
 
 OrderRowMenuButton::OrderRowMenuButton(const quelva::Order& order, OrderRowActions actions, QWidget* parent)
-    : QWidget(parent), controller_(new MenuController(this)), content_(new QWidget) {
+    : QWidget(parent), controller_(new MenuController(this)) {
+  auto* entries = new QWidget;
   const auto& view = actionTexts().ordersView();
   const quelva::Store* store = actions.inputs().store ? actions.inputs().store() : nullptr;
   const QColor onSurface = SnackBarQueue::instance().theme().colorScheme.onSurface;
-  auto* rows = new QVBoxLayout(content_);
+  auto* rows = new QVBoxLayout(entries);
   rows->setContentsMargins(4, 6, 4, 6);
   rows->setSpacing(0);
   auto shared = std::make_shared<OrderRowActions>(std::move(actions));
   const auto entry = [&](const QString& name, LineIcon icon, const QString& text, std::function<void()> run) {
-    auto* button = new QPushButton(lineIcon(icon, onSurface, 18), text, content_);
+    auto* button = new QPushButton(lineIcon(icon, onSurface, 18), text, entries);
     button->setObjectName(name);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton{text-align:left;padding:6px 12px;}"));
     QObject::connect(button, &QPushButton::clicked, this, [this, run] {
       controller_->close();
       run();
@@ -326,7 +327,7 @@ OrderRowMenuButton::OrderRowMenuButton(const quelva::Order& order, OrderRowActio
         entry("copyPhoneNumber", LineIcon::copy, view.copyPhoneNumber(), [shared, order] { shared->copyPhoneNumber(order); });
         break;
       case OrderMenuEntry::divider: {
-        auto* line = new QFrame(content_);
+        auto* line = new QFrame(entries);
         line->setObjectName(QStringLiteral("divider"));
         line->setFrameShape(QFrame::HLine);
         rows->addWidget(line);
@@ -351,7 +352,7 @@ OrderRowMenuButton::OrderRowMenuButton(const quelva::Order& order, OrderRowActio
       case OrderMenuEntry::carrierSection:
         if (shared->inputs().carrierSection)
           for (QWidget* carrierEntry : shared->inputs().carrierSection(order, [this] { controller_->close(); })) {
-            carrierEntry->setParent(content_);
+            carrierEntry->setParent(entries);
             rows->addWidget(carrierEntry);
           }
         break;
@@ -364,27 +365,28 @@ OrderRowMenuButton::OrderRowMenuButton(const quelva::Order& order, OrderRowActio
         entry("deleteOrder", LineIcon::trash, view.delete_(), [shared, order] { (void)shared->showDeleteOrderDialog(order); });
         break;
       case OrderMenuEntry::copyOrderNumber: {
-        auto* button = new QPushButton(view.copyOrderNumber(), content_);
-        button->setObjectName(QStringLiteral("copyOrderNumber"));
-        button->setFlat(true);
-        auto* mark = new QLabel(order.id.toUpper(), button);
+        auto* row = new QWidget(entries);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 0, 0, 0);
+        line->setSpacing(0);
+        auto* mark = new QLabel(order.id.toUpper(), row);
         mark->setObjectName(QStringLiteral("orderNumberMark"));
         mark->setStyleSheet(QStringLiteral("font-size:12px;color:%1;").arg(withOpacity(onSurface, 60).name(QColor::HexArgb)));
-        auto* inner = new QHBoxLayout(button);
-        inner->setContentsMargins(12, 0, 12, 0);
-        inner->addWidget(mark);
-        inner->addStretch();
-        button->setStyleSheet(QStringLiteral("QPushButton{text-align:right;padding:6px 12px;}"));
-        button->setMinimumWidth(mark->sizeHint().width() + button->fontMetrics().horizontalAdvance(button->text()) + 48);
+        auto* button = new QPushButton(view.copyOrderNumber(), row);
+        button->setObjectName(QStringLiteral("copyOrderNumber"));
+        button->setFlat(true);
         QObject::connect(button, &QPushButton::clicked, this, [this, shared, order] {
           controller_->close();
           shared->copyOrderNumber(order);
         });
-        rows->addWidget(button);
+        line->addWidget(mark);
+        line->addWidget(button, 1);
+        rows->addWidget(row);
         break;
       }
     }
   }
+  content_ = orderMenuCard(entries);
   auto* anchor = new QToolButton;
   anchor->setObjectName(QStringLiteral("orderMenuButton"));
   anchor->setAutoRaise(true);

@@ -116,7 +116,7 @@ class OrderRowMenuButton final : public QWidget {
 
  private:
   MenuController* controller_;
-  QWidget* content_;
+  QWidget* content_ = nullptr;
 };
 
 }  // namespace ravureda

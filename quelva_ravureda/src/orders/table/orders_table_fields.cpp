@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
+#include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/src/orders/table/orders_table_preferences.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -287,7 +288,7 @@ OrdersColumnChooser::OrdersColumnChooser(PreferencesStore& preferences, const QS
   anchor->setToolTip(texts.chooseColumns());
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(new Menu(anchor, content_, controller_, MenuAlignment::bottomRight, this));
+  layout->addWidget(new Menu(anchor, orderMenuCard(content_), controller_, MenuAlignment::bottomRight, this));
   connect(anchor, &QPushButton::clicked, controller_, &MenuController::toggle);
 }
 

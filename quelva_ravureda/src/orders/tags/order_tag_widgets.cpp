@@ -3,6 +3,7 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/feedback/feedback_submission.h"
+#include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -67,8 +68,9 @@ QCoro::Task<void> deleteTagEntries(OrderTagWriter* writer, quelva::Order order, 
 
 OrderTagChip::OrderTagChip(const quelva::CustomOrderTag& tag, QWidget* parent) : QPushButton(tag.name, parent) {
   setCursor(Qt::PointingHandCursor);
-  setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:10px;padding:2px 10px;"
-                               "font-size:11px;}")
+  setFixedHeight(24);
+  setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:12px;padding:0 10px;"
+                               "min-height:0;font-size:11px;}")
                     .arg(storedColor(tag.color).name(QColor::HexArgb), textColorOnStored(tag.color).name()));
 }
 
@@ -93,8 +95,8 @@ AddCustomTagMenu::AddCustomTagMenu(const quelva::Order& order, const QList<quelv
   const bool narrow = windowWidth < 500;
   if (narrow) button_->setFixedWidth(30);
   else button_->setText(texts.tag());
-  button_->setStyleSheet(QStringLiteral("QPushButton{border:1px solid %1;border-radius:15px;font-size:11px;"
-                                        "padding-left:5px;padding-right:%2px;}")
+  button_->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:%1;border:1px solid %1;"
+                                        "border-radius:15px;font-size:11px;min-height:0;padding:0 %2px 0 5px;}")
                              .arg(primary.name())
                              .arg(narrow ? 5 : 10));
 
@@ -136,7 +138,7 @@ AddCustomTagMenu::AddCustomTagMenu(const quelva::Order& order, const QList<quelv
   }
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* menu = new Menu(button_, content, controller_, MenuAlignment::bottomLeft, this);
+  auto* menu = new Menu(button_, orderMenuCard(content), controller_, MenuAlignment::bottomLeft, this);
   layout->addWidget(menu);
   connect(button_, &QPushButton::clicked, controller_, &MenuController::toggle);
 }

@@ -123,6 +123,7 @@ TEST_F(ReturnRiskScoringTest, RefusalsAndThePanelFromTheDouble) {
   auto* route = window()->findChild<PanelRoute*>();
   ASSERT_NE(route, nullptr);
   EXPECT_EQ(route->findChild<QFrame*>("riskCard")->findChild<QLabel*>("riskBadge")->text(), "High Risk");
+  ASSERT_TRUE(waitUntil([&] { return route->entryOffset() == 0.0; }));
   test_support::keepScreenshot(window()->grab().toImage(), "return_risk_panel");
   route->dismiss();
 }
