@@ -1,0 +1,39 @@
+#include "quelva_ravureda/src/core/url_launcher.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QGuiApplication>
+
+namespace ravureda {
+
+namespace {
+
+class DesktopUrlLauncher final : public UrlLauncher {
+ public:
+  bool open(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+};
+
+class SystemClipboard final : public ClipboardService {
+ public:
+  void setText(const QString& text) override { QGuiApplication::clipboard()->setText(text); }
+  [[nodiscard]] QString text() const override { return QGuiApplication::clipboard()->text(); }
+};
+
+}  // namespace
+
+UrlLauncher& systemUrlLauncher() {
+  static DesktopUrlLauncher launcher;
+  return launcher;
+}
+
+ClipboardService& systemClipboard() {
+  static SystemClipboard clipboard;
+  return clipboard;
+}
+
+bool isWebAddress(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+}  // namespace ravureda

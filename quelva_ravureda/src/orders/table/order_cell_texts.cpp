@@ -1,0 +1,147 @@
+#include "quelva_ravureda/src/orders/table/order_cell_texts.h"
+
+#include "quelva/orders/order.h"
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/src/core/helpers/text_color.h"
+#include "quelva_ravureda/src/widgets/for_screen.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+namespace ravureda {
+
+namespace {
+
+// A metadata text, or empty when the key is absent or not a text.
+QString metadataTextOf(const quelva::Order& order, const char* key) {
+  const quelva::Json value = order.metadata.value(QString::fromLatin1(key));
+  return value.isString() ? value.toString() : QString();
+}
+
+QString nonEmptyOr(const std::optional<QString>& value, const QString& fallback) {
+  return value && !value->isEmpty() ? *value : fallback;
+}
+
+// A stored code read as a whole number; 0 when it is not one.
+int storedCodeOf(const std::optional<QString>& value) {
+  if (!value) return 0;
+  bool ok = false;
+  const int code = value->trimmed().toInt(&ok);
+  return ok ? code : 0;
+}
+
+bool isAlgerian(const std::optional<QString>& country) {
+  return !country || country->isEmpty() || *country == QLatin1String("DZ");
+}
+
+const QString kMissing = QStringLiteral("??");
+
+}  // namespace
+
+int orderDataColumnCount(double width) {
+  return forScreen<int>(width, ScreenValues<int>{.sm = 1, .md = 3, .lg = 5, .xl = 6, .xxl = std::nullopt}).value_or(1);
+}
+
+QString cartChipText(const quelva::OrderItem& item) {
+  return item.productName.left(7) + QStringLiteral("...") + item.variantPath.value_or(QString());
+}
+
+QString exactAmountText(const quelva::Number& amount, const QString& symbol) {
+  // The shortest decimals that read back the same: 2500.75 stays "2500.75",
+  // and a whole real shows no ".0".
+  const QString number = amount.isInteger() ? QString::number(amount.toInt())
+                                            : QString::number(amount.toDouble(), 'f', QLocale::FloatingPointShortest);
+  return number + QLatin1Char(' ') + symbol;
+}
+
+QString wholeAmountText(const quelva::Number& amount, const QString& symbol) {
+  return QString::number(amount.toInt()) + QLatin1Char(' ') + symbol;
+}
+
+QString currencySymbolOf(const quelva::Store* store, const QString& fallback) {
+  return store ? quelva::getCurrencySymbol(*store) : fallback;
+}
+
+std::optional<QString> orderNote(const quelva::Order& order) {
+  if (order.internalNote && !order.internalNote->isEmpty()) return order.internalNote;
+  const QString note = metadataTextOf(order, "note");
+  if (note.isEmpty()) return std::nullopt;
+  return note;
+}
+
+std::optional<QString> shippingCountryOf(const quelva::Order& order, const quelva::Store* store) {
+  if (order.shippingCountry) return order.shippingCountry->toUpper();
+  if (store && store->configs && store->configs->selectedCountry) return store->configs->selectedCountry->toUpper();
+  return std::nullopt;
+}
+
+ShippingPlaceText shippingPlaceText(const quelva::Order& order, const quelva::Store* store,
+                                    const QStringList& wilayaNames, const QList<QStringList>& communes) {
+  if (!isAlgerian(shippingCountryOf(order, store))) {
+    const QString stateLabel = metadataTextOf(order, "shippingStateLabel");
+    const QString cityLabel = metadataTextOf(order, "shippingCityLabel");
+    return {stateLabel.isEmpty() ? nonEmptyOr(order.shippingState, kMissing) : stateLabel,
+            cityLabel.isEmpty() ? nonEmptyOr(order.shippingCity, kMissing) : cityLabel};
+  }
+  const int wilaya = storedCodeOf(order.shippingState);
+  ShippingPlaceText place;
+  place.wilaya = wilaya >= 1 && wilaya <= 58 && wilaya <= wilayaNames.size() ? wilayaNames[wilaya - 1]
+                                                                              : order.shippingState.value_or(kMissing);
+  const int commune = storedCodeOf(order.shippingCity);
+  if (wilaya >= 1 && commune >= 1 && wilaya <= communes.size() && commune <= communes[wilaya - 1].size())
+    place.commune = communes[wilaya - 1][commune - 1];
+  else
+    place.commune = order.shippingCity.value_or(kMissing);
+  return place;
+}
+
+QString wilayaLabel(const quelva::Order& order, const quelva::Store* store, const QStringList& wilayaNames) {
+  if (!isAlgerian(shippingCountryOf(order, store))) {
+    const QString stateLabel = metadataTextOf(order, "shippingStateLabel");
+    return stateLabel.isEmpty() ? nonEmptyOr(order.shippingState, kMissing) : stateLabel;
+  }
+  const int wilaya = storedCodeOf(order.shippingState);
+  if (wilaya >= 1 && wilaya <= 58 && wilaya <= wilayaNames.size()) return wilayaNames[wilaya - 1];
+  return order.shippingState.value_or(QString());
+}
+
+QString orderTimeText(const quelva::DateTime& time) {
+  QDateTime value = time.toQDateTime();
+  if (time.isUtc()) value = value.toUTC();
+  return value.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString memberNameOf(const QString& userId, const std::optional<QString>& signedInUserId,
+                     const QMap<QString, quelva::StoreMember>& members, const QString& you) {
+  if (signedInUserId && *signedInUserId == userId) return you;
+  const auto member = members.constFind(userId);
+  return member != members.cend() ? member->name : userId;
+}
+
+QString highlightMatchedText(const QString& text, const QString& query) {
+  if (query.isEmpty()) return text.toHtmlEscaped();
+  QString out;
+  qsizetype from = 0;
+  while (true) {
+    const qsizetype at = text.indexOf(query, from, Qt::CaseInsensitive);
+    if (at < 0) break;
+    out += text.mid(from, at - from).toHtmlEscaped();
+    out += QStringLiteral("<span style=\"background-color:#ffeb3b;color:#000000\">") +
+           text.mid(at, query.size()).toHtmlEscaped() + QStringLiteral("</span>");
+    from = at + query.size();
+  }
+  out += text.mid(from).toHtmlEscaped();
+  return out;
+}
+
+std::optional<QString> searchQueryOf(const QString& searchText) {
+  const QString query = searchText.toLower().trimmed();
+  if (query.isEmpty()) return std::nullopt;
+  return query;
+}
+
+QColor textColorOnStored(qint64 argb) {
+  return textColor(QColor::fromRgba(static_cast<QRgb>(static_cast<quint32>(argb))));
+}
+
+}  // namespace ravureda

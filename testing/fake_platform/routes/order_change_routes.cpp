@@ -1,0 +1,66 @@
+// Changes of one order as the platform makes them: the update checks that
+// the caller works in the order's store and announces the stored order on
+// the store's orders channel; the payment checkout opens a payment page for
+// an unpaid order of a store that takes online payments.
+
+#include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/route_registry.h"
+#include "testing/fake_platform/store_access.h"
+
+namespace fake_platform {
+
+namespace {
+
+const QString kChangedOrders = QStringLiteral("orders");
+
+QString orderStoreIdOf(const Json& order) {
+  return order.is_object() && order.contains("storeId") && order["storeId"].is_string()
+             ? QString::fromStdString(order["storeId"].get<std::string>())
+             : QString();
+}
+
+bool takesOnlinePayments(const Json& store) {
+  const Json payment = store.value("integrations", Json::object()).value("payment", Json());
+  if (!payment.is_object() || !payment.value("active", true)) return false;
+  for (const Json& method : payment.value("methods", Json::array()))
+    if (method.is_object() && method.value("active", true)) return true;
+  return false;
+}
+
+}  // namespace
+
+FAKE_PLATFORM_ROUTES(order_changes) {
+  FakePlatform* p = &platform;
+
+  auto update = [p](const Request& r) {
+    Json found = p->record(kChangedOrders, r.param(QStringLiteral("id")));
+    if (found.is_null()) return Reply::notFound();
+    if (auto refused = refuseStoreAccess(*p, r, orderStoreIdOf(found))) return *refused;
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    for (auto it = r.json.begin(); it != r.json.end(); ++it) {
+      if (it.key() == "id" || it.key() == "createdAt" || it.key() == "storeId") continue;
+      found[it.key()] = it.value();
+    }
+    found["updatedAt"] = FakePlatform::nowText().toStdString();
+    const Json stored = p->putRecord(kChangedOrders, std::move(found));
+    p->push(QStringLiteral("stores/") + orderStoreIdOf(stored) + QStringLiteral("/orders"),
+            Json{{"event", "updated"}, {"data", stored}});
+    return Reply::json(stored);
+  };
+  p->addRoute("PUT", QStringLiteral("/v1/orders/:id"), update);
+  p->addRoute("PATCH", QStringLiteral("/v1/orders/:id"), update);
+
+  p->addRoute("POST", QStringLiteral("/v1/orders/:id/payment/checkout"), [p](const Request& r) {
+    const Json order = p->record(kChangedOrders, r.param(QStringLiteral("id")));
+    if (order.is_null()) return Reply::notFound();
+    const Json store = p->record(FakePlatform::kStores, orderStoreIdOf(order));
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    if (!takesOnlinePayments(store))
+      return Reply::error(422, QStringLiteral("Online payments are not enabled for this store"));
+    if (order.value("paymentStatus", "") == "paid") return Reply::error(422, QStringLiteral("The order is already paid"));
+    return Reply::json(Json{{"checkoutUrl", "https://pay.quelva.test/checkout/" + order["id"].get<std::string>()}});
+  });
+}
+
+}  // namespace fake_platform
