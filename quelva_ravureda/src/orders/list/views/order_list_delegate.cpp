@@ -125,29 +125,31 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
 
   // The cells: the order's main columns until the table columns fill them.
   const QRect content = card.content;
+  // Layout rectangles are relative to the content's top-left corner.
+  const auto at = [&content](const QRect& logical) { return logical.translated(content.topLeft()); };
   QFont bold = card.font;
   bold.setBold(true);
   painter->setFont(bold);
   painter->setPen(card.palette.color(QPalette::Text));
   const int w = content.width();
-  drawLine(painter, card, QRect(0, 0, w * 2 / 5, card.px(22)), order.customerName.value_or(texts.ordersView().ui().noName()));
+  drawLine(painter, card, at(QRect(0, 0, w * 2 / 5, card.px(22))), order.customerName.value_or(texts.ordersView().ui().noName()));
   painter->setFont(card.font);
-  drawLine(painter, card, QRect(w * 2 / 5, 0, w / 5, card.px(22)), order.customerPhone.value_or(QString()));
-  drawLine(painter, card, QRect(w * 3 / 5, 0, w / 5, card.px(22)),
+  drawLine(painter, card, at(QRect(w * 2 / 5, 0, w / 5, card.px(22))), order.customerPhone.value_or(QString()));
+  drawLine(painter, card, at(QRect(w * 3 / 5, 0, w / 5, card.px(22))),
            order.shippingState.value_or(QString()) + (order.shippingCity ? QStringLiteral(" · ") + *order.shippingCity : QString()));
-  drawLine(painter, card, QRect(w * 4 / 5, 0, w / 5, card.px(22)), orderRowMoney(order.total),
+  drawLine(painter, card, at(QRect(w * 4 / 5, 0, w / 5, card.px(22))), orderRowMoney(order.total),
            Qt::AlignTrailing | Qt::AlignVCenter);
   QColor faded = card.palette.color(QPalette::Text);
   faded.setAlphaF(0.6);
   painter->setPen(faded);
-  drawLine(painter, card, QRect(0, card.px(24), w, card.px(20)),
+  drawLine(painter, card, at(QRect(0, card.px(24), w, card.px(20))),
            order.id + QStringLiteral(" · ") + order.createdAt.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
 
   // The control line: selection box, status button, tag chips, state chip.
   const int top = card.px(kControlTop);
   const int height = card.px(kControlHeight);
   QRect box(0, top, card.px(kCheckboxSize), height);
-  const QRect boxShown = card.visual(box).adjusted(card.px(6), card.px(6), -card.px(6), -card.px(6));
+  const QRect boxShown = card.visual(at(box)).adjusted(card.px(6), card.px(6), -card.px(6), -card.px(6));
   painter->setPen(QPen(card.palette.color(QPalette::Mid), 1.5));
   const bool selected = context_.isSelected(order.id);
   painter->setBrush(selected ? card.palette.color(QPalette::Highlight) : Qt::transparent);
@@ -165,14 +167,16 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
   painter->setFont(small);
   const QFontMetrics metrics(small);
   const QString label = orderStatusLabel(order, mapping, texts);
-  const int statusWidth = std::min(card.px(140), metrics.horizontalAdvance(label) + card.px(16));
-  const QRect status = card.visual(QRect(box.right() + card.px(3), top, std::max(statusWidth, card.px(30)), height));
+  const int statusWidth = std::min(card.px(140), metrics.horizontalAdvance(label) + card.px(20));
+  const QRect status = card.visual(at(QRect(box.right() + card.px(3), top, std::max(statusWidth, card.px(30)), height)));
   painter->setPen(Qt::NoPen);
   painter->setBrush(statusColor);
   painter->drawRoundedRect(status, height / 2.0, height / 2.0);
   painter->setPen(contrastForeground(statusColor));
-  painter->drawText(status.adjusted(card.px(8), 0, -card.px(8), 0), Qt::AlignCenter,
-                    metrics.elidedText(label, Qt::ElideRight, status.width() - card.px(16)));
+  // Cut only when the label is wider than the longest button.
+  const int room = card.px(140) - card.px(20);
+  const QString shown = metrics.horizontalAdvance(label) <= room ? label : metrics.elidedText(label, Qt::ElideRight, room);
+  painter->drawText(status, Qt::AlignCenter | Qt::TextSingleLine, shown);
 
   int x = box.right() + card.px(6) + statusWidth;
   QList<quelva::CustomOrderTagHistory> tags;
@@ -184,16 +188,16 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
   for (const quelva::CustomOrderTagHistory& entry : tags) {
     const int chipWidth = metrics.horizontalAdvance(entry.tag.name) + card.px(22);
     if (x + chipWidth > w) break;
-    const QRect chip = card.visual(QRect(x, top, chipWidth, height));
+    const QRect chip = card.visual(at(QRect(x, top, chipWidth, height)));
     const QColor color = QColor::fromRgba(static_cast<QRgb>(static_cast<quint32>(entry.tag.color)));
     painter->setPen(QPen(color, 1));
     painter->setBrush(Qt::NoBrush);
     painter->drawRoundedRect(chip, card.px(12), card.px(12));
-    const QRect dot = card.visual(QRect(x + card.px(6), top + height / 2 - card.px(5), card.px(10), card.px(10)));
+    const QRect dot = card.visual(at(QRect(x + card.px(6), top + height / 2 - card.px(5), card.px(10), card.px(10))));
     painter->setBrush(color);
     painter->drawEllipse(dot);
     painter->setPen(color);
-    painter->drawText(card.visual(QRect(x + card.px(18), top, chipWidth - card.px(20), height)),
+    painter->drawText(card.visual(at(QRect(x + card.px(18), top, chipWidth - card.px(20), height))),
                       Qt::AlignLeading | Qt::AlignVCenter, entry.tag.name);
     x += chipWidth + card.px(3);
   }
@@ -206,7 +210,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
     QColor chipText = card.palette.color(QPalette::Text);
     chipText.setAlphaF(0.6);
     painter->setPen(chipText);
-    drawLine(painter, card, QRect(x + card.px(6), top, std::max(0, w - x - card.px(6)), height), stateChip,
+    drawLine(painter, card, at(QRect(x + card.px(6), top, std::max(0, w - x - card.px(6)), height)), stateChip,
              Qt::AlignTrailing | Qt::AlignVCenter);
   }
 

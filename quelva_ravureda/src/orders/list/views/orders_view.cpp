@@ -61,6 +61,9 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
+  // The panel's width must not hold the window wide: it goes when the
+  // window becomes narrow, which only the new width tells.
+  outer->setSizeConstraint(QLayout::SetNoConstraint);
   main_ = new QWidget(this);
   auto* column = new QVBoxLayout(main_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +112,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   emptyTitle_->setAlignment(Qt::AlignCenter);
   emptyLine_ = new QLabel(tail_);
   emptyLine_->setAlignment(Qt::AlignCenter);
+  emptyLine_->setWordWrap(true);
+  emptyTitle_->setWordWrap(true);
   tail->addWidget(loading_);
   tail->addWidget(loadMore_);
   tail->addWidget(emptyTitle_);
@@ -306,8 +311,9 @@ void OrdersView::renderLayout() {
   sheet_->setVisible(!isWide_ && sheetHeight > 0);
   if (sheet_->isVisible()) sheet_->raise();
   const int margin = 16;
-  const int addX = layoutDirection() == Qt::RightToLeft ? margin + (isWide_ ? kFormPanelWidth : 0)
-                                                         : main_->width() - addButton_->width() - margin;
+  const int mainWidth = width() - (isWide_ ? kFormPanelWidth + 1 : 0);
+  const int addX = layoutDirection() == Qt::RightToLeft ? width() - mainWidth + margin
+                                                         : mainWidth - addButton_->width() - margin;
   addButton_->move(addX, height() - addButton_->height() - margin);
   addButton_->raise();
 }

@@ -93,13 +93,16 @@ TEST_F(OrdersViewTest, ListsTheStoresOrdersNewestFirstGroupedByDayAndFollowsTheC
 
   const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
   const quelva::Json created = orderJson(QStringLiteral("ord_live"), QStringLiteral("2020-01-01T10:00:00.000Z"));
-  ASSERT_TRUE(waitUntil([&] {
-    return server().push(channel, fake_platform::Json{{"event", "created"}, {"data", created.raw()}}) > 0;
-  }));
-  ASSERT_TRUE(waitUntil([&] { return !orderRows().isEmpty() && orderRows().first() == QStringLiteral("ord_live"); }));
-
-  server().push(channel, fake_platform::Json{{"event", "deleted"}, {"data", created.raw()}});
-  ASSERT_TRUE(waitUntil([&] { return !orderRows().contains(QStringLiteral("ord_live")); }));
+  // Told again until it shows: the double takes the subscription a moment
+  // before the screen listens to it; "created" and "deleted" are idempotent.
+  const auto pushUntil = [&](const char* event, const std::function<bool()>& shown) {
+    return waitUntil([&] {
+      server().push(channel, fake_platform::Json{{"event", event}, {"data", created.raw()}});
+      return shown();
+    });
+  };
+  ASSERT_TRUE(pushUntil("created", [&] { return !orderRows().isEmpty() && orderRows().first() == "ord_live"; }));
+  ASSERT_TRUE(pushUntil("deleted", [&] { return !orderRows().contains(QStringLiteral("ord_live")); }));
   EXPECT_EQ(orderRows(), ids);
 }
 
@@ -119,6 +122,7 @@ TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
 
   view->resize(480, 800);
   test_support::drainEvents();
+  ASSERT_EQ(view->width(), 480);
   EXPECT_EQ(view->formSheetSlot().width(), 480) << "narrow windows give the sheet their whole width";
 }
 
@@ -138,6 +142,30 @@ TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
   const OrderRef first = view->visibleOrders()->first();
   view->setSearchText(QStringLiteral("  ") + first->customerPhone.value_or(QString()) + QStringLiteral(" "));
   for (const OrderRef& order : *view->visibleOrders()) EXPECT_EQ(order->customerPhone, first->customerPhone);
+}
+
+// Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR);
+// the add button must stay at the bottom end corner of the list area.
+TEST_F(OrdersViewTest, AddButtonAtTheEndCornerInBothDirections) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    applyLocaleToApplication(locale);
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    open(1000);
+    for (const int width : {480, 1000, 1600}) {
+      view->resize(width, 800);
+      test_support::drainEvents();
+      const QRect button = view->findChild<QWidget*>(QStringLiteral("ordersAddButton"))->geometry();
+      // The panel takes the trailing 401 px: on the left in right to left.
+      const int panel = width >= 1400 ? 401 : 0;
+      if (locale == AppLocale::ar)
+        EXPECT_LT(button.left(), panel + 40) << width;
+      else
+        EXPECT_GT(button.right(), width - panel - 40) << width;
+      EXPECT_GT(button.bottom(), 800 - 40) << width;
+      test_support::keepScreenshot(view->grab().toImage(),
+                                   QStringLiteral("orders_view_%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en"));
+    }
+  }
 }
 
 TEST(OrdersNarrowingTest, AConfirmerSeesOnlyFreeOrdersAndTheirOwn) {
