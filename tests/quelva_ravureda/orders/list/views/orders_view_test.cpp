@@ -8,6 +8,12 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
+#include "testing/fake_platform/order_generator.h"
+#include "timing/test_clock.h"
+
+#include <QScrollBar>
+
+#include <cmath>
 
 #include <QListView>
 #include <gtest/gtest.h>
@@ -142,6 +148,34 @@ TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
   const OrderRef first = view->visibleOrders()->first();
   view->setSearchText(QStringLiteral("  ") + first->customerPhone.value_or(QString()) + QStringLiteral(" "));
   for (const OrderRef& order : *view->visibleOrders()) EXPECT_EQ(order->customerPhone, first->customerPhone);
+}
+
+TEST_F(OrdersViewTest, ScrollingAsksForTheNextPageAtNineTenthsAtMostOnceInASecondAndAHalf) {
+  timing::TestClock clock;
+  fake_platform::addGeneratedOrders(server(), kViewStore, 100);
+  server().setDefaultPageSize(20);
+  open(1000, 600);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
+  const auto pageRequests = [&] { return server().requests("GET", QStringLiteral("/v1/orders")).size(); };
+  const qsizetype before = pageRequests();
+  QScrollBar* bar = view->listView().verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const auto scrollTo = [&](double share) {
+    bar->setValue(static_cast<int>(std::ceil(bar->maximum() * share)));
+    test_support::drainEvents();
+  };
+  scrollTo(0.89);
+  EXPECT_EQ(pageRequests(), before);
+  scrollTo(0.9);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded && bloc.state().page == 2; }));
+  EXPECT_EQ(pageRequests(), before + 1);
+  EXPECT_TRUE(server().lastRequest("GET", QStringLiteral("/v1/orders"))->rawQuery.startsWith("page=2&"));
+  test_support::drainEvents();
+  scrollTo(1.0);
+  EXPECT_EQ(pageRequests(), before + 1) << "not again within 1.5 s";
+  clock.advance(std::chrono::milliseconds(1501));
+  scrollTo(0.95);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().page == 3; }));
 }
 
 // Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR);
