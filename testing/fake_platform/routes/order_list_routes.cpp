@@ -58,7 +58,7 @@ const QSet<QString>& orderListKeys() {
 
 Reply orderList(FakePlatform& platform, const Request& request) {
   const std::optional<QString> storeId = request.queryValue(QStringLiteral("store_id"));
-  if (storeId)
+  if (storeId && !storeId->isEmpty())
     if (const auto refusal = refuseStoreAccess(platform, request, *storeId)) return *refusal;
   const QStringList statuses = request.queryValues(QStringLiteral("status"));
   const QString q = request.queryValue(QStringLiteral("q")).value_or(QString());
