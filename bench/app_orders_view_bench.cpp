@@ -8,6 +8,7 @@
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/order_generator.h"

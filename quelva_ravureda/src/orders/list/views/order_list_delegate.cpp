@@ -27,7 +27,9 @@ const OrderListItem* itemOf(const QModelIndex& index) {
   return index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
 }
 
-QString orderRowMoney(const quelva::Number& value) { return value.toText() + QStringLiteral(" DA"); }
+QString orderRowMoney(const quelva::Number& value, const Translations& texts) {
+  return value.toText() + QLatin1Char(' ') + texts.app().general().selectedCurrency().symbol();
+}
 
 }  // namespace
 
@@ -137,7 +139,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
   drawLine(painter, card, at(QRect(w * 2 / 5, 0, w / 5, card.px(22))), order.customerPhone.value_or(QString()));
   drawLine(painter, card, at(QRect(w * 3 / 5, 0, w / 5, card.px(22))),
            order.shippingState.value_or(QString()) + (order.shippingCity ? QStringLiteral(" · ") + *order.shippingCity : QString()));
-  drawLine(painter, card, at(QRect(w * 4 / 5, 0, w / 5, card.px(22))), orderRowMoney(order.total),
+  drawLine(painter, card, at(QRect(w * 4 / 5, 0, w / 5, card.px(22))), orderRowMoney(order.total, texts),
            Qt::AlignTrailing | Qt::AlignVCenter);
   QColor faded = card.palette.color(QPalette::Text);
   faded.setAlphaF(0.6);

@@ -6,8 +6,10 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "timing/clock.h"
 #include "transmit_client/subscription.h"
 
@@ -97,9 +99,9 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   tail_ = new QWidget(main_);
   auto* tail = new QVBoxLayout(tail_);
   tail->setContentsMargins(24, 8, 24, 8);
-  loading_ = new QLabel(tail_);
+  loading_ = new QuelvaAnimatedLogo(tail_);
   loading_->setObjectName(QStringLiteral("ordersLoading"));
-  loading_->setAlignment(Qt::AlignCenter);
+  loading_->setFixedSize(20, 20);
   loadMore_ = new QPushButton(tail_);
   loadMore_->setObjectName(QStringLiteral("ordersLoadMore"));
   loadMore_->setFlat(true);
@@ -114,7 +116,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   emptyLine_->setAlignment(Qt::AlignCenter);
   emptyLine_->setWordWrap(true);
   emptyTitle_->setWordWrap(true);
-  tail->addWidget(loading_);
+  tail->addWidget(loading_, 0, Qt::AlignHCenter);
   tail->addWidget(loadMore_);
   tail->addWidget(emptyTitle_);
   tail->addWidget(emptyLine_);
@@ -279,7 +281,6 @@ void OrdersView::render() {
   const bool loadingNow = state.status == FetchStatus::loading;
   progress_->setRange(0, loadingNow ? 0 : 1);
   progress_->setValue(loadingNow ? 0 : 1);
-  loading_->setText(QStringLiteral("…"));
   loading_->setVisible(loadingNow);
   loadMore_->setText(texts.app().loadMore());
   loadMore_->setVisible(state.status == FetchStatus::loaded && state.hasMore);

@@ -11,7 +11,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
-#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -35,6 +35,9 @@ namespace ravureda {
 
 class OrdersBloc;
 class OrderListDelegate;
+template <typename T>
+class RecordListModel;
+using OrderListModel = RecordListModel<OrderListItem>;
 
 // What the screen reads of the signed-in session and the stores holder.
 struct OrdersSession {
@@ -130,7 +133,7 @@ class OrdersView final : public QWidget {
   QPushButton* loadMore_ = nullptr;
   QLabel* emptyTitle_ = nullptr;
   QLabel* emptyLine_ = nullptr;
-  QLabel* loading_ = nullptr;
+  QWidget* loading_ = nullptr;
   QWidget* divider_ = nullptr;
   QWidget* formPanel_ = nullptr;
   QWidget* sheet_ = nullptr;
