@@ -4,6 +4,7 @@
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
@@ -17,6 +18,8 @@
 #include <cmath>
 
 #include <QListView>
+#include <QMenu>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -177,6 +180,51 @@ TEST_F(OrdersViewTest, ScrollingAsksForTheNextPageAtNineTenthsAtMostOnceInASecon
   clock.advance(std::chrono::milliseconds(1501));
   scrollTo(0.95);
   ASSERT_TRUE(waitUntil([&] { return bloc.state().page == 3; }));
+}
+
+TEST_F(OrdersViewTest, StatusMenuOffersTheOtherStatusesOrTheStoresCustomOnesAndSendsTheChoice) {
+  ASSERT_TRUE(store.configs && store.configs->customStatusEnabled);
+  quelva::Store custom = store;
+  store.configs->customStatusEnabled = false;
+  open();
+  QListView& list = view->listView();
+  int row = 0;
+  while (!std::holds_alternative<order_list::OrderItem>(view->listModel().recordAt(row))) ++row;
+  const OrderRef order = std::get<order_list::OrderItem>(view->listModel().recordAt(row)).order;
+  // The status button sits after the selection box on the control line.
+  const QRect rowRect = list.visualRect(view->listModel().index(row, 0));
+  const QPoint statusButton(rowRect.left() + 12 + 30 + 12, rowRect.top() + 12 + 52 + 15);
+  const auto openMenu = [&]() -> QMenu* {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, statusButton);
+    return view->findChild<QMenu*>();
+  };
+  QMenu* menu = openMenu();
+  ASSERT_TRUE(menu);
+  QStringList enabled;
+  QStringList disabled;
+  for (QAction* action : menu->actions()) (action->isEnabled() ? enabled : disabled).append(action->text());
+  EXPECT_EQ(enabled.size(), 6);
+  EXPECT_EQ(disabled, QStringList{orderStatusText(order->status, LocaleSettings::instance().currentTranslations())});
+  delete menu;
+
+  // With the store's custom statuses: one entry per enabled mapping, all
+  // enabled; the choice goes out as the order's custom status.
+  store = custom;
+  menu = openMenu();
+  ASSERT_TRUE(menu);
+  QStringList names;
+  for (QAction* action : menu->actions()) names.append(action->text());
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Injoignable"), QStringLiteral("Confirmée")}));
+  menu->actions().first()->trigger();
+  const QString path = QStringLiteral("/v1/orders/") + order->id;
+  ASSERT_TRUE(waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
+  EXPECT_EQ(server().lastRequest("PUT", path)->json["customStatus"], "Injoignable");
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& orders = bloc.state().orders;
+    return bloc.state().status == FetchStatus::loaded && orders &&
+           std::any_of(orders->begin(), orders->end(),
+                       [&](const OrderRef& o) { return o->id == order->id && o->customStatus == "Injoignable"; });
+  }));
 }
 
 // Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR);
