@@ -3,6 +3,7 @@
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "testing/fake_platform/order_generator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -21,7 +22,12 @@ int main(int argc, char** argv) {
   const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Folder of the sample data."),
                                       QStringLiteral("DIR"), fake_platform::defaultDataDir());
   parser.addOption(portOption);
+  const QCommandLineOption ordersOption(
+      QStringLiteral("generate-orders"),
+      QStringLiteral("Adds N generated orders to a store before serving (repeatable), e.g. sto_atlas01:10000."),
+      QStringLiteral("STORE:N"));
   parser.addOption(dataOption);
+  parser.addOption(ordersOption);
   parser.process(app);
 
   bool ok = false;
@@ -35,6 +41,14 @@ int main(int argc, char** argv) {
   if (!platform.start(static_cast<quint16>(port), parser.value(dataOption))) {
     std::fprintf(stderr, "fake_platform: %s\n", qPrintable(platform.errorString()));
     return 1;
+  }
+  for (const QString& entry : parser.values(ordersOption)) {
+    const QString store = entry.section(QLatin1Char(':'), 0, 0);
+    const int count = entry.section(QLatin1Char(':'), 1).toInt();
+    if (fake_platform::addGeneratedOrders(platform, store, count) != count || count <= 0) {
+      std::fprintf(stderr, "fake_platform: cannot add orders \"%s\"\n", qPrintable(entry));
+      return 2;
+    }
   }
   std::printf("fake_platform listening on %s\n", qPrintable(platform.hostUrl()));
   std::fflush(stdout);

@@ -57,7 +57,7 @@ void RecordCardDelegateBase::paint(QPainter* painter, const QStyleOptionViewItem
   // Alignment flags and the base direction of bidirectional text follow it.
   painter->setLayoutDirection(card.direction);
   painter->setFont(card.font);
-  paintSurface(painter, card);
+  if (paintsSurface(index)) paintSurface(painter, card);
   painter->setClipRect(card.card, Qt::IntersectClip);
   painter->setPen(card.palette.color(QPalette::Text));
   paintRow(painter, card, index);

@@ -66,6 +66,9 @@ class RecordCardDelegateBase : public QAbstractItemDelegate {
   // The card's surface: the theme's card colour with its rounded corners, an
   // outline in the accent colour when selected.
   virtual void paintSurface(QPainter* painter, const RecordCardPaint& card) const;
+  // Whether the row is a card at all; rows that are not (headings between
+  // the cards) get no surface and only their paintRow.
+  [[nodiscard]] virtual bool paintsSurface(const QModelIndex& index) const { return true; }
   // The content of one row; the painter is clipped to the card and restored
   // afterwards.
   virtual void paintRow(QPainter* painter, const RecordCardPaint& card, const QModelIndex& index) const = 0;

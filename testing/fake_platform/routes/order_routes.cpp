@@ -4,6 +4,7 @@
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/order_checks.h"
+#include "testing/fake_platform/order_generator.h"
 #include "testing/fake_platform/route_registry.h"
 
 #include <cmath>
@@ -121,7 +122,9 @@ FAKE_PLATFORM_ROUTES(orders) {
     for (const char* list : {"tags", "references"})
       if (!order.contains(list) || order[list].is_null()) order[list] = Json::array();
     if (!order.contains("customFields") || order["customFields"].is_null()) order["customFields"] = Json::object();
-    return Reply::json(p->putRecord(kOrders, std::move(order)), 201);
+    Json stored = p->putRecord(kOrders, std::move(order));
+    pushOrderEvent(*p, "created", stored);
+    return Reply::json(stored, 201);
   });
 
   p->addRoute("POST", QStringLiteral("/v1/orders/calculate"), [p](const Request& r) {

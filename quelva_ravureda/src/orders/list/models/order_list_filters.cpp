@@ -246,14 +246,23 @@ QList<Order> OrderListFilters::applyTo(const QList<Order>& orders) const {
   return out;
 }
 
-QList<qsizetype> OrderListFilters::matchingRows(const QList<Order>& orders) const {
+template <typename List, typename At>
+QList<qsizetype> OrderListFilters::matchingRowsOf(const List& orders, At at) const {
   const QString lowered = q ? q->toLower() : QString();
   const OrderSearchNeedle needle(lowered);
   QList<qsizetype> rows;
   rows.reserve(orders.size());
   for (qsizetype i = 0; i < orders.size(); ++i)
-    if (matchesPrepared(orders[i], lowered.isEmpty() ? nullptr : &needle)) rows.append(i);
+    if (matchesPrepared(at(orders[i]), lowered.isEmpty() ? nullptr : &needle)) rows.append(i);
   return rows;
+}
+
+QList<qsizetype> OrderListFilters::matchingRows(const QList<Order>& orders) const {
+  return matchingRowsOf(orders, [](const Order& order) -> const Order& { return order; });
+}
+
+QList<qsizetype> OrderListFilters::matchingRows(const QList<std::shared_ptr<const Order>>& orders) const {
+  return matchingRowsOf(orders, [](const std::shared_ptr<const Order>& order) -> const Order& { return *order; });
 }
 
 std::size_t qHash(const OrderListFilters& f, std::size_t seed) noexcept {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace ravureda {
@@ -70,10 +71,14 @@ struct OrderListFilters {
   // loaded list needs, without copying any order (an order carries its
   // metadata tree, so copying kept orders costs far more than testing them).
   [[nodiscard]] QList<qsizetype> matchingRows(const QList<quelva::Order>& orders) const;
+  // The same over shared orders (the orders holder's list).
+  [[nodiscard]] QList<qsizetype> matchingRows(const QList<std::shared_ptr<const quelva::Order>>& orders) const;
   // Whether one order passes; `loweredQuery` is q lower-cased, or empty.
   [[nodiscard]] bool matches(const quelva::Order& order, const QString& loweredQuery) const;
 
  private:
+  template <typename List, typename At>
+  [[nodiscard]] QList<qsizetype> matchingRowsOf(const List& orders, At at) const;
   // `needle`: the search text made ready once per pass; null for no search.
   [[nodiscard]] bool matchesPrepared(const quelva::Order& order, const OrderSearchNeedle* needle) const;
 };

@@ -1,0 +1,59 @@
+#pragma once
+// What the orders screen shows of one store's orders: the loaded list, the
+// paging the platform reported and what the holder is doing.
+
+#include "quelva/core/date_time.h"
+#include "quelva/core/json.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/src/core/helpers/fetch_status.h"
+
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+namespace quelva {
+struct Order;
+}
+
+namespace ravureda {
+
+// Orders are shared, never copied: a store holds thousands, an order carries
+// its metadata tree, and a realtime change of one order must not copy the
+// others. A list change makes a new list of the same pointers.
+using OrderRef = std::shared_ptr<const quelva::Order>;
+using OrderList = QList<OrderRef>;
+
+[[nodiscard]] OrderRef shareOrder(quelva::Order order);
+// Element by element, in order, by record equality (the same pointer is
+// equal without a look at the record).
+[[nodiscard]] bool sameOrders(const OrderList& a, const OrderList& b);
+
+struct OrdersState {
+  // Absent until a list is loaded; in display order.
+  std::optional<OrderList> orders;
+  // The last page the platform reported.
+  qint64 page = 1;
+  std::optional<qint64> total;
+  // The lower creation bound of the last successful load.
+  std::optional<quelva::DateTime> createdAfter;
+  bool hasMore = true;
+  FetchStatus status = FetchStatus::initial;
+  // The error of the last failed order update.
+  std::optional<quelva::QuelvaValidationException> exception;
+
+  [[nodiscard]] static OrdersState initial() { return {}; }
+  [[nodiscard]] static OrdersState loaded(OrderList orders, qint64 page, std::optional<qint64> total,
+                                          std::optional<quelva::DateTime> createdAfter, bool hasMore);
+
+  // Copies that change one thing and keep every other field.
+  [[nodiscard]] OrdersState withStatus(FetchStatus next) const;
+  [[nodiscard]] OrdersState withOrders(std::optional<OrderList> next) const;
+
+  // {"orders", "page", "total", "createdAfter", "hasMore", "status", "exception"}.
+  [[nodiscard]] quelva::Json toJson() const;
+
+  bool operator==(const OrdersState& other) const;
+};
+
+}  // namespace ravureda

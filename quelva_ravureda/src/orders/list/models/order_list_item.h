@@ -1,0 +1,39 @@
+#pragma once
+// One row of the orders list: a day separator or an order. Orders are held
+// shared with the orders holder's list, so building the rows of ten
+// thousand orders copies no order.
+
+#include "quelva/core/date_time.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
+
+#include <QString>
+
+#include <variant>
+
+namespace ravureda::order_list {
+
+// Opens a group of orders; `date` is local midnight of its day.
+struct DateSeparatorItem {
+  quelva::DateTime date;
+  QString label;
+  bool operator==(const DateSeparatorItem&) const = default;
+};
+
+// Not the order line record of the same name.
+struct OrderItem {
+  OrderRef order;
+  // Equal orders, not the same pointer: the rows compare what they show.
+  bool operator==(const OrderItem& other) const;
+};
+
+}  // namespace ravureda::order_list
+
+namespace ravureda {
+
+using OrderListItem = std::variant<order_list::DateSeparatorItem, order_list::OrderItem>;
+
+// The order's id, or "sep_" and the separator's date in milliseconds since
+// the epoch: what tells rows apart across rebuilds.
+[[nodiscard]] QString orderListItemKey(const OrderListItem& item);
+
+}  // namespace ravureda

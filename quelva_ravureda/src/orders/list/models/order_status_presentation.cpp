@@ -1,0 +1,67 @@
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+
+#include "quelva/orders/order.h"
+#include "quelva/stores/store_configs.h"
+#include "quelva_ravureda/i18n/strings.h"
+
+#include <cmath>
+
+namespace ravureda {
+
+using quelva::OrderStatus;
+
+QColor ordersScreenStatusColor(OrderStatus status) {
+  switch (status) {
+    case OrderStatus::draft: return QColor::fromRgba(0xFF9E9E9E);
+    case OrderStatus::pending: return QColor::fromRgba(0xFFFF9800);
+    case OrderStatus::review: return QColor::fromRgba(0xFF009688);
+    case OrderStatus::accepted: return QColor::fromRgba(0xFF4CAF50);
+    case OrderStatus::processing: return QColor::fromRgba(0xFF2196F3);
+    case OrderStatus::completed: return QColor::fromRgba(0xFF4CAF50);
+    case OrderStatus::cancelled: return QColor::fromRgba(0xFFF44336);
+  }
+  return QColor::fromRgba(0xFF9E9E9E);
+}
+
+QString orderStatusText(OrderStatus status, const Translations& texts) {
+  const auto& t = texts.app().orders().status();
+  switch (status) {
+    case OrderStatus::draft: return t.draft();
+    case OrderStatus::pending: return t.new_();
+    case OrderStatus::review: return t.review();
+    case OrderStatus::accepted: return t.confirmed();
+    case OrderStatus::processing: return t.delivery();
+    case OrderStatus::completed: return t.done();
+    case OrderStatus::cancelled: return t.failed();
+  }
+  return {};
+}
+
+std::optional<quelva::CustomStatusMapping> customStatusMappingOf(const std::optional<quelva::StoreConfigs>& configs,
+                                                                 const quelva::Order& order) {
+  if (!configs || !configs->customStatusEnabled || !order.customStatus) return std::nullopt;
+  for (const quelva::CustomStatusMapping& mapping : configs->customStatusMappings)
+    if (mapping.enabled && (mapping.name == *order.customStatus || mapping.code == *order.customStatus)) return mapping;
+  return std::nullopt;
+}
+
+QColor orderButtonColor(const quelva::Order& order, const std::optional<quelva::CustomStatusMapping>& mapping) {
+  if (mapping && mapping->color) return QColor::fromRgba(static_cast<QRgb>(static_cast<quint32>(*mapping->color)));
+  return ordersScreenStatusColor(order.status);
+}
+
+QString orderStatusLabel(const quelva::Order& order, const std::optional<quelva::CustomStatusMapping>& mapping,
+                         const Translations& texts) {
+  return mapping ? mapping->name : orderStatusText(order.status, texts);
+}
+
+QColor contrastForeground(const QColor& background) {
+  const auto linear = [](double channel) {
+    return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const double luminance =
+      0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF()) + 0.0722 * linear(background.blueF());
+  return luminance > 0.5 ? QColor::fromRgba(0xFF000000) : QColor::fromRgba(0xFFFFFFFF);
+}
+
+}  // namespace ravureda

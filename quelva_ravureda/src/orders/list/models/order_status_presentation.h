@@ -1,0 +1,41 @@
+#pragma once
+// How the orders screen draws an order's status, the same everywhere: the
+// colour of each status, its name, a store's custom status over them, and
+// the text colour that reads on a given colour.
+
+#include "quelva/orders/order_status.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace quelva {
+struct CustomStatusMapping;
+struct Order;
+struct StoreConfigs;
+}  // namespace quelva
+
+namespace ravureda {
+
+class Translations;
+
+[[nodiscard]] QColor ordersScreenStatusColor(quelva::OrderStatus status);
+[[nodiscard]] QString orderStatusText(quelva::OrderStatus status, const Translations& texts);
+
+// The first enabled mapping whose name or code is the order's custom status,
+// while the store has custom statuses switched on.
+[[nodiscard]] std::optional<quelva::CustomStatusMapping> customStatusMappingOf(
+    const std::optional<quelva::StoreConfigs>& configs, const quelva::Order& order);
+
+// The mapping's colour when it has one, else the status colour.
+[[nodiscard]] QColor orderButtonColor(const quelva::Order& order, const std::optional<quelva::CustomStatusMapping>& mapping);
+// The mapping's name, else the status name.
+[[nodiscard]] QString orderStatusLabel(const quelva::Order& order, const std::optional<quelva::CustomStatusMapping>& mapping,
+                                       const Translations& texts);
+
+// Black on colours whose relative luminance (sRGB, WCAG 2) exceeds 0.5,
+// white otherwise.
+[[nodiscard]] QColor contrastForeground(const QColor& background);
+
+}  // namespace ravureda

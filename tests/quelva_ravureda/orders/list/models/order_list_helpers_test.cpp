@@ -1,0 +1,104 @@
+#include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
+
+#include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/strings.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+namespace ravureda {
+namespace {
+
+using quelva::DateTime;
+
+// The process's local zone for one test (POSIX TZ: "CET-1" is UTC+1).
+class SeparatorTestZone {
+ public:
+  explicit SeparatorTestZone(const char* tz) : old_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", tz);
+    tzset();
+  }
+  ~SeparatorTestZone() {
+    if (had_)
+      qputenv("TZ", old_);
+    else
+      qunsetenv("TZ");
+    tzset();
+  }
+
+ private:
+  QByteArray old_;
+  bool had_;
+};
+
+OrderRef separatorTestOrder(const QString& id, const QString& iso) {
+  quelva::Order order;
+  order.id = id;
+  order.createdAt = DateTime::parse(iso);
+  return shareOrder(order);
+}
+
+// "sep:<label>" for a separator, the id for an order.
+QStringList separatorRows(const QList<OrderListItem>& items) {
+  QStringList out;
+  for (const OrderListItem& item : items) {
+    if (const auto* separator = std::get_if<order_list::DateSeparatorItem>(&item))
+      out.append(QStringLiteral("sep:") + separator->label);
+    else
+      out.append(orderListItemKey(item));
+  }
+  return out;
+}
+
+const TranslationsEn& separatorEnglish() {
+  static const TranslationsEn texts;
+  return texts;
+}
+
+TEST(OrderListHelpersTest, SeparatorKeyIsLocalMidnightOfTheRecordDay) {
+  const SeparatorTestZone zone("CET-1");
+  const auto items = buildOrdersWithDateSeparators({separatorTestOrder("o1", "2024-12-14T10:00:00Z")}, QDate(2024, 12, 20), separatorEnglish());
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(orderListItemKey(items[0]),
+            QStringLiteral("sep_%1").arg(DateTime::utc(2024, 12, 13, 23).millisecondsSinceEpoch()));
+  EXPECT_EQ(orderListItemKey(items[1]), QStringLiteral("o1"));
+}
+
+TEST(OrderListHelpersTest, SeparatorsMarkGapsAndWeekChanges) {
+  const SeparatorTestZone zone("CET-1");
+  // 15 May 2025 is day 134 (week 19); 13 May is in week 18.
+  const QDate today(2025, 5, 15);
+  const OrderList newestFirst{separatorTestOrder("a", "2025-05-15T09:00:00Z"), separatorTestOrder("b", "2025-05-14T09:00:00Z"),
+                              separatorTestOrder("c", "2025-05-13T09:00:00Z"), separatorTestOrder("d", "2025-05-05T09:00:00Z")};
+  EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(newestFirst, today, separatorEnglish())),
+            (QStringList{"a", "b", "sep:This Week", "c", "sep:Last Week", "d"}));
+
+  const OrderList monthOld{separatorTestOrder("x", "2025-04-05T09:00:00Z"), separatorTestOrder("y", "2025-03-31T09:00:00Z")};
+  EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(monthOld, today, separatorEnglish())),
+            (QStringList{"sep:Last Month", "x", "sep:Last Month", "y"}));
+
+  const OrderList oldestFirst{separatorTestOrder("p", "2025-05-01T09:00:00Z"), separatorTestOrder("q", "2025-05-12T09:00:00Z")};
+  EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(oldestFirst, today, separatorEnglish())), (QStringList{"sep:Last Week", "p", "q"}));
+  EXPECT_TRUE(buildOrdersWithDateSeparators({}, today, separatorEnglish()).isEmpty());
+}
+
+TEST(OrderListHelpersTest, AUtcCreationTimeGroupsUnderItsUtcDate) {
+  const SeparatorTestZone zone("CET-1");  // 23:30 UTC is already 2 March here
+  const auto items = buildOrdersWithDateSeparators({separatorTestOrder("o", "2025-03-01T23:30:00Z")}, QDate(2025, 3, 10), separatorEnglish());
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_EQ(std::get<order_list::DateSeparatorItem>(items[0]).date.toQDateTime().date(), QDate(2025, 3, 1));
+}
+
+TEST(OrderListHelpersTest, LabelsByDaysAgo) {
+  const QList<std::pair<qint64, const char*>> cases{
+      {-1, "This Week"},    {0, "Today"},          {1, "Yesterday"},       {7, "This Week"},
+      {8, "Last Week"},     {14, "Last Week"},     {30, "This Month"},     {31, "Last Month"},
+      {60, "Last Month"},   {61, "2 months ago"},  {365, "12 months ago"}, {366, "1 year ago"},
+      {730, "2 years ago"},
+  };
+  for (const auto& [days, label] : cases) EXPECT_EQ(dateSeparatorLabel(days, separatorEnglish()), QString::fromUtf8(label)) << days;
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,278 @@
+#include "quelva_ravureda/src/orders/list/views/orders_view.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
+#include "testing/fake_platform/order_generator.h"
+#include "timing/test_clock.h"
+
+#include <QScrollBar>
+
+#include <cmath>
+
+#include <QListView>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using quelva::qv;
+using test_support::waitUntil;
+
+const QString kViewStore = QStringLiteral("sto_atlas01");
+
+class OrdersViewTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    qv().setRealtimeBaseUrl(hostUrl());
+    test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    applyLocaleToApplication(AppLocale::en);
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kViewStore)));
+    session.currentStore = [this] { return std::optional<quelva::Store>(store); };
+    session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_merchant01")); };
+  }
+  void TearDown() override {
+    view.reset();
+    resetApplicationLocale();
+    FreshQuelvaTest::TearDown();
+  }
+
+  void open(int width = 1000, int height = 800) {
+    view = std::make_unique<OrdersView>(bloc, session, kViewStore, QVariantMap{});
+    view->resize(width, height);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return view->listModel().rowCount() > 0; }));
+  }
+
+  // The ids of the order rows, and the number of separators.
+  [[nodiscard]] QStringList orderRows(int* separators = nullptr) const {
+    QStringList ids;
+    int count = 0;
+    const OrderListModel& model = view->listModel();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row)))
+        ids.append(entry->order->id);
+      else
+        ++count;
+    }
+    if (separators) *separators = count;
+    return ids;
+  }
+
+  [[nodiscard]] quelva::Json orderJson(const QString& id, const QString& createdAt) {
+    fake_platform::Json json = server().collection(QStringLiteral("orders"))[0];
+    json["id"] = id.toStdString();
+    json["storeId"] = kViewStore.toStdString();
+    json["createdAt"] = createdAt.toStdString();
+    return quelva::Json(json);
+  }
+
+  quelva::Store store;
+  OrdersSession session;
+  OrdersBloc bloc;
+  std::unique_ptr<OrdersView> view;
+};
+
+TEST_F(OrdersViewTest, ListsTheStoresOrdersNewestFirstGroupedByDayAndFollowsTheChannel) {
+  open();
+  int separators = 0;
+  const QStringList ids = orderRows(&separators);
+  ASSERT_FALSE(ids.isEmpty());
+  EXPECT_GT(separators, 0);
+  // Newest first, as asked of the platform, and only this store's.
+  QString previous = QStringLiteral("9999");
+  for (const QString& id : ids) {
+    const fake_platform::Json record = server().record(QStringLiteral("orders"), id);
+    EXPECT_EQ(record["storeId"], kViewStore.toStdString());
+    const QString created = QString::fromStdString(record["createdAt"].get<std::string>());
+    EXPECT_LE(created, previous) << id.toStdString();
+    previous = created;
+  }
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_view_1000_en"));
+
+  const QString channel = QStringLiteral("stores/%1/orders").arg(kViewStore);
+  const quelva::Json created = orderJson(QStringLiteral("ord_live"), QStringLiteral("2020-01-01T10:00:00.000Z"));
+  // Told again until it shows: the double takes the subscription a moment
+  // before the screen listens to it; "created" and "deleted" are idempotent.
+  const auto pushUntil = [&](const char* event, const std::function<bool()>& shown) {
+    return waitUntil([&] {
+      server().push(channel, fake_platform::Json{{"event", event}, {"data", created.raw()}});
+      return shown();
+    });
+  };
+  ASSERT_TRUE(pushUntil("created", [&] { return !orderRows().isEmpty() && orderRows().first() == "ord_live"; }));
+  ASSERT_TRUE(pushUntil("deleted", [&] { return !orderRows().contains(QStringLiteral("ord_live")); }));
+  EXPECT_EQ(orderRows(), ids);
+}
+
+TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
+  open(1399);
+  EXPECT_FALSE(view->isWide());
+  EXPECT_FALSE(view->formPanelSlot().isVisible());
+  view->setSheetSize(0.5);
+  EXPECT_TRUE(view->formSheetSlot().isVisible());
+  EXPECT_EQ(view->formSheetSlot().width(), 400);
+
+  view->resize(1400, 800);
+  test_support::drainEvents();
+  EXPECT_TRUE(view->isWide());
+  EXPECT_TRUE(view->formPanelSlot().isVisible());
+  EXPECT_FALSE(view->formSheetSlot().isVisible());
+
+  view->resize(480, 800);
+  test_support::drainEvents();
+  ASSERT_EQ(view->width(), 480);
+  EXPECT_EQ(view->formSheetSlot().width(), 480) << "narrow windows give the sheet their whole width";
+}
+
+TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
+  view = std::make_unique<OrdersView>(bloc, session, kViewStore,
+                                      QVariantMap{{QStringLiteral("status"), QStringLiteral("pending")},
+                                                  {QStringLiteral("deliveryService"), QStringLiteral("bogus")}});
+  view->resize(1000, 800);
+  view->show();
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
+  const auto request = server().lastRequest("GET", QStringLiteral("/v1/orders"));
+  ASSERT_TRUE(request);
+  EXPECT_TRUE(request->rawQuery.contains("status=pending"));
+  EXPECT_FALSE(request->rawQuery.contains("deliveryService"));
+
+  ASSERT_TRUE(view->visibleOrders() && !view->visibleOrders()->isEmpty());
+  const OrderRef first = view->visibleOrders()->first();
+  view->setSearchText(QStringLiteral("  ") + first->customerPhone.value_or(QString()) + QStringLiteral(" "));
+  for (const OrderRef& order : *view->visibleOrders()) EXPECT_EQ(order->customerPhone, first->customerPhone);
+}
+
+TEST_F(OrdersViewTest, ScrollingAsksForTheNextPageAtNineTenthsAtMostOnceInASecondAndAHalf) {
+  timing::TestClock clock;
+  fake_platform::addGeneratedOrders(server(), kViewStore, 100);
+  server().setDefaultPageSize(20);
+  open(1000, 600);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
+  const auto pageRequests = [&] { return server().requests("GET", QStringLiteral("/v1/orders")).size(); };
+  const qsizetype before = pageRequests();
+  QScrollBar* bar = view->listView().verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  const auto scrollTo = [&](double share) {
+    bar->setValue(static_cast<int>(std::ceil(bar->maximum() * share)));
+    test_support::drainEvents();
+  };
+  scrollTo(0.89);
+  EXPECT_EQ(pageRequests(), before);
+  scrollTo(0.9);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded && bloc.state().page == 2; }));
+  EXPECT_EQ(pageRequests(), before + 1);
+  EXPECT_TRUE(server().lastRequest("GET", QStringLiteral("/v1/orders"))->rawQuery.startsWith("page=2&"));
+  test_support::drainEvents();
+  scrollTo(1.0);
+  EXPECT_EQ(pageRequests(), before + 1) << "not again within 1.5 s";
+  clock.advance(std::chrono::milliseconds(1501));
+  scrollTo(0.95);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().page == 3; }));
+}
+
+TEST_F(OrdersViewTest, StatusMenuOffersTheOtherStatusesOrTheStoresCustomOnesAndSendsTheChoice) {
+  ASSERT_TRUE(store.configs && store.configs->customStatusEnabled);
+  quelva::Store custom = store;
+  store.configs->customStatusEnabled = false;
+  open();
+  QListView& list = view->listView();
+  int row = 0;
+  while (!std::holds_alternative<order_list::OrderItem>(view->listModel().recordAt(row))) ++row;
+  const OrderRef order = std::get<order_list::OrderItem>(view->listModel().recordAt(row)).order;
+  // The status button sits after the selection box on the control line.
+  const QRect rowRect = list.visualRect(view->listModel().index(row, 0));
+  const QPoint statusButton(rowRect.left() + 12 + 30 + 12, rowRect.top() + 12 + 52 + 15);
+  const auto openMenu = [&]() -> QMenu* {
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, statusButton);
+    return view->findChild<QMenu*>();
+  };
+  QMenu* menu = openMenu();
+  ASSERT_TRUE(menu);
+  QStringList enabled;
+  QStringList disabled;
+  for (QAction* action : menu->actions()) (action->isEnabled() ? enabled : disabled).append(action->text());
+  EXPECT_EQ(enabled.size(), 6);
+  EXPECT_EQ(disabled, QStringList{orderStatusText(order->status, LocaleSettings::instance().currentTranslations())});
+  delete menu;
+
+  // With the store's custom statuses: one entry per enabled mapping, all
+  // enabled; the choice goes out as the order's custom status.
+  store = custom;
+  menu = openMenu();
+  ASSERT_TRUE(menu);
+  QStringList names;
+  for (QAction* action : menu->actions()) names.append(action->text());
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Injoignable"), QStringLiteral("Confirmée")}));
+  menu->actions().first()->trigger();
+  const QString path = QStringLiteral("/v1/orders/") + order->id;
+  ASSERT_TRUE(waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
+  EXPECT_EQ(server().lastRequest("PUT", path)->json["customStatus"], "Injoignable");
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& orders = bloc.state().orders;
+    return bloc.state().status == FetchStatus::loaded && orders &&
+           std::any_of(orders->begin(), orders->end(),
+                       [&](const OrderRef& o) { return o->id == order->id && o->customStatus == "Injoignable"; });
+  }));
+}
+
+// Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR);
+// the add button must stay at the bottom end corner of the list area.
+TEST_F(OrdersViewTest, AddButtonAtTheEndCornerInBothDirections) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    applyLocaleToApplication(locale);
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    open(1000);
+    for (const int width : {480, 1000, 1600}) {
+      view->resize(width, 800);
+      test_support::drainEvents();
+      const QRect button = view->findChild<QWidget*>(QStringLiteral("ordersAddButton"))->geometry();
+      // The panel takes the trailing 401 px: on the left in right to left.
+      const int panel = width >= 1400 ? 401 : 0;
+      if (locale == AppLocale::ar)
+        EXPECT_LT(button.left(), panel + 40) << width;
+      else
+        EXPECT_GT(button.right(), width - panel - 40) << width;
+      EXPECT_GT(button.bottom(), 800 - 40) << width;
+      test_support::keepScreenshot(view->grab().toImage(),
+                                   QStringLiteral("orders_view_%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en"));
+    }
+  }
+}
+
+TEST(OrdersNarrowingTest, AConfirmerSeesOnlyFreeOrdersAndTheirOwn) {
+  const auto order = [](const char* id, std::optional<QString> confirmer) {
+    quelva::Order o;
+    o.id = QString::fromLatin1(id);
+    o.confirmerId = std::move(confirmer);
+    return shareOrder(o);
+  };
+  const OrderList orders{order("free", std::nullopt), order("mine", QStringLiteral("usr_c")),
+                         order("theirs", QStringLiteral("usr_other"))};
+  quelva::Store store;
+  quelva::StoreMember member;
+  member.userId = QStringLiteral("usr_c");
+  member.role = quelva::StoreMemberRole::confermer;
+  store.members.insert(member.userId, member);
+  const auto ids = [](const OrderList& list) {
+    QStringList out;
+    for (const OrderRef& o : list) out.append(o->id);
+    return out;
+  };
+  EXPECT_EQ(ids(OrdersView::narrowOrders(orders, {}, {}, store, QStringLiteral("usr_c"))), (QStringList{"free", "mine"}));
+  EXPECT_EQ(ids(OrdersView::narrowOrders(orders, {}, {}, store, QStringLiteral("usr_owner"))).size(), 3);
+}
+
+}  // namespace
+}  // namespace ravureda
