@@ -11,6 +11,9 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+
+#include <QLabel>
 #include <QPointer>
 
 #include <memory>
@@ -139,6 +142,15 @@ class StoresViewsTest : public test_support::FakePlatformTest {
 
   [[nodiscard]] QWidget& window() { return window_->window; }
   [[nodiscard]] RepositoryStoresSource& source() { return *source_; }
+
+  // The text of the snack bar on screen; empty when none shows.
+  [[nodiscard]] static QString snackText() {
+    SnackBarView* view = SnackBarQueue::instance().current();
+    if (view == nullptr || view->content() == nullptr) return {};
+    if (auto* label = qobject_cast<QLabel*>(view->content())) return label->text();
+    auto* label = view->content()->findChild<QLabel*>();
+    return label ? label->text() : QString();
+  }
 
   QStringList locations;
   QStringList opened;

@@ -219,6 +219,7 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
     more->setText(QStringLiteral("⋮"));
     more->setToolTip(sectionTexts().app().general().more());
     more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(more);
     QAction* leave = menu->addAction(lineIcon(LineIcon::close, theme.colorScheme.error, scale.px(18)),
                                      sectionTexts().settingsView().members().leaveStore());
@@ -250,6 +251,7 @@ QWidget* StoresSection::createStoreCard() {
   card->setObjectName(QStringLiteral("createStoreCard"));
   card->contentLayout()->setContentsMargins(scale.margins(12, 10, 12, 10));
   auto* rowWidget = new QWidget;
+  card->contentLayout()->addWidget(rowWidget);
   auto* row = new QHBoxLayout(rowWidget);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(scale.px(12));
