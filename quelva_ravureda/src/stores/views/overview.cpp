@@ -70,15 +70,17 @@ void pickSummaryRange(QWidget* context, std::function<void(QDate, QDate)> chosen
 
 QWidget* overviewListRow(LineIcon icon, const QString& text, std::function<void()> onTap = {}) {
   const Theme theme = SnackBarQueue::instance().theme();
-  auto* button = new QPushButton(text);
-  setThemeRole(button, ThemeRole::plainButton);
-  button->setFlat(true);
-  button->setIcon(lineIcon(icon, theme.colorScheme.onSurface, UiScale::instance().px(20)));
-  button->setStyleSheet(QStringLiteral("text-align: left; padding: 8px; border: none; background: transparent;"));
-  if (onTap) {
-    button->setCursor(Qt::PointingHandCursor);
-    QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
+  if (!onTap) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(UiScale::instance().margins(8, 4, 8, 4));
+    layout->addWidget(new LineIconWidget(icon, theme.colorScheme.onSurface, 20));
+    layout->addWidget(storesLabel(text, theme.textTheme.titleSmall, 600), 1);
+    return row;
   }
+  QPushButton* button = storesTextButton(text);
+  button->setIcon(lineIcon(icon, theme.colorScheme.primary, UiScale::instance().px(20)));
+  QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
   return button;
 }
 

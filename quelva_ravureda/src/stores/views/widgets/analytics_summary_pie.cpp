@@ -55,7 +55,7 @@ class SummaryStatusCard final : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF box = QRectF(rect()).adjusted(8 * z, 8 * z, -8 * z, -8 * z);
-    painter.setPen(QPen(withOpacity(QColor(Qt::gray), 0.2), 1));
+    painter.setPen(QPen(withOpacity(QColor(Qt::gray), 20), 1));
     const double end = rtl ? 0.5 : width() - 0.5;
     painter.drawLine(QPointF(end, 0), QPointF(end, height()));
     painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
@@ -63,7 +63,7 @@ class SummaryStatusCard final : public QWidget {
     const double glyph = 28 * z;
     const QRectF glyphBox(rtl ? box.right() - glyph : box.left(), box.top(), glyph, glyph);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(status_.color, 0.1));
+    painter.setBrush(withOpacity(status_.color, 10));
     painter.drawRoundedRect(glyphBox, 8 * z, 8 * z);
     paintLineIcon(painter, glyphBox.adjusted(4 * z, 4 * z, -4 * z, -4 * z), LineIcon::checkCircleOutline, status_.color);
 
@@ -84,13 +84,13 @@ class SummaryStatusCard final : public QWidget {
     const double pillWidth = painter.fontMetrics().horizontalAdvance(pill) + 12 * z;
     const QRectF pillBox(rtl ? box.left() : box.right() - pillWidth, glyphBox.bottom() + 6 * z, pillWidth, 16 * z);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(status_.color, 0.1));
+    painter.setBrush(withOpacity(status_.color, 10));
     painter.drawRoundedRect(pillBox, 8 * z, 8 * z);
     painter.setPen(status_.color);
     painter.drawText(pillBox, Qt::AlignCenter, pill);
     small.weight = 500;
     painter.setFont(UiScale::instance().font(small));
-    painter.setPen(withOpacity(theme.colorScheme.onSurface, 0.7));
+    painter.setPen(withOpacity(theme.colorScheme.onSurface, 70));
     const QRectF nameBox(rtl ? pillBox.right() + 4 * z : box.left(), pillBox.top(), box.width() - pillWidth - 4 * z,
                          pillBox.height());
     painter.drawText(nameBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
@@ -98,7 +98,7 @@ class SummaryStatusCard final : public QWidget {
 
     const QRectF bar(box.left(), pillBox.bottom() + 2 * z, box.width(), 4 * z);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(status_.color, 0.2));
+    painter.setBrush(withOpacity(status_.color, 20));
     painter.drawRoundedRect(bar, 2 * z, 2 * z);
     const double filled = bar.width() * percent_ / 100.0;
     painter.setBrush(status_.color);
@@ -234,17 +234,17 @@ void SummaryRing::paintEvent(QPaintEvent*) {
   const double circle = 134 * z;
   const QRectF circleBox(centre.x() - circle / 2, centre.y() - circle / 2, circle, circle);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(withOpacity(theme.colorScheme.primary, 0.3));
+  painter.setBrush(withOpacity(theme.colorScheme.primary, 30));
   painter.drawEllipse(circleBox.translated(0, 6 * z).adjusted(-3 * z, -3 * z, 3 * z, 3 * z));
   QLinearGradient fill(circleBox.topLeft(), circleBox.bottomRight());
   fill.setColorAt(0, theme.colorScheme.primary);
-  fill.setColorAt(1, withOpacity(theme.colorScheme.primary, 0.8));
+  fill.setColorAt(1, withOpacity(theme.colorScheme.primary, 80));
   painter.setBrush(fill);
   painter.drawEllipse(circleBox);
   TextStyle label = theme.textTheme.titleMedium;
   label.weight = 500;
   painter.setFont(UiScale::instance().font(label));
-  painter.setPen(withOpacity(QColor(Qt::white), 0.9));
+  painter.setPen(withOpacity(QColor(Qt::white), 90));
   painter.drawText(circleBox.adjusted(0, 0, 0, -circle / 2 + 4 * z), Qt::AlignHCenter | Qt::AlignBottom,
                    chartTexts().app().general().all());
   TextStyle totalStyle = theme.textTheme.headlineLarge;
@@ -348,12 +348,12 @@ void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
     return QPointF(plot.left() + x * plot.width(), plot.bottom() - point.y() / top * plot.height());
   };
   // Grid and labels.
-  painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 0.2), 1));
+  painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
   TextStyle left = theme.textTheme.bodySmall;
   left.weight = 700;
   for (double value = 0; value <= top; value += 5) {
     const double y = plot.bottom() - value / top * plot.height();
-    painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 0.2), 1));
+    painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
     painter.setFont(UiScale::instance().font(left));
     painter.setPen(theme.colorScheme.onSurface);
@@ -361,10 +361,16 @@ void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   }
   TextStyle bottom = theme.textTheme.bodySmall;
   painter.setFont(UiScale::instance().font(bottom));
+  // Labels closer than this to the one before are left out, as an axis
+  // with an automatic interval would.
+  const double labelGap = 28 * z;
+  double lastLabelX = -1e9;
   for (const QPointF& point : points_) {
-    const QString label = bottomTitle(point.x());
     const QPointF at = map(point);
-    painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 0.2), 1));
+    if (std::abs(at.x() - lastLabelX) < labelGap) continue;
+    const QString label = bottomTitle(point.x());
+    if (!label.isEmpty()) lastLabelX = at.x();
+    painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
     painter.drawLine(QPointF(at.x(), plot.top()), QPointF(at.x(), plot.bottom()));
     if (label.isEmpty()) continue;
     painter.setPen(theme.colorScheme.onSurface);
@@ -379,8 +385,8 @@ void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   area.lineTo(map(points_.front()).x(), plot.bottom());
   area.closeSubpath();
   QLinearGradient below(0, plot.top(), 0, plot.bottom());
-  below.setColorAt(0, withOpacity(theme.colorScheme.primary, 0.8));
-  below.setColorAt(1, withOpacity(theme.colorScheme.primary, 0.0));
+  below.setColorAt(0, withOpacity(theme.colorScheme.primary, 80));
+  below.setColorAt(1, withOpacity(theme.colorScheme.primary, 0));
   painter.fillPath(area, below);
   painter.setPen(QPen(theme.colorScheme.primary, 1));
   painter.setBrush(Qt::NoBrush);
