@@ -65,6 +65,7 @@ TEST_F(CreateStoreDialogTest, SendsTheNewStoreBodyAndOpensTheStore) {
   FormDialog* dialog = open();
   type(QStringLiteral("Shop"), QStringLiteral("My_Shop 2"));
   EXPECT_EQ(form->slugEdit()->text(), QStringLiteral("my-shop-2"));
+  test_support::waitUntil([] { return false; }, std::chrono::milliseconds(50));
   test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("create_store_dialog_en"));
   QTest::mouseClick(dialog->shell().submitButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
@@ -113,20 +114,21 @@ TEST_F(CreateStoreDialogTest, BlackSwatchAndTrailingHyphen) {
 }
 
 TEST_F(CreateStoreDialogTest, EmptyFieldsSendNothing) {
+  signIn(kSampleMerchantId, AppLocale::ar);
   FormDialog* dialog = open();
   QTest::mouseClick(dialog->shell().submitButton(), Qt::LeftButton);
   test_support::drainEvents();
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("create_store_dialog_ar"));
   EXPECT_TRUE(creates().isEmpty());
   auto* name = dialog->findChild<FormTextField*>(QStringLiteral("formField_name"));
   auto* slug = dialog->findChild<FormTextField*>(QStringLiteral("formField_slug"));
-  EXPECT_EQ(name->message(), QStringLiteral("This field cannot be empty."));
-  EXPECT_EQ(slug->message(), QStringLiteral("This field cannot be empty."));
+  EXPECT_EQ(name->message(), QStringLiteral("هذا الحقل يجب ملؤه."));
+  EXPECT_EQ(slug->message(), QStringLiteral("هذا الحقل يجب ملؤه."));
 
   QTest::keyClicks(form->slugEdit(), QStringLiteral("12"));
   form->slugEdit()->setText(QStringLiteral("2shop"));
   QTest::mouseClick(dialog->shell().submitButton(), Qt::LeftButton);
-  EXPECT_EQ(slug->message(),
-            QStringLiteral("The slug must be in English and contain only lowercase letters, numbers, and hyphens"));
+  EXPECT_EQ(slug->message(), QStringLiteral("يجب أن يكون الرابط باللغة الإنجليزية ويحتوي فقط على حروف صغيرة وأرقام وشرطات"));
   EXPECT_TRUE(creates().isEmpty());
 }
 

@@ -84,9 +84,8 @@ AnimatedArrowWidget::AnimatedArrowWidget(QWidget* child, QWidget* parent) : QWid
   setMinimumSize(child_->sizeHint().expandedTo(child_->minimumSize()) + QSize(4, 4));
 }
 
-AnimatedArrowWidget::~AnimatedArrowWidget() {
-  if (layer_) layer_->deleteLater();
-}
+// The layer reads this widget while it paints, so it goes at once.
+AnimatedArrowWidget::~AnimatedArrowWidget() { delete layer_.data(); }
 
 QPointF AnimatedArrowWidget::arrowPosition(double t, QSizeF size) {
   const double b = size.width() > 0 && size.height() > 0 ? std::min(size.width(), size.height()) : 100;

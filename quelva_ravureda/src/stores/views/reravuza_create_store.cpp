@@ -232,7 +232,9 @@ ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const QString& storefront
   slug_->setObjectName(QStringLiteral("createStoreSlug"));
   slug_->setPlaceholderText(QStringLiteral("my-store"));
   slug_->setMaxLength(kCreateStoreFieldLimit);
-  auto* suffix = createStoreNote(QStringLiteral(".") + storefrontDomain, 0.6);
+  // The mark keeps the leading dot before the domain in right-to-left text.
+  auto* suffix = createStoreNote(QStringLiteral("\u200E.") + storefrontDomain, 0.6);
+  suffix->setLayoutDirection(Qt::LeftToRight);
   suffix->setObjectName(QStringLiteral("createStoreSlugSuffix"));
   slug_->setTextMargins(0, 0, suffix->sizeHint().width() + UiScale::instance().px(8), 0);
   suffix->setParent(slug_);

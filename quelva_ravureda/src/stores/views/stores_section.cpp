@@ -224,6 +224,10 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
     QAction* leave = menu->addAction(lineIcon(LineIcon::close, theme.colorScheme.error, scale.px(18)),
                                      sectionTexts().settingsView().members().leaveStore());
     leave->setData(QStringLiteral("leave"));
+    const quelva::StoreMember member = store->members.value(services_.source->signedInUser()->id);
+    connect(leave, &QAction::triggered, this, [this, member, id = store->id] {
+      if (services_.leaveStore) services_.leaveStore(this, member, id);
+    });
     more->setMenu(menu);
     row->addWidget(more);
   }

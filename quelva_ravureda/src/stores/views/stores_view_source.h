@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 #include <functional>
 #include <optional>
 
@@ -72,6 +74,9 @@ struct StoresViewServices {
   QString supportChatUrl = QStringLiteral("https://t.me/quelva_support");
   // Opens an address in the system's browser; only http and https addresses.
   std::function<void(const QString& url)> openUrl;
+  // Asks the member whether to leave the store and does so (the members
+  // settings' own dialog); none: the menu item does nothing.
+  std::function<void(QWidget* context, const quelva::StoreMember& member, const QString& storeId)> leaveStore;
   // The remote configuration's feature switches; none: every feature off.
   std::function<bool(const QString& feature)> isFeatureActive;
 };
