@@ -109,38 +109,27 @@ void PendingInvitesPanel::setBusy(std::optional<QString> inviteId) {
 }
 
 QCoro::Task<void> PendingInvitesPanel::accept(quelva::StoreInvite invite) {
-  QPointer<PendingInvitesPanel> self(this);
   const QString token = invite.token.value_or(QString()).trimmed();
   if (token.isEmpty()) {
     SnackbarContextX::showErrorSnackBar(this, inviteTexts().app().stores().views().inviteCannotAcceptedHere());
     co_return;
   }
-  setBusy(invite.id);
-  quelva::StoreInvitesRepository invites = services_.stores->invites();
-  std::exception_ptr failure;
-  try {
-    co_await invites.accept(invite.storeId, invite.id, token);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  if (failure) {
-    SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(failure));
-  } else {
-    services_.source->reload();
-    SnackbarContextX::showSnackBar(this, inviteTexts().app().stores().views().joinedStore(), std::nullopt,
-                                   kStoresSuccessGreen, std::chrono::seconds(2));
-  }
-  setBusy(std::nullopt);
+  co_await answer(invite, token);
 }
 
-QCoro::Task<void> PendingInvitesPanel::decline(quelva::StoreInvite invite) {
+QCoro::Task<void> PendingInvitesPanel::decline(quelva::StoreInvite invite) { co_await answer(invite, std::nullopt); }
+
+QCoro::Task<void> PendingInvitesPanel::answer(quelva::StoreInvite invite, std::optional<QString> acceptToken) {
   QPointer<PendingInvitesPanel> self(this);
   setBusy(invite.id);
   quelva::StoreInvitesRepository invites = services_.stores->invites();
   std::exception_ptr failure;
   try {
-    co_await invites.decline(invite.storeId, invite.id);
+    if (acceptToken) {
+      co_await invites.accept(invite.storeId, invite.id, *acceptToken);
+    } else {
+      co_await invites.decline(invite.storeId, invite.id);
+    }
   } catch (...) {
     failure = std::current_exception();
   }
@@ -149,6 +138,10 @@ QCoro::Task<void> PendingInvitesPanel::decline(quelva::StoreInvite invite) {
     SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(failure));
   } else {
     services_.source->reload();
+    // Declining is silent.
+    if (acceptToken)
+      SnackbarContextX::showSnackBar(this, inviteTexts().app().stores().views().joinedStore(), std::nullopt,
+                                     kStoresSuccessGreen, std::chrono::seconds(2));
   }
   setBusy(std::nullopt);
 }

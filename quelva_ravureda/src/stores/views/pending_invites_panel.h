@@ -31,6 +31,8 @@ class PendingInvitesPanel final : public QWidget {
  private:
   [[nodiscard]] QWidget* card(const quelva::StoreInvite& invite);
   void setBusy(std::optional<QString> inviteId);
+  // Accepts with the token when one is given, else declines.
+  QCoro::Task<void> answer(quelva::StoreInvite invite, std::optional<QString> acceptToken);
 
   StoresViewServices services_;
   std::optional<QString> busy_;
