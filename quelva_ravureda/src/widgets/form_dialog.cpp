@@ -176,7 +176,7 @@ FormShell::FormShell(Options options, QWidget* parent)
   auto* row = new QHBoxLayout(buttons_);
   row->setContentsMargins(scale.margins(16, 12, 16, 12));
   row->setSpacing(scale.px(8));
-  row->addStretch(1);
+  if (!options_.fullWidthSubmit) row->addStretch(1);
   if (options_.showCancel) {
     cancelButton_ = new QPushButton(texts.app().general().cancel());
     cancelButton_->setObjectName(QStringLiteral("formCancelButton"));
@@ -202,7 +202,7 @@ FormShell::FormShell(Options options, QWidget* parent)
     busyLogo_->setAttribute(Qt::WA_TransparentForMouseEvents);
     busyLogo_->hide();
     connect(submitButton_, &QPushButton::clicked, this, &FormShell::submit);
-    row->addWidget(submitButton_);
+    row->addWidget(submitButton_, options_.fullWidthSubmit ? 1 : 0);
   }
   column->addWidget(buttons_);
 }
@@ -242,6 +242,7 @@ QCoro::Task<void> FormShell::runSubmit(QPointer<FormShell> self, Submit onSubmit
 
 void FormShell::setStatus(FutureStatus status) {
   status_ = status;
+  emit statusChanged(status);
   if (busyLogo_ == nullptr) return;
   const bool busy = status == FutureStatus::inProgress;
   const int iconSize = UiScale::instance().px(16);

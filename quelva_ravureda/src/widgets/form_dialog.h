@@ -103,6 +103,8 @@ class FormShell final : public QWidget {
     // Where the title goes: the shell's own header (dialogs, panels) or none
     // (the full-screen page shows it in its app bar).
     bool showHeader = true;
+    // The submit button across the whole button row (forms without Cancel).
+    bool fullWidthSubmit = false;
   };
 
   explicit FormShell(Options options, QWidget* parent = nullptr);
@@ -124,6 +126,8 @@ class FormShell final : public QWidget {
   void succeeded(QVariant value);
   // Cancel or the header's close button.
   void cancelled();
+  // Busy while the submit runs, error after a failed one.
+  void statusChanged(ravureda::FutureStatus status);
 
  private:
   static QCoro::Task<void> runSubmit(QPointer<FormShell> self, Submit onSubmit);

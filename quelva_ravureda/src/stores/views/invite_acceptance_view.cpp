@@ -1,0 +1,256 @@
+#include "quelva_ravureda/src/stores/views/invite_acceptance_view.h"
+
+#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+const Translations& joinTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QCoro::Task<void> runJoinStep(QCoro::Task<void> step) { co_await std::move(step); }
+
+QPushButton* joinButton(QPushButton* button, const char* name) {
+  button->setObjectName(QString::fromLatin1(name));
+  button->setMinimumHeight(UiScale::instance().px(48));
+  return button;
+}
+
+}  // namespace
+
+std::optional<QString> inviteObstacle(const quelva::StoreInvite& invite, const QString& userEmail,
+                                      const quelva::DateTime& now) {
+  const auto& texts = joinTexts().settingsView().members().inviteAcceptance();
+  using Status = quelva::StoreInviteStatus;
+  if (invite.status == Status::accepted) return texts.invitationAlreadyAccepted();
+  if (invite.status == Status::revoked) return texts.invitationRevoked();
+  const bool expiredByDate = now.microsecondsSinceEpoch() > invite.expiresAt.microsecondsSinceEpoch();
+  if (invite.status == Status::expired || expiredByDate) return texts.invitationExpired();
+  const QString mine = userEmail.trimmed().toLower();
+  const QString theirs = invite.email.trimmed().toLower();
+  if (!mine.isEmpty() && !theirs.isEmpty() && mine != theirs) return texts.invitationWasSentYoure(invite.email, userEmail);
+  return std::nullopt;
+}
+
+InviteAcceptanceView::InviteAcceptanceView(StoresViewServices services, QString storeId, QString inviteId,
+                                           std::optional<QString> token, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      storeId_(std::move(storeId)),
+      inviteId_(std::move(inviteId)),
+      token_(std::move(token)),
+      body_(new QWidget) {
+  setObjectName(QStringLiteral("inviteAcceptanceView"));
+  const Theme theme = SnackBarQueue::instance().theme();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new QWidget;
+  setThemeRole(bar, ThemeRole::appBar);
+  auto* barRow = new QHBoxLayout(bar);
+  auto* back = new QToolButton;
+  back->setObjectName(QStringLiteral("joinAppBarBack"));
+  setThemeRole(back, ThemeRole::iconButton);
+  back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+  connect(back, &QToolButton::clicked, this, &InviteAcceptanceView::goBack);
+  barRow->addWidget(back);
+  barRow->addWidget(storesLabel(joinTexts().settingsView().members().inviteAcceptance().storeInvitation(),
+                                theme.textTheme.titleMedium, 600),
+                    1);
+  column->addWidget(bar);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(body_);
+  column->addWidget(scroll, 1);
+  new QVBoxLayout(body_);
+  render();
+  runJoinStep(loadInvite());
+}
+
+void InviteAcceptanceView::goBack() {
+  if (services_.back && services_.back()) return;
+  if (services_.go) services_.go(QStringLiteral("/stores"));
+}
+
+QCoro::Task<void> InviteAcceptanceView::loadInvite() {
+  QPointer<InviteAcceptanceView> self(this);
+  loading_ = true;
+  error_.reset();
+  render();
+  quelva::StoreInvitesRepository invites = services_.stores->invites();
+  std::exception_ptr failure;
+  std::optional<quelva::StoreInvite> loaded;
+  try {
+    loaded = co_await invites.get(storeId_, inviteId_);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  loading_ = false;
+  if (failure) {
+    error_ = storesFailureMessage(failure);
+  } else {
+    invite_ = loaded;
+  }
+  render();
+}
+
+QCoro::Task<void> InviteAcceptanceView::accept() {
+  QPointer<InviteAcceptanceView> self(this);
+  const QString token = token_.value_or(QString()).trimmed();
+  if (token.isEmpty()) {
+    SnackbarContextX::showErrorSnackBar(this, joinTexts().app().general().error());
+    co_return;
+  }
+  if (!invite_ || accepting_) co_return;
+  accepting_ = true;
+  render();
+  quelva::StoreInvitesRepository invites = services_.stores->invites();
+  std::exception_ptr failure;
+  try {
+    co_await invites.accept(storeId_, inviteId_, token);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure) {
+    accepting_ = false;
+    render();
+    SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(failure));
+    co_return;
+  }
+  // Stays busy: the screen is left now.
+  services_.source->find(storeId_);
+  if (services_.go) services_.go(QStringLiteral("/stores/") + storeId_);
+}
+
+void InviteAcceptanceView::render() {
+  clearStoresLayout(body_);
+  auto* layout = static_cast<QVBoxLayout*>(body_->layout());
+  const UiScale& scale = UiScale::instance();
+  const double side = logicalWindowWidthOf(this) > 600 ? 24 : 16;
+  layout->setContentsMargins(scale.margins(side, 16, side, 16));
+  layout->setSpacing(scale.px(12));
+  const Theme theme = SnackBarQueue::instance().theme();
+  const Translations& texts = joinTexts();
+  if (loading_) {
+    layout->addStretch(1);
+    auto* logo = new QuelvaAnimatedLogo;
+    logo->setObjectName(QStringLiteral("joinLoading"));
+    logo->setFixedSize(scale.size(40, 40));
+    layout->addWidget(logo, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    return;
+  }
+  if (error_) {
+    layout->addStretch(1);
+    layout->addWidget(new LineIconWidget(LineIcon::errorOutline, theme.colorScheme.error, 64), 0, Qt::AlignHCenter);
+    const QString message = *error_ == texts.app().general().error()
+                                ? texts.settingsView().members().inviteAcceptance().couldNotLoadInvitation()
+                                : *error_;
+    QLabel* label = storesLabel(message, theme.textTheme.bodyLarge);
+    label->setObjectName(QStringLiteral("joinMessage"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    QPushButton* retry = joinButton(storesFilledButton(texts.app().general().retry()), "joinRetry");
+    connect(retry, &QPushButton::clicked, this, [this] { runJoinStep(loadInvite()); });
+    layout->addWidget(retry);
+    QPushButton* back = joinButton(storesOutlinedButton(texts.g().back()), "joinBack");
+    connect(back, &QPushButton::clicked, this, &InviteAcceptanceView::goBack);
+    layout->addWidget(back);
+    layout->addStretch(1);
+    return;
+  }
+  layout->addStretch(1);
+  QWidget* content = invitationBody(*invite_);
+  content->setMaximumWidth(scale.px(420));
+  layout->addWidget(content, 0, Qt::AlignHCenter);
+  layout->addStretch(1);
+}
+
+QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const Translations& texts = joinTexts();
+  const auto& acceptance = texts.settingsView().members().inviteAcceptance();
+  auto* box = new QWidget;
+  box->setMinimumWidth(UiScale::instance().px(300));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(UiScale::instance().px(12));
+  column->addWidget(new LineIconWidget(LineIcon::store, theme.colorScheme.primary, 40), 0, Qt::AlignHCenter);
+  const QString storeName = invite.store ? invite.store->name : texts.app().stores().dashboard().store();
+  QLabel* heading = storesLabel(acceptance.invitationJoinStore(storeName), theme.textTheme.titleMedium, 0, 0, 0.7);
+  heading->setObjectName(QStringLiteral("joinHeading"));
+  heading->setAlignment(Qt::AlignCenter);
+  heading->setWordWrap(true);
+  column->addWidget(heading);
+
+  const std::optional<quelva::User> user = services_.source->signedInUser();
+  const QString userEmail = user ? user->email : QString();
+  auto addBack = [&](QPushButton* back) {
+    connect(back, &QPushButton::clicked, this, &InviteAcceptanceView::goBack);
+    column->addWidget(back);
+  };
+  if (const std::optional<QString> obstacle = inviteObstacle(invite, userEmail, quelva::DateTime::now())) {
+    QLabel* message = storesLabel(*obstacle, theme.textTheme.bodyMedium);
+    message->setObjectName(QStringLiteral("joinMessage"));
+    message->setAlignment(Qt::AlignCenter);
+    message->setWordWrap(true);
+    QColor tint = theme.colorScheme.errorContainer;
+    tint.setAlphaF(0.3);
+    message->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 12px; padding: 12px;")
+                               .arg(tint.name(QColor::HexArgb), theme.colorScheme.onErrorContainer.name()));
+    column->addWidget(message);
+    addBack(joinButton(storesFilledButton(texts.g().back()), "joinBack"));
+    return box;
+  }
+  QLabel* text = storesLabel(acceptance.youveInvitedJoin(storeName, quelva::enumText(invite.role)),
+                             theme.textTheme.bodyLarge, 0, 0, 0.7);
+  text->setObjectName(QStringLiteral("joinMessage"));
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  column->addWidget(text);
+  const bool hasToken = token_ && !token_->isEmpty();
+  const bool blankToken = hasToken && token_->trimmed().isEmpty();
+  if (hasToken && !blankToken) {
+    QPushButton* acceptButton = joinButton(
+        storesFilledButton(accepting_ ? acceptance.accepting() : acceptance.acceptInvitation()), "joinAccept");
+    acceptButton->setIcon(lineIcon(LineIcon::check, theme.colorScheme.onPrimary, UiScale::instance().px(18)));
+    acceptButton->setEnabled(!accepting_);
+    connect(acceptButton, &QPushButton::clicked, this, [this] { runJoinStep(accept()); });
+    column->addWidget(acceptButton);
+    QPushButton* decline = joinButton(storesOutlinedButton(acceptance.decline()), "joinDecline");
+    decline->setEnabled(!accepting_);
+    addBack(decline);
+    return box;
+  }
+  if (!blankToken) {
+    QLabel* hint = storesLabel(acceptance.useLinkSentEmail(), theme.textTheme.bodyMedium, 0, 0, 0.7);
+    hint->setObjectName(QStringLiteral("joinHint"));
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+  }
+  addBack(joinButton(storesOutlinedButton(texts.g().back()), "joinBack"));
+  return box;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,391 @@
+#include "quelva_ravureda/src/stores/views/overview.h"
+
+#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
+#include "quelva_ravureda/src/widgets/for_screen.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+constexpr qint64 kMicrosPerSecond = 1'000'000;
+
+const Translations& overviewTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QDate localDateOf(const quelva::DateTime& value) {
+  return QDateTime::fromMSecsSinceEpoch(value.microsecondsSinceEpoch() / 1000).toLocalTime().date();
+}
+
+quelva::DateTime startOfLocalDay(QDate date) { return quelva::DateTime::local(date.year(), date.month(), date.day()); }
+
+// Two date fields and OK over the page; the first day may not come before
+// 2024 nor the last after today.
+void pickSummaryRange(QWidget* context, std::function<void(QDate, QDate)> chosen) {
+  auto* dialog = new ModalOverlay(context);
+  dialog->setObjectName(QStringLiteral("summaryRangePicker"));
+  auto* column = new QVBoxLayout(dialog->card());
+  column->setContentsMargins(UiScale::instance().margins(16));
+  const QDate today = localDateOf(quelva::DateTime::now());
+  auto* first = new QDateEdit(today.addDays(-7));
+  auto* last = new QDateEdit(today);
+  for (QDateEdit* edit : {first, last}) {
+    edit->setCalendarPopup(true);
+    edit->setDateRange(QDate(2024, 1, 1), today);
+    column->addWidget(edit);
+  }
+  QPushButton* ok = storesFilledButton(overviewTexts().app().general().confirm());
+  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, first, last, chosen] {
+    const QDate a = std::min(first->date(), last->date());
+    const QDate b = std::max(first->date(), last->date());
+    dialog->dismiss();
+    chosen(a, b);
+  });
+  column->addWidget(ok);
+  dialog->show();
+}
+
+QWidget* overviewListRow(LineIcon icon, const QString& text, std::function<void()> onTap = {}) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  if (!onTap) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(UiScale::instance().margins(8, 4, 8, 4));
+    layout->addWidget(new LineIconWidget(icon, theme.colorScheme.onSurface, 20));
+    layout->addWidget(storesLabel(text, theme.textTheme.titleSmall, 600), 1);
+    return row;
+  }
+  QPushButton* button = storesTextButton(text);
+  button->setIcon(lineIcon(icon, theme.colorScheme.primary, UiScale::instance().px(20)));
+  QObject::connect(button, &QPushButton::clicked, button, std::move(onTap));
+  return button;
+}
+
+}  // namespace
+
+SummaryPeriod summaryPeriod(StoreSummaryFilter filter, const quelva::DateTime& now) {
+  const quelva::DateTime today = startOfLocalDay(localDateOf(now));
+  switch (filter) {
+    case StoreSummaryFilter::yesterday:
+      return {today.addMicroseconds(-86'400 * kMicrosPerSecond), today};
+    case StoreSummaryFilter::lastWeek:
+      return {startOfLocalDay(localDateOf(now.addMicroseconds(-604'800 * kMicrosPerSecond))), now};
+    case StoreSummaryFilter::lastMonth:
+      return {startOfLocalDay(localDateOf(now.addMicroseconds(-2'592'000 * kMicrosPerSecond))), now};
+    case StoreSummaryFilter::today:
+    case StoreSummaryFilter::custom:
+      break;
+  }
+  return {today, now};
+}
+
+SummaryPeriod customSummaryPeriod(QDate first, QDate last) {
+  return {startOfLocalDay(first), startOfLocalDay(last.addDays(1)).addMicroseconds(-1000)};
+}
+
+StoreOverview::StoreOverview(StoresViewServices services, QString storeId, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), storeId_(std::move(storeId)), pickRange_(&pickSummaryRange) {
+  setObjectName(QStringLiteral("storeOverview"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* waiting = new QuelvaAnimatedLogo;
+  waiting->setObjectName(QStringLiteral("overviewWaiting"));
+  waiting->setFixedSize(UiScale::instance().size(40, 40));
+  column->addWidget(waiting, 0, Qt::AlignCenter);
+  connect(services_.source, &StoresViewSource::stateChanged, this, [this] {
+    if (!built_ && services_.source->currentStore()) build();
+    if (built_) renderFigures();
+  });
+  if (services_.source->currentStore()) build();
+  QTimer::singleShot(0, this, [self = QPointer<StoreOverview>(this)] {
+    if (self) self->load();
+  });
+}
+
+void StoreOverview::build() {
+  built_ = true;
+  clearStoresLayout(this);
+  const UiScale& scale = UiScale::instance();
+  const std::optional<quelva::Store> store = services_.source->currentStore();
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("overviewScroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(scale.margins(0, 8, 16, 16));
+  column->setSpacing(scale.px(16));
+  column->addWidget(header());
+
+  figures_ = new QuelvaCard(nullptr);
+  figures_->setObjectName(QStringLiteral("overviewFigures"));
+  static_cast<QuelvaCard*>(figures_)->contentLayout()->setContentsMargins(scale.margins(8));
+  renderFigures();
+
+  QWidget* map = placeholderCard(QStringLiteral("OrdersDistributionMap"));
+  QWidget* chart = new StoreOrdersCountLineChart(*services_.stores, storeId_);
+  QWidget* ecotrack = placeholderCard(QStringLiteral("EcotrackSummaryCard"));
+  QWidget* tiktok = placeholderCard(QStringLiteral("TiktokPixelIntegrationCard"));
+  QWidget* import = placeholderCard(QStringLiteral("ImportToolsCard"));
+  QWidget* tutorials = tutorialLinks();
+  QWidget* quick = quickLinks();
+  singleItems_ = {figures_, map, chart, ecotrack, import, tutorials, quick};
+  startItems_ = {figures_, ecotrack};
+  const bool dz = store && store->configs && store->configs->selectedCountry == QStringLiteral("DZ");
+  endItems_ = {chart, tiktok, import, tutorials, quick};
+  if (dz) endItems_.prepend(map);
+
+  content_ = new QWidget;
+  auto* row = new QHBoxLayout(content_);
+  row->setContentsMargins(scale.margins(16, 0, 0, 0));
+  row->setSpacing(scale.px(16));
+  for (int index = 0; index < 2; ++index) {
+    auto* side = new QWidget;
+    side->setObjectName(index == 0 ? QStringLiteral("overviewStart") : QStringLiteral("overviewEnd"));
+    auto* sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(scale.px(16));
+    sideColumn->addStretch(1);
+    row->addWidget(side, 1, Qt::AlignTop);
+  }
+  for (QWidget* item : {figures_, map, chart, ecotrack, tiktok, import, tutorials, quick}) item->setParent(content_);
+  column->addWidget(content_);
+  column->addStretch(1);
+  scroll->setWidget(page);
+  layout()->addWidget(scroll);
+  columns_ = 0;
+  layOut(forScreen<int>(logicalWindowWidthOf(this) < 1 ? width() : width() / UiScale::instance().zoom(),
+                        ScreenValues<int>{1, 2}).value_or(1));
+}
+
+void StoreOverview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!built_) return;
+  layOut(forScreen<int>(event->size().width() / UiScale::instance().zoom(), ScreenValues<int>{1, 2}).value_or(1));
+}
+
+void StoreOverview::layOut(int columns) {
+  if (columns == columns_ || content_ == nullptr) return;
+  columns_ = columns;
+  QWidget* start = content_->findChild<QWidget*>(QStringLiteral("overviewStart"));
+  QWidget* end = content_->findChild<QWidget*>(QStringLiteral("overviewEnd"));
+  for (QWidget* item : content_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (item != start && item != end) item->hide();
+  }
+  for (QWidget* side : {start, end}) {
+    for (QWidget* item : side->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      side->layout()->removeWidget(item);
+      item->setParent(content_);
+      item->hide();
+    }
+  }
+  auto place = [](QWidget* side, const QList<QWidget*>& items) {
+    auto* column = static_cast<QVBoxLayout*>(side->layout());
+    int at = 0;
+    for (QWidget* item : items) {
+      column->insertWidget(at++, item);
+      item->show();
+    }
+  };
+  if (columns == 1) {
+    place(start, singleItems_);
+    end->hide();
+  } else {
+    place(start, startItems_);
+    place(end, endItems_);
+    end->show();
+  }
+}
+
+QWidget* StoreOverview::header() {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const UiScale& scale = UiScale::instance();
+  const Translations& texts = overviewTexts();
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (logicalWindowWidthOf(this) < 500) {
+    auto* back = new QToolButton;
+    back->setObjectName(QStringLiteral("overviewBack"));
+    setThemeRole(back, ThemeRole::iconButton);
+    back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+    connect(back, &QToolButton::clicked, this, [this] {
+      if (services_.back) services_.back();
+    });
+    layout->addWidget(back);
+  } else {
+    layout->addSpacing(scale.px(16));
+  }
+  const std::optional<quelva::User> user = services_.source->signedInUser();
+  const QString name = user && user->name ? user->name->toHtmlEscaped() : QString();
+  auto* greeting = new QLabel;
+  greeting->setObjectName(QStringLiteral("overviewGreeting"));
+  greeting->setTextFormat(Qt::RichText);
+  greeting->setFont(scale.font(theme.textTheme.titleLarge));
+  greeting->setText(QStringLiteral("<span style=\"font-weight:200\">%1</span> <span style=\"font-weight:900\">%2 👋</span>"
+                                   "<br><span style=\"font-size:12px; font-weight:300\">%3</span>")
+                        .arg(texts.app().dashboard().welcome().toHtmlEscaped(), name,
+                             texts.app().dashboard().sections().overview().overview().toHtmlEscaped()));
+  layout->addWidget(greeting);
+  layout->addStretch(1);
+  QPushButton* period = storesOutlinedButton(texts.app().dateFilter().custom());
+  period->setObjectName(QStringLiteral("overviewPeriod"));
+  auto* menu = new QMenu(period);
+  const auto& filters = texts.app().dateFilter();
+  const std::pair<StoreSummaryFilter, QString> entries[] = {{StoreSummaryFilter::today, filters.today()},
+                                                            {StoreSummaryFilter::yesterday, filters.yesterday()},
+                                                            {StoreSummaryFilter::lastWeek, filters.week()},
+                                                            {StoreSummaryFilter::lastMonth, filters.month()},
+                                                            {StoreSummaryFilter::custom, filters.custom()}};
+  for (const auto& [filter, label] : entries) {
+    QAction* action = menu->addAction(label);
+    connect(action, &QAction::triggered, this, [this, filter = filter] { applyFilter(filter); });
+  }
+  period->setMenu(menu);
+  layout->addWidget(period);
+  return row;
+}
+
+void StoreOverview::applyFilter(StoreSummaryFilter filter) {
+  if (filter == StoreSummaryFilter::custom) {
+    QPointer<StoreOverview> self(this);
+    pickRange_(this, [self](QDate first, QDate last) {
+      if (!self) return;
+      const SummaryPeriod period = customSummaryPeriod(first, last);
+      self->from_ = period.from;
+      self->to_ = period.to;
+      self->load();
+    });
+    return;
+  }
+  const SummaryPeriod period = summaryPeriod(filter, quelva::DateTime::now());
+  from_ = period.from;
+  to_ = period.to;
+  load();
+}
+
+QCoro::Task<void> StoreOverview::load() {
+  QPointer<StoreOverview> self(this);
+  quelva::StoreRepository* stores = services_.stores;
+  const QString storeId = storeId_;
+  const std::optional<quelva::DateTime> from = from_;
+  const std::optional<quelva::DateTime> to = to_;
+  std::exception_ptr failure;
+  std::optional<quelva::StoreSummary> summary;
+  try {
+    summary = co_await stores->summary(storeId, from, to);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  if (failure) {
+    SnackbarContextX::showErrorSnackBar(this, overviewTexts().app().general().error());
+  } else {
+    services_.source->setSummary(*summary);
+  }
+  emit summaryLoaded();
+}
+
+void StoreOverview::renderFigures() {
+  if (figures_ == nullptr) return;
+  auto* card = static_cast<QuelvaCard*>(figures_);
+  clearStoresLayout(card);
+  QPointer<StoreOverview> self(this);
+  card->contentLayout()->addWidget(new SummaryPie(services_.source->summary(), [self](const QString& status) {
+    if (self && self->services_.go)
+      self->services_.go(QStringLiteral("/stores/") + self->storeId_ + QStringLiteral("/orders?status=") + status);
+  }));
+}
+
+QWidget* StoreOverview::placeholderCard(const QString& name) {
+  auto* card = new QuelvaCard(nullptr);
+  card->setObjectName(name);
+  card->contentLayout()->setContentsMargins(UiScale::instance().margins(16));
+  QLabel* label = storesLabel(overviewTexts().app().stores().dashboard().comingSoon(),
+                              SnackBarQueue::instance().theme().textTheme.bodyMedium, 0, 0, 0.5);
+  label->setAlignment(Qt::AlignCenter);
+  card->contentLayout()->addWidget(label);
+  return card;
+}
+
+QWidget* StoreOverview::tutorialLinks() {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const auto& dashboard = overviewTexts().app().stores().dashboard();
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("overviewTutorials"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(overviewListRow(LineIcon::infoOutline,
+                                    overviewTexts().app().dashboard().sections().overview().quickLinks().quickLinks()));
+  auto* card = new QuelvaCard(nullptr);
+  auto* chips = new QWidget;
+  auto* row = new QHBoxLayout(chips);
+  row->setSpacing(UiScale::instance().px(8));
+  const std::pair<QString, const char*> videos[] = {
+      {dashboard.tiktokPixelSetup(), "https://www.youtube.com/watch?v=quelvaTiktokPixel"},
+      {dashboard.pixelCapiSetup(), "https://www.youtube.com/watch?v=quelvaPixelCapi"},
+      {dashboard.createFreeStore(), "https://www.youtube.com/watch?v=quelvaFreeStore"}};
+  for (const auto& [label, url] : videos) {
+    QPushButton* chip = storesOutlinedButton(label);
+    chip->setStyleSheet(QStringLiteral("border-radius: 16px; padding: 4px 12px; font-size: 12px;"));
+    connect(chip, &QPushButton::clicked, this, [this, url = QString::fromLatin1(url)] {
+      if (services_.openUrl) services_.openUrl(url);
+    });
+    row->addWidget(chip);
+  }
+  row->addStretch(1);
+  card->contentLayout()->addWidget(chips);
+  column->addWidget(card);
+  return box;
+}
+
+QWidget* StoreOverview::quickLinks() {
+  const auto& links = overviewTexts().app().dashboard().sections().overview().quickLinks();
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("overviewQuickLinks"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(overviewListRow(LineIcon::infoOutline, links.quickLinks()));
+  auto* card = new QuelvaCard(nullptr);
+  const QString base = QStringLiteral("/stores/") + storeId_;
+  const std::tuple<LineIcon, QString, QString, const char*> rows[] = {
+      {LineIcon::edit, links.addProduct(), base + QStringLiteral("/products/create"), "quickAddProduct"},
+      {LineIcon::trash, links.abandonedCarts(), base + QStringLiteral("/orders?status=draft"), "quickAbandonedCarts"},
+      {LineIcon::image, links.changeTheme(), base + QStringLiteral("/settings"), "quickChangeTheme"},
+      {LineIcon::store, links.storeSettings(), base + QStringLiteral("/settings"), "quickStoreSettings"}};
+  for (const auto& [icon, label, target, name] : rows) {
+    QWidget* rowWidget = overviewListRow(icon, label, [this, target = target] {
+      if (services_.go) services_.go(target);
+    });
+    rowWidget->setObjectName(QString::fromLatin1(name));
+    card->contentLayout()->addWidget(rowWidget);
+  }
+  column->addWidget(card);
+  return box;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,81 @@
+#pragma once
+// A store's first page: the greeting, the period of the figures, the orders
+// by status and per day, cards that lead to other tools, tutorial and quick
+// links. It fetches the summary itself and hands it to the stores holder,
+// whose summary the figures card then draws.
+
+#include "quelva/core/date_time.h"
+#include "quelva_ravureda/src/stores/views/stores_view_source.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QGridLayout;
+class QVBoxLayout;
+
+namespace ravureda {
+
+enum class StoreSummaryFilter { today, yesterday, lastWeek, lastMonth, custom };
+
+struct SummaryPeriod {
+  quelva::DateTime from;
+  quelva::DateTime to;
+};
+
+// The period of a preset at `now` (local time); not for `custom`.
+[[nodiscard]] SummaryPeriod summaryPeriod(StoreSummaryFilter filter, const quelva::DateTime& now);
+// A picked range of whole days: from the start of the first day to the end
+// of the last, so the last day's orders count.
+[[nodiscard]] SummaryPeriod customSummaryPeriod(QDate first, QDate last);
+
+class StoreOverview final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Asks the user for a range of days and calls back only when one is chosen.
+  using RangePicker = std::function<void(QWidget* context, std::function<void(QDate first, QDate last)> chosen)>;
+
+  StoreOverview(StoresViewServices services, QString storeId, QWidget* parent = nullptr);
+
+  void applyFilter(StoreSummaryFilter filter);
+  void setRangePicker(RangePicker picker) { pickRange_ = std::move(picker); }
+  [[nodiscard]] int columnCount() const { return columns_; }
+  [[nodiscard]] const std::optional<quelva::DateTime>& from() const { return from_; }
+  [[nodiscard]] const std::optional<quelva::DateTime>& to() const { return to_; }
+
+ signals:
+  // A summary request has settled, well or not.
+  void summaryLoaded();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void build();
+  void renderFigures();
+  void layOut(int columns);
+  QCoro::Task<void> load();
+  [[nodiscard]] QWidget* header();
+  [[nodiscard]] QWidget* tutorialLinks();
+  [[nodiscard]] QWidget* quickLinks();
+  [[nodiscard]] QWidget* placeholderCard(const QString& name);
+
+  StoresViewServices services_;
+  QString storeId_;
+  std::optional<quelva::DateTime> from_;
+  std::optional<quelva::DateTime> to_;
+  RangePicker pickRange_;
+  int columns_ = 0;
+  QWidget* figures_ = nullptr;
+  QWidget* content_ = nullptr;
+  QList<QWidget*> startItems_;
+  QList<QWidget*> endItems_;
+  QList<QWidget*> singleItems_;
+  bool built_ = false;
+};
+
+}  // namespace ravureda

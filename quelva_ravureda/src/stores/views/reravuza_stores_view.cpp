@@ -1,0 +1,256 @@
+#include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
+#include "quelva_ravureda/src/stores/views/reravuza_create_store.h"
+#include "quelva_ravureda/src/stores/views/stores_section.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ravureda {
+namespace {
+
+constexpr double kNarrowStoresWidth = 500;
+
+const Translations& storesTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// The decorative panel behind the game: a dusk sky drawn in code (no
+// picture is fetched), smeared sideways by the blur amount.
+class StoresBackgroundPanel final : public QWidget {
+ public:
+  StoresBackgroundPanel() { setObjectName(QStringLiteral("storesBackground")); }
+  void setBlur(double blur) {
+    blur_ = blur;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(rect(), 19, 19);
+    painter.setClipPath(clip);
+    const int copies = blur_ > 0 ? 7 : 1;
+    const double spread = 5 * blur_;
+    for (int copy = 0; copy < copies; ++copy) {
+      const double shift = copies == 1 ? 0 : spread * (copy / double(copies - 1) - 0.5) * 2;
+      painter.setOpacity(copies == 1 ? 1.0 : 1.0 / (copy + 1));
+      paintScene(painter, shift);
+    }
+  }
+
+ private:
+  void paintScene(QPainter& painter, double shift) {
+    QLinearGradient sky(0, 0, 0, height());
+    sky.setColorAt(0, QColor(0x1A, 0x23, 0x7E));
+    sky.setColorAt(0.6, QColor(0x88, 0x4E, 0xA0));
+    sky.setColorAt(1, QColor(0xF5, 0x9E, 0x6B));
+    painter.fillRect(rect(), sky);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2C, 0x1E, 0x3F));
+    QPainterPath hills;
+    hills.moveTo(-50 + shift, height());
+    for (int x = -50; x <= width() + 50; x += 40)
+      hills.lineTo(x + shift, height() * 0.82 - 30 * std::sin(x / 90.0));
+    hills.lineTo(width() + 50 + shift, height());
+    hills.closeSubpath();
+    painter.drawPath(hills);
+  }
+
+  double blur_ = 0;
+};
+
+}  // namespace
+
+double backgroundBlurForSpeed(double speed) {
+  if (speed < 30) return 0;
+  return std::clamp((speed - 30) / 10, 0.0, 15.0);
+}
+
+ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), showCreateStore_(showCreateStore) {
+  setObjectName(QStringLiteral("reravuzaStores"));
+  const Theme theme = SnackBarQueue::instance().theme();
+  const UiScale& scale = UiScale::instance();
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  narrowBar_ = new QWidget;
+  narrowBar_->setObjectName(QStringLiteral("storesTopBar"));
+  auto* barRow = new QHBoxLayout(narrowBar_);
+  barRow->setContentsMargins(scale.margins(16, 8, 16, 8));
+  barRow->addWidget(storesLabel(storesTexts().app().title(), theme.textTheme.titleMedium, 700));
+  barRow->addStretch(1);
+  outer->addWidget(narrowBar_);
+
+  pages_ = new QStackedLayout;
+  outer->addLayout(pages_, 1);
+
+  body_ = new QWidget;
+  auto* row = new QHBoxLayout(body_);
+  row->setContentsMargins(scale.margins(16, 16, 16, 16));
+  row->setSpacing(scale.px(16));
+  auto* background = new StoresBackgroundPanel;
+  background_ = background;
+  auto* backgroundLayout = new QVBoxLayout(background_);
+  backgroundLayout->setContentsMargins(0, 0, 0, 0);
+  game_ = new FlappyBirdGame;
+  backgroundLayout->addWidget(game_);
+  row->addWidget(background_, 1);
+
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("storesColumn"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  column_ = scroll;
+  auto* columnBody = new QWidget;
+  auto* column = new QVBoxLayout(columnBody);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  invites_ = new PendingInvitesPanel(services_);
+  column->addWidget(invites_);
+  column->addSpacing(scale.px(8));
+  section_ = new StoresSection(services_);
+  connect(section_, &StoresSection::createStoreRequested, this, &ReravuzaStores::openCreateStoreDialog);
+  column->addWidget(section_);
+  column->addSpacing(scale.px(24));
+  column->addStretch(1);
+  scroll->setWidget(columnBody);
+  row->addWidget(scroll);
+  pages_->addWidget(body_);
+
+  errorState_ = new QWidget;
+  errorState_->setObjectName(QStringLiteral("storesErrorState"));
+  auto* errorColumn = new QVBoxLayout(errorState_);
+  errorColumn->addStretch(1);
+  errorColumn->addWidget(new LineIconWidget(LineIcon::errorOutline, QColor(0xF4, 0x43, 0x36), 48), 0, Qt::AlignHCenter);
+  QLabel* message = storesLabel(QString(), theme.textTheme.bodyMedium);
+  message->setObjectName(QStringLiteral("storesErrorMessage"));
+  message->setAlignment(Qt::AlignCenter);
+  message->setWordWrap(true);
+  errorColumn->addWidget(message);
+  auto* errorButtons = new QWidget;
+  auto* errorRow = new QHBoxLayout(errorButtons);
+  QPushButton* retry = storesOutlinedButton(storesTexts().app().stores().views().retry());
+  retry->setObjectName(QStringLiteral("storesRetry"));
+  retry->setIcon(lineIcon(LineIcon::systemUpdate, theme.colorScheme.primary, scale.px(18)));
+  connect(retry, &QPushButton::clicked, this, [this] { services_.source->reload(); });
+  QPushButton* support = storesTextButton(storesTexts().app().stores().views().support());
+  connect(support, &QPushButton::clicked, this, [this] {
+    if (services_.openUrl) services_.openUrl(services_.supportChatUrl);
+  });
+  errorRow->addStretch(1);
+  errorRow->addWidget(retry);
+  errorRow->addWidget(support);
+  errorRow->addStretch(1);
+  errorColumn->addWidget(errorButtons);
+  errorColumn->addStretch(1);
+  pages_->addWidget(errorState_);
+
+  connect(services_.source, &StoresViewSource::stateChanged, this, &ReravuzaStores::onState);
+  connect(&FlappyBirdGame::speedNotifier(), &GameSpeedNotifier::valueChanged, this, &ReravuzaStores::setBlur);
+  if (showCreateStore_) {
+    QTimer::singleShot(0, this, [self = QPointer<ReravuzaStores>(this)] {
+      if (self && self->isVisible()) self->openCreateStoreDialog();
+    });
+  }
+  applyLayout();
+}
+
+ReravuzaStores::~ReravuzaStores() = default;
+
+void ReravuzaStores::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  applyLayout();
+  QTimer::singleShot(0, this, [self = QPointer<ReravuzaStores>(this)] {
+    if (self && self->isVisible()) self->maybeLoadStores();
+  });
+}
+
+void ReravuzaStores::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  applyLayout();
+}
+
+void ReravuzaStores::applyLayout() {
+  const bool narrow = logicalWindowWidthOf(this) < kNarrowStoresWidth;
+  narrowBar_->setVisible(narrow);
+  background_->setVisible(!narrow);
+  if (narrow) {
+    column_->setMinimumWidth(0);
+    column_->setMaximumWidth(QWIDGETSIZE_MAX);
+  } else {
+    column_->setFixedWidth(UiScale::instance().px(420));
+  }
+  body_->layout()->setContentsMargins(narrow ? QMargins() : UiScale::instance().margins(16));
+  const bool failed = services_.source->status() == StoresViewSource::Status::loadError;
+  pages_->setCurrentWidget(failed ? errorState_ : body_);
+  if (failed) {
+    const std::optional<QString> message = services_.source->errorMessage();
+    errorState_->findChild<QLabel*>(QStringLiteral("storesErrorMessage"))
+        ->setText(message.value_or(storesTexts().app().stores().views().errorOccurredWhileLoading()));
+  }
+}
+
+void ReravuzaStores::maybeLoadStores() {
+  const StoresViewSource::Status status = services_.source->status();
+  if (status != StoresViewSource::Status::loaded && status != StoresViewSource::Status::loading) services_.source->load();
+}
+
+void ReravuzaStores::onState() {
+  StoresViewSource& source = *services_.source;
+  const auto status = source.status();
+  const auto& views = storesTexts().app().stores().views();
+  if (status == StoresViewSource::Status::loaded && !source.stores().isEmpty() && errorShown_) {
+    errorShown_ = false;
+    SnackbarContextX::showSnackBar(this, views.successfullyLoadedStores(source.stores().size()), std::nullopt,
+                                   kStoresSuccessGreen, std::chrono::seconds(2));
+  }
+  if (status == StoresViewSource::Status::loadError) {
+    errorShown_ = true;
+    SnackbarContextX::showErrorSnackBar(this, views.errorLoadingStores());
+  }
+  if (status == StoresViewSource::Status::loaded && source.stores().isEmpty() && source.pendingInvites().isEmpty() &&
+      !autoOpened_ && !showCreateStore_) {
+    autoOpened_ = true;
+    QTimer::singleShot(0, this, [self = QPointer<ReravuzaStores>(this)] {
+      if (self && self->isVisible()) self->openCreateStoreDialog();
+    });
+  }
+  applyLayout();
+}
+
+void ReravuzaStores::openCreateStoreDialog() { showCreateStoreDialog(this, services_); }
+
+void ReravuzaStores::setBlur(double speed) {
+  const double blur = backgroundBlurForSpeed(speed);
+  if (std::abs(blur - blur_) <= 0.01) return;
+  blur_ = blur;
+  static_cast<StoresBackgroundPanel*>(background_)->setBlur(blur);
+}
+
+}  // namespace ravureda

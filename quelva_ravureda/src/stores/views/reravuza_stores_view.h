@@ -1,0 +1,62 @@
+#pragma once
+// The stores list, the merchant's home after sign-in: the pending
+// invitations and the stores in one column; on wide windows beside it a
+// background panel with the mini game, blurred sideways as the game speeds
+// up. It loads the stores when they are not loaded and reports the outcome.
+
+#include "quelva_ravureda/src/stores/views/stores_view_source.h"
+
+#include <QWidget>
+
+class QStackedLayout;
+
+namespace ravureda {
+
+class FlappyBirdGame;
+class PendingInvitesPanel;
+class StoresSection;
+
+// The sideways blur of the background for a game speed in km/h: none below
+// 30, then a tenth of what lies above 30, at most 15.
+[[nodiscard]] double backgroundBlurForSpeed(double speed);
+
+class ReravuzaStores final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `showCreateStore`: the route asked for the create-store dialog.
+  ReravuzaStores(StoresViewServices services, bool showCreateStore, QWidget* parent = nullptr);
+  ~ReravuzaStores() override;
+
+  [[nodiscard]] double backgroundBlur() const { return blur_; }
+  [[nodiscard]] PendingInvitesPanel* invites() const { return invites_; }
+  [[nodiscard]] StoresSection* section() const { return section_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void onState();
+  void maybeLoadStores();
+  void openCreateStoreDialog();
+  void applyLayout();
+  void setBlur(double speed);
+
+  StoresViewServices services_;
+  bool showCreateStore_;
+  bool errorShown_ = false;
+  bool autoOpened_ = false;
+  double blur_ = 0;
+  QWidget* narrowBar_;
+  QWidget* background_;
+  QWidget* column_;
+  QWidget* errorState_;
+  QWidget* body_;
+  QStackedLayout* pages_;
+  PendingInvitesPanel* invites_;
+  StoresSection* section_;
+  FlappyBirdGame* game_ = nullptr;
+};
+
+}  // namespace ravureda

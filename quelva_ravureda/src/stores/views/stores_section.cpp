@@ -1,0 +1,348 @@
+#include "quelva_ravureda/src/stores/views/stores_section.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/qr_code_dialog.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+constexpr int kStorePlaceholderCount = 6;
+
+const Translations& sectionTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// A rounded block in the theme's highest surface colour, for the placeholders.
+class StorePlaceholderBar final : public QWidget {
+ public:
+  StorePlaceholderBar(double width, double height, double opacity) : opacity_(opacity) {
+    const UiScale& scale = UiScale::instance();
+    setFixedHeight(scale.px(height));
+    if (width > 0) setFixedWidth(scale.px(width));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor color = SnackBarQueue::instance().theme().colorScheme.surfaceContainerHighest;
+    color.setAlphaF(color.alphaF() * opacity_);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRoundedRect(rect(), 6, 6);
+  }
+
+ private:
+  double opacity_;
+};
+
+// The trailing "open" arrow, pointing along the reading direction.
+QLabel* storeOpenArrow(double opacity, const QColor& color) {
+  auto* arrow = new QLabel;
+  arrow->setTextFormat(Qt::PlainText);
+  arrow->setText(arrow->layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
+  QColor faded = color;
+  faded.setAlphaF(opacity);
+  QPalette palette = arrow->palette();
+  palette.setColor(QPalette::WindowText, faded);
+  arrow->setPalette(palette);
+  QFont font = arrow->font();
+  font.setPointSizeF(font.pointSizeF() * 1.6);
+  arrow->setFont(font);
+  return arrow;
+}
+
+QWidget* storeIconSquare(const QColor& color, const QColor& background) {
+  auto* box = new QLabel;
+  box->setFixedSize(UiScale::instance().size(40, 40));
+  box->setAlignment(Qt::AlignCenter);
+  box->setAutoFillBackground(false);
+  box->setStyleSheet(QStringLiteral("background: rgba(%1,%2,%3,%4); border-radius: 8px;")
+                         .arg(background.red())
+                         .arg(background.green())
+                         .arg(background.blue())
+                         .arg(background.alpha()));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new LineIconWidget(LineIcon::store, color, 24), 0, Qt::AlignCenter);
+  return box;
+}
+
+}  // namespace
+
+bool storeIsLeftable(const std::optional<quelva::User>& user, const quelva::Store& store) {
+  if (!user || user->id.isEmpty()) return false;
+  return user->id != store.userId && store.members.contains(user->id);
+}
+
+StoresSection::StoresSection(StoresViewServices services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), content_(new QWidget) {
+  setObjectName(QStringLiteral("storesSection"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(UiScale::instance().px(6));
+  column->addWidget(heading());
+  auto* contentColumn = new QVBoxLayout(content_);
+  contentColumn->setContentsMargins(0, 0, 0, 0);
+  contentColumn->setSpacing(UiScale::instance().px(6));
+  column->addWidget(content_);
+  connect(services_.source, &StoresViewSource::stateChanged, this, &StoresSection::render);
+  render();
+}
+
+QWidget* StoresSection::heading() {
+  const Theme theme = SnackBarQueue::instance().theme();
+  auto* row = new QWidget;
+  row->setFixedHeight(UiScale::instance().px(40));
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(new LineIconWidget(LineIcon::store, theme.colorScheme.onSurface, 20));
+  QLabel* title = storesLabel(sectionTexts().app().stores().views().allStores(), theme.textTheme.titleSmall, 600, 15);
+  layout->addWidget(title, 1);
+  auto* reload = new QToolButton;
+  reload->setObjectName(QStringLiteral("storesReload"));
+  setThemeRole(reload, ThemeRole::iconButton);
+  QColor faded = theme.colorScheme.onSurface;
+  faded.setAlphaF(0.5);
+  reload->setIcon(lineIcon(LineIcon::systemUpdate, faded, UiScale::instance().px(20)));
+  connect(reload, &QToolButton::clicked, this, [this] { services_.source->reload(); });
+  layout->addWidget(reload);
+  return row;
+}
+
+void StoresSection::render() {
+  clearStoresLayout(content_);
+  QLayout* column = content_->layout();
+  StoresViewSource& source = *services_.source;
+  // A reload shows the placeholders even while the old stores are still held.
+  if (source.status() == StoresViewSource::Status::loading) {
+    for (int index = 0; index < kStorePlaceholderCount; ++index) column->addWidget(storeCard(nullptr));
+    return;
+  }
+  const QList<quelva::Store> stores = source.stores();
+  if (stores.isEmpty()) {
+    column->addWidget(emptyState());
+    return;
+  }
+  auto* top = new QWidget;
+  auto* topRow = new QHBoxLayout(top);
+  topRow->setContentsMargins(0, 0, 0, 0);
+  topRow->setSpacing(UiScale::instance().px(6));
+  topRow->addWidget(createStoreCard(), 1);
+  if (QWidget* partner = partnerCard()) topRow->addWidget(partner, 1);
+  column->addWidget(top);
+  for (const quelva::Store& store : stores) column->addWidget(storeCard(&store));
+}
+
+QWidget* StoresSection::storeCard(const quelva::Store* store) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const UiScale& scale = UiScale::instance();
+  QuelvaCard::Options options;
+  QPointer<StoresSection> self(this);
+  if (store != nullptr) {
+    options.onTap = [self, id = store->id] {
+      // After the tap's own frame, and only while the list is still shown.
+      QTimer::singleShot(0, self, [self, id] {
+        if (self && self->services_.go) self->services_.go(QStringLiteral("/stores/") + id);
+      });
+    };
+  }
+  auto* card = new QuelvaCard(nullptr, options);
+  card->contentLayout()->setContentsMargins(scale.margins(12, 10, 12, 10));
+  auto* rowWidget = new QWidget;
+  auto* row = new QHBoxLayout(rowWidget);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(scale.px(12));
+  card->contentLayout()->addWidget(rowWidget);
+
+  if (store == nullptr) {
+    card->setObjectName(QStringLiteral("storePlaceholder"));
+    row->addWidget(new StorePlaceholderBar(40, 40, 1.0));
+    auto* bars = new QWidget;
+    auto* barColumn = new QVBoxLayout(bars);
+    barColumn->setContentsMargins(0, 0, 0, 0);
+    barColumn->setSpacing(scale.px(3));
+    barColumn->addWidget(new StorePlaceholderBar(0, 16, 1.0));
+    barColumn->addWidget(new StorePlaceholderBar(120, 12, 0.8));
+    row->addWidget(bars, 1);
+    return card;
+  }
+
+  card->setObjectName(QStringLiteral("storeCard_") + store->id);
+  QColor tint = theme.colorScheme.primary;
+  tint.setAlphaF(0.1);
+  row->addWidget(storeIconSquare(theme.colorScheme.primary, tint));
+
+  auto* names = new QWidget;
+  auto* nameColumn = new QVBoxLayout(names);
+  nameColumn->setContentsMargins(0, 0, 0, 0);
+  nameColumn->setSpacing(0);
+  auto* nameLine = new QWidget;
+  auto* nameRow = new QHBoxLayout(nameLine);
+  nameRow->setContentsMargins(0, 0, 0, 0);
+  nameRow->setSpacing(scale.px(4));
+  QLabel* name = storesLabel(store->name, theme.textTheme.titleSmall, 600, 15);
+  name->setObjectName(QStringLiteral("storeName"));
+  nameRow->addWidget(name);
+  if (store->verifiedAt) {
+    auto* badge = new LineIconWidget(LineIcon::checkCircleOutline, QColor(0x21, 0x96, 0xF3), 16);
+    badge->setObjectName(QStringLiteral("storeVerified"));
+    nameRow->addWidget(badge);
+  }
+  nameRow->addStretch(1);
+  nameColumn->addWidget(nameLine);
+  QLabel* slug = storesLabel(store->slug, theme.textTheme.bodySmall, 0, 0, 0.5);
+  nameColumn->addWidget(slug);
+  row->addWidget(names, 1);
+
+  QColor iconColor = theme.colorScheme.onSurface;
+  iconColor.setAlphaF(0.5);
+  if (storeIsLeftable(services_.source->signedInUser(), *store)) {
+    auto* more = new QToolButton;
+    more->setObjectName(QStringLiteral("storeMore"));
+    setThemeRole(more, ThemeRole::iconButton);
+    more->setText(QStringLiteral("⋮"));
+    more->setToolTip(sectionTexts().app().general().more());
+    more->setPopupMode(QToolButton::InstantPopup);
+    more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    auto* menu = new QMenu(more);
+    QAction* leave = menu->addAction(lineIcon(LineIcon::close, theme.colorScheme.error, scale.px(18)),
+                                     sectionTexts().settingsView().members().leaveStore());
+    leave->setData(QStringLiteral("leave"));
+    const quelva::StoreMember member = store->members.value(services_.source->signedInUser()->id);
+    connect(leave, &QAction::triggered, this, [this, member, id = store->id] {
+      if (services_.leaveStore) services_.leaveStore(this, member, id);
+    });
+    more->setMenu(menu);
+    row->addWidget(more);
+  }
+  auto* qr = new QToolButton;
+  qr->setObjectName(QStringLiteral("storeQr"));
+  setThemeRole(qr, ThemeRole::iconButton);
+  qr->setIcon(lineIcon(LineIcon::qrCode, iconColor, scale.px(20)));
+  qr->setToolTip(sectionTexts().app().stores().dashboard().showStoreQrCode());
+  connect(qr, &QToolButton::clicked, this, [this, value = *store] { showQrCode(value); });
+  row->addWidget(qr);
+  row->addWidget(storeOpenArrow(0.3, theme.colorScheme.onSurface));
+  return card;
+}
+
+QWidget* StoresSection::createStoreCard() {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const UiScale& scale = UiScale::instance();
+  QuelvaCard::Options options;
+  options.color = theme.colorScheme.primary;
+  QPointer<StoresSection> self(this);
+  options.onTap = [self] {
+    if (self) emit self->createStoreRequested();
+  };
+  auto* card = new QuelvaCard(nullptr, options);
+  card->setObjectName(QStringLiteral("createStoreCard"));
+  card->contentLayout()->setContentsMargins(scale.margins(12, 10, 12, 10));
+  auto* rowWidget = new QWidget;
+  card->contentLayout()->addWidget(rowWidget);
+  auto* row = new QHBoxLayout(rowWidget);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(scale.px(12));
+  const QColor on = theme.colorScheme.onPrimary;
+  row->addWidget(new LineIconWidget(LineIcon::edit, on, 40));
+  auto* texts = new QWidget;
+  auto* column = new QVBoxLayout(texts);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const auto& views = sectionTexts().app().stores().views();
+  for (QLabel* label : {storesLabel(views.createStore(), theme.textTheme.titleSmall, 600),
+                        storesLabel(views.startSellingToday(), theme.textTheme.bodySmall)}) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, on);
+    label->setPalette(palette);
+    column->addWidget(label);
+  }
+  row->addWidget(texts, 1);
+  row->addWidget(storeOpenArrow(1.0, on));
+  return card;
+}
+
+QWidget* StoresSection::partnerCard() {
+  const std::optional<quelva::User> user = services_.source->signedInUser();
+  if (!user || !user->partnerApprovedAt || !services_.isFeatureActive ||
+      !services_.isFeatureActive(QStringLiteral("partnersProgram")))
+    return nullptr;
+  const Theme theme = SnackBarQueue::instance().theme();
+  QuelvaCard::Options options;
+  QPointer<StoresSection> self(this);
+  options.onTap = [self] {
+    if (self && self->services_.go) self->services_.go(QStringLiteral("/partner"));
+  };
+  auto* card = new QuelvaCard(nullptr, options);
+  card->setObjectName(QStringLiteral("partnerCard"));
+  const auto& partner = sectionTexts().app().stores().views().partnerProgram();
+  QLabel* title = storesLabel(partner.partnerProgram(), theme.textTheme.titleSmall, 600);
+  QPalette palette = title->palette();
+  palette.setColor(QPalette::WindowText, theme.colorScheme.primary);
+  title->setPalette(palette);
+  card->contentLayout()->addWidget(title);
+  QLabel* description = storesLabel(partner.subscribePartnerProgramGet(), theme.textTheme.bodySmall);
+  description->setMaximumWidth(UiScale::instance().px(180));
+  card->contentLayout()->addWidget(description);
+  return card;
+}
+
+QWidget* StoresSection::emptyState() {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const UiScale& scale = UiScale::instance();
+  const auto& views = sectionTexts().app().stores().views();
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("storesEmptyState"));
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(scale.margins(16, 24, 16, 24));
+  column->setSpacing(scale.px(12));
+  column->addWidget(new LineIconWidget(LineIcon::store, theme.colorScheme.primary, 40), 0, Qt::AlignHCenter);
+  QLabel* title = storesLabel(views.createFirstStore(), theme.textTheme.headlineSmall, 700);
+  title->setAlignment(Qt::AlignCenter);
+  column->addWidget(title);
+  QLabel* text = storesLabel(views.startECommerceJourney(), theme.textTheme.bodyMedium, 0, 0, 0.7);
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  column->addWidget(text);
+  QPushButton* create = storesFilledButton(sectionTexts().app().stores().form().createStore());
+  create->setObjectName(QStringLiteral("emptyCreateStore"));
+  create->setMaximumWidth(scale.px(200));
+  connect(create, &QPushButton::clicked, this, &StoresSection::createStoreRequested);
+  column->addWidget(create, 0, Qt::AlignHCenter);
+  QPushButton* video = storesTextButton(views.watchTutorialVideo());
+  connect(video, &QPushButton::clicked, this, [this] {
+    if (services_.openUrl) services_.openUrl(QString::fromLatin1(kTutorialVideoUrl));
+  });
+  column->addWidget(video, 0, Qt::AlignHCenter);
+  return box;
+}
+
+void StoresSection::showQrCode(const quelva::Store& store) {
+  const QString address = QStringLiteral("https://") + store.slug + u'.' + services_.storefrontDomain;
+  QRCodeDialogOptions options;
+  options.valueIcon = LineIcon::copy;
+  options.value = address;
+  options.data = address;
+  options.title = store.name;
+  options.subtitle = sectionTexts().app().stores().dashboard().storeLinkQrCode();
+  auto* dialog = new QRCodeDialog(this, std::move(options));
+  dialog->show();
+}
+
+}  // namespace ravureda

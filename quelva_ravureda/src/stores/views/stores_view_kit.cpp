@@ -1,0 +1,70 @@
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+
+namespace ravureda {
+
+QLabel* storesLabel(const QString& text, const TextStyle& style, int weight, double size, double opacity) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  TextStyle own = style;
+  if (weight > 0) own.weight = weight;
+  if (size > 0) own.size = size;
+  label->setFont(UiScale::instance().font(own));
+  if (opacity < 1.0) {
+    QColor color = SnackBarQueue::instance().theme().colorScheme.onSurface;
+    color.setAlphaF(opacity);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+  }
+  return label;
+}
+
+namespace {
+QPushButton* storesButton(const QString& text, ThemeRole role) {
+  auto* button = new QPushButton(text);
+  setThemeRole(button, role);
+  button->setCursor(Qt::PointingHandCursor);
+  return button;
+}
+}  // namespace
+
+QPushButton* storesFilledButton(const QString& text) { return storesButton(text, ThemeRole::filledButton); }
+QPushButton* storesOutlinedButton(const QString& text) { return storesButton(text, ThemeRole::outlinedButton); }
+QPushButton* storesTextButton(const QString& text) { return storesButton(text, ThemeRole::textButton); }
+
+QString storesFailureMessage(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const quelva::QuelvaValidationException& validation) {
+    const QStringList messages = validation.messages();
+    if (!messages.isEmpty() && !messages.front().isEmpty()) return messages.front();
+  } catch (...) {
+  }
+  return LocaleSettings::instance().currentTranslations().app().general().error();
+}
+
+void clearStoresLayout(QWidget* widget) {
+  QLayout* layout = widget->layout();
+  if (layout == nullptr) return;
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* child = item->widget()) {
+      child->hide();
+      child->deleteLater();
+    }
+    if (QLayout* inner = item->layout()) delete inner;
+    delete item;
+  }
+}
+
+}  // namespace ravureda

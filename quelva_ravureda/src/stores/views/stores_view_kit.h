@@ -1,0 +1,32 @@
+#pragma once
+// Small pieces the stores screens share: styled labels and buttons in the
+// current theme, and the error text of a failed request.
+
+#include <QColor>
+#include <QString>
+
+#include <exception>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace ravureda {
+
+struct TextStyle;
+
+// Plain text in `style`, weight and size overriding it when above 0.
+[[nodiscard]] QLabel* storesLabel(const QString& text, const TextStyle& style, int weight = 0, double size = 0,
+                                  double opacity = 1.0);
+[[nodiscard]] QPushButton* storesFilledButton(const QString& text);
+[[nodiscard]] QPushButton* storesOutlinedButton(const QString& text);
+[[nodiscard]] QPushButton* storesTextButton(const QString& text);
+// The first message of a validation error that has one, else "Error" of
+// the current language.
+[[nodiscard]] QString storesFailureMessage(std::exception_ptr error);
+// Green of shade 700, the stores list's success messages.
+inline const QColor kStoresSuccessGreen = QColor(0x38, 0x8E, 0x3C);
+// Removes and deletes every item of `widget`'s layout.
+void clearStoresLayout(QWidget* widget);
+
+}  // namespace ravureda

@@ -1,0 +1,84 @@
+#pragma once
+// What the stores screens read of the application-wide stores holder and
+// the signed-in user, and the events they send it. The screens depend on this
+// small seam only, so the holder behind it can change without them; the
+// application gives one object for the whole run.
+
+#include "quelva/stores/store.h"
+#include "quelva/stores/store_invite.h"
+#include "quelva/stores/store_summary.h"
+#include "quelva/users/user.h"
+
+#include <QObject>
+#include <QString>
+
+class QWidget;
+
+#include <functional>
+#include <optional>
+
+namespace quelva {
+class StoreRepository;
+}
+
+namespace ravureda {
+
+class StoresViewSource : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Status { initial, loading, loaded, loadError, finding, found, findError };
+
+  using QObject::QObject;
+
+  [[nodiscard]] virtual Status status() const = 0;
+  // In the holder's order.
+  [[nodiscard]] virtual QList<quelva::Store> stores() const = 0;
+  [[nodiscard]] virtual QList<quelva::StoreInvite> pendingInvites() const = 0;
+  // The holder's own failure text of the last load, if any.
+  [[nodiscard]] virtual std::optional<QString> errorMessage() const = 0;
+  // The open store every per-store screen works on.
+  [[nodiscard]] virtual std::optional<quelva::Store> currentStore() const = 0;
+  // The overview's figures for the current store.
+  [[nodiscard]] virtual std::optional<quelva::StoreSummary> summary() const = 0;
+  // None while nobody is signed in.
+  [[nodiscard]] virtual std::optional<quelva::User> signedInUser() const = 0;
+
+  // Loads the stores and the pending invitations unless they are loaded.
+  virtual void load() = 0;
+  // Loads them again.
+  virtual void reload() = 0;
+  // Back to the initial, empty state.
+  virtual void reset() = 0;
+  // Makes the store current, fetching it when it is not listed.
+  virtual void find(const QString& storeId) = 0;
+  virtual void setSummary(const quelva::StoreSummary& summary) = 0;
+
+ signals:
+  // Any of the values above changed.
+  void stateChanged();
+};
+
+// Everything the stores screens need from the application besides the
+// holder: the stores repository for the calls they make themselves, the
+// router's operations and the deployment's addresses.
+struct StoresViewServices {
+  StoresViewSource* source = nullptr;
+  quelva::StoreRepository* stores = nullptr;
+  // Replaces the current location.
+  std::function<void(const QString& location)> go;
+  // Goes back when there is a page to go back to; false when there was none.
+  std::function<bool()> back;
+  // Stores are served at <slug>.<storefrontDomain>.
+  QString storefrontDomain;
+  QString supportChatUrl = QStringLiteral("https://t.me/quelva_support");
+  // Opens an address in the system's browser; only http and https addresses.
+  std::function<void(const QString& url)> openUrl;
+  // Asks the member whether to leave the store and does so (the members
+  // settings' own dialog); none: the menu item does nothing.
+  std::function<void(QWidget* context, const quelva::StoreMember& member, const QString& storeId)> leaveStore;
+  // The remote configuration's feature switches; none: every feature off.
+  std::function<bool(const QString& feature)> isFeatureActive;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,449 @@
+#include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
+
+#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/animated_arrow_widget.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <numbers>
+
+namespace ravureda {
+namespace {
+
+constexpr double kRingHole = 70;
+constexpr double kRingGapDegrees = 1.5;
+
+const Translations& chartTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// One status card: glyph and count, the name and the percent pill, the bar.
+class SummaryStatusCard final : public QWidget {
+ public:
+  SummaryStatusCard(SummaryStatus status, int percent, std::function<void()> onTap)
+      : status_(std::move(status)), percent_(percent), onTap_(std::move(onTap)) {
+    setObjectName(QStringLiteral("summaryCard_") + status_.name);
+    setFixedSize(UiScale::instance().size(160, 80));
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("%1 %2 %3%").arg(status_.name).arg(status_.count).arg(percent_));
+  }
+  [[nodiscard]] int percent() const { return percent_; }
+  [[nodiscard]] qint64 count() const { return status_.count; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const Theme theme = SnackBarQueue::instance().theme();
+    const double z = UiScale::instance().zoom();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF box = QRectF(rect()).adjusted(8 * z, 8 * z, -8 * z, -8 * z);
+    painter.setPen(QPen(withOpacity(QColor(Qt::gray), 20), 1));
+    const double end = rtl ? 0.5 : width() - 0.5;
+    painter.drawLine(QPointF(end, 0), QPointF(end, height()));
+    painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+
+    const double glyph = 28 * z;
+    const QRectF glyphBox(rtl ? box.right() - glyph : box.left(), box.top(), glyph, glyph);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(status_.color, 10));
+    painter.drawRoundedRect(glyphBox, 8 * z, 8 * z);
+    paintLineIcon(painter, glyphBox.adjusted(4 * z, 4 * z, -4 * z, -4 * z), LineIcon::checkCircleOutline, status_.color);
+
+    TextStyle countStyle = theme.textTheme.headlineMedium;
+    countStyle.weight = 700;
+    countStyle.size = std::min(countStyle.size, 22.0);
+    painter.setFont(UiScale::instance().font(countStyle));
+    painter.setPen(theme.colorScheme.onSurface);
+    const QRectF countBox(rtl ? box.left() : glyphBox.right() + 12 * z, box.top() - 4 * z,
+                          box.width() - glyph - 12 * z, glyph + 8 * z);
+    painter.drawText(countBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), QString::number(status_.count));
+
+    TextStyle small = theme.textTheme.bodySmall;
+    small.size = 10;
+    small.weight = 600;
+    painter.setFont(UiScale::instance().font(small));
+    const QString pill = QString::number(percent_) + u'%';
+    const double pillWidth = painter.fontMetrics().horizontalAdvance(pill) + 12 * z;
+    const QRectF pillBox(rtl ? box.left() : box.right() - pillWidth, glyphBox.bottom() + 6 * z, pillWidth, 16 * z);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(status_.color, 10));
+    painter.drawRoundedRect(pillBox, 8 * z, 8 * z);
+    painter.setPen(status_.color);
+    painter.drawText(pillBox, Qt::AlignCenter, pill);
+    small.weight = 500;
+    painter.setFont(UiScale::instance().font(small));
+    painter.setPen(withOpacity(theme.colorScheme.onSurface, 70));
+    const QRectF nameBox(rtl ? pillBox.right() + 4 * z : box.left(), pillBox.top(), box.width() - pillWidth - 4 * z,
+                         pillBox.height());
+    painter.drawText(nameBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                     painter.fontMetrics().elidedText(status_.name, Qt::ElideRight, int(nameBox.width())));
+
+    const QRectF bar(box.left(), pillBox.bottom() + 2 * z, box.width(), 4 * z);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(status_.color, 20));
+    painter.drawRoundedRect(bar, 2 * z, 2 * z);
+    const double filled = bar.width() * percent_ / 100.0;
+    painter.setBrush(status_.color);
+    painter.drawRoundedRect(QRectF(rtl ? bar.right() - filled : bar.left(), bar.top(), filled, bar.height()), 2 * z, 2 * z);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (rect().contains(event->position().toPoint()) && onTap_) onTap_();
+  }
+
+ private:
+  SummaryStatus status_;
+  int percent_;
+  std::function<void()> onTap_;
+};
+
+QWidget* chartNoData(const QString& text) {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("chartNoData"));
+  auto* column = new QVBoxLayout(box);
+  column->addStretch(1);
+  column->addWidget(new LineIconWidget(LineIcon::errorOutline, QColor(0xF4, 0x43, 0x36), 48), 0, Qt::AlignHCenter);
+  QLabel* label = storesLabel(text, SnackBarQueue::instance().theme().textTheme.bodyMedium);
+  label->setObjectName(QStringLiteral("chartNoDataText"));
+  label->setAlignment(Qt::AlignCenter);
+  column->addWidget(label);
+  column->addStretch(1);
+  return box;
+}
+
+}  // namespace
+
+QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& summary) {
+  const quelva::StoreOrdersSummary orders = summary ? summary->orders : quelva::StoreOrdersSummary{};
+  return {{QStringLiteral("draft"), QColor(0x9E, 0x9E, 0x9E), orders.draft},
+          {QStringLiteral("pending"), QColor(0xFF, 0x98, 0x00), orders.pending},
+          {QStringLiteral("review"), QColor(0x00, 0x96, 0x88), orders.review},
+          {QStringLiteral("accepted"), QColor(0x4C, 0xAF, 0x50), orders.accepted},
+          {QStringLiteral("processing"), QColor(0x21, 0x96, 0xF3), orders.processing},
+          {QStringLiteral("completed"), QColor(0x4C, 0xAF, 0x50), orders.completed},
+          {QStringLiteral("cancelled"), QColor(0xF4, 0x43, 0x36), orders.cancelled}};
+}
+
+double summaryShare(qint64 count, qint64 total) { return total == 0 ? 0.0 : double(count) / double(total); }
+
+int summaryCardPercent(qint64 count, qint64 total) {
+  if (total < 1) return 0;
+  return static_cast<int>(std::trunc(double(count) / double(total) * 100));
+}
+
+SummaryRing::SummaryRing(QList<SummaryStatus> statuses, qint64 total, QWidget* parent)
+    : QWidget(parent), statuses_(std::move(statuses)), total_(total) {
+  setObjectName(QStringLiteral("summaryRing"));
+  setMouseTracking(true);
+  setFixedHeight(UiScale::instance().px(250));
+}
+
+int SummaryRing::sectionAt(QPointF point) const {
+  const double z = UiScale::instance().zoom();
+  const QPointF centre = QRectF(rect()).center();
+  const QPointF d = point - centre;
+  const double distance = std::hypot(d.x(), d.y());
+  if (distance < kRingHole * z || distance > (kRingHole + 50) * z) return -1;
+  // Sections run clockwise from the top.
+  double angle = std::atan2(d.x(), -d.y()) * 180 / std::numbers::pi;
+  if (angle < 0) angle += 360;
+  double start = 0;
+  for (int index = 0; index < statuses_.size(); ++index) {
+    const double sweep = summaryShare(statuses_[index].count, total_) * 360;
+    if (sweep > 0 && angle >= start && angle < start + sweep) return index;
+    start += sweep;
+  }
+  return -1;
+}
+
+bool SummaryRing::hasBadge(int index) const {
+  return index == touched_ || summaryShare(statuses_[index].count, total_) > 0.05;
+}
+
+void SummaryRing::mouseMoveEvent(QMouseEvent* event) {
+  touched_ = sectionAt(event->position());
+  update();
+}
+
+void SummaryRing::mousePressEvent(QMouseEvent* event) { mouseMoveEvent(event); }
+
+void SummaryRing::paintEvent(QPaintEvent*) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const double z = UiScale::instance().zoom();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QPointF centre = QRectF(rect()).center();
+  double start = 0;
+  struct Badge {
+    QPointF at;
+    QString text;
+    QColor color;
+  };
+  QList<Badge> badges;
+  for (int index = 0; index < statuses_.size(); ++index) {
+    const SummaryStatus& status = statuses_[index];
+    const double share = summaryShare(status.count, total_);
+    const double sweep = share * 360;
+    const double thickness = (index == touched_ ? 50 : 40) * z;
+    if (sweep > 0) {
+      const double outer = kRingHole * z + thickness;
+      const double gap = std::min(kRingGapDegrees, sweep / 4);
+      QPainterPath path;
+      const QRectF outerBox(centre.x() - outer, centre.y() - outer, 2 * outer, 2 * outer);
+      const double inner = kRingHole * z;
+      const QRectF innerBox(centre.x() - inner, centre.y() - inner, 2 * inner, 2 * inner);
+      // Qt's angles run counter-clockwise from three o'clock.
+      const double qtStart = 90 - start - gap;
+      const double qtSweep = -(sweep - 2 * gap);
+      path.arcMoveTo(outerBox, qtStart);
+      path.arcTo(outerBox, qtStart, qtSweep);
+      path.arcTo(innerBox, qtStart + qtSweep, -qtSweep);
+      path.closeSubpath();
+      painter.fillPath(path, status.color);
+    }
+    if (hasBadge(index)) {
+      const double middle = (start + sweep / 2) * std::numbers::pi / 180;
+      const double radius = kRingHole * z + thickness * 0.75;
+      badges.append({centre + QPointF(std::sin(middle) * radius, -std::cos(middle) * radius),
+                     QStringLiteral("(%1) %2% %3")
+                         .arg(status.count)
+                         .arg(static_cast<int>(std::trunc(share * 100)))
+                         .arg(status.name),
+                     status.color});
+    }
+    start += sweep;
+  }
+  // The total circle.
+  const double circle = 134 * z;
+  const QRectF circleBox(centre.x() - circle / 2, centre.y() - circle / 2, circle, circle);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(withOpacity(theme.colorScheme.primary, 30));
+  painter.drawEllipse(circleBox.translated(0, 6 * z).adjusted(-3 * z, -3 * z, 3 * z, 3 * z));
+  QLinearGradient fill(circleBox.topLeft(), circleBox.bottomRight());
+  fill.setColorAt(0, theme.colorScheme.primary);
+  fill.setColorAt(1, withOpacity(theme.colorScheme.primary, 80));
+  painter.setBrush(fill);
+  painter.drawEllipse(circleBox);
+  TextStyle label = theme.textTheme.titleMedium;
+  label.weight = 500;
+  painter.setFont(UiScale::instance().font(label));
+  painter.setPen(withOpacity(QColor(Qt::white), 90));
+  painter.drawText(circleBox.adjusted(0, 0, 0, -circle / 2 + 4 * z), Qt::AlignHCenter | Qt::AlignBottom,
+                   chartTexts().app().general().all());
+  TextStyle totalStyle = theme.textTheme.headlineLarge;
+  totalStyle.weight = 700;
+  painter.setFont(UiScale::instance().font(totalStyle));
+  painter.setPen(Qt::white);
+  painter.drawText(circleBox.adjusted(0, circle / 2, 0, 0), Qt::AlignHCenter | Qt::AlignTop, QString::number(total_));
+  // Badges last, above the ring.
+  TextStyle badgeStyle = theme.textTheme.labelSmall;
+  painter.setFont(UiScale::instance().font(badgeStyle));
+  for (const Badge& badge : badges) {
+    const QSizeF size(painter.fontMetrics().horizontalAdvance(badge.text) + 12 * z, 18 * z);
+    const QRectF box(badge.at - QPointF(size.width() / 2, size.height() / 2), size);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(badge.color);
+    painter.drawRoundedRect(box, 9 * z, 9 * z);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, badge.text);
+  }
+}
+
+SummaryPie::SummaryPie(std::optional<quelva::StoreSummary> summary, std::function<void(const QString&)> onStatus,
+                       QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("summaryPie"));
+  const UiScale& scale = UiScale::instance();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  if (!summary) {
+    auto* area = new QWidget;
+    area->setObjectName(QStringLiteral("summaryWaiting"));
+    area->setFixedHeight(scale.px(250));
+    auto* centre = new QVBoxLayout(area);
+    auto* logo = new QuelvaAnimatedLogo;
+    logo->setFixedSize(scale.size(60, 60));
+    logo->setTrackColor(QColor::fromRgba(0x4A6D6D6D));
+    centre->addWidget(new AnimatedArrowWidget(logo), 0, Qt::AlignCenter);
+    column->addWidget(area);
+    return;
+  }
+  const QList<SummaryStatus> statuses = summaryStatuses(summary);
+  const qint64 total = summary->orders.total;
+  auto* strip = new QScrollArea;
+  strip->setObjectName(QStringLiteral("summaryStrip"));
+  strip->setFrameShape(QFrame::NoFrame);
+  strip->setFixedHeight(scale.px(96));
+  strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* cards = new QWidget;
+  auto* row = new QHBoxLayout(cards);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  for (const SummaryStatus& status : statuses)
+    row->addWidget(new SummaryStatusCard(status, summaryCardPercent(status.count, total), [onStatus, name = status.name] {
+      if (onStatus) onStatus(name);
+    }));
+  strip->setWidget(cards);
+  column->addWidget(strip);
+  if (total != 0) {
+    column->addWidget(new SummaryRing(statuses, total));
+  } else {
+    QWidget* empty = chartNoData(chartTexts().app().stores().dashboard().noData());
+    empty->setFixedHeight(scale.px(250));
+    column->addWidget(empty);
+  }
+}
+
+SimpleModelViewChartLine::SimpleModelViewChartLine(QList<QPointF> points, QWidget* parent)
+    : QWidget(parent), points_(std::move(points)) {
+  setObjectName(QStringLiteral("ordersLineChart"));
+  setMinimumHeight(UiScale::instance().px(200));
+}
+
+QString SimpleModelViewChartLine::leftTitle(double value) {
+  const auto whole = static_cast<qint64>(std::trunc(value));
+  return whole % 5 == 0 ? QString::number(whole) : QString();
+}
+
+QString SimpleModelViewChartLine::bottomTitle(double value) {
+  const int day = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::trunc(value))).toLocalTime().date().day();
+  if (day == lastDay_) return {};
+  lastDay_ = day;
+  return QString::number(day);
+}
+
+void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
+  if (points_.size() < 2) return;
+  const Theme theme = SnackBarQueue::instance().theme();
+  const double z = UiScale::instance().zoom();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF plot = QRectF(rect()).adjusted(30 * z, 8 * z, -8 * z, -22 * z);
+  double minX = points_.front().x(), maxX = minX, maxY = 0;
+  for (const QPointF& point : points_) {
+    minX = std::min(minX, point.x());
+    maxX = std::max(maxX, point.x());
+    maxY = std::max(maxY, point.y());
+  }
+  const double top = std::max(5.0, std::ceil(maxY / 5) * 5);
+  auto map = [&](const QPointF& point) {
+    const double x = maxX > minX ? (point.x() - minX) / (maxX - minX) : 0.5;
+    return QPointF(plot.left() + x * plot.width(), plot.bottom() - point.y() / top * plot.height());
+  };
+  // Grid and labels.
+  painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
+  TextStyle left = theme.textTheme.bodySmall;
+  left.weight = 700;
+  for (double value = 0; value <= top; value += 5) {
+    const double y = plot.bottom() - value / top * plot.height();
+    painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
+    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    painter.setFont(UiScale::instance().font(left));
+    painter.setPen(theme.colorScheme.onSurface);
+    painter.drawText(QRectF(0, y - 8 * z, plot.left() - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter, leftTitle(value));
+  }
+  TextStyle bottom = theme.textTheme.bodySmall;
+  painter.setFont(UiScale::instance().font(bottom));
+  // Labels closer than this to the one before are left out, as an axis
+  // with an automatic interval would.
+  const double labelGap = 28 * z;
+  double lastLabelX = -1e9;
+  for (const QPointF& point : points_) {
+    const QPointF at = map(point);
+    if (std::abs(at.x() - lastLabelX) < labelGap) continue;
+    const QString label = bottomTitle(point.x());
+    if (!label.isEmpty()) lastLabelX = at.x();
+    painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
+    painter.drawLine(QPointF(at.x(), plot.top()), QPointF(at.x(), plot.bottom()));
+    if (label.isEmpty()) continue;
+    painter.setPen(theme.colorScheme.onSurface);
+    painter.drawText(QRectF(at.x() - 15 * z, plot.bottom() + 8 * z, 30 * z, 14 * z), Qt::AlignCenter, label);
+  }
+  // The line and the area under it.
+  QPainterPath line;
+  line.moveTo(map(points_.front()));
+  for (qsizetype index = 1; index < points_.size(); ++index) line.lineTo(map(points_[index]));
+  QPainterPath area = line;
+  area.lineTo(map(points_.back()).x(), plot.bottom());
+  area.lineTo(map(points_.front()).x(), plot.bottom());
+  area.closeSubpath();
+  QLinearGradient below(0, plot.top(), 0, plot.bottom());
+  below.setColorAt(0, withOpacity(theme.colorScheme.primary, 80));
+  below.setColorAt(1, withOpacity(theme.colorScheme.primary, 0));
+  painter.fillPath(area, below);
+  painter.setPen(QPen(theme.colorScheme.primary, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPath(line);
+}
+
+StoreOrdersCountLineChart::StoreOrdersCountLineChart(quelva::StoreRepository& stores, QString storeId, QWidget* parent)
+    : QWidget(parent), stores_(stores), storeId_(std::move(storeId)) {
+  setObjectName(QStringLiteral("ordersCountChart"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* card = new QuelvaCard(nullptr);
+  card->setMaximumHeight(UiScale::instance().px(250));
+  card->contentLayout()->setContentsMargins(UiScale::instance().margins(12));
+  body_ = card;
+  column->addWidget(card);
+  render();
+  QTimer::singleShot(0, this, [self = QPointer<StoreOrdersCountLineChart>(this)] {
+    if (self) self->load();
+  });
+}
+
+void StoreOrdersCountLineChart::load() {
+  if (storeId_.isEmpty()) return;
+  auto run = [](QPointer<StoreOrdersCountLineChart> self, quelva::StoreRepository* stores,
+                QString storeId) -> QCoro::Task<void> {
+    std::exception_ptr failure;
+    QMap<quelva::DateTime, qint64> series;
+    try {
+      series = co_await stores->chart(storeId);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!self) co_return;
+    if (failure) {
+      SnackbarContextX::showErrorSnackBar(self, chartTexts().app().general().error());
+    } else {
+      self->data_.clear();
+      for (auto it = series.cbegin(); it != series.cend(); ++it)
+        self->data_.insert(it.key().microsecondsSinceEpoch() / 1000, it.value());
+      self->render();
+    }
+    emit self->loaded();
+  };
+  run(QPointer<StoreOrdersCountLineChart>(this), &stores_, storeId_);
+}
+
+void StoreOrdersCountLineChart::render() {
+  auto* card = static_cast<QuelvaCard*>(body_);
+  clearStoresLayout(card);
+  if (data_.size() < 2) {
+    card->contentLayout()->addWidget(chartNoData(chartTexts().app().stores().dashboard().notEnoughData()));
+    return;
+  }
+  QList<QPointF> points;
+  for (auto it = data_.cbegin(); it != data_.cend(); ++it) points.append(QPointF(double(it.key()), double(it.value())));
+  card->contentLayout()->addWidget(new SimpleModelViewChartLine(points));
+}
+
+}  // namespace ravureda

@@ -1,0 +1,105 @@
+#pragma once
+// The two figure elements of the store overview: the orders of the period by
+// status (seven status cards above a ring chart with the total in its
+// middle) and the orders per day as a line chart.
+
+#include "quelva/stores/store_summary.h"
+
+#include <QColor>
+#include <QMap>
+#include <QPointF>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace quelva {
+class StoreRepository;
+}
+
+namespace ravureda {
+
+struct SummaryStatus {
+  QString name;  // the wire name
+  QColor color;
+  qint64 count = 0;
+};
+
+// The seven statuses in their order, with the summary's counts.
+[[nodiscard]] QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& summary);
+// count / total; 0 without a summary or with a total of 0.
+[[nodiscard]] double summaryShare(qint64 count, qint64 total);
+// The card's whole percent: the share times 100, cut towards zero.
+[[nodiscard]] int summaryCardPercent(qint64 count, qint64 total);
+
+// The ring of shares with the total circle in its middle. Before any touch
+// the first section (draft) is drawn as touched.
+class SummaryRing final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SummaryRing(QList<SummaryStatus> statuses, qint64 total, QWidget* parent = nullptr);
+  [[nodiscard]] int touchedIndex() const { return touched_; }
+  // The section under `point`, or -1.
+  [[nodiscard]] int sectionAt(QPointF point) const;
+  // Whether section `index` carries its badge.
+  [[nodiscard]] bool hasBadge(int index) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  QList<SummaryStatus> statuses_;
+  qint64 total_;
+  int touched_ = 0;
+};
+
+class SummaryPie final : public QWidget {
+  Q_OBJECT
+ public:
+  // `onStatus` gets the wire name of a tapped status card.
+  SummaryPie(std::optional<quelva::StoreSummary> summary, std::function<void(const QString&)> onStatus,
+             QWidget* parent = nullptr);
+};
+
+// The orders-per-day chart; the area above the line as the points give it.
+class SimpleModelViewChartLine final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit SimpleModelViewChartLine(QList<QPointF> points, QWidget* parent = nullptr);
+  // The left axis labels: whole multiples of 5 only.
+  [[nodiscard]] static QString leftTitle(double value);
+  // The bottom label of `value` (milliseconds since the epoch): its local day
+  // of the month, or nothing when the label before had the same day.
+  [[nodiscard]] QString bottomTitle(double value);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QList<QPointF> points_;
+  int lastDay_ = 0;
+};
+
+// Loads the current store's series once, after its first frame.
+class StoreOrdersCountLineChart final : public QWidget {
+  Q_OBJECT
+ public:
+  StoreOrdersCountLineChart(quelva::StoreRepository& stores, QString storeId, QWidget* parent = nullptr);
+  [[nodiscard]] const QMap<qint64, qint64>& data() const { return data_; }
+
+ signals:
+  void loaded();
+
+ private:
+  void load();
+  void render();
+
+  quelva::StoreRepository& stores_;
+  QString storeId_;
+  QMap<qint64, qint64> data_;  // milliseconds since the epoch to count
+  QWidget* body_ = nullptr;
+};
+
+}  // namespace ravureda

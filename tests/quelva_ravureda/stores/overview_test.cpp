@@ -1,0 +1,184 @@
+#include "quelva_ravureda/src/stores/views/overview.h"
+
+#include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
+#include "tests/quelva_ravureda/stores/stores_views_fixture.h"
+#include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using test_support::waitUntil;
+
+TEST(SummaryFigures, CardPercentsAreCutAfterTheDivision) {
+  EXPECT_EQ(summaryCardPercent(29, 100), 28);
+  EXPECT_EQ(summaryCardPercent(2, 3), 66);
+  EXPECT_EQ(summaryCardPercent(1, 3), 33);
+  EXPECT_EQ(summaryCardPercent(5, 0), 0);
+  EXPECT_EQ(summaryShare(5, 0), 0.0);
+}
+
+TEST(SummaryFigures, AxisLabels) {
+  for (double labelled : {0.0, 5.0, 10.0}) EXPECT_FALSE(SimpleModelViewChartLine::leftTitle(labelled).isEmpty());
+  for (double bare : {2.5, 7.5}) EXPECT_TRUE(SimpleModelViewChartLine::leftTitle(bare).isEmpty());
+  SimpleModelViewChartLine chart({});
+  const double noon = double(QDateTime(QDate(2026, 12, 3), QTime(12, 0)).toMSecsSinceEpoch());
+  EXPECT_EQ(chart.bottomTitle(noon), QStringLiteral("3"));
+  EXPECT_EQ(chart.bottomTitle(noon + 3600'000), QString());
+  EXPECT_EQ(chart.bottomTitle(noon + 86'400'000), QStringLiteral("4"));
+}
+
+TEST(SummaryFigures, BadgesGoToTheTouchedSectionAndSharesAboveFivePercent) {
+  QList<SummaryStatus> statuses = summaryStatuses(std::nullopt);
+  statuses[0].count = 1;      // draft, 1 % but touched before any touch
+  statuses[1].count = 50;     // pending, exactly 5 %
+  statuses[2].count = 51;     // review, 5.1 %
+  statuses[3].count = 898;
+  SummaryRing ring(statuses, 1000);
+  EXPECT_TRUE(ring.hasBadge(0));
+  EXPECT_FALSE(ring.hasBadge(1));
+  EXPECT_TRUE(ring.hasBadge(2));
+}
+
+class StoreOverviewTest : public stores_test::StoresViewsTest {
+ protected:
+  StoreOverview* open(QSize size = {900, 640}, AppLocale locale = AppLocale::en) {
+    signIn(kSampleMerchantId, locale, size);
+    const quelva::Json store(server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01")));
+    source().setCurrent(quelva::Store::fromJson(store));
+    auto* page = new StoreOverview(services(), QStringLiteral("sto_atlas01"), &window());
+    auto* layout = new QVBoxLayout(&window());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    page->show();
+    EXPECT_TRUE(waitUntil([&] { return source().summary().has_value(); }));
+    return page;
+  }
+  QList<fake_platform::Request> summaries() {
+    return server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/summary"));
+  }
+  void answerSummary(const char* orders) {
+    server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"),
+                           fake_platform::Override::reply(200, QByteArray(R"({"orders":)") + orders + "}"));
+  }
+};
+
+TEST_F(StoreOverviewTest, ShowsTheSummaryOfTheServersDefaultPeriodWithItsCards) {
+  answerSummary(R"({"total":100,"draft":1,"pending":29,"review":10,"processing":10,"accepted":20,"completed":25,"cancelled":5})");
+  StoreOverview* page = open();
+  ASSERT_EQ(summaries().size(), 1);
+  EXPECT_TRUE(summaries().front().rawQuery.isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>(QStringLiteral("summaryCard_pending")) != nullptr; }));
+  EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("summaryCard_pending"))->accessibleName(),
+            QStringLiteral("pending 29 28%"));
+  EXPECT_NE(page->findChild<SummaryRing*>(), nullptr);
+  EXPECT_EQ(page->columnCount(), 2);
+  QApplication::processEvents();
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("store_overview_en"));
+
+  QTest::mouseClick(page->findChild<QWidget*>(QStringLiteral("summaryCard_pending")), Qt::LeftButton);
+  QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("quickAbandonedCarts")), Qt::LeftButton);
+  EXPECT_EQ(locations, (QStringList{QStringLiteral("/stores/sto_atlas01/orders?status=pending"),
+                                    QStringLiteral("/stores/sto_atlas01/orders?status=draft")}));
+}
+
+TEST_F(StoreOverviewTest, ATotalOfZeroShowsSevenEmptyCardsAndNoRing) {
+  answerSummary(R"({"total":0,"draft":0,"pending":0,"review":0,"processing":0,"accepted":0,"completed":0,"cancelled":0})");
+  StoreOverview* page = open({420, 800}, AppLocale::ar);
+  ASSERT_TRUE(waitUntil([&] { return page->findChild<QWidget*>(QStringLiteral("summaryCard_draft")) != nullptr; }));
+  int cards = 0;
+  for (const char* status : {"draft", "pending", "review", "accepted", "processing", "completed", "cancelled"}) {
+    QWidget* card = page->findChild<QWidget*>(QStringLiteral("summaryCard_") + QLatin1String(status));
+    ASSERT_NE(card, nullptr) << status;
+    EXPECT_TRUE(card->accessibleName().endsWith(QStringLiteral(" 0 0%"))) << status;
+    ++cards;
+  }
+  EXPECT_EQ(cards, 7);
+  EXPECT_EQ(page->findChild<SummaryRing*>(), nullptr);
+  QStringList texts;
+  for (QLabel* label : page->findChildren<QLabel*>(QStringLiteral("chartNoDataText"))) texts.append(label->text());
+  EXPECT_TRUE(texts.contains(QStringLiteral("لا يوجد بيانات")));
+  EXPECT_EQ(page->columnCount(), 1);
+  QApplication::processEvents();
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("store_overview_ar"));
+}
+
+TEST_F(StoreOverviewTest, PresetsSendTheirPeriodAsTheServerReadsIt) {
+  if (QDateTime::currentDateTime().offsetFromUtc() != 0) GTEST_SKIP() << "the expected texts are written for UTC";
+  StoreOverview* page = open();
+  const timing::WallTime afternoon(std::chrono::seconds(1'797'345'000));  // 2026-12-15 14:30:00 UTC
+  timing::TestClock clock(afternoon);
+  struct Row {
+    StoreSummaryFilter filter;
+    const char* from;
+    const char* to;
+  };
+  const Row rows[] = {
+      {StoreSummaryFilter::today, "2026-12-15 00:00:00.000", "2026-12-15 14:30:00.000"},
+      {StoreSummaryFilter::yesterday, "2026-12-14 00:00:00.000", "2026-12-15 00:00:00.000"},
+      {StoreSummaryFilter::lastWeek, "2026-12-08 00:00:00.000", "2026-12-15 14:30:00.000"},
+      {StoreSummaryFilter::lastMonth, "2026-11-15 00:00:00.000", "2026-12-15 14:30:00.000"},
+  };
+  // The client's own timers run on the test clock: move it along while waiting.
+  auto sent = [&] {
+    clock.advance(std::chrono::milliseconds(1));
+    return summaries().isEmpty();
+  };
+  for (const Row& row : rows) {
+    server().clearRequests();
+    clock.setWallTime(afternoon);
+    page->applyFilter(row.filter);
+    ASSERT_TRUE(waitUntil([&] { return !sent(); }));
+    const fake_platform::Request request = summaries().front();
+    EXPECT_EQ(request.queryValue(QStringLiteral("from")), QString::fromLatin1(row.from));
+    EXPECT_EQ(request.queryValue(QStringLiteral("to")), QString::fromLatin1(row.to));
+  }
+
+  // A custom range counts its last day whole; a dismissed picker sends nothing.
+  server().clearRequests();
+  page->setRangePicker([](QWidget*, auto) {});
+  page->applyFilter(StoreSummaryFilter::custom);
+  test_support::drainEvents();
+  EXPECT_TRUE(summaries().isEmpty());
+  page->setRangePicker([](QWidget*, auto chosen) { chosen(QDate(2026, 12, 1), QDate(2026, 12, 3)); });
+  page->applyFilter(StoreSummaryFilter::custom);
+  ASSERT_TRUE(waitUntil([&] { return !sent(); }));
+  EXPECT_EQ(summaries().front().queryValue(QStringLiteral("from")), QStringLiteral("2026-12-01 00:00:00.000"));
+  EXPECT_EQ(summaries().front().queryValue(QStringLiteral("to")), QStringLiteral("2026-12-03 23:59:59.999"));
+}
+
+TEST_F(StoreOverviewTest, AFailedSummaryKeepsTheFiguresItHad) {
+  answerSummary(R"({"total":3,"draft":0,"pending":1,"review":0,"processing":0,"accepted":2,"completed":0,"cancelled":0})");
+  StoreOverview* page = open();
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"),
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"down"})")));
+  QSignalSpy settled(page, &StoreOverview::summaryLoaded);
+  page->applyFilter(StoreSummaryFilter::today);
+  ASSERT_TRUE(settled.wait(5000));
+  EXPECT_EQ(snackText(), QStringLiteral("Error"));
+  EXPECT_EQ(source().summary()->orders.total, 3);
+}
+
+TEST_F(StoreOverviewTest, TheDailyChartNeedsTwoDays) {
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/chart"),
+                         fake_platform::Override::reply(200, QByteArray(R"({"orders":{"2026-12-01":4}})"), 1));
+  StoreOverview* page = open();
+  auto* chart = page->findChild<StoreOrdersCountLineChart*>();
+  ASSERT_TRUE(waitUntil([&] { return chart->data().size() == 1; }));
+  EXPECT_EQ(chart->findChild<SimpleModelViewChartLine*>(), nullptr);
+  EXPECT_EQ(chart->findChild<QLabel*>(QStringLiteral("chartNoDataText"))->text(), QStringLiteral("لا يوجد بيانات كافية"));
+
+  auto* second = new StoreOrdersCountLineChart(*services().stores, QStringLiteral("sto_atlas01"), &window());
+  ASSERT_TRUE(waitUntil([&] { return second->data().size() >= 2; }));
+  EXPECT_NE(second->findChild<SimpleModelViewChartLine*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace ravureda

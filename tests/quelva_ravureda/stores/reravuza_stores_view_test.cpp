@@ -1,0 +1,166 @@
+#include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
+
+#include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
+#include "quelva_ravureda/src/stores/views/stores_section.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "tests/quelva_ravureda/stores/stores_views_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using test_support::waitUntil;
+
+TEST(BackgroundBlur, FollowsTheGameSpeed) {
+  EXPECT_EQ(backgroundBlurForSpeed(29.9), 0);
+  EXPECT_EQ(backgroundBlurForSpeed(30), 0);
+  EXPECT_DOUBLE_EQ(backgroundBlurForSpeed(45), 1.5);
+  EXPECT_EQ(backgroundBlurForSpeed(200), 15);
+}
+
+class StoresListTest : public stores_test::StoresViewsTest {
+ protected:
+  ReravuzaStores* show(bool showCreateStore = false) {
+    auto* screen = new ReravuzaStores(services(), showCreateStore, &window());
+    auto* layout = new QVBoxLayout(&window());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screen);
+    screen->show();
+    return screen;
+  }
+  bool loaded() { return source().status() == StoresViewSource::Status::loaded; }
+  // A pending invitation of Amina to the merchant's second store.
+  void inviteAmina(const char* token) {
+    auto invites = server().collection(QStringLiteral("store_invites"));
+    auto invite = invites.front();
+    invite["id"] = "inv_sahel_amina";
+    invite["storeId"] = "sto_sahel02";
+    invite["email"] = "amina@example.dz";
+    invite["store"]["id"] = "sto_sahel02";
+    invite["store"]["name"] = "Sahel Electro";
+    if (token == nullptr) {
+      invite.erase("token");
+    } else {
+      invite["token"] = token;
+    }
+    invites.push_back(invite);
+    server().setCollection(QStringLiteral("store_invites"), invites);
+  }
+  QList<fake_platform::Request> posts(const QString& path) { return server().requests("POST", path); }
+  static QPushButton* button(QWidget* in, const char* name) { return in->findChild<QPushButton*>(QString::fromLatin1(name)); }
+};
+
+TEST_F(StoresListTest, LoadsOnShowAndOpensAStoreFromItsCard) {
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  EXPECT_EQ(source().loads, 1);
+  QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_sahel02"));
+  ASSERT_NE(card, nullptr);
+  // The owner, also listed as a member elsewhere, may not leave.
+  EXPECT_EQ(screen->findChildren<QToolButton*>(QStringLiteral("storeMore")).size(), 0);
+  QApplication::processEvents();
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_list_en"));
+  QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(60, 20));
+  ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
+  EXPECT_EQ(locations, QStringList{QStringLiteral("/stores/sto_sahel02")});
+}
+
+TEST_F(StoresListTest, AMemberWhoIsNotTheOwnerMayLeaveAndAReloadShowsPlaceholders) {
+  signIn(QStringLiteral("usr_confirmer01"), AppLocale::ar);
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01"))->findChild<QToolButton*>(
+                QStringLiteral("storeMore")),
+            nullptr);
+  QApplication::processEvents();
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_list_ar"));
+  source().reload();
+  EXPECT_EQ(screen->findChildren<QWidget*>(QStringLiteral("storePlaceholder")).size(), 6);
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+}
+
+TEST_F(StoresListTest, NothingToShowOpensTheCreateDialogOnce) {
+  server().setCollection(QStringLiteral("stores"), fake_platform::Json::array());
+  server().setCollection(QStringLiteral("store_invites"), fake_platform::Json::array());
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return window().findChild<FormDialog*>() != nullptr; }));
+  EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("storesEmptyState")), nullptr);
+  window().findChild<FormDialog*>()->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return window().findChild<FormDialog*>() == nullptr; }));
+  source().reload();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  test_support::drainEvents();
+  EXPECT_EQ(window().findChild<FormDialog*>(), nullptr);
+}
+
+TEST_F(StoresListTest, AFailedLoadShowsTheErrorStateAndTheNextGoodOneSaysSo) {
+  server().overrideRoute("GET", QStringLiteral("/v1/stores"),
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"down"})")));
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return source().status() == StoresViewSource::Status::loadError; }));
+  EXPECT_TRUE(screen->findChild<QWidget*>(QStringLiteral("storesErrorState"))->isVisible());
+  EXPECT_EQ(snackText(), QStringLiteral("Error loading stores"));
+  server().clearOverrides();
+  SnackBarQueue::instance().clear();
+  QTest::mouseClick(button(screen, "storesRetry"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  EXPECT_FALSE(screen->findChild<QWidget*>(QStringLiteral("storesErrorState"))->isVisible());
+  EXPECT_EQ(snackText(), QStringLiteral("Successfully loaded 2 stores"));
+}
+
+TEST_F(StoresListTest, AcceptingAnInvitationJoinsTheStore) {
+  inviteAmina("  inv_amina_token ");
+  signIn(QStringLiteral("usr_confirmer01"));
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded() && !source().pendingInvites().isEmpty(); }));
+  QWidget* card = screen->findChild<QWidget*>(QStringLiteral("inviteCard_inv_sahel_amina"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("inviteRole"))->text(), QStringLiteral("Role: editor"));
+  // The double keeps the token as stored; the client sends it trimmed.
+  auto invites = server().collection(QStringLiteral("store_invites"));
+  invites.back()["token"] = "inv_amina_token";
+  server().setCollection(QStringLiteral("store_invites"), invites);
+  QTest::mouseClick(button(card, "inviteAccept"), Qt::LeftButton);
+  EXPECT_EQ(screen->invites()->busyInvite(), QStringLiteral("inv_sahel_amina"));
+  ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("You joined the store"); }));
+  const auto accepts = posts(QStringLiteral("/v1/stores/sto_sahel02/invites/inv_sahel_amina/accept"));
+  ASSERT_EQ(accepts.size(), 1);
+  EXPECT_EQ(accepts.front().body, QByteArray(R"({"token":"inv_amina_token"})"));
+  ASSERT_TRUE(waitUntil([&] { return loaded() && source().pendingInvites().isEmpty(); }));
+  EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_sahel02")), nullptr);
+  EXPECT_FALSE(screen->invites()->busyInvite().has_value());
+}
+
+TEST_F(StoresListTest, InvitationAnswersThatSendNothingOrFail) {
+  inviteAmina("   ");
+  signIn(QStringLiteral("usr_confirmer01"));
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded() && !source().pendingInvites().isEmpty(); }));
+  QTest::mouseClick(button(screen->invites(), "inviteAccept"), Qt::LeftButton);
+  EXPECT_EQ(snackText(),
+            QStringLiteral("This invite cannot be accepted here. Open the link from your invitation email."));
+  EXPECT_TRUE(posts(QStringLiteral("/v1/stores/sto_sahel02/invites/inv_sahel_amina/accept")).isEmpty());
+
+  SnackBarQueue::instance().clear();
+  server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/invites/:inviteId/decline"),
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"down"})")));
+  QTest::mouseClick(button(screen->invites(), "inviteDecline"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+  EXPECT_EQ(snackText(), QStringLiteral("Error"));
+  EXPECT_TRUE(button(screen->invites(), "inviteDecline")->isEnabled());
+
+  server().clearOverrides();
+  QTest::mouseClick(button(screen->invites(), "inviteDecline"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return loaded() && source().pendingInvites().isEmpty(); }));
+  EXPECT_EQ(posts(QStringLiteral("/v1/stores/sto_sahel02/invites/inv_sahel_amina/decline")).size(), 2);
+}
+
+}  // namespace
+}  // namespace ravureda
