@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+class QFont;
 class QWidget;
 
 namespace quelva {
@@ -53,5 +54,9 @@ struct StoreShellContext {
   // The current store's id, empty when there is none.
   [[nodiscard]] QString currentStoreId() const;
 };
+
+// A font of the theme's family at `size` logical pixels and CSS `weight`, at
+// the current zoom.
+[[nodiscard]] QFont storeViewFont(double size, int weight = 400);
 
 }  // namespace ravureda

@@ -61,10 +61,7 @@ StepTexts stepTexts(OnboardingStep step) {
 QLabel* onboardingLabel(const QString& text, double scale, bool bold, bool muted) {
   auto* label = new QLabel(text);
   label->setWordWrap(true);
-  QFont font = label->font();
-  font.setPointSizeF(font.pointSizeF() * scale);
-  font.setBold(bold);
-  label->setFont(font);
+  label->setFont(storeViewFont(14 * scale, bold ? 700 : 400));
   if (muted)
     label->setStyleSheet(
         QStringLiteral("color: %1;").arg(SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant.name()));

@@ -317,17 +317,13 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*) {
   painter.setPen(options_.mode == NavigationSidebarItemMode::squareWithTitle || options_.direction == Qt::Horizontal
                      ? (selected ? scheme.onSurface : scheme.onSurfaceVariant)
                      : scheme.onSurfaceVariant);
-  QFont font = this->font();
-  font.setWeight(QFont::DemiBold);
   if (options_.direction == Qt::Horizontal || options_.mode == NavigationSidebarItemMode::squareWithTitle) {
-    font.setPointSizeF(font.pointSizeF() * 10.0 / 13.0);
-    painter.setFont(font);
+    painter.setFont(storeViewFont(10, 600));
     const QRectF below(area.left(), iconBox().bottom() + 1, area.width(), area.bottom() - iconBox().bottom() - 1);
     painter.drawText(below, Qt::AlignHCenter | Qt::AlignTop,
                      painter.fontMetrics().elidedText(options_.label, Qt::ElideRight, int(area.width())));
   } else if (options_.mode == NavigationSidebarItemMode::full) {
-    font.setPointSizeF(font.pointSizeF() * 14.0 / 13.0);
-    painter.setFont(font);
+    painter.setFont(storeViewFont(14, 600));
     const QRectF text = rtl ? QRectF(area.left() + 44, area.top(), area.width() - 92, area.height())
                             : QRectF(area.left() + 48, area.top(), area.width() - 92, area.height());
     painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), options_.label);
@@ -442,10 +438,7 @@ void NavigationSidebar::buildVertical(const StoreGates& gates, const QString& st
     auto* brand = new QLabel(QStringLiteral("quelva"));
     brand->setObjectName(QStringLiteral("sidebarBrand"));
     brand->setAlignment(Qt::AlignCenter);
-    QFont font = brand->font();
-    font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    brand->setFont(font);
+    brand->setFont(storeViewFont(20, 800));
     header.title = brand;
     // The shell gives the full mode only to windows 960 wide or more, where
     // the sidebar collapses.

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
@@ -102,10 +103,7 @@ StoreErrorState::StoreErrorState(ReravuzaStoresBloc& stores, const QString& stor
   text->setObjectName(QStringLiteral("storeErrorMessage"));
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
-  QFont font = text->font();
-  font.setPointSizeF(font.pointSizeF() * 16.0 / 13.0);
-  font.setWeight(QFont::Medium);
-  text->setFont(font);
+  text->setFont(storeViewFont(16, 500));
   column->addWidget(text);
   auto* retry = new QPushButton(lineIcon(LineIcon::systemUpdate, Qt::white, 18),
                                 LocaleSettings::instance().currentTranslations().app().general().retry());

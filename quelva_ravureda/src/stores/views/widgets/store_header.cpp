@@ -31,13 +31,10 @@ const Translations& headerTexts() { return LocaleSettings::instance().currentTra
 
 QLabel* switcherText(const QString& text, bool strong, bool secondary) {
   auto* label = new QLabel(text);
-  QFont font = label->font();
-  if (strong) font.setWeight(QFont::Black);
+  label->setFont(storeViewFont(secondary ? 12 : 15, strong ? 900 : 400));
   if (secondary) {
-    font.setPointSizeF(font.pointSizeF() * 0.85);
     label->setStyleSheet(QStringLiteral("color: %1;").arg(SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant.name()));
   }
-  label->setFont(font);
   label->setTextInteractionFlags(Qt::NoTextInteraction);
   return label;
 }
