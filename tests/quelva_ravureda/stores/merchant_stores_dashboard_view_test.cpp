@@ -121,7 +121,7 @@ TEST_F(StoreShellTest, AStoreAlreadyCurrentAndFoundIsNotAskedForAgain) {
   send(stores_event::Find{kAtlas});
   const qsizetype before = server().requests("GET", QStringLiteral("/v1/shipping_methods")).size();
   open(QStringLiteral("/stores/") + kAtlas, 1000);
-  EXPECT_TRUE(showsStore());
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
   test_support::drainEvents();
   settle();
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/shipping_methods")).size(), before);
@@ -230,13 +230,13 @@ TEST_F(StoreShellTest, Screenshots) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     for (const int width : {480, 1000, 1400}) {
       open(QStringLiteral("/stores/") + kAtlas, width, locale);
-      screen->window.setLayoutDirection(layoutDirection(locale));
       ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
       test_support::drainEvents();
       test_support::keepScreenshot(screen->window.grab().toImage(),
                                    QStringLiteral("store_shell_%1_%2").arg(languageCode(locale)).arg(width));
       view.reset();
       screen.reset();
+      test_support::runTask(router.navigate(Router::Mode::Go, QStringLiteral("/stores")));
     }
   }
 }

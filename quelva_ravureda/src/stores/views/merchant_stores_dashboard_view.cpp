@@ -220,6 +220,8 @@ void MerchantStoresDashboardView::judgeAccess() {
 }
 
 void MerchantStoresDashboardView::render() {
+  // The layout depends on the window's width, known once the shell is shown.
+  if (!isVisible()) return;
   const ReravuzaStoresState& state = context_.stores.state();
   const bool ours = state.isCurrent(storeId_);
   const bool failed = state.status == Status::findError || state.status == Status::loadError;
@@ -283,6 +285,11 @@ void MerchantStoresDashboardView::buildChrome() {
     });
     column_->insertWidget(1, offline_);
   }
+}
+
+void MerchantStoresDashboardView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  render();
 }
 
 void MerchantStoresDashboardView::resizeEvent(QResizeEvent* event) {

@@ -398,8 +398,9 @@ NavigationSidebarItem* NavigationSidebar::entryItem(const NavigationEntry& entry
   if (entry.newBadge) {
     auto* badge = new QLabel(navTexts().app().general().badges().new_());
     badge->setObjectName(QStringLiteral("newBadge"));
-    badge->setStyleSheet(QStringLiteral("QLabel#newBadge { color: black; font-size: 10pt; font-weight: 700; "
-                                        "padding: 4px 8px; border-radius: 8px; background: qlineargradient(x1:0, "
+    badge->setFont(storeViewFont(9, 700));
+    badge->setStyleSheet(QStringLiteral("QLabel#newBadge { color: black; "
+                                        "padding: 2px 3px; border-radius: 8px; background: qlineargradient(x1:0, "
                                         "y1:0, x2:1, y2:1, stop:0 #7ee0a0, stop:1 #f0d060); }"));
     options.trailing = badge;
   }
@@ -470,7 +471,7 @@ void NavigationSidebar::buildVertical(const StoreGates& gates, const QString& st
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+  scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
   auto* sections = new QWidget;
   sections->setAttribute(Qt::WA_TranslucentBackground);
   auto* sectionColumn = new QVBoxLayout(sections);
