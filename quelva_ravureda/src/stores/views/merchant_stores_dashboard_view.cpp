@@ -107,6 +107,10 @@ MerchantStoresDashboardView::~MerchantStoresDashboardView() {
   if (unsubscribe_) unsubscribe_();
 }
 
+NavigationSidebar* MerchantStoresDashboardView::sidebar() const { return sidebar_; }
+NavigationSidebar* MerchantStoresDashboardView::bottomBar() const { return bottomBar_; }
+StoreHeader* MerchantStoresDashboardView::header() const { return header_; }
+
 MerchantStoresDashboardView::WidthClass MerchantStoresDashboardView::widthClass() const {
   const int width = window()->width();
   if (width < 500) return WidthClass::narrow;

@@ -45,9 +45,9 @@ class MerchantStoresDashboardView final : public QWidget {
   [[nodiscard]] bool isCollapsed() const { return collapsed_; }
   // What shows: "store", "loading" or "error".
   [[nodiscard]] QString shownContent() const;
-  [[nodiscard]] NavigationSidebar* sidebar() const { return sidebar_; }
-  [[nodiscard]] NavigationSidebar* bottomBar() const { return bottomBar_; }
-  [[nodiscard]] StoreHeader* header() const { return header_; }
+  [[nodiscard]] NavigationSidebar* sidebar() const;
+  [[nodiscard]] NavigationSidebar* bottomBar() const;
+  [[nodiscard]] StoreHeader* header() const;
   // The realtime channel's messages reach the holder from now on.
   [[nodiscard]] bool isSubscribed() const { return subscribed_; }
 

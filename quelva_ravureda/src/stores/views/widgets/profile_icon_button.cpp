@@ -84,6 +84,10 @@ ProfileIconButton::ProfileIconButton(StoreShellContext& context, QWidget* parent
   renderSettings();
 }
 
+QToolButton* ProfileIconButton::zoomOutButton() const { return zoomOut_; }
+QToolButton* ProfileIconButton::zoomInButton() const { return zoomIn_; }
+QToolButton* ProfileIconButton::zoomResetButton() const { return zoomReset_; }
+
 QWidget* ProfileIconButton::buildMenu() {
   const auto& texts = profileTexts();
   auto* content = new QWidget;

@@ -31,9 +31,10 @@ class ProfileIconButton final : public QWidget {
   explicit ProfileIconButton(StoreShellContext& context, QWidget* parent = nullptr);
 
   [[nodiscard]] MenuController* menu() const { return controller_; }
-  [[nodiscard]] QToolButton* zoomOutButton() const { return zoomOut_; }
-  [[nodiscard]] QToolButton* zoomInButton() const { return zoomIn_; }
-  [[nodiscard]] QToolButton* zoomResetButton() const { return zoomReset_; }
+  // Null without a settings holder.
+  [[nodiscard]] QToolButton* zoomOutButton() const;
+  [[nodiscard]] QToolButton* zoomInButton() const;
+  [[nodiscard]] QToolButton* zoomResetButton() const;
 
  private:
   [[nodiscard]] QWidget* buildMenu();
