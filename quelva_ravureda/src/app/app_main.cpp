@@ -24,6 +24,9 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+#include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/updater/desktop_update_services.h"
 #include "quelva_ravureda/src/updater/installed_program.h"
 
@@ -47,6 +50,9 @@ class AppObjects final : public QObject {
   RouteGroups* groups = nullptr;
   Router* router = nullptr;
   SettingsBloc* settings = nullptr;
+  ReravuzaStoresBloc* stores = nullptr;
+  // What the store shells are built from; after the holders it points at.
+  std::unique_ptr<StoreShellContext> storeShell;
   ThemeController* themes = nullptr;
   LocalUnlock* unlock = nullptr;
   ConfigRefetch* configRefetch = nullptr;
@@ -129,12 +135,20 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
                                          *objects->preferences, objects->localeTarget, objects);
     QObject::connect(objects->settings, &SettingsBloc::errorOccurred, objects,
                      [](const QString& message) { mainLogError(message); });
+    objects->stores = new ReravuzaStoresBloc(quelva::qv(), objects);
+    objects->storeShell = std::make_unique<StoreShellContext>(StoreShellContext{*objects->stores, *objects->router});
+    objects->storeShell->userId = [] { return quelva::qv().signedInUserId().value_or(QString()); };
+    objects->storeShell->settings = objects->settings;
+    objects->storeShell->realtime = realtimeService();
+    objects->storeShell->storeRepository = &quelva::qv().stores();
+    registerStoreShell(appPages(), *objects->storeShell);
     objects->themes = new ThemeController(UiScale::instance(), objects);
     objects->unlock = new LocalUnlock(localAuthService(), objects);
     auto* root = new AppRoot({*objects->settings, *objects->themes, *objects->router, appPages(),
                               AppLinksService::instance(), appLinkRules(), *objects->unlock, *objects->preferences,
                               realtimeService()});
     auto* configs = new ConfigProviderWidget(quelva::qv().configs(), root);
+    objects->storeShell->remoteConfig = [provider = &configs->provider()] { return provider->config(); };
     context.window->setCentralWidget(configs);
     if (objects->configRefetch) {
       // Started offline: the views get the configuration once it arrives.

@@ -1,0 +1,62 @@
+#pragma once
+// What the store shell and its pieces are built from: the application-wide
+// holders, the router, and the sign-in side's answers and actions, given as
+// functions so that the shell does not depend on how sign-in is built. Every
+// part outlives the shell.
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFont;
+class QWidget;
+
+namespace quelva {
+class Realtime;
+class StoreRepository;
+struct AppConfig;
+}  // namespace quelva
+
+namespace ravureda {
+
+class ReravuzaStoresBloc;
+class Router;
+class SettingsBloc;
+
+struct StoreShellContext {
+  ReravuzaStoresBloc& stores;
+  Router& router;
+  // The signed-in user's id; empty when signed out.
+  std::function<QString()> userId;
+  // The profile menu's language, theme and zoom; without it they are left out.
+  SettingsBloc* settings = nullptr;
+  // Without it the shell has no live updates.
+  quelva::Realtime* realtime = nullptr;
+  // The signed-in user's photo, none without one.
+  std::function<std::optional<QString>()> userPhotoUrl;
+  // Opens the sign-out confirmation over `context`.
+  std::function<void(QWidget* context)> confirmSignOut;
+  // Opens the screenshot feedback dialog over `context`.
+  std::function<void(QWidget* context)> showFeedback;
+  // The sign-in side's offline flag and its retry.
+  std::function<bool()> isOffline;
+  std::function<void()> retryOnline;
+  // Where the onboarding saves into the store; without it nothing is saved.
+  quelva::StoreRepository* storeRepository = nullptr;
+  // The remote configuration, none until loaded.
+  std::function<std::shared_ptr<const quelva::AppConfig>()> remoteConfig;
+
+  // The current route's pattern ("/stores/:storeId/orders") and path.
+  [[nodiscard]] QString routePattern() const;
+  [[nodiscard]] QString routePath() const;
+  // The current store's id, empty when there is none.
+  [[nodiscard]] QString currentStoreId() const;
+};
+
+// A font of the theme's family at `size` logical pixels and CSS `weight`, at
+// the current zoom.
+[[nodiscard]] QFont storeViewFont(double size, int weight = 400);
+
+}  // namespace ravureda

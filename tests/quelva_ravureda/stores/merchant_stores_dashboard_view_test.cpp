@@ -1,0 +1,245 @@
+#include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+
+#include "quelva/realtime/platform_request_sender.h"
+#include "quelva/realtime/realtime.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/route_groups.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/router/router_view.h"
+#include "quelva_ravureda/src/stores/views/store_shell_context.h"
+#include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_error_state.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_header.h"
+#include "tests/quelva_ravureda/router/test_router_session.h"
+#include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/screenshots.h"
+#include "transmit_client/transmit.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace stores_testing;
+using test_support::waitUntil;
+
+class StoreShellTest : public StoresHolderTest {
+ protected:
+  void SetUp() override {
+    StoresHolderTest::SetUp();
+    transmit::TransmitOptions options;
+    options.baseUrl = hostUrl();
+    options.uidGenerator = [] { return QStringLiteral("r0storeshelltest00000001"); };
+    quelva::useHttpClients(options, *http, streams);
+    options.cleanupPause = 1ms;
+    options.connectPause = 1ms;
+    options.subscribePollInterval = 5ms;
+    realtime = std::make_unique<quelva::Realtime>(std::make_unique<transmit::Transmit>(options));
+    realtime->init();
+    ASSERT_TRUE(waitUntil([&] { return realtime->transmit().status() == transmit::TransmitStatus::Connected; }));
+    session.signIn(kSampleMerchantId);
+    context = std::make_unique<StoreShellContext>(StoreShellContext{*bloc, router});
+    context->userId = [this] { return userId.value_or(QString()); };
+    context->realtime = realtime.get();
+    context->storeRepository = stores.get();
+    registerStoreShell(pages, *context);
+  }
+  void TearDown() override {
+    view.reset();
+    screen.reset();
+    context.reset();
+    realtime.reset();
+    StoresHolderTest::TearDown();
+  }
+
+  void open(const QString& location, int width, AppLocale locale = AppLocale::en) {
+    view.reset();  // a child of the window
+    screen.reset();
+    screen = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(width, 760));
+    view = std::make_unique<RouterView>(router, pages);
+    view->setAnimationsEnabled(false);
+    auto* layout = new QVBoxLayout(&screen->window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view.get());
+    test_support::runTask(router.navigate(Router::Mode::Go, location));
+    ASSERT_TRUE(waitUntil([&] { return shell() != nullptr; }));
+  }
+  [[nodiscard]] MerchantStoresDashboardView* shell() const {
+    return view ? qobject_cast<MerchantStoresDashboardView*>(view->currentDashboard()) : nullptr;
+  }
+  [[nodiscard]] QString path() const { return router.currentMatch().location.path; }
+  [[nodiscard]] bool showsStore() const { return shell() && shell()->shownContent() == u"store"; }
+
+  quelva::HttpClient streams;
+  std::unique_ptr<quelva::Realtime> realtime;
+  router_testing::TestSession session;
+  RouteGroups groups;
+  Router router{session, groups};
+  PageRegistry pages;
+  std::unique_ptr<StoreShellContext> context;
+  std::unique_ptr<common_views_test::CommonViewsWindow> screen;
+  std::unique_ptr<RouterView> view;
+};
+
+TEST_F(StoreShellTest, OpensTheRoutesStoreFollowsItsChannelAndShowsItsNewName) {
+  open(QStringLiteral("/stores/") + kAtlas, 480);
+  EXPECT_EQ(shell()->shownContent(), u"loading");
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+  EXPECT_EQ(state().store->id, kAtlas);
+  ASSERT_TRUE(waitUntil([&] { return shell()->isSubscribed(); }));
+  EXPECT_TRUE(server().subscriptions(realtime->transmit().uid()).contains(QStringLiteral("stores/") + kAtlas));
+
+  server().push(QStringLiteral("stores/") + kAtlas,
+                nlohmann::ordered_json{{"event", "updated"}, {"data", {{"name", "Atlas Neo"}}}});
+  const auto headerName = [&] {
+    StoreHeader* header = shell()->header();
+    if (!header || !header->switcher()) return QString();
+    auto* name = header->switcher()->findChild<QLabel*>(QStringLiteral("storeSwitcherName"));
+    return name ? name->text() : QString();
+  };
+  ASSERT_TRUE(waitUntil([&] { return headerName() == u"Atlas Neo"; })) << headerName().toStdString();
+
+  // Messages that are not store events change nothing.
+  server().push(QStringLiteral("stores/") + kAtlas, nlohmann::ordered_json{{"event", "renamed"}, {"data", {}}});
+  server().push(QStringLiteral("stores/") + kAtlas, nlohmann::ordered_json::array({1, 2}));
+  test_support::drainEvents();
+  EXPECT_EQ(state().store->name, u"Atlas Neo");
+
+  // Leaving the store ends its subscription.
+  test_support::runTask(router.navigate(Router::Mode::Go, QStringLiteral("/stores")));
+  ASSERT_TRUE(waitUntil([&] {
+    return !server().subscriptions(realtime->transmit().uid()).contains(QStringLiteral("stores/") + kAtlas);
+  }));
+}
+
+TEST_F(StoreShellTest, AStoreAlreadyCurrentAndFoundIsNotAskedForAgain) {
+  send(stores_event::Find{kAtlas});
+  const qsizetype before = server().requests("GET", QStringLiteral("/v1/shipping_methods")).size();
+  open(QStringLiteral("/stores/") + kAtlas, 1000);
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+  test_support::drainEvents();
+  settle();
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/shipping_methods")).size(), before);
+}
+
+TEST_F(StoreShellTest, AConfirmerGoesToTheOrdersAndAStrangerToTheStoresList) {
+  userId = kConfirmer;
+  open(QStringLiteral("/stores/") + kAtlas + QStringLiteral("/products"), 1000);
+  ASSERT_TRUE(waitUntil([&] { return path() == QStringLiteral("/stores/") + kAtlas + QStringLiteral("/orders"); }))
+      << path().toStdString();
+
+  userId = QStringLiteral("usr_nobody");
+  send(stores_event::Reset{});
+  open(QStringLiteral("/stores/") + kSahel, 1000);
+  ASSERT_TRUE(waitUntil([&] { return path() == u"/stores"; })) << path().toStdString();
+}
+
+TEST_F(StoreShellTest, AFailedOpeningShowsTheErrorViewWhoseRetryFindsAgain) {
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:id"),
+                         fake_platform::Override::reply(500, quelva::Json::object().raw(), 1));
+  open(QStringLiteral("/stores/") + kSahel, 1000);
+  ASSERT_TRUE(waitUntil([&] { return shell()->shownContent() == u"error"; }));
+  auto* message = shell()->findChild<QLabel*>(QStringLiteral("storeErrorMessage"));
+  ASSERT_NE(message, nullptr);
+  EXPECT_EQ(message->text(), u"Failed to load store. Please try again.");
+  auto* retry = shell()->findChild<QPushButton*>(QStringLiteral("storeRetry"));
+  ASSERT_NE(retry, nullptr);
+  retry->click();
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+}
+
+// A refresh that fails leaves the status loadError; the shell must offer the
+// retry rather than a loading logo that never ends.
+TEST_F(StoreShellTest, AFailedRefreshShowsTheErrorViewNotAnEndlessLogo) {
+  open(QStringLiteral("/stores/") + kSahel, 1000);
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:id"),
+                         fake_platform::Override::reply(500, quelva::Json::object().raw(), 1));
+  send(stores_event::RefreshCurrentStore{});
+  ASSERT_TRUE(waitUntil([&] { return shell()->shownContent() == u"error"; }));
+  shell()->findChild<QPushButton*>(QStringLiteral("storeRetry"))->click();
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+}
+
+// The per-store pages act on the current store: another store made current
+// under this route is replaced by the route's store again.
+TEST_F(StoreShellTest, AnotherCurrentStoreUnderTheRouteIsReplacedByTheRoutesStore) {
+  send(stores_event::Load{});
+  open(QStringLiteral("/stores/") + kAtlas, 1000);
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+  send(stores_event::Set{*state().listed(kSahel)});
+  ASSERT_TRUE(waitUntil([&] { return state().isCurrent(kAtlas) && showsStore(); }));
+}
+
+struct LayoutCase {
+  const char* name;
+  int width;
+  bool bottomBar;
+  int sidebarWidth;  // 0: none
+  NavigationSidebarItemMode mode;
+};
+
+class StoreShellLayout : public StoreShellTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(StoreShellLayout, PlacesTheNavigationByWindowWidth) {
+  const LayoutCase& c = GetParam();
+  open(QStringLiteral("/stores/") + kAtlas, c.width);
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+  test_support::drainEvents();
+  EXPECT_EQ(shell()->bottomBar() != nullptr, c.bottomBar);
+  if (c.sidebarWidth == 0) {
+    EXPECT_EQ(shell()->sidebar(), nullptr);
+  } else {
+    ASSERT_NE(shell()->sidebar(), nullptr);
+    EXPECT_EQ(shell()->sidebar()->parentWidget()->width(), c.sidebarWidth);
+    EXPECT_EQ(shell()->sidebar()->items().front()->options().mode, c.mode);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, StoreShellLayout,
+                         ::testing::Values(LayoutCase{"narrow499", 499, true, 0, NavigationSidebarItemMode::full},
+                                           LayoutCase{"medium500", 500, false, 68,
+                                                      NavigationSidebarItemMode::squareWithTitle},
+                                           LayoutCase{"wide960", 960, false, 250, NavigationSidebarItemMode::full}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreShellTest, TheWideSidebarCollapsesAndTheMediumOneLeadsToTheStores) {
+  open(QStringLiteral("/stores/") + kAtlas, 1000);
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+  auto* collapse = shell()->sidebar()->findChild<QToolButton*>(QStringLiteral("sidebarCollapse"));
+  ASSERT_NE(collapse, nullptr);
+  collapse->click();
+  ASSERT_TRUE(waitUntil([&] { return shell()->isCollapsed() && shell()->sidebar(); }));
+  test_support::drainEvents();
+  EXPECT_EQ(shell()->sidebar()->parentWidget()->width(), 68);
+  shell()->sidebar()->findChild<NavigationSidebarItem*>(QStringLiteral("sidebarHeader"))->click();
+  ASSERT_TRUE(waitUntil([&] { return !shell()->isCollapsed(); }));
+
+  screen->window.resize(700, 760);
+  test_support::drainEvents();
+  shell()->sidebar()->findChild<NavigationSidebarItem*>(QStringLiteral("sidebarHeader"))->click();
+  ASSERT_TRUE(waitUntil([&] { return path() == u"/stores"; }));
+}
+
+TEST_F(StoreShellTest, Screenshots) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    for (const int width : {480, 1000, 1400}) {
+      open(QStringLiteral("/stores/") + kAtlas, width, locale);
+      ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+      test_support::drainEvents();
+      test_support::keepScreenshot(screen->window.grab().toImage(),
+                                   QStringLiteral("store_shell_%1_%2").arg(languageCode(locale)).arg(width));
+      view.reset();
+      screen.reset();
+      test_support::runTask(router.navigate(Router::Mode::Go, QStringLiteral("/stores")));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,360 @@
+#include "quelva/configs/app_config.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/router/route_groups.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/stores/stores_router_facts.h"
+#include "quelva_ravureda/src/stores/views/store_shell_context.h"
+#include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
+#include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_error_state.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_header.h"
+#include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
+#include "quelva_ravureda/src/stores/widgets/store_onboarding_view.h"
+#include "tests/quelva_ravureda/router/test_router_session.h"
+#include "tests/quelva_ravureda/settings/test_locale_target.h"
+#include "tests/quelva_ravureda/stores/stores_test_support.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace stores_testing;
+
+// ---- who sees which entry ---------------------------------------------------
+
+quelva::Store storeWithMember(quelva::StoreMemberRole role, QStringList scopes) {
+  quelva::Store store;
+  store.id = QStringLiteral("s1");
+  store.userId = QStringLiteral("owner");
+  quelva::StoreMember member;
+  member.userId = QStringLiteral("member");
+  member.role = role;
+  member.scopes = std::move(scopes);
+  store.members.insert(member.userId, member);
+  return store;
+}
+
+QStringList keysOf(const QList<NavigationEntry>& entries) {
+  QStringList out;
+  for (const NavigationEntry& entry : entries) out.append(entry.key);
+  return out;
+}
+
+struct RoleCase {
+  const char* name;
+  quelva::StoreMemberRole role;
+  QString user;
+  QStringList sidebar;
+  QStringList bottomBar;
+  QStringList createMenu;
+  QStringList moreMenu;
+};
+
+class NavigationGates : public ::testing::TestWithParam<RoleCase> {};
+
+TEST_P(NavigationGates, ShowTheEntriesTheRoleAndScopesAllow) {
+  const RoleCase& c = GetParam();
+  const quelva::Store store = storeWithMember(c.role, {});
+  const StoreGates gates = StoreGates::of(store, c.user);
+  const QString pattern = QStringLiteral("/stores/:storeId");
+  EXPECT_EQ(keysOf(sidebarSectionEntries(gates, store.id, pattern)) + keysOf(sidebarBottomEntries(gates, store.id, pattern)),
+            c.sidebar);
+  EXPECT_EQ(keysOf(bottomBarEntries(gates, store.id, pattern, QStringLiteral("/stores/s1"))), c.bottomBar);
+  EXPECT_EQ(keysOf(createMenuEntries(gates, store.id)), c.createMenu);
+  EXPECT_EQ(keysOf(moreMenuEntries(gates, store.id, pattern)), c.moreMenu);
+}
+
+const QStringList kAllSections = {"overview", "products", "orders", "landingPages",
+                                  "templates", "shipping", "integrations", "settings"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Roles, NavigationGates,
+    ::testing::Values(
+        RoleCase{"owner", quelva::StoreMemberRole::editor, QStringLiteral("owner"), kAllSections,
+                 {"overview", "products", "create", "orders", "more"},
+                 {"createProduct", "createOrder", "createCategory", "createMember", "createImage"},
+                 {"landingPages", "insights", "templates", "shipping", "integrations", "settings"}},
+        // The create button alone: one entry, so the bar shows nothing.
+        RoleCase{"editorWithoutScopes", quelva::StoreMemberRole::editor, QStringLiteral("member"), {}, {"create"},
+                 {"createImage"}, {}},
+        RoleCase{"confirmerWithoutScopes", quelva::StoreMemberRole::confermer, QStringLiteral("member"), {},
+                 {"more", "leaderboard"}, {"createImage"}, {"leaderboard"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NavigationSelection, SubPagesMarkProductsButNotSettingsAndAnalyticsMarksMore) {
+  const quelva::Store store = storeWithMember(quelva::StoreMemberRole::editor, {});
+  const StoreGates owner = StoreGates::of(store, QStringLiteral("owner"));
+  const auto selected = [&](const QList<NavigationEntry>& entries) {
+    QStringList out;
+    for (const NavigationEntry& entry : entries)
+      if (entry.selected) out.append(entry.key);
+    return out;
+  };
+  const auto sidebar = [&](const QString& pattern) {
+    return selected(sidebarSectionEntries(owner, store.id, pattern) + sidebarBottomEntries(owner, store.id, pattern));
+  };
+  EXPECT_EQ(sidebar(QStringLiteral("/stores/:storeId/products/create")), QStringList{"products"});
+  EXPECT_EQ(sidebar(QStringLiteral("/stores/:storeId/settings/members")), QStringList{});
+  EXPECT_EQ(sidebar(QStringLiteral("/stores/:storeId/analytics")), QStringList{});
+  EXPECT_EQ(selected(bottomBarEntries(owner, store.id, QStringLiteral("/stores/:storeId/analytics"), QString())),
+            QStringList{"more"});
+  EXPECT_EQ(selected(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/productLandingPages"))),
+            QStringList{"landingPages"});
+  EXPECT_EQ(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/productLandingPages")).front().glyph,
+            58626);
+}
+
+TEST(StoreSwitching, KeepsThePageAndShowsTheAddressWithoutScheme) {
+  EXPECT_EQ(switchedStoreLocation(QStringLiteral("/stores/:storeId/orders"), QStringLiteral("s2")), u"/stores/s2/orders");
+  quelva::Store store;
+  store.slug = QStringLiteral("atlas");
+  store.domain = quelva::StoreDomain{};
+  store.domain->name = QString();
+  EXPECT_TRUE(storeDisplayAddress(store).startsWith(u"atlas."));
+  store.domain->name = QStringLiteral("atlas.dz");
+  EXPECT_EQ(storeDisplayAddress(store), u"atlas.dz");
+}
+
+TEST(TopStartBorder, FollowsTheStartEdgeAndMirrorsInRightToLeft) {
+  const QPainterPath ltr = topStartBorderPath(QSizeF(100, 50), 18, Qt::LeftToRight);
+  EXPECT_TRUE(ltr.boundingRect().contains(QPointF(0, 40)));
+  EXPECT_EQ(ltr.elementAt(0).x, 18);
+  const QPainterPath rtl = topStartBorderPath(QSizeF(100, 50), 18, Qt::RightToLeft);
+  EXPECT_EQ(rtl.elementAt(0).x, 82);
+  EXPECT_EQ(rtl.elementAt(3).x, 100) << "the vertical line runs along the right edge";
+}
+
+// ---- zoom -----------------------------------------------------------------------
+
+TEST(ZoomRules, StepsStayInRangeAndTheLimitsAllowForRemainders) {
+  EXPECT_DOUBLE_EQ(zoomAfterStep(0.65, -0.1), 0.6);
+  double zoom = 1.0;
+  for (int i = 0; i < 4; ++i) zoom = zoomAfterStep(zoom, -0.1);
+  EXPECT_FALSE(canDecreaseZoom(zoom));
+  zoom = 1.0;
+  for (int i = 0; i < 5; ++i) zoom = zoomAfterStep(zoom, 0.1);
+  EXPECT_DOUBLE_EQ(zoom, 1.5);
+  EXPECT_FALSE(canIncreaseZoom(zoom));
+  EXPECT_EQ(zoomPercentText(0.6), u"60%");
+  EXPECT_EQ(zoomPercentText(1.1), u"110%");
+  EXPECT_EQ(zoomPercentText(1.5), u"150%");
+}
+
+class StoreViewsTest : public StoresHolderTest {
+ protected:
+  void SetUp() override {
+    StoresHolderTest::SetUp();
+    session.signIn(kSampleMerchantId);
+    context = std::make_unique<StoreShellContext>(StoreShellContext{*bloc, router});
+    context->userId = [this] { return userId.value_or(QString()); };
+    context->storeRepository = stores.get();
+    context->remoteConfig = [this] { return config; };
+  }
+  void TearDown() override {
+    context.reset();
+    StoresHolderTest::TearDown();
+  }
+
+  router_testing::TestSession session;
+  RouteGroups groups;
+  Router router{session, groups};
+  std::unique_ptr<StoreShellContext> context;
+  std::shared_ptr<const quelva::AppConfig> config;
+};
+
+TEST_F(StoreViewsTest, ZoomButtonsSendTheSteppedValueAndFollowTheSettings) {
+  QTemporaryDir dir;
+  PreferencesStore preferences(dir.filePath(QStringLiteral("prefs.ini")));
+  settings_testing::NoLocaleSwitch locales;
+  SettingsBloc settings(QStringLiteral("en"), preferences, locales);
+  ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
+  context->settings = &settings;
+  ProfileIconButton button(*context);
+  const auto zoomTo = [&](double value) {
+    settings.add(settings_event::ZoomChanged{value});
+    ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
+  };
+  zoomTo(0.65);
+  ASSERT_TRUE(button.zoomOutButton()->isEnabled());
+  button.zoomOutButton()->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
+  EXPECT_DOUBLE_EQ(settings.state().zoom(), 0.6);
+  EXPECT_FALSE(button.zoomOutButton()->isEnabled());
+  EXPECT_EQ(button.zoomResetButton()->text(), u"60%");
+
+  zoomTo(1.0);
+  for (int i = 0; i < 4; ++i) {
+    button.zoomOutButton()->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
+  }
+  EXPECT_FALSE(button.zoomOutButton()->isEnabled()) << settings.state().zoom();
+  button.zoomResetButton()->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
+  EXPECT_DOUBLE_EQ(settings.state().zoom(), 1.0);
+  button.zoomInButton()->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
+  EXPECT_EQ(button.zoomResetButton()->text(), u"110%");
+}
+
+TEST_F(StoreViewsTest, RetrySendsAFindEachTime) {
+  StoreErrorState view(*bloc, kSahel, std::nullopt);
+  auto* message = view.findChild<QLabel*>(QStringLiteral("storeErrorMessage"));
+  EXPECT_EQ(message->text(), u"Failed to load store");
+  view.findChild<QPushButton*>(QStringLiteral("storeRetry"))->click();
+  settle();
+  EXPECT_EQ(state().store->id, kSahel);
+}
+
+// ---- the router's store questions ----------------------------------------------
+
+TEST_F(StoreViewsTest, RouterFactsAnswerFromTheHoldersStores) {
+  StoresRouterFacts facts(*bloc, [this] { return userId.value_or(QString()); });
+  EXPECT_FALSE(facts.isStoreKnown(kAtlas));
+  EXPECT_FALSE(facts.currentStoreId());
+  send(stores_event::Load{});
+  send(stores_event::Find{kAtlas});
+  EXPECT_TRUE(facts.isStoreKnown(kAtlas));
+  EXPECT_TRUE(facts.ownsStore(kAtlas));
+  EXPECT_TRUE(facts.hasStoreScope(kAtlas, QStringLiteral("store.settings")));
+  EXPECT_EQ(facts.currentStoreId(), kAtlas);
+  EXPECT_TRUE(facts.currentStorePublicUrl()->startsWith(u"https://"));
+  userId = kConfirmer;
+  EXPECT_FALSE(facts.ownsStore(kAtlas));
+  EXPECT_TRUE(facts.hasStoreScope(kAtlas, QStringLiteral("orders")));
+  EXPECT_FALSE(facts.hasStoreScope(kAtlas, QStringLiteral("products.read")));
+
+  StoresBlocPickerStores picker(*bloc);
+  picker.setCurrentStore(*state().listed(kSahel));
+  settle();
+  EXPECT_EQ(picker.currentStore()->id, kSahel);
+}
+
+// ---- onboarding -------------------------------------------------------------------
+
+std::shared_ptr<const quelva::AppConfig> onboardingConfig(bool active, std::optional<bool> branding,
+                                                          bool language, std::optional<bool> members = std::nullopt) {
+  auto config = std::make_shared<quelva::AppConfig>();
+  quelva::FeatureConfig feature;
+  feature.active = active;
+  quelva::OnboardingConfig switches;
+  switches.enableBranding = branding;
+  switches.enableLang = language;
+  switches.enableMembers = members;
+  feature.onboarding = switches;
+  config->features.insert(QStringLiteral("onboarding"), feature);
+  return config;
+}
+
+TEST(OnboardingSteps, AreOnUnlessTheirSwitchIsFalse) {
+  using S = OnboardingStep;
+  EXPECT_EQ(enabledOnboardingSteps(nullptr),
+            (QList<S>{S::branding, S::language, S::country, S::currency, S::members, S::deliveryService, S::complete}));
+  EXPECT_EQ(enabledOnboardingSteps(onboardingConfig(true, false, false).get()),
+            (QList<S>{S::country, S::currency, S::members, S::deliveryService, S::complete}));
+  quelva::Store store;
+  store.metadata.set(QStringLiteral("onboardingPassed"), quelva::Json(QStringLiteral("true")));
+  EXPECT_FALSE(onboardingFlag(store, QStringLiteral("onboardingPassed"))) << "only the boolean counts";
+  store.metadata.set(QStringLiteral("onboardingPassed"), quelva::Json(true));
+  EXPECT_TRUE(onboardingFlag(store, QStringLiteral("onboardingPassed")));
+}
+
+TEST_F(StoreViewsTest, TheWalkSkipsSwitchedOffStepsAndRecordsItsEnd) {
+  config = onboardingConfig(true, false, false);
+  send(stores_event::Load{});
+  const quelva::Store store = *state().listed(kSahel);
+  bool closed = false;
+  StoreOnboardingView view(*context, store, [&] { closed = true; });
+  EXPECT_EQ(view.currentStep(), OnboardingStep::country);
+  EXPECT_EQ(view.counterText(), u"1/5");
+  EXPECT_TRUE(view.backButton()->isHidden());
+  view.nextStep();
+  view.nextStep();
+  view.nextStep();
+  EXPECT_EQ(view.currentStep(), OnboardingStep::deliveryService);
+  const auto& texts = LocaleSettings::instance().currentTranslations().settingsView().onboarding();
+  EXPECT_EQ(view.primaryButton()->text(), texts.done());
+  view.primaryButton()->click();
+  EXPECT_EQ(view.currentStep(), OnboardingStep::complete) << "shown before the write is answered";
+  EXPECT_EQ(view.counterText(), u"5/5");
+  EXPECT_TRUE(view.skipButton()->isHidden());
+  EXPECT_TRUE(view.backButton()->isHidden());
+  ASSERT_TRUE(test_support::waitUntil([&] { return !server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel).isEmpty(); }));
+  const auto put = server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel).last();
+  EXPECT_EQ(put.json.size(), 1u) << "only the metadata is sent";
+  EXPECT_EQ(put.json["metadata"]["onboardingPassed"], true);
+  // The holder takes the flag from the repository's update stream.
+  ASSERT_TRUE(test_support::waitUntil([&] { return onboardingFlag(*state().listed(kSahel), QStringLiteral("onboardingPassed")); }));
+  view.primaryButton()->click();
+  EXPECT_TRUE(closed);
+}
+
+TEST_F(StoreViewsTest, SkipClosesAfterTheWriteEvenWhenItFails) {
+  send(stores_event::Load{});
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:id"), fake_platform::Override::reply(500, quelva::Json::object().raw()));
+  bool closed = false;
+  StoreOnboardingView view(*context, *state().listed(kSahel), [&] { closed = true; });
+  EXPECT_EQ(view.currentStep(), OnboardingStep::branding);
+  view.skipButton()->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return closed; }));
+  EXPECT_FALSE(onboardingFlag(*state().listed(kSahel), QStringLiteral("onboardingSkipped")));
+}
+
+// A removed logo must reach the server as null; leaving it out of the body
+// would keep the old logo on the store.
+TEST_F(StoreViewsTest, BrandingSendsOnlyRealChangesAndClearsARemovedLogo) {
+  send(stores_event::Load{});
+  quelva::Store withLogo = *state().listed(kSahel);
+  withLogo.logoUrl = QStringLiteral("https://cdn.example.dz/logo.png");
+  const auto puts = [&] { return server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel); };
+
+  BrandingStepContent same(*context, withLogo);
+  same.setLogoUrl(QStringLiteral("https://cdn.example.dz/logo.png"));
+  quelva::Store withoutLogo = withLogo;
+  withoutLogo.logoUrl.reset();
+  BrandingStepContent none(*context, withoutLogo);
+  none.setLogoUrl(std::nullopt);
+  test_support::drainEvents();
+  EXPECT_TRUE(puts().isEmpty());
+
+  BrandingStepContent removing(*context, withLogo);
+  removing.setLogoUrl(std::nullopt);
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !removing.isSaving(); }));
+  EXPECT_TRUE(puts().first().json.contains("logoUrl"));
+  EXPECT_TRUE(puts().first().json["logoUrl"].is_null());
+}
+
+TEST_F(StoreViewsTest, OpensByItselfOnlyForTheOwnerOfAStoreNotSetUp) {
+  QWidget window;
+  window.resize(900, 700);
+  window.show();
+  send(stores_event::Find{kSahel});
+  quelva::Store fresh = *state().store;
+  fresh.metadata.remove(QStringLiteral("onboardingPassed"));
+  const auto panelOpen = [&] {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (qobject_cast<StoreOnboardingView*>(widget)) return true;
+    return false;
+  };
+  StoreOnboardingHelper::showIfNeeded(&window, *context);
+  EXPECT_FALSE(panelOpen()) << "set up already";
+  send(stores_event::Set{fresh});
+  config = onboardingConfig(false, true, true);
+  StoreOnboardingHelper::showIfNeeded(&window, *context);
+  EXPECT_FALSE(panelOpen()) << "switched off";
+  config.reset();
+  userId = kConfirmer;
+  StoreOnboardingHelper::showIfNeeded(&window, *context);
+  EXPECT_FALSE(panelOpen()) << "not the owner";
+  userId = kSampleMerchantId;
+  StoreOnboardingHelper::showIfNeeded(&window, *context);
+  EXPECT_TRUE(panelOpen());
+}
+
+}  // namespace
+}  // namespace ravureda
