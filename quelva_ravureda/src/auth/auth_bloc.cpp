@@ -73,6 +73,23 @@ bool isUnauthorized(const HttpError& error) { return error.statusCode() == 401; 
 
 void authLog(const QString& line) { qInfo().noquote() << "[AuthBloc]" << line; }
 
+// How a request ended: its failure, or none when it succeeded. (A task
+// cannot carry an exception_ptr itself.)
+struct RequestOutcome {
+  std::exception_ptr failure;
+};
+
+template <typename T>
+QCoro::Task<RequestOutcome> failureOf(QCoro::Task<T> request) {
+  RequestOutcome outcome;
+  try {
+    co_await std::move(request);
+  } catch (...) {
+    outcome.failure = std::current_exception();
+  }
+  co_return outcome;
+}
+
 }  // namespace
 
 QString authErrorMessage(std::exception_ptr error) {
@@ -189,13 +206,9 @@ void AuthBloc::classifySigninError(std::exception_ptr error, const Run& run) {
 
 QCoro::Task<void> AuthBloc::signin(AuthSignin event, Run run) {
   run.setState(AuthState::loading(true));
-  std::exception_ptr failure;
-  try {
-    auto request = users_.signin(event.email, event.password, run.token());
-    co_await std::move(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto request = failureOf(users_.signin(event.email, event.password, run.token()));
+  const RequestOutcome outcome = co_await std::move(request);
+  const std::exception_ptr failure = outcome.failure;
   if (!run) co_return;
   if (failure) {
     classifySigninError(failure, run);
@@ -207,21 +220,11 @@ QCoro::Task<void> AuthBloc::signin(AuthSignin event, Run run) {
 QCoro::Task<void> AuthBloc::signinWithSocial(QString provider, QString code, Run run) {
   run.setState(AuthState::loading(true));
   authLog(QStringLiteral("Signing in with ") + provider);
-  std::exception_ptr failure;
-  try {
-    if (provider == QLatin1String("google")) {
-      auto request = users_.signinWithGoogle(code, run.token());
-      co_await std::move(request);
-    } else if (provider == QLatin1String("github")) {
-      auto request = users_.signinWithGitHub(code, run.token());
-      co_await std::move(request);
-    } else {
-      auto request = users_.signinWithFacebook(code, run.token());
-      co_await std::move(request);
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto request = failureOf(provider == QLatin1String("google")   ? users_.signinWithGoogle(code, run.token())
+                            : provider == QLatin1String("github") ? users_.signinWithGitHub(code, run.token())
+                                                                  : users_.signinWithFacebook(code, run.token()));
+  const RequestOutcome outcome = co_await std::move(request);
+  const std::exception_ptr failure = outcome.failure;
   if (!run) co_return;
   if (failure) {
     authLog(provider + QStringLiteral(" sign-in failed"));
@@ -235,13 +238,9 @@ QCoro::Task<void> AuthBloc::signinWithSocial(QString provider, QString code, Run
 QCoro::Task<void> AuthBloc::signinWithToken(AuthSigninWithToken event, Run run) {
   run.setState(AuthState::loading(true));
   authLog(QStringLiteral("Signing in with an access token"));
-  std::exception_ptr failure;
-  try {
-    auto request = users_.signinWithToken(event.token, run.token());
-    co_await std::move(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto request = failureOf(users_.signinWithToken(event.token, run.token()));
+  const RequestOutcome outcome = co_await std::move(request);
+  const std::exception_ptr failure = outcome.failure;
   if (!run) co_return;
   if (!failure) {
     successTail(run);
@@ -270,13 +269,9 @@ QCoro::Task<void> AuthBloc::signinWithToken(AuthSigninWithToken event, Run run) 
 
 QCoro::Task<void> AuthBloc::signup(AuthSignup event, Run run) {
   run.setState(AuthState::loading(true));
-  std::exception_ptr failure;
-  try {
-    auto request = users_.signup(event.email, event.name, event.password, event.phone, event.referral, run.token());
-    co_await std::move(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto request = failureOf(users_.signup(event.email, event.name, event.password, event.phone, event.referral, run.token()));
+  const RequestOutcome outcome = co_await std::move(request);
+  const std::exception_ptr failure = outcome.failure;
   if (!run) co_return;
   if (!failure) {
     successTail(run);
@@ -300,13 +295,9 @@ QCoro::Task<void> AuthBloc::signup(AuthSignup event, Run run) {
 
 QCoro::Task<void> AuthBloc::signout(Run run) {
   run.setState(AuthState::loading(true));
-  std::exception_ptr failure;
-  try {
-    auto request = users_.signout();
-    co_await std::move(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto request = failureOf(users_.signout());
+  const RequestOutcome outcome = co_await std::move(request);
+  const std::exception_ptr failure = outcome.failure;
   if (!run) co_return;
   if (!failure) {
     currentUser().set(std::nullopt);
@@ -326,13 +317,9 @@ QCoro::Task<void> AuthBloc::signout(Run run) {
 
 QCoro::Task<void> AuthBloc::check(Run run) {
   run.setState(AuthState::loading(true));
-  std::exception_ptr failure;
-  try {
-    auto request = users_.me(run.token());
-    co_await std::move(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  auto request = failureOf(users_.me(run.token()));
+  const RequestOutcome outcome = co_await std::move(request);
+  const std::exception_ptr failure = outcome.failure;
   if (!run) co_return;
   if (!failure) {
     successTail(run);

@@ -41,7 +41,9 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
     Router* router = context.router;
     AuthRouterSession* session = context.session;
     hooks.navigate = [router](const QString& location) { router->go(location); };
-    hooks.refreshRoutes = [session] { session->refreshRoutes(); };
+    hooks.refreshRoutes = [session] {
+      if (session) session->refreshRoutes();
+    };
     hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     hooks.website = context.website;
     hooks.deletePushToken = context.deletePushToken;

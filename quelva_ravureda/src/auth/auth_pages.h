@@ -17,6 +17,7 @@ class WebAuthSession;
 
 struct AuthPagesContext {
   AuthBloc* auth = nullptr;
+  // None: the router's session is not the sign-in holder's (tools).
   AuthRouterSession* session = nullptr;
   Router* router = nullptr;
   quelva::UserRepository* users = nullptr;

@@ -25,13 +25,11 @@ const Translations& authViewTexts() { return LocaleSettings::instance().currentT
 
 QPushButton* linkButton(const QString& label) {
   auto* button = new QPushButton(label);
-  button->setFlat(true);
+  setThemeRole(button, ThemeRole::textButton);
   button->setCursor(Qt::PointingHandCursor);
   QFont font = button->font();
   font.setUnderline(true);
   button->setFont(font);
-  button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 2px 4px; }")
-                            .arg(cssColor(SnackBarQueue::instance().theme().colorScheme.primary)));
   return button;
 }
 
@@ -127,7 +125,7 @@ AuthView::AuthView(AuthBloc& auth, quelva::UserRepository& users, AuthForm mode,
   switchRow->addWidget(question);
   auto* other = new QPushButton(mode_ == AuthForm::signup ? texts.app().auth().signIn() : texts.app().auth().signUp());
   other->setObjectName(QStringLiteral("switchModeButton"));
-  other->setFlat(true);
+  setThemeRole(other, ThemeRole::textButton);
   connect(other, &QPushButton::clicked, this, &AuthView::switchMode);
   switchRow->addWidget(other);
   switchRow->addStretch(1);

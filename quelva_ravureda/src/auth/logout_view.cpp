@@ -100,6 +100,7 @@ LogoutView::LogoutView(AuthBloc& auth, PreferencesStore& preferences, LogoutHook
   column->addLayout(rows_);
   cancel_ = new QPushButton(logoutTexts().app().general().cancel());
   cancel_->setObjectName(QStringLiteral("logoutCancel"));
+  setThemeRole(cancel_, ThemeRole::textButton);
   column->addWidget(cancel_, 0, Qt::AlignHCenter);
   connect(cancel_, &QPushButton::clicked, this, [this] {
     cancelled_ = true;
@@ -179,7 +180,10 @@ void LogoutView::render() {
   line_->setText(complete_ ? texts.redirectingHomePage() : texts.waitWhileSecurelyLog());
   cancel_->setVisible(!complete_);
   while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   const QColor disabled = theme.colorScheme.onSurface.lighter(160);

@@ -56,10 +56,11 @@ ProfileEditDialog::ProfileEditDialog(QWidget* context, const QString& title) : M
   actions->addStretch(1);
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   cancel_ = new QPushButton(general.cancel());
-  cancel_->setFlat(true);
+  setThemeRole(cancel_, ThemeRole::textButton);
   save_ = new QPushButton(lineIcon(LineIcon::check, SnackBarQueue::instance().theme().colorScheme.primary, 18),
                           general.save());
   save_->setObjectName(QStringLiteral("profileDialogSave"));
+  setThemeRole(save_, ThemeRole::filledButton);
   busy_ = new QuelvaAnimatedLogo(save_);
   busy_->setFixedSize(scale.size(20, 20));
   busy_->move(scale.px(6), scale.px(6));

@@ -78,9 +78,10 @@ void askYesNo(QWidget* context, const QString& title, const QString& text, const
               std::function<void()> onYes) {
   auto* cancel = new QPushButton(no);
   cancel->setObjectName(QStringLiteral("confirmNo"));
-  cancel->setFlat(true);
+  setThemeRole(cancel, ThemeRole::textButton);
   auto* confirm = new QPushButton(yes);
   confirm->setObjectName(QStringLiteral("confirmYes"));
+  setThemeRole(confirm, ThemeRole::filledButton);
   auto* heading = new QLabel(title);
   QFont bold = heading->font();
   bold.setBold(true);
@@ -261,6 +262,7 @@ void ProfileView::render() {
   const QColor red = theme.colorScheme.error;
   auto* signOut = new QPushButton(lineIcon(LineIcon::close, red, 18), texts.app().auth().user().signOut());
   signOut->setObjectName(QStringLiteral("profileSignOut"));
+  setThemeRole(signOut, ThemeRole::outlinedButton);
   signOut->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(red)));
   connect(signOut, &QPushButton::clicked, this, [this] {
     QPointer<ProfileView> self(this);
@@ -364,7 +366,10 @@ QCoro::Task<void> ProfileView::loadPasskeys(quint64 generation) {
   if (!self || generation != generation_ || !passkeyRows_) co_return;
   const auto& texts = profileScreenTexts().passkeys();
   while (QLayoutItem* item = passkeyRows_->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   if (!keys) {

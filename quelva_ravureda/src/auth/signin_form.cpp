@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_field_rules.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -44,13 +45,46 @@ AlertCard* infoCard(const QString& title, const QString& body = {}) {
                        body.isEmpty() ? nullptr : plainLabel(body));
 }
 
-// E-mail, password and tokens read left to right in every language.
+}  // namespace
+
 void keepLeftToRight(FormTextField* field) {
   field->setLayoutDirection(Qt::LeftToRight);
   field->edit()->setLayoutDirection(Qt::LeftToRight);
 }
 
-}  // namespace
+QPushButton* authSubmitButton(const QString& label, QuelvaAnimatedLogo** busyLogo) {
+  const UiScale& scale = UiScale::instance();
+  auto* button = new QPushButton(label);
+  setThemeRole(button, ThemeRole::filledButton);
+  button->setMinimumHeight(scale.px(44));
+  auto* row = new QHBoxLayout(button);
+  row->setContentsMargins(scale.px(12), 0, scale.px(12), 0);
+  auto* logo = new QuelvaAnimatedLogo;
+  logo->setFixedSize(scale.size(20, 20));
+  logo->setColor(SnackBarQueue::instance().theme().colorScheme.onPrimary);
+  logo->hide();
+  row->addWidget(logo);
+  row->addStretch(1);
+  *busyLogo = logo;
+  return button;
+}
+
+void showAuthErrorCard(QVBoxLayout* slot, AlertCard*& card, const AuthState& state) {
+  if (card != nullptr) {
+    card->hide();
+    card->deleteLater();
+    card = nullptr;
+  }
+  if (state.kind() != AuthStateKind::error && state.kind() != AuthStateKind::validationError) return;
+  card = authErrorCard(state.errorText());
+  slot->addWidget(card);
+}
+
+QString authErrorCardText(const AlertCard* card) {
+  if (card == nullptr) return {};
+  const auto labels = card->findChildren<QLabel*>();
+  return labels.isEmpty() ? QString() : labels.back()->text();
+}
 
 AlertCard* authErrorCard(const QString& text) {
   const QColor red = SnackBarQueue::instance().theme().colorScheme.error;
@@ -91,24 +125,15 @@ SigninForm::SigninForm(AuthBloc& auth, quelva::UserRepository& users, QWidget* p
   resetRow->addStretch(1);
   reset_ = new QPushButton(texts.app().auth().resetPassword());
   reset_->setObjectName(QStringLiteral("resetPasswordButton"));
-  reset_->setFlat(true);
+  setThemeRole(reset_, ThemeRole::textButton);
   resetRow->addWidget(reset_);
   column->addLayout(resetRow);
   connect(reset_, &QPushButton::clicked, this, &SigninForm::openResetPasswordDialog);
 
-  signin_ = new QPushButton(texts.app().auth().signIn());
+  signin_ = authSubmitButton(texts.app().auth().signIn(), &busyLogo_);
   signin_->setObjectName(QStringLiteral("signinButton"));
   signin_->setDefault(true);
-  signin_->setMinimumHeight(scale.px(44));
   signin_->installEventFilter(this);
-  auto* buttonRow = new QHBoxLayout(signin_);
-  buttonRow->setContentsMargins(scale.px(12), 0, scale.px(12), 0);
-  busyLogo_ = new QuelvaAnimatedLogo;
-  busyLogo_->setFixedSize(scale.size(20, 20));
-  busyLogo_->setColor(SnackBarQueue::instance().theme().colorScheme.onPrimary);
-  busyLogo_->hide();
-  buttonRow->addWidget(busyLogo_);
-  buttonRow->addStretch(1);
   column->addWidget(signin_);
   connect(signin_, &QPushButton::clicked, this, [this] {
     // The release that ends a long press is not a press of its own.
@@ -153,24 +178,11 @@ bool SigninForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-QString SigninForm::errorText() const {
-  if (errorCard_ == nullptr) return {};
-  const auto labels = errorCard_->findChildren<QLabel*>();
-  return labels.isEmpty() ? QString() : labels.back()->text();
-}
+QString SigninForm::errorText() const { return authErrorCardText(errorCard_); }
 
 void SigninForm::render(const AuthState& state) {
   const bool busy = state.isLoading();
-  if (errorCard_ != nullptr) {
-    errorCard_->deleteLater();
-    errorCard_->hide();
-    errorCard_ = nullptr;
-  }
-  const QString error = state.errorText();
-  if (state.kind() == AuthStateKind::error || state.kind() == AuthStateKind::validationError) {
-    errorCard_ = authErrorCard(error);
-    errorSlot_->addWidget(errorCard_);
-  }
+  showAuthErrorCard(errorSlot_, errorCard_, state);
   // The per-field messages come from the last rejection only.
   key_->setError(state.kind() == AuthStateKind::validationError ? state.exception() : std::nullopt);
   email_->setEnabled(!busy);

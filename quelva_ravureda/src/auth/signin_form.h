@@ -79,7 +79,16 @@ class SigninForm final : public QWidget {
   bool longPressFired_ = false;
 };
 
+// The parts the sign-in and sign-up forms share.
 // The red card of a failed sign-in or sign-up: "Error" and `text`.
 [[nodiscard]] AlertCard* authErrorCard(const QString& text);
+// Puts the card of an error state into `slot` in place of `card`; none for
+// other states.
+void showAuthErrorCard(QVBoxLayout* slot, AlertCard*& card, const AuthState& state);
+[[nodiscard]] QString authErrorCardText(const AlertCard* card);
+// The full-width filled button, with its hidden busy mark in `busyLogo`.
+[[nodiscard]] QPushButton* authSubmitButton(const QString& label, QuelvaAnimatedLogo** busyLogo);
+// E-mail, phone, password and tokens read left to right in every language.
+void keepLeftToRight(FormTextField* field);
 
 }  // namespace ravureda

@@ -28,11 +28,6 @@ namespace {
 
 const Translations& signupTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-void signupLeftToRight(FormTextField* field) {
-  field->setLayoutDirection(Qt::LeftToRight);
-  field->edit()->setLayoutDirection(Qt::LeftToRight);
-}
-
 }  // namespace
 
 SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* parent)
@@ -53,18 +48,18 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
   column->addWidget(name_);
   email_ = new FormTextField(*key_, fields.email().label(), QStringLiteral("email"),
                              authFieldValidator({.required = true, .email = true, .maxLength = kEmailMaxLength}));
-  signupLeftToRight(email_);
+  keepLeftToRight(email_);
   column->addWidget(email_);
   phone_ = new FormTextField(*key_, fields.phone().label(), QStringLiteral("phone"),
                              authFieldValidator({.maxLength = kPhoneMaxLength}));
   phone_->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  signupLeftToRight(phone_);
+  keepLeftToRight(phone_);
   column->addWidget(phone_);
   password_ = new FormTextField(
       *key_, fields.password().label(), QStringLiteral("password"),
       authFieldValidator({.required = true, .minLength = kPasswordMinLength, .maxLength = kPasswordMaxLength}));
   password_->edit()->setEchoMode(QLineEdit::Password);
-  signupLeftToRight(password_);
+  keepLeftToRight(password_);
   column->addWidget(password_);
 
   auto* termsBox = new QVBoxLayout;
@@ -83,17 +78,8 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
   column->addLayout(termsBox);
   connect(terms_, &QCheckBox::toggled, this, [this](bool on) { setTermsAccepted(on); });
 
-  signup_ = new QPushButton(texts.app().auth().signUp());
+  signup_ = authSubmitButton(texts.app().auth().signUp(), &busyLogo_);
   signup_->setObjectName(QStringLiteral("signupButton"));
-  signup_->setMinimumHeight(scale.px(44));
-  auto* buttonRow = new QHBoxLayout(signup_);
-  buttonRow->setContentsMargins(scale.px(12), 0, scale.px(12), 0);
-  busyLogo_ = new QuelvaAnimatedLogo;
-  busyLogo_->setFixedSize(scale.size(20, 20));
-  busyLogo_->setColor(SnackBarQueue::instance().theme().colorScheme.onPrimary);
-  busyLogo_->hide();
-  buttonRow->addWidget(busyLogo_);
-  buttonRow->addStretch(1);
   column->addWidget(signup_);
   connect(signup_, &QPushButton::clicked, this, &SignupForm::submit);
 
@@ -103,11 +89,7 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
 
 SignupForm::~SignupForm() = default;
 
-QString SignupForm::errorText() const {
-  if (errorCard_ == nullptr) return {};
-  const auto labels = errorCard_->findChildren<QLabel*>();
-  return labels.isEmpty() ? QString() : labels.back()->text();
-}
+QString SignupForm::errorText() const { return authErrorCardText(errorCard_); }
 
 void SignupForm::setTermsAccepted(std::optional<bool> accepted) {
   termsAccepted_ = accepted;
@@ -118,15 +100,7 @@ void SignupForm::setTermsAccepted(std::optional<bool> accepted) {
 
 void SignupForm::render(const AuthState& state) {
   const bool busy = state.isLoading();
-  if (errorCard_ != nullptr) {
-    errorCard_->hide();
-    errorCard_->deleteLater();
-    errorCard_ = nullptr;
-  }
-  if (state.kind() == AuthStateKind::error || state.kind() == AuthStateKind::validationError) {
-    errorCard_ = authErrorCard(state.errorText());
-    errorSlot_->addWidget(errorCard_);
-  }
+  showAuthErrorCard(errorSlot_, errorCard_, state);
   key_->setError(state.kind() == AuthStateKind::validationError ? state.exception() : std::nullopt);
   // The switch stays usable while busy.
   for (FormTextField* field : {name_, email_, phone_, password_}) field->setEnabled(!busy);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/auth/social_sign_in.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/signin_form.h"
 #include "quelva_ravureda/src/auth/web_auth_session.h"
@@ -33,6 +34,7 @@ SocialIconButton::SocialIconButton(const QString& tooltip, const QString& provid
   setToolTip(tooltip);
   setText(tooltip.left(1));
   setMinimumSize(44, 44);
+  setThemeRole(this, ThemeRole::iconButton);
 }
 
 QCoro::Task<void> runSocialSignIn(QWidget* context, AuthBloc& auth, WebAuthSession& session, QString apiBaseUrl,

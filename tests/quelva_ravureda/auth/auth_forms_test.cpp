@@ -54,6 +54,8 @@ class AuthFormsTest : public test_support::FakePlatformTest {
   }
   AuthView& show(AuthForm mode, AppLocale locale = AppLocale::en) {
     view_.reset();
+    // The old window puts the look back when it goes, so it goes first.
+    screen_.reset();
     screen_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(900, 900));
     AuthViewHooks hooks;
     hooks.navigate = [this](const QString& location) { navigations_.append(location); };

@@ -2,6 +2,7 @@
 
 #include "quelva/users/user.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/signin_form.h"
 #include "quelva_ravureda/src/auth/passkeys/passkey_service.h"
@@ -134,6 +135,7 @@ PasskeyIconButton::PasskeyIconButton(QWidget* parent) : QToolButton(parent) {
   setIcon(lineIcon(LineIcon::lock, SnackBarQueue::instance().theme().colorScheme.onSurface, 24));
   setIconSize(QSize(24, 24));
   setMinimumSize(44, 44);
+  setThemeRole(this, ThemeRole::iconButton);
 }
 
 void PasskeyIconButton::setBusy(bool busy) { setEnabled(!busy); }

@@ -78,7 +78,8 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(AuthBloc& auth, que
   verify_->setObjectName(QStringLiteral("verifyEmailButton"));
   resend_ = new QPushButton;
   resend_->setObjectName(QStringLiteral("resendEmailButton"));
-  resend_->setFlat(true);
+  setThemeRole(verify_, ThemeRole::filledButton);
+  setThemeRole(resend_, ThemeRole::textButton);
   buttons->addWidget(verify_);
   buttons->addWidget(resend_);
   buttons->addStretch(1);
