@@ -411,11 +411,29 @@ QCoro::Task<void> UserRepository::deletePasskey(QString id, std::optional<Cancel
 }
 
 QCoro::Task<User> UserRepository::updateMe(UserUpdateMe update, std::optional<CancelToken> token) {
+  Json body = update.toUpdateJson();
+  // An empty metadata is no change: the body carries only what the caller set.
+  if (update.metadata.size() == 0 && !update.setToNull.contains(QStringLiteral("metadata")))
+    body.remove(QStringLiteral("metadata"));
   const HttpResponse reply = co_await accountRequest(
-      accountHttpRequest("PUT", QStringLiteral("/users/auth"), std::move(token), update.toUpdateJson()));
+      accountHttpRequest("PUT", QStringLiteral("/users/auth"), std::move(token), std::move(body)));
   replaceUser(User::fromJson(reply.data()));
   listenToUserChannel();
   co_return auth_->user;
+}
+
+QCoro::Task<void> UserRepository::resendVerificationEmail(std::optional<CancelToken> token) {
+  auto request = client_->send(
+      accountHttpRequest("POST", QStringLiteral("/users/auth/verify-email/resend"), std::move(token)));
+  co_await std::move(request);
+}
+
+QCoro::Task<void> UserRepository::confirmEmailVerification(QString code, std::optional<CancelToken> token) {
+  Json body = Json::object();
+  body.set(QStringLiteral("code"), code);
+  auto request = client_->send(accountHttpRequest("POST", QStringLiteral("/users/auth/verify-email/confirm"),
+                                                  std::move(token), std::move(body)));
+  co_await std::move(request);
 }
 
 QCoro::Task<User> UserRepository::unlinkSocialAccount(QString provider, std::optional<CancelToken> token) {

@@ -71,8 +71,14 @@ class UserRepository final : public UserRepositoryBase {
   QCoro::Task<QList<Json>> listPasskeys(std::optional<CancelToken> token = std::nullopt);
   QCoro::Task<void> deletePasskey(QString id, std::optional<CancelToken> token = std::nullopt);
   // Sends only the fields that are set (and those named in setToNull): a null
-  // e-mail or phone would erase the merchant's own. Needs a session.
+  // e-mail or phone would erase the merchant's own, and an empty metadata is
+  // left out. Needs a session.
   QCoro::Task<User> updateMe(UserUpdateMe update, std::optional<CancelToken> token = std::nullopt);
+  // The e-mail verification of the signed-in user. Failures are the HTTP
+  // client's own errors, unconverted: the caller tells a refused resend
+  // (429, too soon) from the others.
+  QCoro::Task<void> resendVerificationEmail(std::optional<CancelToken> token = std::nullopt);
+  QCoro::Task<void> confirmEmailVerification(QString code, std::optional<CancelToken> token = std::nullopt);
   QCoro::Task<User> unlinkSocialAccount(QString provider, std::optional<CancelToken> token = std::nullopt);
   // At most one recipient goes out: the id, else the e-mail, else the phone.
   // The whole reply; the session's wallet follows when the sender is us.

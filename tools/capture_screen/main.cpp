@@ -8,6 +8,7 @@
 //   capture_screen --route /stores/sto_atlas01 --size 1400x900 --locale ar \
 //                  --theme light --out shot.png
 //   capture_screen --first-start --locale ar --out language.png
+//   capture_screen --signed-out --route /auth --locale en --out signin.png
 //
 // Exits 0 with the PNG written; 1 with the reason on stderr when the route
 // does not exist or fails to load; 2 on bad arguments.
@@ -24,6 +25,11 @@
 #include "quelva_ravureda/src/app/app_services.h"
 #include "quelva_ravureda/src/app/local_auth_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/auth_pages.h"
+#include "quelva_ravureda/src/auth/passkeys/passkey_service.h"
+#include "quelva_ravureda/src/auth/passkeys/software_authenticator.h"
+#include "quelva_ravureda/src/auth/web_auth_session.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/core/first_time_language_dialog.h"
@@ -75,6 +81,8 @@ struct Options {
   QString out;
   QString data;
   bool firstStart = false;
+  // Nobody signed in: the sign-in screen and its guards.
+  bool signedOut = false;
   int timeoutSeconds = 60;
 };
 
@@ -191,21 +199,22 @@ int capture(const Options& options) {
   awaitVoid(qv.init(platform.apiBaseUrl(), std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
                     std::make_shared<quelva::InMemoryQuelvaStorage>()),
             deadline, "starting the platform client");
-  const auto [email, password] = sampleAccount(options.data);
-  const quelva::AuthResponse auth = await(qv.users().signin(email, password), deadline, "signing in");
-
   CaptureSession session;
-  session.user = auth.user.id;
-  const auto stores = await(qv.stores().list(session.user, quelva::Json::object()), deadline, "listing the stores");
-  for (const quelva::Store& store : stores.data) session.stores.emplace(store.id, store);
-  // A store route needs its store: one the platform does not give fails here.
-  static const QRegularExpression storePath(QStringLiteral("^/stores/([^/?#]+)"));
-  if (const auto match = storePath.match(options.route); match.hasMatch()) {
-    const QString storeId = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
-    if (!session.isStoreKnown(storeId)) {
-      session.stores.emplace(storeId, await(qv.stores().find(storeId), deadline, "loading the store"));
+  if (!options.signedOut) {
+    const auto [email, password] = sampleAccount(options.data);
+    const quelva::AuthResponse auth = await(qv.users().signin(email, password), deadline, "signing in");
+    session.user = auth.user.id;
+    const auto stores = await(qv.stores().list(session.user, quelva::Json::object()), deadline, "listing the stores");
+    for (const quelva::Store& store : stores.data) session.stores.emplace(store.id, store);
+    // A store route needs its store: one the platform does not give fails here.
+    static const QRegularExpression storePath(QStringLiteral("^/stores/([^/?#]+)"));
+    if (const auto match = storePath.match(options.route); match.hasMatch()) {
+      const QString storeId = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+      if (!session.isStoreKnown(storeId)) {
+        session.stores.emplace(storeId, await(qv.stores().find(storeId), deadline, "loading the store"));
+      }
+      session.current = storeId;
     }
-    session.current = storeId;
   }
 
   // The order editing screen for the store of the route.
@@ -226,6 +235,22 @@ int capture(const Options& options) {
   LocaleSettingsTarget localeTarget;
   RouteGroups groups;
   Router router(session, groups);
+  // The sign-in screen as the program registers it, over the same client.
+  AuthBloc signIn(qv.users());
+  SoftwareAuthenticator passkeyAuthenticator(std::make_shared<quelva::InMemoryQuelvaStorage>());
+  PasskeyService passkeys(qv.client(), passkeyAuthenticator);
+  BrowserWebAuthSession webAuth(AppLinksService::instance(), [](const QUrl&) { return false; });
+  if (options.signedOut) {
+    AuthPagesContext pages;
+    pages.auth = &signIn;
+    pages.router = &router;
+    pages.users = &qv.users();
+    pages.preferences = &preferences;
+    pages.webAuth = &webAuth;
+    pages.passkeys = &passkeys;
+    pages.apiBaseUrl = platform.apiBaseUrl();
+    registerAuthPages(appPages(), std::move(pages));
+  }
   SettingsBloc settings(languageCode(locale), preferences, localeTarget);
   ThemeController themes(UiScale::instance());
   LocalUnlock unlock(localAuthService());
@@ -315,7 +340,9 @@ int main(int argc, char** argv) {
                                 QStringLiteral("DIR"), fake_platform::defaultDataDir());
   const QCommandLineOption timeout(QStringLiteral("timeout"), QStringLiteral("Seconds to wait at most (60)."),
                                    QStringLiteral("S"), QStringLiteral("60"));
-  parser.addOptions({route, size, localeOption, theme, out, firstStart, data, timeout});
+  const QCommandLineOption signedOut(QStringLiteral("signed-out"),
+                                     QStringLiteral("Open the route with nobody signed in."));
+  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, data, timeout});
   parser.process(app);
 
   Options options;
@@ -325,6 +352,7 @@ int main(int argc, char** argv) {
   options.theme = parser.value(theme);
   options.data = parser.value(data);
   options.firstStart = parser.isSet(firstStart);
+  options.signedOut = parser.isSet(signedOut);
   options.timeoutSeconds = parser.value(timeout).toInt();
   static const QRegularExpression sizeForm(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
   const auto sizeMatch = sizeForm.match(parser.value(size));

@@ -2,9 +2,17 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva/realtime/realtime.h"
+#include "quelva/configs/config_repository.h"
+#include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 #include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/auth_pages.h"
+#include "quelva_ravureda/src/auth/auth_router_session.h"
+#include "quelva_ravureda/src/auth/passkeys/passkey_service.h"
+#include "quelva_ravureda/src/auth/passkeys/software_authenticator.h"
+#include "quelva_ravureda/src/auth/web_auth_session.h"
 #include "quelva_ravureda/src/app/app_root.h"
 #include "quelva_ravureda/src/app/app_services.h"
 #include "quelva_ravureda/src/app/application.h"
@@ -31,6 +39,7 @@
 #include "quelva_ravureda/src/updater/installed_program.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDebug>
 #include <QMainWindow>
 #include <QPointer>
@@ -46,7 +55,11 @@ class AppObjects final : public QObject {
 
   std::unique_ptr<PreferencesStore> preferences;
   LocaleSettingsTarget localeTarget;
-  SignedOutSession* session = nullptr;
+  AuthBloc* auth = nullptr;
+  AuthRouterSession* session = nullptr;
+  std::unique_ptr<SoftwareAuthenticator> passkeyAuthenticator;
+  std::unique_ptr<PasskeyService> passkeys;
+  BrowserWebAuthSession* webAuth = nullptr;
   RouteGroups* groups = nullptr;
   Router* router = nullptr;
   SettingsBloc* settings = nullptr;
@@ -128,9 +141,31 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
   steps.initMetaSdk = []() -> QCoro::Task<void> { co_return; };
   steps.loadDateFormatting = [] {};
   steps.startViewTree = [context, objects] {
-    objects->session = new SignedOutSession(objects);
+    // The store questions join the session once the stores holder exists.
+    objects->auth = new AuthBloc(quelva::qv().users(), {}, objects);
+    objects->session = new AuthRouterSession(*objects->auth, nullptr, objects);
     objects->groups = new RouteGroups(objects);
     objects->router = new Router(*objects->session, *objects->groups, objects);
+    // Passkeys on this desktop come from our own authenticator, its keys in
+    // the system's credential store.
+    objects->passkeyAuthenticator = std::make_unique<SoftwareAuthenticator>(
+        std::make_shared<quelva_ravureda::SharedPreferencesQuelvaStorage>());
+    objects->passkeys = std::make_unique<PasskeyService>(quelva::qv().client(), *objects->passkeyAuthenticator);
+    objects->webAuth = new BrowserWebAuthSession(
+        AppLinksService::instance(), [](const QUrl& url) { return QDesktopServices::openUrl(url); }, objects);
+    AuthPagesContext authPages;
+    authPages.auth = objects->auth;
+    authPages.session = objects->session;
+    authPages.router = objects->router;
+    authPages.users = &quelva::qv().users();
+    authPages.preferences = objects->preferences.get();
+    authPages.webAuth = objects->webAuth;
+    authPages.passkeys = objects->passkeys.get();
+    authPages.apiBaseUrl = quelva::qv().client().baseUrl().toString(QUrl::StripTrailingSlash);
+    authPages.website = QUrl(QStringLiteral("https://") + appLinkRules().webAppHost);
+    authPages.contactEmail = QStringLiteral("support@quelva.dz");
+    authPages.walletActive = [] { return quelva::qv().configs().isFeatureActive(QStringLiteral("wallet")); };
+    registerAuthPages(appPages(), std::move(authPages));
     objects->settings = new SettingsBloc(languageCode(LocaleSettings::instance().currentLocale()),
                                          *objects->preferences, objects->localeTarget, objects);
     QObject::connect(objects->settings, &SettingsBloc::errorOccurred, objects,

@@ -1,5 +1,5 @@
-// The signed-in user's passkeys: listed and deleted (registering one needs an
-// authenticator, which the double does not have).
+// The signed-in user's passkeys: listed and deleted (registering and signing
+// in with one are the ceremonies of passkey_ceremony_routes.cpp).
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"

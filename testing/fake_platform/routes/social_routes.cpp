@@ -1,5 +1,5 @@
-// Sign-in with a Google, GitHub or Facebook authorisation code, and the
-// unlinking of a social account.
+// The provider's page, sign-in with a Google, GitHub or Facebook
+// authorisation code, and the unlinking of a social account.
 //
 // The double has no provider: the code "sample-<provider>-code" stands for
 // the sample merchant having approved the app; any other code is refused as
@@ -7,6 +7,9 @@
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
+
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace fake_platform {
 
@@ -37,6 +40,28 @@ FAKE_PLATFORM_ROUTES(social) {
         user["social"][provider.toStdString()] = Json{{"linkedAt", FakePlatform::nowText().toStdString()}};
         user = p->putRecord(QStringLiteral("users"), user);
         return Reply::json(Json{{"user", user}, {"token", socialTokenJson(p->issueToken(kMerchant))}});
+      },
+      Access::Public);
+
+  // The provider's page, approved at once: back to the app's call-back
+  // address with the sample code and the state the app sent.
+  p->addRoute(
+      "GET", QStringLiteral("/v1/social/:provider/redirect"),
+      [](const Request& r) {
+        const QString provider = r.param(QStringLiteral("provider"));
+        const QString scheme = r.queryValue(QStringLiteral("callbackScheme")).value_or(QString());
+        if (scheme.isEmpty()) return Reply::error(400, QStringLiteral("callbackScheme is required"));
+        QUrl target;
+        target.setScheme(scheme);
+        target.setHost(QStringLiteral("oauth-callback"));
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("code"), QStringLiteral("sample-%1-code").arg(provider));
+        if (const auto state = r.queryValue(QStringLiteral("state"))) query.addQueryItem(QStringLiteral("state"), *state);
+        target.setQuery(query);
+        Reply reply;
+        reply.status = 302;
+        reply.headers.append({QByteArrayLiteral("Location"), target.toString(QUrl::FullyEncoded).toUtf8()});
+        return reply;
       },
       Access::Public);
 

@@ -52,8 +52,8 @@ TEST_F(UserAccountTest, UpdateMeSendsOnlyWhatChangedAndRefreshesTheSession) {
   quelva::UserUpdateMe update;
   update.name = QStringLiteral("Yacine B.");
   const User updated = runTask(repo_->updateMe(update));
-  // Unset e-mail and phone stay off the wire, so the server keeps them.
-  EXPECT_EQ(lastBody("PUT", "/v1/users/auth").dump(), R"({"name":"Yacine B.","metadata":{}})");
+  // Unset e-mail, phone and metadata stay off the wire, so the server keeps them.
+  EXPECT_EQ(lastBody("PUT", "/v1/users/auth").dump(), R"({"name":"Yacine B."})");
   EXPECT_EQ(updated.name, "Yacine B.");
   EXPECT_EQ(updated.email, session.user.email);
   EXPECT_EQ(updated.phone, session.user.phone);

@@ -1,0 +1,75 @@
+#include "quelva_ravureda/src/auth/auth_pages.h"
+
+#include "quelva_ravureda/src/auth/auth_router_session.h"
+#include "quelva_ravureda/src/auth/logout_view.h"
+#include "quelva_ravureda/src/auth/passkeys/passkey_dialogs.h"
+#include "quelva_ravureda/src/auth/profile_view.h"
+#include "quelva_ravureda/src/auth/signin_form.h"
+#include "quelva_ravureda/src/auth/social_sign_in.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+
+#include <QDesktopServices>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+void openLogoutPage(QWidget* context, const AuthPagesContext& services) {
+  auto* overlay = new ModalOverlay(context, false);
+  overlay->setObjectName(QStringLiteral("logoutPage"));
+  overlay->setPlacement(ModalOverlay::Placement::fill);
+  QPointer<ModalOverlay> page(overlay);
+  Router* router = services.router;
+  LogoutHooks hooks;
+  hooks.deletePushToken = services.deletePushToken;
+  hooks.close = [page] {
+    if (page) page->dismiss();
+  };
+  hooks.navigateHome = [page, router] {
+    if (page) page->dismiss();
+    router->go(QStringLiteral("/"));
+  };
+  auto* layout = new QVBoxLayout(overlay->card());
+  layout->addWidget(new LogoutView(*services.auth, *services.preferences, std::move(hooks)));
+}
+
+void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
+  pages.registerPage(QStringLiteral("AuthView"), [context](const PageRequest& request) -> QWidget* {
+    AuthViewHooks hooks;
+    Router* router = context.router;
+    AuthRouterSession* session = context.session;
+    hooks.navigate = [router](const QString& location) { router->go(location); };
+    hooks.refreshRoutes = [session] {
+      if (session) session->refreshRoutes();
+    };
+    hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    hooks.website = context.website;
+    hooks.deletePushToken = context.deletePushToken;
+    hooks.addSigninMethods = [context](SigninForm& form) {
+      if (context.webAuth) addSocialButtons(form, *context.auth, *context.webAuth, context.apiBaseUrl);
+      if (context.passkeys) addPasskeyButton(form, *context.auth, *context.passkeys);
+    };
+    const AuthForm mode = authFormFromQuery(request.arguments.value(QStringLiteral("form")).toString());
+    return new AuthView(*context.auth, *context.users, mode, std::move(hooks));
+  });
+
+  pages.registerPage(QStringLiteral("ProfileView"), [context](const PageRequest&) -> QWidget* {
+    ProfileHooks hooks;
+    Router* router = context.router;
+    hooks.navigate = [router](const QString& location) { router->go(location); };
+    hooks.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    hooks.walletActive = context.walletActive;
+    hooks.apiBaseUrl = context.apiBaseUrl;
+    hooks.contactEmail = context.contactEmail;
+    if (context.passkeys) {
+      PasskeyService* passkeys = context.passkeys;
+      hooks.registerPasskey = [passkeys](QWidget* view) { return showPasskeyRegistrationDialog(view, *passkeys); };
+    }
+    hooks.openLogout = [context](QWidget* view) { openLogoutPage(view, context); };
+    return new ProfileView(*context.auth, *context.users, std::move(hooks));
+  });
+}
+
+}  // namespace ravureda

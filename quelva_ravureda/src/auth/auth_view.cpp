@@ -1,0 +1,165 @@
+#include "quelva_ravureda/src/auth/auth_view.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/signin_form.h"
+#include "quelva_ravureda/src/auth/signup_form.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/effects.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+const Translations& authViewTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QPushButton* linkButton(const QString& label) {
+  auto* button = new QPushButton(label);
+  setThemeRole(button, ThemeRole::textButton);
+  button->setCursor(Qt::PointingHandCursor);
+  QFont font = button->font();
+  font.setUnderline(true);
+  button->setFont(font);
+  return button;
+}
+
+// The column is narrower on small windows.
+int columnWidthFor(int windowWidth) { return windowWidth < 1280 ? 350 : 400; }
+
+}  // namespace
+
+AuthForm authFormFromQuery(const QString& form) {
+  return form == QLatin1String("signup") ? AuthForm::signup : AuthForm::signin;
+}
+
+AuthView::AuthView(AuthBloc& auth, quelva::UserRepository& users, AuthForm mode, AuthViewHooks hooks,
+                   QWidget* parent)
+    : QWidget(parent), auth_(auth), mode_(mode), hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("AuthView"));
+  if (hooks_.deletePushToken) hooks_.deletePushToken();
+  const auto& texts = authViewTexts();
+  const UiScale& scale = UiScale::instance();
+  const Theme theme = SnackBarQueue::instance().theme();
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* page = new QWidget;
+  scroll->setWidget(page);
+  auto* centre = new QHBoxLayout(page);
+  auto* body = new QWidget;
+  body->setMaximumWidth(scale.px(columnWidthFor(window() ? window()->width() : 0)));
+  centre->addStretch(1);
+  centre->addWidget(body, 100);
+  centre->addStretch(1);
+  auto* column = new QVBoxLayout(body);
+  column->setSpacing(0);
+  column->addStretch(1);
+
+  // The badge.
+  auto* badge = new QWidget;
+  auto* badgeRow = new QHBoxLayout(badge);
+  badgeRow->setContentsMargins(scale.px(12), scale.px(6), scale.px(12), scale.px(6));
+  auto* spark = new QuelvaAnimatedLogo;
+  spark->setFixedSize(scale.size(28, 28));
+  badgeRow->addWidget(spark);
+  auto* badgeText = new QLabel(texts.app().authForm().signin().aiBadge());
+  badgeText->setTextFormat(Qt::PlainText);
+  badgeRow->addWidget(badgeText);
+  auto* badgeFrame = new NiceContainer(badge, 1);
+  auto* badgeLine = new QHBoxLayout;
+  badgeLine->addStretch(1);
+  badgeLine->addWidget(badgeFrame);
+  badgeLine->addStretch(1);
+  column->addLayout(badgeLine);
+  column->addSpacing(scale.px(12 + 24));
+
+  // The logo tile.
+  auto* tile = new QFrame;
+  tile->setObjectName(QStringLiteral("authLogoTile"));
+  tile->setFixedSize(scale.size(90, 90));
+  tile->setStyleSheet(QStringLiteral("#authLogoTile { background: white; border-radius: %1px; }").arg(scale.px(24)));
+  auto* tileLayout = new QVBoxLayout(tile);
+  auto* logo = new QuelvaAnimatedLogo;
+  tileLayout->addWidget(logo);
+  auto* tileLine = new QHBoxLayout;
+  tileLine->addStretch(1);
+  tileLine->addWidget(tile);
+  tileLine->addStretch(1);
+  column->addLayout(tileLine);
+  column->addSpacing(scale.px(24));
+
+  auto* title = new QLabel(mode_ == AuthForm::signup ? texts.app().auth().signUp() : texts.app().auth().signIn());
+  title->setObjectName(QStringLiteral("authTitle"));
+  title->setAlignment(Qt::AlignHCenter);
+  title->setFont(scale.font(theme.textTheme.headlineSmall));
+  column->addWidget(title);
+
+  if (mode_ == AuthForm::signup) {
+    signup_ = new SignupForm(auth_, hooks_.referralRule);
+    column->addWidget(signup_);
+  } else {
+    signin_ = new SigninForm(auth_, users);
+    if (hooks_.addSigninMethods) hooks_.addSigninMethods(*signin_);
+    column->addWidget(signin_);
+  }
+  column->addSpacing(scale.px(30));
+
+  auto* switchRow = new QHBoxLayout;
+  switchRow->addStretch(1);
+  auto* question = new QLabel(mode_ == AuthForm::signup ? texts.app().auth().alreadyAccount()
+                                                        : texts.app().auth().dontAccount());
+  switchRow->addWidget(question);
+  auto* other = new QPushButton(mode_ == AuthForm::signup ? texts.app().auth().signIn() : texts.app().auth().signUp());
+  other->setObjectName(QStringLiteral("switchModeButton"));
+  setThemeRole(other, ThemeRole::textButton);
+  connect(other, &QPushButton::clicked, this, &AuthView::switchMode);
+  switchRow->addWidget(other);
+  switchRow->addStretch(1);
+  column->addLayout(switchRow);
+
+  auto* links = new QHBoxLayout;
+  links->addStretch(1);
+  auto* privacy = linkButton(texts.app().auth().privacyPolicy());
+  auto* terms = linkButton(texts.app().auth().termsUse());
+  links->addWidget(privacy);
+  links->addWidget(new QLabel(QStringLiteral(" · ")));
+  links->addWidget(terms);
+  links->addStretch(1);
+  column->addLayout(links);
+  column->addSpacing(scale.px(16));
+  column->addStretch(1);
+  const auto open = [this](const QString& path) {
+    if (!hooks_.openUrl || hooks_.website.isEmpty()) return;
+    QUrl url = hooks_.website;
+    url.setPath(path);
+    hooks_.openUrl(url);
+  };
+  connect(privacy, &QPushButton::clicked, this, [open] { open(QStringLiteral("/privacy")); });
+  connect(terms, &QPushButton::clicked, this, [open] { open(QStringLiteral("/terms")); });
+
+  connect(&auth_, &AuthBloc::stateChanged, this, [this] {
+    if (hooks_.refreshRoutes) hooks_.refreshRoutes();
+  });
+}
+
+void AuthView::switchMode() {
+  auth_.add(AuthClear{});
+  if (hooks_.navigate)
+    hooks_.navigate(mode_ == AuthForm::signup ? QStringLiteral("/auth?form=signin") : QStringLiteral("/auth?form=signup"));
+}
+
+}  // namespace ravureda

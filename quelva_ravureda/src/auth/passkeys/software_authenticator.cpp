@@ -1,0 +1,233 @@
+#include "quelva_ravureda/src/auth/passkeys/software_authenticator.h"
+
+#include "quelva/core/quelva_storage.h"
+
+#include <QCborMap>
+#include <QCborValue>
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtEndian>
+
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+
+namespace ravureda {
+
+namespace {
+
+constexpr QByteArray::Base64Options kBase64Url = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+// User present, user verified; attested credential data follows.
+constexpr quint8 kFlagsAssertion = 0x01 | 0x04;
+constexpr quint8 kFlagsCreation = 0x01 | 0x04 | 0x40;
+
+QString toBase64Url(const QByteArray& bytes) { return QString::fromLatin1(bytes.toBase64(kBase64Url)); }
+
+struct PkeyFree {
+  void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
+};
+struct BioFree {
+  void operator()(BIO* bio) const { BIO_free(bio); }
+};
+struct MdCtxFree {
+  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
+};
+using Pkey = std::unique_ptr<EVP_PKEY, PkeyFree>;
+
+[[noreturn]] void cryptoFailure(const char* step) {
+  throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other,
+                                  QStringLiteral("the key operation failed (%1)").arg(QLatin1String(step)));
+}
+
+Pkey newP256Key() {
+  Pkey key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"));
+  if (!key) cryptoFailure("key generation");
+  return key;
+}
+
+QByteArray privateKeyPem(EVP_PKEY* key) {
+  std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
+  if (!bio || PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1)
+    cryptoFailure("key export");
+  char* data = nullptr;
+  const long size = BIO_get_mem_data(bio.get(), &data);
+  return QByteArray(data, int(size));
+}
+
+Pkey readPrivateKey(const QByteArray& pem) {
+  std::unique_ptr<BIO, BioFree> bio(BIO_new_mem_buf(pem.constData(), int(pem.size())));
+  Pkey key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr);
+  if (!key) cryptoFailure("key import");
+  return key;
+}
+
+// The uncompressed point 0x04 || x || y.
+QByteArray publicPoint(EVP_PKEY* key) {
+  unsigned char buffer[65];
+  size_t size = 0;
+  if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, buffer, sizeof buffer, &size) != 1 ||
+      size != sizeof buffer || buffer[0] != 0x04)
+    cryptoFailure("public key");
+  return QByteArray(reinterpret_cast<const char*>(buffer), int(size));
+}
+
+// ES256: ECDSA over SHA-256, DER-encoded as the standard wants it.
+QByteArray signSha256(EVP_PKEY* key, const QByteArray& data) {
+  std::unique_ptr<EVP_MD_CTX, MdCtxFree> ctx(EVP_MD_CTX_new());
+  size_t size = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+  if (!ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key) != 1 ||
+      EVP_DigestSign(ctx.get(), nullptr, &size, bytes, size_t(data.size())) != 1)
+    cryptoFailure("signature");
+  QByteArray signature(int(size), Qt::Uninitialized);
+  if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char*>(signature.data()), &size, bytes,
+                     size_t(data.size())) != 1)
+    cryptoFailure("signature");
+  signature.resize(int(size));
+  return signature;
+}
+
+QByteArray randomBytes(int count) {
+  QByteArray bytes(count, Qt::Uninitialized);
+  if (RAND_bytes(reinterpret_cast<unsigned char*>(bytes.data()), count) != 1) cryptoFailure("random");
+  return bytes;
+}
+
+QByteArray sha256(const QByteArray& data) { return QCryptographicHash::hash(data, QCryptographicHash::Sha256); }
+
+QByteArray clientData(const char* type, const QString& challenge, const QString& rpId) {
+  QJsonObject data;
+  data.insert(QStringLiteral("type"), QLatin1String(type));
+  data.insert(QStringLiteral("challenge"), challenge);
+  data.insert(QStringLiteral("origin"), QStringLiteral("https://") + rpId);
+  data.insert(QStringLiteral("crossOrigin"), false);
+  return QJsonDocument(data).toJson(QJsonDocument::Compact);
+}
+
+QByteArray counterBytes(quint32 counter) {
+  QByteArray out(4, Qt::Uninitialized);
+  qToBigEndian(counter, out.data());
+  return out;
+}
+
+// One stored passkey.
+struct StoredCredential {
+  QString id;  // base64url
+  QString rpId;
+  QString userHandle;  // as the server named the user
+  QByteArray privateKeyPem;
+  quint32 signCount = 0;
+};
+
+QList<StoredCredential> readCredentials(const std::optional<QString>& text) {
+  QList<StoredCredential> out;
+  if (!text) return out;
+  for (const QJsonValue& value : QJsonDocument::fromJson(text->toUtf8()).array()) {
+    const QJsonObject o = value.toObject();
+    out.append({o.value(QStringLiteral("id")).toString(), o.value(QStringLiteral("rpId")).toString(),
+                o.value(QStringLiteral("userHandle")).toString(),
+                o.value(QStringLiteral("privateKey")).toString().toLatin1(),
+                quint32(o.value(QStringLiteral("signCount")).toInteger())});
+  }
+  return out;
+}
+
+QString writeCredentials(const QList<StoredCredential>& credentials) {
+  QJsonArray array;
+  for (const StoredCredential& c : credentials) {
+    QJsonObject o;
+    o.insert(QStringLiteral("id"), c.id);
+    o.insert(QStringLiteral("rpId"), c.rpId);
+    o.insert(QStringLiteral("userHandle"), c.userHandle);
+    o.insert(QStringLiteral("privateKey"), QString::fromLatin1(c.privateKeyPem));
+    o.insert(QStringLiteral("signCount"), qint64(c.signCount));
+    array.append(o);
+  }
+  return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+}  // namespace
+
+SoftwareAuthenticator::SoftwareAuthenticator(std::shared_ptr<quelva::QuelvaStorage> storage)
+    : storage_(std::move(storage)) {}
+
+QCoro::Task<PasskeyCreation> SoftwareAuthenticator::createCredential(PasskeyCreationRequest request) {
+  const std::shared_ptr<quelva::QuelvaStorage> storage = storage_;
+  bool es256 = request.pubKeyCredParams.isEmpty();
+  for (const auto& [alg, type] : request.pubKeyCredParams) es256 = es256 || alg == -7;
+  if (!es256)
+    throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other,
+                                    QStringLiteral("no supported public-key algorithm was offered"));
+  auto read = storage->get(QString::fromLatin1(kStorageKey));
+  QList<StoredCredential> credentials = readCredentials(co_await std::move(read));
+  for (const PasskeyCredentialDescriptor& excluded : request.excludeCredentials)
+    for (const StoredCredential& held : credentials)
+      if (held.id == excluded.id)
+        throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::other,
+                                        QStringLiteral("a passkey of this device is already registered"));
+
+  const Pkey key = newP256Key();
+  const QByteArray point = publicPoint(key.get());
+  const QByteArray credentialId = randomBytes(16);
+  QCborMap cose;
+  cose.insert(1, 2);    // kty: EC2
+  cose.insert(3, -7);   // alg: ES256
+  cose.insert(-1, 1);   // crv: P-256
+  cose.insert(-2, QCborValue(point.mid(1, 32)));
+  cose.insert(-3, QCborValue(point.mid(33, 32)));
+  QByteArray authData = sha256(request.rpId.toUtf8());
+  authData.append(char(kFlagsCreation));
+  authData.append(counterBytes(0));
+  authData.append(QByteArray(16, '\0'));  // AAGUID: none
+  authData.append(char((credentialId.size() >> 8) & 0xFF));
+  authData.append(char(credentialId.size() & 0xFF));
+  authData.append(credentialId);
+  authData.append(cose.toCborValue().toCbor());
+  QCborMap attestation;
+  attestation.insert(QStringLiteral("fmt"), QStringLiteral("none"));
+  attestation.insert(QStringLiteral("attStmt"), QCborMap());
+  attestation.insert(QStringLiteral("authData"), QCborValue(authData));
+
+  const QString id = toBase64Url(credentialId);
+  credentials.append({id, request.rpId, request.userId, privateKeyPem(key.get()), 0});
+  auto write = storage->set(QString::fromLatin1(kStorageKey), writeCredentials(credentials));
+  co_await std::move(write);
+  PasskeyCreation creation{id, id, toBase64Url(clientData("webauthn.create", request.challenge, request.rpId)),
+                           toBase64Url(attestation.toCborValue().toCbor())};
+  co_return creation;
+}
+
+QCoro::Task<PasskeyAssertion> SoftwareAuthenticator::getAssertion(PasskeyAssertionRequest request) {
+  const std::shared_ptr<quelva::QuelvaStorage> storage = storage_;
+  auto read = storage->get(QString::fromLatin1(kStorageKey));
+  QList<StoredCredential> credentials = readCredentials(co_await std::move(read));
+  qsizetype chosen = -1;
+  for (qsizetype i = credentials.size() - 1; i >= 0 && chosen < 0; --i) {
+    if (credentials[i].rpId != request.rpId) continue;
+    bool allowed = request.allowCredentials.isEmpty();
+    for (const PasskeyCredentialDescriptor& d : request.allowCredentials) allowed = allowed || d.id == credentials[i].id;
+    if (allowed) chosen = i;
+  }
+  if (chosen < 0)
+    throw PasskeyAuthenticatorError(PasskeyAuthenticatorError::Kind::noCredentials,
+                                    QStringLiteral("No credential of this relying party on this device"));
+  StoredCredential& credential = credentials[chosen];
+  credential.signCount += 1;
+  QByteArray authData = sha256(request.rpId.toUtf8());
+  authData.append(char(kFlagsAssertion));
+  authData.append(counterBytes(credential.signCount));
+  const QByteArray data = clientData("webauthn.get", request.challenge, request.rpId);
+  const Pkey key = readPrivateKey(credential.privateKeyPem);
+  const QByteArray signature = signSha256(key.get(), authData + sha256(data));
+  const PasskeyAssertion assertion{credential.id,         credential.id,         toBase64Url(data),
+                                   toBase64Url(authData), toBase64Url(signature), credential.userHandle};
+  // The counter moves on before the answer leaves, so a replay of it is refused.
+  auto write = storage->set(QString::fromLatin1(kStorageKey), writeCredentials(credentials));
+  co_await std::move(write);
+  co_return assertion;
+}
+
+}  // namespace ravureda

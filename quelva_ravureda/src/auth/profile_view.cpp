@@ -1,0 +1,504 @@
+#include "quelva_ravureda/src/auth/profile_view.h"
+
+#include "quelva/core/date_time.h"
+#include "quelva/core/json.h"
+#include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+const auto& profileScreenTexts() { return LocaleSettings::instance().currentTranslations().app().profileScreen(); }
+const Translations& allTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QLabel* wrapped(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+QToolButton* iconButton(LineIcon icon, const QString& tooltip, const char* name) {
+  auto* button = new QToolButton;
+  button->setObjectName(QString::fromLatin1(name));
+  button->setIcon(lineIcon(icon, SnackBarQueue::instance().theme().colorScheme.onSurface, 20));
+  button->setToolTip(tooltip);
+  button->setAutoRaise(true);
+  return button;
+}
+
+// A row of a card: glyph, title over subtitle, trailing view.
+QWidget* cardRow(LineIcon icon, QWidget* title, const QString& subtitle, QWidget* trailing) {
+  auto* row = new QWidget;
+  auto* line = new QHBoxLayout(row);
+  line->addWidget(new LineIconWidget(icon, SnackBarQueue::instance().theme().colorScheme.onSurface, 22));
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(title);
+  if (!subtitle.isEmpty()) {
+    auto* sub = wrapped(subtitle);
+    sub->setObjectName(QStringLiteral("rowSubtitle"));
+    texts->addWidget(sub);
+  }
+  line->addLayout(texts, 1);
+  if (trailing) line->addWidget(trailing);
+  return row;
+}
+
+QLabel* sectionHeading(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setEnabled(false);
+  return label;
+}
+
+// A yes-or-no dialog; `onYes` runs only on the positive answer.
+void askYesNo(QWidget* context, const QString& title, const QString& text, const QString& no, const QString& yes,
+              std::function<void()> onYes) {
+  auto* cancel = new QPushButton(no);
+  cancel->setObjectName(QStringLiteral("confirmNo"));
+  setThemeRole(cancel, ThemeRole::textButton);
+  auto* confirm = new QPushButton(yes);
+  confirm->setObjectName(QStringLiteral("confirmYes"));
+  setThemeRole(confirm, ThemeRole::filledButton);
+  auto* heading = new QLabel(title);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  IconDialog* dialog = SnackbarContextX::showIconDialog(context, heading, wrapped(text), {cancel, confirm});
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->dismiss(); });
+  QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, onYes = std::move(onYes)] {
+    dialog->dismiss();
+    onYes();
+  });
+}
+
+}  // namespace
+
+void showConfirmLogoutDialog(QWidget* context, std::function<void()> openLogout) {
+  const auto& user = allTexts().app().auth().user();
+  askYesNo(context, user.signOut(), user.sureWantSignOut(), allTexts().app().general().cancel(), user.signOut(),
+           std::move(openLogout));
+}
+
+QString formatPasskeyDate(const std::optional<QString>& text) {
+  const QString unknown = profileScreenTexts().passkeys().unknownDate();
+  if (!text) return unknown;
+  // The date as written: a zone moves it to UTC, no zone leaves it as it is.
+  QDateTime parsed = QDateTime::fromString(*text, Qt::ISODateWithMs);
+  if (!parsed.isValid()) parsed = QDateTime::fromString(*text, Qt::ISODate);
+  if (!parsed.isValid()) return unknown;
+  if (parsed.timeSpec() != Qt::LocalTime) parsed = parsed.toUTC();
+  const QDate date = parsed.date();
+  return QStringLiteral("%1/%2/%3").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+ProfileView::ProfileView(AuthBloc& auth, quelva::UserRepository& users, ProfileHooks hooks, QWidget* parent)
+    : QWidget(parent), auth_(auth), users_(users), hooks_(std::move(hooks)) {
+  setObjectName(QStringLiteral("ProfileView"));
+  auto* outer = new QVBoxLayout(this);
+  auto* bar = new QHBoxLayout;
+  auto* back = iconButton(LineIcon::close, allTexts().app().general().back(), "profileBack");
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (hooks_.navigate) hooks_.navigate(QStringLiteral("/stores"));
+  });
+  bar->addWidget(back);
+  auto* title = new QLabel(allTexts().app().auth().user().profile().myProfile());
+  QFont font = title->font();
+  font.setBold(true);
+  title->setFont(font);
+  bar->addWidget(title, 1);
+  outer->addLayout(bar);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  outer->addWidget(scroll);
+  auto* page = new QWidget;
+  scroll->setWidget(page);
+  auto* centre = new QHBoxLayout(page);
+  auto* body = new QWidget;
+  body->setMaximumWidth(UiScale::instance().px(600));
+  centre->addStretch(1);
+  centre->addWidget(body, 100);
+  centre->addStretch(1);
+  column_ = new QVBoxLayout(body);
+  column_->setContentsMargins(16, 16, 16, 16);
+  connect(&auth_, &AuthBloc::stateChanged, this, &ProfileView::render);
+  render();
+}
+
+ProfileView::~ProfileView() = default;
+
+void ProfileView::render() {
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
+  content_ = new QWidget;
+  column_->addWidget(content_);
+  auto* column = new QVBoxLayout(content_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  const auto& texts = allTexts();
+  const auto& own = profileScreenTexts();
+  const Theme theme = SnackBarQueue::instance().theme();
+  const std::optional<quelva::AuthResponse>& session = auth_.state().auth();
+  const quelva::User* user = session ? &session->user : nullptr;
+
+  auto* avatar = new LineIconWidget(LineIcon::image, theme.colorScheme.onSurface, 50);
+  column->addWidget(avatar, 0, Qt::AlignHCenter);
+
+  auto* nameLine = new QHBoxLayout;
+  nameLine->addStretch(1);
+  const std::optional<QString> name = user ? user->name : std::nullopt;
+  auto* nameLabel = new QLabel(name ? *name : own.guest());
+  nameLabel->setObjectName(QStringLiteral("profileName"));
+  QFont nameFont = nameLabel->font();
+  nameFont.setPixelSize(UiScale::instance().px(20));
+  nameFont.setWeight(QFont::Bold);
+  nameLabel->setFont(nameFont);
+  nameLine->addWidget(nameLabel);
+  if (user && user->verifiedAt) {
+    auto* badge = new LineIconWidget(LineIcon::checkCircleOutline, theme.colorScheme.primary, 20);
+    badge->setObjectName(QStringLiteral("verifiedBadge"));
+    badge->setToolTip(own.verifiedAccount());
+    nameLine->addWidget(badge);
+  }
+  nameLine->addStretch(1);
+  column->addLayout(nameLine);
+
+  if (hooks_.walletActive && hooks_.walletActive()) {
+    const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;  // toward zero
+    const QString currency = user ? user->wallet.currency : QString();
+    auto* wallet = new QuelvaCard(cardRow(LineIcon::store, new QLabel(texts.app().auth().user().wallet().wallet()),
+                                          texts.app().auth().user().wallet().balance(QString::number(balance), currency),
+                                          new QPushButton(own.topUp())));
+    wallet->setObjectName(QStringLiteral("walletCard"));
+    column->addWidget(wallet);
+  }
+
+  QuelvaCard::Options noticeLook;
+  noticeLook.color = theme.colorScheme.primaryContainer;
+  auto* notice = new QuelvaCard(cardRow(LineIcon::lock, new QLabel(texts.app().auth().user().alert().securityData()),
+                                        texts.app().auth().user().alert().committedDataPrivacySecurity(), nullptr),
+                                noticeLook);
+  column->addWidget(notice);
+
+  column->addWidget(sectionHeading(texts.app().auth().user().personalInfo()));
+  auto* details = new QuelvaCard(nullptr);
+  details->setObjectName(QStringLiteral("personalInfoCard"));
+  struct Detail {
+    LineIcon icon;
+    std::optional<QString> value;
+    QString label;
+    ProfileField field;
+    const char* name;
+  };
+  const QList<Detail> rows = {
+      {LineIcon::edit, name, texts.app().users().fields().name().label(), ProfileField::name, "editName"},
+      {LineIcon::file, user ? std::optional<QString>(user->email) : std::nullopt,
+       texts.app().users().fields().email().label(), ProfileField::email, "editEmail"},
+      {LineIcon::feedback, user ? user->phone : std::nullopt, texts.app().users().fields().phone().label(),
+       ProfileField::phone, "editPhone"},
+  };
+  for (const Detail& row : rows) {
+    auto* edit = iconButton(LineIcon::edit, texts.app().general().edit(), row.name);
+    const ProfileField field = row.field;
+    const std::optional<QString> value = row.value;
+    connect(edit, &QToolButton::clicked, this, [this, field, value] {
+      new ProfileFieldDialog(this, field, value, [this, field](QString text) -> QCoro::Task<void> {
+        if (field == ProfileField::name) return updateName(std::move(text));
+        if (field == ProfileField::email) return updateEmail(std::move(text));
+        return updatePhone(std::move(text));
+      });
+    });
+    details->contentLayout()->addWidget(cardRow(row.icon, textOrFlag(row.value, std::nullopt), row.label, edit));
+  }
+  column->addWidget(details);
+
+  column->addWidget(sectionHeading(texts.app().auth().user().securityAndSignIn()));
+  auto* passwordEdit = iconButton(LineIcon::edit, texts.app().general().edit(), "changePassword");
+  connect(passwordEdit, &QToolButton::clicked, this, [this] {
+    new ChangePasswordDialog(this, [this](QString oldPassword, QString newPassword) {
+      return updatePassword(std::move(oldPassword), std::move(newPassword));
+    });
+  });
+  column->addWidget(new QuelvaCard(cardRow(LineIcon::lock, new QLabel(texts.app().auth().user().changePassword()),
+                                           texts.app().auth().user().changePasswordKeepAccount(), passwordEdit)));
+  column->addWidget(buildSocialCard());
+  column->addWidget(buildPasskeysCard());
+
+  column->addWidget(sectionHeading(texts.app().general().more()));
+  const QString referral = user ? user->id : QString();
+  auto* copy = iconButton(LineIcon::copy, texts.app().general().copy(), "copyReferral");
+  connect(copy, &QToolButton::clicked, this, [this, referral] {
+    QGuiApplication::clipboard()->setText(referral);
+    SnackbarContextX::showSuccessSnackBar(this, allTexts().app().general().copiedSuccessfully());
+  });
+  column->addWidget(new QuelvaCard(cardRow(LineIcon::qrCode, new QLabel(texts.app().auth().user().myReferralCode()),
+                                           referral, copy)));
+
+  const QColor red = theme.colorScheme.error;
+  auto* signOut = new QPushButton(lineIcon(LineIcon::close, red, 18), texts.app().auth().user().signOut());
+  signOut->setObjectName(QStringLiteral("profileSignOut"));
+  setThemeRole(signOut, ThemeRole::outlinedButton);
+  signOut->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(red)));
+  connect(signOut, &QPushButton::clicked, this, [this] {
+    QPointer<ProfileView> self(this);
+    showConfirmLogoutDialog(this, [self] {
+      if (self && self->hooks_.openLogout) self->hooks_.openLogout(self);
+    });
+  });
+  column->addWidget(signOut);
+  auto* remove = new QPushButton(lineIcon(LineIcon::trash, red, 18), texts.app().auth().user().deleteMyAccount());
+  remove->setObjectName(QStringLiteral("profileDeleteAccount"));
+  remove->setStyleSheet(QStringLiteral("color: %1; background: #FFCDD2;").arg(cssColor(red)));
+  connect(remove, &QPushButton::clicked, this, [this] {
+    QUrl mail(QStringLiteral("mailto:") + hooks_.contactEmail);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("subject"), profileScreenTexts().deleteAccountSubject());
+    query.addQueryItem(QStringLiteral("body"), profileScreenTexts().deleteAccountBody());
+    mail.setQuery(query);
+    if (hooks_.openUrl) hooks_.openUrl(mail);
+  });
+  column->addWidget(remove);
+  auto* note = wrapped(texts.app().auth().user().inquiryProblemContactUs());
+  note->setAlignment(Qt::AlignCenter);
+  column->addWidget(note);
+  column->addStretch(1);
+}
+
+QWidget* ProfileView::buildSocialCard() {
+  const auto& texts = profileScreenTexts().social();
+  auto* card = new QuelvaCard(nullptr);
+  card->setObjectName(QStringLiteral("socialAccountsCard"));
+  card->contentLayout()->addWidget(new QLabel(texts.title()));
+  auto* row = new QHBoxLayout;
+  row->setSpacing(16);
+  row->addStretch(1);
+  const auto& session = auth_.state().auth();
+  for (const char* name : {"google", "github", "apple"}) {
+    const QString provider = QString::fromLatin1(name);
+    std::optional<quelva::Json> entry;
+    if (session) {
+      const quelva::Json& social = session->user.social;
+      if (social.contains(provider)) entry = social.value(provider);
+    }
+    auto* button = new QToolButton;
+    button->setObjectName(QStringLiteral("social_") + provider);
+    button->setText(provider.left(1).toUpper());
+    button->setMinimumSize(48, 48);
+    const bool linked = entry.has_value();
+    button->setProperty("linked", linked);
+    if (linked) {
+      const quelva::Json email = entry->isObject() ? entry->value(QStringLiteral("email")) : quelva::Json();
+      button->setToolTip(email.isString() ? texts.linked(provider, email.toString())
+                                          : texts.linkedNoEmail(provider));
+      button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid #2E7D32; border-radius: 24px; }"));
+    } else {
+      button->setToolTip(texts.link(provider));
+    }
+    connect(button, &QToolButton::clicked, this, [this, provider, linked] {
+      if (linked)
+        unlinkSocialAccount(provider);
+      else
+        linkSocialAccount(provider);
+    });
+    row->addWidget(button);
+  }
+  row->addStretch(1);
+  card->contentLayout()->addLayout(row);
+  return card;
+}
+
+QWidget* ProfileView::buildPasskeysCard() {
+  const auto& texts = profileScreenTexts().passkeys();
+  auto* card = new QuelvaCard(nullptr);
+  card->setObjectName(QStringLiteral("passkeysCard"));
+  auto* header = new QHBoxLayout;
+  header->addWidget(new QLabel(texts.title()), 1);
+  auto* add = iconButton(LineIcon::upload, texts.add(), "addPasskey");
+  add->setText(QStringLiteral("+"));
+  add->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(add, &QToolButton::clicked, this, [this] { addPasskey(); });
+  header->addWidget(add);
+  card->contentLayout()->addLayout(header);
+  passkeyRows_ = new QVBoxLayout;
+  auto* loading = new QLabel(QStringLiteral("…"));
+  loading->setObjectName(QStringLiteral("passkeysLoading"));
+  passkeyRows_->addWidget(loading);
+  card->contentLayout()->addLayout(passkeyRows_);
+  loadPasskeys(++generation_);
+  return card;
+}
+
+QCoro::Task<void> ProfileView::loadPasskeys(quint64 generation) {
+  QPointer<ProfileView> self(this);
+  std::optional<QList<quelva::Json>> keys;
+  QString failure;
+  try {
+    auto request = users_.listPasskeys();
+    keys = co_await std::move(request);
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+  }
+  if (!self || generation != generation_ || !passkeyRows_) co_return;
+  const auto& texts = profileScreenTexts().passkeys();
+  while (QLayoutItem* item = passkeyRows_->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  if (!keys) {
+    passkeyRows_->addWidget(wrapped(texts.loadFailed(failure)));
+    co_return;
+  }
+  if (keys->isEmpty()) {
+    auto* empty = wrapped(texts.empty());
+    empty->setObjectName(QStringLiteral("passkeysEmpty"));
+    passkeyRows_->addWidget(empty);
+    co_return;
+  }
+  for (int index = 0; index < keys->size(); ++index) {
+    const quelva::Json& key = keys->at(index);
+    const quelva::Json device = key.value(QStringLiteral("deviceName"));
+    const quelva::Json created = key.value(QStringLiteral("createdAt"));
+    const QString id = key.value(QStringLiteral("id")).isString() ? key.value(QStringLiteral("id")).toString() : QString();
+    auto* title = new QLabel(device.isString() ? device.toString() : texts.untitled(QString::number(index + 1)));
+    title->setObjectName(QStringLiteral("passkeyTitle"));
+    auto* remove = iconButton(LineIcon::trash, texts.delete_(), "deletePasskey");
+    connect(remove, &QToolButton::clicked, this, [this, id] {
+      const auto& t = profileScreenTexts().passkeys();
+      QPointer<ProfileView> view(this);
+      askYesNo(this, t.deleteTitle(), t.deleteQuestion(), t.cancel(), t.delete_(), [view, id] {
+        if (view) view->deletePasskey(id);
+      });
+    });
+    passkeyRows_->addWidget(cardRow(
+        LineIcon::lock, title,
+        texts.created(formatPasskeyDate(created.isString() ? std::optional<QString>(created.toString()) : std::nullopt)),
+        remove));
+  }
+}
+
+QCoro::Task<void> ProfileView::deletePasskey(QString id) {
+  QPointer<ProfileView> self(this);
+  std::optional<QString> failure;
+  try {
+    auto request = users_.deletePasskey(id);
+    co_await std::move(request);
+  } catch (const std::exception& error) {
+    failure = QString::fromUtf8(error.what());
+  }
+  if (!self) co_return;
+  const auto& texts = profileScreenTexts().passkeys();
+  if (failure) {
+    SnackbarContextX::showErrorSnackBar(this, texts.deleteFailed(*failure));
+    co_return;
+  }
+  SnackbarContextX::showSuccessSnackBar(this, texts.deleted());
+  render();
+}
+
+QCoro::Task<void> ProfileView::addPasskey() {
+  if (!hooks_.registerPasskey) co_return;
+  QPointer<ProfileView> self(this);
+  auto registration = hooks_.registerPasskey(this);
+  const std::optional<quelva::AuthResponse> result = co_await std::move(registration);
+  if (!self || !result) co_return;
+  try {
+    auto refresh = users_.me();
+    co_await std::move(refresh);
+  } catch (...) {
+    // Not shown: the passkey is registered all the same.
+  }
+  if (self) render();
+}
+
+void ProfileView::linkSocialAccount(const QString& provider) {
+  const QUrl url(hooks_.apiBaseUrl + QStringLiteral("/social/") + provider + QStringLiteral("/link"));
+  if (hooks_.openUrl && hooks_.openUrl(url)) return;
+  SnackbarContextX::showErrorSnackBar(this, profileScreenTexts().social().cannotOpen());
+}
+
+QCoro::Task<void> ProfileView::unlinkSocialAccount(QString provider) {
+  QPointer<ProfileView> self(this);
+  const auto& texts = profileScreenTexts().social();
+  askYesNo(this, texts.unlinkTitle(), texts.unlinkQuestion(provider), texts.cancel(), texts.unlink(),
+           [self, provider]() {
+             if (!self) return;
+             [](QPointer<ProfileView> view, QString provider) -> QCoro::Task<void> {
+               std::optional<QString> failure;
+               try {
+                 auto unlink = view->users_.unlinkSocialAccount(provider);
+                 co_await std::move(unlink);
+                 if (!view) co_return;
+                 auto refresh = view->users_.me();
+                 co_await std::move(refresh);
+               } catch (const std::exception& error) {
+                 failure = QString::fromUtf8(error.what());
+               }
+               if (!view) co_return;
+               const auto& t = profileScreenTexts().social();
+               if (failure)
+                 SnackbarContextX::showErrorSnackBar(view, t.unlinkFailed(*failure));
+               else
+                 SnackbarContextX::showSuccessSnackBar(view, t.unlinked(provider));
+             }(self, provider);
+           });
+  co_return;
+}
+
+QCoro::Task<void> ProfileView::updateName(QString name) {
+  quelva::UserUpdateMe update;
+  update.name = std::move(name);
+  auto request = users_.updateMe(std::move(update));
+  co_await std::move(request);
+}
+
+QCoro::Task<void> ProfileView::updateEmail(QString email) {
+  quelva::UserUpdateMe update;
+  update.email = std::move(email);
+  auto request = users_.updateMe(std::move(update));
+  co_await std::move(request);
+}
+
+QCoro::Task<void> ProfileView::updatePhone(QString phone) {
+  quelva::UserUpdateMe update;
+  update.phone = std::move(phone);
+  auto request = users_.updateMe(std::move(update));
+  co_await std::move(request);
+}
+
+QCoro::Task<void> ProfileView::updatePassword(QString oldPassword, QString newPassword) {
+  quelva::UserUpdateMe update;
+  update.oldPassword = std::move(oldPassword);
+  update.newPassword = std::move(newPassword);
+  auto request = users_.updateMe(std::move(update));
+  co_await std::move(request);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,166 @@
+#include "quelva_ravureda/src/auth/signup_form.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/auth_field_rules.h"
+#include "quelva_ravureda/src/auth/signin_form.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "timing/clock.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+const Translations& signupTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+}  // namespace
+
+SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* parent)
+    : QWidget(parent), auth_(auth), referralRule_(std::move(referralRule)), key_(new FormKey(this)) {
+  setObjectName(QStringLiteral("signup_form"));
+  const auto& texts = signupTexts();
+  const auto& fields = texts.app().users().fields();
+  const UiScale& scale = UiScale::instance();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(scale.px(16), scale.px(16), scale.px(16), scale.px(16));
+  column->setSpacing(scale.px(16));
+  errorSlot_ = new QVBoxLayout;
+  errorSlot_->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(errorSlot_);
+
+  name_ = new FormTextField(*key_, fields.name().label(), QStringLiteral("name"),
+                            authFieldValidator({.required = true, .minLength = 1, .maxLength = kNameMaxLength}));
+  column->addWidget(name_);
+  email_ = new FormTextField(*key_, fields.email().label(), QStringLiteral("email"),
+                             authFieldValidator({.required = true, .email = true, .maxLength = kEmailMaxLength}));
+  keepLeftToRight(email_);
+  column->addWidget(email_);
+  phone_ = new FormTextField(*key_, fields.phone().label(), QStringLiteral("phone"),
+                             authFieldValidator({.maxLength = kPhoneMaxLength}));
+  phone_->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+  keepLeftToRight(phone_);
+  column->addWidget(phone_);
+  password_ = new FormTextField(
+      *key_, fields.password().label(), QStringLiteral("password"),
+      authFieldValidator({.required = true, .minLength = kPasswordMinLength, .maxLength = kPasswordMaxLength}));
+  password_->edit()->setEchoMode(QLineEdit::Password);
+  keepLeftToRight(password_);
+  column->addWidget(password_);
+
+  auto* termsBox = new QVBoxLayout;
+  termsBox->setSpacing(scale.px(2));
+  terms_ = new QCheckBox(texts.app().auth().signingUpAgreeTerms());
+  terms_->setObjectName(QStringLiteral("termsSwitch"));
+  terms_->setChecked(true);
+  termsBox->addWidget(terms_);
+  termsWarning_ = new QLabel(texts.app().auth().mustAcceptTermsConditions());
+  termsWarning_->setTextFormat(Qt::PlainText);
+  termsWarning_->setWordWrap(true);
+  termsWarning_->setStyleSheet(
+      QStringLiteral("color: %1;").arg(cssColor(SnackBarQueue::instance().theme().colorScheme.error)));
+  termsWarning_->hide();
+  termsBox->addWidget(termsWarning_);
+  column->addLayout(termsBox);
+  connect(terms_, &QCheckBox::toggled, this, [this](bool on) { setTermsAccepted(on); });
+
+  signup_ = authSubmitButton(texts.app().auth().signUp(), &busyLogo_);
+  signup_->setObjectName(QStringLiteral("signupButton"));
+  column->addWidget(signup_);
+  connect(signup_, &QPushButton::clicked, this, &SignupForm::submit);
+
+  connect(&auth_, &AuthBloc::stateChanged, this, [this] { render(auth_.state()); });
+  render(auth_.state());
+}
+
+SignupForm::~SignupForm() = default;
+
+QString SignupForm::errorText() const { return authErrorCardText(errorCard_); }
+
+void SignupForm::setTermsAccepted(std::optional<bool> accepted) {
+  termsAccepted_ = accepted;
+  const bool on = accepted.value_or(false);
+  if (terms_->isChecked() != on) terms_->setChecked(on);
+  termsWarning_->setVisible(accepted.has_value() && !*accepted);
+}
+
+void SignupForm::render(const AuthState& state) {
+  const bool busy = state.isLoading();
+  showAuthErrorCard(errorSlot_, errorCard_, state);
+  key_->setError(state.kind() == AuthStateKind::validationError ? state.exception() : std::nullopt);
+  // The switch stays usable while busy.
+  for (FormTextField* field : {name_, email_, phone_, password_}) field->setEnabled(!busy);
+  signup_->setEnabled(!busy);
+  busyLogo_->setVisible(busy);
+}
+
+void SignupForm::submit() {
+  if (auth_.state().isLoading()) return;
+  if (termsAccepted_ != true) {
+    setTermsAccepted(false);
+    SnackbarContextX::showWarningSnackBar(this, signupTexts().app().auth().mustAcceptTermsConditions());
+    return;
+  }
+  if (!key_->validate()) return;
+  if (referralRule_ && referralRule_()) {
+    openReferralDialog();
+    return;
+  }
+  send(QString());
+}
+
+void SignupForm::send(const QString& referral) {
+  SnackbarContextX::showLoadingSnackBar(this, signupTexts().app().auth().signUp());
+  const QString phone = phone_->text();
+  auth_.add(AuthSignup{referral, name_->text(), email_->text(),
+                       phone.isEmpty() ? std::nullopt : std::optional<QString>(phone), password_->text()});
+}
+
+void SignupForm::openReferralDialog() {
+  const auto& texts = signupTexts().app().authForm().signup();
+  QPointer<SignupForm> self(this);
+  auto codeField = std::make_shared<QPointer<FormTextField>>();
+  FormDialog::Options options;
+  options.fullscreenOnMobile = false;
+  options.form.title = texts.referralTitle();
+  options.form.showCancel = true;
+  options.form.closeOnSuccess = true;
+  options.form.builder = [codeField, &texts](FormKey& key) -> QWidget* {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QColor blue(0x21, 0x96, 0xF3);
+    auto* info = new QLabel(texts.referralInfo());
+    info->setWordWrap(true);
+    column->addWidget(new AlertCard(new LineIconWidget(LineIcon::infoOutline, blue, 22), blue, QString(), info));
+    auto* field = new FormTextField(key, texts.referralLabel(), QStringLiteral("referral"));
+    field->setObjectName(QStringLiteral("referralField"));
+    column->addWidget(field);
+    *codeField = field;
+    return body;
+  };
+  options.form.onSubmit = [self, codeField]() -> QCoro::Task<QVariant> {
+    if (self) self->send(*codeField ? (*codeField)->text() : QString());
+    // The dialog closes a moment after the sign-up went out.
+    co_await timing::clock().sleep(std::chrono::milliseconds(500));
+    co_return QVariant(true);
+  };
+  auto* dialog = new FormDialog(this, std::move(options));
+  dialog->setObjectName(QStringLiteral("referralDialog"));
+}
+
+}  // namespace ravureda

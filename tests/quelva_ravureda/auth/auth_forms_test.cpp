@@ -1,0 +1,242 @@
+#include "quelva/core/http_client.h"
+#include "quelva/core/in_memory_quelva_storage.h"
+#include "quelva/users/user_repository.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/auth_view.h"
+#include "quelva_ravureda/src/auth/signin_form.h"
+#include "quelva_ravureda/src/auth/signup_form.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QClipboard>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+using namespace ravureda;
+using fake_platform::Override;
+using test_support::waitUntil;
+
+namespace {
+
+const QString kEmail = QStringLiteral("merchant@example.dz");
+const QString kPassword = QStringLiteral("sample-merchant-2026");
+
+// The dialog of that name still open (closed ones linger until deleted).
+template <typename T>
+T* openDialog(QWidget* root, const char* name) {
+  for (T* dialog : root->window()->findChildren<T*>(QString::fromLatin1(name)))
+    if (!dialog->isClosed()) return dialog;
+  return nullptr;
+}
+
+class AuthFormsTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    client_.setBaseUrl(apiBaseUrl());
+    users_ = std::make_unique<quelva::UserRepository>(client_);
+    auth_ = std::make_unique<AuthBloc>(*users_);
+  }
+  void TearDown() override {
+    view_.reset();
+    auth_.reset();
+    users_.reset();
+    FakePlatformTest::TearDown();
+  }
+  AuthView& show(AuthForm mode, AppLocale locale = AppLocale::en) {
+    view_.reset();
+    // The old window puts the look back when it goes, so it goes first.
+    screen_.reset();
+    screen_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(900, 900));
+    AuthViewHooks hooks;
+    hooks.navigate = [this](const QString& location) { navigations_.append(location); };
+    view_.reset(new AuthView(*auth_, *users_, mode, std::move(hooks), &screen_->window));
+    view_->resize(screen_->window.size());
+    view_->show();
+    return *view_;
+  }
+  int requests(const char* method, const char* path) {
+    return int(server().requests(method, QString::fromLatin1(path)).size());
+  }
+
+  quelva::HttpClient client_{QUrl()};
+  std::unique_ptr<quelva::UserRepository> users_;
+  std::unique_ptr<AuthBloc> auth_;
+  std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
+  std::unique_ptr<AuthView> view_;
+  QStringList navigations_;
+};
+
+TEST_F(AuthFormsTest, SigninRefusesBadInputAndAcceptsWhatSignupAllows) {
+  SigninForm& form = *show(AuthForm::signin).signinForm();
+  struct Case {
+    QString email;
+    QString password;
+    bool sent;
+  };
+  const QString at = QStringLiteral("@example.dz");
+  const QList<Case> cases = {
+      {QString(), kPassword, false},
+      {QStringLiteral("not-an-address"), kPassword, false},
+      {kEmail, QStringLiteral("short77"), false},                      // 7 characters
+      {kEmail, QString(33, u'p'), false},                              // longer than sign-up allows
+      {QString(256 - at.size(), u'm') + at, kPassword, false},         // 256 characters
+      // Sign-up lets an account have these, so sign-in must take them too.
+      {QString(255 - at.size(), u'm') + at, QString(32, u'p'), true},  // 255 and 32 characters
+  };
+  int sent = 0;
+  for (const Case& c : cases) {
+    form.emailField()->edit()->setText(c.email);
+    form.passwordField()->edit()->setText(c.password);
+    form.submit();
+    if (c.sent) ++sent;
+    ASSERT_TRUE(waitUntil([&] { return requests("POST", "/v1/users/auth/signin") == sent; }))
+        << c.email.toStdString() << " / " << c.password.size();
+    EXPECT_EQ(form.emailField()->message().isEmpty() && form.passwordField()->message().isEmpty(), c.sent)
+        << c.email.toStdString();
+    ASSERT_TRUE(waitUntil([&] { return !auth_->state().isLoading(); }));
+  }
+}
+
+TEST_F(AuthFormsTest, SigninShowsTheServersRejectionThenSignsIn) {
+  SigninForm& form = *show(AuthForm::signin).signinForm();
+  form.emailField()->edit()->setText(kEmail);
+  form.passwordField()->edit()->setText(QStringLiteral("wrong-password"));
+  server().overrideRoute("POST", QStringLiteral("/v1/users/auth/signin"), Override::delayed(std::chrono::milliseconds(200), 1));
+  form.submit();
+  ASSERT_TRUE(waitUntil([&] { return auth_->state().isLoading() && auth_->state().loadingOn(); }));
+  // Busy: nothing to type in, nothing to press, and a press sends nothing.
+  EXPECT_FALSE(form.emailField()->isEnabled());
+  EXPECT_FALSE(form.passwordField()->isEnabled());
+  EXPECT_FALSE(form.resetButton()->isEnabled());
+  form.submit();
+  ASSERT_TRUE(waitUntil([&] { return !form.errorText().isEmpty(); }));
+  EXPECT_EQ(form.errorText(), "Invalid user credentials");
+  EXPECT_EQ(requests("POST", "/v1/users/auth/signin"), 1);
+  // The fields keep what was typed.
+  EXPECT_EQ(form.emailField()->text(), kEmail);
+
+  form.passwordField()->edit()->setText(kPassword);
+  form.submit();
+  ASSERT_TRUE(waitUntil([&] { return auth_->state().isSignedIn(); }));
+  EXPECT_TRUE(form.errorText().isEmpty());
+  const auto body = server().lastRequest("POST", QStringLiteral("/v1/users/auth/signin"))->json;
+  EXPECT_EQ(body["email"], kEmail.toStdString());
+  EXPECT_EQ(body["password"], kPassword.toStdString());
+}
+
+TEST_F(AuthFormsTest, ResetDialogSharesTheEmailAndSendsOnlyOnSubmit) {
+  SigninForm& form = *show(AuthForm::signin).signinForm();
+  form.emailField()->edit()->setText(kEmail);
+  form.openResetPasswordDialog();
+  auto* dialog = openDialog<FormDialog>(&form, "resetPasswordDialog");
+  ASSERT_TRUE(dialog);
+  auto* field = dialog->findChild<FormTextField*>(QStringLiteral("resetEmailField"));
+  EXPECT_EQ(field->text(), kEmail);
+  field->edit()->setText(QStringLiteral("other@example.dz"));
+  EXPECT_EQ(form.emailField()->text(), "other@example.dz");
+  dialog->shell().cancelButton()->click();
+  QApplication::processEvents();
+  EXPECT_EQ(requests("POST", "/v1/users/auth/reset-password"), 0);
+
+  form.openResetPasswordDialog();
+  QPointer<FormDialog> second = openDialog<FormDialog>(&form, "resetPasswordDialog");
+  ASSERT_TRUE(second);
+  second->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return !second || second->isClosed(); }));
+  ASSERT_TRUE(server().lastRequest("POST", QStringLiteral("/v1/users/auth/reset-password")));
+  EXPECT_EQ(server().lastRequest("POST", QStringLiteral("/v1/users/auth/reset-password"))->queryValue(QStringLiteral("email")),
+            std::optional<QString>(QStringLiteral("other@example.dz")));
+}
+
+TEST_F(AuthFormsTest, TokenDialogMasksTheTokenAndClosesAtOnce) {
+  SigninForm& form = *show(AuthForm::signin).signinForm();
+  form.openTokenDialog();
+  QPointer<FormDialog> dialog = openDialog<FormDialog>(&form, "tokenDialog");
+  ASSERT_TRUE(dialog);
+  auto* field = dialog->findChild<FormTextField*>(QStringLiteral("tokenField"));
+  EXPECT_EQ(field->edit()->echoMode(), QLineEdit::Password);
+  dialog->shell().submit();  // empty: refused by the field
+  QApplication::processEvents();
+  EXPECT_FALSE(dialog->isClosed());
+
+  QGuiApplication::clipboard()->setText(sampleMerchantToken());
+  dialog->findChild<QAction*>(QStringLiteral("pasteToken"))->trigger();
+  dialog->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
+  ASSERT_TRUE(waitUntil([&] { return auth_->state().isSignedIn(); }));
+  EXPECT_EQ(AuthBloc::currentUser().value()->id, kSampleMerchantId);
+}
+
+TEST_F(AuthFormsTest, SignupNeedsTheTermsAndSendsAnEmptyPhoneAsNone) {
+  SignupForm& form = *show(AuthForm::signup).signupForm();
+  form.nameField()->edit()->setText(QStringLiteral("Nadia"));
+  form.emailField()->edit()->setText(QStringLiteral("nadia@example.dz"));
+  form.passwordField()->edit()->setText(QString(32, u'n'));
+  form.termsSwitch()->setChecked(false);
+  form.submit();
+  EXPECT_FALSE(form.termsWarning()->isHidden());
+  form.phoneField()->edit()->setText(QStringLiteral("05512345678"));  // 11 characters
+  form.termsSwitch()->setChecked(true);
+  form.submit();
+  EXPECT_FALSE(form.phoneField()->message().isEmpty());
+  QApplication::processEvents();
+  EXPECT_EQ(requests("POST", "/v1/users/auth/signup"), 0);
+
+  form.phoneField()->edit()->clear();
+  form.submit();
+  ASSERT_TRUE(waitUntil([&] { return auth_->state().isSignedIn(); }));
+  const auto body = server().lastRequest("POST", QStringLiteral("/v1/users/auth/signup"))->json;
+  EXPECT_TRUE(body["phone"].is_null());
+  EXPECT_EQ(body["referral"], "");
+  EXPECT_EQ(body["name"], "Nadia");
+}
+
+TEST_F(AuthFormsTest, SignupShowsTheServersFieldMessages) {
+  SignupForm& form = *show(AuthForm::signup).signupForm();
+  form.nameField()->edit()->setText(QStringLiteral("Amina"));
+  form.emailField()->edit()->setText(kEmail);  // already has an account
+  form.passwordField()->edit()->setText(kPassword);
+  form.submit();
+  ASSERT_TRUE(waitUntil([&] { return !form.errorText().isEmpty(); }));
+  EXPECT_EQ(form.errorText(), "The email has already been taken");
+  EXPECT_EQ(form.emailField()->message(), "The email has already been taken");
+  EXPECT_TRUE(form.nameField()->message().isEmpty());
+  test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("auth_signup_errors"));
+}
+
+TEST_F(AuthFormsTest, ModeComesFromTheQueryAndTheSwitchClearsTheErrorFirst) {
+  EXPECT_EQ(authFormFromQuery(QStringLiteral("signup")), AuthForm::signup);
+  for (const char* other : {"", "signin", "SignUp", "other"})
+    EXPECT_EQ(authFormFromQuery(QString::fromLatin1(other)), AuthForm::signin) << other;
+
+  AuthView& view = show(AuthForm::signin);
+  auth_->add(AuthSignin{kEmail, QStringLiteral("wrong-password")});
+  ASSERT_TRUE(waitUntil([&] { return auth_->state().kind() == AuthStateKind::validationError; }));
+  view.switchMode();
+  EXPECT_EQ(navigations_, QStringList{QStringLiteral("/auth?form=signup")});
+  ASSERT_TRUE(waitUntil([&] { return auth_->state().kind() == AuthStateKind::initial; }));
+}
+
+TEST_F(AuthFormsTest, SigninScreenInBothDirections) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    AuthView& view = show(AuthForm::signin, locale);
+    // E-mail and password read left to right in every language.
+    EXPECT_EQ(view.signinForm()->emailField()->edit()->layoutDirection(), Qt::LeftToRight);
+    EXPECT_EQ(view.layoutDirection(), locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    QApplication::processEvents();
+    test_support::keepScreenshot(view.grab().toImage(),
+                                 QStringLiteral("auth_signin_") + languageCode(locale));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include "quelva_ravureda/src/auth/profile_view.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/users/user_repository.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace ravureda;
+using fake_platform::Override;
+using test_support::runTask;
+using test_support::waitUntil;
+
+namespace {
+
+class ProfileTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    client_.setBaseUrl(apiBaseUrl());
+    users_ = std::make_unique<quelva::UserRepository>(client_);
+    runTask(users_->signin(QStringLiteral("merchant@example.dz"), QStringLiteral("sample-merchant-2026")));
+    auth_ = std::make_unique<AuthBloc>(*users_);
+  }
+  void TearDown() override {
+    profile_.reset();
+    auth_.reset();
+    users_.reset();
+    FakePlatformTest::TearDown();
+  }
+  ProfileView& show() {
+    ProfileHooks hooks;
+    hooks.walletActive = [] { return true; };
+    profile_ = std::make_unique<ProfileView>(*auth_, *users_, std::move(hooks), &screen_.window);
+    profile_->resize(screen_.window.size());
+    profile_->show();
+    return *profile_;
+  }
+  int puts() { return int(server().requests("PUT", QStringLiteral("/v1/users/auth")).size()); }
+
+  common_views_test::CommonViewsWindow screen_{AppLocale::ar, {700, 1500}};
+  quelva::HttpClient client_{QUrl()};
+  std::unique_ptr<quelva::UserRepository> users_;
+  std::unique_ptr<AuthBloc> auth_;
+  std::unique_ptr<ProfileView> profile_;
+};
+
+TEST_F(ProfileTest, NameEditSendsOnlyTheNameAndTheProfileFollows) {
+  ProfileView& view = show();
+  auto* dialog = new ProfileFieldDialog(&screen_.window, ProfileField::name, QStringLiteral("Yacine Benali"),
+                                        [&view](QString name) { return view.updateName(std::move(name)); });
+  dialog->edit()->clear();
+  dialog->save();
+  EXPECT_EQ(dialog->fieldLine(), "الرجاء ادخال الاسم");
+  EXPECT_EQ(puts(), 0);
+
+  dialog->edit()->setText(QStringLiteral("Yacine B."));
+  dialog->save();
+  dialog->save();  // ignored while the first runs
+  ASSERT_TRUE(waitUntil([&] { return dialog->status() == FutureStatus::success; }));
+  EXPECT_EQ(puts(), 1);
+  EXPECT_EQ(server().lastRequest("PUT", QStringLiteral("/v1/users/auth"))->json,
+            (fake_platform::Json{{"name", "Yacine B."}}));
+  EXPECT_EQ(dialog->cardText(), "تم تعديل الاسم بنجاح");
+  ASSERT_TRUE(waitUntil([&] { return view.findChild<QLabel*>(QStringLiteral("profileName"))->text() == "Yacine B."; }));
+  test_support::keepScreenshot(screen_.window.grab().toImage(), QStringLiteral("profile_edit_name"));
+}
+
+TEST_F(ProfileTest, PasswordDialogRefusesTheSamePasswordAndShowsTheServersFields) {
+  show();
+  auto* dialog = new ChangePasswordDialog(&screen_.window, [this](QString oldPassword, QString newPassword) {
+    return profile_->updatePassword(std::move(oldPassword), std::move(newPassword));
+  });
+  dialog->oldEdit()->setText(QStringLiteral("same-password"));
+  dialog->newEdit()->setText(QStringLiteral("same-password"));
+  dialog->save();
+  EXPECT_EQ(dialog->newLine(), "كلمة المرور الجديدة يجب ان تكون مختلفة عن كلمة المرور القديمة");
+  EXPECT_EQ(puts(), 0);
+
+  server().overrideRoute("PUT", QStringLiteral("/v1/users/auth"),
+                         Override::validation(fake_platform::Json::array(
+                             {fake_platform::Json{{"message", "Old is wrong"}, {"rule", "x"}, {"field", "oldPassword"}},
+                              fake_platform::Json{{"message", "New is weak"}, {"rule", "y"}, {"field", "newPassword"}}})));
+  dialog->newEdit()->setText(QStringLiteral("another-password"));
+  dialog->save();
+  ASSERT_TRUE(waitUntil([&] { return dialog->status() == FutureStatus::error; }));
+  EXPECT_EQ(dialog->oldLine(), "Old is wrong");
+  EXPECT_EQ(dialog->newLine(), "New is weak");
+  EXPECT_EQ(dialog->cardText(), "Old is wrong\nNew is weak");
+  // The typed passwords stay.
+  EXPECT_EQ(dialog->newEdit()->text(), "another-password");
+  EXPECT_EQ(dialog->newEdit()->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(ProfileTest, PasskeyDatesAreTheDateAsWritten) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  for (const Case c : {Case{"2024-03-05T23:30:00Z", "2024/3/5"}, Case{"2024-03-05T23:30:00.000+02:00", "2024/3/5"},
+                       Case{"2024-12-31T10:00:00", "2024/12/31"}, Case{"yesterday", "غير معروف"}})
+    EXPECT_EQ(formatPasskeyDate(QString::fromLatin1(c.text)), QString::fromUtf8(c.shown)) << c.text;
+  EXPECT_EQ(formatPasskeyDate(std::nullopt), "غير معروف");
+}
+
+TEST_F(ProfileTest, ShowsLinkedAccountsAndNumbersUnnamedPasskeys) {
+  fake_platform::Json user = server().record(QStringLiteral("users"), kSampleMerchantId);
+  user["social"] = fake_platform::Json{{"google", fake_platform::Json::object()}};
+  server().putRecord(QStringLiteral("users"), user);
+  server().setCollection(QStringLiteral("passkeys"),
+                         fake_platform::Json::array({fake_platform::Json{{"id", "pk1"}, {"userId", "usr_merchant01"}, {"deviceName", "Device"}},
+                                                     fake_platform::Json{{"id", "pk2"}, {"userId", "usr_merchant01"}},
+                                                     fake_platform::Json{{"id", "pk3"}, {"userId", "usr_merchant01"}}}));
+  runTask(users_->me());
+  ProfileView& view = show();
+  EXPECT_EQ(view.findChild<QToolButton*>(QStringLiteral("social_google"))->toolTip(), "google: مرتبط");
+  EXPECT_EQ(view.findChild<QToolButton*>(QStringLiteral("social_github"))->toolTip(), "ربط github");
+  ASSERT_TRUE(waitUntil([&] { return view.findChildren<QLabel*>(QStringLiteral("passkeyTitle")).size() == 3; }));
+  const auto titles = view.findChildren<QLabel*>(QStringLiteral("passkeyTitle"));
+  EXPECT_EQ(titles[0]->text(), "Device");
+  EXPECT_EQ(titles[2]->text(), "Passkey 3");
+  EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("verifiedBadge")));
+  QApplication::processEvents();
+  test_support::keepScreenshot(view.grab().toImage(), QStringLiteral("profile_view"));
+}
+
+}  // namespace
