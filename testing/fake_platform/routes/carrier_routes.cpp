@@ -109,13 +109,34 @@ void installEcotrackRoutes(FakePlatform* p) {
   // Scores come from the "ecotrack_scores" collection {phone, delivered, failed}.
   p->addRoute("POST", base + QStringLiteral("/scoring"), [p](const Request& r) {
     if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
+    const Json phones = r.json.value("phones", Json());
+    if (!phones.is_array())
+      return Reply::validation(Json::array({violation(QStringLiteral("The phones field must be an array"),
+                                                      QStringLiteral("array"), QStringLiteral("phones"))}));
+    if (phones.size() > 50)
+      return Reply::validation(Json::array({violation(QStringLiteral("The phones field must not have more than 50 items"),
+                                                      QStringLiteral("maxLength"), QStringLiteral("phones"))}));
+    // A number's record is the carrier's own when the double holds one, else
+    // what the store's orders of that number tell (completed ones delivered,
+    // cancelled ones failed); a number nobody knows gets null.
+    const std::string storeId = r.param(QStringLiteral("storeId")).toStdString();
     Json result = Json::object();
-    for (const Json& phone : r.json.value("phones", Json::array())) {
+    for (const Json& phone : phones) {
       if (!phone.is_string()) continue;
       Json answer = nullptr;
       for (const Json& score : p->collection(QStringLiteral("ecotrack_scores")))
         if (score.value("phone", "") == phone.get<std::string>())
           answer = {{"delivered", score.value("delivered", 0)}, {"failed", score.value("failed", 0)}};
+      if (answer.is_null()) {
+        int delivered = 0;
+        int failed = 0;
+        for (const Json& order : p->collection(QStringLiteral("orders"))) {
+          if (order.value("storeId", "") != storeId || order.value("customerPhone", "") != phone) continue;
+          if (order.value("status", "") == "completed") ++delivered;
+          if (order.value("status", "") == "cancelled") ++failed;
+        }
+        if (delivered + failed > 0) answer = {{"delivered", delivered}, {"failed", failed}};
+      }
       result[phone.get<std::string>()] = answer;
     }
     return Reply::json({{"result", result}});

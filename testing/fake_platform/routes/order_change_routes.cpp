@@ -1,7 +1,5 @@
-// Changes of one order as the platform makes them: the update checks that
-// the caller works in the order's store and announces the stored order on
-// the store's orders channel; the payment checkout opens a payment page for
-// an unpaid order of a store that takes online payments.
+// The payment checkout of an order: a payment page for an unpaid order of a
+// store that takes online payments (the update is in order_update_routes).
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
@@ -31,24 +29,6 @@ bool takesOnlinePayments(const Json& store) {
 
 FAKE_PLATFORM_ROUTES(order_changes) {
   FakePlatform* p = &platform;
-
-  auto update = [p](const Request& r) {
-    Json found = p->record(kChangedOrders, r.param(QStringLiteral("id")));
-    if (found.is_null()) return Reply::notFound();
-    if (auto refused = refuseStoreAccess(*p, r, orderStoreIdOf(found))) return *refused;
-    if (auto refused = refuseNonJsonObject(r)) return *refused;
-    for (auto it = r.json.begin(); it != r.json.end(); ++it) {
-      if (it.key() == "id" || it.key() == "createdAt" || it.key() == "storeId") continue;
-      found[it.key()] = it.value();
-    }
-    found["updatedAt"] = FakePlatform::nowText().toStdString();
-    const Json stored = p->putRecord(kChangedOrders, std::move(found));
-    p->push(QStringLiteral("stores/") + orderStoreIdOf(stored) + QStringLiteral("/orders"),
-            Json{{"event", "updated"}, {"data", stored}});
-    return Reply::json(stored);
-  };
-  p->addRoute("PUT", QStringLiteral("/v1/orders/:id"), update);
-  p->addRoute("PATCH", QStringLiteral("/v1/orders/:id"), update);
 
   p->addRoute("POST", QStringLiteral("/v1/orders/:id/payment/checkout"), [p](const Request& r) {
     const Json order = p->record(kChangedOrders, r.param(QStringLiteral("id")));

@@ -140,22 +140,7 @@ FAKE_PLATFORM_ROUTES(order_list) {
   FakePlatform* p = &platform;
   p->addRoute("GET", QStringLiteral("/v1/orders"), [p](const Request& r) { return orderList(*p, r); });
 
-  // The generic merge update and delete, with the channel told.
-  const auto update = [p](const Request& r) {
-    Json found = p->record(kOrderWord, r.param(QStringLiteral("id")));
-    if (found.is_null()) return Reply::notFound();
-    if (const auto refusal = refuseStoreAccess(*p, r, orderText(found, "storeId"))) return *refusal;
-    if (const auto refusal = refuseNonJsonObject(r)) return *refusal;
-    for (auto it = r.json.begin(); it != r.json.end(); ++it)
-      if (it.key() != "id" && it.key() != "createdAt") found[it.key()] = it.value();
-    found["updatedAt"] = FakePlatform::nowText().toStdString();
-    Json stored = p->putRecord(kOrderWord, std::move(found));
-    pushOrderEvent(*p, "updated", stored);
-    return Reply::json(stored);
-  };
-  p->addRoute("PUT", QStringLiteral("/v1/orders/:id"), update);
-  p->addRoute("PATCH", QStringLiteral("/v1/orders/:id"), update);
-
+  // The delete, with the channel told (the update is in order_update_routes).
   p->addRoute("DELETE", QStringLiteral("/v1/orders/:id"), [p](const Request& r) {
     const Json found = p->record(kOrderWord, r.param(QStringLiteral("id")));
     if (found.is_null()) return Reply::notFound();

@@ -1,9 +1,12 @@
-// The update of an order as the platform does it: the caller must work in
-// the order's store, the lines and the custom fields are checked, and the
-// totals follow the lines and a manual amount.
+// The update of an order as the platform does it (PUT and PATCH merge the
+// given members): the caller must work in the order's store, which never
+// changes; the lines and the custom fields are checked; the totals follow the
+// lines and a manual amount when one of them is sent; the stored order is
+// announced on the store's orders channel.
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/order_checks.h"
+#include "testing/fake_platform/order_generator.h"
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
 
@@ -67,7 +70,7 @@ std::optional<Json> customFieldsViolations(const FakePlatform& platform, const Q
 FAKE_PLATFORM_ROUTES(order_updates) {
   FakePlatform* p = &platform;
 
-  p->addRoute("PUT", QStringLiteral("/v1/orders/:id"), [p](const Request& r) {
+  const auto update = [p](const Request& r) {
     if (const auto refused = refuseNonJsonObject(r)) return *refused;
     Json order = p->record(kOrderRecords, r.param(QStringLiteral("id")));
     if (order.is_null()) return Reply::notFound();
@@ -84,6 +87,14 @@ FAKE_PLATFORM_ROUTES(order_updates) {
     }
     if (const auto problems = customFieldsViolations(*p, orderUpdateText(order, "storeId"), order.value("customFields", Json())))
       return Reply::validation(*problems);
+    order["updatedAt"] = FakePlatform::nowText().toStdString();
+    const bool repriced = r.json.contains("items") || r.json.contains("shippingPrice") || r.json.contains("discount") ||
+                          r.json.contains("manualTotal");
+    if (!repriced) {
+      Json stored = p->putRecord(kOrderRecords, std::move(order));
+      pushOrderEvent(*p, "updated", stored);
+      return Reply::json(stored);
+    }
     double subtotal = 0;
     for (const Json& item : order.value("items", Json::array()))
       if (item.is_object())
@@ -93,9 +104,12 @@ FAKE_PLATFORM_ROUTES(order_updates) {
     order["calculatedTotal"] =
         orderAmount(subtotal + shipping - (order.value("discount", Json()).is_number() ? order["discount"].get<double>() : 0.0));
     order["total"] = order.value("manualTotal", Json()).is_number() ? order["manualTotal"] : order["calculatedTotal"];
-    order["updatedAt"] = FakePlatform::nowText().toStdString();
-    return Reply::json(p->putRecord(kOrderRecords, std::move(order)));
-  });
+    Json stored = p->putRecord(kOrderRecords, std::move(order));
+    pushOrderEvent(*p, "updated", stored);
+    return Reply::json(stored);
+  };
+  p->addRoute("PUT", QStringLiteral("/v1/orders/:id"), update);
+  p->addRoute("PATCH", QStringLiteral("/v1/orders/:id"), update);
 }
 
 }  // namespace fake_platform

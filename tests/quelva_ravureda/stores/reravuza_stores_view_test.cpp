@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
 #include "quelva_ravureda/src/stores/views/stores_section.h"
+#include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
 #include "tests/support/screenshots.h"

@@ -42,11 +42,6 @@ QCoro::Task<void> endStoreSubscription(quelva::Realtime* realtime, QString chann
 
 }  // namespace
 
-double backgroundBlurForSpeed(double speed) {
-  if (speed < 30) return 0;
-  return std::clamp((speed - 30) / 10, 0.0, 15.0);
-}
-
 MerchantStoresDashboardView::MerchantStoresDashboardView(StoreShellContext& context, QString storeId, QWidget* child,
                                                          QWidget* parent)
     : QWidget(parent), context_(context), storeId_(std::move(storeId)), child_(child), last_(context.stores.state()) {

@@ -30,9 +30,6 @@ class PageRegistry;
 class StoreHeader;
 struct StoreShellContext;
 
-// The sideways blur of the background for the mini game's speed in km/h.
-[[nodiscard]] double backgroundBlurForSpeed(double speed);
-
 class MerchantStoresDashboardView final : public QWidget {
   Q_OBJECT
 

@@ -84,11 +84,6 @@ class StoresBackgroundPanel final : public QWidget {
 
 }  // namespace
 
-double backgroundBlurForSpeed(double speed) {
-  if (speed < 30) return 0;
-  return std::clamp((speed - 30) / 10, 0.0, 15.0);
-}
-
 ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), showCreateStore_(showCreateStore) {
   setObjectName(QStringLiteral("reravuzaStores"));

@@ -16,10 +16,6 @@ class FlappyBirdGame;
 class PendingInvitesPanel;
 class StoresSection;
 
-// The sideways blur of the background for a game speed in km/h: none below
-// 30, then a tenth of what lies above 30, at most 15.
-[[nodiscard]] double backgroundBlurForSpeed(double speed);
-
 class ReravuzaStores final : public QWidget {
   Q_OBJECT
 

@@ -298,6 +298,11 @@ void FlappyBirdWorld::spawnCoinParticles(double cx, double cy) {
 
 // ---- view -------------------------------------------------------------------
 
+double backgroundBlurForSpeed(double speed) {
+  if (speed < 30) return 0;
+  return std::clamp((speed - 30) / 10, 0.0, 15.0);
+}
+
 GameSpeedNotifier& FlappyBirdGame::speedNotifier() {
   static GameSpeedNotifier* notifier = new GameSpeedNotifier;
   return *notifier;

@@ -122,6 +122,11 @@ class FlappyBirdWorld {
   std::function<void(double)> speed_;
 };
 
+// The sideways blur that the store shell and the stores list give their
+// background pictures at a game speed in km/h: none below 30, then a tenth of
+// what lies above 30, at most 15.
+[[nodiscard]] double backgroundBlurForSpeed(double speed);
+
 class FlappyBirdGame final : public QWidget {
   Q_OBJECT
 
