@@ -26,6 +26,23 @@ Json tokenObject(const Json& reply) {
   return token;
 }
 
+// A refusal of a session operation as the screens need it: a reply that
+// gives its reasons ("errors" or a "message") is a validation error; one
+// that gives none keeps its status (403, 409, 429 ...), which the screens
+// word themselves.
+[[noreturn]] void rethrowSessionFailure(std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const HttpError& httpError) {
+    const Json body = httpError.body();
+    if (!body.isObject() || (!body.contains(QStringLiteral("errors")) && !body.value(QStringLiteral("message")).isString()))
+      throw;
+  } catch (...) {
+    throw;
+  }
+  rethrowAsValidation(error, ValidationPolicy::clientErrorsWithMessage());
+}
+
 }  // namespace
 
 template class ModelRepository<User, JsonPayload, UserUpdateMe>;
@@ -254,9 +271,13 @@ AuthResponse UserRepository::startSession(const Json& reply) {
 
 QCoro::Task<AuthResponse> UserRepository::post(QString path, Json body, std::optional<CancelToken> token) {
   auto request = client_->post(path, std::move(body), std::move(token));
-  const HttpResponse response =
-      co_await convertingValidation(std::move(request), ValidationPolicy::clientErrorsWithMessage());
-  co_return startSession(response.data());
+  std::optional<HttpResponse> response;
+  try {
+    response.emplace(co_await std::move(request));
+  } catch (...) {
+    rethrowSessionFailure(std::current_exception());
+  }
+  co_return startSession(response->data());
 }
 
 QCoro::Task<AuthResponse> UserRepository::signin(QString email, QString password, std::optional<CancelToken> token) {
@@ -325,7 +346,7 @@ QCoro::Task<AuthResponse> UserRepository::signinWithToken(QString token, std::op
       log_(QStringLiteral("Auth response created successfully"));
     } catch (...) {
       client_->removeHeader(kAuthorization);
-      rethrowAsValidation(std::current_exception(), ValidationPolicy::clientErrorsWithMessage());
+      rethrowSessionFailure(std::current_exception());
     }
   } catch (const QuelvaValidationException& error) {
     log_(QStringLiteral("Validation errors: ") + error.messages().join(QStringLiteral(", ")));

@@ -54,7 +54,8 @@ class UserRepository final : public UserRepositoryBase {
   // The check with the server: a 401 or 403 ends the session (and rethrows);
   // any other failure leaves it and throws NetworkException.
   QCoro::Task<User> me(std::optional<CancelToken> token = std::nullopt);
-  // A 4xx reply to a sign-in is a QuelvaValidationException.
+  // A 4xx reply to a sign-in that gives its reasons is a
+  // QuelvaValidationException; one without reasons stays an HttpError.
   QCoro::Task<AuthResponse> signin(QString email, QString password, std::optional<CancelToken> token = std::nullopt);
   QCoro::Task<AuthResponse> signup(QString email, QString name, QString password, std::optional<QString> phone,
                                    std::optional<QString> referral, std::optional<CancelToken> token = std::nullopt);
