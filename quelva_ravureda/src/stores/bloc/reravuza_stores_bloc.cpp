@@ -173,11 +173,7 @@ QCoro::Task<void> ReravuzaStoresBloc::fetchStoresList(Run run) {
     run.setState(std::move(next));
   } catch (const std::exception& error) {
     if (!run) co_return;
-    qInfo().noquote() << "Error loading stores: " + QString::fromUtf8(error.what());
-    ReravuzaStoresState next = state();
-    next.status = ReravuzaStoresStatus::loadError;
-    setFailure(next, error, "Failed to load stores. Please try again.");
-    run.setState(std::move(next));
+    fail(run, error, "Error loading stores: ", "Failed to load stores. Please try again.", ReravuzaStoresStatus::loadError);
   }
 }
 
@@ -254,12 +250,17 @@ QCoro::Task<void> ReravuzaStoresBloc::onFind(Run run, QString storeId) {
     run.setState(std::move(next));
   } catch (const std::exception& error) {
     if (!run) co_return;
-    qInfo().noquote() << "Error finding store: " + QString::fromUtf8(error.what());
-    ReravuzaStoresState next = state();
-    next.status = ReravuzaStoresStatus::findError;
-    setFailure(next, error, "Failed to load store. Please try again.");
-    run.setState(std::move(next));
+    fail(run, error, "Error finding store: ", "Failed to load store. Please try again.", ReravuzaStoresStatus::findError);
   }
+}
+
+void ReravuzaStoresBloc::fail(const Run& run, const std::exception& error, const char* logPrefix, const char* fixed,
+                              std::optional<ReravuzaStoresStatus> status) {
+  qInfo().noquote() << QString::fromLatin1(logPrefix) + QString::fromUtf8(error.what());
+  ReravuzaStoresState next = state();
+  if (status) next.status = *status;
+  setFailure(next, error, fixed);
+  run.setState(std::move(next));
 }
 
 void ReravuzaStoresBloc::onSet(const Run& run, const Store& store) {
@@ -281,10 +282,7 @@ QCoro::Task<void> ReravuzaStoresBloc::onRefresh(Run run, QString storeId) {
     run.setState(std::move(next));
   } catch (const std::exception& error) {
     if (!run) co_return;
-    qInfo().noquote() << "Error refreshing store: " + QString::fromUtf8(error.what());
-    ReravuzaStoresState next = state();
-    setFailure(next, error, "Failed to refresh store. Please try again.");
-    run.setState(std::move(next));
+    fail(run, error, "Error refreshing store: ", "Failed to refresh store. Please try again.", std::nullopt);
   }
 }
 
@@ -302,11 +300,7 @@ QCoro::Task<void> ReravuzaStoresBloc::onRefreshCurrentStore(Run run) {
     run.setState(std::move(next));
   } catch (const std::exception& error) {
     if (!run) co_return;
-    qInfo().noquote() << "Error refreshing store: " + QString::fromUtf8(error.what());
-    ReravuzaStoresState next = state();
-    next.status = ReravuzaStoresStatus::loadError;
-    setFailure(next, error, "Failed to refresh store. Please try again.");
-    run.setState(std::move(next));
+    fail(run, error, "Error refreshing store: ", "Failed to refresh store. Please try again.", ReravuzaStoresStatus::loadError);
   }
 }
 

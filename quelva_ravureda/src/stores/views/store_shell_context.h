@@ -1,5 +1,5 @@
 #pragma once
-// What the store shell and its pieces are built from: the application-wide
+// What the store shell and its parts are built from: the application-wide
 // holders, the router, and the sign-in side's answers and actions, given as
 // functions so that the shell does not depend on how sign-in is built. Every
 // part outlives the shell.

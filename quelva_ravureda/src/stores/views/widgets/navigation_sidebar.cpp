@@ -186,24 +186,14 @@ QList<NavigationEntry> moreMenuEntries(const StoreGates& gates, const QString& s
   if (gates.confirmer)
     out.append({QStringLiteral("leaderboard"), texts.leaderboard().title(), storeRoute(storeId, "/leaderboard"), 59006,
                 pattern == storePattern("/leaderboard")});
-  if (gates.storeRead) {
+  if (gates.storeRead)
     out.append({QStringLiteral("insights"), sections.statistics().insights().insights(),
                 storeRoute(storeId, "/analytics"), 58344, pattern == storePattern("/analytics")});
-    out.append({QStringLiteral("templates"), texts.templates().templates(), storeRoute(storeId, "/templates"), 59080,
-                pattern == storePattern("/templates")});
+  // Then the sidebar's lower group, where Templates has no "NEW" badge.
+  for (NavigationEntry entry : sidebarBottomEntries(gates, storeId, pattern)) {
+    entry.newBadge = false;
+    out.append(entry);
   }
-  if (gates.shippingPricesRead)
-    out.append({QStringLiteral("shipping"), sections.shipping().shipping(), storeRoute(storeId, "/shipping_rates"),
-                58548, pattern == storePattern("/shipping_rates")});
-  if (gates.integrations) {
-    NavigationEntry integrations{QStringLiteral("integrations"), sections.integrations().integrations(),
-                                 storeRoute(storeId, "/integrations"), 58774, pattern == storePattern("/integrations")};
-    integrations.masked = true;
-    out.append(integrations);
-  }
-  if (gates.settings)
-    out.append({QStringLiteral("settings"), sections.settings().settings(), storeRoute(storeId, "/settings"), 57968,
-                pattern == storePattern("/settings")});
   return out;
 }
 
