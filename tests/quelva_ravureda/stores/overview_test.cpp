@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
