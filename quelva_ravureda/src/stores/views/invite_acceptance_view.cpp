@@ -182,7 +182,16 @@ void InviteAcceptanceView::render() {
   layout->addStretch(1);
   QWidget* content = invitationBody(*invite_);
   content->setMaximumWidth(scale.px(420));
-  layout->addWidget(content, 0, Qt::AlignHCenter);
+  content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  // Centred by stretches rather than by alignment, so the wrapped texts get
+  // the height their width needs.
+  auto* centred = new QWidget;
+  auto* row = new QHBoxLayout(centred);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  row->addWidget(content, 20);
+  row->addStretch(1);
+  layout->addWidget(centred);
   layout->addStretch(1);
 }
 
@@ -191,7 +200,6 @@ QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite)
   const Translations& texts = joinTexts();
   const auto& acceptance = texts.settingsView().members().inviteAcceptance();
   auto* box = new QWidget;
-  box->setMinimumWidth(UiScale::instance().px(300));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(12));

@@ -178,8 +178,8 @@ void StoreOverview::build() {
   scroll->setWidget(page);
   layout()->addWidget(scroll);
   columns_ = 0;
-  layOut(forScreen<int>(logicalWindowWidthOf(this) < 1 ? width() : width() / UiScale::instance().zoom(),
-                        ScreenValues<int>{1, 2}).value_or(1));
+  // The content's own width decides, not the window's.
+  layOut(forScreen<int>(width() / UiScale::instance().zoom(), ScreenValues<int>{1, 2}).value_or(1));
 }
 
 void StoreOverview::resizeEvent(QResizeEvent* event) {
