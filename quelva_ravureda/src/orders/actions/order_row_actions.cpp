@@ -210,6 +210,7 @@ QCoro::Task<void> OrderRowActions::createPaymentLink(quelva::Order order) const 
   const QString failed = group.createFailed(), errorText = group.errorOccurred();
   const QString readyText = group.ready(), linkText = group.paymentLink(), copyText = group.copy();
   const QString openText = group.openLink(), copied = group.linkCopied(), closeText = actionTexts().ordersView().close();
+  if (!inputs_.http) co_return;
   QPointer<QWidget> context(context_);
   UrlLauncher* launcher = inputs_.launcher;
   ClipboardService* clipboard = inputs_.clipboard;

@@ -105,11 +105,13 @@ QString wilayaLabel(const quelva::Order& order, const quelva::Store* store, cons
   return order.shippingState.value_or(QString());
 }
 
-QString orderTimeText(const quelva::DateTime& time) {
+QString storedTimeText(const quelva::DateTime& time, const QString& pattern) {
   QDateTime value = time.toQDateTime();
   if (time.isUtc()) value = value.toUTC();
-  return value.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  return value.toString(pattern);
 }
+
+QString orderTimeText(const quelva::DateTime& time) { return storedTimeText(time, QStringLiteral("yyyy-MM-dd HH:mm")); }
 
 QString memberNameOf(const QString& userId, const std::optional<QString>& signedInUserId,
                      const QMap<QString, quelva::StoreMember>& members, const QString& you) {

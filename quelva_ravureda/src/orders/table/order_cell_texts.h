@@ -58,7 +58,10 @@ struct ShippingPlaceText {
 [[nodiscard]] QString wilayaLabel(const quelva::Order& order, const quelva::Store* store,
                                   const QStringList& wilayaNames);
 
-// "yyyy-MM-dd HH:mm" of the time as received (a UTC time in UTC).
+// The time as received (a UTC time in UTC, a local one in local time) in a
+// QDateTime pattern.
+[[nodiscard]] QString storedTimeText(const quelva::DateTime& time, const QString& pattern);
+// "yyyy-MM-dd HH:mm" of the time as received.
 [[nodiscard]] QString orderTimeText(const quelva::DateTime& time);
 
 // Who a user id stands for in a store: `you` for the signed-in member, else

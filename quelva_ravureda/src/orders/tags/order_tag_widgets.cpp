@@ -31,10 +31,7 @@ QColor storedColor(qint64 argb) { return QColor::fromRgba(static_cast<QRgb>(stat
 
 // "2026-12-01 الساعة 09:30" in every language, from the time as stored.
 QString tagDateText(const quelva::DateTime& time) {
-  QDateTime value = time.toQDateTime();
-  if (time.isUtc()) value = value.toUTC();
-  return value.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" الساعة ") +
-         value.toString(QStringLiteral("HH:mm"));
+  return storedTimeText(time, QStringLiteral("yyyy-MM-dd 'الساعة' HH:mm"));
 }
 
 // A failed menu write shows nothing to the merchant; it goes to the trace.
