@@ -71,9 +71,9 @@ FAKE_PLATFORM_ROUTES(order_updates) {
   FakePlatform* p = &platform;
 
   const auto update = [p](const Request& r) {
-    if (const auto refused = refuseNonJsonObject(r)) return *refused;
     Json order = p->record(kOrderRecords, r.param(QStringLiteral("id")));
     if (order.is_null()) return Reply::notFound();
+    if (const auto refused = refuseNonJsonObject(r)) return *refused;
     if (const auto refused = refuseStoreAccess(*p, r, orderUpdateText(order, "storeId"))) return *refused;
     if (r.json.contains("items") && (!r.json["items"].is_array() || r.json["items"].empty()))
       return Reply::validation(Json::array({violation(QStringLiteral("The items field must have at least 1 items"),

@@ -825,7 +825,10 @@ QCoro::Task<void> CreateOrUpdateOrderForm::loadStates(QString countryCode) {
     const quelva::ListResponse<quelva::places::State> reply = co_await services_.states->list(options);
     if (!self) co_return;
     // A reply for a country no longer chosen is dropped.
-    if (state_.shippingCountry.toUpper() != countryCode) co_return;
+    if (state_.shippingCountry.toUpper() != countryCode) {
+      statesLoading_ = false;
+      co_return;
+    }
     states_ = reply.data;
     statesFailed_ = false;
     // A state stored by its name is taken as that state's code.
@@ -866,7 +869,10 @@ QCoro::Task<void> CreateOrUpdateOrderForm::loadCities(QString countryCode, QStri
   try {
     const quelva::ListResponse<quelva::places::City> reply = co_await services_.cities->list(options);
     if (!self) co_return;
-    if (loadedStateCode_ != stateCode) co_return;
+    if (loadedStateCode_ != stateCode) {
+      citiesLoading_ = false;
+      co_return;
+    }
     cities_ = reply.data;
     citiesFailed_ = false;
   } catch (const std::exception& error) {
