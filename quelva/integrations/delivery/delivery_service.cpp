@@ -1,5 +1,7 @@
 #include "quelva/integrations/delivery/delivery_service.h"
 
+#include <algorithm>
+
 #include "quelva/core/date_time.h"
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
@@ -81,6 +83,35 @@ QCoro::Task<void> DeliveryServiceBase::clearDispatch(Order order) {
   co_await qv().orders().update(std::move(update), id);
 }
 
+QCoro::Task<void> DeliveryServiceBase::attachToBatchOrder(const QList<Order>& batch, QString orderId, Json payload,
+                                                          std::exception_ptr* failure) {
+  const auto match =
+      std::find_if(batch.cbegin(), batch.cend(), [&](const Order& order) { return order.id == orderId; });
+  if (match == batch.cend()) co_return;
+  try {
+    co_await attach(*match, std::move(payload));
+  } catch (const std::exception& error) {
+    deliveryLog(QStringLiteral("Error attaching order to delivery service: ") +
+                                         QString::fromUtf8(error.what()));
+    if (failure && !*failure) *failure = std::current_exception();
+  }
+}
+
+void deliveryLog(const QString& line) { qCInfo(lcQuelva).noquote() << line; }
+
+Json labelRequestBody(const QStringList& trackingNumbers) {
+  Json body = Json::object();
+  body.set(QStringLiteral("trackingNumbers"), jsonTextList(trackingNumbers));
+  body.set(QStringLiteral("format"), QStringLiteral("A6"));
+  return body;
+}
+
+Json parcelIdsBody(const QString& parcelId) {
+  Json body = Json::object();
+  body.set(QStringLiteral("parcelIds"), jsonTextList(QStringList{parcelId}));
+  return body;
+}
+
 std::chrono::milliseconds bulkSendTimeout(qsizetype parcels) {
   return std::chrono::seconds(30 + parcels);
 }
@@ -135,7 +166,7 @@ QCoro::Task<void> deleteParcelAtCarrier(QString path, Json body) {
     if (error.statusCode() != 404) throw;
     gone = true;
   }
-  if (gone) qCInfo(lcQuelva).noquote() << QStringLiteral("Parcel already gone at the carrier: ") + path;
+  if (gone) deliveryLog(QStringLiteral("Parcel already gone at the carrier: ") + path);
 }
 
 void checkBatchLengths(qsizetype orders, qsizetype requests) {

@@ -10,11 +10,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <exception>
 
 namespace quelva {
 
@@ -50,6 +52,13 @@ class DeliveryServiceBase {
 
   // The base detach, for overrides that add their own steps around it.
   QCoro::Task<void> clearDispatch(Order order);
+
+  // A bulk reply's created row recorded on the order of `batch` whose id is
+  // `orderId`: none is attached when no order of the batch has it. A failed
+  // attach is logged and, when `failure` is given and still empty, kept
+  // there, so one order's failure never stops the others from being recorded.
+  QCoro::Task<void> attachToBatchOrder(const QList<Order>& batch, QString orderId, Json payload,
+                                       std::exception_ptr* failure = nullptr);
 
  private:
   HttpClient* client_;
@@ -92,6 +101,17 @@ QCoro::Task<HttpResponse> postJsonWithTimeout(HttpClient& client, QString path, 
 // counts as deleted; every other failure passes on, so the order keeps its
 // dispatch until the carrier confirms.
 QCoro::Task<void> deleteParcelAtCarrier(QString path, Json body = {});
+
+// {"trackingNumbers": [...], "format": "A6"}: the label requests' body.
+[[nodiscard]] Json labelRequestBody(const QStringList& trackingNumbers);
+
+// {"parcelIds": [parcelId]}: the body that deletes one parcel.
+[[nodiscard]] Json parcelIdsBody(const QString& parcelId);
+
+// One line of the carrier services' developer log. Kept out of the
+// coroutines themselves, whose frames must not hold the logging macros'
+// local types.
+void deliveryLog(const QString& line);
 
 // The bulk sends' argument check, before any request: ArgumentError
 // "Orders and requests lists must not be empty" or "... the same length".

@@ -67,7 +67,7 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
       recorded.metadata.set(QStringLiteral("totalPreviousOrdersInEcotrack"), total);
     }
   } else {
-    qCInfo(lcQuelva).noquote() << QStringLiteral("Ecotrack scoring skipped: order %1 has no phone").arg(order.id);
+    deliveryLog(QStringLiteral("Ecotrack scoring skipped: order %1 has no phone").arg(order.id));
   }
   co_await attach(recorded, data);
   EcotrackSendResult sent;
@@ -119,14 +119,7 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(QList<O
   for (const JsonObject& row : result.created) {
     const Json reference = row.value(QStringLiteral("reference"));
     if (!reference.isString()) continue;
-    const auto match = std::find_if(toSend.cbegin(), toSend.cend(),
-                                    [&](const Order& order) { return order.id == reference.toString(); });
-    if (match == toSend.cend()) continue;
-    try {
-      co_await attach(*match, row);
-    } catch (const std::exception& error) {
-      qCWarning(lcQuelva).noquote() << QStringLiteral("Error attaching order to delivery service: ") + errorText(error);
-    }
+    co_await attachToBatchOrder(toSend, reference.toString(), row);
   }
   result.failed = objectRows(data.value(QStringLiteral("failed")));
   result.skipped << objectRows(data.value(QStringLiteral("skipped")));
@@ -156,7 +149,7 @@ QCoro::Task<QMap<QString, EcotrackPhoneScore>> EcotrackDeliveryService::getScori
       }
     }
   } catch (const std::exception& error) {
-    qCInfo(lcQuelva).noquote() << QStringLiteral("Error fetching Ecotrack scoring: ") + errorText(error);
+    deliveryLog(QStringLiteral("Error fetching Ecotrack scoring: ") + errorText(error));
     scores.clear();
   }
   co_return scores;

@@ -195,26 +195,15 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(QList<Or
     Json reference = row.value(QStringLiteral("reference"));
     if (reference.isNull()) reference = row.value(QStringLiteral("externalId"));
     if (!reference.isString()) continue;
-    const auto match = std::find_if(toSend.cbegin(), toSend.cend(),
-                                    [&](const Order& order) { return order.id == reference.toString(); });
-    if (match == toSend.cend()) continue;
-    try {
-      co_await attach(*match, row);
-    } catch (const std::exception& error) {
-      qCWarning(lcQuelva).noquote() << QStringLiteral("Error attaching order to delivery service: ") +
-                                           QString::fromUtf8(error.what());
-    }
+    co_await attachToBatchOrder(toSend, reference.toString(), row);
   }
   co_return result;
 }
 
 QCoro::Task<MaystroIndividualLabelsResponse> MaystroDeliveryService::getIndividualLabels(QString storeId,
                                                                                         QStringList trackingNumbers) {
-  Json body = Json::object();
-  body.set(QStringLiteral("trackingNumbers"), jsonTextList(trackingNumbers));
-  body.set(QStringLiteral("format"), QStringLiteral("A6"));
   const QString path = storeIntegrationPath(storeId, QStringLiteral("maystroDelivery/labelIndividual"));
-  const HttpResponse reply = co_await qv().client().post(path, std::move(body));
+  const HttpResponse reply = co_await qv().client().post(path, labelRequestBody(trackingNumbers));
   const Json data = reply.data();
   MaystroIndividualLabelsResponse labels =
       MaystroIndividualLabelsResponse::fromJson(data.isObject() ? data : Json::object());
@@ -224,10 +213,8 @@ QCoro::Task<MaystroIndividualLabelsResponse> MaystroDeliveryService::getIndividu
 QCoro::Task<void> MaystroDeliveryService::detach(Order order) {
   const auto orderId = maystroDeliveryOrderId(order);
   if (!orderId || orderId->isEmpty()) throw DeliveryException(QStringLiteral("Order has no Maystro order ID"));
-  Json body = Json::object();
-  body.set(QStringLiteral("parcelIds"), jsonTextList({*orderId}));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("maystroDelivery/orders"));
-  co_await deleteParcelAtCarrier(path, std::move(body));
+  co_await deleteParcelAtCarrier(path, parcelIdsBody(*orderId));
   co_await clearDispatch(std::move(order));
 }
 

@@ -72,14 +72,14 @@ QCoro::Task<void> NoestDeliveryService::deleteParcel(Order order) {
   body.set(QStringLiteral("user_guid"), integration().guid);
   body.set(QStringLiteral("tracking"), tracking);
   const HttpResponse reply = co_await client().post(endpoint("/api/public/delete/order"), std::move(body));
-  qCInfo(lcQuelva).noquote() << masked(QString::fromUtf8(reply.body()));
+  deliveryLog(masked(QString::fromUtf8(reply.body())));
   refuseUnlessNoestSuccess(noestReply(reply));
 }
 
 QCoro::Task<void> NoestDeliveryService::detach(Order order) {
   co_await deleteParcel(order);
   co_await clearDispatch(std::move(order));
-  qCInfo(lcQuelva).noquote() << QStringLiteral("done");
+  deliveryLog(QStringLiteral("done"));
 }
 
 QUrl NoestDeliveryService::getLabelUri(const Order& order) const {

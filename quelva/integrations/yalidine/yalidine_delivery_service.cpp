@@ -37,6 +37,11 @@ std::optional<Json> yalidineParcelMap(const Json& body, const QString& orderId) 
   return std::nullopt;
 }
 
+qint64 yalidineCount(const Json& summary, const char* key, qint64 fallback) {
+  const Json value = summary.value(QString::fromLatin1(key));
+  return value.isNumber() ? value.toInt() : fallback;
+}
+
 }  // namespace
 
 YalidineDeliveryService::YalidineDeliveryService(YalidineDeliveryIntegration integration, HttpClient& client)
@@ -138,16 +143,7 @@ QCoro::Task<YalidineBulkSendResult> YalidineDeliveryService::sendMany(QList<Orde
     created.orderId = orderId.toString();
     created.tracking = yalidineText(row, "tracking");
     result.created << created;
-    const auto match = std::find_if(toSend.cbegin(), toSend.cend(),
-                                    [&](const Order& order) { return order.id == created.orderId; });
-    if (match == toSend.cend()) continue;
-    try {
-      co_await attach(*match, row);
-    } catch (const std::exception& error) {
-      qCWarning(lcQuelva).noquote() << QStringLiteral("Error attaching order to delivery service: ") +
-                                           QString::fromUtf8(error.what());
-      if (!firstAttachFailure) firstAttachFailure = std::current_exception();
-    }
+    co_await attachToBatchOrder(toSend, created.orderId, row, &firstAttachFailure);
   }
   if (firstAttachFailure) std::rethrow_exception(firstAttachFailure);
 
@@ -155,13 +151,9 @@ QCoro::Task<YalidineBulkSendResult> YalidineDeliveryService::sendMany(QList<Orde
     result.failed << YalidineBulkFailed{yalidineText(row, "error").value_or(QStringLiteral("Unknown error")),
                                         yalidineText(row, "order_id").value_or(QString())};
   const Json summary = object.value(QStringLiteral("summary"));
-  auto count = [&summary](const char* key, qint64 fallback) {
-    const Json value = summary.value(QString::fromLatin1(key));
-    return value.isNumber() ? value.toInt() : fallback;
-  };
-  result.summary.total = count("total", toSend.size());
-  result.summary.created = count("created", result.created.size());
-  result.summary.failed = count("failed", result.failed.size());
+  result.summary.total = yalidineCount(summary, "total", toSend.size());
+  result.summary.created = yalidineCount(summary, "created", result.created.size());
+  result.summary.failed = yalidineCount(summary, "failed", result.failed.size());
   co_return result;
 }
 

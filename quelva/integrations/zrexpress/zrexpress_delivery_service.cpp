@@ -13,8 +13,6 @@ namespace quelva {
 
 namespace {
 
-void zrexpressLog(const QString& line) { qCInfo(lcQuelva).noquote() << line; }
-
 QString zrexpressText(const Json& value) { return value.isString() ? value.toString() : value.dumpString(); }
 
 // A text member, trimmed; empty when absent or no text.
@@ -283,9 +281,9 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(
 
   if (refusal) {
     const Json replyBody = refusal->body();
-    zrexpressLog(QStringLiteral("Error sending parcels to ZR Express: ") + refusal->toString());
-    zrexpressLog(QStringLiteral("Response data: ") + replyBody.dumpString());
-    zrexpressLog(QStringLiteral("Response status: %1").arg(refusal->statusCode()));
+    deliveryLog(QStringLiteral("Error sending parcels to ZR Express: ") + refusal->toString());
+    deliveryLog(QStringLiteral("Response data: ") + replyBody.dumpString());
+    deliveryLog(QStringLiteral("Response status: %1").arg(refusal->statusCode()));
     QString m = QStringLiteral("Send failed");
     if (replyBody.isObject()) {
       for (const char* key : {"message", "error", "detail"})
@@ -297,12 +295,12 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(
       m = *refusal->message();
     }
     if (refusal->statusCode() == 422 && !replyBody.isNull()) {
-      zrexpressLog(QStringLiteral("422 response data type: ") + QString::fromLatin1(replyBody.kindName()));
+      deliveryLog(QStringLiteral("422 response data type: ") + QString::fromLatin1(replyBody.kindName()));
       if (auto rows = zrexpress422Rows(replyBody, m, toSend)) {
         result.failed = *rows;
         co_return result;
       }
-      zrexpressLog(QStringLiteral("Error parsing 422 response: unreadable errors"));
+      deliveryLog(QStringLiteral("Error parsing 422 response: unreadable errors"));
     } else if (refusal->statusCode() == 400) {
       for (const Order& order : toSend) result.failed << JsonObject(failedRow(order.id, m, replyBody));
       co_return result;
@@ -315,7 +313,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(
     object = reply.data();
   } catch (const std::exception&) {
   }
-  zrexpressLog(QStringLiteral("ZR Express bulk send response: ") + QString::fromUtf8(reply.body()));
+  deliveryLog(QStringLiteral("ZR Express bulk send response: ") + QString::fromUtf8(reply.body()));
   if (!object.isObject())
     throw DeliveryException(QStringLiteral("Failed to send parcels to ZR Express: "
                                            "Unexpected response format from ZR Express bulk send"));
@@ -332,36 +330,22 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(
                                     [&](const Order& order) { return order.id == reference.toString(); });
     if (match == toSend.cend()) continue;
     const auto payload = zrexpressBulkCreatedRowToAttachPayload(row, *match);
-    if (!payload) continue;
-    try {
-      co_await attach(*match, *payload);
-    } catch (const std::exception& error) {
-      zrexpressLog(QStringLiteral("Error attaching order to delivery service: ") + QString::fromUtf8(error.what()));
-    }
+    if (payload) co_await attachToBatchOrder(toSend, reference.toString(), *payload);
   }
   result.failed = objectRows(data.value(QStringLiteral("failed")));
   const Json serverSkipped = data.value(QStringLiteral("skipped"));
   result.skipped << objectRows(serverSkipped);
-  zrexpressLog(QStringLiteral("Parsed: %1 created, %2 failed, %3 skipped")
+  deliveryLog(QStringLiteral("Parsed: %1 created, %2 failed, %3 skipped")
                    .arg(result.created.size())
                    .arg(result.failed.size())
                    .arg(serverSkipped.size()));
   co_return result;
 }
 
-namespace {
-Json zrexpressLabelBody(const QStringList& trackingNumbers) {
-  Json body = Json::object();
-  body.set(QStringLiteral("trackingNumbers"), jsonTextList(trackingNumbers));
-  body.set(QStringLiteral("format"), QStringLiteral("A6"));
-  return body;
-}
-}  // namespace
-
 QCoro::Task<ZrexpressLabelsResponse> ZrexpressDeliveryService::getLabels(QString storeId,
                                                                          QStringList trackingNumbers) {
   const QString path = storeIntegrationPath(storeId, QStringLiteral("zrexpress/labels"));
-  const HttpResponse reply = co_await qv().client().post(path, zrexpressLabelBody(trackingNumbers));
+  const HttpResponse reply = co_await qv().client().post(path, labelRequestBody(trackingNumbers));
   ZrexpressLabelsResponse labels = ZrexpressLabelsResponse::fromJson(reply.data());
   co_return labels;
 }
@@ -369,7 +353,7 @@ QCoro::Task<ZrexpressLabelsResponse> ZrexpressDeliveryService::getLabels(QString
 QCoro::Task<ZrexpressIndividualLabelsResponse> ZrexpressDeliveryService::getIndividualLabels(
     QString storeId, QStringList trackingNumbers) {
   const QString path = storeIntegrationPath(storeId, QStringLiteral("zrexpress/labelIndividual"));
-  const HttpResponse reply = co_await qv().client().post(path, zrexpressLabelBody(trackingNumbers));
+  const HttpResponse reply = co_await qv().client().post(path, labelRequestBody(trackingNumbers));
   ZrexpressIndividualLabelsResponse labels = ZrexpressIndividualLabelsResponse::fromJson(reply.data());
   co_return labels;
 }
@@ -377,10 +361,8 @@ QCoro::Task<ZrexpressIndividualLabelsResponse> ZrexpressDeliveryService::getIndi
 QCoro::Task<void> ZrexpressDeliveryService::detach(Order order) {
   const auto parcelId = zrexpressParcelId(order);
   if (!parcelId || parcelId->isEmpty()) throw DeliveryException(QStringLiteral("Order has no ZR Express parcel ID"));
-  Json body = Json::object();
-  body.set(QStringLiteral("parcelIds"), jsonTextList({*parcelId}));
   const QString path = storeIntegrationPath(storeId_, QStringLiteral("zrexpress/orders"));
-  co_await deleteParcelAtCarrier(path, std::move(body));
+  co_await deleteParcelAtCarrier(path, parcelIdsBody(*parcelId));
   co_await clearDispatch(std::move(order));
 }
 
