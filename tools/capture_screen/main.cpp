@@ -36,7 +36,9 @@
 #include "quelva_ravureda/src/core/first_time_setup_preferences.h"
 #include "quelva_ravureda/src/core/first_time_setup_wrapper.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/orders/update/update_order_view.h"
+#include "quelva_ravureda/src/app/store_screens.h"
+#include "quelva_ravureda/src/auth/auth_router_session.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/core/typing_greeting_widget.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -46,6 +48,7 @@
 #include "quelva_ravureda/src/router/router_session.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
 
@@ -84,32 +87,6 @@ struct Options {
   // Nobody signed in: the sign-in screen and its guards.
   bool signedOut = false;
   int timeoutSeconds = 60;
-};
-
-// The signed-in sample merchant and the stores the platform lists for them.
-class CaptureSession final : public RouterSession {
- public:
-  QString user;
-  std::map<QString, quelva::Store> stores;
-  std::optional<QString> current;
-
-  bool isSignedIn() const override { return !user.isEmpty(); }
-  QString userId() const override { return user; }
-  bool isStoreKnown(const QString& storeId) const override { return stores.count(storeId) > 0; }
-  bool ownsStore(const QString& storeId) const override {
-    const auto it = stores.find(storeId);
-    return it != stores.end() && it->second.userId == user;
-  }
-  bool hasStoreScope(const QString& storeId, const QString& scope) const override {
-    const auto it = stores.find(storeId);
-    if (it == stores.end()) return false;
-    if (it->second.userId == user) return true;
-    const auto member = it->second.members.find(user);
-    return member != it->second.members.end() && member->scopes.contains(scope);
-  }
-  std::optional<QString> currentStoreId() const override { return current; }
-  std::optional<QString> currentStorePublicUrl() const override { return std::nullopt; }
-  bool currentStoreHasShippingCountry() const override { return false; }
 };
 
 // The first account of the sample data: the merchant the double knows.
@@ -199,32 +176,12 @@ int capture(const Options& options) {
   awaitVoid(qv.init(platform.apiBaseUrl(), std::make_shared<RavuredaQuelvaConfig>(), noPushToken,
                     std::make_shared<quelva::InMemoryQuelvaStorage>()),
             deadline, "starting the platform client");
-  CaptureSession session;
+  // The merchant signs in as in the program: the sign-in holder finds the
+  // session the client keeps.
   if (!options.signedOut) {
     const auto [email, password] = sampleAccount(options.data);
-    const quelva::AuthResponse auth = await(qv.users().signin(email, password), deadline, "signing in");
-    session.user = auth.user.id;
-    const auto stores = await(qv.stores().list(session.user, quelva::Json::object()), deadline, "listing the stores");
-    for (const quelva::Store& store : stores.data) session.stores.emplace(store.id, store);
-    // A store route needs its store: one the platform does not give fails here.
-    static const QRegularExpression storePath(QStringLiteral("^/stores/([^/?#]+)"));
-    if (const auto match = storePath.match(options.route); match.hasMatch()) {
-      const QString storeId = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
-      if (!session.isStoreKnown(storeId)) {
-        session.stores.emplace(storeId, await(qv.stores().find(storeId), deadline, "loading the store"));
-      }
-      session.current = storeId;
-    }
+    await(qv.users().signin(email, password), deadline, "signing in");
   }
-
-  // The order editing screen for the store of the route.
-  registerUpdateOrderPage(
-      appPages(),
-      [&]() -> std::optional<OrderFormServices> {
-        if (!session.current) return std::nullopt;
-        return orderFormServicesOf(qv, session.stores.at(*session.current), session.user);
-      },
-      [] {});
 
   QTemporaryDir folder;
   PreferencesStore preferences(folder.filePath(QStringLiteral("preferences.ini")));
@@ -234,9 +191,28 @@ int capture(const Options& options) {
 
   LocaleSettingsTarget localeTarget;
   RouteGroups groups;
-  Router router(session, groups);
-  // The sign-in screen as the program registers it, over the same client.
   AuthBloc signIn(qv.users());
+  AuthRouterSession session(signIn);
+  Router router(session, groups);
+  ReravuzaStoresBloc stores(qv);
+  StoreScreens storeScreens(stores, router, session, appPages());
+  storeScreens.shell().realtime = &qv.realtime();
+  if (!options.signedOut) {
+    // A store route needs its store: one the platform does not give fails here.
+    stores.add(stores_event::Load{});
+    static const QRegularExpression storePath(QStringLiteral("^/stores/([^/?#]+)"));
+    if (const auto match = storePath.match(options.route); match.hasMatch()) {
+      const QString storeId = QUrl::fromPercentEncoding(match.captured(1).toUtf8());
+      stores.add(stores_event::Find{storeId});
+      const auto settled = [&] {
+        const auto& state = stores.state();
+        return state.isCurrent(storeId) || state.status == ReravuzaStoresStatus::findError;
+      };
+      if (!waitFor(settled, deadline) || !stores.state().isCurrent(storeId)) {
+        throw CaptureFailure(("cannot open the store " + storeId).toStdString());
+      }
+    }
+  }
   SoftwareAuthenticator passkeyAuthenticator(std::make_shared<quelva::InMemoryQuelvaStorage>());
   PasskeyService passkeys(qv.client(), passkeyAuthenticator);
   BrowserWebAuthSession webAuth(AppLinksService::instance(), [](const QUrl&) { return false; });
@@ -252,6 +228,7 @@ int capture(const Options& options) {
     registerAuthPages(appPages(), std::move(pages));
   }
   SettingsBloc settings(languageCode(locale), preferences, localeTarget);
+  storeScreens.shell().settings = &settings;
   ThemeController themes(UiScale::instance());
   LocalUnlock unlock(localAuthService());
   AppRoot root({settings, themes, router, appPages(), AppLinksService::instance(), appLinkRules(), unlock, preferences,
@@ -295,6 +272,14 @@ int capture(const Options& options) {
       return std::none_of(stacks.begin(), stacks.end(), [](const PageStack* stack) { return stack->isTransitioning(); });
     };
     if (!waitFor(pagesInPlace, deadline)) throw CaptureFailure("the page transition did not end");
+    // Screens load their records after they are shown: the picture waits
+    // until no loading logo is visible, for a few seconds at most, so a
+    // screen that keeps loading is still captured as it looks.
+    const auto loaded = [&] {
+      const QList<QuelvaAnimatedLogo*> logos = root.findChildren<QuelvaAnimatedLogo*>();
+      return std::none_of(logos.begin(), logos.end(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); });
+    };
+    waitFor(loaded, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 5000)));
     // The version item reads its information on a later turn of the loop.
     QCoreApplication::processEvents();
   }

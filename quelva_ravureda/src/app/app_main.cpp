@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/main_log.h"
 #include "quelva_ravureda/src/app/startup.h"
+#include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/config/config_refetch.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/app_log.h"
@@ -33,8 +34,6 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
-#include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
-#include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/updater/desktop_update_services.h"
 #include "quelva_ravureda/src/updater/installed_program.h"
 
@@ -64,8 +63,8 @@ class AppObjects final : public QObject {
   Router* router = nullptr;
   SettingsBloc* settings = nullptr;
   ReravuzaStoresBloc* stores = nullptr;
-  // What the store shells are built from; after the holders it points at.
-  std::unique_ptr<StoreShellContext> storeShell;
+  AuthPagesContext authPages;
+  StoreScreens* storeScreens = nullptr;
   ThemeController* themes = nullptr;
   LocalUnlock* unlock = nullptr;
   ConfigRefetch* configRefetch = nullptr;
@@ -141,9 +140,9 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
   steps.initMetaSdk = []() -> QCoro::Task<void> { co_return; };
   steps.loadDateFormatting = [] {};
   steps.startViewTree = [context, objects] {
-    // The store questions join the session once the stores holder exists.
     objects->auth = new AuthBloc(quelva::qv().users(), {}, objects);
-    objects->session = new AuthRouterSession(*objects->auth, nullptr, objects);
+    objects->session = new AuthRouterSession(*objects->auth, objects);
+    objects->stores = new ReravuzaStoresBloc(quelva::qv(), objects);
     objects->groups = new RouteGroups(objects);
     objects->router = new Router(*objects->session, *objects->groups, objects);
     // Passkeys on this desktop come from our own authenticator, its keys in
@@ -165,25 +164,24 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     authPages.website = QUrl(QStringLiteral("https://") + appLinkRules().webAppHost);
     authPages.contactEmail = QStringLiteral("support@quelva.dz");
     authPages.walletActive = [] { return quelva::qv().configs().isFeatureActive(QStringLiteral("wallet")); };
+    objects->authPages = authPages;
     registerAuthPages(appPages(), std::move(authPages));
     objects->settings = new SettingsBloc(languageCode(LocaleSettings::instance().currentLocale()),
                                          *objects->preferences, objects->localeTarget, objects);
     QObject::connect(objects->settings, &SettingsBloc::errorOccurred, objects,
                      [](const QString& message) { mainLogError(message); });
-    objects->stores = new ReravuzaStoresBloc(quelva::qv(), objects);
-    objects->storeShell = std::make_unique<StoreShellContext>(StoreShellContext{*objects->stores, *objects->router});
-    objects->storeShell->userId = [] { return quelva::qv().signedInUserId().value_or(QString()); };
-    objects->storeShell->settings = objects->settings;
-    objects->storeShell->realtime = realtimeService();
-    objects->storeShell->storeRepository = &quelva::qv().stores();
-    registerStoreShell(appPages(), *objects->storeShell);
+    objects->storeScreens = new StoreScreens(*objects->stores, *objects->router, *objects->session, appPages(), objects);
+    StoreShellContext& shell = objects->storeScreens->shell();
+    shell.settings = objects->settings;
+    shell.realtime = realtimeService();
+    shell.confirmSignOut = [objects](QWidget* context) { openLogoutPage(context, objects->authPages); };
     objects->themes = new ThemeController(UiScale::instance(), objects);
     objects->unlock = new LocalUnlock(localAuthService(), objects);
     auto* root = new AppRoot({*objects->settings, *objects->themes, *objects->router, appPages(),
                               AppLinksService::instance(), appLinkRules(), *objects->unlock, *objects->preferences,
                               realtimeService()});
     auto* configs = new ConfigProviderWidget(quelva::qv().configs(), root);
-    objects->storeShell->remoteConfig = [provider = &configs->provider()] { return provider->config(); };
+    shell.remoteConfig = [provider = &configs->provider()] { return provider->config(); };
     context.window->setCentralWidget(configs);
     if (objects->configRefetch) {
       // Started offline: the views get the configuration once it arrives.

@@ -1,13 +1,18 @@
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 
 #include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/stores/stores_router_facts.h"
 
 namespace ravureda {
 
-AuthRouterSession::AuthRouterSession(const AuthBloc& auth, const RouterSession* stores, QObject* parent)
-    : RouterSession(parent), auth_(auth), stores_(stores) {
+AuthRouterSession::AuthRouterSession(const AuthBloc& auth, QObject* parent) : RouterSession(parent), auth_(auth) {
   connect(&AuthBloc::currentUser(), &CurrentUser::changed, this, &RouterSession::currentUserChanged);
-  if (stores_) connect(stores_, &RouterSession::storesStateChanged, this, &RouterSession::storesStateChanged);
+}
+
+void AuthRouterSession::joinStores(const StoresRouterFacts& stores, const BlocBase& holder) {
+  stores_ = &stores;
+  connect(&holder, &BlocBase::stateChanged, this, &RouterSession::storesStateChanged);
 }
 
 bool AuthRouterSession::isSignedIn() const { return auth_.state().isSignedIn(); }

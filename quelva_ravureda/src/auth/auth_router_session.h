@@ -5,21 +5,27 @@
 // (the sign-in screen does on every state, which takes a user who has just
 // signed in away from it).
 //
-// The store questions are another holder's: they are passed on to `stores`
-// when one is given, and answered "no" otherwise.
+// The store questions are the stores holder's: once joined to it they are
+// answered from its current state, and "no" before.
 
 #include "quelva_ravureda/src/router/router_session.h"
 
 namespace ravureda {
 
 class AuthBloc;
+class BlocBase;
+class StoresRouterFacts;
 
 class AuthRouterSession final : public RouterSession {
   Q_OBJECT
 
  public:
-  // `auth` (and `stores`, when given) outlive the session.
-  explicit AuthRouterSession(const AuthBloc& auth, const RouterSession* stores = nullptr, QObject* parent = nullptr);
+  // `auth` outlives the session.
+  explicit AuthRouterSession(const AuthBloc& auth, QObject* parent = nullptr);
+
+  // Answers the store questions from `stores`, and tells of every new state
+  // of `holder` (the holder `stores` reads). Both outlive the session.
+  void joinStores(const StoresRouterFacts& stores, const BlocBase& holder);
 
   [[nodiscard]] bool isSignedIn() const override;
   [[nodiscard]] QString userId() const override;
@@ -35,7 +41,7 @@ class AuthRouterSession final : public RouterSession {
 
  private:
   const AuthBloc& auth_;
-  const RouterSession* stores_;
+  const StoresRouterFacts* stores_ = nullptr;
 };
 
 }  // namespace ravureda

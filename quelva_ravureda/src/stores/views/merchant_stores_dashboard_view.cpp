@@ -222,9 +222,11 @@ void MerchantStoresDashboardView::render() {
   // The layout depends on the window's width, known once the shell is shown.
   if (!isVisible()) return;
   const ReravuzaStoresState& state = context_.stores.state();
-  const bool ours = state.isCurrent(storeId_);
+  // The route's store is shown once it is current, whatever the holder did
+  // after finding it (a list reload, a summary); only a find of it waits.
   const bool failed = state.status == Status::findError || state.status == Status::loadError;
-  if (ours && state.status == Status::found) {
+  const bool ours = state.isCurrent(storeId_) && state.status != Status::finding && !failed;
+  if (ours) {
     buildChrome();
     stack_->setCurrentWidget(content_);
   } else if (failed) {
@@ -236,7 +238,7 @@ void MerchantStoresDashboardView::render() {
     stack_->setCurrentWidget(loading_);
   }
   if (bottomBar_) bottomBar_->deleteLater();
-  if (widthClass() == WidthClass::narrow && state.status == Status::found && ours) {
+  if (widthClass() == WidthClass::narrow && ours) {
     bottomBar_ = new NavigationSidebar(context_, NavigationSidebarItemMode::square, Qt::Horizontal);
     bottomBox_->layout()->addWidget(bottomBar_);
   }

@@ -1,0 +1,73 @@
+#include "quelva_ravureda/src/app/store_screens.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/auth_router_session.h"
+#include "quelva_ravureda/src/orders/list/views/orders_page.h"
+#include "quelva_ravureda/src/orders/update/update_order_view.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/holder_stores_view_source.h"
+#include "quelva_ravureda/src/stores/stores_router_facts.h"
+#include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+#include "quelva_ravureda/src/stores/views/stores_pages.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace ravureda {
+
+StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRouterSession& session, PageRegistry& pages,
+                           QObject* parent)
+    : QObject(parent), shell_{stores, router} {
+  facts_ = std::make_unique<StoresRouterFacts>(stores, [session = &session] { return session->userId(); });
+  session.joinStores(*facts_, stores);
+  // The next account starts from its own stores.
+  connect(&AuthBloc::currentUser(), &CurrentUser::changed, this, [stores = &stores] {
+    if (!AuthBloc::currentUser().value()) stores->add(stores_event::Reset{});
+  });
+
+  shell_.userId = [session = &session] { return session->userId(); };
+  shell_.storeRepository = &quelva::qv().stores();
+  registerStoreShell(pages, shell_);
+
+  source_ = std::make_unique<HolderStoresViewSource>(stores, [] { return AuthBloc::currentUser().value(); });
+  StoresViewServices services;
+  services.source = source_.get();
+  services.stores = &quelva::qv().stores();
+  services.go = [router = &router](const QString& location) { router->go(location); };
+  services.back = [router = &router] {
+    if (!router->canPop()) return false;
+    router->pop();
+    return true;
+  };
+  services.storefrontDomain = quelva::storefrontDomain();
+  services.openUrl = [](const QString& url) {
+    const QUrl address(url);
+    if (address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http")) {
+      QDesktopServices::openUrl(address);
+    }
+  };
+  services.isFeatureActive = [](const QString& feature) { return quelva::qv().configs().isFeatureActive(feature); };
+  registerStoresPages(pages, services);
+
+  const auto currentStore = [stores = &stores]() -> std::optional<quelva::Store> { return stores->state().store; };
+  const auto signedInUserId = [session = &session]() -> std::optional<QString> {
+    const QString id = session->userId();
+    return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+  };
+  registerOrdersPage(pages, OrdersSession{currentStore, signedInUserId});
+  registerUpdateOrderPage(
+      pages,
+      [currentStore, signedInUserId]() -> std::optional<OrderFormServices> {
+        const auto store = currentStore();
+        if (!store) return std::nullopt;
+        return orderFormServicesOf(quelva::qv(), *store, signedInUserId());
+      },
+      [router = &router] { router->pop(); });
+}
+
+StoreScreens::~StoreScreens() = default;
+
+}  // namespace ravureda

@@ -1,0 +1,42 @@
+#pragma once
+// The screens of the stores and of one store, registered once over the
+// application-wide holders: the store shell around every store page, the
+// stores list, the invitation and the overview, the orders list and the order
+// editing screen. The program and the screen-capture tool both build them
+// here, so a captured route shows what the program shows.
+
+#include "quelva_ravureda/src/stores/views/store_shell_context.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace ravureda {
+
+class AuthRouterSession;
+class HolderStoresViewSource;
+class PageRegistry;
+class StoresRouterFacts;
+
+class StoreScreens final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Joins `session` to the stores holder (the router's store questions are
+  // answered from it), empties the holder at every sign-out, and registers
+  // the pages. `stores`, `router`, `session` and `pages` outlive this.
+  StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRouterSession& session, PageRegistry& pages,
+               QObject* parent = nullptr);
+  ~StoreScreens() override;
+
+  // What the shells are built from; the program fills in the sign-in side's
+  // actions, the settings and the realtime service before the first shell.
+  [[nodiscard]] StoreShellContext& shell() { return shell_; }
+
+ private:
+  std::unique_ptr<StoresRouterFacts> facts_;
+  std::unique_ptr<HolderStoresViewSource> source_;
+  StoreShellContext shell_;
+};
+
+}  // namespace ravureda
