@@ -128,6 +128,17 @@ TEST_F(StoreShellTest, AStoreAlreadyCurrentAndFoundIsNotAskedForAgain) {
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/shipping_methods")).size(), before);
 }
 
+// The holder goes on after finding the route's store (a list reload, a
+// summary): the shell keeps showing the store instead of a loading logo.
+TEST_F(StoreShellTest, TheStoreStaysShownWhenTheHolderReloadsTheList) {
+  open(QStringLiteral("/stores/") + kAtlas, 1000);
+  ASSERT_TRUE(waitUntil([&] { return showsStore(); }));
+  send(stores_event::Reload{});
+  ASSERT_EQ(state().status, ReravuzaStoresStatus::loaded);
+  test_support::drainEvents();
+  EXPECT_TRUE(showsStore()) << shell()->shownContent().toStdString();
+}
+
 TEST_F(StoreShellTest, AConfirmerGoesToTheOrdersAndAStrangerToTheStoresList) {
   userId = kConfirmer;
   open(QStringLiteral("/stores/") + kAtlas + QStringLiteral("/products"), 1000);
