@@ -57,15 +57,13 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     const QString id = session->userId();
     return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
   };
-  registerOrdersPage(pages, OrdersSession{currentStore, signedInUserId});
-  registerUpdateOrderPage(
-      pages,
-      [currentStore, signedInUserId]() -> std::optional<OrderFormServices> {
-        const auto store = currentStore();
-        if (!store) return std::nullopt;
-        return orderFormServicesOf(quelva::qv(), *store, signedInUserId());
-      },
-      [router = &router] { router->pop(); });
+  const auto formServices = [currentStore, signedInUserId]() -> std::optional<OrderFormServices> {
+    const auto store = currentStore();
+    if (!store) return std::nullopt;
+    return orderFormServicesOf(quelva::qv(), *store, signedInUserId());
+  };
+  registerOrdersPage(pages, OrdersSession{currentStore, signedInUserId}, formServices);
+  registerUpdateOrderPage(pages, formServices, [router = &router] { router->pop(); });
 }
 
 StoreScreens::~StoreScreens() = default;

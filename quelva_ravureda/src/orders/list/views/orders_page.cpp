@@ -1,7 +1,9 @@
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -16,13 +18,54 @@ QVariantMap ordersRouteQuery(const PageRequest& request) {
 
 }  // namespace
 
-OrdersPage::OrdersPage(OrdersSession session, const PageRequest& request, QWidget* parent)
-    : QWidget(parent), bloc_(std::make_unique<OrdersBloc>()) {
+OrdersPage::OrdersPage(OrdersSession session, FormServices formServices, const PageRequest& request, QWidget* parent)
+    : QWidget(parent), bloc_(std::make_unique<OrdersBloc>()), formServices_(std::move(formServices)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new OrdersView(*bloc_, std::move(session), request.match.pathParameters.value(QStringLiteral("storeId")),
                          ordersRouteQuery(request), this);
   layout->addWidget(view_);
+  connect(view_, &OrdersView::formOrderChanged, this, &OrdersPage::showForm);
+  view_->installEventFilter(this);
+}
+
+void OrdersPage::showForm(const OrderRef& order) {
+  const auto services = formServices_ ? formServices_() : std::nullopt;
+  if (!services) return;
+  // What the merchant typed into a form of the same order stays.
+  const auto sameOrder = [&] {
+    const auto& held = form_->state().order;
+    return order ? held && held->id == order->id : !held;
+  };
+  if (form_ && sameOrder()) {
+    placeForm();
+    return;
+  }
+  delete form_;
+  CreateOrUpdateOrderForm::Options options;
+  if (order) options.order = *order;
+  form_ = new CreateOrUpdateOrderForm(*services, std::move(options));
+  form_->setObjectName(QStringLiteral("ordersScreenForm"));
+  connect(form_, &CreateOrUpdateOrderForm::saved, this, [this](const quelva::Order& saved, bool created) {
+    if (created) {
+      bloc_->add(orders_event::Add{saved});
+    } else {
+      bloc_->add(orders_event::Edit{saved});
+    }
+  });
+  placeForm();
+}
+
+void OrdersPage::placeForm() {
+  if (!form_) return;
+  QWidget& slot = view_->isWide() ? view_->formPanelSlot() : view_->formSheetSlot();
+  if (form_->parentWidget() != &slot) slot.layout()->addWidget(form_);
+  form_->show();
+}
+
+bool OrdersPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_ && event->type() == QEvent::Resize) placeForm();
+  return QWidget::eventFilter(watched, event);
 }
 
 // The view goes first: it still reads the holder while it is destroyed.
@@ -35,9 +78,10 @@ void OrdersPage::routeChanged(const PageRequest& request) {
   view_->setRouteStoreId(request.match.pathParameters.value(QStringLiteral("storeId")));
 }
 
-void registerOrdersPage(PageRegistry& pages, OrdersSession session) {
-  pages.registerPage(QStringLiteral("OrdersPage"),
-                     [session](const PageRequest& request) { return new OrdersPage(session, request); });
+void registerOrdersPage(PageRegistry& pages, OrdersSession session, OrdersPage::FormServices formServices) {
+  pages.registerPage(QStringLiteral("OrdersPage"), [session, formServices](const PageRequest& request) {
+    return new OrdersPage(session, formServices, request);
+  });
 }
 
 }  // namespace ravureda

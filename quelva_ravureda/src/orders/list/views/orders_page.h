@@ -1,8 +1,11 @@
 #pragma once
 // The page of "/stores/:storeId/orders": one orders holder for the visit,
-// closed with the page, above the orders view.
+// closed with the page, above the orders view, and the order form beside the
+// list (in the panel of wide windows, in the sheet of narrow ones) for a new
+// order or the focused one. A saved order goes into the list at once.
 
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/orders/update/order_form_services.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 
 #include <QWidget>
@@ -11,26 +14,41 @@
 
 namespace ravureda {
 
+class CreateOrUpdateOrderForm;
 class OrdersBloc;
 
 class OrdersPage final : public QWidget, public RoutedPage {
   Q_OBJECT
 
  public:
-  OrdersPage(OrdersSession session, const PageRequest& request, QWidget* parent = nullptr);
+  // `formServices` gives the form's services for the current store; none
+  // (or no function) leaves the form out.
+  using FormServices = std::function<std::optional<OrderFormServices>()>;
+  OrdersPage(OrdersSession session, FormServices formServices, const PageRequest& request, QWidget* parent = nullptr);
   ~OrdersPage() override;
 
   void routeChanged(const PageRequest& request) override;
 
   [[nodiscard]] OrdersBloc& bloc() const { return *bloc_; }
   [[nodiscard]] OrdersView& view() const { return *view_; }
+  // The form on show; null before the first request of one.
+  [[nodiscard]] CreateOrUpdateOrderForm* form() const { return form_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void showForm(const OrderRef& order);
+  // Into the panel or the sheet, whichever the view's width shows.
+  void placeForm();
+
   std::unique_ptr<OrdersBloc> bloc_;
   OrdersView* view_ = nullptr;
+  FormServices formServices_;
+  CreateOrUpdateOrderForm* form_ = nullptr;
 };
 
 // Registers "OrdersPage"; `session` gives the current store and user.
-void registerOrdersPage(PageRegistry& pages, OrdersSession session);
+void registerOrdersPage(PageRegistry& pages, OrdersSession session, OrdersPage::FormServices formServices = {});
 
 }  // namespace ravureda
