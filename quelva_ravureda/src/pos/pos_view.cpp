@@ -64,6 +64,10 @@ constexpr double kFiveColumnsFrom = 1400;
 constexpr int kMaxCataloguePages = 500;
 const auto kFontAsset = QStringLiteral(":/assets/fonts/alexandria/Alexandria-VariableFont_wght.ttf");
 
+// The screen is built before it joins the window's tree, so it reads the
+// current language's texts rather than its provider's.
+const Translations& posTexts() { return LocaleSettings::instance().currentTranslations(); }
+
 QColor posPrimary(const QWidget* widget) { return widget->palette().color(QPalette::Highlight); }
 
 QString posErrorText(const std::exception& error) {
@@ -171,6 +175,9 @@ class PosProductTileDelegate final : public RecordCardDelegate<Product> {
 
 POSView::POSView(PosServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("posView"));
+  // The layout is chosen from the width the screen is given; the wide
+  // layout's own minimum must not keep it from getting a narrow one.
+  setMinimumSize(1, 1);
   if (!services_.printing) services_.printing = &systemTicketPrinting();
 
   model_ = new RecordListModel<Product>(this);
@@ -224,7 +231,7 @@ void POSView::buildCatalogue() {
   auto* column = new QVBoxLayout(catalogue_);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  const Translations& texts = t(this);
+  const Translations& texts = posTexts();
 
   auto* fieldRow = new QHBoxLayout;
   fieldRow->setContentsMargins(8, 4, 8, 4);
@@ -310,7 +317,7 @@ void POSView::buildCatalogue() {
 }
 
 void POSView::buildCartPanel() {
-  const Translations& texts = t(this);
+  const Translations& texts = posTexts();
   cartPanel_ = new QFrame;
   cartPanel_->setObjectName(QStringLiteral("posCartPanel"));
   static_cast<QFrame*>(cartPanel_)->setFrameShape(QFrame::StyledPanel);
@@ -390,7 +397,7 @@ void POSView::buildCartPanel() {
   subtotalLabel_->setObjectName(QStringLiteral("posSubtotal"));
   QFont big = subtotalLabel_->font();
   big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.5);
+  big.setPixelSize(UiScale::instance().px(22));
   subtotalLabel_->setFont(big);
   QPalette primaryText = subtotalLabel_->palette();
   primaryText.setColor(QPalette::WindowText, posPrimary(this));
@@ -539,7 +546,7 @@ void POSView::filterProducts() {
 }
 
 void POSView::renderCatalogue() {
-  const Translations& texts = t(this);
+  const Translations& texts = posTexts();
   errorLine_->setVisible(loadError_.has_value());
   errorLine_->setText(loadError_.value_or(QString()));
   if (isLoading_) {
@@ -593,7 +600,7 @@ void POSView::renderCategories() {
     });
     categoryRow_->addWidget(button);
   };
-  chip(t(this).app().general().all(), QString());
+  chip(posTexts().app().general().all(), QString());
   for (const auto& category : store->categories) chip(category.name, category.name);
   categoryRow_->addStretch(1);
 }
@@ -611,7 +618,7 @@ void POSView::searchBySku(const QString& text) {
     addToCart(product);
     barcode_->clear();
   } else {
-    SnackbarContextX::showWarningSnackBar(this, t(this).app().pos().noProductFoundSku() + QStringLiteral(": ") + text);
+    SnackbarContextX::showWarningSnackBar(this, posTexts().app().pos().noProductFoundSku() + QStringLiteral(": ") + text);
   }
   barcode_->setFocus(Qt::OtherFocusReason);
 }
@@ -639,7 +646,7 @@ void POSView::addToCart(const Product& product) {
   }
   renderCart();
   renderCatalogue();
-  const Translations& texts = t(this);
+  const Translations& texts = posTexts();
   const QString id = product.id;
   QPointer<POSView> self(this);
   SnackbarContextX::showInfoSnackBar(this, product.name + QLatin1Char(' ') + texts.app().pos().cart().addedCart(),
@@ -661,20 +668,26 @@ double POSView::subtotal() const {
 }
 
 QString POSView::checkoutLabel() const {
-  const auto& cart = t(this).app().pos().cart();
+  const auto& cart = posTexts().app().pos().cart();
   return isProcessing_ ? cart.processing() : cart.checkout();
 }
 
 void POSView::renderCart() {
   const bool empty = cart_.empty();
   const QString symbol = currencySymbol();
-  const auto& fields = t(this).app().orders().fields();
+  const auto& fields = posTexts().app().orders().fields();
   customerSection_->setVisible(!empty);
   customerHeader_->setText(customerPhone_->text().isEmpty() ? fields.customerPhone().label() : customerPhone_->text());
 
   while (cartLines_->count() > 1) {
     QLayoutItem* item = cartLines_->takeAt(0);
-    if (item->widget()) item->widget()->deleteLater();
+    // A card may be the one whose signal is being handled: it leaves the
+    // panel now and is deleted once that signal has returned.
+    if (QWidget* old = item->widget()) {
+      old->hide();
+      old->setParent(nullptr);
+      old->deleteLater();
+    }
     delete item;
   }
   int place = 0;
@@ -722,8 +735,8 @@ void POSView::clearCart() {
 }
 
 void POSView::openClearCartDialog() {
-  const auto& cart = t(this).app().pos().cart();
-  const auto& general = t(this).app().general();
+  const auto& cart = posTexts().app().pos().cart();
+  const auto& general = posTexts().app().general();
   auto* title = new QLabel(cart.clearCart());
   QFont bold = title->font();
   bold.setBold(true);
@@ -744,7 +757,7 @@ void POSView::openClearCartDialog() {
 
 QCoro::Task<void> POSView::createOrder() {
   if (cart_.empty()) {
-    SnackbarContextX::showWarningSnackBar(this, t(this).app().pos().cart().cartEmpty());
+    SnackbarContextX::showWarningSnackBar(this, posTexts().app().pos().cart().cartEmpty());
     co_return;
   }
   if (isProcessing_) co_return;
@@ -783,7 +796,7 @@ QCoro::Task<void> POSView::createOrder() {
     renderCart();
     renderCatalogue();
     emit orderCreated(created);
-    SnackbarContextX::showSuccessSnackBar(this, t(this).app().orders().createNewOrder());
+    SnackbarContextX::showSuccessSnackBar(this, posTexts().app().orders().createNewOrder());
     if (skipPrintDialog_) {
       co_await printTicket(created);
       if (!self) co_return;
@@ -813,7 +826,7 @@ QCoro::Task<void> POSView::printTicket(Order order) {
 void POSView::showPreview(const Order& order) {
   const std::optional<Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
   if (!store) return;
-  const auto& ticketTexts = t(this).app().pos().ticket();
+  const auto& ticketTexts = posTexts().app().pos().ticket();
   auto* title = new QLabel(ticketTexts.preview());
   QFont bold = title->font();
   bold.setBold(true);
@@ -823,7 +836,7 @@ void POSView::showPreview(const Order& order) {
   scroll->setWidget(new OrderTicket(order, *store));
   scroll->setWidgetResizable(false);
   scroll->setMinimumSize(UiScale::instance().px(320), UiScale::instance().px(420));
-  auto* close = new QPushButton(t(this).app().general().close());
+  auto* close = new QPushButton(posTexts().app().general().close());
   close->setObjectName(QStringLiteral("posPreviewClose"));
   auto* print = new QPushButton(ticketTexts.print());
   print->setObjectName(QStringLiteral("posPreviewPrint"));
@@ -872,7 +885,7 @@ void POSView::showCartSheet() {
 }
 
 bool POSView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == barcode_ && event->type() == QEvent::FocusIn) {
+  if (barcode_ && watched == barcode_ && event->type() == QEvent::FocusIn) {
     // A reader that typed its code before the field had the focus is read
     // as soon as the focus arrives.
     if (!barcode_->text().isEmpty()) {
@@ -882,7 +895,7 @@ bool POSView::eventFilter(QObject* watched, QEvent* event) {
       });
     }
   }
-  if (watched == grid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  if (grid_ && watched == grid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
     if (const Product* product = index.isValid() ? proxy_->recordAt(index.row()) : nullptr) {
