@@ -146,11 +146,13 @@ class PosProductTileDelegate final : public RecordCardDelegate<Product> {
     painter->setFont(font);
     painter->setPen(card.palette.color(QPalette::Text));
     const int lineHeight = textHeight / 2;
-    drawLine(painter, card, QRect(0, picture.height(), content.width(), lineHeight), product.name);
+    drawLine(painter, card, QRect(content.left(), content.top() + picture.height(), content.width(), lineHeight),
+             product.name);
     font.setBold(true);
     painter->setFont(font);
     painter->setPen(primary);
-    drawLine(painter, card, QRect(0, picture.height() + lineHeight, content.width(), lineHeight),
+    drawLine(painter, card,
+             QRect(content.left(), content.top() + picture.height() + lineHeight, content.width(), lineHeight),
              product.price.toText() + symbol_());
     if (inCart) {
       const QRect button = removeButtonRect(card.card, card.rightToLeft());
@@ -266,10 +268,18 @@ void POSView::buildCatalogue() {
   divider->setFrameShape(QFrame::HLine);
   column->addWidget(divider);
 
-  recentStrip_ = new QWidget;
-  recentStrip_->setObjectName(QStringLiteral("posRecentStrip"));
-  recentRow_ = new QHBoxLayout(recentStrip_);
+  auto* recentScroll = new QScrollArea;
+  recentScroll->setObjectName(QStringLiteral("posRecentStrip"));
+  recentScroll->setFrameShape(QFrame::NoFrame);
+  recentScroll->setWidgetResizable(true);
+  recentScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  recentScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  auto* recentBody = new QWidget;
+  recentRow_ = new QHBoxLayout(recentBody);
   recentRow_->setContentsMargins(8, 6, 8, 6);
+  recentScroll->setWidget(recentBody);
+  recentScroll->setFixedHeight(UiScale::instance().px(76));
+  recentStrip_ = recentScroll;
   column->addWidget(recentStrip_);
 
   categoryStrip_ = new QWidget;
@@ -412,10 +422,10 @@ void POSView::buildCartPanel() {
   checkoutButton_->setObjectName(QStringLiteral("posCheckout"));
   checkoutButton_->setIcon(lineIcon(LineIcon::check, Qt::white, 18));
   checkoutButton_->setMinimumHeight(40);
-  QPalette filled = checkoutButton_->palette();
-  filled.setColor(QPalette::Button, posPrimary(this));
-  filled.setColor(QPalette::ButtonText, Qt::white);
-  checkoutButton_->setPalette(filled);
+  checkoutButton_->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 20px; }"
+                     "QPushButton:disabled { background: palette(midlight); color: palette(mid); }")
+          .arg(posPrimary(this).name()));
   connect(checkoutButton_, &QPushButton::clicked, this, [this] { createOrder(); });
   clearButton_ = new QToolButton;
   clearButton_->setObjectName(QStringLiteral("posClearCart"));
@@ -437,8 +447,17 @@ void POSView::buildCartBar() {
   cartBarButton_->setObjectName(QStringLiteral("posCartBarButton"));
   cartBarButton_->setMinimumHeight(40);
   connect(cartBarButton_, &QPushButton::clicked, this, [this] { showCartSheet(); });
+  cartBarButton_->setStyleSheet(
+      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 20px; }")
+          .arg(posPrimary(this).name()));
+  cartBadge_ = new QLabel;
+  cartBadge_->setObjectName(QStringLiteral("posCartBadge"));
+  cartBadge_->setAlignment(Qt::AlignCenter);
+  cartBadge_->setMinimumSize(22, 22);
+  cartBadge_->setStyleSheet(QStringLiteral("QLabel { background: #D32F2F; color: white; border-radius: 11px; }"));
   cartBarThumbs_ = new QLabel;
   cartBarThumbs_->setObjectName(QStringLiteral("posCartBarMore"));
+  row->addWidget(cartBadge_);
   row->addWidget(cartBarButton_, 1);
   row->addWidget(cartBarThumbs_);
 }
@@ -573,6 +592,7 @@ void POSView::renderRecent() {
     tile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     tile->setIcon(lineIcon(LineIcon::image, palette().color(QPalette::Disabled, QPalette::Text), 40));
     tile->setIconSize(QSize(40, 40));
+    tile->setMinimumWidth(UiScale::instance().px(150));
     const QString name = fontMetrics().elidedText(product.name, Qt::ElideRight, 120);
     tile->setText(name + QLatin1Char('\n') + product.price.toText() + symbol);
     connect(tile, &QToolButton::clicked, this, [this, product] { addToCart(product); });
@@ -721,7 +741,9 @@ void POSView::renderCart() {
   const int lines = static_cast<int>(cart_.size());
   cartBarThumbs_->setVisible(!empty);
   cartBarThumbs_->setText(lines > 3 ? QStringLiteral("+%1").arg(lines - 3) : QString());
-  cartBarButton_->setToolTip(empty ? QString() : QString::number(lines));
+  // The badge counts lines, not units.
+  cartBadge_->setVisible(!empty);
+  cartBadge_->setText(QString::number(lines));
   delegate_->setTileSize(delegate_->sizeHint({}, {}));
 }
 

@@ -171,6 +171,7 @@ class POSView final : public QWidget {
 
   QWidget* cartBar_ = nullptr;
   QPushButton* cartBarButton_ = nullptr;
+  QLabel* cartBadge_ = nullptr;
   QLabel* cartBarThumbs_ = nullptr;
 };
 
