@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "quelva_ravureda/src/pos/pos_view.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -124,6 +125,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
   steps.startViewTree = [context, objects] {
     objects->session = new SignedOutSession(objects);
     objects->groups = new RouteGroups(objects);
+    objects->groups->addInitializer(RouteGroup::Pos, [] { registerPosPage(appPages(), quelva::qv()); });
     objects->router = new Router(*objects->session, *objects->groups, objects);
     objects->settings = new SettingsBloc(languageCode(LocaleSettings::instance().currentLocale()),
                                          *objects->preferences, objects->localeTarget, objects);

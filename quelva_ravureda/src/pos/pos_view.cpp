@@ -165,7 +165,7 @@ class PosProductTileDelegate final : public RecordCardDelegate<Product> {
       small.setBold(true);
       painter->setFont(small);
       // The same word in every language.
-      painter->drawText(button, Qt::AlignCenter, QStringLiteral("حذف"));
+      painter->drawText(button, Qt::AlignCenter, posTexts().app().pos().fixed().removeFromCart());
     }
   }
 
@@ -736,7 +736,7 @@ void POSView::renderCart() {
   checkoutButton_->setEnabled(!empty && !isProcessing_);
   clearButton_->setVisible(!empty);
 
-  cartBarButton_->setText(empty ? QStringLiteral("Cart") : QString::number(subtotal(), 'f', 2) + symbol);
+  cartBarButton_->setText(empty ? posTexts().app().pos().fixed().cart() : QString::number(subtotal(), 'f', 2) + symbol);
   cartBarButton_->setIcon(lineIcon(LineIcon::store, palette().color(QPalette::ButtonText), 20));
   const int lines = static_cast<int>(cart_.size());
   cartBarThumbs_->setVisible(!empty);
@@ -879,7 +879,7 @@ void POSView::showCartSheet() {
         body->setObjectName(QStringLiteral("posCartSheet"));
         auto* column = new QVBoxLayout(body);
         // The same in every language.
-        auto* title = new QLabel(QStringLiteral("Cart Items"));
+        auto* title = new QLabel(posTexts().app().pos().fixed().cartItems());
         QFont bold = title->font();
         bold.setBold(true);
         title->setFont(bold);
