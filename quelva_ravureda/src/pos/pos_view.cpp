@@ -44,6 +44,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -208,10 +209,9 @@ POSView::POSView(PosServices services, QWidget* parent) : QWidget(parent), servi
 
   auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
   find->setContext(Qt::WidgetWithChildrenShortcut);
-  connect(find, &QShortcut::activated, this, [this] {
-    barcode_->setFocus(Qt::ShortcutFocusReason);
-    if (!barcode_->text().isEmpty()) searchBySku(barcode_->text());
-  });
+  // Gaining the focus runs the lookup of a text already in the field (see
+  // eventFilter), so the shortcut only moves the focus.
+  connect(find, &QShortcut::activated, this, [this] { barcode_->setFocus(Qt::ShortcutFocusReason); });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   connect(escape, &QShortcut::activated, this, [this] {

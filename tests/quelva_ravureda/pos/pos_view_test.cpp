@@ -5,8 +5,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
-#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -73,39 +72,12 @@ TEST(PosCatalogueFilterTest, SearchIgnoresCaseOnNameAndSkuWhileCategoryAndCodeMa
   }
 }
 
-// The printing facility as the tests see it: one default printer, and what
-// it was asked to print.
-class PosRecordingPrinting final : public TicketPrinting {
- public:
-  int direct = 0;
-  int dialogs = 0;
-  QByteArray printed;
-
-  QList<Printer> printers() override { return {Printer{QStringLiteral("Counter"), true}}; }
-  QCoro::Task<void> printDirect(Printer, QPageLayout layout, Document document) override {
-    ++direct;
-    printed = document(layout);
-    co_return;
-  }
-  QCoro::Task<void> openPrintDialog(QWidget*, QPageLayout layout, Document document) override {
-    ++dialogs;
-    printed = document(layout);
-    co_return;
-  }
-};
-
-QString posSnackText() {
-  SnackBarView* view = SnackBarQueue::instance().current();
-  if (!view) return {};
-  QStringList texts;
-  for (const QLabel* label : view->findChildren<QLabel*>()) texts << label->text();
-  return texts.join(u' ');
-}
 
 class POSViewTest : public test_support::FakePlatformTest {
  protected:
   void SetUp() override {
     FakePlatformTest::SetUp();
+    printing_.listed = {TicketPrinting::Printer{QStringLiteral("Counter"), true}};
     http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     http_->setHeader("Authorization", sampleMerchantBearer());
     orders_ = std::make_unique<quelva::OrderRepository>(*http_);
@@ -135,7 +107,7 @@ class POSViewTest : public test_support::FakePlatformTest {
     return ids;
   }
 
-  PosRecordingPrinting printing_;
+  pos_test::RecordingPrinting printing_;
   std::unique_ptr<quelva::HttpClient> http_;
   std::unique_ptr<quelva::OrderRepository> orders_;
   std::unique_ptr<quelva::ProductRepository> products_;
@@ -200,6 +172,7 @@ TEST_F(POSViewTest, AScannedSkuChecksOutAsADraftCounterOrderOnTheServer) {
   EXPECT_TRUE(view->cart().empty());
   EXPECT_TRUE(view->findChild<QLineEdit*>(QStringLiteral("posCustomerName"))->text().isEmpty());
   EXPECT_TRUE(view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->isChecked());
+  EXPECT_EQ(printing_.printedOn, QStringLiteral("Counter"));
   EXPECT_TRUE(printing_.printed.startsWith("%PDF"));
 }
 
@@ -208,7 +181,7 @@ TEST_F(POSViewTest, AnUnknownCodeWarnsAndKeepsFilteringTheGrid) {
   POSView* view = showView(screen);
   scan(view, QStringLiteral("sku-0003"));
   EXPECT_TRUE(view->cart().empty());
-  EXPECT_TRUE(waitUntil([] { return posSnackText().contains(QStringLiteral("No product found with SKU: sku-0003")); }));
+  EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("No product found with SKU: sku-0003")); }));
   EXPECT_EQ(view->barcodeField()->text(), QStringLiteral("sku-0003"));
   ASSERT_EQ(view->filteredProducts().size(), 1);
   EXPECT_EQ(view->filteredProducts().first().id, QStringLiteral("prd_003"));
@@ -242,7 +215,7 @@ TEST_F(POSViewTest, ACheckoutWithThePrintDialogPreviewsAndPrintsAsOftenAsAsked) 
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
   POSView* view = showView(screen);
   view->createOrder();  // as the cart sheet's button does with an emptied cart
-  EXPECT_TRUE(waitUntil([] { return posSnackText().contains(QStringLiteral("Cart is empty")); }));
+  EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("Cart is empty")); }));
   scan(view, QStringLiteral("SKU-0002"));
   view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
   QPushButton* print = nullptr;
