@@ -12,6 +12,8 @@
 #include "tests/support/screenshots.h"
 
 #include <QCheckBox>
+#include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -174,6 +176,15 @@ TEST_F(POSViewTest, AScannedSkuChecksOutAsADraftCounterOrderOnTheServer) {
   EXPECT_TRUE(view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->isChecked());
   EXPECT_EQ(printing_.printedOn, QStringLiteral("Counter"));
   EXPECT_TRUE(printing_.printed.startsWith("%PDF"));
+  if (const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    // The printed page itself, for a person to look at.
+    QFile pdf(folder + QStringLiteral("/pos_ticket.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(printing_.printed);
+    pdf.close();
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("120"),
+                                                   pdf.fileName(), folder + QStringLiteral("/pos_ticket")});
+  }
 }
 
 TEST_F(POSViewTest, AnUnknownCodeWarnsAndKeepsFilteringTheGrid) {
