@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
+#include "quelva_ravureda/src/pos/pos_catalogue.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -75,106 +76,17 @@ QString posErrorText(const std::exception& error) {
   return QString::fromUtf8(error.what());
 }
 
-QLabel* posThumbnail(const std::optional<QString>& photoUrl, const QColor& color, int size) {
+// The counter loads no product pictures yet: every line shows the placeholder.
+QLabel* posThumbnail(const QColor& color, int size) {
   auto* label = new QLabel;
   label->setFixedSize(size, size);
   label->setAlignment(Qt::AlignCenter);
-  // Pictures of products live on the platform's storage; the counter shows
-  // the placeholder rather than download on every rebuild.
-  Q_UNUSED(photoUrl);
   label->setPixmap(lineIcon(LineIcon::image, color, size * 3 / 4).pixmap(size * 3 / 4, size * 3 / 4));
   return label;
 }
 
 }  // namespace
 
-bool posProductMatches(const Product& product, const QString& searchText, const QString& category) {
-  if (!searchText.isEmpty()) {
-    const QString needle = searchText.toLower();
-    const bool byName = product.name.toLower().contains(needle);
-    const bool bySku = product.sku && product.sku->toLower().contains(needle);
-    if (!byName && !bySku) return false;
-  }
-  if (!category.isEmpty()) return product.category && product.category->name == category;
-  return true;
-}
-
-const Product* posProductForCode(const QList<Product>& products, const QString& code) {
-  if (code.isEmpty()) return nullptr;
-  for (const Product& product : products) {
-    if ((product.sku && *product.sku == code) || product.id == code) return &product;
-  }
-  return nullptr;
-}
-
-// A product tile: picture (or the placeholder) above the name and the price;
-// tinted, with the red remove button, while the product is in the cart.
-class PosProductTileDelegate final : public RecordCardDelegate<Product> {
- public:
-  PosProductTileDelegate(std::function<bool(const QString&)> inCart, std::function<QString()> symbol, QObject* parent)
-      : RecordCardDelegate<Product>(Metrics{0, 1, 8}, parent), inCart_(std::move(inCart)), symbol_(std::move(symbol)) {}
-
-  void setTileSize(QSize size) {
-    tileSize_ = size;
-    emit sizeHintChanged({});
-  }
-
-  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return tileSize_; }
-
-  // Where the remove button sits inside a tile at `rect`, in view coordinates.
-  [[nodiscard]] static QRect removeButtonRect(const QRect& rect, bool rightToLeft) {
-    const int w = 56, h = 24, m = 6;
-    return rightToLeft ? QRect(rect.left() + m, rect.top() + m, w, h) : QRect(rect.right() - m - w, rect.top() + m, w, h);
-  }
-
- protected:
-  void paintRecord(QPainter* painter, const RecordCardPaint& card, const Product& product) const override {
-    const QColor primary = card.palette.color(QPalette::Highlight);
-    const bool inCart = inCart_(product.id);
-    if (inCart) {
-      QColor tint = primary;
-      tint.setAlphaF(0.10);
-      painter->fillRect(card.card, tint);
-    }
-    const QRect content = card.content;
-    const int textHeight = card.px(44);
-    const QRect picture(content.left(), content.top(), content.width(), content.height() - textHeight);
-    const int iconSize = std::min(picture.width(), picture.height()) / 2;
-    paintLineIcon(*painter,
-                  QRectF(picture.center().x() - iconSize / 2.0, picture.center().y() - iconSize / 2.0, iconSize, iconSize),
-                  LineIcon::image, card.palette.color(QPalette::Disabled, QPalette::Text));
-    QFont font = card.font;
-    painter->setFont(font);
-    painter->setPen(card.palette.color(QPalette::Text));
-    const int lineHeight = textHeight / 2;
-    drawLine(painter, card, QRect(content.left(), content.top() + picture.height(), content.width(), lineHeight),
-             product.name);
-    font.setBold(true);
-    painter->setFont(font);
-    painter->setPen(primary);
-    drawLine(painter, card,
-             QRect(content.left(), content.top() + picture.height() + lineHeight, content.width(), lineHeight),
-             product.price.toText() + symbol_());
-    if (inCart) {
-      const QRect button = removeButtonRect(card.card, card.rightToLeft());
-      painter->setRenderHint(QPainter::Antialiasing);
-      painter->setPen(Qt::NoPen);
-      painter->setBrush(QColor(0xD3, 0x2F, 0x2F));
-      painter->drawRoundedRect(button, 6, 6);
-      painter->setPen(Qt::white);
-      QFont small = card.font;
-      small.setBold(true);
-      painter->setFont(small);
-      // The same word in every language.
-      painter->drawText(button, Qt::AlignCenter, posTexts().app().pos().fixed().removeFromCart());
-    }
-  }
-
- private:
-  std::function<bool(const QString&)> inCart_;
-  std::function<QString()> symbol_;
-  QSize tileSize_{160, 228};
-};
 
 POSView::POSView(PosServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("posView"));
@@ -744,7 +656,7 @@ void POSView::renderCart() {
   // The badge counts lines, not units.
   cartBadge_->setVisible(!empty);
   cartBadge_->setText(QString::number(lines));
-  delegate_->setTileSize(delegate_->sizeHint({}, {}));
+  grid_->viewport()->update();
 }
 
 void POSView::clearCart() {
@@ -889,7 +801,7 @@ void POSView::showCartSheet() {
         column->addWidget(divider);
         for (const auto& [id, item] : lines) {
           auto* row = new QHBoxLayout;
-          row->addWidget(posThumbnail(item.productPhotoUrl, palette().color(QPalette::Disabled, QPalette::Text), 36));
+          row->addWidget(posThumbnail(palette().color(QPalette::Disabled, QPalette::Text), 36));
           auto* text = new QLabel(item.productName + QLatin1Char('\n') + item.quantity.toText() + QStringLiteral(" x ") +
                                   item.price.toText() + symbol);
           row->addWidget(text, 1);

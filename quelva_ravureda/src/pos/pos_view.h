@@ -58,13 +58,6 @@ struct PosServices {
   TicketPrinting* printing = nullptr;
 };
 
-// Whether `product` shows under the search text and the category ("" = all):
-// name or SKU contains the text in any case; the category's name matches exactly.
-[[nodiscard]] bool posProductMatches(const quelva::Product& product, const QString& searchText,
-                                     const QString& category);
-// The first product whose SKU or id is exactly `code`; none for an empty code.
-[[nodiscard]] const quelva::Product* posProductForCode(const QList<quelva::Product>& products, const QString& code);
-
 class POSView final : public QWidget {
   Q_OBJECT
 

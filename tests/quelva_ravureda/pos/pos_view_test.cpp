@@ -5,6 +5,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
+#include "quelva_ravureda/src/pos/pos_catalogue.h"
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
