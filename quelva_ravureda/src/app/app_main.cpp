@@ -29,6 +29,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "quelva_ravureda/src/pos/pos_view.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -144,6 +145,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     objects->session = new AuthRouterSession(*objects->auth, objects);
     objects->stores = new ReravuzaStoresBloc(quelva::qv(), objects);
     objects->groups = new RouteGroups(objects);
+    objects->groups->addInitializer(RouteGroup::Pos, [] { registerPosPage(appPages(), quelva::qv()); });
     objects->router = new Router(*objects->session, *objects->groups, objects);
     // Passkeys on this desktop come from our own authenticator, its keys in
     // the system's credential store.

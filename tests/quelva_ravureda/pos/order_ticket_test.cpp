@@ -5,6 +5,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
@@ -164,35 +165,8 @@ TEST_F(OrderTicketPdfTest, LongSaleGoesOnToFurtherPages) {
   EXPECT_TRUE(pdf.text.contains(QStringLiteral("Thank you")));
 }
 
-// The printing facility as the tests see it: it lists the printers it is
-// given and keeps what it was asked to print.
-class RecordingPrinting final : public TicketPrinting {
- public:
-  QList<Printer> listed;
-  QString printedOn;
-  QByteArray printed;
-  int dialogs = 0;
-
-  QList<Printer> printers() override { return listed; }
-  QCoro::Task<void> printDirect(Printer printer, QPageLayout layout, Document document) override {
-    printedOn = printer.name;
-    printed = document(layout);
-    co_return;
-  }
-  QCoro::Task<void> openPrintDialog(QWidget*, QPageLayout layout, Document document) override {
-    ++dialogs;
-    printed = document(layout);
-    co_return;
-  }
-};
-
-QString shownSnackText() {
-  SnackBarView* view = SnackBarQueue::instance().current();
-  if (!view) return {};
-  QStringList texts;
-  for (const QLabel* label : view->findChildren<QLabel*>()) texts << label->text();
-  return texts.join(u' ');
-}
+using pos_test::RecordingPrinting;
+using pos_test::shownSnackText;
 
 TEST(OrderTicketPrintTest, DirectPrintingPicksTheDefaultElseTheFirst) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);

@@ -1,0 +1,91 @@
+#include "quelva_ravureda/src/pos/pos_catalogue.h"
+
+#include "quelva/products/product.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
+#include <QPainter>
+
+namespace ravureda {
+
+using quelva::Product;
+
+bool posProductMatches(const Product& product, const QString& searchText, const QString& category) {
+  if (!searchText.isEmpty()) {
+    const QString needle = searchText.toLower();
+    const bool byName = product.name.toLower().contains(needle);
+    const bool bySku = product.sku && product.sku->toLower().contains(needle);
+    if (!byName && !bySku) return false;
+  }
+  if (!category.isEmpty()) return product.category && product.category->name == category;
+  return true;
+}
+
+const Product* posProductForCode(const QList<Product>& products, const QString& code) {
+  if (code.isEmpty()) return nullptr;
+  for (const Product& product : products) {
+    if ((product.sku && *product.sku == code) || product.id == code) return &product;
+  }
+  return nullptr;
+}
+
+PosProductTileDelegate::PosProductTileDelegate(std::function<bool(const QString&)> inCart,
+                                               std::function<QString()> symbol, QObject* parent)
+    : RecordCardDelegate<Product>(Metrics{0, 1, 8}, parent), inCart_(std::move(inCart)), symbol_(std::move(symbol)) {}
+
+void PosProductTileDelegate::setTileSize(QSize size) {
+  if (size == tileSize_) return;
+  tileSize_ = size;
+  emit sizeHintChanged({});
+}
+
+QSize PosProductTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return tileSize_; }
+
+QRect PosProductTileDelegate::removeButtonRect(const QRect& rect, bool rightToLeft) {
+  const int w = 56, h = 24, m = 6;
+  return rightToLeft ? QRect(rect.left() + m, rect.top() + m, w, h) : QRect(rect.right() - m - w, rect.top() + m, w, h);
+}
+
+void PosProductTileDelegate::paintRecord(QPainter* painter, const RecordCardPaint& card, const Product& product) const {
+  const QColor primary = card.palette.color(QPalette::Highlight);
+  const bool inCart = inCart_(product.id);
+  if (inCart) {
+    QColor tint = primary;
+    tint.setAlphaF(0.10);
+    painter->fillRect(card.card, tint);
+  }
+  const QRect content = card.content;
+  const int textHeight = card.px(44);
+  const QRect picture(content.left(), content.top(), content.width(), content.height() - textHeight);
+  const int iconSize = std::min(picture.width(), picture.height()) / 2;
+  paintLineIcon(*painter,
+                QRectF(picture.center().x() - iconSize / 2.0, picture.center().y() - iconSize / 2.0, iconSize, iconSize),
+                LineIcon::image, card.palette.color(QPalette::Disabled, QPalette::Text));
+  QFont font = card.font;
+  painter->setFont(font);
+  painter->setPen(card.palette.color(QPalette::Text));
+  const int lineHeight = textHeight / 2;
+  drawLine(painter, card, QRect(content.left(), content.top() + picture.height(), content.width(), lineHeight),
+           product.name);
+  font.setBold(true);
+  painter->setFont(font);
+  painter->setPen(primary);
+  drawLine(painter, card,
+           QRect(content.left(), content.top() + picture.height() + lineHeight, content.width(), lineHeight),
+           product.price.toText() + symbol_());
+  if (inCart) {
+    const QRect button = removeButtonRect(card.card, card.rightToLeft());
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(0xD3, 0x2F, 0x2F));
+    painter->drawRoundedRect(button, 6, 6);
+    painter->setPen(Qt::white);
+    QFont small = card.font;
+    small.setBold(true);
+    painter->setFont(small);
+    // The same word in every language.
+    painter->drawText(button, Qt::AlignCenter, LocaleSettings::instance().currentTranslations().app().pos().fixed().removeFromCart());
+  }
+}
+
+}  // namespace ravureda

@@ -1,0 +1,48 @@
+#pragma once
+// The counter's catalogue: which products the search and the category show,
+// the lookup of a scanned code, and the painted product tile of the grid.
+
+#include "quelva/products/product.h"
+#include "quelva_ravureda/src/core/record_card_delegate.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+namespace ravureda {
+
+// Whether `product` shows under the search text and the category ("" = all):
+// name or SKU contains the text in any case; the category's name matches exactly.
+[[nodiscard]] bool posProductMatches(const quelva::Product& product, const QString& searchText,
+                                     const QString& category);
+// The first product whose SKU or id is exactly `code`; none for an empty code.
+[[nodiscard]] const quelva::Product* posProductForCode(const QList<quelva::Product>& products, const QString& code);
+
+// A product tile: picture (or the placeholder) above the name and the price;
+// tinted, with the red remove button, while the product is in the cart.
+class PosProductTileDelegate final : public RecordCardDelegate<quelva::Product> {
+ public:
+  // `inCart` tells whether a product id has a cart line; `symbol` gives the
+  // currency symbol, read at each paint.
+  PosProductTileDelegate(std::function<bool(const QString&)> inCart, std::function<QString()> symbol,
+                         QObject* parent = nullptr);
+
+  void setTileSize(QSize size);
+  [[nodiscard]] QSize tileSize() const { return tileSize_; }
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // Where the remove button sits inside a tile at `rect`, in view coordinates.
+  [[nodiscard]] static QRect removeButtonRect(const QRect& rect, bool rightToLeft);
+
+ protected:
+  void paintRecord(QPainter* painter, const RecordCardPaint& card, const quelva::Product& product) const override;
+
+ private:
+  std::function<bool(const QString&)> inCart_;
+  std::function<QString()> symbol_;
+  QSize tileSize_{160, 228};
+};
+
+}  // namespace ravureda

@@ -1,0 +1,278 @@
+#include "quelva_ravureda/src/pos/pos_view.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/orders/order_repository.h"
+#include "quelva/products/product_repository.h"
+#include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
+#include "quelva_ravureda/src/pos/order_ticket.h"
+#include "quelva_ravureda/src/pos/pos_catalogue.h"
+#include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using test_support::waitUntil;
+
+const QString kStore = QStringLiteral("sto_atlas01");
+
+quelva::Product posSample(const QString& id, const QString& name, std::optional<QString> sku,
+                          std::optional<QString> category) {
+  quelva::Product p;
+  p.id = id;
+  p.name = name;
+  p.sku = std::move(sku);
+  if (category) {
+    quelva::EmbaddedCategory c;
+    c.name = *category;
+    p.category = c;
+  }
+  return p;
+}
+
+TEST(PosCatalogueFilterTest, SearchIgnoresCaseOnNameAndSkuWhileCategoryAndCodeMatchExactly) {
+  const QList<quelva::Product> products{posSample("p1", "Caftan brodé", "SKU-0001", "Robes"),
+                                        posSample("p2", "Babouches", std::nullopt, std::nullopt),
+                                        posSample("SKU-0001x", "Sac", "ab-9", "robes")};
+  struct Case {
+    const char* search;
+    const char* category;
+    QStringList shown;
+  } cases[] = {{"", "", {"p1", "p2", "SKU-0001x"}},
+               {"CAFTAN", "", {"p1"}},
+               {"sku-00", "", {"p1"}},
+               {"AB-9", "", {"SKU-0001x"}},
+               {"", "Robes", {"p1"}},  // no category and another spelling are hidden
+               {"bab", "Robes", {}}};
+  for (const Case& c : cases) {
+    QStringList shown;
+    for (const auto& p : products)
+      if (posProductMatches(p, QString::fromUtf8(c.search), QString::fromUtf8(c.category))) shown << p.id;
+    EXPECT_EQ(shown, c.shown) << c.search << " / " << c.category;
+  }
+
+  struct Code {
+    const char* code;
+    const char* found;  // "" = none
+  } codes[] = {{"SKU-0001", "p1"}, {"sku-0001", ""}, {"SKU-000", ""}, {"p2", "p2"}, {"", ""}, {"SKU-0001x", "SKU-0001x"}};
+  for (const Code& c : codes) {
+    const quelva::Product* found = posProductForCode(products, QString::fromUtf8(c.code));
+    EXPECT_EQ(found ? found->id : QString(), QString::fromUtf8(c.found)) << c.code;
+  }
+}
+
+
+class POSViewTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    printing_.listed = {TicketPrinting::Printer{QStringLiteral("Counter"), true}};
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
+    orders_ = std::make_unique<quelva::OrderRepository>(*http_);
+    products_ = std::make_unique<quelva::ProductRepository>(*http_);
+  }
+
+  POSView* showView(common_views_test::CommonViewsWindow& screen) {
+    auto* layout = new QVBoxLayout(&screen.window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    const quelva::Store store =
+        quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), kStore)));
+    auto* view = new POSView(PosServices{products_.get(), orders_.get(), [store] { return store; }, &printing_});
+    layout->addWidget(view);
+    EXPECT_TRUE(waitUntil([&] { return !view->isLoading() && !view->recentProducts().isEmpty(); }));
+    return view;
+  }
+
+  static void scan(POSView* view, const QString& code) {
+    view->barcodeField()->setFocus();
+    QTest::keyClicks(view->barcodeField(), code);
+    QTest::keyClick(view->barcodeField(), Qt::Key_Return);
+  }
+
+  [[nodiscard]] static QStringList cartIds(const POSView* view) {
+    QStringList ids;
+    for (const auto& [id, item] : view->cart()) ids << id + QLatin1Char('x') + item.quantity.toText();
+    return ids;
+  }
+
+  pos_test::RecordingPrinting printing_;
+  std::unique_ptr<quelva::HttpClient> http_;
+  std::unique_ptr<quelva::OrderRepository> orders_;
+  std::unique_ptr<quelva::ProductRepository> products_;
+};
+
+TEST_F(POSViewTest, TheCatalogueReadsEveryPageOfTheStore) {
+  server().setDefaultPageSize(3);
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
+  POSView* view = showView(screen);
+  ASSERT_FALSE(view->loadError().has_value()) << view->loadError()->toStdString();
+  EXPECT_EQ(view->allProducts().size(), 10);
+  EXPECT_EQ(view->productGrid()->model()->rowCount(), 10);
+  QStringList pages;
+  for (const auto& r : server().requests()) {
+    if (r.method == "GET" && r.path == QStringLiteral("/v1/products") && !r.rawQuery.contains("limit"))
+      pages << QString::fromUtf8(r.rawQuery);
+  }
+  EXPECT_EQ(pages.size(), 4) << pages.join(u' ').toStdString();
+  EXPECT_TRUE(pages.first().contains(QStringLiteral("store_id=sto_atlas01")));
+}
+
+TEST_F(POSViewTest, AScannedSkuChecksOutAsADraftCounterOrderOnTheServer) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
+  POSView* view = showView(screen);
+  scan(view, QStringLiteral("SKU-0003"));
+  scan(view, QStringLiteral("SKU-0003"));
+  scan(view, QStringLiteral("prd_007"));  // an id serves as well
+  EXPECT_EQ(cartIds(view), (QStringList{"prd_003x2", "prd_007x1"}));
+  EXPECT_TRUE(view->barcodeField()->text().isEmpty());
+  EXPECT_EQ(view->findChildren<ModifiableOrderItemCard*>().size(), 2);
+  EXPECT_DOUBLE_EQ(view->subtotal(), 2 * 9800 + 2200);
+  EXPECT_EQ(view->recentProducts().size(), 5);
+  EXPECT_EQ(view->recentProducts().first().id, QStringLiteral("prd_007"));
+
+  view->findChild<QLineEdit*>(QStringLiteral("posCustomerName"))->setText(QStringLiteral("Amina"));
+  view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->setChecked(true);
+  QList<quelva::Order> created;
+  QObject::connect(view, &POSView::orderCreated, view, [&](const quelva::Order& o) { created.append(o); });
+  view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
+  ASSERT_TRUE(waitUntil([&] { return printing_.direct == 1; }));
+
+  ASSERT_EQ(created.size(), 1);
+  const quelva::Order order = created.first();
+  EXPECT_EQ(order.id.size(), 24);
+  const auto stored = server().record(QStringLiteral("orders"), order.id);
+  ASSERT_TRUE(stored.is_object());
+  EXPECT_EQ(stored["storeId"], "sto_atlas01");
+  EXPECT_EQ(stored["status"], "draft");
+  EXPECT_EQ(stored["paymentStatus"], "unpaid");
+  EXPECT_EQ(stored["deliveryStatus"], "pending");
+  EXPECT_EQ(stored["shippingType"], "store");
+  EXPECT_EQ(stored["customerName"], "Amina");
+  EXPECT_TRUE(stored["customerPhone"].is_null());  // empty fields go as null
+  EXPECT_EQ(stored["subtotal"].get<double>(), 21800.0);
+  EXPECT_EQ(stored["total"].get<double>(), 21800.0);
+  ASSERT_EQ(stored["items"].size(), 2u);
+  EXPECT_EQ(stored["items"][0]["productId"], "prd_003");
+  EXPECT_EQ(stored["items"][0]["quantity"], 2);
+  EXPECT_EQ(stored["items"][1]["productId"], "prd_007");
+  EXPECT_TRUE(stored["items"][0]["sku"].is_null());
+
+  EXPECT_TRUE(view->cart().empty());
+  EXPECT_TRUE(view->findChild<QLineEdit*>(QStringLiteral("posCustomerName"))->text().isEmpty());
+  EXPECT_TRUE(view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->isChecked());
+  EXPECT_EQ(printing_.printedOn, QStringLiteral("Counter"));
+  EXPECT_TRUE(printing_.printed.startsWith("%PDF"));
+  if (const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR"); !folder.isEmpty()) {
+    // The printed page itself, for a person to look at.
+    QFile pdf(folder + QStringLiteral("/pos_ticket.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(printing_.printed);
+    pdf.close();
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("120"),
+                                                   pdf.fileName(), folder + QStringLiteral("/pos_ticket")});
+  }
+}
+
+TEST_F(POSViewTest, AnUnknownCodeWarnsAndKeepsFilteringTheGrid) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
+  POSView* view = showView(screen);
+  scan(view, QStringLiteral("sku-0003"));
+  EXPECT_TRUE(view->cart().empty());
+  EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("No product found with SKU: sku-0003")); }));
+  EXPECT_EQ(view->barcodeField()->text(), QStringLiteral("sku-0003"));
+  ASSERT_EQ(view->filteredProducts().size(), 1);
+  EXPECT_EQ(view->filteredProducts().first().id, QStringLiteral("prd_003"));
+
+  view->barcodeField()->setText(QStringLiteral("zzz"));
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posEmptyNotice"))->text(), QStringLiteral("No results found"));
+  view->barcodeField()->clear();
+  view->selectCategory(QStringLiteral("Chaussures"));
+  EXPECT_EQ(view->filteredProducts().size(), 3);
+}
+
+TEST_F(POSViewTest, AFailedCheckoutKeepsTheSaleReadyForAnotherTry) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
+  POSView* view = showView(screen);
+  scan(view, QStringLiteral("SKU-0001"));
+  view->findChild<QLineEdit*>(QStringLiteral("posCustomerPhone"))->setText(QStringLiteral("0550123456"));
+  server().overrideRoute("POST", QStringLiteral("/v1/orders"),
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"down"})"), 1));
+  auto* checkout = view->findChild<QPushButton*>(QStringLiteral("posCheckout"));
+  checkout->click();
+  EXPECT_FALSE(checkout->isEnabled());
+  EXPECT_EQ(checkout->text(), QStringLiteral("Processing..."));
+  ASSERT_TRUE(waitUntil([&] { return !view->isProcessing(); }));
+  EXPECT_EQ(cartIds(view), QStringList{"prd_001x1"});
+  EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("posCustomerPhone"))->text(), QStringLiteral("0550123456"));
+  EXPECT_TRUE(checkout->isEnabled());
+  EXPECT_EQ(checkout->text(), QStringLiteral("Checkout"));
+}
+
+TEST_F(POSViewTest, ACheckoutWithThePrintDialogPreviewsAndPrintsAsOftenAsAsked) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
+  POSView* view = showView(screen);
+  view->createOrder();  // as the cart sheet's button does with an emptied cart
+  EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("Cart is empty")); }));
+  scan(view, QStringLiteral("SKU-0002"));
+  view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
+  QPushButton* print = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    print = screen.window.findChild<QPushButton*>(QStringLiteral("posPreviewPrint"));
+    return print != nullptr;
+  }));
+  test_support::keepScreenshot(screen.window.grab().toImage(), QString::fromLatin1("pos_preview"));
+  print->click();
+  print->click();
+  ASSERT_TRUE(waitUntil([&] { return printing_.dialogs == 2; }));
+  EXPECT_EQ(printing_.direct, 0);
+  EXPECT_NE(screen.window.findChild<QPushButton*>(QStringLiteral("posPreviewPrint")), nullptr);
+}
+
+TEST_F(POSViewTest, TheLayoutFollowsTheWidth) {
+  struct Case {
+    int width;
+    bool wide;
+    int columns;
+  } cases[] = {{499, false, 2}, {500, true, 4}, {1399, true, 4}, {1400, true, 5}};
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
+  POSView* view = showView(screen);
+  for (const Case& c : cases) {
+    screen.window.resize(c.width, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->isWide(), c.wide) << c.width;
+    EXPECT_EQ(view->gridColumns(), c.columns) << c.width;
+  }
+}
+
+TEST_F(POSViewTest, ScreenshotsOfACart) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    common_views_test::CommonViewsWindow screen(locale, {1280, 760});
+    POSView* view = showView(screen);
+    scan(view, QStringLiteral("SKU-0001"));
+    scan(view, QStringLiteral("SKU-0005"));
+    scan(view, QStringLiteral("SKU-0005"));
+    QCoreApplication::processEvents();
+    test_support::keepScreenshot(screen.window.grab().toImage(), QString::fromLatin1(locale == AppLocale::ar ? "pos_cart_ar" : "pos_cart_en"));
+    screen.window.resize(420, 760);
+    QCoreApplication::processEvents();
+    test_support::keepScreenshot(screen.window.grab().toImage(), QString::fromLatin1(locale == AppLocale::ar ? "pos_narrow_ar" : "pos_narrow_en"));
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
