@@ -145,7 +145,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     objects->session = new AuthRouterSession(*objects->auth, objects);
     objects->stores = new ReravuzaStoresBloc(quelva::qv(), objects);
     objects->groups = new RouteGroups(objects);
-    objects->groups->addInitializer(RouteGroup::Pos, [] { registerPosPage(appPages(), quelva::qv()); });
+
     objects->router = new Router(*objects->session, *objects->groups, objects);
     // Passkeys on this desktop come from our own authenticator, its keys in
     // the system's credential store.
@@ -173,6 +173,11 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     QObject::connect(objects->settings, &SettingsBloc::errorOccurred, objects,
                      [](const QString& message) { mainLogError(message); });
     objects->storeScreens = new StoreScreens(*objects->stores, *objects->router, *objects->session, appPages(), objects);
+    objects->groups->addInitializer(RouteGroup::Pos, [stores = objects->stores] {
+      registerPosPage(appPages(), quelva::qv(), [stores]() -> std::optional<quelva::Store> {
+        return stores->state().store;
+      });
+    });
     StoreShellContext& shell = objects->storeScreens->shell();
     shell.settings = objects->settings;
     shell.realtime = realtimeService();

@@ -64,7 +64,10 @@ void OrdersPage::placeForm() {
 }
 
 bool OrdersPage::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view_ && event->type() == QEvent::Resize) placeForm();
+  // The view settles its layout in its own handler, after this one.
+  if (watched == view_ && event->type() == QEvent::Resize) {
+    QMetaObject::invokeMethod(this, &OrdersPage::placeForm, Qt::QueuedConnection);
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -6,6 +6,9 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+#include "quelva_ravureda/src/orders/list/views/orders_page.h"
+#include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
+#include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -17,7 +20,10 @@
 
 #include <cmath>
 
+#include <QComboBox>
+#include <QLineEdit>
 #include <QListView>
+#include <QToolButton>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -134,6 +140,59 @@ TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
   test_support::drainEvents();
   ASSERT_EQ(view->width(), 480);
   EXPECT_EQ(view->formSheetSlot().width(), 480) << "narrow windows give the sheet their whole width";
+}
+
+// The screen's own form: "+" opens it in the panel, and the created order
+// leads the list at once.
+TEST_F(OrdersViewTest, AnOrderCreatedInTheScreensFormLeadsTheList) {
+  PageRequest request;
+  request.page = QStringLiteral("OrdersPage");
+  request.match.pathParameters.insert(QStringLiteral("storeId"), kViewStore);
+  OrdersPage page(session, [this] { return std::optional(orderFormServicesOf(qv(), store, QStringLiteral("usr_merchant01"))); },
+                  request);
+  page.resize(1400, 800);
+  page.show();
+  const auto rows = [&] {
+    QStringList ids;
+    const OrderListModel& model = page.view().listModel();
+    for (int row = 0; row < model.rowCount(); ++row) {
+      if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row))) ids.append(entry->order->id);
+    }
+    return ids;
+  };
+  ASSERT_TRUE(waitUntil([&] { return !rows().isEmpty(); }));
+
+  QTest::mouseClick(page.findChild<QToolButton*>(QStringLiteral("ordersAddButton")), Qt::LeftButton);
+  CreateOrUpdateOrderForm* form = page.form();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->parentWidget(), &page.view().formPanelSlot());
+  EXPECT_TRUE(form->isVisible());
+  const auto type = [&](const char* field, const char* text) {
+    auto* edit = form->findChild<QWidget*>(QStringLiteral("formField_") + QLatin1String(field))->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+  };
+  type("customerName", "Yacine");
+  type("customerPhone", "0550123456");
+  auto* wilaya = form->findChild<QComboBox*>(QStringLiteral("wilayaChooser"));
+  wilaya->setCurrentIndex(16);
+  emit wilaya->activated(16);
+  quelva::OrderItem item;
+  item.productId = QStringLiteral("prd_002");
+  item.productName = QStringLiteral("Item prd_002");
+  item.price = quelva::Number(6900);
+  item.quantity = 1;
+  form->addItem(item);
+  form->save();
+  ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }))
+      << form->state().saveErrorText().toStdString();
+  const QString created = form->state().order->id;
+  ASSERT_TRUE(waitUntil([&] { return rows().first() == created; }));
+
+  // Narrow, the same form moves into the sheet.
+  page.resize(900, 800);
+  test_support::drainEvents();
+  EXPECT_EQ(form->parentWidget(), &page.view().formSheetSlot());
 }
 
 TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
