@@ -209,7 +209,8 @@ int capture(const Options& options) {
         return state.isCurrent(storeId) || state.status == ReravuzaStoresStatus::findError;
       };
       if (!waitFor(settled, deadline) || !stores.state().isCurrent(storeId)) {
-        throw CaptureFailure(("cannot open the store " + storeId).toStdString());
+        const QString reason = stores.state().errorMessage.value_or(QStringLiteral("timed out"));
+        throw CaptureFailure(("loading the store " + storeId + ": " + reason).toStdString());
       }
     }
   }
