@@ -195,7 +195,7 @@ int capture(const Options& options) {
   AuthRouterSession session(signIn);
   Router router(session, groups);
   ReravuzaStoresBloc stores(qv);
-  StoreScreens storeScreens(stores, router, session, appPages());
+  StoreScreens storeScreens(stores, router, session, appPages(), groups);
   storeScreens.shell().realtime = &qv.realtime();
   if (!options.signedOut) {
     // A store route needs its store: one the platform does not give fails here.

@@ -29,7 +29,6 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
-#include "quelva_ravureda/src/pos/pos_view.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -172,12 +171,8 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
                                          *objects->preferences, objects->localeTarget, objects);
     QObject::connect(objects->settings, &SettingsBloc::errorOccurred, objects,
                      [](const QString& message) { mainLogError(message); });
-    objects->storeScreens = new StoreScreens(*objects->stores, *objects->router, *objects->session, appPages(), objects);
-    objects->groups->addInitializer(RouteGroup::Pos, [stores = objects->stores] {
-      registerPosPage(appPages(), quelva::qv(), [stores]() -> std::optional<quelva::Store> {
-        return stores->state().store;
-      });
-    });
+    objects->storeScreens =
+        new StoreScreens(*objects->stores, *objects->router, *objects->session, appPages(), *objects->groups, objects);
     StoreShellContext& shell = objects->storeScreens->shell();
     shell.settings = objects->settings;
     shell.realtime = realtimeService();

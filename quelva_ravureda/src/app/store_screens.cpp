@@ -6,6 +6,8 @@
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
+#include "quelva_ravureda/src/pos/pos_view.h"
+#include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
@@ -19,7 +21,7 @@
 namespace ravureda {
 
 StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRouterSession& session, PageRegistry& pages,
-                           QObject* parent)
+                           RouteGroups& groups, QObject* parent)
     : QObject(parent), shell_{stores, router} {
   facts_ = std::make_unique<StoresRouterFacts>(stores, [session = &session] { return session->userId(); });
   session.joinStores(*facts_, stores);
@@ -64,6 +66,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   };
   registerOrdersPage(pages, OrdersSession{currentStore, signedInUserId}, formServices);
   registerUpdateOrderPage(pages, formServices, [router = &router] { router->pop(); });
+  groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
+    registerPosPage(*pages, quelva::qv(), currentStore);
+  });
 }
 
 StoreScreens::~StoreScreens() = default;

@@ -1,8 +1,8 @@
 #pragma once
 // The screens of the stores and of one store, registered once over the
 // application-wide holders: the store shell around every store page, the
-// stores list, the invitation and the overview, the orders list and the order
-// editing screen. The program and the screen-capture tool both build them
+// stores list, the invitation and the overview, the orders list, the order
+// editing screen and (with its route group) the point of sale. The program and the screen-capture tool both build them
 // here, so a captured route shows what the program shows.
 
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
@@ -16,6 +16,7 @@ namespace ravureda {
 class AuthRouterSession;
 class HolderStoresViewSource;
 class PageRegistry;
+class RouteGroups;
 class StoresRouterFacts;
 
 class StoreScreens final : public QObject {
@@ -26,7 +27,7 @@ class StoreScreens final : public QObject {
   // answered from it), empties the holder at every sign-out, and registers
   // the pages. `stores`, `router`, `session` and `pages` outlive this.
   StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRouterSession& session, PageRegistry& pages,
-               QObject* parent = nullptr);
+               RouteGroups& groups, QObject* parent = nullptr);
   ~StoreScreens() override;
 
   // What the shells are built from; the program fills in the sign-in side's
