@@ -4,6 +4,7 @@
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
@@ -15,7 +16,6 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace ravureda {
@@ -47,9 +47,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   services.storefrontDomain = quelva::storefrontDomain();
   services.openUrl = [](const QString& url) {
     const QUrl address(url);
-    if (address.scheme() == QLatin1String("https") || address.scheme() == QLatin1String("http")) {
-      QDesktopServices::openUrl(address);
-    }
+    if (isWebAddress(address)) systemUrlLauncher().open(address);
   };
   services.isFeatureActive = [](const QString& feature) { return quelva::qv().configs().isFeatureActive(feature); };
   registerStoresPages(pages, services);

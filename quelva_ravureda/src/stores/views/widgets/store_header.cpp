@@ -3,6 +3,7 @@
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -66,8 +66,7 @@ QString switchedStoreLocation(const QString& pattern, const QString& storeId) {
 
 void openWebAddress(const QString& address) {
   const QUrl url(address);
-  if (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")) return;
-  QDesktopServices::openUrl(url);
+  if (isWebAddress(url)) systemUrlLauncher().open(url);
 }
 
 StoreSwitcher::StoreSwitcher(StoreShellContext& context, NavigationSidebarItemMode mode, QWidget* parent)
