@@ -11,12 +11,6 @@ namespace {
 
 const QString kChangedOrders = QStringLiteral("orders");
 
-QString orderStoreIdOf(const Json& order) {
-  return order.is_object() && order.contains("storeId") && order["storeId"].is_string()
-             ? QString::fromStdString(order["storeId"].get<std::string>())
-             : QString();
-}
-
 bool takesOnlinePayments(const Json& store) {
   const Json payment = store.value("integrations", Json::object()).value("payment", Json());
   if (!payment.is_object() || !payment.value("active", true)) return false;
@@ -33,7 +27,7 @@ FAKE_PLATFORM_ROUTES(order_changes) {
   p->addRoute("POST", QStringLiteral("/v1/orders/:id/payment/checkout"), [p](const Request& r) {
     const Json order = p->record(kChangedOrders, r.param(QStringLiteral("id")));
     if (order.is_null()) return Reply::notFound();
-    const Json store = p->record(FakePlatform::kStores, orderStoreIdOf(order));
+    const Json store = p->record(FakePlatform::kStores, textMember(order, "storeId"));
     if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     if (auto refused = refuseNonJsonObject(r)) return *refused;
     if (!takesOnlinePayments(store))

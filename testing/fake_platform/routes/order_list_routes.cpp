@@ -17,30 +17,24 @@ namespace {
 
 const QString kOrderWord = QStringLiteral("orders");
 
-QString orderText(const Json& order, const char* key) {
-  return order.is_object() && order.contains(key) && order[key].is_string()
-             ? QString::fromStdString(order[key].get<std::string>())
-             : QString();
-}
-
 // The carrier an order was sent to, as the platform keeps it.
 QString deliveryServiceOf(const Json& order) {
   if (!order.contains("metadata") || !order["metadata"].is_object()) return {};
   const Json& metadata = order["metadata"];
   if (!metadata.contains("delivery") || !metadata["delivery"].is_object()) return {};
-  return orderText(metadata["delivery"], "service");
+  return textMember(metadata["delivery"], "service");
 }
 
 // The platform's order search: customer name, phone or order id.
 bool orderMatchesSearch(const Json& order, const QString& q) {
   if (q.isEmpty()) return true;
   for (const char* key : {"customerName", "customerPhone", "id"})
-    if (orderText(order, key).contains(q, Qt::CaseInsensitive)) return true;
+    if (textMember(order, key).contains(q, Qt::CaseInsensitive)) return true;
   return false;
 }
 
 bool orderInWindow(const Json& order, const std::optional<QString>& after, const std::optional<QString>& before) {
-  const QDateTime created = QDateTime::fromString(orderText(order, "createdAt"), Qt::ISODateWithMs);
+  const QDateTime created = QDateTime::fromString(textMember(order, "createdAt"), Qt::ISODateWithMs);
   if (after && !(created > QDateTime::fromString(*after, Qt::ISODateWithMs))) return false;
   if (before && !(created < QDateTime::fromString(*before, Qt::ISODateWithMs))) return false;
   return true;
@@ -71,10 +65,10 @@ Reply orderList(FakePlatform& platform, const Request& request) {
   const Json all = platform.collection(kOrderWord);
   std::vector<const Json*> kept;
   for (const Json& order : all) {
-    if (!statuses.isEmpty() && !statuses.contains(orderText(order, "status"))) continue;
+    if (!statuses.isEmpty() && !statuses.contains(textMember(order, "status"))) continue;
     if (!orderMatchesSearch(order, q) || !orderInWindow(order, after, before)) continue;
     if (service && deliveryServiceOf(order) != *service) continue;
-    if (confirmer && orderText(order, "confirmerId") != *confirmer) continue;
+    if (confirmer && textMember(order, "confirmerId") != *confirmer) continue;
     if (!tags.isEmpty()) {
       bool tagged = false;
       if (order.contains("tags") && order["tags"].is_array())
@@ -88,8 +82,8 @@ Reply orderList(FakePlatform& platform, const Request& request) {
     const bool descending = request.queryValue(QStringLiteral("orderBy[direction]")) != QStringLiteral("asc");
     // ISO 8601 UTC texts of one form sort as their instants do.
     std::stable_sort(kept.begin(), kept.end(), [descending](const Json* a, const Json* b) {
-      const QString x = orderText(*a, "createdAt");
-      const QString y = orderText(*b, "createdAt");
+      const QString x = textMember(*a, "createdAt");
+      const QString y = textMember(*b, "createdAt");
       return descending ? y < x : x < y;
     });
   }
@@ -105,7 +99,7 @@ Reply orderList(FakePlatform& platform, const Request& request) {
 QString storeOrdersChannelOf(const QString& storeId) { return QStringLiteral("stores/%1/orders").arg(storeId); }
 
 void pushOrderEvent(FakePlatform& platform, const char* event, const Json& order) {
-  const QString storeId = orderText(order, "storeId");
+  const QString storeId = textMember(order, "storeId");
   if (storeId.isEmpty()) return;
   platform.push(storeOrdersChannelOf(storeId), Json{{"event", event}, {"data", order}});
 }
@@ -144,7 +138,7 @@ FAKE_PLATFORM_ROUTES(order_list) {
   p->addRoute("DELETE", QStringLiteral("/v1/orders/:id"), [p](const Request& r) {
     const Json found = p->record(kOrderWord, r.param(QStringLiteral("id")));
     if (found.is_null()) return Reply::notFound();
-    if (const auto refusal = refuseStoreAccess(*p, r, orderText(found, "storeId"))) return *refusal;
+    if (const auto refusal = refuseStoreAccess(*p, r, textMember(found, "storeId"))) return *refusal;
     Json& records = p->mutableCollection(kOrderWord);
     records.erase(std::remove_if(records.begin(), records.end(),
                                  [&](const Json& o) { return o.is_object() && o.value("id", Json()) == found["id"]; }),

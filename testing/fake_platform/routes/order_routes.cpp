@@ -27,12 +27,6 @@ double numberOr(const Json& object, const char* key, double fallback) {
   return object[key].get<double>();
 }
 
-QString textOf(const Json& object, const char* key) {
-  return object.is_object() && object.contains(key) && object[key].is_string()
-             ? QString::fromStdString(object[key].get<std::string>())
-             : QString();
-}
-
 // Lines priced as (price - discount) x quantity; add-ons are carried, not priced.
 std::optional<Json> itemsProblem(const Json& body) {
   if (!body.contains("items") || !body["items"].is_array() || body["items"].empty())
@@ -60,7 +54,7 @@ Json shippingPriceOf(const FakePlatform& platform, const QString& storeId, const
                      const QString& state, const QString& type) {
   if (type == QLatin1String("store")) return 0;
   for (const Json& table : platform.collection(QStringLiteral("shipping_prices"))) {
-    if (textOf(table, "storeId") != storeId || !table.contains("prices") || !table["prices"].is_object()) continue;
+    if (textMember(table, "storeId") != storeId || !table.contains("prices") || !table["prices"].is_object()) continue;
     const Json& countries = table["prices"];
     const std::string c = (country.isEmpty() ? QStringLiteral("DZ") : country).toStdString();
     if (!countries.contains(c) || !countries[c].is_object() || !countries[c].contains(state.toStdString())) continue;
@@ -76,9 +70,9 @@ Json shippingPriceOf(const FakePlatform& platform, const QString& storeId, const
 
 Json pricingOf(const FakePlatform& platform, const Json& body) {
   const double subtotal = subtotalOf(body["items"]);
-  const QString type = textOf(body, "shippingType").isEmpty() ? QStringLiteral("home") : textOf(body, "shippingType");
-  const Json shipping = shippingPriceOf(platform, textOf(body, "storeId"), textOf(body, "shippingCountry"),
-                                        textOf(body, "shippingState"), type);
+  const QString type = textMember(body, "shippingType").isEmpty() ? QStringLiteral("home") : textMember(body, "shippingType");
+  const Json shipping = shippingPriceOf(platform, textMember(body, "storeId"), textMember(body, "shippingCountry"),
+                                        textMember(body, "shippingState"), type);
   const double total = subtotal + (shipping.is_number() ? shipping.get<double>() : 0.0);
   return Json{{"subtotal", number(subtotal)}, {"shippingPrice", shipping}, {"calculatedTotal", number(total)}};
 }
@@ -94,15 +88,15 @@ FAKE_PLATFORM_ROUTES(orders) {
   p->addRoute("POST", QStringLiteral("/v1/orders"), [p](const Request& r) {
     if (!r.json.is_object()) return Reply::error(400, QStringLiteral("The body must be a JSON object"));
     if (const auto problem = itemsProblem(r.json)) return validationOf(*problem);
-    if (textOf(r.json, "storeId").isEmpty())
+    if (textMember(r.json, "storeId").isEmpty())
       return validationOf(
           violation(QStringLiteral("The storeId field must be defined"), QStringLiteral("required"), QStringLiteral("storeId")));
-    if (const auto problems = customFieldsViolations(*p, textOf(r.json, "storeId"), r.json.value("customFields", Json())))
+    if (const auto problems = customFieldsViolations(*p, textMember(r.json, "storeId"), r.json.value("customFields", Json())))
       return Reply::validation(*problems);
     Json order = r.json;
     order.erase("createdAt");
     order.erase("updatedAt");
-    if (order.contains("id") && order["id"].is_string() && !p->record(kOrders, textOf(order, "id")).is_null())
+    if (order.contains("id") && order["id"].is_string() && !p->record(kOrders, textMember(order, "id")).is_null())
       return validationOf(
           violation(QStringLiteral("The id has already been taken"), QStringLiteral("unique"), QStringLiteral("id")));
     const Json pricing = pricingOf(*p, order);
@@ -130,7 +124,7 @@ FAKE_PLATFORM_ROUTES(orders) {
   p->addRoute("POST", QStringLiteral("/v1/orders/calculate"), [p](const Request& r) {
     if (!r.json.is_object()) return Reply::error(400, QStringLiteral("The body must be a JSON object"));
     if (const auto problem = itemsProblem(r.json)) return validationOf(*problem);
-    if (textOf(r.json, "shippingState").isEmpty())
+    if (textMember(r.json, "shippingState").isEmpty())
       return validationOf(violation(QStringLiteral("The shippingState field must be defined"),
                                     QStringLiteral("required"), QStringLiteral("shippingState")));
     return Reply::json(Json{{"pricing", pricingOf(*p, r.json)}});
@@ -139,29 +133,29 @@ FAKE_PLATFORM_ROUTES(orders) {
   // Sets the member as the order's confirmer.
   const auto assignTo = [p](const QString& orderId, const QString& memberId, const QString& storeId) -> Json {
     Json order = p->record(kOrders, orderId);
-    if (order.is_null() || textOf(order, "storeId") != storeId) return nullptr;
+    if (order.is_null() || textMember(order, "storeId") != storeId) return nullptr;
     order["confirmerId"] = memberId.toStdString();
     order["updatedAt"] = FakePlatform::nowText().toStdString();
     return p->putRecord(kOrders, std::move(order));
   };
 
   p->addRoute("POST", QStringLiteral("/v1/orders/assign"), [assignTo](const Request& r) {
-    if (textOf(r.json, "memberId").isEmpty())
+    if (textMember(r.json, "memberId").isEmpty())
       return validationOf(
           violation(QStringLiteral("The memberId field must be defined"), QStringLiteral("required"), QStringLiteral("memberId")));
-    const Json order = assignTo(textOf(r.json, "orderId"), textOf(r.json, "memberId"), textOf(r.json, "storeId"));
+    const Json order = assignTo(textMember(r.json, "orderId"), textMember(r.json, "memberId"), textMember(r.json, "storeId"));
     return order.is_null() ? Reply::notFound() : Reply::json(order);
   });
 
   p->addRoute("POST", QStringLiteral("/v1/orders/assignMany"), [assignTo](const Request& r) {
-    if (textOf(r.json, "memberId").isEmpty() || !r.json.contains("orderIds") || !r.json["orderIds"].is_array())
+    if (textMember(r.json, "memberId").isEmpty() || !r.json.contains("orderIds") || !r.json["orderIds"].is_array())
       return validationOf(violation(QStringLiteral("The memberId and orderIds fields must be defined"),
                                     QStringLiteral("required"), QStringLiteral("orderIds")));
     Json assigned = Json::array();
     for (const Json& id : r.json["orderIds"]) {
       if (!id.is_string()) continue;
       const QString orderId = QString::fromStdString(id.get<std::string>());
-      if (!assignTo(orderId, textOf(r.json, "memberId"), textOf(r.json, "storeId")).is_null()) assigned.push_back(id);
+      if (!assignTo(orderId, textMember(r.json, "memberId"), textMember(r.json, "storeId")).is_null()) assigned.push_back(id);
     }
     return Reply::json(Json{{"assignedCount", assigned.size()}, {"orderIds", assigned}});
   });
@@ -173,18 +167,18 @@ FAKE_PLATFORM_ROUTES(orders) {
                                    QStringLiteral("weightedRandom"), QStringLiteral("roundRobin"),
                                    QStringLiteral("manualOnly"), QStringLiteral("priority")};
     const Json strategy = r.json.is_object() ? r.json.value("strategy", Json()) : Json();
-    if (!kinds.contains(textOf(strategy, "type")))
+    if (!kinds.contains(textMember(strategy, "type")))
       return validationOf(violation(QStringLiteral("The strategy is not supported"), QStringLiteral("enum"),
                                     QStringLiteral("strategy.type")));
     if (!r.json.contains("orderIds") || !r.json["orderIds"].is_array())
       return validationOf(
           violation(QStringLiteral("The orderIds field must be defined"), QStringLiteral("required"), QStringLiteral("orderIds")));
     std::int64_t count = 0;
-    if (textOf(strategy, "type") != QLatin1String("manualOnly")) {
+    if (textMember(strategy, "type") != QLatin1String("manualOnly")) {
       for (const Json& id : r.json["orderIds"]) {
         if (!id.is_string()) continue;
         const Json order = p->record(kOrders, QString::fromStdString(id.get<std::string>()));
-        if (!order.is_null() && textOf(order, "storeId") == r.param(QStringLiteral("storeId"))) ++count;
+        if (!order.is_null() && textMember(order, "storeId") == r.param(QStringLiteral("storeId"))) ++count;
       }
     }
     return Reply::json(Json{{"dispatchedCount", count}});

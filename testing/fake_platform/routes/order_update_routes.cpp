@@ -20,12 +20,6 @@ namespace {
 
 const QString kOrderRecords = QStringLiteral("orders");
 
-QString orderUpdateText(const Json& object, const char* key) {
-  return object.is_object() && object.contains(key) && object[key].is_string()
-             ? QString::fromStdString(object[key].get<std::string>())
-             : QString();
-}
-
 // Whole amounts stay integers on the wire, as the platform writes them.
 Json orderAmount(double value) {
   if (std::floor(value) == value && std::abs(value) < 9.0e15) return static_cast<std::int64_t>(value);
@@ -74,18 +68,18 @@ FAKE_PLATFORM_ROUTES(order_updates) {
     Json order = p->record(kOrderRecords, r.param(QStringLiteral("id")));
     if (order.is_null()) return Reply::notFound();
     if (const auto refused = refuseNonJsonObject(r)) return *refused;
-    if (const auto refused = refuseStoreAccess(*p, r, orderUpdateText(order, "storeId"))) return *refused;
+    if (const auto refused = refuseStoreAccess(*p, r, textMember(order, "storeId"))) return *refused;
     if (r.json.contains("items") && (!r.json["items"].is_array() || r.json["items"].empty()))
       return Reply::validation(Json::array({violation(QStringLiteral("The items field must have at least 1 items"),
                                                       QStringLiteral("minLength"), QStringLiteral("items"))}));
-    if (r.json.contains("customerPhone") && orderUpdateText(r.json, "customerPhone").trimmed().isEmpty())
+    if (r.json.contains("customerPhone") && textMember(r.json, "customerPhone").trimmed().isEmpty())
       return Reply::validation(Json::array({violation(QStringLiteral("The customerPhone field must be defined"),
                                                       QStringLiteral("required"), QStringLiteral("customerPhone"))}));
     for (auto it = r.json.begin(); it != r.json.end(); ++it) {
       if (it.key() == "id" || it.key() == "createdAt" || it.key() == "storeId") continue;
       order[it.key()] = it.value();
     }
-    if (const auto problems = customFieldsViolations(*p, orderUpdateText(order, "storeId"), order.value("customFields", Json())))
+    if (const auto problems = customFieldsViolations(*p, textMember(order, "storeId"), order.value("customFields", Json())))
       return Reply::validation(*problems);
     order["updatedAt"] = FakePlatform::nowText().toStdString();
     const bool repriced = r.json.contains("items") || r.json.contains("shippingPrice") || r.json.contains("discount") ||
