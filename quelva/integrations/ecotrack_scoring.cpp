@@ -1,10 +1,8 @@
 #include "quelva/integrations/ecotrack_scoring.h"
 
 #include "quelva/core/http_client.h"
-#include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
-
-#include <QDebug>
+#include "quelva/integrations/delivery/delivery_service.h"
 
 namespace quelva {
 
@@ -19,15 +17,11 @@ QCoro::Task<QMap<QString, EcotrackScore>> ecotrackScoring(HttpClient& client, QS
   QMap<QString, EcotrackScore> scores;
   const QStringList asked = phones.mid(0, kEcotrackScoringMaxPhones);
   try {
-    Json list = Json::array();
-    for (const QString& phone : asked) list.raw().push_back(phone.toStdString());
-    Json request = Json::object();
-    request.set(QStringLiteral("phones"), list);
-    const HttpBody body = request;
-    const QString path =
-        QStringLiteral("/stores/") + pathSegment(storeId) + QStringLiteral("/integrations/ecotrack/scoring");
-    const HttpResponse response = co_await client.post(path, body);
-    const Json result = Json::parse(response.body()).value(QStringLiteral("result"));
+    Json body = Json::object();
+    body.set(QStringLiteral("phones"), jsonTextList(asked));
+    const HttpResponse reply =
+        co_await client.post(storeIntegrationPath(storeId, QStringLiteral("ecotrack/scoring")), std::move(body));
+    const Json result = reply.data().value(QStringLiteral("result"));
     if (result.isObject()) {
       for (const QString& phone : asked) {
         const Json entry = result.value(phone);
@@ -35,8 +29,8 @@ QCoro::Task<QMap<QString, EcotrackScore>> ecotrackScoring(HttpClient& client, QS
         scores.insert(phone, EcotrackScore{scoreCountOf(entry, "delivered"), scoreCountOf(entry, "failed")});
       }
     }
-  } catch (const std::exception& e) {
-    qDebug().noquote() << "Ecotrack scoring failed:" << e.what();
+  } catch (const std::exception& error) {
+    deliveryLog(QStringLiteral("Error fetching Ecotrack scoring: ") + QString::fromUtf8(error.what()));
     scores.clear();
   }
   co_return scores;

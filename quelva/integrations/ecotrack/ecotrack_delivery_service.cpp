@@ -13,7 +13,6 @@ namespace quelva {
 
 namespace {
 
-constexpr qsizetype kEcotrackScoringPhones = 50;
 
 QString errorText(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
@@ -128,31 +127,7 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(QList<O
 
 QCoro::Task<QMap<QString, EcotrackPhoneScore>> EcotrackDeliveryService::getScoring(QStringList phones,
                                                                                   QString storeId) {
-  QMap<QString, EcotrackPhoneScore> scores;
-  const QStringList asked = phones.mid(0, kEcotrackScoringPhones);
-  try {
-    Json body = Json::object();
-    body.set(QStringLiteral("phones"), jsonTextList(asked));
-    const QString path = storeIntegrationPath(storeId, QStringLiteral("ecotrack/scoring"));
-    const HttpResponse reply = co_await client().post(path, std::move(body));
-    const Json answers = reply.data().value(QStringLiteral("result"));
-    if (answers.isObject()) {
-      for (const QString& phone : asked) {
-        const Json answer = answers.value(phone);
-        if (answer.isNull()) continue;
-        const Json delivered = answer.value(QStringLiteral("delivered"));
-        const Json failed = answer.value(QStringLiteral("failed"));
-        EcotrackPhoneScore score;
-        score.delivered = delivered.isNull() ? 0 : delivered.toInt();
-        score.failed = failed.isNull() ? 0 : failed.toInt();
-        scores.insert(phone, score);
-      }
-    }
-  } catch (const std::exception& error) {
-    deliveryLog(QStringLiteral("Error fetching Ecotrack scoring: ") + errorText(error));
-    scores.clear();
-  }
-  co_return scores;
+  co_return co_await ecotrackScoring(client(), std::move(phones), std::move(storeId));
 }
 
 QCoro::Task<JsonObject> EcotrackDeliveryService::deleteManyOrders(QStringList trackings) {

@@ -7,6 +7,7 @@
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
+#include "quelva/integrations/ecotrack_scoring.h"
 
 #include <QMap>
 #include <QUrl>
@@ -18,11 +19,7 @@ struct EcotrackSendResult {
 };
 
 // Earlier parcels of one phone at the carrier.
-struct EcotrackPhoneScore {
-  qint64 delivered = 0;
-  qint64 failed = 0;
-  bool operator==(const EcotrackPhoneScore&) const = default;
-};
+using EcotrackPhoneScore = EcotrackScore;
 
 class EcotrackDeliveryService final : public DeliveryService<EcotrackDeliveryIntegration> {
  public:
