@@ -220,6 +220,7 @@ int capture(const Options& options) {
   if (options.signedOut) {
     AuthPagesContext pages;
     pages.auth = &signIn;
+    pages.session = &session;
     pages.router = &router;
     pages.users = &qv.users();
     pages.preferences = &preferences;

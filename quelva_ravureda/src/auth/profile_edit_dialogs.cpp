@@ -39,9 +39,8 @@ ProfileEditDialog::ProfileEditDialog(QWidget* context, const QString& title) : M
   card()->setMinimumWidth(scale.px(380));
   auto* heading = new QLabel(title);
   heading->setObjectName(QStringLiteral("profileDialogTitle"));
-  QFont font = heading->font();
+  QFont font = scaledFont(heading->font(), 1.2);
   font.setBold(true);
-  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 1.2);
   heading->setFont(font);
   layout->addWidget(heading);
   card_ = new QLabel;

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravureda {
@@ -34,6 +35,15 @@ QFont UiScale::font(const TextStyle& style) const { return style.font(zoom_); }
 void UiScale::bind(QWidget* widget, std::function<void()> apply) {
   apply();
   connect(this, &UiScale::zoomChanged, widget, [apply = std::move(apply)] { apply(); });
+}
+
+QFont scaledFont(QFont font, double factor) {
+  if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * factor))));
+  } else if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * factor);
+  }
+  return font;
 }
 
 }  // namespace ravureda

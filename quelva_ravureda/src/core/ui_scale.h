@@ -51,4 +51,8 @@ class UiScale final : public QObject {
   double zoom_ = 1.0;
 };
 
+// `font` enlarged or shrunk by `factor`, whether its size is held in pixels
+// (the theme's fonts) or in points.
+[[nodiscard]] QFont scaledFont(QFont font, double factor);
+
 }  // namespace ravureda

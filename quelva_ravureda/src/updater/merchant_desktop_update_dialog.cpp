@@ -176,13 +176,8 @@ MerchantDesktopUpdateDialog::MerchantDesktopUpdateDialog(QWidget* window, quelva
     card_->setMaximumWidth(scale.px(400));
     card_->setMinimumWidth(std::min(scale.px(400), std::max(scale.px(280), width() - scale.px(48))));
     whatsNew_->setMinimumHeight(scale.px(60));
-    QFont font = card_->font();
+    QFont font = scaledFont(card_->font(), 1.3);
     font.setBold(true);
-    if (font.pixelSize() > 0) {
-      font.setPixelSize(qRound(font.pixelSize() * 1.3));
-    } else {
-      font.setPointSizeF(font.pointSizeF() * 1.3);
-    }
     title_->setFont(font);
     render();
   });

@@ -61,9 +61,7 @@ QLabel* storeOpenArrow(double opacity, const QColor& color) {
   QPalette palette = arrow->palette();
   palette.setColor(QPalette::WindowText, faded);
   arrow->setPalette(palette);
-  QFont font = arrow->font();
-  font.setPointSizeF(font.pointSizeF() * 1.6);
-  arrow->setFont(font);
+  arrow->setFont(scaledFont(arrow->font(), 1.6));
   return arrow;
 }
 

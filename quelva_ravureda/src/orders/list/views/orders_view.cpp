@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "timing/clock.h"
@@ -107,9 +108,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   loadMore_->setFlat(true);
   emptyTitle_ = new QLabel(tail_);
   emptyTitle_->setObjectName(QStringLiteral("ordersEmptyTitle"));
-  QFont big = emptyTitle_->font();
+  QFont big = scaledFont(emptyTitle_->font(), 1.3);
   big.setBold(true);
-  big.setPointSizeF(big.pointSizeF() * 1.3);
   emptyTitle_->setFont(big);
   emptyTitle_->setAlignment(Qt::AlignCenter);
   emptyLine_ = new QLabel(tail_);
