@@ -574,6 +574,9 @@ void POSView::renderRecent() {
     tile->setText(name + QLatin1Char('\n') + product.price.toText() + symbol);
     connect(tile, &QToolButton::clicked, this, [this, product] { addToCart(product); });
     recentRow_->addWidget(tile);
+    // The strip may be on screen already: a tile added to it then shows only
+    // when told.
+    tile->show();
   }
   recentRow_->addStretch(1);
 }
@@ -596,6 +599,7 @@ void POSView::renderCategories() {
       selectCategory(checked ? name : QString());
     });
     categoryRow_->addWidget(button);
+    button->show();
   };
   chip(posTexts().app().general().all(), QString());
   for (const auto& category : store->categories) chip(category.name, category.name);
