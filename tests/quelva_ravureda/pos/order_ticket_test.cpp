@@ -77,6 +77,11 @@ TEST(OrderTicketTextTest, AmountsLinesAndDate) {
   }
   EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 3, 1250), kDinar), QStringLiteral("3750.00دج"));
   EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 2, 0.125), QString()), QStringLiteral("0.25"));
+  // The platform's price of the line, add-ons included, wins over quantity times price.
+  quelva::OrderItem boxed = ticketLine(QStringLiteral("Caftan"), 2, 1250);
+  boxed.addons = QMap<QString, quelva::Number>{{QStringLiteral("Boîte"), 1}, {QStringLiteral("Ruban"), 2}};
+  EXPECT_EQ(ticketLineTotalText(boxed, kDinar, quelva::Number(3300)), QStringLiteral("3300.00دج"));
+  EXPECT_EQ(ticketLineName(boxed), QStringLiteral("Caftan\n+ Boîte x1\n+ Ruban x2"));
   // As held: a UTC value is written in UTC, whatever the machine's zone.
   EXPECT_EQ(ticketDateText(quelva::DateTime::utc(2024, 3, 1, 14, 5)), QStringLiteral("2024/03/01 - 14:05"));
 }

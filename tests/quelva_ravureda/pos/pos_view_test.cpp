@@ -156,6 +156,18 @@ class POSViewTest : public test_support::FakePlatformTest {
     QTest::keyClick(view->barcodeField(), Qt::Key_Return);
   }
 
+  // Checks out straight to the printer; the created order, none when the
+  // checkout printed nothing.
+  std::optional<quelva::Order> checkOutAndPrint(POSView* view) {
+    view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->setChecked(true);
+    std::optional<quelva::Order> created;
+    QObject::connect(view, &POSView::orderCreated, view, [&](const quelva::Order& o) { created = o; });
+    const int printed = printing_.direct;
+    view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
+    if (!waitUntil([&] { return printing_.direct == printed + 1; })) return std::nullopt;
+    return created;
+  }
+
   // The printed page itself, for a person to look at, when screenshots are asked for.
   static void keepTicketPage(const QByteArray& printed, const QString& name) {
     const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
@@ -210,14 +222,9 @@ TEST_F(POSViewTest, AScannedSkuChecksOutAsADraftCounterOrderOnTheServer) {
   EXPECT_EQ(view->recentProducts().first().id, QStringLiteral("prd_007"));
 
   view->findChild<QLineEdit*>(QStringLiteral("posCustomerName"))->setText(QStringLiteral("Amina"));
-  view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->setChecked(true);
-  QList<quelva::Order> created;
-  QObject::connect(view, &POSView::orderCreated, view, [&](const quelva::Order& o) { created.append(o); });
-  view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
-  ASSERT_TRUE(waitUntil([&] { return printing_.direct == 1; }));
-
-  ASSERT_EQ(created.size(), 1);
-  const quelva::Order order = created.first();
+  const std::optional<quelva::Order> created = checkOutAndPrint(view);
+  ASSERT_TRUE(created.has_value());
+  const quelva::Order order = *created;
   EXPECT_EQ(order.id.size(), 24);
   const auto stored = server().record(QStringLiteral("orders"), order.id);
   ASSERT_TRUE(stored.is_object());
@@ -273,14 +280,10 @@ TEST_F(POSViewTest, ALineWithAPricedAddonIsSoldAndPrintedAtThePlatformsPrice) {
   QCoreApplication::processEvents();
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders/calculate")).size(), before);
 
-  view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->setChecked(true);
-  QList<quelva::Order> created;
-  QObject::connect(view, &POSView::orderCreated, view, [&](const quelva::Order& o) { created.append(o); });
-  view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
-  ASSERT_TRUE(waitUntil([&] { return printing_.direct == 1; }));
-  ASSERT_EQ(created.size(), 1);
-  const auto stored = server().record(QStringLiteral("orders"), created.first().id);
-  ASSERT_TRUE(stored.is_object()) << created.first().id.toStdString();
+  const std::optional<quelva::Order> created = checkOutAndPrint(view);
+  ASSERT_TRUE(created.has_value());
+  const auto stored = server().record(QStringLiteral("orders"), created->id);
+  ASSERT_TRUE(stored.is_object()) << created->id.toStdString();
   EXPECT_EQ(stored["subtotal"].get<double>(), 13000 + shoes);
   EXPECT_EQ(stored["total"].get<double>(), 13000 + shoes);
   EXPECT_EQ(stored["items"][0]["price"], 12500) << "the line keeps the product's price; the platform adds the box";
