@@ -42,9 +42,19 @@ using quelva::Store;
 
 QString ticketAmountText(const quelva::Number& amount, const QString& symbol) { return amount.toText() + symbol; }
 
-QString ticketLineTotalText(const OrderItem& item, const QString& symbol) {
-  const double total = item.quantity.toDouble() * item.price.toDouble();
+QString ticketLineTotalText(const OrderItem& item, const QString& symbol,
+                            const std::optional<quelva::Number>& calculated) {
+  const double total = calculated ? calculated->toDouble() : item.quantity.toDouble() * item.price.toDouble();
   return QString::number(total, 'f', 2) + symbol;
+}
+
+QString ticketLineName(const OrderItem& item) {
+  QString text = item.productName;
+  if (item.addons) {
+    for (auto it = item.addons->cbegin(); it != item.addons->cend(); ++it)
+      text += QStringLiteral("\n+ ") + it.key() + QStringLiteral(" x") + it.value().toText();
+  }
+  return text;
 }
 
 QString ticketDateText(const quelva::DateTime& value) {
@@ -53,6 +63,11 @@ QString ticketDateText(const quelva::DateTime& value) {
 }
 
 namespace {
+
+std::optional<quelva::Number> ticketLineTotal(const TicketLineTotals& totals, qsizetype line) {
+  if (line < totals.size()) return totals[line];
+  return std::nullopt;
+}
 
 std::optional<QString> ticketStreet(const Store& store) {
   if (!store.address || !store.address->street || store.address->street->isEmpty()) return std::nullopt;
@@ -97,7 +112,8 @@ QString onScreenTicketDate(const quelva::DateTime& value) {
 
 }  // namespace
 
-OrderTicket::OrderTicket(const Order& order, const Store& store, QWidget* parent) : QWidget(parent) {
+OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLineTotals& lineTotals, QWidget* parent)
+    : QWidget(parent) {
   setObjectName(QStringLiteral("orderTicket"));
   const UiScale& scale = UiScale::instance();
   const Theme theme = SnackBarQueue::instance().theme();
@@ -132,9 +148,10 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, QWidget* parent
   column->addLayout(ticketRow(fields.createdAt().label(), onScreenTicketDate(order.createdAt), body));
   column->addWidget(ticketDivider(scale.px(16), dividerColor));
 
-  for (const OrderItem& item : order.items) {
+  for (qsizetype line = 0; line < order.items.size(); ++line) {
+    const OrderItem& item = order.items[line];
     column->addSpacing(scale.px(4));
-    auto* product = new QLabel(item.productName);
+    auto* product = new QLabel(ticketLineName(item));
     product->setFont(body);
     product->setWordWrap(true);
     // At the start of the line whatever the script of the name.
@@ -142,7 +159,7 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, QWidget* parent
                           (QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     column->addWidget(product);
     column->addLayout(ticketRow(item.quantity.toText() + QStringLiteral(" x ") + item.price.toText() + symbol,
-                                ticketLineTotalText(item, symbol), body));
+                                ticketLineTotalText(item, symbol, ticketLineTotal(lineTotals, line)), body));
     column->addSpacing(scale.px(4));
   }
 
@@ -313,7 +330,7 @@ QPageLayout ticketPageLayout() {
 }
 
 QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QByteArray& fontData,
-                               const QString& closingLine) {
+                               const QString& closingLine, const TicketLineTotals& lineTotals) {
   const QString family = ticketFontFamily(fontData);
   const QString symbol = quelva::getCurrencySymbol(store);
 
@@ -352,8 +369,10 @@ QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QBy
     ticket.gap(5);
     ticket.rule(0.5);
     ticket.gap(5);
-    for (const OrderItem& item : order.items) {
-      ticket.columns(item.productName, item.quantity.toText(), ticketLineTotalText(item, symbol), false);
+    for (qsizetype line = 0; line < order.items.size(); ++line) {
+      const OrderItem& item = order.items[line];
+      ticket.columns(ticketLineName(item), item.quantity.toText(),
+                     ticketLineTotalText(item, symbol, ticketLineTotal(lineTotals, line)), false);
       ticket.gap(3);
     }
     ticket.gap(10);
@@ -448,8 +467,9 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
     // The font is made before anything is handed on, so a missing font shows
     // its error even when the dialog would have been cancelled.
     ticketFontFamily(request.fontData);
-    auto document = [order, store, fontData = request.fontData, closingLine](const QPageLayout&) {
-      return writeOrderTicketPdf(order, store, fontData, closingLine);
+    auto document = [order, store, fontData = request.fontData, closingLine,
+                     lineTotals = request.lineTotals](const QPageLayout&) {
+      return writeOrderTicketPdf(order, store, fontData, closingLine, lineTotals);
     };
     if (request.skipPrintDialog) {
       const QList<TicketPrinting::Printer> printers = printing.printers();

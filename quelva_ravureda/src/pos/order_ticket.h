@@ -4,6 +4,8 @@
 // every interface language (the receipt printers of the counter are set up
 // for them); only its closing line follows the interface.
 
+#include "quelva/core/number.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPageLayout>
@@ -13,11 +15,11 @@
 #include <qcorotask.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace quelva {
 class DateTime;
-class Number;
 struct Order;
 struct OrderItem;
 struct Store;
@@ -28,8 +30,16 @@ namespace ravureda {
 // An amount as the order holds it followed directly by the currency symbol:
 // "2500دج", "2500.75دج", "2500.0دج" for a whole-valued real.
 [[nodiscard]] QString ticketAmountText(const quelva::Number& amount, const QString& symbol);
-// Quantity times price with exactly two decimals, then the symbol: "3750.00دج".
-[[nodiscard]] QString ticketLineTotalText(const quelva::OrderItem& item, const QString& symbol);
+// What a line comes to with exactly two decimals, then the symbol: "3750.00دج".
+// That is the platform's price of the line (its addons included) when given,
+// else quantity times price.
+[[nodiscard]] QString ticketLineTotalText(const quelva::OrderItem& item, const QString& symbol,
+                                          const std::optional<quelva::Number>& calculated = std::nullopt);
+// The product's name and, on lines of their own, the chosen addons: "+ title x2".
+[[nodiscard]] QString ticketLineName(const quelva::OrderItem& item);
+// The platform's price of each order line, in order, as the point of sale had
+// it calculated; a line without one comes to quantity times price.
+using TicketLineTotals = QList<quelva::Number>;
 // "2024/03/01 - 14:05", in the zone the value is held in, Latin digits.
 [[nodiscard]] QString ticketDateText(const quelva::DateTime& value);
 
@@ -37,7 +47,8 @@ namespace ravureda {
 class OrderTicket final : public QWidget {
   Q_OBJECT
  public:
-  OrderTicket(const quelva::Order& order, const quelva::Store& store, QWidget* parent = nullptr);
+  OrderTicket(const quelva::Order& order, const quelva::Store& store, const TicketLineTotals& lineTotals = {},
+              QWidget* parent = nullptr);
 };
 
 // The receipt's page: 80 mm wide, 500 pt high, 8 pt margins, upright.
@@ -53,7 +64,8 @@ class TicketPrintError : public std::runtime_error {
 // long sale is never cut off. Throws TicketPrintError when the font cannot be
 // made from the bytes (none loaded yet, or not a font).
 [[nodiscard]] QByteArray writeOrderTicketPdf(const quelva::Order& order, const quelva::Store& store,
-                                             const QByteArray& fontData, const QString& closingLine);
+                                             const QByteArray& fontData, const QString& closingLine,
+                                             const TicketLineTotals& lineTotals = {});
 
 // The system's printing facility, as the ticket needs it. Each job asks for
 // its document through `document` (the page layout it is given is the one the
@@ -87,6 +99,7 @@ struct TicketPrintRequest {
   // Where the error snack bar shows and the print dialog opens.
   QWidget* context = nullptr;
   TicketPrinting* printing = nullptr;  // the system's when null
+  TicketLineTotals lineTotals;
 };
 
 // Prints the ticket of a created order: straight on the default printer (else

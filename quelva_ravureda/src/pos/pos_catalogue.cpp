@@ -30,8 +30,12 @@ const Product* posProductForCode(const QList<Product>& products, const QString& 
 }
 
 PosProductTileDelegate::PosProductTileDelegate(std::function<bool(const QString&)> inCart,
-                                               std::function<QString()> symbol, QObject* parent)
-    : RecordCardDelegate<Product>(Metrics{0, 1, 8}, parent), inCart_(std::move(inCart)), symbol_(std::move(symbol)) {}
+                                               std::function<QString()> symbol,
+                                               std::function<QImage(const Product&)> picture, QObject* parent)
+    : RecordCardDelegate<Product>(Metrics{0, 1, 8}, parent),
+      inCart_(std::move(inCart)),
+      symbol_(std::move(symbol)),
+      picture_(std::move(picture)) {}
 
 void PosProductTileDelegate::setTileSize(QSize size) {
   if (size == tileSize_) return;
@@ -57,10 +61,26 @@ void PosProductTileDelegate::paintRecord(QPainter* painter, const RecordCardPain
   const QRect content = card.content;
   const int textHeight = card.px(44);
   const QRect picture(content.left(), content.top(), content.width(), content.height() - textHeight);
-  const int iconSize = std::min(picture.width(), picture.height()) / 2;
-  paintLineIcon(*painter,
-                QRectF(picture.center().x() - iconSize / 2.0, picture.center().y() - iconSize / 2.0, iconSize, iconSize),
-                LineIcon::image, card.palette.color(QPalette::Disabled, QPalette::Text));
+  const QImage photo = picture_ ? picture_(product) : QImage();
+  if (!photo.isNull() && !picture.isEmpty()) {
+    // Cropped to fill the picture's place, centred.
+    const QString key = QStringLiteral("%1/%2x%3").arg(photo.cacheKey()).arg(picture.width()).arg(picture.height());
+    auto found = scaled_.find(key);
+    if (found == scaled_.end()) {
+      if (scaled_.size() > 256) scaled_.clear();
+      found = scaled_.insert(key, photo.scaled(picture.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    }
+    const QImage& filled = *found;
+    const QRect source((filled.width() - picture.width()) / 2, (filled.height() - picture.height()) / 2,
+                       picture.width(), picture.height());
+    painter->drawImage(picture, filled, source);
+  } else {
+    const int iconSize = std::min(picture.width(), picture.height()) / 2;
+    paintLineIcon(*painter,
+                  QRectF(picture.center().x() - iconSize / 2.0, picture.center().y() - iconSize / 2.0, iconSize,
+                         iconSize),
+                  LineIcon::image, card.palette.color(QPalette::Disabled, QPalette::Text));
+  }
   QFont font = card.font;
   painter->setFont(font);
   painter->setPen(card.palette.color(QPalette::Text));

@@ -5,6 +5,8 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/record_card_delegate.h"
 
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QSize>
 #include <QString>
@@ -25,9 +27,10 @@ namespace ravureda {
 class PosProductTileDelegate final : public RecordCardDelegate<quelva::Product> {
  public:
   // `inCart` tells whether a product id has a cart line; `symbol` gives the
-  // currency symbol, read at each paint.
+  // currency symbol and `picture` the product's loaded picture (null for the
+  // placeholder), each read at each paint.
   PosProductTileDelegate(std::function<bool(const QString&)> inCart, std::function<QString()> symbol,
-                         QObject* parent = nullptr);
+                         std::function<QImage(const quelva::Product&)> picture, QObject* parent = nullptr);
 
   void setTileSize(QSize size);
   [[nodiscard]] QSize tileSize() const { return tileSize_; }
@@ -42,6 +45,10 @@ class PosProductTileDelegate final : public RecordCardDelegate<quelva::Product> 
  private:
   std::function<bool(const QString&)> inCart_;
   std::function<QString()> symbol_;
+  std::function<QImage(const quelva::Product&)> picture_;
+  // Pictures scaled to the tile, by the image's key and the size: a
+  // repaint does not scale again.
+  mutable QHash<QString, QImage> scaled_;
   QSize tileSize_{160, 228};
 };
 

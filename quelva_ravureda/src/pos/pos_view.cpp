@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/pos/pos_view.h"
 
 #include "quelva/core/client_id.h"
+#include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order_repository.h"
@@ -16,10 +17,12 @@
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
+#include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/round_picture.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -76,19 +79,66 @@ QString posErrorText(const std::exception& error) {
   return QString::fromUtf8(error.what());
 }
 
-// The counter loads no product pictures yet: every line shows the placeholder.
-QLabel* posThumbnail(const QColor& color, int size) {
+// Why a calculation failed: the platform's message when it gave one.
+QString posPricingFailureText(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const quelva::HttpError& error) {
+    const quelva::Json body = error.body();
+    if (body.isObject() && body.value(QStringLiteral("message")).isString())
+      return body.value(QStringLiteral("message")).toString();
+    return error.message().value_or(error.toString());
+  } catch (const quelva::QuelvaValidationException& error) {
+    return error.toString();
+  } catch (const std::exception& error) {
+    return posErrorText(error);
+  }
+}
+
+// One line priced alone, collected in the store: what is sent for it, whose
+// text also names its price in the view's table.
+quelva::OrderCalculation posLineCalculation(const OrderItem& item, const QString& storeId) {
+  quelva::OrderCalculation calculation;
+  calculation.items = {item};
+  calculation.shippingType = quelva::ShippingType::store;
+  calculation.storeId = storeId;
+  return calculation;
+}
+
+QString posLineKey(const OrderItem& item, const QString& storeId) {
+  return posLineCalculation(item, storeId).toJson().dumpString();
+}
+
+// A line's round picture, or the placeholder while it has none.
+QLabel* posThumbnail(const QImage& picture, int size) {
   auto* label = new QLabel;
+  label->setObjectName(QStringLiteral("posLinePicture"));
   label->setFixedSize(size, size);
-  label->setAlignment(Qt::AlignCenter);
-  label->setPixmap(lineIcon(LineIcon::image, color, size * 3 / 4).pixmap(size * 3 / 4, size * 3 / 4));
+  label->setPixmap(roundPicture(picture, size));
   return label;
 }
 
 }  // namespace
 
 
-POSView::POSView(PosServices services, QWidget* parent) : QWidget(parent), services_(std::move(services)) {
+POSView::POSView(PosServices services, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      calculation_(this, std::chrono::milliseconds(500),
+                   {.request = [this] { return calculateLinePrices(); },
+                    .apply =
+                        [this](const LinePrices& priced) {
+                          linePrices_.insert(priced);
+                          pricingError_.reset();
+                        },
+                    .ready = [this] { return !cart_.empty(); },
+                    .automaticFailed =
+                        [this](std::exception_ptr failure) {
+                          pricingError_ = posTexts().app().pos().pricing().notCalculated() + QStringLiteral(": ") +
+                                          posPricingFailureText(failure);
+                          qInfo().noquote() << "Cart pricing failed: " + *pricingError_;
+                        },
+                    .automaticEnded = [this] { renderTotals(); }}) {
   setObjectName(QStringLiteral("posView"));
   // The layout is chosen from the width the screen is given; the wide
   // layout's own minimum must not keep it from getting a narrow one.
@@ -99,11 +149,18 @@ POSView::POSView(PosServices services, QWidget* parent) : QWidget(parent), servi
   model_->setDisplayText([](const Product& p) { return p.name; });
   proxy_ = new RecordProxyModel<Product>(this);
   proxy_->setSourceModel(model_);
+  pictures_ = new PosPictures(this);
   delegate_ = new PosProductTileDelegate(
       [this](const QString& id) {
         return std::any_of(cart_.begin(), cart_.end(), [&](const auto& line) { return line.first == id; });
       },
-      [this] { return currencySymbol(); }, this);
+      [this] { return currencySymbol(); }, [this](const Product& p) { return pictures_->picture(p.photoUrl); },
+      this);
+  connect(pictures_, &PosPictures::arrived, this, [this] {
+    grid_->viewport()->update();
+    renderRecent();
+    renderCartBarThumbnails();
+  });
 
   buildCatalogue();
   buildCartPanel();
@@ -328,6 +385,13 @@ void POSView::buildCartPanel() {
   checkRow->addStretch(1);
   checkRow->addWidget(subtotalLabel_);
   column->addLayout(checkRow);
+  pricingErrorLine_ = new QLabel;
+  pricingErrorLine_->setObjectName(QStringLiteral("posPricingError"));
+  pricingErrorLine_->setWordWrap(true);
+  QPalette errorText = pricingErrorLine_->palette();
+  errorText.setColor(QPalette::WindowText, QColor(0xB3, 0x26, 0x1E));
+  pricingErrorLine_->setPalette(errorText);
+  column->addWidget(pricingErrorLine_);
 
   auto* buttonRow = new QHBoxLayout;
   checkoutButton_ = new QPushButton;
@@ -368,7 +432,7 @@ void POSView::buildCartBar() {
   cartBadge_->setMinimumSize(22, 22);
   cartBadge_->setStyleSheet(QStringLiteral("QLabel { background: #D32F2F; color: white; border-radius: 11px; }"));
   cartBarThumbs_ = new QLabel;
-  cartBarThumbs_->setObjectName(QStringLiteral("posCartBarMore"));
+  cartBarThumbs_->setObjectName(QStringLiteral("posCartBarThumbnails"));
   row->addWidget(cartBadge_);
   row->addWidget(cartBarButton_, 1);
   row->addWidget(cartBarThumbs_);
@@ -502,13 +566,17 @@ void POSView::renderRecent() {
     auto* tile = new QToolButton;
     tile->setObjectName(QStringLiteral("posRecentTile"));
     tile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    tile->setIcon(lineIcon(LineIcon::image, palette().color(QPalette::Disabled, QPalette::Text), 40));
-    tile->setIconSize(QSize(40, 40));
+    const int side = UiScale::instance().px(40);
+    tile->setIcon(QIcon(roundPicture(pictures_->picture(product.photoUrl), side)));
+    tile->setIconSize(QSize(side, side));
     tile->setMinimumWidth(UiScale::instance().px(150));
     const QString name = fontMetrics().elidedText(product.name, Qt::ElideRight, 120);
     tile->setText(name + QLatin1Char('\n') + product.price.toText() + symbol);
     connect(tile, &QToolButton::clicked, this, [this, product] { addToCart(product); });
     recentRow_->addWidget(tile);
+    // The strip may be on screen already: a tile added to it then shows only
+    // when told.
+    tile->show();
   }
   recentRow_->addStretch(1);
 }
@@ -531,6 +599,7 @@ void POSView::renderCategories() {
       selectCategory(checked ? name : QString());
     });
     categoryRow_->addWidget(button);
+    button->show();
   };
   chip(posTexts().app().general().all(), QString());
   for (const auto& category : store->categories) chip(category.name, category.name);
@@ -578,6 +647,7 @@ void POSView::addToCart(const Product& product) {
   }
   renderCart();
   renderCatalogue();
+  cartChanged();
   const Translations& texts = posTexts();
   const QString id = product.id;
   QPointer<POSView> self(this);
@@ -593,10 +663,48 @@ void POSView::removeFromCart(const QString& productId) {
   renderCatalogue();
 }
 
+std::optional<quelva::Number> POSView::linePrice(const OrderItem& item) const {
+  const std::optional<Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
+  if (!store) return std::nullopt;
+  const auto found = linePrices_.constFind(posLineKey(item, store->id));
+  if (found == linePrices_.constEnd()) return std::nullopt;
+  return *found;
+}
+
+bool POSView::isPriced() const {
+  return std::all_of(cart_.begin(), cart_.end(), [this](const auto& line) { return linePrice(line.second).has_value(); });
+}
+
 double POSView::subtotal() const {
   double sum = 0.0;
-  for (const auto& [id, item] : cart_) sum += item.price.toDouble() * item.quantity.toDouble();
+  for (const auto& [id, item] : cart_) {
+    const std::optional<quelva::Number> priced = linePrice(item);
+    sum += priced ? priced->toDouble() : item.price.toDouble() * item.quantity.toDouble();
+  }
   return sum;
+}
+
+void POSView::cartChanged() { calculation_.trigger(); }
+
+QCoro::Task<POSView::LinePrices> POSView::calculateLinePrices() {
+  const std::optional<Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
+  if (!store) throw std::runtime_error("Exception: no current store");
+  // Only what the table lacks is asked for; the view may close during the
+  // requests, so nothing of it is read after the first one.
+  quelva::OrderRepository* orders = services_.orders;
+  QList<std::pair<QString, quelva::OrderCalculation>> asks;
+  for (const auto& [id, item] : cart_) {
+    quelva::OrderCalculation calculation = posLineCalculation(item, store->id);
+    const QString key = calculation.toJson().dumpString();
+    const bool asked = std::any_of(asks.begin(), asks.end(), [&](const auto& ask) { return ask.first == key; });
+    if (!linePrices_.contains(key) && !asked) asks.append({key, std::move(calculation)});
+  }
+  LinePrices priced;
+  for (const auto& [key, calculation] : asks) {
+    const quelva::OrderPricing pricing = co_await orders->calculate(calculation);
+    priced.insert(key, pricing.subtotal);
+  }
+  co_return priced;
 }
 
 QString POSView::checkoutLabel() const {
@@ -632,6 +740,7 @@ void POSView::renderCart() {
         if (line.first == changed.productId) line.second = changed;
       }
       renderCart();
+      cartChanged();
     });
     connect(card, &ModifiableOrderItemCard::removeRequested, this,
             [this](const OrderItem& removed) { removeFromCart(removed.productId); });
@@ -643,24 +752,44 @@ void POSView::renderCart() {
     }
   }
   cartLinesArea_->setCurrentIndex(empty ? 1 : 0);
-  subtotalLabel_->setText(QString::number(std::llround(subtotal())) + symbol);
   checkoutButton_->setText(checkoutLabel());
   checkoutButton_->setEnabled(!empty && !isProcessing_);
   clearButton_->setVisible(!empty);
+  renderTotals();
 
-  cartBarButton_->setText(empty ? posTexts().app().pos().fixed().cart() : QString::number(subtotal(), 'f', 2) + symbol);
   cartBarButton_->setIcon(lineIcon(LineIcon::store, palette().color(QPalette::ButtonText), 20));
   const int lines = static_cast<int>(cart_.size());
-  cartBarThumbs_->setVisible(!empty);
-  cartBarThumbs_->setText(lines > 3 ? QStringLiteral("+%1").arg(lines - 3) : QString());
+  renderCartBarThumbnails();
   // The badge counts lines, not units.
   cartBadge_->setVisible(!empty);
   cartBadge_->setText(QString::number(lines));
   grid_->viewport()->update();
 }
 
+void POSView::renderCartBarThumbnails() {
+  cartBarThumbs_->setVisible(!cart_.empty());
+  QList<QImage> shown;
+  for (const auto& [id, item] : cart_) {
+    if (shown.size() == 3) break;
+    shown.append(pictures_->picture(item.productPhotoUrl));
+  }
+  const int more = std::max(0, static_cast<int>(cart_.size()) - 3);
+  cartBarThumbs_->setPixmap(posThumbnailRow(shown, more, UiScale::instance().px(30), palette().color(QPalette::Base),
+                                            posPrimary(this), layoutDirection()));
+}
+
+void POSView::renderTotals() {
+  const bool empty = cart_.empty();
+  const QString symbol = currencySymbol();
+  subtotalLabel_->setText(QString::number(std::llround(subtotal())) + symbol);
+  cartBarButton_->setText(empty ? posTexts().app().pos().fixed().cart() : QString::number(subtotal(), 'f', 2) + symbol);
+  pricingErrorLine_->setVisible(!empty && pricingError_.has_value());
+  pricingErrorLine_->setText(pricingError_.value_or(QString()));
+}
+
 void POSView::clearCart() {
   cart_.clear();
+  linePrices_.clear();
   customerPhone_->clear();
   customerName_->clear();
   customerNote_->clear();
@@ -710,6 +839,24 @@ QCoro::Task<void> POSView::createOrder() {
     create.customerPhone = orNull(customerPhone_);
     create.customerNote = orNull(customerNote_);
     create.shippingType = quelva::ShippingType::store;
+    // The order goes out at the platform's prices: lines not priced yet are
+    // calculated now, and a failure keeps the sale as it is.
+    for (int attempt = 0; attempt < 3 && !isPriced(); ++attempt) {
+      try {
+        const LinePrices priced = co_await calculation_.runNow();
+        if (!self) co_return;
+        linePrices_.insert(priced);
+        pricingError_.reset();
+      } catch (const std::exception&) {
+        if (!self) co_return;
+        pricingError_ = posTexts().app().pos().pricing().notCalculated() + QStringLiteral(": ") +
+                        posPricingFailureText(std::current_exception());
+        throw std::runtime_error(pricingError_->toStdString());
+      }
+    }
+    if (!isPriced()) throw std::runtime_error(posTexts().app().pos().pricing().notCalculated().toStdString());
+    QList<quelva::Number> lineTotals;
+    for (const auto& [id, item] : cart_) lineTotals.append(*linePrice(item));
     const double sum = subtotal();
     create.subtotal = quelva::Number(sum);
     create.shippingPrice = quelva::Number(0);
@@ -723,6 +870,7 @@ QCoro::Task<void> POSView::createOrder() {
     const Order created = co_await services_.orders->create(std::move(create));
     if (!self) co_return;
     cart_.clear();
+    linePrices_.clear();
     customerPhone_->clear();
     customerName_->clear();
     customerNote_->clear();
@@ -732,10 +880,10 @@ QCoro::Task<void> POSView::createOrder() {
     emit orderCreated(created);
     SnackbarContextX::showSuccessSnackBar(this, posTexts().app().orders().createNewOrder());
     if (skipPrintDialog_) {
-      co_await printTicket(created);
+      co_await printTicket(created, lineTotals);
       if (!self) co_return;
     } else {
-      showPreview(created);
+      showPreview(created, lineTotals);
     }
     barcode_->setFocus(Qt::OtherFocusReason);
   } catch (const std::exception& error) {
@@ -746,7 +894,7 @@ QCoro::Task<void> POSView::createOrder() {
   }
 }
 
-QCoro::Task<void> POSView::printTicket(Order order) {
+QCoro::Task<void> POSView::printTicket(Order order, QList<quelva::Number> lineTotals) {
   const std::optional<Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
   TicketPrintRequest request;
   request.store = store ? &*store : nullptr;
@@ -754,10 +902,11 @@ QCoro::Task<void> POSView::printTicket(Order order) {
   request.skipPrintDialog = skipPrintDialog_;
   request.context = this;
   request.printing = services_.printing;
+  request.lineTotals = std::move(lineTotals);
   co_await printOrderTicket(std::move(order), std::move(request));
 }
 
-void POSView::showPreview(const Order& order) {
+void POSView::showPreview(const Order& order, const QList<quelva::Number>& lineTotals) {
   const std::optional<Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
   if (!store) return;
   const auto& ticketTexts = posTexts().app().pos().ticket();
@@ -767,7 +916,7 @@ void POSView::showPreview(const Order& order) {
   title->setFont(bold);
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("posPreview"));
-  scroll->setWidget(new OrderTicket(order, *store));
+  scroll->setWidget(new OrderTicket(order, *store, lineTotals));
   scroll->setWidgetResizable(false);
   scroll->setMinimumSize(UiScale::instance().px(320), UiScale::instance().px(420));
   auto* close = new QPushButton(posTexts().app().general().close());
@@ -778,7 +927,7 @@ void POSView::showPreview(const Order& order) {
   dialog->setObjectName(QStringLiteral("posPreviewDialog"));
   connect(close, &QPushButton::clicked, dialog, &IconDialog::dismiss);
   // Print leaves the preview open: the same ticket can be printed again.
-  connect(print, &QPushButton::clicked, this, [this, order] { printTicket(order); });
+  connect(print, &QPushButton::clicked, this, [this, order, lineTotals] { printTicket(order, lineTotals); });
 }
 
 void POSView::showCartSheet() {
@@ -801,11 +950,11 @@ void POSView::showCartSheet() {
         column->addWidget(divider);
         for (const auto& [id, item] : lines) {
           auto* row = new QHBoxLayout;
-          row->addWidget(posThumbnail(palette().color(QPalette::Disabled, QPalette::Text), 36));
+          row->addWidget(posThumbnail(pictures_->picture(item.productPhotoUrl), UiScale::instance().px(36)));
           auto* text = new QLabel(item.productName + QLatin1Char('\n') + item.quantity.toText() + QStringLiteral(" x ") +
                                   item.price.toText() + symbol);
           row->addWidget(text, 1);
-          row->addWidget(new QLabel(ticketLineTotalText(item, symbol)));
+          row->addWidget(new QLabel(ticketLineTotalText(item, symbol, linePrice(item))));
           column->addLayout(row);
         }
         auto* checkout = new QPushButton(checkoutLabel());

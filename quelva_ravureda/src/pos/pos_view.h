@@ -8,8 +8,10 @@
 #include "quelva/orders/order.h"
 #include "quelva/products/product.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/latest_calculation.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -47,6 +49,7 @@ class RecordListModel;
 template <typename T>
 class RecordProxyModel;
 class PosProductTileDelegate;
+class PosPictures;
 
 struct PosServices {
   quelva::ProductRepository* products = nullptr;
@@ -62,6 +65,9 @@ class POSView final : public QWidget {
   Q_OBJECT
 
  public:
+  // What the platform priced cart lines at, by the line's calculation text.
+  using LinePrices = QHash<QString, quelva::Number>;
+
   explicit POSView(PosServices services, QWidget* parent = nullptr);
   ~POSView() override;
 
@@ -78,8 +84,17 @@ class POSView final : public QWidget {
   void clearCart();
   QCoro::Task<void> createOrder();
 
-  // Sum of price times quantity over the cart lines, as a real.
+  // Sum over the cart lines of what the platform priced each at (its
+  // addons included); a line not priced yet counts as price times quantity
+  // until its calculation arrives.
   [[nodiscard]] double subtotal() const;
+  // Every line of the cart has the platform's price.
+  [[nodiscard]] bool isPriced() const;
+  // The platform's price of one line as it stands; none until calculated.
+  [[nodiscard]] std::optional<quelva::Number> linePrice(const quelva::OrderItem& item) const;
+  // Why the last calculation failed, in the current language; none after one
+  // that succeeded.
+  [[nodiscard]] const std::optional<QString>& pricingError() const { return pricingError_; }
   [[nodiscard]] const std::vector<std::pair<QString, quelva::OrderItem>>& cart() const { return cart_; }
   [[nodiscard]] const QList<quelva::Product>& allProducts() const { return allProducts_; }
   [[nodiscard]] QList<quelva::Product> filteredProducts() const;
@@ -111,15 +126,27 @@ class POSView final : public QWidget {
   void renderRecent();
   void renderCategories();
   void renderCart();
+  // The subtotal, the cart bar's amount and the pricing failure.
+  void renderTotals();
+  // The pictures of the first cart lines beside the cart bar's button.
+  void renderCartBarThumbnails();
   void openClearCartDialog();
   void showCartSheet();
-  void showPreview(const quelva::Order& order);
-  QCoro::Task<void> printTicket(quelva::Order order);
+  void showPreview(const quelva::Order& order, const QList<quelva::Number>& lineTotals);
+  QCoro::Task<void> printTicket(quelva::Order order, QList<quelva::Number> lineTotals);
+  // The cart changed: its prices are asked for again.
+  void cartChanged();
+  QCoro::Task<LinePrices> calculateLinePrices();
   [[nodiscard]] QString currencySymbol() const;
   [[nodiscard]] QString checkoutLabel() const;
 
   PosServices services_;
   QByteArray arabicFontData_;
+  // The platform's price of each line calculated so far, by what was sent for
+  // it, so an unchanged line is not asked for again.
+  LinePrices linePrices_;
+  std::optional<QString> pricingError_;
+  LatestCalculation<LinePrices> calculation_;
 
   QList<quelva::Product> allProducts_;
   QList<quelva::Product> recentProducts_;
@@ -136,6 +163,7 @@ class POSView final : public QWidget {
   RecordListModel<quelva::Product>* model_ = nullptr;
   RecordProxyModel<quelva::Product>* proxy_ = nullptr;
   PosProductTileDelegate* delegate_ = nullptr;
+  PosPictures* pictures_ = nullptr;
 
   QWidget* catalogue_ = nullptr;
   QLineEdit* barcode_ = nullptr;
@@ -159,6 +187,7 @@ class POSView final : public QWidget {
   QVBoxLayout* cartLines_ = nullptr;
   QCheckBox* skipPrint_ = nullptr;
   QLabel* subtotalLabel_ = nullptr;
+  QLabel* pricingErrorLine_ = nullptr;
   QPushButton* checkoutButton_ = nullptr;
   QToolButton* clearButton_ = nullptr;
 

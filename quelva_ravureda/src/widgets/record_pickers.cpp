@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/model_tile.h"
 #include "quelva_ravureda/src/widgets/resource_view.h"
+#include "quelva_ravureda/src/widgets/round_picture.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -69,29 +70,9 @@ QLabel* pickerCentredText(const QString& text) {
   return label;
 }
 
-// A round avatar of radius 20: the picture cropped to the circle, or the
-// icon on a quiet disc.
+// A round avatar of radius 20.
 QIcon pickerAvatar(const QImage& picture, LineIcon fallback) {
-  const double scale = UiScale::instance().px(1);
-  const int side = qRound(40 * scale);
-  QPixmap pixmap(side, side);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  QPainterPath circle;
-  circle.addEllipse(QRectF(0, 0, side, side));
-  const ColorScheme& scheme = SnackBarQueue::instance().theme().colorScheme;
-  if (!picture.isNull()) {
-    painter.setClipPath(circle);
-    const QImage filled = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    painter.drawImage(QPoint((side - filled.width()) / 2, (side - filled.height()) / 2), filled);
-  } else {
-    painter.fillPath(circle, scheme.surfaceContainerHighest);
-    const double icon = 20 * scale;
-    paintLineIcon(painter, QRectF((side - icon) / 2, (side - icon) / 2, icon, icon), fallback, scheme.onSurfaceVariant);
-  }
-  return QIcon(pixmap);
+  return QIcon(roundPicture(picture, UiScale::instance().px(40), fallback));
 }
 
 // Replaces the avatar of `row` once its picture has arrived.

@@ -27,7 +27,6 @@ double numberOr(const Json& object, const char* key, double fallback) {
   return object[key].get<double>();
 }
 
-// Lines priced as (price - discount) x quantity; add-ons are carried, not priced.
 std::optional<Json> itemsProblem(const Json& body) {
   if (!body.contains("items") || !body["items"].is_array() || body["items"].empty())
     return violation(QStringLiteral("The items field must have at least 1 items"), QStringLiteral("minLength"),
@@ -40,10 +39,32 @@ std::optional<Json> itemsProblem(const Json& body) {
   return std::nullopt;
 }
 
-double subtotalOf(const Json& items) {
+// What the line's chosen add-ons add: each add-on of the product, found by its
+// title, at its price times the quantity chosen (once per line, whatever the
+// line's quantity). Titles the product does not have add nothing.
+double addonsPriceOf(const FakePlatform& platform, const Json& item) {
+  if (!item.contains("addons") || !item["addons"].is_object()) return 0;
+  const Json product = platform.record(QStringLiteral("products"), textMember(item, "productId"));
+  if (!product.is_object() || !product.contains("addons") || !product["addons"].is_array()) return 0;
+  double sum = 0;
+  for (const auto& [title, quantity] : item["addons"].items()) {
+    if (!quantity.is_number()) continue;
+    for (const Json& addon : product["addons"]) {
+      if (addon.is_object() && addon.value("title", Json()) == title && addon.value("price", Json()).is_number()) {
+        sum += addon["price"].get<double>() * quantity.get<double>();
+        break;
+      }
+    }
+  }
+  return sum;
+}
+
+// Lines priced as (price - discount) x quantity plus their add-ons.
+double subtotalOf(const FakePlatform& platform, const Json& items) {
   double sum = 0;
   for (const Json& item : items)
-    sum += (numberOr(item, "price", 0) - numberOr(item, "discount", 0)) * numberOr(item, "quantity", 0);
+    sum += (numberOr(item, "price", 0) - numberOr(item, "discount", 0)) * numberOr(item, "quantity", 0) +
+           addonsPriceOf(platform, item);
   return sum;
 }
 
@@ -69,7 +90,7 @@ Json shippingPriceOf(const FakePlatform& platform, const QString& storeId, const
 }
 
 Json pricingOf(const FakePlatform& platform, const Json& body) {
-  const double subtotal = subtotalOf(body["items"]);
+  const double subtotal = subtotalOf(platform, body["items"]);
   const QString type = textMember(body, "shippingType").isEmpty() ? QStringLiteral("home") : textMember(body, "shippingType");
   const Json shipping = shippingPriceOf(platform, textMember(body, "storeId"), textMember(body, "shippingCountry"),
                                         textMember(body, "shippingState"), type);
@@ -124,7 +145,8 @@ FAKE_PLATFORM_ROUTES(orders) {
   p->addRoute("POST", QStringLiteral("/v1/orders/calculate"), [p](const Request& r) {
     if (!r.json.is_object()) return Reply::error(400, QStringLiteral("The body must be a JSON object"));
     if (const auto problem = itemsProblem(r.json)) return validationOf(*problem);
-    if (textMember(r.json, "shippingState").isEmpty())
+    // Collection in the store ships nothing, so it needs no state.
+    if (textMember(r.json, "shippingState").isEmpty() && textMember(r.json, "shippingType") != QLatin1String("store"))
       return validationOf(violation(QStringLiteral("The shippingState field must be defined"),
                                     QStringLiteral("required"), QStringLiteral("shippingState")));
     return Reply::json(Json{{"pricing", pricingOf(*p, r.json)}});

@@ -97,6 +97,29 @@ TEST_F(OrderRepositoryTest, CalculateSendsItsBodyAndReadsThePricing) {
   EXPECT_EQ(server().lastRequest()->json["shippingCountry"], "DZ");
 }
 
+// The sample caftan (prd_001, 12500) has one add-on, "Boîte cadeau" at 500.
+TEST_F(OrderRepositoryTest, TheCalculationPricesAddOnsFromTheProductAndCollectionNeedsNoState) {
+  struct Case {
+    const char* name;
+    std::optional<QMap<QString, Number>> addons;
+    double subtotal;
+  } cases[] = {{"none", std::nullopt, 25000},
+               {"one box", QMap<QString, Number>{{QStringLiteral("Boîte cadeau"), 1}}, 25500},
+               {"two boxes, once per line", QMap<QString, Number>{{QStringLiteral("Boîte cadeau"), 2}}, 26000},
+               {"a title the product lacks", QMap<QString, Number>{{QStringLiteral("Ruban"), 3}}, 25000}};
+  for (const Case& c : cases) {
+    OrderItem line = item("prd_001", 12500, 2);
+    line.addons = c.addons;
+    const OrderCalculation calculation{
+        .items = {line}, .shippingType = ShippingType::store, .storeId = QStringLiteral("sto_atlas01")};
+    const OrderPricing pricing = runTask(orders_.calculate(calculation));
+    EXPECT_EQ(pricing.subtotal, Number(c.subtotal)) << c.name;
+    EXPECT_EQ(pricing.shippingPrice, Number(0)) << c.name;
+  }
+  const OrderCalculation home{.items = {item("prd_001", 12500, 1)}, .storeId = QStringLiteral("sto_atlas01")};
+  EXPECT_THROW(runTask(orders_.calculate(home)), QuelvaValidationException) << "home delivery needs a state";
+}
+
 TEST_F(OrderRepositoryTest, CalculationRepliesOfTheWrongShapeFail) {
   const OrderCalculation calculation{.items = {item("prd_001", 900, 1)},
                                      .shippingState = QStringLiteral("16"),

@@ -5,6 +5,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/pos/ticket_pdf_text.h"
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -64,35 +64,6 @@ quelva::Order ticketOrder() {
   return order;
 }
 
-struct PdfText {
-  QString text;
-  int pages = 0;
-};
-
-// The text of a PDF as the poppler tools read it, and its page count.
-PdfText readPdf(const QByteArray& pdf) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("ticket.pdf"));
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(pdf);
-  file.close();
-  PdfText read;
-  QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  text.waitForFinished();
-  // The tools give Arabic in its presentation forms, wrapped in direction
-  // marks: compare in plain letters.
-  read.text = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-  read.text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
-  QProcess info;
-  info.start(QStringLiteral("pdfinfo"), {path});
-  info.waitForFinished();
-  for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
-    if (line.startsWith(QLatin1String("Pages:"))) read.pages = line.mid(6).trimmed().toInt();
-  }
-  return read;
-}
 
 TEST(OrderTicketTextTest, AmountsLinesAndDate) {
   struct Case {
@@ -106,6 +77,11 @@ TEST(OrderTicketTextTest, AmountsLinesAndDate) {
   }
   EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 3, 1250), kDinar), QStringLiteral("3750.00دج"));
   EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 2, 0.125), QString()), QStringLiteral("0.25"));
+  // The platform's price of the line, add-ons included, wins over quantity times price.
+  quelva::OrderItem boxed = ticketLine(QStringLiteral("Caftan"), 2, 1250);
+  boxed.addons = QMap<QString, quelva::Number>{{QStringLiteral("Boîte"), 1}, {QStringLiteral("Ruban"), 2}};
+  EXPECT_EQ(ticketLineTotalText(boxed, kDinar, quelva::Number(3300)), QStringLiteral("3300.00دج"));
+  EXPECT_EQ(ticketLineName(boxed), QStringLiteral("Caftan\n+ Boîte x1\n+ Ruban x2"));
   // As held: a UTC value is written in UTC, whatever the machine's zone.
   EXPECT_EQ(ticketDateText(quelva::DateTime::utc(2024, 3, 1, 14, 5)), QStringLiteral("2024/03/01 - 14:05"));
 }
@@ -125,7 +101,7 @@ TEST_F(OrderTicketPdfTest, PrintedTicketCarriesTheSale) {
     QFile kept(folder + QStringLiteral("/order_ticket.pdf"));
     if (kept.open(QIODevice::WriteOnly)) kept.write(bytes);
   }
-  const PdfText pdf = readPdf(bytes);
+  const pos_test::PdfText pdf = pos_test::readPdf(bytes);
   EXPECT_EQ(pdf.pages, 1);
   for (const QString& expected :
        {QStringLiteral("Atlas Shop"), QStringLiteral("12 rue Didouche Mourad"), QStringLiteral("ord7c2e9"),
@@ -143,7 +119,7 @@ TEST_F(OrderTicketPdfTest, OptionalRowsFollowTheOrderAndStore) {
   quelva::Order order = ticketOrder();
   order.customerName = QString();
   order.discount = 300;
-  const PdfText pdf = readPdf(writeOrderTicketPdf(order, ticketStore(std::nullopt), font, QStringLiteral("Merci")));
+  const pos_test::PdfText pdf = pos_test::readPdf(writeOrderTicketPdf(order, ticketStore(std::nullopt), font, QStringLiteral("Merci")));
   EXPECT_TRUE(pdf.text.contains(QStringLiteral("الخصم"))) << pdf.text.toStdString();
   EXPECT_TRUE(pdf.text.contains(QStringLiteral("300")));
   EXPECT_FALSE(pdf.text.contains(QStringLiteral("العميل")));
@@ -154,7 +130,7 @@ TEST_F(OrderTicketPdfTest, LongSaleGoesOnToFurtherPages) {
   quelva::Order order = ticketOrder();
   order.items.clear();
   for (int i = 1; i <= 40; ++i) order.items.append(ticketLine(QStringLiteral("Article %1").arg(i), 1, 100 + i));
-  const PdfText pdf = readPdf(writeOrderTicketPdf(order, ticketStore(), font, QStringLiteral("Thank you")));
+  const pos_test::PdfText pdf = pos_test::readPdf(writeOrderTicketPdf(order, ticketStore(), font, QStringLiteral("Thank you")));
   EXPECT_GT(pdf.pages, 1);
   for (int i = 1; i <= 40; ++i) {
     EXPECT_TRUE(pdf.text.contains(QStringLiteral("Article %1\n").arg(i)) ||
@@ -216,7 +192,7 @@ TEST(OrderTicketViewTest, OnScreenTicketShowsTheWholeId) {
     common_views_test::CommonViewsWindow screen(locale, {360, 520});
     quelva::Order order = ticketOrder();
     order.discount = 300;
-    auto* ticket = new OrderTicket(order, ticketStore(), &screen.window);
+    auto* ticket = new OrderTicket(order, ticketStore(), {}, &screen.window);
     ticket->move(30, 10);
     ticket->show();
     ticket->adjustSize();

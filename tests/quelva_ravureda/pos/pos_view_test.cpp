@@ -6,11 +6,14 @@
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
+#include "tests/quelva_ravureda/pos/ticket_pdf_text.h"
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -27,8 +30,14 @@ namespace ravureda {
 namespace {
 
 using test_support::waitUntil;
+using namespace std::chrono_literals;
 
 const QString kStore = QStringLiteral("sto_atlas01");
+
+// The colour of the picture the test double serves for a product.
+QColor posPictureColour(const QString& productId) {
+  return QColor::fromHsv(int(qHash(productId) % 360), 170, 210).toRgb();
+}
 
 quelva::Product posSample(const QString& id, const QString& name, std::optional<QString> sku,
                           std::optional<QString> category) {
@@ -85,6 +94,49 @@ class POSViewTest : public test_support::FakePlatformTest {
     http_->setHeader("Authorization", sampleMerchantBearer());
     orders_ = std::make_unique<quelva::OrderRepository>(*http_);
     products_ = std::make_unique<quelva::ProductRepository>(*http_);
+    servePictures();
+  }
+
+  // The sample products' photos come from the test double, one colour each;
+  // "missing" names answer 404.
+  void servePictures() {
+    server().addRoute("GET", QStringLiteral("/media/products/:name"),
+                      [](const fake_platform::Request& r) {
+                        const QString name = r.param(QStringLiteral("name"));
+                        if (name.startsWith(QLatin1String("missing"))) return fake_platform::Reply::notFound();
+                        fake_platform::Reply reply;
+                        reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+                        reply.body = test_support::pngBytes(posPictureColour(name.section(u'.', 0, 0)), {48, 48});
+                        return reply;
+                      },
+                      fake_platform::Access::Public);
+    for (auto product : server().collection(QStringLiteral("products"))) {
+      if (!product["photoUrl"].is_string()) continue;
+      const QString id = QString::fromStdString(product["id"].get<std::string>());
+      product["photoUrl"] = (hostUrl() + QStringLiteral("/media/products/") + id + QStringLiteral(".png")).toStdString();
+      server().putRecord(QStringLiteral("products"), product);
+    }
+  }
+
+  // A photo of that name on the test double; none when empty.
+  void setPhoto(const QString& productId, const QString& name) {
+    auto product = server().record(QStringLiteral("products"), productId);
+    product["photoUrl"] = name.isEmpty() ? fake_platform::Json()
+                                         : fake_platform::Json((hostUrl() + QStringLiteral("/media/products/") + name).toStdString());
+    server().putRecord(QStringLiteral("products"), product);
+  }
+
+  // The colour painted at the middle of a product's picture in the grid.
+  static QColor tilePictureColour(POSView* view, const QString& productId) {
+    QListView* grid = view->productGrid();
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+      const QModelIndex index = grid->model()->index(row, 0);
+      if (view->filteredProducts()[row].id != productId) continue;
+      const QRect tile = grid->visualRect(index);
+      const QImage painted = grid->viewport()->grab().toImage();
+      return painted.pixelColor(tile.center().x(), tile.top() + tile.height() / 3);
+    }
+    return {};
   }
 
   POSView* showView(common_views_test::CommonViewsWindow& screen) {
@@ -102,6 +154,30 @@ class POSViewTest : public test_support::FakePlatformTest {
     view->barcodeField()->setFocus();
     QTest::keyClicks(view->barcodeField(), code);
     QTest::keyClick(view->barcodeField(), Qt::Key_Return);
+  }
+
+  // Checks out straight to the printer; the created order, none when the
+  // checkout printed nothing.
+  std::optional<quelva::Order> checkOutAndPrint(POSView* view) {
+    view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->setChecked(true);
+    std::optional<quelva::Order> created;
+    QObject::connect(view, &POSView::orderCreated, view, [&](const quelva::Order& o) { created = o; });
+    const int printed = printing_.direct;
+    view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
+    if (!waitUntil([&] { return printing_.direct == printed + 1; })) return std::nullopt;
+    return created;
+  }
+
+  // The printed page itself, for a person to look at, when screenshots are asked for.
+  static void keepTicketPage(const QByteArray& printed, const QString& name) {
+    const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR");
+    if (folder.isEmpty()) return;
+    QFile pdf(folder + u'/' + name + QStringLiteral(".pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write(printed);
+    pdf.close();
+    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("120"),
+                                                   pdf.fileName(), folder + u'/' + name});
   }
 
   [[nodiscard]] static QStringList cartIds(const POSView* view) {
@@ -146,14 +222,9 @@ TEST_F(POSViewTest, AScannedSkuChecksOutAsADraftCounterOrderOnTheServer) {
   EXPECT_EQ(view->recentProducts().first().id, QStringLiteral("prd_007"));
 
   view->findChild<QLineEdit*>(QStringLiteral("posCustomerName"))->setText(QStringLiteral("Amina"));
-  view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->setChecked(true);
-  QList<quelva::Order> created;
-  QObject::connect(view, &POSView::orderCreated, view, [&](const quelva::Order& o) { created.append(o); });
-  view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
-  ASSERT_TRUE(waitUntil([&] { return printing_.direct == 1; }));
-
-  ASSERT_EQ(created.size(), 1);
-  const quelva::Order order = created.first();
+  const std::optional<quelva::Order> created = checkOutAndPrint(view);
+  ASSERT_TRUE(created.has_value());
+  const quelva::Order order = *created;
   EXPECT_EQ(order.id.size(), 24);
   const auto stored = server().record(QStringLiteral("orders"), order.id);
   ASSERT_TRUE(stored.is_object());
@@ -177,15 +248,98 @@ TEST_F(POSViewTest, AScannedSkuChecksOutAsADraftCounterOrderOnTheServer) {
   EXPECT_TRUE(view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->isChecked());
   EXPECT_EQ(printing_.printedOn, QStringLiteral("Counter"));
   EXPECT_TRUE(printing_.printed.startsWith("%PDF"));
-  if (const QString folder = qEnvironmentVariable("QUELVA_SCREENSHOT_DIR"); !folder.isEmpty()) {
-    // The printed page itself, for a person to look at.
-    QFile pdf(folder + QStringLiteral("/pos_ticket.pdf"));
-    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
-    pdf.write(printing_.printed);
-    pdf.close();
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("120"),
-                                                   pdf.fileName(), folder + QStringLiteral("/pos_ticket")});
-  }
+  keepTicketPage(printing_.printed, QStringLiteral("pos_ticket"));
+}
+
+// The sample caftan (12500) has a gift box add-on priced 500.
+TEST_F(POSViewTest, ALineWithAPricedAddonIsSoldAndPrintedAtThePlatformsPrice) {
+  timing::TestClock clock;
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
+  POSView* view = showView(screen);
+  scan(view, QStringLiteral("SKU-0001"));
+  scan(view, QStringLiteral("SKU-0005"));
+  auto* card = view->findChildren<ModifiableOrderItemCard*>().first();
+  quelva::OrderItem boxed = card->item();
+  boxed.addons = QMap<QString, quelva::Number>{{QStringLiteral("Boîte cadeau"), quelva::Number(1)}};
+  emit card->changed(boxed);
+  clock.advance(500ms);
+  ASSERT_TRUE(waitUntil([&] { return view->isPriced() && !view->findChildren<ModifiableOrderItemCard*>().isEmpty(); }));
+  const double shoes = view->cart()[1].second.price.toDouble();
+  EXPECT_DOUBLE_EQ(view->subtotal(), 13000 + shoes);
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posSubtotal"))->text(), QString::number(13000 + shoes) + QStringLiteral("DA"));
+  const auto asked = server().requests("POST", QStringLiteral("/v1/orders/calculate"));
+  ASSERT_EQ(asked.size(), 2);
+  ASSERT_TRUE(asked.first().json.is_object());
+  EXPECT_EQ(asked.first().json["shippingType"], "store");
+  EXPECT_EQ(asked.first().json["items"][0]["addons"]["Boîte cadeau"], 1);
+
+  // A line handed back unchanged keeps its price without a new request.
+  const qsizetype before = asked.size();
+  emit view->findChildren<ModifiableOrderItemCard*>().last()->changed(view->cart()[1].second);
+  clock.advance(500ms);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders/calculate")).size(), before);
+
+  const std::optional<quelva::Order> created = checkOutAndPrint(view);
+  ASSERT_TRUE(created.has_value());
+  const auto stored = server().record(QStringLiteral("orders"), created->id);
+  ASSERT_TRUE(stored.is_object()) << created->id.toStdString();
+  EXPECT_EQ(stored["subtotal"].get<double>(), 13000 + shoes);
+  EXPECT_EQ(stored["total"].get<double>(), 13000 + shoes);
+  EXPECT_EQ(stored["items"][0]["price"], 12500) << "the line keeps the product's price; the platform adds the box";
+  const pos_test::PdfText pdf = pos_test::readPdf(printing_.printed);
+  EXPECT_TRUE(pdf.text.contains(QStringLiteral("13000.00"))) << pdf.text.toStdString();
+  EXPECT_TRUE(pdf.text.contains(QStringLiteral("+ Boîte cadeau x1"))) << pdf.text.toStdString();
+  EXPECT_FALSE(pdf.text.contains(QStringLiteral("12500.00"))) << pdf.text.toStdString();
+  keepTicketPage(printing_.printed, QStringLiteral("pos_ticket_addon"));
+}
+
+TEST_F(POSViewTest, AFailedCalculationKeepsTheCartAndSaysSo) {
+  timing::TestClock clock;
+  common_views_test::CommonViewsWindow screen(AppLocale::fr, {1200, 760});
+  POSView* view = showView(screen);
+  server().overrideRoute("POST", QStringLiteral("/v1/orders/calculate"),
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"indisponible"})")));
+  scan(view, QStringLiteral("SKU-0003"));
+  clock.advance(500ms);
+  ASSERT_TRUE(waitUntil([&] { return view->pricingError().has_value(); }));
+  EXPECT_EQ(*view->pricingError(), QStringLiteral("Impossible de calculer les prix: indisponible"));
+  EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("posPricingError"))->isVisible());
+
+  SnackBarQueue::instance().clear();  // the added-to-cart note
+  view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
+  ASSERT_TRUE(waitUntil([&] { return !view->isProcessing(); }));
+  EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("Impossible de calculer les prix")); }));
+  EXPECT_EQ(cartIds(view), QStringList{"prd_003x1"});
+  EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/orders")).isEmpty()) << "no order without the platform's prices";
+}
+
+TEST_F(POSViewTest, ProductPicturesFillTheTilesAndTheCartWhileAFailedOneKeepsThePlaceholder) {
+  setPhoto(QStringLiteral("prd_002"), QStringLiteral("missing.png"));
+  setPhoto(QStringLiteral("prd_003"), QString());
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
+  POSView* view = showView(screen);
+  ASSERT_TRUE(waitUntil([&] { return tilePictureColour(view, QStringLiteral("prd_001")) == posPictureColour("prd_001"); }));
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", QStringLiteral("/media/products/missing.png")).size() == 1; }));
+  QCoreApplication::processEvents();
+  const QColor placeholder = tilePictureColour(view, QStringLiteral("prd_002"));
+  EXPECT_EQ(placeholder, tilePictureColour(view, QStringLiteral("prd_003"))) << "a product without a photo looks the same";
+  EXPECT_LE(server().requests("GET", QStringLiteral("/media/products/prd_001.png")).size(), 1) << "fetched once at most";
+
+  // The cart bar: the first three lines' pictures, then "+1".
+  screen.window.resize(420, 760);
+  for (const char* sku : {"SKU-0001", "SKU-0003", "SKU-0002", "SKU-0004"}) scan(view, QString::fromLatin1(sku));
+  auto* thumbnails = view->findChild<QLabel*>(QStringLiteral("posCartBarThumbnails"));
+  ASSERT_TRUE(waitUntil([&] {
+    const QImage row = thumbnails->pixmap().toImage();
+    const int side = row.height();
+    return !row.isNull() && row.pixelColor(side / 2, side / 2) == posPictureColour("prd_001");
+  }));
+  const QImage row = thumbnails->pixmap().toImage();
+  EXPECT_EQ(row.width(), row.height() + 3 * (row.height() * 2 / 3)) << "three pictures and the badge";
+  SnackBarQueue::instance().clear();
+  QCoreApplication::processEvents();
+  test_support::keepScreenshot(screen.window.grab().toImage(), QString::fromLatin1("pos_cart_bar_pictures"));
 }
 
 TEST_F(POSViewTest, AnUnknownCodeWarnsAndKeepsFilteringTheGrid) {
@@ -266,9 +420,15 @@ TEST_F(POSViewTest, ScreenshotsOfACart) {
     scan(view, QStringLiteral("SKU-0001"));
     scan(view, QStringLiteral("SKU-0005"));
     scan(view, QStringLiteral("SKU-0005"));
+    scan(view, QStringLiteral("SKU-0003"));
+    scan(view, QStringLiteral("SKU-0007"));
+    EXPECT_TRUE(waitUntil([&] {
+      return view->isPriced() && tilePictureColour(view, QStringLiteral("prd_001")) == posPictureColour("prd_001");
+    }, 10s));
     QCoreApplication::processEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(), QString::fromLatin1(locale == AppLocale::ar ? "pos_cart_ar" : "pos_cart_en"));
     screen.window.resize(420, 760);
+    SnackBarQueue::instance().clear();
     QCoreApplication::processEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(), QString::fromLatin1(locale == AppLocale::ar ? "pos_narrow_ar" : "pos_narrow_en"));
   }

@@ -55,6 +55,19 @@ Theme orderFormTheme() { return SnackBarQueue::instance().theme(); }
 
 QString twoDecimals(double value) { return QString::number(value, 'f', 2); }
 
+// An automatic calculation fails quietly: the developer log only.
+void logAutomaticCalculationFailure(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const quelva::HttpError& error) {
+    qDebug().noquote() << "Auto-recalculation network error: " + error.message().value_or(error.toString());
+  } catch (const QuelvaValidationException& error) {
+    qDebug().noquote() << "Auto-recalculation error: " + error.toString();
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "Auto-recalculation error: Exception: " + QString::fromUtf8(error.what());
+  }
+}
+
 QLabel* orderFormLabel(const QString& text, const QString& name = {}) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
@@ -309,7 +322,17 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(OrderFormServices services, Opt
       givenOrder_(options.order),
       state_(OrderFormState::initial(options.order, services_.store.id)),
       key_(new FormKey(this)),
-      saveStatus_(FutureStatus::initial) {
+      saveStatus_(FutureStatus::initial),
+      calculation_(this, 500ms,
+                   {.request = [this] { return services_.orders->calculate(state_.calculation()); },
+                    .apply = [this](const quelva::OrderPricing& pricing) { state_.applyPricing(pricing); },
+                    .ready = [this] { return !state_.items.isEmpty() && !state_.shippingState.isEmpty(); },
+                    .automaticFailed = [](std::exception_ptr failure) { logAutomaticCalculationFailure(failure); },
+                    .automaticEnded =
+                        [this] {
+                          render();
+                          emit stateChanged();
+                        }}) {
   setObjectName(QStringLiteral("createOrUpdateOrderForm"));
   build(options.leading, options.trailing);
   // The address start-up waits for the first frame, so the host can show
@@ -338,7 +361,7 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(OrderFormServices services, Opt
   render();
 }
 
-CreateOrUpdateOrderForm::~CreateOrUpdateOrderForm() { recalculateTimer_.cancel(); }
+CreateOrUpdateOrderForm::~CreateOrUpdateOrderForm() { calculation_.cancel(); }
 
 QStringList CreateOrUpdateOrderForm::storeCountries() const {
   QStringList codes;
@@ -1371,48 +1394,7 @@ void CreateOrUpdateOrderForm::applySaveFailure(std::exception_ptr error) {
   if (const auto* validation = std::get_if<QuelvaValidationException>(&*state_.saveError)) key_->setError(*validation);
 }
 
-void CreateOrUpdateOrderForm::triggerRecalculate() {
-  recalculateTimer_.cancel();
-  if (state_.items.isEmpty() || state_.shippingState.isEmpty()) return;
-  recalculateTimer_ = timing::clock().singleShot(500ms, this, [this] { performRecalculation(); });
-}
-
-QCoro::Task<void> CreateOrUpdateOrderForm::performRecalculation() {
-  // One automatic request at a time; a change meanwhile asks again when it
-  // ends, so the figures never stay behind the last change.
-  if (recalculating_) {
-    recalculateAgain_ = true;
-    co_return;
-  }
-  QPointer<CreateOrUpdateOrderForm> self(this);
-  recalculating_ = true;
-  const quint64 number = ++calculationsStarted_;
-  try {
-    quelva::OrderCalculation calculation = state_.calculation();
-    const quelva::OrderPricing pricing = co_await services_.orders->calculate(std::move(calculation));
-    if (!self) co_return;
-    if (number > calculationTaken_) {
-      calculationTaken_ = number;
-      state_.applyPricing(pricing);
-    }
-  } catch (const quelva::HttpError& error) {
-    if (!self) co_return;
-    qDebug().noquote() << "Auto-recalculation network error: " + error.message().value_or(error.toString());
-  } catch (const QuelvaValidationException& error) {
-    if (!self) co_return;
-    qDebug().noquote() << "Auto-recalculation error: " + error.toString();
-  } catch (const std::exception& error) {
-    if (!self) co_return;
-    qDebug().noquote() << "Auto-recalculation error: Exception: " + QString::fromUtf8(error.what());
-  }
-  recalculating_ = false;
-  render();
-  emit stateChanged();
-  if (recalculateAgain_) {
-    recalculateAgain_ = false;
-    triggerRecalculate();
-  }
-}
+void CreateOrUpdateOrderForm::triggerRecalculate() { calculation_.trigger(); }
 
 QCoro::Task<void> CreateOrUpdateOrderForm::recalculateOnDemand() {
   QPointer<CreateOrUpdateOrderForm> self(this);
@@ -1421,14 +1403,8 @@ QCoro::Task<void> CreateOrUpdateOrderForm::recalculateOnDemand() {
   try {
     if (state_.shippingState.isEmpty())
       throw std::runtime_error(orderFormTexts().createOrUpdateOrderForm().shipping().selectStateFirst().toStdString());
-    const quint64 number = ++calculationsStarted_;
-    quelva::OrderCalculation calculation = state_.calculation();
-    const quelva::OrderPricing pricing = co_await services_.orders->calculate(std::move(calculation));
+    const quelva::OrderPricing pricing = co_await calculation_.runNow();
     if (!self) co_return;
-    if (number > calculationTaken_) {
-      calculationTaken_ = number;
-      state_.applyPricing(pricing);
-    }
     // The texts are read after the wait: the language may have changed.
     const Translations& texts = orderFormTexts();
     const auto& pricingTexts = texts.createOrUpdateOrderForm().pricing();

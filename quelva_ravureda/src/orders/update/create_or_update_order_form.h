@@ -9,6 +9,7 @@
 #include "quelva/places/state.h"
 #include "quelva/shipping/shipping_price.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
+#include "quelva_ravureda/src/core/latest_calculation.h"
 #include "quelva_ravureda/src/orders/update/order_form_services.h"
 #include "quelva_ravureda/src/orders/update/order_form_state.h"
 #include "timing/clock.h"
@@ -47,7 +48,7 @@ class CreateOrUpdateOrderForm final : public QWidget {
 
   [[nodiscard]] const OrderFormState& state() const { return state_; }
   [[nodiscard]] FutureStatus saveStatus() const { return saveStatus_; }
-  [[nodiscard]] bool isRecalculating() const { return recalculating_; }
+  [[nodiscard]] bool isRecalculating() const { return calculation_.isRunning(); }
   [[nodiscard]] QScrollArea* scrollArea() const { return scroll_; }
 
   // Validates the fields and saves unless a save runs.
@@ -96,7 +97,6 @@ class CreateOrUpdateOrderForm final : public QWidget {
   void setSaveStatus(FutureStatus status);
   void changed();
   QCoro::Task<void> runSave();
-  QCoro::Task<void> performRecalculation();
   QCoro::Task<void> recalculateOnDemand();
   QCoro::Task<void> refreshShippingPriceTable();
   void applySaveFailure(std::exception_ptr error);
@@ -110,13 +110,8 @@ class CreateOrUpdateOrderForm final : public QWidget {
   OrderFormState state_;
   FormKey* key_ = nullptr;
   FutureStatus saveStatus_;
-  timing::Timer recalculateTimer_;
-  bool recalculating_ = false;
-  bool recalculateAgain_ = false;
-  // Replies are taken only when newer than the last one taken, so a slow
-  // old calculation never overwrites the figures of a newer one.
-  quint64 calculationsStarted_ = 0;
-  quint64 calculationTaken_ = 0;
+  // The platform's pricing of the working copy, automatic and on demand.
+  LatestCalculation<quelva::OrderPricing> calculation_;
   std::map<QString, quelva::Product> productCache_;
   QStringList shippingPriceIds_;
   std::optional<QString> selectedShippingPriceId_;

@@ -5,9 +5,11 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/product_selectors.h"
+#include "quelva_ravureda/src/remote_config/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/round_picture.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -43,6 +46,12 @@ QCoro::Task<void> loadEditorProduct(QPointer<OrderItemEditorDialog> dialog,
   } catch (const std::exception& error) {
     if (dialog) dialog->showFailure(QStringLiteral("Error: ") + QString::fromUtf8(error.what()));
   }
+}
+
+// The line's photo in place of the placeholder once it has come.
+QCoro::Task<void> loadItemCardPhoto(QPointer<QLabel> label, QString url, int side) {
+  const QImage picture = co_await NetworkImageCache::instance().load(QUrl(url));
+  if (label && !picture.isNull()) label->setPixmap(roundPicture(picture, side));
 }
 
 }  // namespace
@@ -73,7 +82,17 @@ ModifiableOrderItemCard::ModifiableOrderItemCard(OrderItem item, ProductLoader l
   title->setObjectName(QStringLiteral("itemTitle"));
   title->setTextFormat(Qt::PlainText);
   title->setWordWrap(true);
-  column->addWidget(title);
+  auto* head = new QHBoxLayout;
+  head->setSpacing(scale.px(8));
+  auto* photo = new QLabel;
+  photo->setObjectName(QStringLiteral("itemPhoto"));
+  const int side = scale.px(36);
+  photo->setFixedSize(side, side);
+  photo->setPixmap(roundPicture({}, side));
+  if (item_.productPhotoUrl && !item_.productPhotoUrl->isEmpty()) loadItemCardPhoto(photo, *item_.productPhotoUrl, side);
+  head->addWidget(photo, 0, Qt::AlignTop);
+  head->addWidget(title, 1);
+  column->addLayout(head);
   auto* chips = new QHBoxLayout;
   chips->setSpacing(scale.px(6));
   auto* edit = itemCardButton(QString(), QStringLiteral("itemEditChip"));
