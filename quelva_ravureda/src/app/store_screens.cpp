@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 
+#include <QFileDialog>
 #include <QUrl>
 
 namespace ravureda {
@@ -35,6 +36,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   registerStoreShell(pages, shell_);
 
   source_ = std::make_unique<HolderStoresViewSource>(stores, [] { return AuthBloc::currentUser().value(); });
+  // The screens greet the user by name, which may arrive after they are built.
+  connect(&AuthBloc::currentUser(), &CurrentUser::changed, source_.get(), &StoresViewSource::stateChanged);
   StoresViewServices services;
   services.source = source_.get();
   services.stores = &quelva::qv().stores();
@@ -50,6 +53,11 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     if (isWebAddress(address)) systemUrlLauncher().open(address);
   };
   services.isFeatureActive = [](const QString& feature) { return quelva::qv().configs().isFeatureActive(feature); };
+  services.pickImage = [](QWidget* context) {
+    return QFileDialog::getOpenFileName(context, QString(), QString(),
+                                        QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
+  };
+  services.storage = &quelva::qv().storage();
   registerStoresPages(pages, services);
 
   const auto currentStore = [stores = &stores]() -> std::optional<quelva::Store> { return stores->state().store; };

@@ -117,7 +117,9 @@ StoreOverview::StoreOverview(StoresViewServices services, QString storeId, QWidg
   column->addWidget(waiting, 0, Qt::AlignCenter);
   connect(services_.source, &StoresViewSource::stateChanged, this, [this] {
     if (!built_ && services_.source->currentStore()) build();
-    if (built_) renderFigures();
+    if (!built_) return;
+    renderGreeting();
+    renderFigures();
   });
   if (services_.source->currentStore()) build();
   QTimer::singleShot(0, this, [self = QPointer<StoreOverview>(this)] {
@@ -240,16 +242,13 @@ QWidget* StoreOverview::header() {
   } else {
     layout->addSpacing(scale.px(16));
   }
-  const std::optional<quelva::User> user = services_.source->signedInUser();
-  const QString name = user && user->name ? user->name->toHtmlEscaped() : QString();
-  auto* greeting = new QLabel;
-  greeting->setObjectName(QStringLiteral("overviewGreeting"));
-  greeting->setTextFormat(Qt::RichText);
-  greeting->setFont(scale.font(theme.textTheme.titleLarge));
-  greeting->setText(QStringLiteral("<span style=\"font-weight:200\">%1</span> <span style=\"font-weight:900\">%2 👋</span>"
-                                   "<br><span style=\"font-size:12px; font-weight:300\">%3</span>")
-                        .arg(texts.app().dashboard().welcome().toHtmlEscaped(), name,
-                             texts.app().dashboard().sections().overview().overview().toHtmlEscaped()));
+  greeting_ = new QLabel;
+  greeting_->setObjectName(QStringLiteral("overviewGreeting"));
+  greeting_->setTextFormat(Qt::RichText);
+  greeting_->setWordWrap(true);
+  greeting_->setFont(scale.font(theme.textTheme.titleLarge));
+  renderGreeting();
+  QLabel* greeting = greeting_;
   layout->addWidget(greeting);
   layout->addStretch(1);
   QPushButton* period = storesOutlinedButton(texts.app().dateFilter().custom());
@@ -268,6 +267,17 @@ QWidget* StoreOverview::header() {
   period->setMenu(menu);
   layout->addWidget(period);
   return row;
+}
+
+void StoreOverview::renderGreeting() {
+  if (greeting_ == nullptr) return;
+  const Translations& texts = overviewTexts();
+  const std::optional<quelva::User> user = services_.source->signedInUser();
+  const QString name = user && user->name ? user->name->toHtmlEscaped() : QString();
+  greeting_->setText(QStringLiteral("<span style=\"font-weight:200\">%1</span> <span style=\"font-weight:900\">%2 👋</span>"
+                                    "<br><span style=\"font-size:12px; font-weight:300\">%3</span>")
+                         .arg(texts.app().dashboard().welcome().toHtmlEscaped(), name,
+                              texts.app().dashboard().sections().overview().overview().toHtmlEscaped()));
 }
 
 void StoreOverview::applyFilter(StoreSummaryFilter filter) {
@@ -339,7 +349,8 @@ QWidget* StoreOverview::tutorialLinks() {
   box->setObjectName(QStringLiteral("overviewTutorials"));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(overviewListRow(LineIcon::infoOutline,
+  // The tutorials share the quick links' heading; their icons tell them apart.
+  column->addWidget(overviewListRow(LineIcon::file,
                                     overviewTexts().app().dashboard().sections().overview().quickLinks().quickLinks()));
   auto* card = new QuelvaCard(nullptr);
   auto* chips = new QWidget;
@@ -369,7 +380,7 @@ QWidget* StoreOverview::quickLinks() {
   box->setObjectName(QStringLiteral("overviewQuickLinks"));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(overviewListRow(LineIcon::infoOutline, links.quickLinks()));
+  column->addWidget(overviewListRow(LineIcon::attachFile, links.quickLinks()));
   auto* card = new QuelvaCard(nullptr);
   const QString base = QStringLiteral("/stores/") + storeId_;
   const std::tuple<LineIcon, QString, QString, const char*> rows[] = {

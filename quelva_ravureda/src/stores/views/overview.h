@@ -15,6 +15,7 @@
 #include <optional>
 
 class QGridLayout;
+class QLabel;
 class QVBoxLayout;
 
 namespace ravureda {
@@ -57,6 +58,7 @@ class StoreOverview final : public QWidget {
  private:
   void build();
   void renderFigures();
+  void renderGreeting();
   void layOut(int columns);
   QCoro::Task<void> load();
   [[nodiscard]] QWidget* header();
@@ -70,6 +72,7 @@ class StoreOverview final : public QWidget {
   std::optional<quelva::DateTime> to_;
   RangePicker pickRange_;
   int columns_ = 0;
+  QLabel* greeting_ = nullptr;
   QWidget* figures_ = nullptr;
   QWidget* content_ = nullptr;
   QList<QWidget*> startItems_;

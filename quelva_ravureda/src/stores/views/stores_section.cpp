@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/qr_code_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -209,6 +210,8 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
   QLabel* slug = storesLabel(store->slug, theme.textTheme.bodySmall, 0, 0, 0.5);
   nameColumn->addWidget(slug);
   row->addWidget(names, 1);
+  if (services_.stores != nullptr)
+    row->addWidget(new StoreLorChart(*services_.stores, store->id, store->name, store->slug));
 
   QColor iconColor = theme.colorScheme.onSurface;
   iconColor.setAlphaF(0.5);
