@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -35,7 +36,12 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   shell_.storeRepository = &quelva::qv().stores();
   registerStoreShell(pages, shell_);
 
-  source_ = std::make_unique<HolderStoresViewSource>(stores, [] { return AuthBloc::currentUser().value(); });
+  source_ = std::make_unique<HolderStoresViewSource>(stores, []() -> std::optional<quelva::User> {
+    if (const auto& user = AuthBloc::currentUser().value()) return user;
+    // Until the first check confirms it, the signed-in user is the stored session's.
+    if (const auto& session = quelva::qv().users().auth()) return session->user;
+    return std::nullopt;
+  });
   // The screens greet the user by name, which may arrive after they are built.
   connect(&AuthBloc::currentUser(), &CurrentUser::changed, source_.get(), &StoresViewSource::stateChanged);
   StoresViewServices services;

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
@@ -120,6 +121,26 @@ TEST_F(StoresListTest, CardChartsShowTheirStoresActivityInTheirOwnPanel) {
   }));
   // Opening the panels asks nothing more.
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/analytics/lor")).size(), 1);
+}
+
+TEST_F(StoresListTest, AStoreWithAPictureShowsItInsteadOfTheStoreIcon) {
+  const QString logo = test_support::runTask(
+      storage().uploadBytes(test_support::pngBytes(QColor(0x21, 0x96, 0xF3), {16, 16}), QStringLiteral("logo.png")));
+  auto sahel = server().record(QStringLiteral("stores"), QStringLiteral("sto_sahel02"));
+  sahel["logoUrl"] = logo.toStdString();
+  server().putRecord(QStringLiteral("stores"), sahel);
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_sahel02"));
+  ASSERT_NE(card, nullptr);
+  QWidget* picture = card->findChild<QWidget*>(QStringLiteral("storePicture"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(waitUntil([&] {
+    const QImage shown = picture->grab().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(0x21, 0x96, 0xF3);
+  }));
+  QWidget* atlas = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01"));
+  EXPECT_EQ(atlas->findChild<QWidget*>(QStringLiteral("storePicture")), nullptr);
 }
 
 TEST_F(StoresListTest, AMemberWhoIsNotTheOwnerMayLeaveAndAReloadShowsPlaceholders) {

@@ -147,6 +147,7 @@ class StoresViewsTest : public test_support::FakePlatformTest {
 
   [[nodiscard]] QWidget& window() { return window_->window; }
   [[nodiscard]] RepositoryStoresSource& source() { return *source_; }
+  [[nodiscard]] quelva::StorageService& storage() { return *storage_; }
 
   // The text of the snack bar on screen; empty when none shows.
   [[nodiscard]] static QString snackText() {

@@ -361,7 +361,8 @@ QWidget* StoreOverview::tutorialLinks() {
       {dashboard.pixelCapiSetup(), "https://www.youtube.com/watch?v=quelvaPixelCapi"},
       {dashboard.createFreeStore(), "https://www.youtube.com/watch?v=quelvaFreeStore"}};
   for (const auto& [label, url] : videos) {
-    QPushButton* chip = storesOutlinedButton(label);
+    // "&" in a button's text marks a shortcut key; doubled it shows as itself.
+    QPushButton* chip = storesOutlinedButton(QString(label).replace(u'&', QStringLiteral("&&")));
     chip->setStyleSheet(QStringLiteral("border-radius: 16px; padding: 4px 12px; font-size: 12px;"));
     connect(chip, &QPushButton::clicked, this, [this, url = QString::fromLatin1(url)] {
       if (services_.openUrl) services_.openUrl(url);

@@ -1,24 +1,31 @@
 #include "quelva_ravureda/src/stores/views/stores_section.h"
 
+#include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/remote_config/network_image_cache.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
+#include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/qr_code_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
+#include <QCoro/QCoroTask>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -83,6 +90,44 @@ QWidget* storeIconSquare(const QColor& color, const QColor& background) {
   layout->addWidget(new LineIconWidget(LineIcon::store, color, 24), 0, Qt::AlignCenter);
   return box;
 }
+
+// The store's own picture covering a rounded 40 square, fetched through the
+// image cache; until it has loaded (or when it fails) the square stays empty.
+class StorePictureSquare final : public QWidget {
+ public:
+  explicit StorePictureSquare(const QString& url) {
+    setObjectName(QStringLiteral("storePicture"));
+    setFixedSize(UiScale::instance().size(40, 40));
+    [](QPointer<StorePictureSquare> self, QUrl address) -> QCoro::Task<void> {
+      auto loading = NetworkImageCache::instance().load(std::move(address));
+      const QImage image = co_await std::move(loading);
+      if (!self) co_return;
+      self->image_ = image;
+      self->update();
+    }(QPointer<StorePictureSquare>(this), QUrl(url));
+  }
+  [[nodiscard]] bool hasImage() const { return !image_.isNull(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (image_.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF box(rect());
+    QPainterPath clip;
+    const double radius = UiScale::instance().scaled(8);
+    clip.addRoundedRect(box, radius, radius);
+    painter.setClipPath(clip);
+    const QSizeF cover = QSizeF(image_.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawImage(QRectF(box.center().x() - cover.width() / 2, box.center().y() - cover.height() / 2,
+                             cover.width(), cover.height()),
+                      image_);
+  }
+
+ private:
+  QImage image_;
+};
 
 }  // namespace
 
@@ -185,9 +230,13 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
   }
 
   card->setObjectName(QStringLiteral("storeCard_") + store->id);
-  QColor tint = theme.colorScheme.primary;
-  tint.setAlphaF(0.1);
-  row->addWidget(storeIconSquare(theme.colorScheme.primary, tint));
+  if (const std::optional<QString> picture = quelva::iconOrLogoONull(*store)) {
+    row->addWidget(withDarkModeFilter(new StorePictureSquare(*picture), theme.brightness == Brightness::dark));
+  } else {
+    QColor tint = theme.colorScheme.primary;
+    tint.setAlphaF(0.1);
+    row->addWidget(storeIconSquare(theme.colorScheme.primary, tint));
+  }
 
   auto* names = new QWidget;
   auto* nameColumn = new QVBoxLayout(names);
