@@ -123,6 +123,20 @@ TEST_F(StoresListTest, CardChartsShowTheirStoresActivityInTheirOwnPanel) {
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/analytics/lor")).size(), 1);
 }
 
+// The router builds a page before it shows it: the flag waits for the showing.
+TEST_F(StoresListTest, TheCreateFlagOpensTheDialogOnceWhenTheScreenIsFirstShown) {
+  auto* screen = new ReravuzaStores(services(), true);
+  test_support::drainEvents();
+  auto* layout = new QVBoxLayout(&window());
+  layout->addWidget(screen);
+  screen->show();
+  ASSERT_TRUE(waitUntil([&] { return window().findChildren<FormDialog*>().size() == 1; }));
+  screen->hide();
+  screen->show();
+  test_support::drainEvents();
+  EXPECT_EQ(window().findChildren<FormDialog*>().size(), 1);
+}
+
 TEST_F(StoresListTest, AStoreWithAPictureShowsItInsteadOfTheStoreIcon) {
   const QString logo = test_support::runTask(
       storage().uploadBytes(test_support::pngBytes(QColor(0x21, 0x96, 0xF3), {16, 16}), QStringLiteral("logo.png")));

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QCoro/QCoroTask>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -27,6 +28,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace ravureda {
 namespace {
@@ -59,21 +62,39 @@ class StorePlaceholderBar final : public QWidget {
   double opacity_;
 };
 
-// The trailing "open" arrow, pointing along the reading direction.
-QLabel* storeOpenArrow(double opacity, const QColor& color) {
-  auto* arrow = new QLabel;
-  arrow->setTextFormat(Qt::PlainText);
-  arrow->setText(arrow->layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
-  QColor faded = color;
-  faded.setAlphaF(opacity);
-  QPalette palette = arrow->palette();
-  palette.setColor(QPalette::WindowText, faded);
-  arrow->setPalette(palette);
-  QFont font = arrow->font();
-  font.setPointSizeF(font.pointSizeF() * 1.6);
-  arrow->setFont(font);
-  return arrow;
-}
+// The trailing "open" arrow, pointing along the reading direction of the
+// card it ends up in.
+class StoreOpenArrow final : public QLabel {
+ public:
+  StoreOpenArrow(double opacity, const QColor& color) {
+    setTextFormat(Qt::PlainText);
+    QColor faded = color;
+    faded.setAlphaF(opacity);
+    QPalette shade = palette();
+    shade.setColor(QPalette::WindowText, faded);
+    setPalette(shade);
+    QFont bigger = font();
+    // The font may be sized in pixels, its point size then unset.
+    if (bigger.pointSizeF() > 0) {
+      bigger.setPointSizeF(bigger.pointSizeF() * 1.6);
+    } else if (bigger.pixelSize() > 0) {
+      bigger.setPixelSize(static_cast<int>(std::lround(bigger.pixelSize() * 1.6)));
+    }
+    setFont(bigger);
+    point();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) point();
+  }
+
+ private:
+  void point() { setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›")); }
+};
+
+QLabel* storeOpenArrow(double opacity, const QColor& color) { return new StoreOpenArrow(opacity, color); }
 
 QWidget* storeIconSquare(const QColor& color, const QColor& background) {
   auto* box = new QLabel;
