@@ -58,7 +58,12 @@ class StoresListTest : public stores_test::StoresViewsTest {
     server().setCollection(QStringLiteral("store_invites"), invites);
   }
   QList<fake_platform::Request> posts(const QString& path) { return server().requests("POST", path); }
-  static QPushButton* button(QWidget* in, const char* name) { return in->findChild<QPushButton*>(QString::fromLatin1(name)); }
+  // The shown one: a redrawn panel's old buttons stay hidden until their deferred deletion.
+  static QPushButton* button(QWidget* in, const char* name) {
+    for (QPushButton* found : in->findChildren<QPushButton*>(QString::fromLatin1(name)))
+      if (found->isVisibleTo(in)) return found;
+    return nullptr;
+  }
 };
 
 TEST_F(StoresListTest, LoadsOnShowAndOpensAStoreFromItsCard) {

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -94,30 +95,21 @@ class CreateStoreLogoCircle final : public QAbstractButton {
     image_ = std::move(image);
     update();
   }
-  [[nodiscard]] bool showsImage() const { return !image_.isNull(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     const Theme theme = SnackBarQueue::instance().theme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const double border = 2 * UiScale::instance().zoom();
     const QRectF circle = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme.colorScheme.surface);
     painter.drawEllipse(circle);
     if (!image_.isNull()) {
-      // Scaled to cover the circle, the overflow cut off.
-      const QSizeF cover = QSizeF(image_.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
-      const QRectF target(circle.center().x() - cover.width() / 2, circle.center().y() - cover.height() / 2,
-                          cover.width(), cover.height());
       QPainterPath clip;
       clip.addEllipse(circle);
-      painter.save();
-      painter.setClipPath(clip);
-      painter.drawImage(target, image_);
-      painter.restore();
+      paintCoverImage(painter, image_, clip);
     } else {
       QColor icon = theme.colorScheme.onSurface;
       icon.setAlphaF(0.5);

@@ -127,23 +127,16 @@ class StorePictureSquare final : public QWidget {
       self->update();
     }(QPointer<StorePictureSquare>(this), QUrl(url));
   }
-  [[nodiscard]] bool hasImage() const { return !image_.isNull(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     if (image_.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QRectF box(rect());
     QPainterPath clip;
     const double radius = UiScale::instance().scaled(8);
-    clip.addRoundedRect(box, radius, radius);
-    painter.setClipPath(clip);
-    const QSizeF cover = QSizeF(image_.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawImage(QRectF(box.center().x() - cover.width() / 2, box.center().y() - cover.height() / 2,
-                             cover.width(), cover.height()),
-                      image_);
+    clip.addRoundedRect(QRectF(rect()), radius, radius);
+    paintCoverImage(painter, image_, clip);
   }
 
  private:
