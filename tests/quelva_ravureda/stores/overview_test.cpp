@@ -6,6 +6,7 @@
 #include "timing/test_clock.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDateTime>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -88,6 +89,22 @@ TEST_F(StoreOverviewTest, ShowsTheSummaryOfTheServersDefaultPeriodWithItsCards) 
   QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("quickAbandonedCarts")), Qt::LeftButton);
   EXPECT_EQ(locations, (QStringList{QStringLiteral("/stores/sto_atlas01/orders?status=pending"),
                                     QStringLiteral("/stores/sto_atlas01/orders?status=draft")}));
+}
+
+// The user may be known only after the page is built: the greeting follows.
+TEST_F(StoreOverviewTest, TheGreetingNamesTheUserOnceKnown) {
+  StoreOverview* page = open();
+  auto* greeting = page->findChild<QLabel*>(QStringLiteral("overviewGreeting"));
+  ASSERT_NE(greeting, nullptr);
+  EXPECT_TRUE(greeting->text().contains(QStringLiteral("Yacine Benali 👋"))) << greeting->text().toStdString();
+  std::optional<quelva::User> renamed = source().signedInUser();
+  renamed->name = QStringLiteral("Yacine <b>B</b>");
+  source().setUser(renamed);
+  EXPECT_TRUE(greeting->text().contains(QStringLiteral("Yacine &lt;b&gt;B&lt;/b&gt; 👋"))) << greeting->text().toStdString();
+  renamed->name.reset();
+  source().setUser(renamed);
+  EXPECT_TRUE(greeting->text().contains(QStringLiteral("</span> <span style=\"font-weight:900\"> 👋")))
+      << greeting->text().toStdString();
 }
 
 TEST_F(StoreOverviewTest, ATotalOfZeroShowsSevenEmptyCardsAndNoRing) {

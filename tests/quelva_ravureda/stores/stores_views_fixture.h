@@ -61,6 +61,10 @@ class RepositoryStoresSource final : public StoresViewSource {
     emit stateChanged();
   }
 
+  void setUser(std::optional<quelva::User> user) {
+    user_ = std::move(user);
+    emit stateChanged();
+  }
   void setCurrent(std::optional<quelva::Store> store) {
     current_ = std::move(store);
     emit stateChanged();

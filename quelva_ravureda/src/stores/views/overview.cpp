@@ -248,8 +248,7 @@ QWidget* StoreOverview::header() {
   greeting_->setWordWrap(true);
   greeting_->setFont(scale.font(theme.textTheme.titleLarge));
   renderGreeting();
-  QLabel* greeting = greeting_;
-  layout->addWidget(greeting);
+  layout->addWidget(greeting_);
   layout->addStretch(1);
   QPushButton* period = storesOutlinedButton(texts.app().dateFilter().custom());
   period->setObjectName(QStringLiteral("overviewPeriod"));

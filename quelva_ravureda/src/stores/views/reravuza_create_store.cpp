@@ -338,20 +338,14 @@ void ReravuzaCreateStore::setColor(QRgb color) {
 void ReravuzaCreateStore::chooseLogo() {
   if (uploadingLogo_ || !pickImage_) return;
   const QString path = pickImage_(this);
-  if (path.isEmpty()) {
-    emit logoUploadSettled();
-    return;
-  }
+  if (path.isEmpty()) return;
   uploadingLogo_ = true;
   uploadCreateStoreLogo(QPointer<ReravuzaCreateStore>(this), path, storage_);
 }
 
 void ReravuzaCreateStore::finishLogoUpload(std::optional<QString> url) {
   uploadingLogo_ = false;
-  if (!url) {
-    emit logoUploadSettled();
-    return;
-  }
+  if (!url) return;
   logoUrl_ = url;
   // The address is the logo at once; the circle shows it once it has loaded.
   QPointer<ReravuzaCreateStore> self(this);
@@ -362,7 +356,6 @@ void ReravuzaCreateStore::finishLogoUpload(std::optional<QString> url) {
     if (!form || form->logoUrl_ != address) co_return;
     static_cast<CreateStoreLogoCircle*>(form->logo_)->setImage(image);
   }(self, *url);
-  emit logoUploadSettled();
 }
 
 void ReravuzaCreateStore::setBusy(bool busy) {

@@ -75,8 +75,6 @@ class ReravuzaCreateStore final : public QWidget {
 
  signals:
   void colorChanged(QRgb color);
-  // An upload settled: the logo changed, or it failed, or the choice was cancelled.
-  void logoUploadSettled();
 
  private:
   std::function<QString(QWidget*)> pickImage_;
