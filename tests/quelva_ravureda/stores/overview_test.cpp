@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -105,6 +106,16 @@ TEST_F(StoreOverviewTest, TheGreetingNamesTheUserOnceKnown) {
   source().setUser(renamed);
   EXPECT_TRUE(greeting->text().contains(QStringLiteral("</span> <span style=\"font-weight:900\"> 👋")))
       << greeting->text().toStdString();
+}
+
+TEST_F(StoreOverviewTest, TheBackButtonShowsOnlyBelowFiveHundredOfWindowWidth) {
+  for (const int width : {499, 500}) {
+    StoreOverview* page = open({width, 800});
+    QApplication::processEvents();
+    auto* back = page->findChild<QToolButton*>(QStringLiteral("overviewBack"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->isVisibleTo(page), width < 500) << width;
+  }
 }
 
 TEST_F(StoreOverviewTest, ATotalOfZeroShowsSevenEmptyCardsAndNoRing) {

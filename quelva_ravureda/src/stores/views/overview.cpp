@@ -187,6 +187,7 @@ void StoreOverview::build() {
 void StoreOverview::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!built_) return;
+  placeBackButton();
   layOut(forScreen<int>(event->size().width() / UiScale::instance().zoom(), ScreenValues<int>{1, 2}).value_or(1));
 }
 
@@ -230,18 +231,20 @@ QWidget* StoreOverview::header() {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (logicalWindowWidthOf(this) < 500) {
-    auto* back = new QToolButton;
-    back->setObjectName(QStringLiteral("overviewBack"));
-    setThemeRole(back, ThemeRole::iconButton);
-    back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
-    connect(back, &QToolButton::clicked, this, [this] {
-      if (services_.back) services_.back();
-    });
-    layout->addWidget(back);
-  } else {
-    layout->addSpacing(scale.px(16));
-  }
+  // Both are made; the window's width, known only once the page is shown in
+  // it, decides which one shows (see placeBackButton).
+  back_ = new QToolButton;
+  back_->setObjectName(QStringLiteral("overviewBack"));
+  setThemeRole(back_, ThemeRole::iconButton);
+  back_->setText(QStringLiteral("←"));
+  connect(back_, &QToolButton::clicked, this, [this] {
+    if (services_.back) services_.back();
+  });
+  layout->addWidget(back_);
+  backGap_ = new QWidget;
+  backGap_->setFixedWidth(scale.px(16));
+  layout->addWidget(backGap_);
+  placeBackButton();
   greeting_ = new QLabel;
   greeting_->setObjectName(QStringLiteral("overviewGreeting"));
   greeting_->setTextFormat(Qt::RichText);
@@ -266,6 +269,14 @@ QWidget* StoreOverview::header() {
   period->setMenu(menu);
   layout->addWidget(period);
   return row;
+}
+
+void StoreOverview::placeBackButton() {
+  if (back_ == nullptr) return;
+  const bool narrow = logicalWindowWidthOf(this) < 500;
+  back_->setVisible(narrow);
+  backGap_->setVisible(!narrow);
+  back_->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
 }
 
 void StoreOverview::renderGreeting() {

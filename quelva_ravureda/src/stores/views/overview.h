@@ -16,6 +16,7 @@
 
 class QGridLayout;
 class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 namespace ravureda {
@@ -59,6 +60,8 @@ class StoreOverview final : public QWidget {
   void build();
   void renderFigures();
   void renderGreeting();
+  // The back button on narrow windows, else a gap.
+  void placeBackButton();
   void layOut(int columns);
   QCoro::Task<void> load();
   [[nodiscard]] QWidget* header();
@@ -73,6 +76,8 @@ class StoreOverview final : public QWidget {
   RangePicker pickRange_;
   int columns_ = 0;
   QLabel* greeting_ = nullptr;
+  QToolButton* back_ = nullptr;
+  QWidget* backGap_ = nullptr;
   QWidget* figures_ = nullptr;
   QWidget* content_ = nullptr;
   QList<QWidget*> startItems_;
