@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -16,6 +17,7 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 
+#include <QFileDialog>
 #include <QUrl>
 
 namespace ravureda {
@@ -34,7 +36,14 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   shell_.storeRepository = &quelva::qv().stores();
   registerStoreShell(pages, shell_);
 
-  source_ = std::make_unique<HolderStoresViewSource>(stores, [] { return AuthBloc::currentUser().value(); });
+  source_ = std::make_unique<HolderStoresViewSource>(stores, []() -> std::optional<quelva::User> {
+    if (const auto& user = AuthBloc::currentUser().value()) return user;
+    // Until the first check confirms it, the signed-in user is the stored session's.
+    if (const auto& session = quelva::qv().users().auth()) return session->user;
+    return std::nullopt;
+  });
+  // The screens greet the user by name, which may arrive after they are built.
+  connect(&AuthBloc::currentUser(), &CurrentUser::changed, source_.get(), &StoresViewSource::stateChanged);
   StoresViewServices services;
   services.source = source_.get();
   services.stores = &quelva::qv().stores();
@@ -50,6 +59,11 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     if (isWebAddress(address)) systemUrlLauncher().open(address);
   };
   services.isFeatureActive = [](const QString& feature) { return quelva::qv().configs().isFeatureActive(feature); };
+  services.pickImage = [](QWidget* context) {
+    return QFileDialog::getOpenFileName(context, QString(), QString(),
+                                        QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
+  };
+  services.storage = &quelva::qv().storage();
   registerStoresPages(pages, services);
 
   const auto currentStore = [stores = &stores]() -> std::optional<quelva::Store> { return stores->state().store; };

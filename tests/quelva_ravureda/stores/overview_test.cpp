@@ -6,9 +6,11 @@
 #include "timing/test_clock.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QDateTime>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -88,6 +90,32 @@ TEST_F(StoreOverviewTest, ShowsTheSummaryOfTheServersDefaultPeriodWithItsCards) 
   QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("quickAbandonedCarts")), Qt::LeftButton);
   EXPECT_EQ(locations, (QStringList{QStringLiteral("/stores/sto_atlas01/orders?status=pending"),
                                     QStringLiteral("/stores/sto_atlas01/orders?status=draft")}));
+}
+
+// The user may be known only after the page is built: the greeting follows.
+TEST_F(StoreOverviewTest, TheGreetingNamesTheUserOnceKnown) {
+  StoreOverview* page = open();
+  auto* greeting = page->findChild<QLabel*>(QStringLiteral("overviewGreeting"));
+  ASSERT_NE(greeting, nullptr);
+  EXPECT_TRUE(greeting->text().contains(QStringLiteral("Yacine Benali 👋"))) << greeting->text().toStdString();
+  std::optional<quelva::User> renamed = source().signedInUser();
+  renamed->name = QStringLiteral("Yacine <b>B</b>");
+  source().setUser(renamed);
+  EXPECT_TRUE(greeting->text().contains(QStringLiteral("Yacine &lt;b&gt;B&lt;/b&gt; 👋"))) << greeting->text().toStdString();
+  renamed->name.reset();
+  source().setUser(renamed);
+  EXPECT_TRUE(greeting->text().contains(QStringLiteral("</span> <span style=\"font-weight:900\"> 👋")))
+      << greeting->text().toStdString();
+}
+
+TEST_F(StoreOverviewTest, TheBackButtonShowsOnlyBelowFiveHundredOfWindowWidth) {
+  for (const int width : {499, 500}) {
+    StoreOverview* page = open({width, 800});
+    QApplication::processEvents();
+    auto* back = page->findChild<QToolButton*>(QStringLiteral("overviewBack"));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->isVisibleTo(page), width < 500) << width;
+  }
 }
 
 TEST_F(StoreOverviewTest, ATotalOfZeroShowsSevenEmptyCardsAndNoRing) {

@@ -3,11 +3,13 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -58,7 +60,18 @@ class CreateStoreDialogTest : public stores_test::StoresViewsTest {
     return server().requests("POST", QStringLiteral("/v1/stores"));
   }
 
+  // A small PNG on disk for the picture chooser to answer with.
+  QString writePng(const QString& name) {
+    const QString path = files.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test_support::pngBytes(QColor(0xF4, 0x43, 0x36), {64, 64}));
+    return path;
+  }
+  QAbstractButton* logoButton() { return form->findChild<QAbstractButton*>(QStringLiteral("createStoreLogo")); }
+
   ReravuzaCreateStore* form = nullptr;
+  QTemporaryDir files;
 };
 
 TEST_F(CreateStoreDialogTest, SendsTheNewStoreBodyAndOpensTheStore) {
@@ -149,6 +162,53 @@ TEST_F(CreateStoreDialogTest, ServerRefusalsShowPerFieldAndKeepTheInput) {
   EXPECT_TRUE(form->nameEdit()->isEnabled());
   EXPECT_TRUE(locations.isEmpty());
   EXPECT_FALSE(dialog->isClosed());
+}
+
+TEST_F(CreateStoreDialogTest, AnUploadedLogoGoesIntoTheNewStore) {
+  FormDialog* dialog = open();
+  pickedImage = writePng(QStringLiteral("brand logo.png"));
+  QTest::mouseClick(logoButton(), Qt::LeftButton);
+  ASSERT_TRUE(form->isUploadingLogo());
+  // A second click while the upload runs starts nothing.
+  QTest::mouseClick(logoButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return form->logoUrl().has_value(); }));
+  const auto uploads = server().requests("POST", QStringLiteral("/v1/services/storage/upload"));
+  ASSERT_EQ(uploads.size(), 1);
+  EXPECT_TRUE(uploads.front().body.contains("filename=\"brand logo.png\""));
+  const QString url = *form->logoUrl();
+  EXPECT_TRUE(url.startsWith(server().hostUrl() + QStringLiteral("/storage/stores/"))) << url.toStdString();
+
+  // The circle shows the stored picture once it has loaded.
+  EXPECT_TRUE(waitUntil([&] {
+    const QImage shown = logoButton()->grab().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(0xF4, 0x43, 0x36);
+  }));
+  type(QStringLiteral("Logo"), QStringLiteral("logo-shop"));
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("create_store_dialog_logo_en"));
+  QTest::mouseClick(dialog->shell().submitButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !creates().isEmpty(); }));
+  const quelva::Json body = quelva::Json::parse(creates().front().body);
+  EXPECT_EQ(body.value(QStringLiteral("logoUrl")).toString(), url);
+}
+
+TEST_F(CreateStoreDialogTest, AFailedOrCancelledUploadKeepsTheLogoAndTheInput) {
+  signIn(kSampleMerchantId, AppLocale::ar);
+  open();
+  type(QStringLiteral("Atlas"), QStringLiteral("atlas"));
+  // Cancelled: nothing is uploaded.
+  QTest::mouseClick(logoButton(), Qt::LeftButton);
+  EXPECT_FALSE(form->isUploadingLogo());
+  EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/services/storage/upload")).isEmpty());
+
+  server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
+                         fake_platform::Override::reply(500, quelva::Json::object().raw()));
+  pickedImage = writePng(QStringLiteral("logo.png"));
+  QTest::mouseClick(logoButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !form->isUploadingLogo(); }));
+  EXPECT_EQ(snackText(), QStringLiteral("تعذّر رفع الملف. يرجى المحاولة مرة أخرى."));
+  EXPECT_FALSE(form->logoUrl().has_value());
+  EXPECT_EQ(form->nameEdit()->text(), QStringLiteral("Atlas"));
+  EXPECT_EQ(form->slugEdit()->text(), QStringLiteral("atlas"));
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
 #include "quelva_ravureda/src/stores/views/stores_section.h"
 #include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -55,7 +58,12 @@ class StoresListTest : public stores_test::StoresViewsTest {
     server().setCollection(QStringLiteral("store_invites"), invites);
   }
   QList<fake_platform::Request> posts(const QString& path) { return server().requests("POST", path); }
-  static QPushButton* button(QWidget* in, const char* name) { return in->findChild<QPushButton*>(QString::fromLatin1(name)); }
+  // The shown one: a redrawn panel's old buttons stay hidden until their deferred deletion.
+  static QPushButton* button(QWidget* in, const char* name) {
+    for (QPushButton* found : in->findChildren<QPushButton*>(QString::fromLatin1(name)))
+      if (found->isVisibleTo(in)) return found;
+    return nullptr;
+  }
 };
 
 TEST_F(StoresListTest, LoadsOnShowAndOpensAStoreFromItsCard) {
@@ -71,6 +79,87 @@ TEST_F(StoresListTest, LoadsOnShowAndOpensAStoreFromItsCard) {
   QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(60, 20));
   ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
   EXPECT_EQ(locations, QStringList{QStringLiteral("/stores/sto_sahel02")});
+}
+
+// Each card's chart asks for its own store's activity once; a click on it
+// opens its panel and leaves the card's own navigation alone.
+TEST_F(StoresListTest, CardChartsShowTheirStoresActivityInTheirOwnPanel) {
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/sto_sahel02/analytics/lor"),
+                         fake_platform::Override::reply(500, quelva::Json::object().raw()));
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  auto chartOf = [&](const char* storeId) {
+    QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_") + QString::fromLatin1(storeId));
+    return card ? card->findChild<StoreLorChart*>() : nullptr;
+  };
+  StoreLorChart* atlas = chartOf("sto_atlas01");
+  StoreLorChart* sahel = chartOf("sto_sahel02");
+  ASSERT_NE(atlas, nullptr);
+  ASSERT_NE(sahel, nullptr);
+  EXPECT_EQ(atlas->accessibleName(), QStringLiteral("Open 8-day order activity chart"));
+  ASSERT_TRUE(waitUntil([&] {
+    return atlas->status() == StoreLorChart::Status::loaded && sahel->status() == StoreLorChart::Status::failed;
+  }));
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/analytics/lor")).size(), 1);
+  // The panel sums the newest eight days of the report, however many it holds.
+  const auto& rows = atlas->report().rows;
+  ASSERT_GT(rows.size(), 8);
+  qint64 lastEight = 0;
+  for (qsizetype day = rows.size() - 8; day < rows.size(); ++day) lastEight += rows[day][0] + rows[day][1] + rows[day][2];
+
+  QTest::mouseClick(atlas, Qt::LeftButton);
+  QWidget* panel = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (panel = window().findChild<QWidget*>(QStringLiteral("lorPanel"))) != nullptr; }));
+  EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lorPanelTitle"))->text(), QStringLiteral("Atlas Mode"));
+  QLabel* figures = panel->findChild<QLabel*>(QStringLiteral("lorPanelFigures"));
+  ASSERT_NE(figures, nullptr);
+  EXPECT_TRUE(figures->text().startsWith(QStringLiteral("8d Σ: %1 · Peak: ").arg(lastEight))) << figures->text().toStdString();
+  test_support::waitUntil([] { return false; }, std::chrono::milliseconds(400));
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_list_activity_panel_en"));
+  EXPECT_TRUE(locations.isEmpty());
+
+  sahel->openPanel();
+  ASSERT_TRUE(waitUntil([&] {
+    for (QLabel* label : window().findChildren<QLabel*>(QStringLiteral("lorPanelMessage")))
+      if (label->text() == QStringLiteral("Could not load the latest data.")) return true;
+    return false;
+  }));
+  // Opening the panels asks nothing more.
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/analytics/lor")).size(), 1);
+}
+
+// The router builds a page before it shows it: the flag waits for the showing.
+TEST_F(StoresListTest, TheCreateFlagOpensTheDialogOnceWhenTheScreenIsFirstShown) {
+  auto* screen = new ReravuzaStores(services(), true);
+  test_support::drainEvents();
+  auto* layout = new QVBoxLayout(&window());
+  layout->addWidget(screen);
+  screen->show();
+  ASSERT_TRUE(waitUntil([&] { return window().findChildren<FormDialog*>().size() == 1; }));
+  screen->hide();
+  screen->show();
+  test_support::drainEvents();
+  EXPECT_EQ(window().findChildren<FormDialog*>().size(), 1);
+}
+
+TEST_F(StoresListTest, AStoreWithAPictureShowsItInsteadOfTheStoreIcon) {
+  const QString logo = test_support::runTask(
+      storage().uploadBytes(test_support::pngBytes(QColor(0x21, 0x96, 0xF3), {16, 16}), QStringLiteral("logo.png")));
+  auto sahel = server().record(QStringLiteral("stores"), QStringLiteral("sto_sahel02"));
+  sahel["logoUrl"] = logo.toStdString();
+  server().putRecord(QStringLiteral("stores"), sahel);
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_sahel02"));
+  ASSERT_NE(card, nullptr);
+  QWidget* picture = card->findChild<QWidget*>(QStringLiteral("storePicture"));
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(waitUntil([&] {
+    const QImage shown = picture->grab().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(0x21, 0x96, 0xF3);
+  }));
+  QWidget* atlas = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01"));
+  EXPECT_EQ(atlas->findChild<QWidget*>(QStringLiteral("storePicture")), nullptr);
 }
 
 TEST_F(StoresListTest, AMemberWhoIsNotTheOwnerMayLeaveAndAReloadShowsPlaceholders) {

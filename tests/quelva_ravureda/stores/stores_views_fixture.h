@@ -4,6 +4,7 @@
 // services the screens need, and a window offscreen on the light theme.
 
 #include "quelva/core/http_client.h"
+#include "quelva/files/storage_service.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
@@ -60,6 +61,10 @@ class RepositoryStoresSource final : public StoresViewSource {
     emit stateChanged();
   }
 
+  void setUser(std::optional<quelva::User> user) {
+    user_ = std::move(user);
+    emit stateChanged();
+  }
   void setCurrent(std::optional<quelva::Store> store) {
     current_ = std::move(store);
     emit stateChanged();
@@ -108,6 +113,7 @@ class StoresViewsTest : public test_support::FakePlatformTest {
   void TearDown() override {
     source_.reset();
     repository_.reset();
+    storage_.reset();
     http_.reset();
     window_.reset();
     FakePlatformTest::TearDown();
@@ -120,6 +126,7 @@ class StoresViewsTest : public test_support::FakePlatformTest {
     http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     http_->setHeader("Authorization", "Bearer " + server().issueToken(userId).toUtf8());
     repository_ = std::make_unique<quelva::StoreRepository>(*http_);
+    storage_ = std::make_unique<quelva::StorageService>(*http_);
     const quelva::Json user(server().record(QStringLiteral("users"), userId));
     source_ = std::make_unique<RepositoryStoresSource>(*repository_, quelva::User::fromJson(user));
     window_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
@@ -137,11 +144,14 @@ class StoresViewsTest : public test_support::FakePlatformTest {
     };
     services.storefrontDomain = QStringLiteral("quelva.store");
     services.openUrl = [this](const QString& url) { opened.append(url); };
+    services.pickImage = [this](QWidget*) { return pickedImage; };
+    services.storage = storage_.get();
     return services;
   }
 
   [[nodiscard]] QWidget& window() { return window_->window; }
   [[nodiscard]] RepositoryStoresSource& source() { return *source_; }
+  [[nodiscard]] quelva::StorageService& storage() { return *storage_; }
 
   // The text of the snack bar on screen; empty when none shows.
   [[nodiscard]] static QString snackText() {
@@ -154,11 +164,14 @@ class StoresViewsTest : public test_support::FakePlatformTest {
 
   QStringList locations;
   QStringList opened;
+  // What the picture chooser answers; empty: the choice is cancelled.
+  QString pickedImage;
 
  private:
   std::unique_ptr<common_views_test::CommonViewsWindow> window_;
   std::unique_ptr<quelva::HttpClient> http_;
   std::unique_ptr<quelva::StoreRepository> repository_;
+  std::unique_ptr<quelva::StorageService> storage_;
   std::unique_ptr<RepositoryStoresSource> source_;
 };
 

@@ -37,10 +37,11 @@ class AnimatedArrowLayer final : public QWidget {
     if (!owner_.isVisible()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // The wrapped element's top-left corner, then its centre.
-    const QPointF corner = owner_.child_->mapTo(parentWidget(), QPointF(0, 0));
+    // The centre of the wrapped element's box (the wrapper's centre once it
+    // is laid out), else its top-left corner.
     const QSizeF size = owner_.childSize_;
-    const QPointF centre = corner + QPointF(size.width() / 2, size.height() / 2);
+    const QPointF centre =
+        size.isEmpty() ? owner_.mapTo(parentWidget(), QPointF(0, 0)) : owner_.mapTo(parentWidget(), QRectF(owner_.rect()).center());
     const auto& points = owner_.positions_;
     const std::size_t n = points.size();
     for (std::size_t i = 0; n > 1 && i + 1 < n; ++i) {
@@ -81,7 +82,14 @@ class AnimatedArrowLayer final : public QWidget {
 AnimatedArrowWidget::AnimatedArrowWidget(QWidget* child, QWidget* parent) : QWidget(parent), child_(child) {
   setObjectName(QStringLiteral("animatedArrow"));
   child_->setParent(this);
-  setMinimumSize(child_->sizeHint().expandedTo(child_->minimumSize()) + QSize(4, 4));
+  baseSize_ = child_->sizeHint().expandedTo(child_->minimumSize());
+  // The pulse resizes the element itself, so it must not hold a fixed size.
+  child_->setMinimumSize(0, 0);
+  child_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  child_->resize(baseSize_);
+  const QSize room(static_cast<int>(std::ceil(baseSize_.width() * 0.1)) + 4,
+                   static_cast<int>(std::ceil(baseSize_.height() * 0.1)) + 4);
+  setMinimumSize(baseSize_ + room);
 }
 
 // The layer reads this widget while it paints, so it goes at once.
@@ -93,14 +101,21 @@ QPointF AnimatedArrowWidget::arrowPosition(double t, QSizeF size) {
   return {1.5 * b * std::cos(theta), 1.5 * b * std::sin(theta) + 0.18 * b * std::sin(3 * theta + kArrowPi / 4)};
 }
 
+double AnimatedArrowWidget::pulseScale(double t) { return 1 + 0.1 * std::sin(4 * kArrowPi * t); }
+
 void AnimatedArrowWidget::updatePosition(double t) {
-  if (child_->size() != childSize_.toSize() && child_->isVisible()) childSize_ = child_->size();
+  // The element's box is known once it is laid out; the pulse does not change it.
+  if (isVisible() && childSize_ != QSizeF(baseSize_)) childSize_ = baseSize_;
   current_ = arrowPosition(t, childSize_);
   positions_.push_back(current_);
   if (positions_.size() > kTrailLength) positions_.pop_front();
-  // The wobble: a 2-pixel circle once a second.
-  child_->move(QPoint(static_cast<int>(std::lround(2 + 2 * std::sin(10 * kArrowPi * t))),
-                      static_cast<int>(std::lround(2 + 2 * std::cos(10 * kArrowPi * t)))));
+  // Scaled about its centre, then moved along a 2-pixel circle once a second.
+  const double scale = pulseScale(t);
+  const QSizeF scaled(baseSize_.width() * scale, baseSize_.height() * scale);
+  const QPointF centre = QRectF(rect()).center() + QPointF(2 * std::sin(10 * kArrowPi * t), 2 * std::cos(10 * kArrowPi * t));
+  child_->setGeometry(QRectF(centre.x() - scaled.width() / 2, centre.y() - scaled.height() / 2, scaled.width(),
+                             scaled.height())
+                          .toRect());
   if (layer_) layer_->update();
 }
 

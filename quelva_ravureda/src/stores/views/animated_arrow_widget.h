@@ -1,5 +1,5 @@
 #pragma once
-// A decorative wrapper: its element wobbles, and an arrow circles around it
+// A decorative wrapper: its element wobbles and pulses, and an arrow circles around it
 // once every 5 s, turned towards it and trailing a fading blue line. The
 // arrow is drawn in the window's overlay layer, so it may reach over the
 // neighbours; it never takes pointer input.
@@ -21,13 +21,17 @@ class AnimatedArrowWidget final : public QWidget {
  public:
   static constexpr int kTrailLength = 50;
 
-  // Takes `child`.
+  // Takes `child` at the size it asks for; the wrapper keeps room around it
+  // for the pulse and the wobble.
   explicit AnimatedArrowWidget(QWidget* child, QWidget* parent = nullptr);
   ~AnimatedArrowWidget() override;
 
   // The arrow's place for the animation value t (0 to 1) around an element of
   // `size`, relative to its centre.
   [[nodiscard]] static QPointF arrowPosition(double t, QSizeF size);
+  // How much the element is enlarged about its centre at the animation
+  // value t: two pulses of 10 % per period.
+  [[nodiscard]] static double pulseScale(double t);
   // One tick at the animation value t.
   void updatePosition(double t);
 
@@ -44,6 +48,8 @@ class AnimatedArrowWidget final : public QWidget {
   void tick();
 
   QWidget* child_;
+  // The element's own size, before the pulse.
+  QSize baseSize_;
   QPointer<QWidget> layer_;
   std::deque<QPointF> positions_;
   QPointF current_;

@@ -117,7 +117,9 @@ StoreOverview::StoreOverview(StoresViewServices services, QString storeId, QWidg
   column->addWidget(waiting, 0, Qt::AlignCenter);
   connect(services_.source, &StoresViewSource::stateChanged, this, [this] {
     if (!built_ && services_.source->currentStore()) build();
-    if (built_) renderFigures();
+    if (!built_) return;
+    renderGreeting();
+    renderFigures();
   });
   if (services_.source->currentStore()) build();
   QTimer::singleShot(0, this, [self = QPointer<StoreOverview>(this)] {
@@ -185,6 +187,7 @@ void StoreOverview::build() {
 void StoreOverview::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!built_) return;
+  placeBackButton();
   layOut(forScreen<int>(event->size().width() / UiScale::instance().zoom(), ScreenValues<int>{1, 2}).value_or(1));
 }
 
@@ -228,29 +231,27 @@ QWidget* StoreOverview::header() {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
-  if (logicalWindowWidthOf(this) < 500) {
-    auto* back = new QToolButton;
-    back->setObjectName(QStringLiteral("overviewBack"));
-    setThemeRole(back, ThemeRole::iconButton);
-    back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
-    connect(back, &QToolButton::clicked, this, [this] {
-      if (services_.back) services_.back();
-    });
-    layout->addWidget(back);
-  } else {
-    layout->addSpacing(scale.px(16));
-  }
-  const std::optional<quelva::User> user = services_.source->signedInUser();
-  const QString name = user && user->name ? user->name->toHtmlEscaped() : QString();
-  auto* greeting = new QLabel;
-  greeting->setObjectName(QStringLiteral("overviewGreeting"));
-  greeting->setTextFormat(Qt::RichText);
-  greeting->setFont(scale.font(theme.textTheme.titleLarge));
-  greeting->setText(QStringLiteral("<span style=\"font-weight:200\">%1</span> <span style=\"font-weight:900\">%2 👋</span>"
-                                   "<br><span style=\"font-size:12px; font-weight:300\">%3</span>")
-                        .arg(texts.app().dashboard().welcome().toHtmlEscaped(), name,
-                             texts.app().dashboard().sections().overview().overview().toHtmlEscaped()));
-  layout->addWidget(greeting);
+  // Both are made; the window's width, known only once the page is shown in
+  // it, decides which one shows (see placeBackButton).
+  back_ = new QToolButton;
+  back_->setObjectName(QStringLiteral("overviewBack"));
+  setThemeRole(back_, ThemeRole::iconButton);
+  back_->setText(QStringLiteral("←"));
+  connect(back_, &QToolButton::clicked, this, [this] {
+    if (services_.back) services_.back();
+  });
+  layout->addWidget(back_);
+  backGap_ = new QWidget;
+  backGap_->setFixedWidth(scale.px(16));
+  layout->addWidget(backGap_);
+  placeBackButton();
+  greeting_ = new QLabel;
+  greeting_->setObjectName(QStringLiteral("overviewGreeting"));
+  greeting_->setTextFormat(Qt::RichText);
+  greeting_->setWordWrap(true);
+  greeting_->setFont(scale.font(theme.textTheme.titleLarge));
+  renderGreeting();
+  layout->addWidget(greeting_);
   layout->addStretch(1);
   QPushButton* period = storesOutlinedButton(texts.app().dateFilter().custom());
   period->setObjectName(QStringLiteral("overviewPeriod"));
@@ -268,6 +269,25 @@ QWidget* StoreOverview::header() {
   period->setMenu(menu);
   layout->addWidget(period);
   return row;
+}
+
+void StoreOverview::placeBackButton() {
+  if (back_ == nullptr) return;
+  const bool narrow = logicalWindowWidthOf(this) < 500;
+  back_->setVisible(narrow);
+  backGap_->setVisible(!narrow);
+  back_->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+}
+
+void StoreOverview::renderGreeting() {
+  if (greeting_ == nullptr) return;
+  const Translations& texts = overviewTexts();
+  const std::optional<quelva::User> user = services_.source->signedInUser();
+  const QString name = user && user->name ? user->name->toHtmlEscaped() : QString();
+  greeting_->setText(QStringLiteral("<span style=\"font-weight:200\">%1</span> <span style=\"font-weight:900\">%2 👋</span>"
+                                    "<br><span style=\"font-size:12px; font-weight:300\">%3</span>")
+                         .arg(texts.app().dashboard().welcome().toHtmlEscaped(), name,
+                              texts.app().dashboard().sections().overview().overview().toHtmlEscaped()));
 }
 
 void StoreOverview::applyFilter(StoreSummaryFilter filter) {
@@ -339,7 +359,8 @@ QWidget* StoreOverview::tutorialLinks() {
   box->setObjectName(QStringLiteral("overviewTutorials"));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(overviewListRow(LineIcon::infoOutline,
+  // The tutorials share the quick links' heading; their icons tell them apart.
+  column->addWidget(overviewListRow(LineIcon::file,
                                     overviewTexts().app().dashboard().sections().overview().quickLinks().quickLinks()));
   auto* card = new QuelvaCard(nullptr);
   auto* chips = new QWidget;
@@ -350,7 +371,8 @@ QWidget* StoreOverview::tutorialLinks() {
       {dashboard.pixelCapiSetup(), "https://www.youtube.com/watch?v=quelvaPixelCapi"},
       {dashboard.createFreeStore(), "https://www.youtube.com/watch?v=quelvaFreeStore"}};
   for (const auto& [label, url] : videos) {
-    QPushButton* chip = storesOutlinedButton(label);
+    // "&" in a button's text marks a shortcut key; doubled it shows as itself.
+    QPushButton* chip = storesOutlinedButton(QString(label).replace(u'&', QStringLiteral("&&")));
     chip->setStyleSheet(QStringLiteral("border-radius: 16px; padding: 4px 12px; font-size: 12px;"));
     connect(chip, &QPushButton::clicked, this, [this, url = QString::fromLatin1(url)] {
       if (services_.openUrl) services_.openUrl(url);
@@ -369,7 +391,7 @@ QWidget* StoreOverview::quickLinks() {
   box->setObjectName(QStringLiteral("overviewQuickLinks"));
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(overviewListRow(LineIcon::infoOutline, links.quickLinks()));
+  column->addWidget(overviewListRow(LineIcon::attachFile, links.quickLinks()));
   auto* card = new QuelvaCard(nullptr);
   const QString base = QStringLiteral("/stores/") + storeId_;
   const std::tuple<LineIcon, QString, QString, const char*> rows[] = {

@@ -15,6 +15,8 @@
 #include <optional>
 
 class QGridLayout;
+class QLabel;
+class QToolButton;
 class QVBoxLayout;
 
 namespace ravureda {
@@ -57,6 +59,9 @@ class StoreOverview final : public QWidget {
  private:
   void build();
   void renderFigures();
+  void renderGreeting();
+  // The back button on narrow windows, else a gap.
+  void placeBackButton();
   void layOut(int columns);
   QCoro::Task<void> load();
   [[nodiscard]] QWidget* header();
@@ -70,6 +75,9 @@ class StoreOverview final : public QWidget {
   std::optional<quelva::DateTime> to_;
   RangePicker pickRange_;
   int columns_ = 0;
+  QLabel* greeting_ = nullptr;
+  QToolButton* back_ = nullptr;
+  QWidget* backGap_ = nullptr;
   QWidget* figures_ = nullptr;
   QWidget* content_ = nullptr;
   QList<QWidget*> startItems_;

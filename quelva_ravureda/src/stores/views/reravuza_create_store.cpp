@@ -1,23 +1,32 @@
 #include "quelva_ravureda/src/stores/views/reravuza_create_store.h"
 
+#include "quelva/files/storage_service.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
+#include <QtDebug>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -74,12 +83,17 @@ class CreateStoreSwatch final : public QAbstractButton {
   ReravuzaCreateStore& form_;
 };
 
-// The 100-pixel logo circle: the uploaded logo, or an image icon.
-class CreateStoreLogoCircle final : public QWidget {
+// The 100-pixel logo circle: the uploaded logo covering it, or an image icon.
+class CreateStoreLogoCircle final : public QAbstractButton {
  public:
   CreateStoreLogoCircle() {
     setObjectName(QStringLiteral("createStoreLogo"));
     setFixedSize(UiScale::instance().size(100, 100));
+    setCursor(Qt::PointingHandCursor);
+  }
+  void setImage(QImage image) {
+    image_ = std::move(image);
+    update();
   }
 
  protected:
@@ -88,15 +102,57 @@ class CreateStoreLogoCircle final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double border = 2 * UiScale::instance().zoom();
-    painter.setPen(QPen(theme.dividerColor, border));
+    const QRectF circle = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(theme.colorScheme.surface);
-    painter.drawEllipse(QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2));
-    QColor icon = theme.colorScheme.onSurface;
-    icon.setAlphaF(0.5);
-    const double size = UiScale::instance().scaled(40);
-    paintLineIcon(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size), LineIcon::image, icon);
+    painter.drawEllipse(circle);
+    if (!image_.isNull()) {
+      QPainterPath clip;
+      clip.addEllipse(circle);
+      paintCoverImage(painter, image_, clip);
+    } else {
+      QColor icon = theme.colorScheme.onSurface;
+      icon.setAlphaF(0.5);
+      const double size = UiScale::instance().scaled(40);
+      paintLineIcon(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size), LineIcon::image, icon);
+    }
+    painter.setPen(QPen(theme.dividerColor, border));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(circle);
   }
+
+ private:
+  QImage image_;
 };
+
+// Reads the chosen file and uploads it under the last segment of its path;
+// the address of the stored file, or none (the merchant has been told).
+QCoro::Task<void> uploadCreateStoreLogo(QPointer<ReravuzaCreateStore> form, QString path,
+                                        quelva::StorageService* storage) {
+  std::optional<QString> url;
+  bool failed = false;
+  QFile file(path);
+  if (storage == nullptr || !file.open(QIODevice::ReadOnly)) {
+    failed = true;
+  } else {
+    quelva::QuelvaUploadFile upload;
+    upload.name = QFileInfo(path).fileName();
+    upload.bytes = file.readAll();
+    upload.size = upload.bytes.size();
+    try {
+      auto sent = storage->upload(std::move(upload));
+      const QString stored = co_await std::move(sent);
+      url = stored;
+    } catch (const std::exception& error) {
+      qInfo() << "The store logo could not be uploaded:" << error.what();
+      failed = true;
+    }
+  }
+  if (!form) co_return;
+  if (failed)
+    SnackbarContextX::showErrorSnackBar(form, createStoreTexts().app().media().browser().upload().uploadFailed());
+  form->finishLogoUpload(url);
+}
 
 QLabel* createStoreNote(const QString& text, double opacity) {
   auto* label = new QLabel(text);
@@ -194,8 +250,9 @@ quelva::StoreCreate newStoreCreate(const NewStoreInput& input, const Translation
   return create;
 }
 
-ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const QString& storefrontDomain, QWidget* parent)
-    : QWidget(parent), color_(createStorePalette().front()) {
+ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, QWidget* parent)
+    : QWidget(parent), pickImage_(services.pickImage), storage_(services.storage), color_(createStorePalette().front()) {
+  const QString& storefrontDomain = services.storefrontDomain;
   setObjectName(QStringLiteral("reravuzaCreateStore"));
   setMaximumWidth(UiScale::instance().px(350));
   const Translations& texts = createStoreTexts();
@@ -212,7 +269,10 @@ ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const QString& storefront
   title->setFont(UiScale::instance().font(titleStyle));
   column->addWidget(title);
 
-  column->addWidget(new CreateStoreLogoCircle, 0, Qt::AlignHCenter);
+  auto* logo = new CreateStoreLogoCircle;
+  logo_ = logo;
+  connect(logo, &QAbstractButton::clicked, this, &ReravuzaCreateStore::chooseLogo);
+  column->addWidget(logo, 0, Qt::AlignHCenter);
 
   auto* name = new FormTextField(key, fields.name().label(), QStringLiteral("name"),
                                  [](const QString& text) { return requiredThen(text, {}); });
@@ -275,6 +335,29 @@ void ReravuzaCreateStore::setColor(QRgb color) {
   emit colorChanged(color);
 }
 
+void ReravuzaCreateStore::chooseLogo() {
+  if (uploadingLogo_ || !pickImage_) return;
+  const QString path = pickImage_(this);
+  if (path.isEmpty()) return;
+  uploadingLogo_ = true;
+  uploadCreateStoreLogo(QPointer<ReravuzaCreateStore>(this), path, storage_);
+}
+
+void ReravuzaCreateStore::finishLogoUpload(std::optional<QString> url) {
+  uploadingLogo_ = false;
+  if (!url) return;
+  logoUrl_ = url;
+  // The address is the logo at once; the circle shows it once it has loaded.
+  QPointer<ReravuzaCreateStore> self(this);
+  [](QPointer<ReravuzaCreateStore> form, QString address) -> QCoro::Task<void> {
+    auto loading = NetworkImageCache::instance().load(QUrl(address));
+    const QImage image = co_await std::move(loading);
+    // A later upload may have replaced this logo meanwhile.
+    if (!form || form->logoUrl_ != address) co_return;
+    static_cast<CreateStoreLogoCircle*>(form->logo_)->setImage(image);
+  }(self, *url);
+}
+
 void ReravuzaCreateStore::setBusy(bool busy) {
   name_->setEnabled(!busy);
   slug_->setEnabled(!busy);
@@ -282,7 +365,6 @@ void ReravuzaCreateStore::setBusy(bool busy) {
 
 FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& services) {
   auto content = std::make_shared<QPointer<ReravuzaCreateStore>>();
-  const QString domain = services.storefrontDomain;
   const QString chat = services.supportChatUrl;
   quelva::StoreRepository* stores = services.stores;
 
@@ -292,8 +374,8 @@ FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& se
   options.form.fullWidthSubmit = true;
   options.form.clearErrorOnStart = true;
   options.form.submitLabel = createStoreTexts().app().stores().form().createStore();
-  options.form.builder = [content, domain](FormKey& key) {
-    auto* form = new ReravuzaCreateStore(key, domain);
+  options.form.builder = [content, services](FormKey& key) {
+    auto* form = new ReravuzaCreateStore(key, services);
     *content = form;
     return form;
   };

@@ -9,10 +9,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
 class QLineEdit;
+
+namespace quelva {
+class StorageService;
+}
 
 namespace ravureda {
 
@@ -47,7 +52,9 @@ class ReravuzaCreateStore final : public QWidget {
   Q_OBJECT
 
  public:
-  ReravuzaCreateStore(FormKey& key, const QString& storefrontDomain, QWidget* parent = nullptr);
+  // `services` gives the storefront domain and the picture chooser and
+  // storage of the logo.
+  ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, QWidget* parent = nullptr);
 
   [[nodiscard]] NewStoreInput input() const;
   [[nodiscard]] QLineEdit* nameEdit() const { return name_; }
@@ -56,15 +63,28 @@ class ReravuzaCreateStore final : public QWidget {
   void setColor(QRgb color);
   // While a request runs the two fields take no input.
   void setBusy(bool busy);
+  [[nodiscard]] const std::optional<QString>& logoUrl() const { return logoUrl_; }
+  [[nodiscard]] bool isUploadingLogo() const { return uploadingLogo_; }
+  // Lets the merchant choose a picture and uploads it as the logo. Ignored
+  // while an upload runs; a cancelled choice or a failed upload keeps the
+  // logo it had (a failure says so in a snack bar).
+  void chooseLogo();
+  // Where an upload ends: the address of the uploaded logo, or none when
+  // nothing was uploaded.
+  void finishLogoUpload(std::optional<QString> url);
 
  signals:
   void colorChanged(QRgb color);
 
  private:
+  std::function<QString(QWidget*)> pickImage_;
+  quelva::StorageService* storage_ = nullptr;
+  QWidget* logo_ = nullptr;
   QLineEdit* name_ = nullptr;
   QLineEdit* slug_ = nullptr;
   QRgb color_;
   std::optional<QString> logoUrl_;
+  bool uploadingLogo_ = false;
 };
 
 // Shows the dialog over `context` and returns at once. A click outside closes

@@ -168,11 +168,6 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
 
   connect(services_.source, &StoresViewSource::stateChanged, this, &ReravuzaStores::onState);
   connect(&FlappyBirdGame::speedNotifier(), &GameSpeedNotifier::valueChanged, this, &ReravuzaStores::setBlur);
-  if (showCreateStore_) {
-    QTimer::singleShot(0, this, [self = QPointer<ReravuzaStores>(this)] {
-      if (self && self->isVisible()) self->openCreateStoreDialog();
-    });
-  }
   applyLayout();
 }
 
@@ -181,6 +176,14 @@ ReravuzaStores::~ReravuzaStores() = default;
 void ReravuzaStores::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   applyLayout();
+  // Opened with the create flag: the dialog comes once, after the first frame
+  // the screen is shown in (the router shows a page only after building it).
+  if (showCreateStore_ && !createShownOnStart_) {
+    createShownOnStart_ = true;
+    QTimer::singleShot(0, this, [self = QPointer<ReravuzaStores>(this)] {
+      if (self && self->isVisible()) self->openCreateStoreDialog();
+    });
+  }
   QTimer::singleShot(0, this, [self = QPointer<ReravuzaStores>(this)] {
     if (self && self->isVisible()) self->maybeLoadStores();
   });

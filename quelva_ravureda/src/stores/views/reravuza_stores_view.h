@@ -40,6 +40,7 @@ class ReravuzaStores final : public QWidget {
   void setBlur(double speed);
 
   StoresViewServices services_;
+  bool createShownOnStart_ = false;
   bool showCreateStore_;
   bool errorShown_ = false;
   bool autoOpened_ = false;

@@ -1,24 +1,35 @@
 #include "quelva_ravureda/src/stores/views/stores_section.h"
 
+#include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/remote_config/network_image_cache.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
+#include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/qr_code_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
+#include <QCoro/QCoroTask>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace ravureda {
 namespace {
@@ -51,19 +62,32 @@ class StorePlaceholderBar final : public QWidget {
   double opacity_;
 };
 
-// The trailing "open" arrow, pointing along the reading direction.
-QLabel* storeOpenArrow(double opacity, const QColor& color) {
-  auto* arrow = new QLabel;
-  arrow->setTextFormat(Qt::PlainText);
-  arrow->setText(arrow->layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›"));
-  QColor faded = color;
-  faded.setAlphaF(opacity);
-  QPalette palette = arrow->palette();
-  palette.setColor(QPalette::WindowText, faded);
-  arrow->setPalette(palette);
-  arrow->setFont(scaledFont(arrow->font(), 1.6));
-  return arrow;
-}
+// The trailing "open" arrow, pointing along the reading direction of the
+// card it ends up in.
+class StoreOpenArrow final : public QLabel {
+ public:
+  StoreOpenArrow(double opacity, const QColor& color) {
+    setTextFormat(Qt::PlainText);
+    QColor faded = color;
+    faded.setAlphaF(opacity);
+    QPalette shade = palette();
+    shade.setColor(QPalette::WindowText, faded);
+    setPalette(shade);
+    setFont(scaledFont(font(), 1.6));
+    point();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) point();
+  }
+
+ private:
+  void point() { setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("‹") : QStringLiteral("›")); }
+};
+
+QLabel* storeOpenArrow(double opacity, const QColor& color) { return new StoreOpenArrow(opacity, color); }
 
 QWidget* storeIconSquare(const QColor& color, const QColor& background) {
   auto* box = new QLabel;
@@ -80,6 +104,37 @@ QWidget* storeIconSquare(const QColor& color, const QColor& background) {
   layout->addWidget(new LineIconWidget(LineIcon::store, color, 24), 0, Qt::AlignCenter);
   return box;
 }
+
+// The store's own picture covering a rounded 40 square, fetched through the
+// image cache; until it has loaded (or when it fails) the square stays empty.
+class StorePictureSquare final : public QWidget {
+ public:
+  explicit StorePictureSquare(const QString& url) {
+    setObjectName(QStringLiteral("storePicture"));
+    setFixedSize(UiScale::instance().size(40, 40));
+    [](QPointer<StorePictureSquare> self, QUrl address) -> QCoro::Task<void> {
+      auto loading = NetworkImageCache::instance().load(std::move(address));
+      const QImage image = co_await std::move(loading);
+      if (!self) co_return;
+      self->image_ = image;
+      self->update();
+    }(QPointer<StorePictureSquare>(this), QUrl(url));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (image_.isNull()) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    const double radius = UiScale::instance().scaled(8);
+    clip.addRoundedRect(QRectF(rect()), radius, radius);
+    paintCoverImage(painter, image_, clip);
+  }
+
+ private:
+  QImage image_;
+};
 
 }  // namespace
 
@@ -182,9 +237,13 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
   }
 
   card->setObjectName(QStringLiteral("storeCard_") + store->id);
-  QColor tint = theme.colorScheme.primary;
-  tint.setAlphaF(0.1);
-  row->addWidget(storeIconSquare(theme.colorScheme.primary, tint));
+  if (const std::optional<QString> picture = quelva::iconOrLogoONull(*store)) {
+    row->addWidget(withDarkModeFilter(new StorePictureSquare(*picture), theme.brightness == Brightness::dark));
+  } else {
+    QColor tint = theme.colorScheme.primary;
+    tint.setAlphaF(0.1);
+    row->addWidget(storeIconSquare(theme.colorScheme.primary, tint));
+  }
 
   auto* names = new QWidget;
   auto* nameColumn = new QVBoxLayout(names);
@@ -207,6 +266,8 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
   QLabel* slug = storesLabel(store->slug, theme.textTheme.bodySmall, 0, 0, 0.5);
   nameColumn->addWidget(slug);
   row->addWidget(names, 1);
+  if (services_.stores != nullptr)
+    row->addWidget(new StoreLorChart(*services_.stores, store->id, store->name, store->slug));
 
   QColor iconColor = theme.colorScheme.onSurface;
   iconColor.setAlphaF(0.5);

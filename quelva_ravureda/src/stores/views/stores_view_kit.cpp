@@ -7,8 +7,11 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 
 namespace ravureda {
@@ -65,6 +68,19 @@ void clearStoresLayout(QWidget* widget) {
     if (QLayout* inner = item->layout()) delete inner;
     delete item;
   }
+}
+
+void paintCoverImage(QPainter& painter, const QImage& image, const QPainterPath& shape) {
+  if (image.isNull()) return;
+  const QRectF box = shape.boundingRect();
+  const QSizeF cover = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  painter.setClipPath(shape, Qt::IntersectClip);
+  painter.drawImage(QRectF(box.center().x() - cover.width() / 2, box.center().y() - cover.height() / 2, cover.width(),
+                           cover.height()),
+                    image);
+  painter.restore();
 }
 
 }  // namespace ravureda

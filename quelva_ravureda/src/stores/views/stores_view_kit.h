@@ -7,7 +7,10 @@
 
 #include <exception>
 
+class QImage;
 class QLabel;
+class QPainter;
+class QPainterPath;
 class QPushButton;
 class QWidget;
 
@@ -26,6 +29,8 @@ struct TextStyle;
 [[nodiscard]] QString storesFailureMessage(std::exception_ptr error);
 // Green of shade 700, the stores list's success messages.
 inline const QColor kStoresSuccessGreen = QColor(0x38, 0x8E, 0x3C);
+// Draws `image` scaled to cover the bounds of `shape`, centred, and cut to it.
+void paintCoverImage(QPainter& painter, const QImage& image, const QPainterPath& shape);
 // Removes and deletes every item of `widget`'s layout.
 void clearStoresLayout(QWidget* widget);
 

@@ -18,6 +18,7 @@ class QWidget;
 #include <optional>
 
 namespace quelva {
+class StorageService;
 class StoreRepository;
 }
 
@@ -77,6 +78,11 @@ struct StoresViewServices {
   // Asks the member whether to leave the store and does so (the members
   // settings' own dialog); none: the menu item does nothing.
   std::function<void(QWidget* context, const quelva::StoreMember& member, const QString& storeId)> leaveStore;
+  // Lets the merchant choose one image file; its path, or empty when the
+  // choice was cancelled. None: pictures cannot be chosen.
+  std::function<QString(QWidget* context)> pickImage;
+  // Where chosen pictures are uploaded.
+  quelva::StorageService* storage = nullptr;
   // The remote configuration's feature switches; none: every feature off.
   std::function<bool(const QString& feature)> isFeatureActive;
 };

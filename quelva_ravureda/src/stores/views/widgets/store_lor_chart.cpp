@@ -1,0 +1,200 @@
+#include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
+
+#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace ravureda {
+namespace {
+
+const QColor kLorCompleted = QColor::fromRgba(0xFF4CAF50);
+const QColor kLorCancelled = QColor::fromRgba(0xFFF44336);
+const QColor kLorOther = QColor::fromRgba(0xFF9E9E9E);
+
+qint64 lorDayTotal(const quelva::LiteOrdersReport::Row& row) { return row[0] + row[1] + row[2]; }
+
+// The chart and its figures are of eight days: the newest rows of a report
+// that holds more.
+constexpr qsizetype kLorDays = 8;
+QList<quelva::LiteOrdersReport::Row> lorLastDays(const QList<quelva::LiteOrdersReport::Row>& rows) {
+  return rows.size() > kLorDays ? rows.mid(rows.size() - kLorDays) : rows;
+}
+
+// One stacked bar per day, oldest at the left, scaled to the busiest day;
+// an empty day keeps a thin baseline so the days stay countable.
+void paintLorBars(QPainter& painter, const QRectF& area, const QList<quelva::LiteOrdersReport::Row>& rows, double gap) {
+  if (rows.isEmpty() || area.width() <= 0 || area.height() <= 0) return;
+  qint64 busiest = 1;
+  for (const auto& row : rows) busiest = std::max(busiest, lorDayTotal(row));
+  const double n = double(rows.size());
+  const double barWidth = std::max(1.0, (area.width() - gap * (n - 1)) / n);
+  QColor baseline = SnackBarQueue::instance().theme().colorScheme.onSurface;
+  baseline.setAlphaF(0.15);
+  painter.setPen(Qt::NoPen);
+  for (qsizetype day = 0; day < rows.size(); ++day) {
+    const double x = area.left() + double(day) * (barWidth + gap);
+    double bottom = area.bottom();
+    painter.setBrush(baseline);
+    painter.drawRect(QRectF(x, area.bottom() - 1, barWidth, 1));
+    const std::pair<qint64, QColor> parts[] = {
+        {rows[day][0], kLorCompleted}, {rows[day][1], kLorCancelled}, {rows[day][2], kLorOther}};
+    for (const auto& [count, color] : parts) {
+      if (count <= 0) continue;
+      const double height = area.height() * double(count) / double(busiest);
+      painter.setBrush(color);
+      painter.drawRect(QRectF(x, bottom - height, barWidth, height));
+      bottom -= height;
+    }
+  }
+}
+
+// The panel's large chart.
+class LorBarsView final : public QWidget {
+ public:
+  explicit LorBarsView(QList<quelva::LiteOrdersReport::Row> rows) : rows_(std::move(rows)) {
+    setObjectName(QStringLiteral("lorPanelChart"));
+    setLayoutDirection(Qt::LeftToRight);
+    setMinimumSize(UiScale::instance().size(280, 140));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintLorBars(painter, QRectF(rect()), rows_, UiScale::instance().scaled(6));
+  }
+
+ private:
+  QList<quelva::LiteOrdersReport::Row> rows_;
+};
+
+QWidget* lorPanelBody(const QString& storeName, const QString& storeSlug, StoreLorChart::Status status,
+                      const quelva::LiteOrdersReport& report) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  const auto& texts = LocaleSettings::instance().currentTranslations().productsView().lorPanel();
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("lorPanel"));
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(UiScale::instance().margins(20));
+  column->setSpacing(UiScale::instance().px(8));
+  QLabel* title = storesLabel(storeName, theme.textTheme.titleMedium, 700);
+  title->setObjectName(QStringLiteral("lorPanelTitle"));
+  column->addWidget(title);
+  QLabel* subtitle = storesLabel(storeSlug + QStringLiteral(" · ") + texts.period(), theme.textTheme.bodySmall, 0, 0, 0.6);
+  column->addWidget(subtitle);
+  if (status == StoreLorChart::Status::failed) {
+    QLabel* failed = storesLabel(texts.loadFailed(), theme.textTheme.bodyMedium);
+    failed->setObjectName(QStringLiteral("lorPanelMessage"));
+    column->addWidget(failed);
+    return body;
+  }
+  const QList<quelva::LiteOrdersReport::Row> days = lorLastDays(report.rows);
+  qint64 total = 0;
+  qint64 peak = 0;
+  for (const auto& row : days) {
+    total += lorDayTotal(row);
+    peak = std::max(peak, lorDayTotal(row));
+  }
+  if (total == 0) {
+    QLabel* none = storesLabel(texts.noOrders(), theme.textTheme.bodyMedium, 0, 0, 0.7);
+    none->setObjectName(QStringLiteral("lorPanelMessage"));
+    column->addWidget(none);
+  } else {
+    column->addWidget(new LorBarsView(days));
+    QLabel* legend = storesLabel(texts.legend(), theme.textTheme.bodySmall, 0, 0, 0.6);
+    legend->setWordWrap(true);
+    column->addWidget(legend);
+    QLabel* figures = storesLabel(QStringLiteral("%1: %2 · %3: %4").arg(texts.eightDayTotal()).arg(total).arg(texts.peak()).arg(peak),
+                                  theme.textTheme.bodyMedium, 600);
+    figures->setObjectName(QStringLiteral("lorPanelFigures"));
+    column->addWidget(figures);
+  }
+  if (!report.lastSync.isEmpty())
+    column->addWidget(storesLabel(texts.updated() + QStringLiteral(": ") + report.lastSync, theme.textTheme.bodySmall, 0, 0, 0.5));
+  column->addStretch(1);
+  return body;
+}
+
+}  // namespace
+
+StoreLorChart::StoreLorChart(quelva::StoreRepository& stores, QString storeId, QString storeName, QString storeSlug,
+                             QWidget* parent)
+    : QAbstractButton(parent),
+      stores_(stores),
+      storeId_(std::move(storeId)),
+      storeName_(std::move(storeName)),
+      storeSlug_(std::move(storeSlug)) {
+  setObjectName(QStringLiteral("storeLorChart"));
+  // Days run left to right in every language.
+  setLayoutDirection(Qt::LeftToRight);
+  setCursor(Qt::PointingHandCursor);
+  // 40 high and 16/9 as wide.
+  setFixedSize(UiScale::instance().px(71.11), UiScale::instance().px(40));
+  setAccessibleName(LocaleSettings::instance().currentTranslations().productsView().lorPanel().openChart());
+  setToolTip(accessibleName());
+  connect(this, &QAbstractButton::clicked, this, &StoreLorChart::openPanel);
+}
+
+void StoreLorChart::showEvent(QShowEvent* event) {
+  QAbstractButton::showEvent(event);
+  if (status_ == Status::idle) fetch();
+}
+
+void StoreLorChart::fetch() {
+  status_ = Status::loading;
+  [](QPointer<StoreLorChart> self, quelva::StoreRepository* stores, QString storeId) -> QCoro::Task<void> {
+    std::optional<quelva::LiteOrdersReport> report;
+    try {
+      auto request = stores->liteOrdersReport(storeId);
+      const quelva::LiteOrdersReport fetched = co_await std::move(request);
+      report = fetched;
+    } catch (const std::exception& error) {
+      qInfo() << "The order activity of a store could not be loaded:" << error.what();
+    }
+    if (!self) co_return;
+    self->status_ = report ? Status::loaded : Status::failed;
+    if (report) self->report_ = *report;
+    self->update();
+    emit self->reportSettled();
+  }(QPointer<StoreLorChart>(this), &stores_, storeId_);
+}
+
+void StoreLorChart::openPanel() {
+  const QString name = storeName_;
+  const QString slug = storeSlug_;
+  const Status status = status_;
+  const quelva::LiteOrdersReport report = report_;
+  showPanel(this, [name, slug, status, report](PanelRoute& route) -> QWidget* {
+    StandardPanelContent::Options options;
+    return new StandardPanelContent(route, lorPanelBody(name, slug, status, report), options);
+  });
+}
+
+void StoreLorChart::paintEvent(QPaintEvent*) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double radius = UiScale::instance().scaled(8);
+  QColor background = theme.colorScheme.surfaceContainerHighest;
+  background.setAlphaF(background.alphaF() * 0.6);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(background);
+  painter.drawRoundedRect(QRectF(rect()), radius, radius);
+  const double inset = UiScale::instance().scaled(5);
+  paintLorBars(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), lorLastDays(report_.rows),
+               UiScale::instance().scaled(3));
+}
+
+}  // namespace ravureda
