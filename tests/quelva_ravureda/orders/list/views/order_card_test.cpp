@@ -14,13 +14,19 @@
 #include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include "quelva_ravureda/src/core/preferences_store.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryDir>
 #include <QListView>
 #include <QMenu>
 #include <QPaintEngine>
@@ -93,6 +99,8 @@ class OrderCardTest : public test_support::FreshQuelvaTest {
   }
   void TearDown() override {
     view.reset();
+    // The queue shows one snack bar at a time: none waits into the next test.
+    SnackBarQueue::instance().clear();
     resetApplicationLocale();
     FreshQuelvaTest::TearDown();
   }
@@ -291,6 +299,59 @@ TEST_F(OrderCardTest, RowMenuFromItsButtonOrAContextClickCopiesTheOrderNumber) {
   EXPECT_TRUE(launcher.opened[0].toString().startsWith(QStringLiteral("tel:")));
 }
 
+// "Edit" goes to the order's edit page (where the review warning stands);
+// an order sent to Ecotrack offers its return-risk check, which refuses
+// while the store has no active Ecotrack integration.
+TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) {
+  changeStoredOrder(QStringLiteral("ord_0116"),
+                    {{"metadata", fake_platform::Json::parse(R"({"delivery": {"service": "ecotrack", "status": "sent",
+                                                                  "payload": {"tracking": "ECO-1"}}})")}});
+  QStringList edited;
+  session.editOrder = [&](const QString& id) { edited.append(id); };
+  open();
+  const auto menuOf = [&](const char* id) {
+    click(partCentre(QString::fromLatin1(id), OrderCardPart::rowMenu));
+    return qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+  };
+  OrderRowMenuButton* menu = menuOf("ord_0117");
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(menu->menuContent()->findChild<QPushButton*>(QStringLiteral("returnRisk")));
+  menu->menuContent()->findChild<QPushButton*>(QStringLiteral("edit"))->click();
+  EXPECT_EQ(edited, QStringList{"ord_0117"});
+
+  test_support::drainEvents();
+  menu = menuOf("ord_0116");
+  ASSERT_TRUE(menu);
+  auto* risk = menu->menuContent()->findChild<QPushButton*>(QStringLiteral("returnRisk"));
+  ASSERT_TRUE(risk);
+  testing_orders::SnackBarTexts snacks;
+  ASSERT_FALSE(store.integrations.ecotrack && store.integrations.ecotrack->active);
+  risk->click();
+  ASSERT_TRUE(waitUntil([&] { return !snacks.texts.isEmpty(); }));
+  EXPECT_EQ(snacks.texts.first(),
+            LocaleSettings::instance().currentTranslations().ordersView().deliveryServices().ecotrackNotAvailable());
+}
+
+TEST_F(OrderCardTest, ColumnChooserTurnsAColumnOffAndTheChoiceStays) {
+  QTemporaryDir folder;
+  PreferencesStore preferences(folder.filePath(QStringLiteral("prefs.ini")));
+  session.preferences = &preferences;
+  open(1000);
+  const auto box = [](const char* key) -> QCheckBox* {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == QStringLiteral("column:") + QLatin1String(key)) return qobject_cast<QCheckBox*>(widget);
+    return nullptr;
+  };
+  ASSERT_TRUE(box("cart"));
+  box("cart")->setChecked(false);
+  EXPECT_EQ(view->activeColumnKeys(), (QStringList{"order", "total", "shipping", "date"}));
+  EXPECT_FALSE(paintedTexts(QStringLiteral("ord_0117")).contains(QStringLiteral("...")));
+
+  view.reset();
+  open(1000);
+  EXPECT_EQ(view->activeColumnKeys(), (QStringList{"order", "total", "shipping", "date"}));
+}
+
 // Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR):
 // cards with tag chips and the row menu open, in both directions.
 TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
@@ -300,6 +361,9 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
           "tag": {"name": "Rappeler", "color": 4280191205}, "note": null, "createdAt": "2026-12-13T11:00:00"}]})");
   changeStoredOrder(QStringLiteral("ord_0120"), {{"metadata", tagged}, {"internalNote", "Appeler avant 18h"}});
   changeStoredOrder(QStringLiteral("ord_0119"), {{"confirmerId", "usr_confirmer01"}});
+  // The menu's opening animation runs on the test clock, to its end; the
+  // clock starts at the sample orders' time, so their ages read as days.
+  timing::TestClock clock{timing::WallTime(std::chrono::seconds(1'797'400'000))};
   for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
     setLocale(locale);
     open(1200, 800);
@@ -307,6 +371,8 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
     click(partCentre(QStringLiteral("ord_0120"), OrderCardPart::rowMenu));
     auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
     ASSERT_TRUE(menu);
+    clock.advance(std::chrono::milliseconds(400));
+    test_support::drainEvents();
     test_support::keepScreenshot(view->grab().toImage(),
                                  QStringLiteral("order_cards_menu_%1").arg(locale == AppLocale::ar ? "ar" : "en"));
     view.reset();
