@@ -74,6 +74,11 @@ OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth,
     g.stateChip = QRect(contentWidth - chipWidth, top, chipWidth, height);
     end = g.stateChip.left() - gap;
   }
+  if (!shape.riskBadge.isEmpty()) {
+    const int badgeWidth = small.horizontalAdvance(shape.riskBadge) + scale.px(16);
+    g.riskBadge = QRect(end - badgeWidth, top, badgeWidth, height);
+    end = g.riskBadge.left() - gap;
+  }
   x = g.status.right() + 1 + gap;
   // Chips that do not fit before the tag button stay off the line; the
   // button always shows.

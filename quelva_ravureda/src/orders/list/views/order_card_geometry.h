@@ -36,6 +36,9 @@ struct OrderCardShape {
   // Empty on narrow windows, where the tag button is its icon alone.
   QString addTagText;
   QString stateChip;
+  // The return-risk badge of an order whose metadata holds its Ecotrack
+  // score; empty without one.
+  QString riskBadge;
 };
 
 // Rectangles in device pixels, placed left to right from the content's
@@ -50,6 +53,7 @@ struct OrderCardGeometry {
   QList<QRect> tags;
   QRect addTag;
   QRect stateChip;
+  QRect riskBadge;
 };
 
 // The content height of a card in logical pixels.

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
@@ -15,6 +16,8 @@
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QTextLayout>
+
+#include <cmath>
 
 namespace ravureda {
 
@@ -101,6 +104,24 @@ void drawChip(QPainter* painter, const QRect& shown, const QColor& fill, const Q
                     QFontMetrics(painter->font()).elidedText(label, Qt::ElideRight, shown.width() - 4));
 }
 
+struct EcotrackRiskMark {
+  int percentage;
+  ReturnRiskLevel level;
+};
+
+// The score that Ecotrack gave the order's customer, kept in its metadata
+// when it was sent; both values must be there.
+std::optional<EcotrackRiskMark> ecotrackRiskOf(const quelva::Order& order) {
+  const quelva::Json score = order.metadata.value(QStringLiteral("riskOfReturnScoreInEcotrack"));
+  const quelva::Json total = order.metadata.value(QStringLiteral("totalPreviousOrdersInEcotrack"));
+  if (score.isNull() || total.isNull()) return std::nullopt;
+  bool read = score.isNumber();
+  const double value = read ? score.toDouble() : score.isString() ? score.toString().toDouble(&read) : 0;
+  if (!read) return std::nullopt;
+  const int percentage = static_cast<int>(std::lround(value));
+  return EcotrackRiskMark{percentage, returnRiskLevel(percentage)};
+}
+
 }  // namespace
 
 OrderListDelegate::OrderListDelegate(OrderRowContext context, QObject* parent)
@@ -140,6 +161,7 @@ OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quel
     shape.stateChip = texts.ordersView().orderStatus().paymentReceived();
   else if (order.deliveryStatus == quelva::DeliveryStatus::delivering)
     shape.stateChip = texts.ordersView().orderStatus().delivering();
+  if (const auto risk = ecotrackRiskOf(order)) shape.riskBadge = returnRiskText(risk->level) + QStringLiteral(" · %1%").arg(risk->percentage);
   return shape;
 }
 
@@ -323,6 +345,16 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
                       shape.addTagText);
   }
 
+  if (!shape.riskBadge.isEmpty()) {
+    const auto risk = ecotrackRiskOf(order);
+    const QColor color = returnRiskColor(risk ? risk->level : ReturnRiskLevel::low);
+    const QRect badge = shown(g.riskBadge);
+    painter->setPen(QPen(color, 1));
+    painter->setBrush(withAlpha(color, 0.1));
+    painter->drawRoundedRect(QRectF(badge).adjusted(0.5, card.px(4), -0.5, -card.px(4)), card.px(8), card.px(8));
+    painter->setPen(color);
+    painter->drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, shape.riskBadge);
+  }
   if (!shape.stateChip.isEmpty()) {
     painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.6));
     painter->drawText(shown(g.stateChip), Qt::AlignCenter | Qt::TextSingleLine, shape.stateChip);

@@ -563,7 +563,7 @@ void OrdersView::showStatusMenu(const OrderRef& order, const QPoint& at) {
   } else {
     using S = quelva::OrderStatus;
     for (const S status : {S::draft, S::pending, S::review, S::accepted, S::processing, S::completed, S::cancelled}) {
-      QAction* action = menu->addAction(orderStatusText(status, ordersTexts()), this, [this, held = *order, status] {
+      QAction* action = menu->addAction(orderStatusText(status, ordersTexts()) + orderIntegrationSuffix(*order, status), this, [this, held = *order, status] {
         bloc_.add(orders_event::Update{held.id, statusChangeUpdate(held, status)});
       });
       action->setEnabled(status != order->status);

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -53,6 +54,7 @@ class TextRecordingEngine final : public QPaintEngine {
   void updateState(const QPaintEngineState&) override {}
   void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
   void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPath(const QPainterPath&) override {}
   void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
   [[nodiscard]] Type type() const override { return QPaintEngine::User; }
   QStringList texts;
@@ -88,6 +90,9 @@ class OrderCardTest : public test_support::FreshQuelvaTest {
  protected:
   void SetUp() override {
     FreshQuelvaTest::SetUp();
+    // The cards' texts are measured: the application's own look, whatever
+    // an earlier test left.
+    resetApplicationLook();
     qv().setRealtimeBaseUrl(hostUrl());
     test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
     setLocale(AppLocale::en);
@@ -201,7 +206,7 @@ TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
     const QString painted = paintedTexts(QStringLiteral("ord_0117"));
     EXPECT_EQ(painted.contains(QRegularExpression(QStringLiteral("(^|\\|)2500 "))), c.wholeTotal) << c.width << painted.toStdString();
     EXPECT_EQ(painted.contains(QStringLiteral("2500.75")), c.exactTotal) << c.width;
-    EXPECT_EQ(painted.contains(alger + QStringLiteral(", ")), c.shippingAndDate) << c.width;
+    EXPECT_EQ(painted.contains(alger + QStringLiteral(", ")), c.shippingAndDate) << c.width << painted.toStdString();
     EXPECT_EQ(painted.contains(QStringLiteral("2026-12-12 17:51")), c.shippingAndDate) << c.width;
     // The menu's button ends every row.
     EXPECT_TRUE(painted.contains(QStringLiteral("\u22EE"))) << c.width;
@@ -306,6 +311,7 @@ TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) 
   changeStoredOrder(QStringLiteral("ord_0116"),
                     {{"metadata", fake_platform::Json::parse(R"({"delivery": {"service": "ecotrack", "status": "sent",
                                                                   "payload": {"tracking": "ECO-1"}}})")}});
+  store.configs->customStatusEnabled = false;
   QStringList edited;
   session.editOrder = [&](const QString& id) { edited.append(id); };
   open();
@@ -318,6 +324,16 @@ TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) 
   EXPECT_FALSE(menu->menuContent()->findChild<QPushButton*>(QStringLiteral("returnRisk")));
   menu->menuContent()->findChild<QPushButton*>(QStringLiteral("edit"))->click();
   EXPECT_EQ(edited, QStringList{"ord_0117"});
+
+  // Its status menu names the carrier under the current status.
+  click(partCentre(QStringLiteral("ord_0116"), OrderCardPart::statusButton));
+  auto* statuses = view->findChild<QMenu*>();
+  ASSERT_TRUE(statuses);
+  QStringList disabled;
+  for (QAction* action : statuses->actions())
+    if (!action->isEnabled()) disabled.append(action->text());
+  EXPECT_EQ(disabled, QStringList{QStringLiteral("New\n(Ecotrack)")});
+  delete statuses;
 
   test_support::drainEvents();
   menu = menuOf("ord_0116");
@@ -360,7 +376,9 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
           "note": null, "createdAt": "2026-12-13T10:00:00"}, {"userId": "usr_confirmer01",
           "tag": {"name": "Rappeler", "color": 4280191205}, "note": null, "createdAt": "2026-12-13T11:00:00"}]})");
   changeStoredOrder(QStringLiteral("ord_0120"), {{"metadata", tagged}, {"internalNote", "Appeler avant 18h"}});
-  changeStoredOrder(QStringLiteral("ord_0119"), {{"confirmerId", "usr_confirmer01"}});
+  changeStoredOrder(QStringLiteral("ord_0119"),
+                    {{"confirmerId", "usr_confirmer01"},
+                     {"metadata", fake_platform::Json{{"riskOfReturnScoreInEcotrack", 60}, {"totalPreviousOrdersInEcotrack", 5}}}});
   // The menu's opening animation runs on the test clock, to its end; the
   // clock starts at the sample orders' time, so their ages read as days.
   timing::TestClock clock{timing::WallTime(std::chrono::seconds(1'797'400'000))};
@@ -369,6 +387,9 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
     open(1200, 800);
     EXPECT_EQ(view->layoutDirection(), locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     click(partCentre(QStringLiteral("ord_0120"), OrderCardPart::rowMenu));
+    // (Read in English only: right to left, the figure is a run of its own.)
+    if (locale == AppLocale::en)
+      EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0119")).contains(returnRiskText(ReturnRiskLevel::high) + QStringLiteral(" · 60%")));
     auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
     ASSERT_TRUE(menu);
     clock.advance(std::chrono::milliseconds(400));
