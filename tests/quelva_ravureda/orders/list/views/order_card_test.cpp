@@ -137,7 +137,7 @@ class OrderCardTest : public test_support::FreshQuelvaTest {
     const int row = rowOf(id);
     if (row < 0) return {};
     const QModelIndex index = view->listModel().index(row, 0);
-    view->listView().scrollTo(index, QAbstractItemView::PositionAtTop);
+    view->listView().scrollTo(index, QAbstractItemView::EnsureVisible);
     test_support::drainEvents();
     return view->delegate()
         .partRect(view->listView().visualRect(index), part, view->layoutDirection(), *orderAt(row), view->listView().font(), tag)
@@ -386,7 +386,7 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
     setLocale(locale);
     open(1200, 800);
     EXPECT_EQ(view->layoutDirection(), locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
-    click(partCentre(QStringLiteral("ord_0120"), OrderCardPart::rowMenu));
+    click(partCentre(QStringLiteral("ord_0117"), OrderCardPart::rowMenu));
     // (Read in English only: right to left, the figure is a run of its own.)
     if (locale == AppLocale::en)
       EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0119")).contains(returnRiskText(ReturnRiskLevel::high) + QStringLiteral(" · 60%")));
