@@ -504,36 +504,30 @@ void OrdersView::closeCardMenu() {
   }
 }
 
-void OrdersView::placeCardMenu(QWidget* menu, const QRect& at) {
+void OrdersView::placeCardMenu(QWidget* menu, MenuController& controller, const QRect& at) {
   closeCardMenu();
   cardMenu_ = menu;
-  // The live button sits over the painted one while its menu is open.
+  // The live button sits over the painted one while its menu is open; it
+  // goes when the menu closes.
   menu->setGeometry(at);
   menu->show();
+  QPointer<QWidget> shown(menu);
+  connect(&controller, &MenuController::changed, this, [this, controller = &controller, shown] {
+    if (!controller->isOpen() && shown && shown == cardMenu_) closeCardMenu();
+  });
+  controller.open();
 }
 
 void OrdersView::showRowMenu(const OrderRef& order, const QRect& at) {
   auto* menu = new OrderRowMenuButton(*order, OrderRowActions(this, rowActionInputs()), list_->viewport());
   menu->setObjectName(QStringLiteral("ordersRowMenu"));
-  placeCardMenu(menu, at);
-  MenuController* controller = &menu->controller();
-  QPointer<QWidget> shown(menu);
-  connect(controller, &MenuController::changed, this, [this, controller, shown] {
-    if (!controller->isOpen() && shown && shown == cardMenu_) closeCardMenu();
-  });
-  controller->open();
+  placeCardMenu(menu, menu->controller(), at);
 }
 
 void OrdersView::showTagMenu(const OrderRef& order, const QRect& at) {
   auto* menu = new AddCustomTagMenu(*order, storeCustomOrderTags(heldStore()), tagInputs(), windowWidth(), list_->viewport());
   menu->setObjectName(QStringLiteral("ordersTagMenu"));
-  placeCardMenu(menu, at);
-  MenuController* controller = &menu->controller();
-  QPointer<QWidget> shown(menu);
-  connect(controller, &MenuController::changed, this, [this, controller, shown] {
-    if (!controller->isOpen() && shown && shown == cardMenu_) closeCardMenu();
-  });
-  controller->open();
+  placeCardMenu(menu, menu->controller(), at);
 }
 
 void OrdersView::editTag(const OrderRef& order, int entry) {

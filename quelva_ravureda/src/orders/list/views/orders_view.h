@@ -34,6 +34,7 @@ class Subscription;
 
 namespace ravureda {
 
+class MenuController;
 class OrdersBloc;
 class OrderListDelegate;
 template <typename T>
@@ -130,7 +131,7 @@ class OrdersView final : public QWidget {
   void showTagMenu(const OrderRef& order, const QRect& at);
   void editTag(const OrderRef& order, int entry);
   void closeCardMenu();
-  void placeCardMenu(QWidget* menu, const QRect& at);
+  void placeCardMenu(QWidget* menu, MenuController& controller, const QRect& at);
   // The active columns, once the window's width is known, and again when
   // the merchant changes the column choice.
   void chooseColumns();
