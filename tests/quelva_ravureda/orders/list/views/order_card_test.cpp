@@ -214,6 +214,22 @@ TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
   }
 }
 
+// "You" on the confirmer chip is the member signed in, not the store's owner.
+TEST_F(OrderCardTest, ConfirmerChipSaysYouForTheSignedInMember) {
+  changeStoredOrder(QStringLiteral("ord_0117"), {{"confirmerId", "usr_confirmer01"}});
+  const QString member = store.members.value(QStringLiteral("usr_confirmer01")).name;
+  ASSERT_FALSE(member.isEmpty());
+  const QString you = LocaleSettings::instance().currentTranslations().app().general().you();
+  open();
+  EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0117")).contains(member));
+  view.reset();
+  session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_confirmer01")); };
+  open();
+  const QString painted = paintedTexts(QStringLiteral("ord_0117"));
+  EXPECT_TRUE(painted.contains(you)) << painted.toStdString();
+  EXPECT_FALSE(painted.contains(member));
+}
+
 TEST_F(OrderCardTest, StatusChosenOnTheCardsButtonReachesTheList) {
   store.configs->customStatusEnabled = false;
   open();
