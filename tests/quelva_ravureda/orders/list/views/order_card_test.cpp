@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
+#include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -160,7 +161,8 @@ class OrderCardTest : public test_support::FreshQuelvaTest {
       QPainter painter(&device);
       view->delegate().paint(&painter, option, index);
     }
-    return device.engine.texts.join(u'|');
+    // Joined without a mark: a font may shape a line as several items.
+    return device.engine.texts.join(QString());
   }
   // The double tells the store's channel of every change, but the screen
   // may not listen yet when it does: the stored order is told again
@@ -191,6 +193,8 @@ class OrderCardTest : public test_support::FreshQuelvaTest {
 TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
   changeStoredOrder(QStringLiteral("ord_0117"), {{"total", 2500.75}, {"shippingState", "16"}, {"shippingCity", "3"}});
   const QString alger = LocaleSettings::instance().currentTranslations().state().names().value(15);
+  const QString symbol = currencySymbolOf(&store, QString());
+  ASSERT_FALSE(symbol.isEmpty());
   struct Case {
     int width;
     QStringList keys;
@@ -204,8 +208,8 @@ TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
     open(c.width);
     EXPECT_EQ(view->activeColumnKeys(), c.keys) << c.width;
     const QString painted = paintedTexts(QStringLiteral("ord_0117"));
-    EXPECT_EQ(painted.contains(QRegularExpression(QStringLiteral("(^|\\|)2500 "))), c.wholeTotal) << c.width << painted.toStdString();
-    EXPECT_EQ(painted.contains(QStringLiteral("2500.75")), c.exactTotal) << c.width;
+    EXPECT_EQ(painted.contains(QStringLiteral("2500 ") + symbol), c.wholeTotal) << c.width << painted.toStdString();
+    EXPECT_EQ(painted.contains(QStringLiteral("2500.75 ") + symbol), c.exactTotal) << c.width;
     EXPECT_EQ(painted.contains(alger + QStringLiteral(", ")), c.shippingAndDate) << c.width << painted.toStdString();
     EXPECT_EQ(painted.contains(QStringLiteral("2026-12-12 17:51")), c.shippingAndDate) << c.width;
     // The menu's button ends every row.
