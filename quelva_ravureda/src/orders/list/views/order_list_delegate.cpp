@@ -161,7 +161,8 @@ OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quel
     shape.stateChip = texts.ordersView().orderStatus().paymentReceived();
   else if (order.deliveryStatus == quelva::DeliveryStatus::delivering)
     shape.stateChip = texts.ordersView().orderStatus().delivering();
-  if (const auto risk = ecotrackRiskOf(order)) shape.riskBadge = returnRiskText(risk->level) + QStringLiteral(" · %1%").arg(risk->percentage);
+  if (const auto risk = ecotrackRiskOf(order))
+    shape.riskBadge = returnRiskText(risk->level) + QStringLiteral(" · %1%").arg(risk->percentage);
   return shape;
 }
 
