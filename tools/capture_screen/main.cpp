@@ -195,7 +195,7 @@ int capture(const Options& options) {
   AuthRouterSession session(signIn);
   Router router(session, groups);
   ReravuzaStoresBloc stores(qv);
-  StoreScreens storeScreens(stores, router, session, appPages(), groups);
+  StoreScreens storeScreens(stores, router, session, appPages(), groups, &preferences);
   storeScreens.shell().realtime = &qv.realtime();
   if (!options.signedOut) {
     // A store route needs its store: one the platform does not give fails here.

@@ -172,7 +172,8 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     QObject::connect(objects->settings, &SettingsBloc::errorOccurred, objects,
                      [](const QString& message) { mainLogError(message); });
     objects->storeScreens =
-        new StoreScreens(*objects->stores, *objects->router, *objects->session, appPages(), *objects->groups, objects);
+        new StoreScreens(*objects->stores, *objects->router, *objects->session, appPages(), *objects->groups,
+                         objects->preferences.get(), objects);
     StoreShellContext& shell = objects->storeScreens->shell();
     shell.settings = objects->settings;
     shell.realtime = realtimeService();

@@ -23,7 +23,7 @@
 namespace ravureda {
 
 StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRouterSession& session, PageRegistry& pages,
-                           RouteGroups& groups, QObject* parent)
+                           RouteGroups& groups, PreferencesStore* preferences, QObject* parent)
     : QObject(parent), shell_{stores, router} {
   facts_ = std::make_unique<StoresRouterFacts>(stores, [session = &session] { return session->userId(); });
   session.joinStores(*facts_, stores);
@@ -76,7 +76,13 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     if (!store) return std::nullopt;
     return orderFormServicesOf(quelva::qv(), *store, signedInUserId());
   };
-  registerOrdersPage(pages, OrdersSession{currentStore, signedInUserId}, formServices);
+  OrdersSession orders{currentStore, signedInUserId};
+  orders.preferences = preferences;
+  // The order's edit page: the orders path and the id as one segment.
+  orders.editOrder = [router = &router](const QString& orderId) {
+    router->go(router->currentMatch().location.path + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(orderId)));
+  };
+  registerOrdersPage(pages, orders, formServices);
   registerUpdateOrderPage(pages, formServices, [router = &router] { router->pop(); });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);

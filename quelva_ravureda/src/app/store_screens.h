@@ -17,6 +17,7 @@ class AuthRouterSession;
 class HolderStoresViewSource;
 class PageRegistry;
 class RouteGroups;
+class PreferencesStore;
 class StoresRouterFacts;
 
 class StoreScreens final : public QObject {
@@ -26,8 +27,10 @@ class StoreScreens final : public QObject {
   // Joins `session` to the stores holder (the router's store questions are
   // answered from it), empties the holder at every sign-out, and registers
   // the pages. `stores`, `router`, `session` and `pages` outlive this.
+  // `preferences` (may be null) keeps the screens' choices, such as the
+  // orders table's columns.
   StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRouterSession& session, PageRegistry& pages,
-               RouteGroups& groups, QObject* parent = nullptr);
+               RouteGroups& groups, PreferencesStore* preferences = nullptr, QObject* parent = nullptr);
   ~StoreScreens() override;
 
   // What the shells are built from; the program fills in the sign-in side's

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 
 #include "quelva/core/enum.h"
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_payment_checkout.h"
 #include "quelva/orders/order_repository.h"
@@ -80,6 +81,16 @@ QString initialSmsText(const quelva::Order& order, const QUrl& apiHost) {
   while (host.endsWith(QLatin1Char('/'))) host.chop(1);
   return QStringLiteral("شكرا على تسوقك في معنا\nحالة طلبك ") + quelva::enumText(order.status) + QLatin1Char(' ') + host +
          QStringLiteral("/track/") + order.id;
+}
+
+QString orderIntegrationSuffix(const quelva::Order& order, quelva::OrderStatus status) {
+  if (status != order.status) return {};
+  if (quelva::ecotrackData(order)) return QStringLiteral("\n(Ecotrack)");
+  if (quelva::procolisData(order)) return QStringLiteral("\n(Procolis)");
+  if (quelva::noestData(order)) return QStringLiteral("\n(Noest)");
+  const quelva::Json orderdz = order.metadata.value(QStringLiteral("orderdz"));
+  if (!orderdz.isNull()) return QStringLiteral("\n(OrderDZ)");
+  return {};
 }
 
 quelva::OrderUpdate statusChangeUpdate(const quelva::Order& order, quelva::OrderStatus status) {

@@ -56,6 +56,10 @@ enum class OrderMenuEntry {
 [[nodiscard]] QString initialSmsText(const quelva::Order& order, const QUrl& apiHost);
 inline constexpr int kSmsMaxLength = 160;
 
+// What the status menu adds to the order's current status when a carrier
+// holds the order: a line break and the carrier's name; empty otherwise.
+[[nodiscard]] QString orderIntegrationSuffix(const quelva::Order& order, quelva::OrderStatus status);
+
 // The status menu's changes: the order's store plus the one field.
 [[nodiscard]] quelva::OrderUpdate statusChangeUpdate(const quelva::Order& order, quelva::OrderStatus status);
 [[nodiscard]] quelva::OrderUpdate customStatusChangeUpdate(const quelva::Order& order, const QString& customStatus);

@@ -5,8 +5,12 @@
 #include "quelva_ravureda/src/core/helpers/text_color.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
+
 #include <QDateTime>
 #include <QLocale>
+
+#include <chrono>
 
 namespace ravureda {
 
@@ -120,20 +124,35 @@ QString memberNameOf(const QString& userId, const std::optional<QString>& signed
   return member != members.cend() ? member->name : userId;
 }
 
-QString highlightMatchedText(const QString& text, const QString& query) {
-  if (query.isEmpty()) return text.toHtmlEscaped();
-  QString out;
+QList<QPair<qsizetype, qsizetype>> matchedRanges(const QString& text, const QString& query) {
+  QList<QPair<qsizetype, qsizetype>> ranges;
+  if (query.isEmpty()) return ranges;
   qsizetype from = 0;
   while (true) {
     const qsizetype at = text.indexOf(query, from, Qt::CaseInsensitive);
     if (at < 0) break;
+    ranges.append({at, query.size()});
+    from = at + query.size();
+  }
+  return ranges;
+}
+
+QString highlightMatchedText(const QString& text, const QString& query) {
+  QString out;
+  qsizetype from = 0;
+  for (const auto& [at, length] : matchedRanges(text, query)) {
     out += text.mid(from, at - from).toHtmlEscaped();
     out += QStringLiteral("<span style=\"background-color:#ffeb3b;color:#000000\">") +
-           text.mid(at, query.size()).toHtmlEscaped() + QStringLiteral("</span>");
-    from = at + query.size();
+           text.mid(at, length).toHtmlEscaped() + QStringLiteral("</span>");
+    from = at + length;
   }
   out += text.mid(from).toHtmlEscaped();
   return out;
+}
+
+QString orderAgeText(const quelva::DateTime& createdAt) {
+  const qint64 micros = quelva::DateTime::now().microsecondsSinceEpoch() - createdAt.microsecondsSinceEpoch();
+  return formatRelativeTime(AppLocale::ar, std::chrono::seconds(micros / 1000000));
 }
 
 std::optional<QString> searchQueryOf(const QString& searchText) {

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -73,6 +74,14 @@ struct ShippingPlaceText {
 // taken literally, left to right, not overlapping) on a yellow ground in
 // black; the other stretches in the widget's own style. Escaped for rich text.
 [[nodiscard]] QString highlightMatchedText(const QString& text, const QString& query);
+
+// Where `query` occurs in `text` (any letter case, taken literally, left to
+// right, not overlapping): start and length of each occurrence.
+[[nodiscard]] QList<QPair<qsizetype, qsizetype>> matchedRanges(const QString& text, const QString& query);
+
+// The order's age as a relative time, in Arabic whatever the interface
+// language, as the merchants expect.
+[[nodiscard]] QString orderAgeText(const quelva::DateTime& createdAt);
 
 // The search text lower-cased and trimmed; none when nothing is left.
 [[nodiscard]] std::optional<QString> searchQueryOf(const QString& searchText);

@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <chrono>
 
 namespace ravureda {
 
@@ -118,12 +117,6 @@ QWidget* confirmerChip(const quelva::Order& order, const OrdersTableContext& con
                    parent);
 }
 
-QString ageOf(const quelva::DateTime& createdAt) {
-  const qint64 micros = quelva::DateTime::now().microsecondsSinceEpoch() - createdAt.microsecondsSinceEpoch();
-  // The age reads in Arabic whatever the interface language, as the merchants expect.
-  return formatRelativeTime(AppLocale::ar, std::chrono::seconds(micros / 1000000));
-}
-
 QWidget* orderCell(const quelva::Order* order, const OrdersTableContext& context, QWidget* parent) {
   if (!order) return placeholderCell(parent);
   const quelva::Store* store = context.store ? context.store() : nullptr;
@@ -150,7 +143,7 @@ QWidget* orderCell(const quelva::Order* order, const OrdersTableContext& context
   auto* subtitle = new QHBoxLayout;
   subtitle->setSpacing(8);
   if (order->confirmerId) subtitle->addWidget(confirmerChip(*order, context, cell));
-  subtitle->addWidget(cellLabel(ageOf(order->createdAt), mutedStyle(11), cell));
+  subtitle->addWidget(cellLabel(orderAgeText(order->createdAt), mutedStyle(11), cell));
   subtitle->addStretch();
   column->addLayout(subtitle);
 
@@ -216,7 +209,7 @@ QList<OrderField> ordersTableFields(const OrdersTableContext& context) {
       OrderField(titles.date(), 9, true, flex1,
                  [](const quelva::Order* order, QWidget* parent) -> QWidget* {
                    if (!order) return placeholderCell(parent);
-                   return twoLineCell(ageOf(order->createdAt), orderTimeText(order->createdAt), parent);
+                   return twoLineCell(orderAgeText(order->createdAt), orderTimeText(order->createdAt), parent);
                  }),
   };
 }
@@ -229,13 +222,18 @@ OrderField orderActionField(const OrdersTableContext& context) {
                     });
 }
 
-QList<OrderField> activeOrderFields(const QList<OrderField>& fields, const OrderField& action, double width) {
-  QList<OrderField> visible;
-  for (const OrderField& field : fields)
-    if (field.visible()) visible.append(field);
+QList<qsizetype> activeOrderFieldIndexes(const QList<OrderField>& fields, double width) {
+  QList<qsizetype> visible;
+  for (qsizetype i = 0; i < fields.size(); ++i)
+    if (fields[i].visible()) visible.append(i);
   std::stable_sort(visible.begin(), visible.end(),
-                   [](const OrderField& a, const OrderField& b) { return a.priority() > b.priority(); });
-  QList<OrderField> active = visible.mid(0, std::min<qsizetype>(orderDataColumnCount(width), visible.size()));
+                   [&fields](qsizetype a, qsizetype b) { return fields[a].priority() > fields[b].priority(); });
+  return visible.mid(0, std::min<qsizetype>(orderDataColumnCount(width), visible.size()));
+}
+
+QList<OrderField> activeOrderFields(const QList<OrderField>& fields, const OrderField& action, double width) {
+  QList<OrderField> active;
+  for (const qsizetype index : activeOrderFieldIndexes(fields, width)) active.append(fields[index]);
   // The row menu ends the row whatever its priority.
   active.append(action);
   return active;

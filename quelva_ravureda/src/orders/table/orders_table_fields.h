@@ -50,6 +50,9 @@ struct OrdersTableContext {
 [[nodiscard]] QList<OrderField> activeOrderFields(const QList<OrderField>& fields, const OrderField& action,
                                                   double width);
 
+// The same choice as positions in `fields`, without the action column.
+[[nodiscard]] QList<qsizetype> activeOrderFieldIndexes(const QList<OrderField>& fields, double width);
+
 // The stable keys of the five data columns, in their declared order.
 [[nodiscard]] QStringList orderFieldKeys();
 // The columns with those whose key is in `hidden` turned off; the order

@@ -1,46 +1,144 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 
 #include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
 #include "quelva/stores/store_configs.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/risk/return_risk_check.h"
+#include "quelva_ravureda/src/orders/table/order_cell_texts.h"
+#include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace ravureda {
 
 namespace {
 
 constexpr double kSeparatorHeight = 44;
-constexpr double kOrderCardHeight = 104;
-// Logical-pixel layout of the card's control line, from the content's top.
-constexpr double kControlTop = 52;
-constexpr double kControlHeight = 30;
-constexpr double kCheckboxSize = 30;
+constexpr double kOrderCardPadding = 12;
+constexpr double kOrderCardGap = 8;
+const QStringList& sourceTagNames() {
+  static const QStringList names{QStringLiteral("#meta"),   QStringLiteral("#instagram"), QStringLiteral("#tiktok"),
+                                 QStringLiteral("#google"), QStringLiteral("#youtube"),   QStringLiteral("#direct")};
+  return names;
+}
 
 const OrderListItem* itemOf(const QModelIndex& index) {
   return index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
 }
 
-QString orderRowMoney(const quelva::Number& value, const Translations& texts) {
-  return value.toText() + QLatin1Char(' ') + texts.app().general().selectedCurrency().symbol();
+QList<quelva::CustomOrderTagHistory> tagEntriesOf(const quelva::Order& order) {
+  try {
+    return quelva::customOrderTagHistories(order);
+  } catch (const std::exception&) {
+    // A bad tag entry hides the chips, never the order.
+    return {};
+  }
+}
+
+QColor withAlpha(QColor color, double alpha) {
+  color.setAlphaF(alpha);
+  return color;
+}
+
+QFont pixelFont(const RecordCardPaint& card, double size, QFont::Weight weight = QFont::Normal) {
+  QFont font = card.font;
+  font.setPixelSize(card.px(size));
+  font.setWeight(weight);
+  return font;
+}
+
+// One line in `shown` (already placed for the view's direction), cut with an
+// ellipsis; the stretches that match `query` on the search's yellow.
+void drawMarkedLine(QPainter* painter, const RecordCardPaint& card, const QRect& shown, const QString& text,
+                    const std::optional<QString>& query) {
+  const QFontMetrics metrics(painter->font());
+  const auto ranges = query ? matchedRanges(text, *query) : QList<QPair<qsizetype, qsizetype>>();
+  if (ranges.isEmpty()) {
+    painter->drawText(shown, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine,
+                      metrics.elidedText(text, Qt::ElideRight, shown.width()));
+    return;
+  }
+  QTextLayout layout(text, painter->font());
+  QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
+  option.setTextDirection(card.direction);
+  option.setWrapMode(QTextOption::NoWrap);
+  layout.setTextOption(option);
+  QList<QTextLayout::FormatRange> marks;
+  for (const auto& [at, length] : ranges) {
+    QTextLayout::FormatRange mark;
+    mark.start = static_cast<int>(at);
+    mark.length = static_cast<int>(length);
+    mark.format.setBackground(QColor(0xFF, 0xEB, 0x3B));
+    mark.format.setForeground(QColor(Qt::black));
+    marks.append(mark);
+  }
+  layout.setFormats(marks);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(shown.width());
+  layout.endLayout();
+  painter->save();
+  painter->setClipRect(shown, Qt::IntersectClip);
+  layout.draw(painter, QPointF(shown.left(), shown.top() + (shown.height() - line.height()) / 2.0));
+  painter->restore();
+}
+
+// A rounded chip with its text centred.
+void drawChip(QPainter* painter, const QRect& shown, const QColor& fill, const QColor& text, const QString& label,
+              int radius) {
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(fill);
+  painter->drawRoundedRect(shown, radius, radius);
+  painter->setPen(text);
+  painter->drawText(shown, Qt::AlignCenter | Qt::TextSingleLine,
+                    QFontMetrics(painter->font()).elidedText(label, Qt::ElideRight, shown.width() - 4));
+}
+
+struct EcotrackRiskMark {
+  int percentage;
+  ReturnRiskLevel level;
+};
+
+// The score that Ecotrack gave the order's customer, kept in its metadata
+// when it was sent; both values must be there.
+std::optional<EcotrackRiskMark> ecotrackRiskOf(const quelva::Order& order) {
+  const quelva::Json score = order.metadata.value(QStringLiteral("riskOfReturnScoreInEcotrack"));
+  const quelva::Json total = order.metadata.value(QStringLiteral("totalPreviousOrdersInEcotrack"));
+  if (score.isNull() || total.isNull()) return std::nullopt;
+  bool read = score.isNumber();
+  const double value = read ? score.toDouble() : score.isString() ? score.toString().toDouble(&read) : 0;
+  if (!read) return std::nullopt;
+  const int percentage = static_cast<int>(std::lround(value));
+  return EcotrackRiskMark{percentage, returnRiskLevel(percentage)};
 }
 
 }  // namespace
 
 OrderListDelegate::OrderListDelegate(OrderRowContext context, QObject* parent)
-    : RecordCardDelegate<OrderListItem>(Metrics{kOrderCardHeight, 8, 12}, parent), context_(std::move(context)) {}
+    : RecordCardDelegate<OrderListItem>(Metrics{orderCardContentHeight(false, false) + 2 * kOrderCardPadding,
+                                                kOrderCardGap, kOrderCardPadding},
+                                        parent),
+      context_(std::move(context)) {}
 
 QSize OrderListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const OrderListItem* item = itemOf(index);
   if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item))
     return {0, UiScale::instance().px(kSeparatorHeight)};
-  return RecordCardDelegate<OrderListItem>::sizeHint(option, index);
+  const OrderRef order = item ? std::get<order_list::OrderItem>(*item).order : OrderRef();
+  const bool note = order && orderNote(*order).has_value();
+  const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
+  if (!note && !narrow) return RecordCardDelegate<OrderListItem>::sizeHint(option, index);
+  return {0, UiScale::instance().px(orderCardContentHeight(note, narrow) + 2 * kOrderCardPadding + kOrderCardGap)};
 }
 
 bool OrderListDelegate::paintsSurface(const QModelIndex& index) const {
@@ -48,18 +146,66 @@ bool OrderListDelegate::paintsSurface(const QModelIndex& index) const {
   return !item || std::holds_alternative<order_list::OrderItem>(*item);
 }
 
-OrderCardPart OrderListDelegate::partAt(const QRect& rowRect, const QPoint& pos, Qt::LayoutDirection direction) const {
+OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quelva::Store* store) const {
+  const Translations& texts = context_.texts();
+  OrderCardShape shape;
+  if (context_.columns) shape.columns = context_.columns();
+  shape.hasNote = orderNote(order).has_value();
+  const double width = context_.windowWidth ? context_.windowWidth() : 1000;
+  shape.narrowSummary = width < 500;
+  const auto mapping = customStatusMappingOf(store ? store->configs : std::nullopt, order);
+  shape.statusLabel = orderStatusLabel(order, mapping, texts);
+  for (const quelva::CustomOrderTagHistory& entry : tagEntriesOf(order)) shape.tagNames.append(entry.tag.name);
+  if (width >= 500) shape.addTagText = texts.ordersView().customTags().tag();
+  if (order.paymentStatus == quelva::PaymentStatus::received)
+    shape.stateChip = texts.ordersView().orderStatus().paymentReceived();
+  else if (order.deliveryStatus == quelva::DeliveryStatus::delivering)
+    shape.stateChip = texts.ordersView().orderStatus().delivering();
+  if (const auto risk = ecotrackRiskOf(order))
+    shape.riskBadge = returnRiskText(risk->level) + QStringLiteral(" · %1%").arg(risk->percentage);
+  return shape;
+}
+
+QRect OrderListDelegate::partRect(const QRect& rowRect, OrderCardPart part, Qt::LayoutDirection direction,
+                                  const quelva::Order& order, const QFont& font, int tag) const {
   const UiScale& scale = UiScale::instance();
-  const QRect content = rowRect.adjusted(scale.px(12), scale.px(12), -scale.px(12), -scale.px(20));
-  if (!content.contains(pos)) return rowRect.contains(pos) ? OrderCardPart::body : OrderCardPart::none;
-  const int top = content.top() + scale.px(kControlTop);
-  const QRect checkbox(content.left(), top, scale.px(kCheckboxSize), scale.px(kControlHeight));
-  const QRect status(checkbox.right() + scale.px(3), top, scale.px(140), scale.px(kControlHeight));
-  const QRect boxShown = QStyle::visualRect(direction, content, checkbox);
-  const QRect statusShown = QStyle::visualRect(direction, content, status);
-  if (boxShown.contains(pos)) return OrderCardPart::checkbox;
-  if (statusShown.contains(pos)) return OrderCardPart::statusButton;
-  return OrderCardPart::body;
+  const QRect card = rowRect.adjusted(0, 0, 0, -scale.px(kOrderCardGap));
+  const int padding = scale.px(kOrderCardPadding);
+  const QRect content = card.adjusted(padding, padding, -padding, -padding);
+  QFont small = font;
+  small.setPixelSize(scale.px(12));
+  const auto store = context_.store ? context_.store() : std::nullopt;
+  const OrderCardGeometry g = layoutOrderCard(shapeOf(order, store ? &*store : nullptr), content.width(),
+                                              QFontMetrics(small), scale);
+  QRect logical;
+  switch (part) {
+    case OrderCardPart::checkbox: logical = g.checkbox; break;
+    case OrderCardPart::statusButton: logical = g.status; break;
+    case OrderCardPart::tagChip: logical = tag >= 0 && tag < g.tags.size() ? g.tags[tag] : QRect(); break;
+    case OrderCardPart::addTag: logical = g.addTag; break;
+    case OrderCardPart::rowMenu: logical = g.rowMenu; break;
+    case OrderCardPart::body: return card;
+    case OrderCardPart::none: return {};
+  }
+  if (logical.isNull()) return {};
+  return QStyle::visualRect(direction, content, logical.translated(content.topLeft()));
+}
+
+OrderCardHit OrderListDelegate::partAt(const QRect& rowRect, const QPoint& pos, Qt::LayoutDirection direction,
+                                       const quelva::Order& order, const QFont& font) const {
+  const auto hit = [&](OrderCardPart part, int tag = -1) -> std::optional<OrderCardHit> {
+    const QRect rect = partRect(rowRect, part, direction, order, font, tag);
+    if (!rect.contains(pos)) return std::nullopt;
+    return OrderCardHit{part, tag, rect};
+  };
+  for (const OrderCardPart part : {OrderCardPart::checkbox, OrderCardPart::statusButton, OrderCardPart::addTag,
+                                   OrderCardPart::rowMenu})
+    if (const auto found = hit(part)) return *found;
+  const qsizetype tags = tagEntriesOf(order).size();
+  for (int tag = 0; tag < tags; ++tag)
+    if (const auto found = hit(OrderCardPart::tagChip, tag)) return *found;
+  if (rowRect.contains(pos)) return {OrderCardPart::body, -1, rowRect};
+  return {};
 }
 
 void OrderListDelegate::paintRecord(QPainter* painter, const RecordCardPaint& card, const OrderListItem& item) const {
@@ -103,21 +249,19 @@ void OrderListDelegate::paintSeparator(QPainter* painter, const RecordCardPaint&
 
 void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order) const {
   const Translations& texts = context_.texts();
-  const auto mapping = customStatusMappingOf(context_.storeConfigs(), order);
+  const auto storeValue = context_.store ? context_.store() : std::nullopt;
+  const quelva::Store* store = storeValue ? &*storeValue : nullptr;
+  const auto mapping = customStatusMappingOf(store ? store->configs : std::nullopt, order);
   const QColor statusColor = orderButtonColor(order, mapping);
 
   // The row's tint towards its top end corner, in the status colour.
-  QColor tint = statusColor;
-  tint.setAlphaF(0.5);
-  QColor clear = statusColor;
-  clear.setAlpha(0);
   const QRect area = card.card;
   const QPoint end = card.rightToLeft() ? area.topLeft() : area.topRight();
   const QPoint start = card.rightToLeft() ? QPoint(area.right(), area.center().y()) : QPoint(area.left(), area.center().y());
   QLinearGradient wash(start, end);
-  wash.setColorAt(0, clear);
-  wash.setColorAt(0.66, clear);
-  wash.setColorAt(1, tint);
+  wash.setColorAt(0, withAlpha(statusColor, 0));
+  wash.setColorAt(0.66, withAlpha(statusColor, 0));
+  wash.setColorAt(1, withAlpha(statusColor, 0.5));
   painter->fillRect(area, wash);
   if (context_.isFocused(order.id)) {
     painter->setPen(QPen(statusColor, card.px(2)));
@@ -125,33 +269,20 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
     painter->drawRoundedRect(QRectF(area).adjusted(1, 1, -1, -1), card.px(12), card.px(12));
   }
 
-  // The cells: the order's main columns until the table columns fill them.
   const QRect content = card.content;
-  // Layout rectangles are relative to the content's top-left corner.
-  const auto at = [&content](const QRect& logical) { return logical.translated(content.topLeft()); };
-  QFont bold = card.font;
-  bold.setBold(true);
-  painter->setFont(bold);
-  painter->setPen(card.palette.color(QPalette::Text));
-  const int w = content.width();
-  drawLine(painter, card, at(QRect(0, 0, w * 2 / 5, card.px(22))), order.customerName.value_or(texts.ordersView().ui().noName()));
-  painter->setFont(card.font);
-  drawLine(painter, card, at(QRect(w * 2 / 5, 0, w / 5, card.px(22))), order.customerPhone.value_or(QString()));
-  drawLine(painter, card, at(QRect(w * 3 / 5, 0, w / 5, card.px(22))),
-           order.shippingState.value_or(QString()) + (order.shippingCity ? QStringLiteral(" · ") + *order.shippingCity : QString()));
-  drawLine(painter, card, at(QRect(w * 4 / 5, 0, w / 5, card.px(22))), orderRowMoney(order.total, texts),
-           Qt::AlignTrailing | Qt::AlignVCenter);
-  QColor faded = card.palette.color(QPalette::Text);
-  faded.setAlphaF(0.6);
-  painter->setPen(faded);
-  drawLine(painter, card, at(QRect(0, card.px(24), w, card.px(20))),
-           order.id + QStringLiteral(" · ") + order.createdAt.toLocal().toQDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+  const auto shown = [&](const QRect& logical) { return card.visual(logical.translated(content.topLeft())); };
+  const QFont small = pixelFont(card, 12);
+  const OrderCardShape shape = shapeOf(order, store);
+  const OrderCardGeometry g = layoutOrderCard(shape, content.width(), QFontMetrics(small), *card.scale);
+  paintCells(painter, card, order, g, store);
 
-  // The control line: selection box, status button, tag chips, state chip.
-  const int top = card.px(kControlTop);
-  const int height = card.px(kControlHeight);
-  QRect box(0, top, card.px(kCheckboxSize), height);
-  const QRect boxShown = card.visual(at(box)).adjusted(card.px(6), card.px(6), -card.px(6), -card.px(6));
+  // The row menu's button ends the cells.
+  painter->setFont(pixelFont(card, 18, QFont::Bold));
+  painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.7));
+  painter->drawText(shown(g.rowMenu), Qt::AlignCenter, QStringLiteral("\u22EE"));
+
+  // The control line: selection box, status button, tag chips, tag button, state chip.
+  const QRect boxShown = shown(g.checkbox).adjusted(card.px(6), card.px(6), -card.px(6), -card.px(6));
   painter->setPen(QPen(card.palette.color(QPalette::Mid), 1.5));
   const bool selected = context_.isSelected(order.id);
   painter->setBrush(selected ? card.palette.color(QPalette::Highlight) : Qt::transparent);
@@ -164,64 +295,213 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
                       boxShown.right() - boxShown.width() / 5, boxShown.top() + boxShown.height() / 4);
   }
 
-  QFont small = card.font;
-  small.setPixelSize(card.px(12));
   painter->setFont(small);
-  const QFontMetrics metrics(small);
-  const QString label = orderStatusLabel(order, mapping, texts);
-  const int statusWidth = std::min(card.px(140), metrics.horizontalAdvance(label) + card.px(20));
-  const QRect status = card.visual(at(QRect(box.right() + card.px(3), top, std::max(statusWidth, card.px(30)), height)));
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(statusColor);
-  painter->drawRoundedRect(status, height / 2.0, height / 2.0);
-  painter->setPen(contrastForeground(statusColor));
-  // Cut only when the label is wider than the longest button.
-  const int room = card.px(140) - card.px(20);
-  const QString shown = metrics.horizontalAdvance(label) <= room ? label : metrics.elidedText(label, Qt::ElideRight, room);
-  painter->drawText(status, Qt::AlignCenter | Qt::TextSingleLine, shown);
+  drawChip(painter, shown(g.status), statusColor, contrastForeground(statusColor), shape.statusLabel,
+           g.status.height() / 2);
 
-  int x = box.right() + card.px(6) + statusWidth;
-  QList<quelva::CustomOrderTagHistory> tags;
-  try {
-    tags = quelva::customOrderTagHistories(order);
-  } catch (const std::exception&) {
-    // A bad tag entry hides the chips, never the order.
-  }
-  for (const quelva::CustomOrderTagHistory& entry : tags) {
-    const int chipWidth = metrics.horizontalAdvance(entry.tag.name) + card.px(22);
-    if (x + chipWidth > w) break;
-    const QRect chip = card.visual(at(QRect(x, top, chipWidth, height)));
-    const QColor color = QColor::fromRgba(static_cast<QRgb>(static_cast<quint32>(entry.tag.color)));
-    painter->setPen(QPen(color, 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(chip, card.px(12), card.px(12));
-    const QRect dot = card.visual(at(QRect(x + card.px(6), top + height / 2 - card.px(5), card.px(10), card.px(10))));
+  const QList<quelva::CustomOrderTagHistory> entries = tagEntriesOf(order);
+  const QList<quelva::CustomOrderTag> storeTags = storeCustomOrderTags(store);
+  const bool dark = card.palette.color(QPalette::Window).lightness() < 128;
+  const QColor neutral = dark ? QColor(Qt::white) : QColor(0, 0, 0, 138);
+  for (qsizetype i = 0; i < g.tags.size() && i < entries.size(); ++i) {
+    const quelva::CustomOrderTagHistory& entry = entries[i];
+    // The store's colour wins over the one copied into the entry, so a tag
+    // recoloured in the settings shows its new colour.
+    QColor color = neutral;
+    if (!sourceTagNames().contains(entry.tag.name)) {
+      qint64 argb = entry.tag.color;
+      for (const quelva::CustomOrderTag& tag : storeTags)
+        if (tag.name == entry.tag.name) {
+          argb = tag.color;
+          break;
+        }
+      color = QColor::fromRgba(static_cast<QRgb>(static_cast<quint32>(argb)));
+    }
+    const QRect chip = shown(g.tags[i]);
+    painter->setPen(Qt::NoPen);
     painter->setBrush(color);
-    painter->drawEllipse(dot);
-    painter->setPen(color);
-    painter->drawText(card.visual(at(QRect(x + card.px(18), top, chipWidth - card.px(20), height))),
-                      Qt::AlignLeading | Qt::AlignVCenter, entry.tag.name);
-    x += chipWidth + card.px(3);
+    painter->drawRoundedRect(chip, card.px(12), card.px(12));
+    const QColor text = contrastForeground(color);
+    const QRect dot(0, 0, card.px(8), card.px(8));
+    const QRect dotShown = shown(dot.translated(g.tags[i].left() + card.px(6), g.tags[i].center().y() - card.px(4)));
+    painter->setBrush(text);
+    painter->drawEllipse(dotShown);
+    painter->setPen(text);
+    painter->drawText(shown(g.tags[i].adjusted(card.px(19), 0, -card.px(4), 0)), Qt::AlignLeading | Qt::AlignVCenter,
+                      entry.tag.name);
   }
-  QString stateChip;
-  if (order.paymentStatus == quelva::PaymentStatus::received)
-    stateChip = texts.ordersView().orderStatus().paymentReceived();
-  else if (order.deliveryStatus == quelva::DeliveryStatus::delivering)
-    stateChip = texts.ordersView().orderStatus().delivering();
-  if (!stateChip.isEmpty()) {
-    QColor chipText = card.palette.color(QPalette::Text);
-    chipText.setAlphaF(0.6);
-    painter->setPen(chipText);
-    drawLine(painter, card, at(QRect(x + card.px(6), top, std::max(0, w - x - card.px(6)), height)), stateChip,
-             Qt::AlignTrailing | Qt::AlignVCenter);
+
+  const QColor primary = card.palette.color(QPalette::Highlight);
+  const QRect addShown = shown(g.addTag);
+  painter->setPen(QPen(primary, 1));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawRoundedRect(QRectF(addShown).adjusted(0.5, 0.5, -0.5, -0.5), addShown.height() / 2.0, addShown.height() / 2.0);
+  painter->setPen(primary);
+  if (shape.addTagText.isEmpty()) {
+    painter->drawText(addShown, Qt::AlignCenter, QStringLiteral("#"));
+  } else {
+    painter->drawText(shown(QRect(g.addTag.left() + card.px(5), g.addTag.top(), card.px(18), g.addTag.height())),
+                      Qt::AlignCenter, QStringLiteral("#"));
+    painter->drawText(shown(g.addTag.adjusted(card.px(5 + 18 + 4), 0, -card.px(8), 0)), Qt::AlignLeading | Qt::AlignVCenter,
+                      shape.addTagText);
+  }
+
+  if (!shape.riskBadge.isEmpty()) {
+    const auto risk = ecotrackRiskOf(order);
+    const QColor color = returnRiskColor(risk ? risk->level : ReturnRiskLevel::low);
+    const QRect badge = shown(g.riskBadge);
+    painter->setPen(QPen(color, 1));
+    painter->setBrush(withAlpha(color, 0.1));
+    painter->drawRoundedRect(QRectF(badge).adjusted(0.5, card.px(4), -0.5, -card.px(4)), card.px(8), card.px(8));
+    painter->setPen(color);
+    painter->drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, shape.riskBadge);
+  }
+  if (!shape.stateChip.isEmpty()) {
+    painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.6));
+    painter->drawText(shown(g.stateChip), Qt::AlignCenter | Qt::TextSingleLine, shape.stateChip);
   }
 
   if (context_.isCovered(order)) {
-    QColor washOver = card.palette.color(QPalette::Base);
-    washOver.setAlphaF(0.85);
-    painter->fillRect(card.card, washOver);
+    painter->fillRect(card.card, withAlpha(card.palette.color(QPalette::Base), 0.85));
     const auto& competition = texts.ordersView().orderStatus().competition();
     paintCompetitionBadge(painter, card.card, 1.0, 0.3, competition.confirmedByAnotherMember(), competition.beFaster());
+  }
+}
+
+void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order,
+                                   const OrderCardGeometry& geometry, const quelva::Store* store) const {
+  const Translations& texts = context_.texts();
+  const auto shown = [&](const QRect& logical) { return card.visual(logical.translated(card.content.topLeft())); };
+  const QColor text = card.palette.color(QPalette::Text);
+  const QColor muted = withAlpha(text, 0.6);
+  const QColor grey(0x9E, 0x9E, 0x9E);
+  const QString symbol = currencySymbolOf(store, texts.app().general().selectedCurrency().symbol());
+  const std::optional<QString> query = searchQueryOf(context_.searchText ? context_.searchText() : QString());
+  const int inset = card.px(4);
+
+  // Chips of the cart's items, side by side from `from`, clipped to `box`.
+  const auto paintCartChips = [&](const QRect& box) {
+    painter->save();
+    painter->setClipRect(shown(box), Qt::IntersectClip);
+    const QFont chipFont = pixelFont(card, 10);
+    painter->setFont(chipFont);
+    const QFontMetrics metrics(chipFont);
+    int x = box.left();
+    const int height = std::min(box.height(), card.px(22));
+    for (const quelva::OrderItem& item : order.items) {
+      const QString label = cartChipText(item);
+      const int width = metrics.horizontalAdvance(label) + card.px(12);
+      if (x >= box.right()) break;
+      drawChip(painter, shown(QRect(x, box.center().y() - height / 2, width, height)), withAlpha(text, 0.05), grey, label,
+               card.px(11));
+      x += width + card.px(8);
+    }
+    painter->restore();
+  };
+  const auto twoLines = [&](const QRect& cell, const QString& first, const QString& second, const QFont& firstFont) {
+    const QRect inner = cell.adjusted(inset, 0, -inset, 0);
+    painter->setFont(firstFont);
+    painter->setPen(text);
+    drawLine(painter, card, QRect(inner.left(), inner.top(), inner.width(), card.px(22)).translated(card.content.topLeft()), first);
+    painter->setFont(pixelFont(card, 12));
+    painter->setPen(muted);
+    drawLine(painter, card, QRect(inner.left(), inner.top() + card.px(22), inner.width(), card.px(18)).translated(card.content.topLeft()),
+             second);
+  };
+
+  for (const auto& [key, cell] : geometry.cells) {
+    if (cell.width() <= 2 * inset) continue;
+    if (key == QLatin1String("order")) {
+      const QRect inner = cell.adjusted(inset, 0, -inset, 0);
+      int y = inner.top();
+      if (const auto note = orderNote(order)) {
+        painter->setFont(pixelFont(card, 10));
+        painter->setPen(QColor(0xFF, 0x98, 0x00));
+        drawMarkedLine(painter, card, shown(QRect(inner.left(), y, inner.width(), card.px(14))), *note, query);
+        y += card.px(14);
+      }
+      // The name line: the name takes what the wilaya label and the phone leave.
+      const QFont tiny = pixelFont(card, 10);
+      const QFontMetrics tinyMetrics(tiny);
+      const QString phone = order.customerPhone.value_or(QString());
+      int right = inner.right() + 1;
+      if (!phone.isEmpty()) {
+        const int width = std::min(inner.width() / 2, tinyMetrics.horizontalAdvance(phone) + card.px(12));
+        const QRect pill(right - width, y + card.px(3), width, card.px(16));
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(withAlpha(text, 0.05));
+        painter->drawRoundedRect(shown(pill), card.px(8), card.px(8));
+        painter->setFont(tiny);
+        painter->setPen(grey);
+        drawMarkedLine(painter, card, shown(pill.adjusted(card.px(6), 0, -card.px(4), 0)), phone, query);
+        right = pill.left() - card.px(8);
+      }
+      const double firstWidth = context_.firstWidth ? context_.firstWidth() : 1000;
+      if (firstWidth < 500 && order.shippingState) {
+        const QString label = wilayaLabel(order, store, texts.state().names());
+        const int width = std::min(inner.width() / 3, tinyMetrics.horizontalAdvance(label) + card.px(2));
+        painter->setFont(tiny);
+        painter->setPen(muted);
+        drawLine(painter, card, QRect(right - width, y, width, card.px(22)).translated(card.content.topLeft()), label);
+        right -= width + card.px(4);
+      }
+      painter->setFont(pixelFont(card, 13, QFont::Bold));
+      painter->setPen(text);
+      drawLine(painter, card, QRect(inner.left(), y, std::max(0, right - inner.left()), card.px(22)).translated(card.content.topLeft()),
+               order.customerName.value_or(texts.ordersView().ui().noName()));
+      y += card.px(22);
+
+      // The subtitle: who confirmed it, then its age.
+      int x = inner.left();
+      if (order.confirmerId) {
+        // "You" for the member signed in, not for the store's owner: an owner
+        // looking at a member's confirmation sees the member's name.
+        const QString name = memberNameOf(*order.confirmerId, context_.signedInUserId ? context_.signedInUserId() : std::nullopt,
+                                          store ? store->members : QMap<QString, quelva::StoreMember>{},
+                                          texts.app().general().you());
+        const QFont chipFont = pixelFont(card, 10, QFont::Medium);
+        painter->setFont(chipFont);
+        const QString label = QStringLiteral("\u263A ") + name;
+        const int width = std::min(inner.width() / 2, QFontMetrics(chipFont).horizontalAdvance(label) + card.px(12));
+        const QColor secondary = card.palette.color(QPalette::Link);
+        drawChip(painter, shown(QRect(x, y + card.px(1), width, card.px(16))), withAlpha(secondary, 0.1), secondary, label,
+                 card.px(8));
+        x += width + card.px(8);
+      }
+      painter->setFont(pixelFont(card, 11));
+      painter->setPen(muted);
+      drawLine(painter, card, QRect(x, y, std::max(0, inner.right() - x), card.px(18)).translated(card.content.topLeft()),
+               orderAgeText(order.createdAt));
+
+      // Narrow windows: the cart and the exact total under the tile.
+      const double liveWidth = context_.windowWidth ? context_.windowWidth() : 1000;
+      if (liveWidth < 500) {
+        const QRect row(cell.left() + card.px(8), cell.bottom() + 1 - card.px(30), cell.width() - card.px(16), card.px(30));
+        const QString total = exactAmountText(order.total, symbol);
+        const QFont bold = pixelFont(card, 12, QFont::Bold);
+        const int totalWidth = QFontMetrics(bold).horizontalAdvance(total) + card.px(4);
+        paintCartChips(QRect(row.left(), row.top(), std::max(0, row.width() - totalWidth - card.px(8)), row.height()));
+        painter->setFont(bold);
+        painter->setPen(text);
+        drawLine(painter, card, QRect(row.right() + 1 - totalWidth, row.top(), totalWidth, row.height()).translated(card.content.topLeft()),
+                 total, Qt::AlignTrailing | Qt::AlignVCenter);
+      }
+    } else if (key == QLatin1String("cart")) {
+      const QRect inner = cell.adjusted(inset, 0, -inset, 0);
+      paintCartChips(QRect(inner.left(), inner.top(), std::min(inner.width(), card.px(100)), card.px(30)));
+    } else if (key == QLatin1String("total")) {
+      painter->setFont(pixelFont(card, 13, QFont::Bold));
+      painter->setPen(text);
+      drawLine(painter, card,
+               QRect(cell.left() + card.px(8), cell.top(), cell.width() - card.px(16), card.px(22)).translated(card.content.topLeft()),
+               wholeAmountText(order.total, symbol));
+    } else if (key == QLatin1String("shipping")) {
+      const QString price = order.shippingPrice ? exactAmountText(*order.shippingPrice, symbol) : QString();
+      const auto& state = texts.state();
+      twoLines(cell, price, shippingPlaceText(order, store, state.names(), state.cities()).joined(), pixelFont(card, 13));
+    } else if (key == QLatin1String("date")) {
+      twoLines(cell, orderAgeText(order.createdAt), orderTimeText(order.createdAt), pixelFont(card, 13));
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "quelva_ravureda/src/core/record_card_delegate.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
+#include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
 
 #include <QSet>
 
@@ -13,7 +14,7 @@
 #include <optional>
 
 namespace quelva {
-struct StoreConfigs;
+struct Store;
 }
 
 namespace ravureda {
@@ -23,7 +24,17 @@ class Translations;
 // What the rows need of the screen, read at every paint.
 struct OrderRowContext {
   std::function<const Translations&()> texts;
-  std::function<std::optional<quelva::StoreConfigs>()> storeConfigs;
+  // The current store: its statuses, currency, members and tags.
+  std::function<std::optional<quelva::Store>()> store;
+  std::function<std::optional<QString>()> signedInUserId;
+  // The search box's text; the note and the phone mark it.
+  std::function<QString()> searchText;
+  // The active data columns, in order; the row menu always follows them.
+  std::function<QList<OrderColumnSlot>()> columns;
+  // The live window width, and the one at the table's first build (the
+  // wilaya label after the name keeps to the latter), in logical pixels.
+  std::function<double()> windowWidth;
+  std::function<double()> firstWidth;
   std::function<bool(const QString& orderId)> isSelected;
   std::function<bool(const QString& orderId)> isFocused;
   // The card is covered for the signed-in confirmer.
@@ -31,15 +42,28 @@ struct OrderRowContext {
 };
 
 // Where a press on a card landed.
-enum class OrderCardPart { none, checkbox, statusButton, body };
+enum class OrderCardPart { none, checkbox, statusButton, tagChip, addTag, rowMenu, body };
+
+struct OrderCardHit {
+  OrderCardPart part = OrderCardPart::none;
+  // The chip's position among the order's tag entries.
+  int tag = -1;
+  // The part's rectangle in the view's viewport.
+  QRect rect;
+};
 
 class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
  public:
   explicit OrderListDelegate(OrderRowContext context, QObject* parent = nullptr);
 
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  // `pos` in the view's viewport, `rowRect` the row's rectangle there.
-  [[nodiscard]] OrderCardPart partAt(const QRect& rowRect, const QPoint& pos, Qt::LayoutDirection direction) const;
+  // `pos` in the view's viewport, `rowRect` the row's rectangle there,
+  // `font` the view's.
+  [[nodiscard]] OrderCardHit partAt(const QRect& rowRect, const QPoint& pos, Qt::LayoutDirection direction,
+                                    const quelva::Order& order, const QFont& font) const;
+  // The rectangle of `part` (of tag chip `tag`) in the viewport.
+  [[nodiscard]] QRect partRect(const QRect& rowRect, OrderCardPart part, Qt::LayoutDirection direction,
+                               const quelva::Order& order, const QFont& font, int tag = -1) const;
 
  protected:
   [[nodiscard]] bool paintsSurface(const QModelIndex& index) const override;
@@ -48,6 +72,9 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
  private:
   void paintSeparator(QPainter* painter, const RecordCardPaint& card, const QString& label) const;
   void paintOrder(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order) const;
+  void paintCells(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order,
+                  const OrderCardGeometry& geometry, const quelva::Store* store) const;
+  [[nodiscard]] OrderCardShape shapeOf(const quelva::Order& order, const quelva::Store* store) const;
 
   OrderRowContext context_;
 };

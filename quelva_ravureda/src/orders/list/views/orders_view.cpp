@@ -10,6 +10,17 @@
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
+#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
+#include "quelva_ravureda/src/orders/risk/return_risk_check.h"
+#include "quelva_ravureda/src/orders/table/orders_table_fields.h"
+#include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
+#include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "timing/clock.h"
 #include "transmit_client/subscription.h"
@@ -19,6 +30,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -50,10 +62,16 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   setObjectName(QStringLiteral("OrdersView"));
   OrderRowContext rows;
   rows.texts = [] () -> const Translations& { return ordersTexts(); };
-  rows.storeConfigs = [this]() -> std::optional<quelva::StoreConfigs> {
-    const auto store = session_.currentStore ? session_.currentStore() : std::nullopt;
-    return store ? store->configs : std::nullopt;
+  rows.store = [this]() -> std::optional<quelva::Store> {
+    return session_.currentStore ? session_.currentStore() : std::nullopt;
   };
+  rows.signedInUserId = [this]() -> std::optional<QString> {
+    return session_.signedInUserId ? session_.signedInUserId() : std::nullopt;
+  };
+  rows.searchText = [this] { return searchText_; };
+  rows.columns = [this] { return columns_; };
+  rows.windowWidth = [this] { return windowWidth(); };
+  rows.firstWidth = [this] { return firstWidth_.value_or(windowWidth()); };
   rows.isSelected = [this](const QString& id) {
     return std::any_of(selectedOrders_.begin(), selectedOrders_.end(), [&](const OrderRef& o) { return o->id == id; });
   };
@@ -123,7 +141,24 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
 
   column->addWidget(tabsSlot_);
   column->addWidget(progress_);
-  column->addWidget(filterSlot_);
+  // The filter bar's row ends with the column chooser.
+  auto* filterRow = new QHBoxLayout;
+  filterRow->setContentsMargins(0, 0, 0, 0);
+  filterRow->addWidget(filterSlot_, 1);
+  if (session_.preferences) {
+    hiddenColumns_ = OrdersColumnChooser::hiddenColumns(*session_.preferences);
+    QStringList titles;
+    for (const OrderField& field : ordersTableFields({})) titles.append(field.title());
+    auto* chooser = new OrdersColumnChooser(*session_.preferences, titles, main_);
+    chooser->setObjectName(QStringLiteral("ordersColumnChooser"));
+    connect(chooser, &OrdersColumnChooser::hiddenColumnsChanged, this, [this](const QStringList& hidden) {
+      hiddenColumns_ = hidden;
+      chooseColumns();
+    });
+    filterRow->addWidget(chooser, 0, Qt::AlignVCenter);
+    filterRow->addSpacing(8);
+  }
+  column->addLayout(filterRow);
   column->addWidget(list_, 1);
   column->addWidget(tail_);
 
@@ -150,6 +185,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
 
   connect(&bloc_, &OrdersBloc::stateChanged, this, &OrdersView::render);
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::onScrolled);
+  // A card's menu hangs from its row: it goes when the row moves away.
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::closeCardMenu);
   connect(loadMore_, &QPushButton::clicked, this, [this] { loadMore(bloc_.state().page + 1); });
   connect(addButton_, &QToolButton::clicked, this, [this] {
     // The panel is always shown on wide windows; the sheet opens in full.
@@ -173,7 +210,10 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   render();
 }
 
-OrdersView::~OrdersView() { stopRealtime(); }
+OrdersView::~OrdersView() {
+  closeCardMenu();
+  stopRealtime();
+}
 
 void OrdersView::setRouteStoreId(const QString& storeId) {
   if (storeId.isEmpty() || storeId == routeStoreId_) return;
@@ -296,7 +336,38 @@ void OrdersView::render() {
 
 void OrdersView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (!firstWidth_ && width() > 0) {
+    firstWidth_ = windowWidth();
+    chooseColumns();
+  }
+  // Narrow cards carry the cart and the total under the tile: taller rows.
+  const bool narrow = windowWidth() < 500;
+  if (narrow != wasNarrow_) {
+    wasNarrow_ = narrow;
+    if (model_->rowCount() > 0) emit delegate_->sizeHintChanged(model_->index(0, 0));
+  }
+  closeCardMenu();
   renderLayout();
+}
+
+double OrdersView::windowWidth() const {
+  const QWidget* top = window();
+  return top ? top->width() : width();
+}
+
+void OrdersView::chooseColumns() {
+  const QList<OrderField> fields = withHiddenColumns(ordersTableFields({}), hiddenColumns_);
+  const QStringList keys = orderFieldKeys();
+  columns_.clear();
+  for (const qsizetype index : activeOrderFieldIndexes(fields, firstWidth_.value_or(windowWidth())))
+    columns_.append({keys.value(index), fields[index].layout()});
+  list_->viewport()->update();
+}
+
+QStringList OrdersView::activeColumnKeys() const {
+  QStringList keys;
+  for (const OrderColumnSlot& column : columns_) keys.append(column.key);
+  return keys;
 }
 
 void OrdersView::renderLayout() {
@@ -344,20 +415,130 @@ void OrdersView::toggleFocus(const OrderRef& order) {
 }
 
 bool OrdersView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != list_->viewport() || event->type() != QEvent::MouseButtonRelease) return QWidget::eventFilter(watched, event);
-  const auto* mouse = static_cast<QMouseEvent*>(event);
-  const QModelIndex index = list_->indexAt(mouse->position().toPoint());
+  const bool release = event->type() == QEvent::MouseButtonRelease;
+  const bool context = event->type() == QEvent::ContextMenu;
+  if (watched != list_->viewport() || (!release && !context)) return QWidget::eventFilter(watched, event);
+  const QPoint pos = release ? static_cast<QMouseEvent*>(event)->position().toPoint()
+                             : static_cast<QContextMenuEvent*>(event)->pos();
+  if (release && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
+  const QModelIndex index = list_->indexAt(pos);
   const auto* item = index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
   if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
   const OrderRef order = std::get<order_list::OrderItem>(*item).order;
   if (!order || isCovered(*order)) return true;
-  switch (delegate_->partAt(list_->visualRect(index), mouse->position().toPoint(), layoutDirection())) {
+  const QRect rowRect = list_->visualRect(index);
+  if (context) {
+    // The row's menu, as from its button at the end of the cells.
+    showRowMenu(order, delegate_->partRect(rowRect, OrderCardPart::rowMenu, layoutDirection(), *order, list_->font()));
+    return true;
+  }
+  const OrderCardHit hit = delegate_->partAt(rowRect, pos, layoutDirection(), *order, list_->font());
+  switch (hit.part) {
     case OrderCardPart::checkbox: toggleSelection(order); break;
-    case OrderCardPart::statusButton: showStatusMenu(order, mouse->globalPosition().toPoint()); break;
+    case OrderCardPart::statusButton:
+      showStatusMenu(order, list_->viewport()->mapToGlobal(hit.rect.bottomLeft()));
+      break;
+    case OrderCardPart::tagChip: editTag(order, hit.tag); break;
+    case OrderCardPart::addTag: showTagMenu(order, hit.rect); break;
+    case OrderCardPart::rowMenu: showRowMenu(order, hit.rect); break;
     case OrderCardPart::body: toggleFocus(order); break;
     case OrderCardPart::none: break;
   }
   return true;
+}
+
+const quelva::Store* OrdersView::heldStore() {
+  heldStore_ = session_.currentStore ? session_.currentStore() : std::nullopt;
+  return heldStore_ ? &*heldStore_ : nullptr;
+}
+
+OrderTagWriter& OrdersView::tagWriter() {
+  if (!tagWriter_) tagWriter_ = std::make_unique<OrderTagWriter>(quelva::qv().orders());
+  return *tagWriter_;
+}
+
+OrderTagInputs OrdersView::tagInputs() {
+  OrderTagInputs inputs;
+  inputs.writer = &tagWriter();
+  inputs.store = [this] { return heldStore(); };
+  inputs.signedInUserId = session_.signedInUserId;
+  return inputs;
+}
+
+OrderRowActionInputs OrdersView::rowActionInputs() {
+  OrderRowActionInputs inputs;
+  inputs.orders = &quelva::qv().orders();
+  inputs.http = &quelva::qv().client();
+  inputs.launcher = session_.launcher ? session_.launcher : &systemUrlLauncher();
+  inputs.clipboard = session_.clipboard ? session_.clipboard : &systemClipboard();
+  inputs.apiHost = quelva::qv().client().baseUrl();
+  inputs.store = [this] { return heldStore(); };
+  inputs.editOrder = session_.editOrder;
+  QPointer<OrdersView> self(this);
+  // The carrier section: for an order sent to Ecotrack, its return-risk check.
+  inputs.carrierSection = [self](const quelva::Order& order, std::function<void()> closeMenu) -> QList<QWidget*> {
+    if (!self || !quelva::deliveryDataOf(order, QString::fromLatin1(quelva::carrier_names::kEcotrack))) return {};
+    const QString text = ordersTexts().ordersView().returnRisk().returnRisk();
+    auto* entry = new QPushButton(lineIcon(LineIcon::infoOutline, QColor(0xFF, 0x98, 0x00), 18), text);
+    entry->setObjectName(QStringLiteral("returnRisk"));
+    entry->setFlat(true);
+    QObject::connect(entry, &QPushButton::clicked, self.data(), [self, order, closeMenu] {
+      closeMenu();
+      if (!self) return;
+      QList<quelva::Order> selected;
+      for (const OrderRef& ref : self->selectedOrders_) selected.append(*ref);
+      // The store as it is now: an integration switched off since the menu
+      // was built refuses the check.
+      (void)checkReturnRisk(self.data(), order, selected, self->heldStore(), quelva::qv().client());
+    });
+    return {entry};
+  };
+  return inputs;
+}
+
+void OrdersView::closeCardMenu() {
+  if (QWidget* menu = cardMenu_) {
+    cardMenu_ = nullptr;
+    menu->hide();
+    menu->deleteLater();
+  }
+}
+
+void OrdersView::placeCardMenu(QWidget* menu, MenuController& controller, const QRect& at) {
+  closeCardMenu();
+  cardMenu_ = menu;
+  // The live button sits over the painted one while its menu is open; it
+  // goes when the menu closes.
+  menu->setGeometry(at);
+  menu->show();
+  QPointer<QWidget> shown(menu);
+  connect(&controller, &MenuController::changed, this, [this, controller = &controller, shown] {
+    if (!controller->isOpen() && shown && shown == cardMenu_) closeCardMenu();
+  });
+  controller.open();
+}
+
+void OrdersView::showRowMenu(const OrderRef& order, const QRect& at) {
+  auto* menu = new OrderRowMenuButton(*order, OrderRowActions(this, rowActionInputs()), list_->viewport());
+  menu->setObjectName(QStringLiteral("ordersRowMenu"));
+  placeCardMenu(menu, menu->controller(), at);
+}
+
+void OrdersView::showTagMenu(const OrderRef& order, const QRect& at) {
+  auto* menu = new AddCustomTagMenu(*order, storeCustomOrderTags(heldStore()), tagInputs(), windowWidth(), list_->viewport());
+  menu->setObjectName(QStringLiteral("ordersTagMenu"));
+  placeCardMenu(menu, menu->controller(), at);
+}
+
+void OrdersView::editTag(const OrderRef& order, int entry) {
+  QList<quelva::CustomOrderTagHistory> entries;
+  try {
+    entries = quelva::customOrderTagHistories(*order);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (entry < 0 || entry >= entries.size()) return;
+  (void)editCustomOrderTagsHistories(this, *order, entries[entry].tag.name, tagInputs());
 }
 
 void OrdersView::showStatusMenu(const OrderRef& order, const QPoint& at) {
@@ -368,24 +549,16 @@ void OrdersView::showStatusMenu(const OrderRef& order, const QPoint& at) {
   if (store && store->configs && store->configs->customStatusEnabled)
     for (const auto& mapping : store->configs->customStatusMappings)
       if (mapping.enabled) mappings.append(mapping);
-  const QString orderId = order->id;
-  const QString storeId = order->storeId;
   if (!mappings.isEmpty()) {
     for (const auto& mapping : mappings)
-      menu->addAction(mapping.name, this, [this, orderId, storeId, name = mapping.name] {
-        quelva::OrderUpdate update;
-        update.storeId = storeId;
-        update.customStatus = name;
-        bloc_.add(orders_event::Update{orderId, update});
+      menu->addAction(mapping.name, this, [this, held = *order, name = mapping.name] {
+        bloc_.add(orders_event::Update{held.id, customStatusChangeUpdate(held, name)});
       });
   } else {
     using S = quelva::OrderStatus;
     for (const S status : {S::draft, S::pending, S::review, S::accepted, S::processing, S::completed, S::cancelled}) {
-      QAction* action = menu->addAction(orderStatusText(status, ordersTexts()), this, [this, orderId, storeId, status] {
-        quelva::OrderUpdate update;
-        update.storeId = storeId;
-        update.status = status;
-        bloc_.add(orders_event::Update{orderId, update});
+      QAction* action = menu->addAction(orderStatusText(status, ordersTexts()) + orderIntegrationSuffix(*order, status), this, [this, held = *order, status] {
+        bloc_.add(orders_event::Update{held.id, statusChangeUpdate(held, status)});
       });
       action->setEnabled(status != order->status);
     }

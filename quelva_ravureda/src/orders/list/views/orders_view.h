@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
+#include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,16 +34,33 @@ class Subscription;
 
 namespace ravureda {
 
+class MenuController;
 class OrdersBloc;
 class OrderListDelegate;
 template <typename T>
 class RecordListModel;
 using OrderListModel = RecordListModel<OrderListItem>;
 
+class ClipboardService;
+class OrderTagWriter;
+class PreferencesStore;
+class UrlLauncher;
+struct OrderRowActionInputs;
+struct OrderTagInputs;
+
 // What the screen reads of the signed-in session and the stores holder.
 struct OrdersSession {
   std::function<std::optional<quelva::Store>()> currentStore;
   std::function<std::optional<QString>()> signedInUserId;
+  // Where calls, messages and web pages open and what the copies go to;
+  // none: the desktop's own.
+  UrlLauncher* launcher = nullptr;
+  ClipboardService* clipboard = nullptr;
+  // Keeps the merchant's column choice; none: the columns follow the width
+  // alone and there is no column chooser.
+  PreferencesStore* preferences = nullptr;
+  // Goes to the order's edit page (the orders path + "/" + the id).
+  std::function<void(const QString& orderId)> editOrder;
 };
 
 class OrdersView final : public QWidget {
@@ -71,6 +89,11 @@ class OrdersView final : public QWidget {
   [[nodiscard]] double sheetSize() const { return sheetSize_; }
   [[nodiscard]] OrderListModel& listModel() const { return *model_; }
   [[nodiscard]] QListView& listView() const { return *list_; }
+  [[nodiscard]] const OrderListDelegate& delegate() const { return *delegate_; }
+  // The row menu or tag menu opened from a card; null when none is open.
+  [[nodiscard]] QWidget* cardMenu() const { return cardMenu_; }
+  // The keys of the data columns each row shows, in order.
+  [[nodiscard]] QStringList activeColumnKeys() const;
   void toggleSelection(const OrderRef& order);
   void toggleFocus(const OrderRef& order);
   void setSheetSize(double size);
@@ -104,6 +127,19 @@ class OrdersView final : public QWidget {
   void stopRealtime();
   void onRealtimeMessage(const quelva::Json& payload);
   void showStatusMenu(const OrderRef& order, const QPoint& at);
+  void showRowMenu(const OrderRef& order, const QRect& at);
+  void showTagMenu(const OrderRef& order, const QRect& at);
+  void editTag(const OrderRef& order, int entry);
+  void closeCardMenu();
+  void placeCardMenu(QWidget* menu, MenuController& controller, const QRect& at);
+  // The active columns, once the window's width is known, and again when
+  // the merchant changes the column choice.
+  void chooseColumns();
+  [[nodiscard]] OrderRowActionInputs rowActionInputs();
+  [[nodiscard]] OrderTagInputs tagInputs();
+  [[nodiscard]] OrderTagWriter& tagWriter();
+  [[nodiscard]] const quelva::Store* heldStore();
+  [[nodiscard]] double windowWidth() const;
   [[nodiscard]] bool isCovered(const quelva::Order& order) const;
 
   OrdersBloc& bloc_;
@@ -121,6 +157,15 @@ class OrdersView final : public QWidget {
   QMetaObject::Connection channelListener_;
   // The rows the list shows are synced once per turn of the event loop.
   bool syncScheduled_ = false;
+
+  std::unique_ptr<OrderTagWriter> tagWriter_;
+  // The store as the row menus last read it: they take it by pointer.
+  std::optional<quelva::Store> heldStore_;
+  std::optional<double> firstWidth_;
+  QStringList hiddenColumns_;
+  QList<OrderColumnSlot> columns_;
+  QPointer<QWidget> cardMenu_;
+  bool wasNarrow_ = false;
 
   std::unique_ptr<OrderListModel> model_;
   std::unique_ptr<OrderListDelegate> delegate_;

@@ -1,0 +1,95 @@
+#include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
+
+#include "quelva_ravureda/src/core/ui_scale.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+
+namespace ravureda {
+
+namespace {
+
+// Logical pixels.
+constexpr double kCardNoteLine = 14;
+constexpr double kCardNameLine = 22;
+constexpr double kCardSubtitleLine = 18;
+constexpr double kCardSummaryRow = 30;
+constexpr double kCardRowMenu = 40;
+constexpr double kCardControlGap = 4;
+constexpr double kCardControlHeight = 30;
+constexpr double kCardItemGap = 3;
+constexpr double kCardStatusMaxWidth = 140;
+
+double orderCellsHeight(bool hasNote, bool narrowSummary) {
+  const double tile = std::max(kCardRowMenu, (hasNote ? kCardNoteLine : 0) + kCardNameLine + kCardSubtitleLine);
+  return tile + (narrowSummary ? kCardControlGap + kCardSummaryRow : 0);
+}
+
+}  // namespace
+
+double orderCardContentHeight(bool hasNote, bool narrowSummary) {
+  return orderCellsHeight(hasNote, narrowSummary) + kCardControlGap + kCardControlHeight;
+}
+
+OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth, const QFontMetrics& small,
+                                  const UiScale& scale) {
+  OrderCardGeometry g;
+  g.cellsHeight = scale.px(orderCellsHeight(shape.hasNote, shape.narrowSummary));
+  const int menu = scale.px(kCardRowMenu);
+  g.rowMenu = QRect(contentWidth - menu, 0, menu, menu);
+
+  // The data columns share what the row menu leaves: fixed widths first,
+  // the rest by flex factor.
+  const int dataWidth = std::max(0, contentWidth - menu);
+  int fixed = 0;
+  int flexSum = 0;
+  for (const OrderColumnSlot& column : shape.columns) {
+    if (column.layout.width) fixed += scale.px(*column.layout.width);
+    else flexSum += column.layout.flex.value_or(1);
+  }
+  const int flexible = std::max(0, dataWidth - fixed);
+  int x = 0;
+  for (const OrderColumnSlot& column : shape.columns) {
+    const int width = column.layout.width ? scale.px(*column.layout.width)
+                                          : (flexSum ? flexible * column.layout.flex.value_or(1) / flexSum : 0);
+    g.cells.append({column.key, QRect(x, 0, width, g.cellsHeight)});
+    x += width;
+  }
+
+  const int top = g.cellsHeight + scale.px(kCardControlGap);
+  const int height = scale.px(kCardControlHeight);
+  const int gap = scale.px(kCardItemGap);
+  g.checkbox = QRect(0, top, height, height);
+  const int statusWidth =
+      std::clamp(small.horizontalAdvance(shape.statusLabel) + scale.px(20), height, scale.px(kCardStatusMaxWidth));
+  g.status = QRect(g.checkbox.right() + 1 + gap, top, statusWidth, height);
+
+  const int addTagWidth = shape.addTagText.isEmpty()
+                              ? height
+                              : scale.px(5 + 18 + 4 + 10) + small.horizontalAdvance(shape.addTagText);
+  int end = contentWidth;
+  if (!shape.stateChip.isEmpty()) {
+    const int chipWidth = small.horizontalAdvance(shape.stateChip) + scale.px(16);
+    g.stateChip = QRect(contentWidth - chipWidth, top, chipWidth, height);
+    end = g.stateChip.left() - gap;
+  }
+  if (!shape.riskBadge.isEmpty()) {
+    const int badgeWidth = small.horizontalAdvance(shape.riskBadge) + scale.px(16);
+    g.riskBadge = QRect(end - badgeWidth, top, badgeWidth, height);
+    end = g.riskBadge.left() - gap;
+  }
+  x = g.status.right() + 1 + gap;
+  // Chips that do not fit before the tag button stay off the line; the
+  // button always shows.
+  for (const QString& name : shape.tagNames) {
+    const int chipWidth = small.horizontalAdvance(name) + scale.px(25);
+    if (x + chipWidth + gap + addTagWidth > end) break;
+    g.tags.append(QRect(x, top, chipWidth, height));
+    x += chipWidth + gap;
+  }
+  g.addTag = QRect(x, top, addTagWidth, height);
+  return g;
+}
+
+}  // namespace ravureda

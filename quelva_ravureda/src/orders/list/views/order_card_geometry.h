@@ -1,0 +1,66 @@
+#pragma once
+// Where the parts of one painted order card go: the table cells of the
+// active columns with the row menu at the end, then the control line
+// (selection box, status button, tag chips, the tag button, the payment or
+// delivery chip). Painting and hit-testing read the same geometry, so a
+// press lands on what is drawn.
+
+#include "quelva_ravureda/src/core/flex_table_item_config.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class QFontMetrics;
+
+namespace ravureda {
+
+class UiScale;
+
+// One active data column: its key ("order", "cart", ...) and its share.
+struct OrderColumnSlot {
+  QString key;
+  FlexTableItemConfig layout;
+};
+
+// What decides the card's shape.
+struct OrderCardShape {
+  QList<OrderColumnSlot> columns;
+  bool hasNote = false;
+  // The window is narrower than 500: the order cell carries the cart and
+  // the total under its tile.
+  bool narrowSummary = false;
+  QString statusLabel;
+  QStringList tagNames;
+  // Empty on narrow windows, where the tag button is its icon alone.
+  QString addTagText;
+  QString stateChip;
+  // The return-risk badge of an order whose metadata holds its Ecotrack
+  // score; empty without one.
+  QString riskBadge;
+};
+
+// Rectangles in device pixels, placed left to right from the content's
+// top-left corner at (0, 0); mirror them for right-to-left views.
+struct OrderCardGeometry {
+  int cellsHeight = 0;
+  QList<QPair<QString, QRect>> cells;
+  QRect rowMenu;
+  QRect checkbox;
+  QRect status;
+  // The chips that fit on the line, in the order's order.
+  QList<QRect> tags;
+  QRect addTag;
+  QRect stateChip;
+  QRect riskBadge;
+};
+
+// The content height of a card in logical pixels.
+[[nodiscard]] double orderCardContentHeight(bool hasNote, bool narrowSummary);
+
+// `small` measures the control line's texts (12 logical pixels).
+[[nodiscard]] OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth, const QFontMetrics& small,
+                                                const UiScale& scale);
+
+}  // namespace ravureda

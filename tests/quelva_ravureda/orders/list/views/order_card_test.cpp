@@ -1,0 +1,424 @@
+// The painted order cards of the orders screen against the test double:
+// the cells of the active columns, the status button, the tag button and
+// chips, and the row menu, each reached by a press at the part's rectangle.
+
+#include "quelva/core/quelva.h"
+#include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
+#include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/orders/risk/return_risk_check.h"
+#include "quelva_ravureda/src/orders/table/order_cell_texts.h"
+#include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/orders/order_samples.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include "quelva_ravureda/src/core/preferences_store.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTemporaryDir>
+#include <QListView>
+#include <QMenu>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using quelva::qv;
+using test_support::waitUntil;
+
+const QString kCardStore = QStringLiteral("sto_atlas01");
+
+// A paint device that keeps the texts painted on it, to read what a card shows.
+class TextRecordingEngine final : public QPaintEngine {
+ public:
+  TextRecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+  bool begin(QPaintDevice*) override { return true; }
+  bool end() override { return true; }
+  void updateState(const QPaintEngineState&) override {}
+  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+  void drawPath(const QPainterPath&) override {}
+  void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append(item.text()); }
+  [[nodiscard]] Type type() const override { return QPaintEngine::User; }
+  QStringList texts;
+};
+
+class TextRecordingDevice final : public QPaintDevice {
+ public:
+  explicit TextRecordingDevice(QSize size) : size_(size) {}
+  [[nodiscard]] QPaintEngine* paintEngine() const override { return &engine; }
+  mutable TextRecordingEngine engine;
+
+ protected:
+  [[nodiscard]] int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmDepth: return 32;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+
+ private:
+  QSize size_;
+};
+
+class OrderCardTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    // The cards' texts are measured: the application's own look, whatever
+    // an earlier test left.
+    resetApplicationLook();
+    qv().setRealtimeBaseUrl(hostUrl());
+    test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    setLocale(AppLocale::en);
+    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kCardStore)));
+    session.currentStore = [this] { return std::optional<quelva::Store>(store); };
+    session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_merchant01")); };
+    session.launcher = &launcher;
+    session.clipboard = &clipboard;
+  }
+  void TearDown() override {
+    view.reset();
+    // The queue shows one snack bar at a time: none waits into the next test.
+    SnackBarQueue::instance().clear();
+    resetApplicationLocale();
+    FreshQuelvaTest::TearDown();
+  }
+  static void setLocale(AppLocale locale) {
+    applyLocaleToApplication(locale);
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+  }
+
+  void open(int width = 1000, int height = 800) {
+    view = std::make_unique<OrdersView>(bloc, session, kCardStore, QVariantMap{});
+    view->resize(width, height);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return view->listModel().rowCount() > 0; }));
+  }
+
+  // The row of order `id`; -1 when it is not listed.
+  [[nodiscard]] int rowOf(const QString& id) const {
+    const OrderListModel& model = view->listModel();
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (const auto* entry = std::get_if<order_list::OrderItem>(&model.recordAt(row)))
+        if (entry->order->id == id) return row;
+    return -1;
+  }
+  [[nodiscard]] OrderRef orderAt(int row) const {
+    return std::get<order_list::OrderItem>(view->listModel().recordAt(row)).order;
+  }
+  // Scrolls the order's row into view and gives the centre of its part.
+  [[nodiscard]] QPoint partCentre(const QString& id, OrderCardPart part, int tag = -1) const {
+    const int row = rowOf(id);
+    if (row < 0) return {};
+    const QModelIndex index = view->listModel().index(row, 0);
+    view->listView().scrollTo(index, QAbstractItemView::EnsureVisible);
+    test_support::drainEvents();
+    return view->delegate()
+        .partRect(view->listView().visualRect(index), part, view->layoutDirection(), *orderAt(row), view->listView().font(), tag)
+        .center();
+  }
+  void click(const QPoint& at, Qt::MouseButton button = Qt::LeftButton) const {
+    QTest::mouseClick(view->listView().viewport(), button, {}, at);
+  }
+  // The texts that the card of order `id` paints.
+  [[nodiscard]] QString paintedTexts(const QString& id) const {
+    const int row = rowOf(id);
+    QListView& list = view->listView();
+    const QModelIndex index = view->listModel().index(row, 0);
+    QStyleOptionViewItem option;
+    option.initFrom(list.viewport());
+    option.rect = QRect(QPoint(0, 0), view->delegate().sizeHint(option, index));
+    option.rect.setWidth(list.viewport()->width());
+    TextRecordingDevice device(option.rect.size());
+    {
+      QPainter painter(&device);
+      view->delegate().paint(&painter, option, index);
+    }
+    // Joined without a mark: a font may shape a line as several items.
+    return device.engine.texts.join(QString());
+  }
+  // The double tells the store's channel of every change, but the screen
+  // may not listen yet when it does: the stored order is told again
+  // ("updated" is idempotent) until `shown`.
+  [[nodiscard]] bool pushUpdatedUntil(const QString& id, const std::function<bool()>& shown) {
+    const QString channel = QStringLiteral("stores/%1/orders").arg(kCardStore);
+    return waitUntil([&] {
+      if (shown()) return true;
+      server().push(channel, fake_platform::Json{{"event", "updated"}, {"data", server().record(QStringLiteral("orders"), id)}});
+      return shown();
+    });
+  }
+  // Puts `json`'s members over the stored order `id`.
+  void changeStoredOrder(const QString& id, const fake_platform::Json& members) {
+    fake_platform::Json record = server().record(QStringLiteral("orders"), id);
+    for (const auto& [key, value] : members.items()) record[key] = value;
+    server().putRecord(QStringLiteral("orders"), record);
+  }
+
+  quelva::Store store;
+  OrdersSession session;
+  OrdersBloc bloc;
+  testing_orders::RecordingUrlLauncher launcher;
+  testing_orders::RecordingClipboard clipboard;
+  std::unique_ptr<OrdersView> view;
+};
+
+TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
+  changeStoredOrder(QStringLiteral("ord_0117"), {{"total", 2500.75}, {"shippingState", "16"}, {"shippingCity", "3"}});
+  const QString alger = LocaleSettings::instance().currentTranslations().state().names().value(15);
+  const QString symbol = currencySymbolOf(&store, QString());
+  ASSERT_FALSE(symbol.isEmpty());
+  struct Case {
+    int width;
+    QStringList keys;
+    bool wholeTotal;    // the Total column's "2500"
+    bool exactTotal;    // the narrow summary's "2500.75"
+    bool shippingAndDate;
+  };
+  for (const Case& c : {Case{499, {"order"}, false, true, false},
+                        Case{700, {"order", "cart", "total"}, true, false, false},
+                        Case{1000, {"order", "cart", "total", "shipping", "date"}, true, false, true}}) {
+    open(c.width);
+    EXPECT_EQ(view->activeColumnKeys(), c.keys) << c.width;
+    const QString painted = paintedTexts(QStringLiteral("ord_0117"));
+    EXPECT_EQ(painted.contains(QStringLiteral("2500 ") + symbol), c.wholeTotal) << c.width << painted.toStdString();
+    EXPECT_EQ(painted.contains(QStringLiteral("2500.75 ") + symbol), c.exactTotal) << c.width;
+    EXPECT_EQ(painted.contains(alger + QStringLiteral(", ")), c.shippingAndDate) << c.width << painted.toStdString();
+    EXPECT_EQ(painted.contains(QStringLiteral("2026-12-12 17:51")), c.shippingAndDate) << c.width;
+    // The menu's button ends every row.
+    EXPECT_TRUE(painted.contains(QStringLiteral("\u22EE"))) << c.width;
+    view.reset();
+  }
+}
+
+// "You" on the confirmer chip is the member signed in, not the store's owner.
+TEST_F(OrderCardTest, ConfirmerChipSaysYouForTheSignedInMember) {
+  changeStoredOrder(QStringLiteral("ord_0117"), {{"confirmerId", "usr_confirmer01"}});
+  const QString member = store.members.value(QStringLiteral("usr_confirmer01")).name;
+  ASSERT_FALSE(member.isEmpty());
+  const QString you = LocaleSettings::instance().currentTranslations().app().general().you();
+  open();
+  EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0117")).contains(member));
+  view.reset();
+  session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_confirmer01")); };
+  open();
+  const QString painted = paintedTexts(QStringLiteral("ord_0117"));
+  EXPECT_TRUE(painted.contains(you)) << painted.toStdString();
+  EXPECT_FALSE(painted.contains(member));
+}
+
+TEST_F(OrderCardTest, StatusChosenOnTheCardsButtonReachesTheList) {
+  store.configs->customStatusEnabled = false;
+  open();
+  const QString id = QStringLiteral("ord_0117");
+  ASSERT_EQ(orderAt(rowOf(id))->status, quelva::OrderStatus::pending);
+  click(partCentre(id, OrderCardPart::statusButton));
+  auto* menu = view->findChild<QMenu*>();
+  ASSERT_TRUE(menu);
+  const QString confirmed = orderStatusText(quelva::OrderStatus::accepted, LocaleSettings::instance().currentTranslations());
+  QAction* accept = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == confirmed) accept = action;
+  ASSERT_TRUE(accept);
+  accept->trigger();
+  const QString path = QStringLiteral("/v1/orders/") + id;
+  ASSERT_TRUE(waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
+  EXPECT_EQ(QString::fromUtf8(server().lastRequest("PUT", path)->body),
+            QStringLiteral(R"({"storeId":"sto_atlas01","status":"accepted"})"));
+  ASSERT_TRUE(pushUpdatedUntil(id, [&] {
+    const int row = rowOf(id);
+    return row >= 0 && orderAt(row)->status == quelva::OrderStatus::accepted;
+  }));
+  EXPECT_TRUE(paintedTexts(id).contains(confirmed));
+}
+
+TEST_F(OrderCardTest, TagChosenFromTheCardsTagButtonSendsTheWholeMetadata) {
+  const QString id = QStringLiteral("ord_0120");
+  const QString history = QString::fromStdString(server().record(QStringLiteral("orders"), id)["metadata"]["history"].dump());
+  open();
+  click(partCentre(id, OrderCardPart::addTag));
+  auto* tags = qobject_cast<AddCustomTagMenu*>(view->cardMenu());
+  ASSERT_TRUE(tags);
+  EXPECT_TRUE(tags->controller().isOpen());
+  EXPECT_EQ(tags->offeredNames(), (QStringList{"VIP", "Rappeler"}));
+  QPushButton* vip = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (widget->objectName() == QStringLiteral("tag:VIP")) vip = qobject_cast<QPushButton*>(widget);
+  ASSERT_TRUE(vip);
+  vip->click();
+  const QString path = QStringLiteral("/v1/orders/") + id;
+  ASSERT_TRUE(waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
+  const QString body = QString::fromUtf8(server().lastRequest("PUT", path)->body);
+  const QRegularExpressionMatch created = QRegularExpression(QStringLiteral(R"re("createdAt":"([^"]+)"}\]}}$)re")).match(body);
+  ASSERT_TRUE(created.hasMatch()) << body.toStdString();
+  // The order's other metadata goes back unchanged, the store's tag whole.
+  EXPECT_EQ(body, QStringLiteral(R"({"storeId":"sto_atlas01","metadata":{"history":%1,"customOrderTagHistories":[)"
+                                 R"({"userId":"usr_merchant01","tag":{"userId":"usr_merchant01","name":"VIP",)"
+                                 R"("note":"Fidèle, plus de 5 commandes","color":4292911360},"note":null,"createdAt":"%2"}]}})")
+                      .arg(history, created.captured(1)));
+  EXPECT_FALSE(created.captured(1).endsWith(u'Z'));
+
+  // The chip arrives with the channel's update; pressing it opens its dialog.
+  ASSERT_TRUE(pushUpdatedUntil(id, [&] {
+    const int row = rowOf(id);
+    return row >= 0 && quelva::customOrderTagHistories(*orderAt(row)).size() == 1;
+  }));
+  EXPECT_TRUE(paintedTexts(id).contains(QStringLiteral("VIP")));
+  click(partCentre(id, OrderCardPart::tagChip, 0));
+  const auto dialogShown = [] {
+    const QWidgetList widgets = QApplication::allWidgets();
+    return std::any_of(widgets.begin(), widgets.end(), [](QWidget* w) { return qobject_cast<FormDialog*>(w) && w->isVisible(); });
+  };
+  ASSERT_TRUE(waitUntil(dialogShown));
+}
+
+TEST_F(OrderCardTest, RowMenuFromItsButtonOrAContextClickCopiesTheOrderNumber) {
+  const QString id = QStringLiteral("ord_0117");
+  open();
+  click(partCentre(id, OrderCardPart::rowMenu));
+  auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(menu->controller().isOpen());
+  auto* copy = menu->menuContent()->findChild<QPushButton*>(QStringLiteral("copyOrderNumber"));
+  ASSERT_TRUE(copy);
+  copy->click();
+  EXPECT_EQ(clipboard.copies, QStringList{id});
+  test_support::drainEvents();
+  EXPECT_EQ(view->cardMenu(), nullptr) << "the menu goes once an entry ran";
+
+  // A context click anywhere on the card opens the same menu.
+  const QPoint body = partCentre(id, OrderCardPart::body);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, body);
+  QApplication::sendEvent(view->listView().viewport(), &event);
+  menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+  ASSERT_TRUE(menu);
+  menu->menuContent()->findChild<QPushButton*>(QStringLiteral("callCustomer"))->click();
+  ASSERT_EQ(launcher.opened.size(), 1);
+  EXPECT_TRUE(launcher.opened[0].toString().startsWith(QStringLiteral("tel:")));
+}
+
+// "Edit" goes to the order's edit page (where the review warning stands);
+// an order sent to Ecotrack offers its return-risk check, which refuses
+// while the store has no active Ecotrack integration.
+TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) {
+  changeStoredOrder(QStringLiteral("ord_0116"),
+                    {{"metadata", fake_platform::Json::parse(R"({"delivery": {"service": "ecotrack", "status": "sent",
+                                                                  "payload": {"tracking": "ECO-1"}}})")}});
+  store.configs->customStatusEnabled = false;
+  QStringList edited;
+  session.editOrder = [&](const QString& id) { edited.append(id); };
+  open();
+  const auto menuOf = [&](const char* id) {
+    click(partCentre(QString::fromLatin1(id), OrderCardPart::rowMenu));
+    return qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+  };
+  OrderRowMenuButton* menu = menuOf("ord_0117");
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(menu->menuContent()->findChild<QPushButton*>(QStringLiteral("returnRisk")));
+  menu->menuContent()->findChild<QPushButton*>(QStringLiteral("edit"))->click();
+  EXPECT_EQ(edited, QStringList{"ord_0117"});
+
+  // Its status menu names the carrier under the current status.
+  click(partCentre(QStringLiteral("ord_0116"), OrderCardPart::statusButton));
+  auto* statuses = view->findChild<QMenu*>();
+  ASSERT_TRUE(statuses);
+  QStringList disabled;
+  for (QAction* action : statuses->actions())
+    if (!action->isEnabled()) disabled.append(action->text());
+  EXPECT_EQ(disabled, QStringList{QStringLiteral("New\n(Ecotrack)")});
+  delete statuses;
+
+  test_support::drainEvents();
+  menu = menuOf("ord_0116");
+  ASSERT_TRUE(menu);
+  auto* risk = menu->menuContent()->findChild<QPushButton*>(QStringLiteral("returnRisk"));
+  ASSERT_TRUE(risk);
+  testing_orders::SnackBarTexts snacks;
+  ASSERT_FALSE(store.integrations.ecotrack && store.integrations.ecotrack->active);
+  risk->click();
+  ASSERT_TRUE(waitUntil([&] { return !snacks.texts.isEmpty(); }));
+  EXPECT_EQ(snacks.texts.first(),
+            LocaleSettings::instance().currentTranslations().ordersView().deliveryServices().ecotrackNotAvailable());
+}
+
+TEST_F(OrderCardTest, ColumnChooserTurnsAColumnOffAndTheChoiceStays) {
+  QTemporaryDir folder;
+  PreferencesStore preferences(folder.filePath(QStringLiteral("prefs.ini")));
+  session.preferences = &preferences;
+  open(1000);
+  const auto box = [](const char* key) -> QCheckBox* {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == QStringLiteral("column:") + QLatin1String(key)) return qobject_cast<QCheckBox*>(widget);
+    return nullptr;
+  };
+  ASSERT_TRUE(box("cart"));
+  box("cart")->setChecked(false);
+  EXPECT_EQ(view->activeColumnKeys(), (QStringList{"order", "total", "shipping", "date"}));
+  EXPECT_FALSE(paintedTexts(QStringLiteral("ord_0117")).contains(QStringLiteral("...")));
+
+  view.reset();
+  open(1000);
+  EXPECT_EQ(view->activeColumnKeys(), (QStringList{"order", "total", "shipping", "date"}));
+}
+
+// Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR):
+// cards with tag chips and the row menu open, in both directions.
+TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
+  const fake_platform::Json tagged = fake_platform::Json::parse(
+      R"({"customOrderTagHistories": [{"userId": "usr_merchant01", "tag": {"name": "VIP", "color": 4292911360},
+          "note": null, "createdAt": "2026-12-13T10:00:00"}, {"userId": "usr_confirmer01",
+          "tag": {"name": "Rappeler", "color": 4280191205}, "note": null, "createdAt": "2026-12-13T11:00:00"}]})");
+  changeStoredOrder(QStringLiteral("ord_0120"), {{"metadata", tagged}, {"internalNote", "Appeler avant 18h"}});
+  changeStoredOrder(QStringLiteral("ord_0119"),
+                    {{"confirmerId", "usr_confirmer01"},
+                     {"metadata", fake_platform::Json{{"riskOfReturnScoreInEcotrack", 60}, {"totalPreviousOrdersInEcotrack", 5}}}});
+  // The menu's opening animation runs on the test clock, to its end; the
+  // clock starts at the sample orders' time, so their ages read as days.
+  timing::TestClock clock{timing::WallTime(std::chrono::seconds(1'797'400'000))};
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    setLocale(locale);
+    open(1200, 800);
+    EXPECT_EQ(view->layoutDirection(), locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    click(partCentre(QStringLiteral("ord_0117"), OrderCardPart::rowMenu));
+    // (Read in English only: right to left, the figure is a run of its own.)
+    if (locale == AppLocale::en)
+      EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0119")).contains(returnRiskText(ReturnRiskLevel::high) + QStringLiteral(" · 60%")));
+    auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+    ASSERT_TRUE(menu);
+    clock.advance(std::chrono::milliseconds(400));
+    test_support::drainEvents();
+    test_support::keepScreenshot(view->grab().toImage(),
+                                 QStringLiteral("order_cards_menu_%1").arg(locale == AppLocale::ar ? "ar" : "en"));
+    view.reset();
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
