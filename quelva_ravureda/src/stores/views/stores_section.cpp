@@ -29,7 +29,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace ravureda {
 namespace {
