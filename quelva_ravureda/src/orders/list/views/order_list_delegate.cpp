@@ -5,6 +5,8 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -18,6 +20,7 @@ namespace {
 
 constexpr double kSeparatorHeight = 44;
 constexpr double kOrderCardHeight = 104;
+constexpr double kOrderCardGap = 8;
 // Logical-pixel layout of the card's control line, from the content's top.
 constexpr double kControlTop = 52;
 constexpr double kControlHeight = 30;
@@ -34,13 +37,47 @@ QString orderRowMoney(const quelva::Number& value, const Translations& texts) {
 }  // namespace
 
 OrderListDelegate::OrderListDelegate(OrderRowContext context, QObject* parent)
-    : RecordCardDelegate<OrderListItem>(Metrics{kOrderCardHeight, 8, 12}, parent), context_(std::move(context)) {}
+    : RecordCardDelegate<OrderListItem>(Metrics{kOrderCardHeight, kOrderCardGap, 12}, parent), context_(std::move(context)) {}
+
+void OrderListDelegate::setMotionSources(const OrderListEffects* effects, const OrderSwipeRow* swipe) {
+  effects_ = effects;
+  swipe_ = swipe;
+}
+
+int OrderListDelegate::naturalHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const OrderListItem* item = itemOf(index);
+  if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item)) return UiScale::instance().px(kSeparatorHeight);
+  return RecordCardDelegate<OrderListItem>::sizeHint(option, index).height();
+}
 
 QSize OrderListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const OrderListItem* item = itemOf(index);
-  if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item))
-    return {0, UiScale::instance().px(kSeparatorHeight)};
-  return RecordCardDelegate<OrderListItem>::sizeHint(option, index);
+  const int height = naturalHeight(option, index);
+  // Asked for every row of long lists: effects run only on short ones.
+  if (!effects_ || !effects_->isRunning()) return {0, height};
+  const double share = effects_->lookOf(index.data(RecordListModelBase::IdRole).toString()).height;
+  return {0, static_cast<int>(std::lround(height * share))};
+}
+
+RecordCardDelegateBase::RowMotion OrderListDelegate::rowMotion(const QModelIndex& index, const QRect& rowRect) const {
+  RowMotion motion;
+  const bool effects = effects_ && effects_->isRunning();
+  const bool swiping = swipe_ && swipe_->isOpen();
+  if (!effects && !swiping) return motion;
+  const QString key = index.data(RecordListModelBase::IdRole).toString();
+  if (swiping && key == swipe_->key()) motion.offset.setX(static_cast<int>(std::lround(swipe_->offset())));
+  if (!effects) return motion;
+  const OrderListEffects::Look look = effects_->lookOf(key);
+  QStyleOptionViewItem plain;
+  const int full = naturalHeight(plain, index);
+  motion.opacity = look.opacity;
+  motion.fullHeight = full != rowRect.height() ? full : 0;
+  motion.offset.setY(static_cast<int>(std::lround(full * look.dropShare + UiScale::instance().scaled(look.dropPx))));
+  return motion;
+}
+
+void OrderListDelegate::paintBehindRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index,
+                                       const QStyleOptionViewItem& option) const {
+  if (swipe_) swipe_->paintBehind(painter, rowRect.adjusted(0, 0, 0, -UiScale::instance().px(kOrderCardGap)), option);
 }
 
 bool OrderListDelegate::paintsSurface(const QModelIndex& index) const {

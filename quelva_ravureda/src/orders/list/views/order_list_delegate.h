@@ -18,6 +18,8 @@ struct StoreConfigs;
 
 namespace ravureda {
 
+class OrderListEffects;
+class OrderSwipeRow;
 class Translations;
 
 // What the rows need of the screen, read at every paint.
@@ -38,18 +40,29 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   explicit OrderListDelegate(OrderRowContext context, QObject* parent = nullptr);
 
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The rows' entrance and removal effects and the row dragged aside; both
+  // outlive the delegate's use of them, either may be null.
+  void setMotionSources(const OrderListEffects* effects, const OrderSwipeRow* swipe);
   // `pos` in the view's viewport, `rowRect` the row's rectangle there.
   [[nodiscard]] OrderCardPart partAt(const QRect& rowRect, const QPoint& pos, Qt::LayoutDirection direction) const;
 
  protected:
   [[nodiscard]] bool paintsSurface(const QModelIndex& index) const override;
+  [[nodiscard]] RowMotion rowMotion(const QModelIndex& index, const QRect& rowRect) const override;
+  void paintBehindRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index,
+                      const QStyleOptionViewItem& option) const override;
   void paintRecord(QPainter* painter, const RecordCardPaint& card, const OrderListItem& item) const override;
 
  private:
   void paintSeparator(QPainter* painter, const RecordCardPaint& card, const QString& label) const;
   void paintOrder(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order) const;
 
+  // The row's own height, before any effect.
+  [[nodiscard]] int naturalHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
   OrderRowContext context_;
+  const OrderListEffects* effects_ = nullptr;
+  const OrderSwipeRow* swipe_ = nullptr;
 };
 
 // The competition badge painted over a covered card: the pulsing mark at
