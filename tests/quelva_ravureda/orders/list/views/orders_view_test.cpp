@@ -360,6 +360,7 @@ TEST_F(OrdersViewTest, ADraggedRowShowsItsActionsAndAClickRunsOne) {
   QStringList expected;
   for (const OrderSwipeAction& move : moves) expected.append(move.label);
   EXPECT_EQ(labels(), expected);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_swipe_leading"));
   const QRect firstMove = swipe.shownActions(card).first().first;
   QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, firstMove.center());
   const QString path = QStringLiteral("/v1/orders/") + order->id;
@@ -374,6 +375,7 @@ TEST_F(OrdersViewTest, ADraggedRowShowsItsActionsAndAClickRunsOne) {
   dragListRow(list, rowRect.center(), -150);
   ASSERT_TRUE(settledAt(-240));
   EXPECT_EQ(labels(), (QStringList{"Call", "SMS", "Assign"}));
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_swipe_trailing"));
   // The nearest to the edge is the first: "Call" is at the right end.
   const QRect call = swipe.shownActions(card).first().first;
   EXPECT_EQ(call.right(), card.right());
