@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <optional>
 
 namespace ravureda {
 

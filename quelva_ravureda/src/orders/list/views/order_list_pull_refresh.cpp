@@ -7,7 +7,8 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include <optional>
+#include <algorithm>
+#include <utility>
 
 namespace ravureda {
 

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QAbstractScrollArea;
 class QEvent;
 
