@@ -144,7 +144,9 @@ bool OrderSwipeRow::handleViewportEvent(QEvent* event) {
 
   if (type == QEvent::MouseButtonPress) {
     if (mouse->button() != Qt::LeftButton) return false;
-    if (isOpen() && !dragging_) {
+    // A row on its way back counts as closed: the press may start a drag.
+    const bool closing = settle_->isAnimating() && settleTo_ == 0;
+    if (isOpen() && !dragging_ && !closing) {
       const auto shown = shownActions(openCardRect());
       for (int i = 0; i < shown.size(); ++i)
         if (shown[i].first.contains(pos)) {

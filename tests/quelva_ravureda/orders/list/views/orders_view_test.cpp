@@ -350,7 +350,10 @@ TEST_F(OrdersViewTest, ADraggedRowShowsItsActionsAndAClickRunsOne) {
     for (const auto& [place, action] : swipe.shownActions(card)) shown.append(action.label);
     return shown;
   };
-  const auto settledAt = [&](double offset) { return waitUntil([&] { return std::abs(swipe.offset() - offset) < 0.5; }); };
+  // Back in place means closed, too.
+  const auto settledAt = [&](double offset) {
+    return waitUntil([&] { return std::abs(swipe.offset() - offset) < 0.5 && (offset != 0 || !swipe.isOpen()); });
+  };
 
   // To the right in left-to-right text: the status moves, 80 px each.
   const QList<OrderSwipeAction> moves = orderSwipeActions(*order, OrderSwipeSide::leading, {});
@@ -389,6 +392,10 @@ TEST_F(OrdersViewTest, ADraggedRowShowsItsActionsAndAClickRunsOne) {
   EXPECT_TRUE(swipe.isOpen());
   EXPECT_TRUE(settledAt(0));
   EXPECT_FALSE(view->focusedOrder());
+
+  // Past three quarters of the width and let go: the side's first action.
+  dragListRow(list, rowRect.center(), -rowRect.width());
+  EXPECT_EQ(launcher.opened.size(), 2);
 }
 
 TEST_F(OrdersViewTest, PullingPastTheTopLoadsThePageAgainAndTheRowsEnterAgain) {
@@ -444,6 +451,15 @@ TEST_F(OrdersViewTest, TheSheetsButtonCollapsesItFromNinetyPercentAndOpensItInFu
     clock.advance(std::chrono::milliseconds(150));
     EXPECT_DOUBLE_EQ(view->sheetSize(), c.to) << c.from;
   }
+  // The grip follows the pointer: dragged to the middle, half the height.
+  QWidget* grip = view->findChild<QWidget*>(QStringLiteral("ordersSheetHeader"));
+  ASSERT_TRUE(grip && grip->isVisible());
+  const QPoint middle = view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2));
+  QMouseEvent drag(QEvent::MouseMove, grip->mapFromGlobal(QPointF(middle)), QPointF(middle), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(grip, &drag);
+  EXPECT_NEAR(view->sheetSize(), 0.5, 0.01);
+
   // Focusing an order opens the sheet to 0.27 in 300 ms; the close button
   // ends the focus and closes it.
   const OrderRef first = view->visibleOrders()->first();
