@@ -77,7 +77,9 @@ RecordCardDelegateBase::RowMotion OrderListDelegate::rowMotion(const QModelIndex
 
 void OrderListDelegate::paintBehindRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index,
                                        const QStyleOptionViewItem& option) const {
-  if (swipe_) swipe_->paintBehind(painter, rowRect.adjusted(0, 0, 0, -UiScale::instance().px(kOrderCardGap)), option);
+  // Rows also move while they come and go; only the open row has actions.
+  if (!swipe_ || !swipe_->isOpen() || index.data(RecordListModelBase::IdRole).toString() != swipe_->key()) return;
+  swipe_->paintBehind(painter, rowRect.adjusted(0, 0, 0, -UiScale::instance().px(kOrderCardGap)), option);
 }
 
 bool OrderListDelegate::paintsSurface(const QModelIndex& index) const {
