@@ -21,6 +21,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <memory>
 
 namespace {
@@ -38,6 +40,10 @@ double residentKib() {
     if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble();
   return 0;
 }
+
+// Bytes the allocator holds for live blocks, in KiB: what the screen keeps,
+// without the pages freed blocks leave resident.
+double heapInUseKib() { return static_cast<double>(mallinfo2().uordblks) / 1024.0; }
 
 void spinUntil(const std::function<bool()>& done) {
   QElapsedTimer clock;
@@ -57,6 +63,8 @@ struct OrdersScreen {
   std::unique_ptr<OrdersView> view;
   double rssBeforeKib = 0;
   double rssAfterKib = 0;
+  double heapBeforeKib = 0;
+  double heapAfterKib = 0;
 
   OrdersScreen() {
     if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
@@ -73,6 +81,7 @@ struct OrdersScreen {
     }(this, &loop);
     loop.exec();
     rssBeforeKib = residentKib();
+    heapBeforeKib = heapInUseKib();
     bloc = std::make_unique<OrdersBloc>();
     OrdersSession session;
     session.currentStore = [] { return std::optional<quelva::Store>(); };
@@ -82,6 +91,7 @@ struct OrdersScreen {
     view->show();
     spinUntil([&] { return view->listModel().rowCount() > kOrders; });
     rssAfterKib = residentKib();
+    heapAfterKib = heapInUseKib();
   }
 };
 
@@ -129,6 +139,7 @@ void BM_OrdersScreenResidentMemory(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(s.rssAfterKib);
   state.counters["screen_rss_MiB"] = (s.rssAfterKib - s.rssBeforeKib) / 1024.0;
   state.counters["process_rss_MiB"] = s.rssAfterKib / 1024.0;
+  state.counters["screen_heap_MiB"] = (s.heapAfterKib - s.heapBeforeKib) / 1024.0;
 }
 BENCHMARK(BM_OrdersScreenResidentMemory)->Iterations(1);
 

@@ -282,6 +282,9 @@ int capture(const Options& options) {
       return std::none_of(logos.begin(), logos.end(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); });
     };
     waitFor(loaded, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 5000)));
+    // Rows that come in fade and grow for up to 700 ms (short lists); the
+    // picture shows them in place.
+    waitFor([] { return false; }, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 800)));
     // The version item reads its information on a later turn of the loop.
     QCoreApplication::processEvents();
   }

@@ -40,8 +40,20 @@ QSize RecordCardDelegateBase::sizeHint(const QStyleOptionViewItem& option, const
 
 void RecordCardDelegateBase::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
+  const RowMotion motion = rowMotion(index, option.rect);
+  if (motion.opacity <= 0) return;
+  QRect row = option.rect;
+  if (motion.fullHeight > 0) row.setHeight(motion.fullHeight);
+  const bool moved = !motion.offset.isNull() || motion.opacity < 1 || row != option.rect;
+  if (moved) {
+    painter->save();
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    if (!motion.offset.isNull()) paintBehindRow(painter, option.rect, index, option);
+    painter->setOpacity(painter->opacity() * motion.opacity);
+    row.translate(motion.offset);
+  }
   RecordCardPaint card;
-  card.card = option.rect.adjusted(0, 0, 0, -scale_.px(metrics_.gap));
+  card.card = row.adjusted(0, 0, 0, -scale_.px(metrics_.gap));
   const int padding = scale_.px(metrics_.padding);
   card.content = card.card.adjusted(padding, padding, -padding, -padding);
   card.direction = option.direction;
@@ -62,6 +74,7 @@ void RecordCardDelegateBase::paint(QPainter* painter, const QStyleOptionViewItem
   painter->setPen(card.palette.color(QPalette::Text));
   paintRow(painter, card, index);
   painter->restore();
+  if (moved) painter->restore();
 }
 
 void RecordCardDelegateBase::paintSurface(QPainter* painter, const RecordCardPaint& card) const {

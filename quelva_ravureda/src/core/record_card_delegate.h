@@ -73,6 +73,20 @@ class RecordCardDelegateBase : public QAbstractItemDelegate {
   // afterwards.
   virtual void paintRow(QPainter* painter, const RecordCardPaint& card, const QModelIndex& index) const = 0;
 
+  // How a row is drawn while it moves (enters, leaves, is dragged aside):
+  // the whole row, surface and content, at `opacity`, moved by `offset`,
+  // and laid out `fullHeight` high from the row's top edge (0: the row's
+  // own height), clipped to the row's rectangle while that is lower.
+  struct RowMotion {
+    double opacity = 1;
+    QPoint offset;
+    int fullHeight = 0;
+  };
+  [[nodiscard]] virtual RowMotion rowMotion(const QModelIndex& index, const QRect& rowRect) const { return {}; }
+  // Drawn under a row that is moved aside, in the row's rectangle.
+  virtual void paintBehindRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index,
+                              const QStyleOptionViewItem& option) const {}
+
   // `text` on one line in `logical` (see RecordCardPaint::visual), elided at
   // its end, with `alignment` read in the view's direction.
   static void drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical, const QString& text,

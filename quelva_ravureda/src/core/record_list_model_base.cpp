@@ -168,6 +168,9 @@ std::vector<int> RecordListModelBase::placeIncoming(const QStringList& ids, QStr
   std::vector<int> places;
   places.reserve(static_cast<size_t>(ids.size()));
   QHash<QString, int> newIndex;
+  // A whole list comes in at once: one table of its size, not one grown
+  // step by step.
+  newIndex.reserve(ids.size());
   for (const QString& id : ids) {
     if (const int row = rows_.rowOf(id); row >= 0) {
       places.push_back(row);

@@ -6,6 +6,10 @@
 
 #include <QSet>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace ravureda {
 
 using quelva::Json;
@@ -33,6 +37,9 @@ std::optional<QList<OrderStatus>> buildStatusList(const Json& value) {
 }
 
 namespace {
+
+// Orders in one reply from which its freed memory is worth giving back.
+constexpr qsizetype kLargeOrderPage = 1000;
 
 std::optional<QString> ordersQueryText(const Json& params, const char* key) {
   const Json value = params.value(QString::fromLatin1(key));
@@ -195,7 +202,13 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
       page = load.page;
       hasMore = added > 0;
     }
+    const bool large = reply.data.size() >= kLargeOrderPage;
     run.setState(OrdersState::loaded(std::move(merged), page, reply.total.value_or(0), createdAfter, hasMore));
+#if defined(__GLIBC__)
+    // A large reply leaves its bytes and parse tree freed but resident (the
+    // allocator keeps freed pages for later): hand them back to the system.
+    if (large) malloc_trim(0);
+#endif
   } catch (const std::exception&) {
     if (!run) co_return;
     run.setState(state().withStatus(FetchStatus::error));

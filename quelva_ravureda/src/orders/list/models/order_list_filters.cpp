@@ -13,38 +13,52 @@ using quelva::Order;
 //   the same characters match and the plain search applies;
 // - ascii: letters A to Z meet their lower case one character at a time;
 // - folded: anything else, through the toolkit's case folding.
+// A needle of ASCII only (a phone number, a name in Latin letters: what
+// merchants type most) is looked for by a plain loop over the field, which
+// costs a fraction of the toolkit's general search on fields this short.
 struct OrderSearchNeedle {
   enum class Mode { uncased, ascii, folded };
   const QString& lowered;
   Mode mode;
+  bool asciiOnly = true;
 
   explicit OrderSearchNeedle(const QString& loweredQuery) : lowered(loweredQuery), mode(Mode::uncased) {
-    bool ascii = true;
     bool cased = false;
     for (const QChar c : loweredQuery) {
-      if (c.unicode() >= 0x80) ascii = false;
+      if (c.unicode() >= 0x80) asciiOnly = false;
       if (c.isLower() || c.isUpper() || c.isTitleCase() || c.toUpper() != c) cased = true;
     }
-    mode = !cased ? Mode::uncased : ascii ? Mode::ascii : Mode::folded;
+    mode = !cased ? Mode::uncased : asciiOnly ? Mode::ascii : Mode::folded;
+  }
+
+  // `fold` maps a field's character to the one it is compared as.
+  template <typename Fold>
+  [[nodiscard]] bool scan(QStringView field, Fold fold) const {
+    const qsizetype n = lowered.size();
+    const auto* needle = reinterpret_cast<const char16_t*>(lowered.utf16());
+    const char16_t* hay = field.utf16();
+    const char16_t first = needle[0];
+    for (qsizetype i = 0, last = field.size() - n; i <= last; ++i) {
+      if (fold(hay[i]) != first) continue;
+      qsizetype j = 1;
+      while (j < n && fold(hay[i + j]) == needle[j]) ++j;
+      if (j == n) return true;
+    }
+    return false;
   }
 
   [[nodiscard]] bool foundIn(QStringView field) const {
     switch (mode) {
-      case Mode::uncased: return field.contains(lowered, Qt::CaseSensitive);
+      case Mode::uncased: return foundAsStored(field);
       case Mode::folded: return field.contains(lowered, Qt::CaseInsensitive);
       case Mode::ascii: break;
     }
-    const qsizetype n = lowered.size();
-    const auto* needle = reinterpret_cast<const char16_t*>(lowered.utf16());
-    const char16_t* hay = field.utf16();
-    const auto lower = [](char16_t c) -> char16_t { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; };
-    for (qsizetype i = 0; i + n <= field.size(); ++i) {
-      if (lower(hay[i]) != needle[0]) continue;
-      qsizetype j = 1;
-      while (j < n && lower(hay[i + j]) == needle[j]) ++j;
-      if (j == n) return true;
-    }
-    return false;
+    return scan(field, [](char16_t c) -> char16_t { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; });
+  }
+
+  [[nodiscard]] bool foundAsStored(QStringView field) const {
+    if (!asciiOnly) return field.contains(lowered, Qt::CaseSensitive);
+    return scan(field, [](char16_t c) { return c; });
   }
 };
 
@@ -55,7 +69,7 @@ bool containsIgnoringCase(const std::optional<QString>& field, const OrderSearch
 }
 
 bool containsAsStored(const std::optional<QString>& field, const OrderSearchNeedle& needle) {
-  return field && field->contains(needle.lowered, Qt::CaseSensitive);
+  return field && needle.foundAsStored(*field);
 }
 
 bool searchPreparedInOrder(const Order& order, const OrderSearchNeedle& q) {

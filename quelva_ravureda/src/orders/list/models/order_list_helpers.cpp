@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 namespace ravureda {
 
@@ -46,33 +47,61 @@ QString dateSeparatorLabel(qint64 daysAgo, const Translations& texts) {
   return fillTextMarkers(t.yearsAgo(), {{u"years", QString::number(years)}});
 }
 
+void OrderDayCache::prepare(QDate today, const Translations& texts) {
+  const QByteArray zone = QTimeZone::systemTimeZoneId();
+  if (today == today_ && zone == zone_ && &texts == texts_) return;
+  today_ = today;
+  zone_ = zone;
+  texts_ = &texts;
+  days_.clear();
+  labels_.clear();
+}
+
+const OrderDayCache::Day& OrderDayCache::day(QDate date) {
+  auto it = days_.find(date.toJulianDay());
+  if (it == days_.end()) {
+    const qint64 midnight = localMidnightMs(date);
+    it = days_.insert(date.toJulianDay(), Day{midnight, weekOfYear(date, midnight)});
+  }
+  return *it;
+}
+
+const QString& OrderDayCache::label(qint64 daysAgo) {
+  auto it = labels_.find(daysAgo);
+  if (it == labels_.end()) it = labels_.insert(daysAgo, dateSeparatorLabel(daysAgo, *texts_));
+  return *it;
+}
+
 QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today, const Translations& texts) {
+  OrderDayCache cache;
+  return buildOrdersWithDateSeparators(orders, today, texts, cache);
+}
+
+QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today, const Translations& texts,
+                                                   OrderDayCache& cache) {
+  cache.prepare(today, texts);
   QList<OrderListItem> items;
   items.reserve(orders.size() + orders.size() / 8 + 1);
-  const qint64 todayMs = localMidnightMs(today);
+  const qint64 todayMs = cache.day(today).midnightMs;
   QDate previousDay;
-  qint64 previousMs = 0;
-  // One order in a day's run only needs the day when it differs from the
-  // previous one; the week of the previous day is kept with it.
-  qint64 previousWeek = 0;
+  OrderDayCache::Day previous;
   for (const OrderRef& order : orders) {
     const QDate day = recordDate(order->createdAt);
-    const qint64 dayMs = day == previousDay ? previousMs : localMidnightMs(day);
-    const qint64 week = day == previousDay ? previousWeek : weekOfYear(day, dayMs);
+    // Orders of one day come in runs: the day is looked up when it changes.
+    const OrderDayCache::Day current = day == previousDay ? previous : cache.day(day);
     bool separate = false;
     if (!previousDay.isValid()) {
-      separate = daysBetween(todayMs, dayMs) >= 1;
+      separate = daysBetween(todayMs, current.midnightMs) >= 1;
     } else {
-      const qint64 gap = daysBetween(previousMs, dayMs);
-      separate = gap >= 3 || ((gap == 1 || gap == 2) && week != previousWeek);
+      const qint64 gap = daysBetween(previous.midnightMs, current.midnightMs);
+      separate = gap >= 3 || ((gap == 1 || gap == 2) && current.week != previous.week);
     }
     if (separate)
-      items.append(order_list::DateSeparatorItem{quelva::DateTime(dayMs * 1000, quelva::DateTime::Zone::Local),
-                                                 dateSeparatorLabel(daysBetween(todayMs, dayMs), texts)});
+      items.append(order_list::DateSeparatorItem{quelva::DateTime(current.midnightMs * 1000, quelva::DateTime::Zone::Local),
+                                                 cache.label(daysBetween(todayMs, current.midnightMs))});
     items.append(order_list::OrderItem{order});
     previousDay = day;
-    previousMs = dayMs;
-    previousWeek = week;
+    previous = current;
   }
   return items;
 }

@@ -4,12 +4,38 @@
 
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QList>
 
 namespace ravureda {
 
 class Translations;
+
+// What the day grouping works out once per calendar day and reuses while
+// the same list is grouped again and again (each keystroke of the search,
+// each realtime change): a day's local midnight and week of year, and the
+// label of a number of days ago. It starts over by itself when today, the
+// local time zone or the language changes.
+class OrderDayCache {
+ public:
+  struct Day {
+    qint64 midnightMs = 0;
+    qint64 week = 0;
+  };
+  // Called once per grouping, before the look-ups.
+  void prepare(QDate today, const Translations& texts);
+  [[nodiscard]] const Day& day(QDate date);
+  [[nodiscard]] const QString& label(qint64 daysAgo);
+
+ private:
+  QDate today_;
+  QByteArray zone_;
+  const Translations* texts_ = nullptr;
+  QHash<qint64, Day> days_;
+  QHash<qint64, QString> labels_;
+};
 
 // `orders` in display order (nothing is sorted); `today` the local calendar
 // date of now. An order's day is the calendar date of its creation time in
@@ -17,6 +43,9 @@ class Translations;
 // local midnight. Labels in the language of `texts`.
 [[nodiscard]] QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today,
                                                                  const Translations& texts);
+// The same with the days worked out before kept in `cache`.
+[[nodiscard]] QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today,
+                                                                 const Translations& texts, OrderDayCache& cache);
 
 // The label of a day `daysAgo` days before today (negative: after today).
 [[nodiscard]] QString dateSeparatorLabel(qint64 daysAgo, const Translations& texts);

@@ -27,43 +27,69 @@ QStringList orderListKeys(const QList<OrderListItem>& items) {
 
 }  // namespace
 
-OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& target) {
-  const int current = model.rowCount();
+OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& target, OrderListMotion* motion) {
   const QStringList targetKeys = orderListKeys(target);
-  const bool small = current <= kMaxAnimatedRows && target.size() <= kMaxAnimatedRows;
-
-  if (current == target.size()) {
-    bool sameKeys = true;
-    for (int row = 0; row < current && sameKeys; ++row) sameKeys = model.idAt(row) == targetKeys[row];
-    if (sameKeys) {
-      bool changed = false;
-      for (int row = 0; row < current; ++row) {
-        if (model.recordAt(row) == target[row]) continue;
-        model.update(target[row]);
-        changed = true;
-      }
-      return changed ? OrderListSync::updated : OrderListSync::unchanged;
+  const int rows = model.rowCount();
+  // Only the animated form (a hundred rows at most) has rows that leave.
+  QSet<QString> targetSet;
+  if (motion) targetSet = QSet<QString>(targetKeys.begin(), targetKeys.end());
+  // The model's rows that are shown: all but those leaving.
+  QList<int> shown;
+  shown.reserve(rows);
+  for (int row = 0; row < rows; ++row) {
+    if (motion && motion->isLeaving(model.idAt(row))) {
+      if (!targetSet.contains(model.idAt(row))) continue;
+      motion->rowBack(model.idAt(row));
     }
+    shown.append(row);
   }
+  const auto updateChanged = [&] {
+    bool changed = false;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+      if (model.recordAt(shown[i]) == target[i]) continue;
+      model.update(target[i]);
+      changed = true;
+    }
+    return changed;
+  };
+  const auto shownFollowTarget = [&] {
+    if (shown.size() != target.size()) return false;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+      if (model.idAt(shown[i]) != targetKeys[i]) return false;
+    return true;
+  };
 
-  if (small && current > 0 && !target.isEmpty()) {
-    const QSet<QString> targetSet(targetKeys.begin(), targetKeys.end());
+  if (shownFollowTarget()) return updateChanged() ? OrderListSync::updated : OrderListSync::unchanged;
+
+  const bool small = shown.size() <= kMaxAnimatedRows && target.size() <= kMaxAnimatedRows;
+  if (small && !shown.isEmpty() && !target.isEmpty()) {
+    if (targetSet.isEmpty()) targetSet = QSet<QString>(targetKeys.begin(), targetKeys.end());
     QStringList removed;
-    for (int row = 0; row < current; ++row)
+    for (const int row : std::as_const(shown))
       if (!targetSet.contains(model.idAt(row))) removed.append(model.idAt(row));
     QList<int> added;
     for (int i = 0; i < target.size(); ++i)
       if (!model.contains(targetKeys[i])) added.append(i);
     if (removed.size() + added.size() <= kMaxAnimatedChanges) {
-      for (const QString& key : removed) model.removeById(key);
-      for (const int i : added) model.upsert(target[i], i);
+      for (const QString& key : removed) {
+        if (motion)
+          motion->rowLeaving(key);
+        else
+          model.removeById(key);
+      }
+      // By increasing position: each new row goes right after the row that
+      // comes before it in the target, past any row that is leaving there.
+      for (const int i : added) {
+        model.upsert(target[i], i == 0 ? 0 : model.rowOfId(targetKeys[i - 1]) + 1);
+        if (motion) motion->rowInserted(targetKeys[i]);
+      }
+      shown.clear();
+      for (int row = 0; row < model.rowCount(); ++row)
+        if (!motion || !motion->isLeaving(model.idAt(row))) shown.append(row);
       // Rows that only moved are neither removed nor inserted; the rows
       // shown follow the target all the same.
-      bool inPlace = model.rowCount() == target.size();
-      for (int row = 0; row < model.rowCount() && inPlace; ++row) inPlace = model.idAt(row) == targetKeys[row];
-      if (inPlace) {
-        for (int row = 0; row < model.rowCount(); ++row)
-          if (!(model.recordAt(row) == target[row])) model.update(target[row]);
+      if (shownFollowTarget()) {
+        updateChanged();
         return OrderListSync::animated;
       }
     }

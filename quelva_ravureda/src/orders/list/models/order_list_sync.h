@@ -28,6 +28,21 @@ enum class OrderListSync {
 inline constexpr int kMaxAnimatedChanges = 20;
 inline constexpr int kMaxAnimatedRows = 100;
 
-OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& target);
+// What the animated path tells the rows' effects. A row that goes stays in
+// the model while it leaves (the owner removes it once its effect is over)
+// and is not counted among the rows shown.
+class OrderListMotion {
+ public:
+  virtual ~OrderListMotion() = default;
+  [[nodiscard]] virtual bool isLeaving(const QString& key) const = 0;
+  virtual void rowLeaving(const QString& key) = 0;
+  // A leaving row is among the rows shown again.
+  virtual void rowBack(const QString& key) = 0;
+  virtual void rowInserted(const QString& key) = 0;
+};
+
+// Without `motion` rows that go leave the model at once.
+OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& target,
+                            OrderListMotion* motion = nullptr);
 
 }  // namespace ravureda

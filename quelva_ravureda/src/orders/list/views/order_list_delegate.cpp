@@ -9,6 +9,8 @@
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -130,15 +132,52 @@ OrderListDelegate::OrderListDelegate(OrderRowContext context, QObject* parent)
                                         parent),
       context_(std::move(context)) {}
 
-QSize OrderListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void OrderListDelegate::setMotionSources(const OrderListEffects* effects, const OrderSwipeRow* swipe) {
+  effects_ = effects;
+  swipe_ = swipe;
+}
+
+int OrderListDelegate::naturalHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const OrderListItem* item = itemOf(index);
   if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item))
-    return {0, UiScale::instance().px(kSeparatorHeight)};
+    return UiScale::instance().px(kSeparatorHeight);
   const OrderRef order = item ? std::get<order_list::OrderItem>(*item).order : OrderRef();
   const bool note = order && orderNote(*order).has_value();
   const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
-  if (!note && !narrow) return RecordCardDelegate<OrderListItem>::sizeHint(option, index);
-  return {0, UiScale::instance().px(orderCardContentHeight(note, narrow) + 2 * kOrderCardPadding + kOrderCardGap)};
+  if (!note && !narrow) return RecordCardDelegate<OrderListItem>::sizeHint(option, index).height();
+  return UiScale::instance().px(orderCardContentHeight(note, narrow) + 2 * kOrderCardPadding + kOrderCardGap);
+}
+
+QSize OrderListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const int height = naturalHeight(option, index);
+  // Asked for every row of long lists: effects run only on short ones.
+  if (!effects_ || !effects_->isRunning()) return {0, height};
+  const double share = effects_->lookOf(index.data(RecordListModelBase::IdRole).toString()).height;
+  return {0, static_cast<int>(std::lround(height * share))};
+}
+
+RecordCardDelegateBase::RowMotion OrderListDelegate::rowMotion(const QModelIndex& index, const QRect& rowRect) const {
+  RowMotion motion;
+  const bool effects = effects_ && effects_->isRunning();
+  const bool swiping = swipe_ && swipe_->isOpen();
+  if (!effects && !swiping) return motion;
+  const QString key = index.data(RecordListModelBase::IdRole).toString();
+  if (swiping && key == swipe_->key()) motion.offset.setX(static_cast<int>(std::lround(swipe_->offset())));
+  if (!effects) return motion;
+  const OrderListEffects::Look look = effects_->lookOf(key);
+  QStyleOptionViewItem plain;
+  const int full = naturalHeight(plain, index);
+  motion.opacity = look.opacity;
+  motion.fullHeight = full != rowRect.height() ? full : 0;
+  motion.offset.setY(static_cast<int>(std::lround(full * look.dropShare + UiScale::instance().scaled(look.dropPx))));
+  return motion;
+}
+
+void OrderListDelegate::paintBehindRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index,
+                                       const QStyleOptionViewItem& option) const {
+  // Rows also move while they come and go; only the open row has actions.
+  if (!swipe_ || !swipe_->isOpen() || index.data(RecordListModelBase::IdRole).toString() != swipe_->key()) return;
+  swipe_->paintBehind(painter, rowRect.adjusted(0, 0, 0, -UiScale::instance().px(kOrderCardGap)), option);
 }
 
 bool OrderListDelegate::paintsSurface(const QModelIndex& index) const {

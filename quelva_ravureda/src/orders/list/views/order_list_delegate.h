@@ -19,6 +19,8 @@ struct Store;
 
 namespace ravureda {
 
+class OrderListEffects;
+class OrderSwipeRow;
 class Translations;
 
 // What the rows need of the screen, read at every paint.
@@ -57,6 +59,9 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   explicit OrderListDelegate(OrderRowContext context, QObject* parent = nullptr);
 
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The rows' entrance and removal effects and the row dragged aside; both
+  // outlive the delegate's use of them, either may be null.
+  void setMotionSources(const OrderListEffects* effects, const OrderSwipeRow* swipe);
   // `pos` in the view's viewport, `rowRect` the row's rectangle there,
   // `font` the view's.
   [[nodiscard]] OrderCardHit partAt(const QRect& rowRect, const QPoint& pos, Qt::LayoutDirection direction,
@@ -67,6 +72,9 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
 
  protected:
   [[nodiscard]] bool paintsSurface(const QModelIndex& index) const override;
+  [[nodiscard]] RowMotion rowMotion(const QModelIndex& index, const QRect& rowRect) const override;
+  void paintBehindRow(QPainter* painter, const QRect& rowRect, const QModelIndex& index,
+                      const QStyleOptionViewItem& option) const override;
   void paintRecord(QPainter* painter, const RecordCardPaint& card, const OrderListItem& item) const override;
 
  private:
@@ -76,7 +84,12 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
                   const OrderCardGeometry& geometry, const quelva::Store* store) const;
   [[nodiscard]] OrderCardShape shapeOf(const quelva::Order& order, const quelva::Store* store) const;
 
+  // The row's own height, before any effect.
+  [[nodiscard]] int naturalHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
   OrderRowContext context_;
+  const OrderListEffects* effects_ = nullptr;
+  const OrderSwipeRow* swipe_ = nullptr;
 };
 
 // The competition badge painted over a covered card: the pulsing mark at

@@ -1,9 +1,12 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva/orders/order_repository.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
@@ -21,7 +24,13 @@
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
+#include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
+#include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
 #include "transmit_client/subscription.h"
 
@@ -48,6 +57,7 @@ namespace {
 constexpr int kWideFrom = 1400;
 constexpr int kFormPanelWidth = 400;
 constexpr qint64 kLoadMorePauseMs = 1500;
+constexpr std::chrono::milliseconds kSheetDuration{300};
 
 const Translations& ordersTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -78,6 +88,9 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   rows.isFocused = [this](const QString& id) { return focusedOrder_ && focusedOrder_->id == id; };
   rows.isCovered = [this](const quelva::Order& order) { return isCovered(order); };
   delegate_ = std::make_unique<OrderListDelegate>(std::move(rows));
+  effects_ = std::make_unique<OrderListEffects>();
+  dayCache_ = std::make_unique<OrderDayCache>();
+  swipeToken_ = std::make_unique<quelva::CancelToken>();
 
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -114,6 +127,17 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->viewport()->installEventFilter(this);
+  setUpSwipeRow();
+  pull_ = std::make_unique<OrderListPullRefresh>(*list_);
+  connect(pull_.get(), &OrderListPullRefresh::refreshRequested, this, &OrdersView::pullToRefresh);
+  delegate_->setMotionSources(effects_.get(), swipe_.get());
+  connect(effects_.get(), &OrderListEffects::rowLeft, this, [this](const QString& key) { model_->removeById(key); });
+  connect(effects_.get(), &OrderListEffects::frame, this, [this] {
+    // Rows that grow or shrink move the rows below them: the list lays its
+    // (at most a hundred) rows out again.
+    emit delegate_->sizeHintChanged({});
+    list_->viewport()->update();
+  });
 
   tail_ = new QWidget(main_);
   auto* tail = new QVBoxLayout(tail_);
@@ -172,11 +196,25 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   outer->addWidget(divider_);
   outer->addWidget(formPanel_);
 
-  sheet_ = new QFrame(this);
-  sheet_->setObjectName(QStringLiteral("ordersFormSheet"));
-  sheet_->setAutoFillBackground(true);
-  sheet_->setLayout(new QVBoxLayout);
+  auto* sheet = new OrdersFormSheet(this);
+  sheet_ = sheet;
   sheet_->hide();
+  sheetMotion_ = new AnimationController(kSheetDuration, this);
+  connect(sheetMotion_, &AnimationController::valueChanged, this, [this](double value) {
+    static const QEasingCurve ease = easeInOutCurve();
+    applySheetSize(sheetFrom_ + (sheetTo_ - sheetFrom_) * ease.valueForProgress(value));
+  });
+  connect(sheet, &OrdersFormSheet::toggleRequested, this,
+          [this] { animateSheetTo(sheetSize_ >= OrdersFormSheet::kExpandedFrom ? 0 : 1); });
+  connect(sheet, &OrdersFormSheet::closeRequested, this, [this] {
+    focusedOrder_.reset();
+    emit formOrderChanged(focusedOrder_);
+    render();
+    animateSheetTo(0);
+  });
+  connect(sheet, &OrdersFormSheet::gripDragged, this, [this](int y) {
+    if (height() > 0) setSheetSize(static_cast<double>(height() - y) / height());
+  });
   addButton_ = new QToolButton(this);
   addButton_->setObjectName(QStringLiteral("ordersAddButton"));
   addButton_->setText(QStringLiteral("+"));
@@ -190,7 +228,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   connect(loadMore_, &QPushButton::clicked, this, [this] { loadMore(bloc_.state().page + 1); });
   connect(addButton_, &QToolButton::clicked, this, [this] {
     // The panel is always shown on wide windows; the sheet opens in full.
-    if (!isWide_) setSheetSize(1);
+    if (!isWide_) animateSheetTo(1);
     emit formOrderChanged(focusedOrder_);
   });
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { render(); });
@@ -212,6 +250,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
 
 OrdersView::~OrdersView() {
   closeCardMenu();
+  swipeToken_->cancel();
   stopRealtime();
 }
 
@@ -240,6 +279,17 @@ void OrdersView::setSearchText(const QString& text) {
 }
 
 void OrdersView::refresh() { scheduleLoad(1); }
+
+void OrdersView::pullToRefresh() {
+  scheduleLoad(1);
+  // The next sync fills the list anew, as on its first load.
+  animatedForm_ = false;
+  effects_->reset();
+  if (visibleOrders_ && !syncScheduled_) {
+    syncScheduled_ = true;
+    QTimer::singleShot(0, this, [this] { syncRows(); });
+  }
+}
 
 void OrdersView::scheduleLoad(qint64 page) {
   // After this turn: the request reads the filters, search and store as
@@ -310,12 +360,7 @@ void OrdersView::render() {
   // A list that failed to load keeps the rows shown before.
   if (visibleOrders_ && !syncScheduled_) {
     syncScheduled_ = true;
-    QTimer::singleShot(0, this, [this] {
-      syncScheduled_ = false;
-      if (!visibleOrders_) return;
-      const QDate today = QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now().millisecondsSinceEpoch()).date();
-      syncOrderList(*model_, buildOrdersWithDateSeparators(*visibleOrders_, today, ordersTexts()));
-    });
+    QTimer::singleShot(0, this, [this] { syncRows(); });
   }
 
   const bool loadingNow = state.status == FetchStatus::loading;
@@ -332,6 +377,84 @@ void OrdersView::render() {
   addButton_->setToolTip(texts.ordersView().ui().addOrder());
   addButton_->setText(focusedOrder_ ? QStringLiteral("✎") : QStringLiteral("+"));
   list_->viewport()->update();
+}
+
+void OrdersView::syncRows() {
+  syncScheduled_ = false;
+  if (!visibleOrders_) return;
+  const QDate today = QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now().millisecondsSinceEpoch()).date();
+  const QList<OrderListItem> items = buildOrdersWithDateSeparators(*visibleOrders_, today, ordersTexts(), *dayCache_);
+  // A hundred rows animate, separators included; longer lists change at once.
+  if (items.size() > kMaxAnimatedRows) {
+    if (animatedForm_) effects_->reset();
+    animatedForm_ = false;
+    syncOrderList(*model_, items);
+    return;
+  }
+  // A new animated list: every row comes in, as on the first load.
+  const bool fresh = !animatedForm_ || model_->rowCount() == 0;
+  if (fresh) effects_->reset();
+  animatedForm_ = true;
+  const OrderListSync result = syncOrderList(*model_, items, fresh ? nullptr : effects_.get());
+  QStringList keys;
+  keys.reserve(items.size());
+  for (const OrderListItem& item : items) keys.append(orderListItemKey(item));
+  if (fresh) {
+    for (const QString& key : std::as_const(keys)) effects_->rowInserted(key);
+  } else if (result == OrderListSync::replaced) {
+    // Replaced without animation: only the entrances play again.
+    effects_->reset();
+  }
+  effects_->playEntrances(keys);
+}
+
+void OrdersView::setUpSwipeRow() {
+  OrderSwipeHandlers handlers;
+  UrlLauncher* launcher = session_.launcher ? session_.launcher : &systemUrlLauncher();
+  handlers.call = [this, launcher](const quelva::Order& order) {
+    OrderRowActionInputs inputs;
+    inputs.launcher = launcher;
+    OrderRowActions(this, std::move(inputs)).callCustomer(order);
+  };
+  handlers.sms = [this, launcher](const quelva::Order& order) {
+    if (!order.customerPhone || order.customerPhone->isEmpty()) return;
+    const QUrl address = QUrl::fromEncoded(QByteArrayLiteral("sms:") + QUrl::toPercentEncoding(*order.customerPhone),
+                                           QUrl::StrictMode);
+    if (!launcher->open(address))
+      SnackbarContextX::showErrorSnackBar(this, ordersTexts().ordersView().swipeRow().smsFailed());
+  };
+  handlers.assign = [this](const quelva::Order& order) { emit assignRequested(shareOrder(order)); };
+  handlers.moveStatus = [this](const quelva::Order& order, quelva::OrderStatus status) {
+    // Straight to the platform: the moved order comes back on the channel.
+    [](QPointer<OrdersView> view, quelva::OrderUpdate update, QString id, quelva::OrderStatus target,
+       quelva::CancelToken token) -> QCoro::Task<void> {
+      QString failure;
+      try {
+        auto request = quelva::qv().orders().update(std::move(update), std::move(id), {}, token);
+        co_await std::move(request);
+        if (view) SnackbarContextX::showSuccessSnackBar(view, quelva::enumText(target));
+        co_return;
+      } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+      }
+      if (view && !token.isCancelled()) SnackbarContextX::showErrorSnackBar(view, failure);
+    }(QPointer<OrdersView>(this), statusChangeUpdate(order, status), order.id, status, *swipeToken_);
+  };
+  swipe_ = std::make_unique<OrderSwipeRow>(
+      *list_, [handlers](const quelva::Order& order, OrderSwipeSide side) { return orderSwipeActions(order, side, handlers); });
+  connect(swipe_.get(), &OrderSwipeRow::moved, list_->viewport(), qOverload<>(&QWidget::update));
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, swipe_.get(), &OrderSwipeRow::close);
+  // A changed order is a new row: an open swipe closes.
+  connect(model_.get(), &QAbstractItemModel::dataChanged, swipe_.get(), [this](const QModelIndex& from, const QModelIndex& to) {
+    const int row = model_->rowOfId(swipe_->key());
+    if (row >= from.row() && row <= to.row()) swipe_->drop();
+  });
+  connect(model_.get(), &QAbstractItemModel::rowsRemoved, swipe_.get(), [this] {
+    if (swipe_->isOpen() && !model_->contains(swipe_->key())) swipe_->drop();
+  });
+  connect(model_.get(), &QAbstractItemModel::modelReset, swipe_.get(), [this] {
+    if (swipe_->isOpen() && !model_->contains(swipe_->key())) swipe_->drop();
+  });
 }
 
 void OrdersView::resizeEvent(QResizeEvent* event) {
@@ -391,8 +514,21 @@ void OrdersView::renderLayout() {
 }
 
 void OrdersView::setSheetSize(double size) {
+  sheetMotion_->stop();
+  applySheetSize(size);
+}
+
+void OrdersView::applySheetSize(double size) {
   sheetSize_ = std::clamp(size, 0.0, 1.0);
+  static_cast<OrdersFormSheet*>(sheet_)->showSize(sheetSize_);
   renderLayout();
+}
+
+void OrdersView::animateSheetTo(double size) {
+  sheetFrom_ = sheetSize_;
+  sheetTo_ = std::clamp(size, 0.0, 1.0);
+  sheetMotion_->setValue(0);
+  sheetMotion_->animateTo(1, kSheetDuration);
 }
 
 void OrdersView::toggleSelection(const OrderRef& order) {
@@ -408,13 +544,15 @@ void OrdersView::toggleSelection(const OrderRef& order) {
 void OrdersView::toggleFocus(const OrderRef& order) {
   // A focused order that changed since is opened again, not closed.
   const bool closing = focusedOrder_ && *focusedOrder_ == *order;
-  if (!isWide_) setSheetSize(closing ? 0 : 0.27);
+  if (!isWide_) animateSheetTo(closing ? 0 : 0.27);
   focusedOrder_ = closing ? OrderRef() : order;
   emit formOrderChanged(focusedOrder_);
   render();
 }
 
 bool OrdersView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && (pull_->handleViewportEvent(event) || swipe_->handleViewportEvent(event)))
+    return true;
   const bool release = event->type() == QEvent::MouseButtonRelease;
   const bool context = event->type() == QEvent::ContextMenu;
   if (watched != list_->viewport() || (!release && !context)) return QWidget::eventFilter(watched, event);

@@ -28,6 +28,10 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
+namespace quelva {
+class CancelToken;
+}
+
 namespace transmit {
 class Subscription;
 }
@@ -37,6 +41,12 @@ namespace ravureda {
 class MenuController;
 class OrdersBloc;
 class OrderListDelegate;
+class AnimationController;
+class OrderDayCache;
+class OrderListEffects;
+class OrderListPullRefresh;
+class OrderSwipeRow;
+class UrlLauncher;
 template <typename T>
 class RecordListModel;
 using OrderListModel = RecordListModel<OrderListItem>;
@@ -80,6 +90,9 @@ class OrdersView final : public QWidget {
   void setSearchText(const QString& text);
   void loadMore(qint64 page);
   void refresh();
+  // Pull to refresh: page 1 again, and the rows shown start over as a new
+  // list (their entrance plays again); the pull ends at once.
+  void pullToRefresh();
 
   // ---- read by the screen's other regions ----
   [[nodiscard]] const std::optional<OrderList>& visibleOrders() const { return visibleOrders_; }
@@ -94,9 +107,13 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QWidget* cardMenu() const { return cardMenu_; }
   // The keys of the data columns each row shows, in order.
   [[nodiscard]] QStringList activeColumnKeys() const;
+  [[nodiscard]] const OrderListEffects& listEffects() const { return *effects_; }
+  [[nodiscard]] OrderSwipeRow& swipeRow() const { return *swipe_; }
   void toggleSelection(const OrderRef& order);
   void toggleFocus(const OrderRef& order);
+  // At once; animateSheetTo moves it there in 300 ms, easing in and out.
   void setSheetSize(double size);
+  void animateSheetTo(double size);
 
   // Slots for the regions other parts fill; each is an empty box until then.
   [[nodiscard]] QWidget& statusTabsSlot() const { return *tabsSlot_; }
@@ -113,6 +130,8 @@ class OrdersView final : public QWidget {
  signals:
   // The form is to show this order ("edit order X"), or a new one (null).
   void formOrderChanged(const ravureda::OrderRef& order);
+  // The swipe row's "Assign": the assignment of this one order.
+  void assignRequested(const ravureda::OrderRef& order);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -120,7 +139,12 @@ class OrdersView final : public QWidget {
 
  private:
   void render();
+  // Brings the list model in step with the visible orders, day-grouped;
+  // short lists animate their changes.
+  void syncRows();
+  void setUpSwipeRow();
   void renderLayout();
+  void applySheetSize(double size);
   void scheduleLoad(qint64 page);
   void onScrolled();
   void startRealtime();
@@ -157,6 +181,10 @@ class OrdersView final : public QWidget {
   QMetaObject::Connection channelListener_;
   // The rows the list shows are synced once per turn of the event loop.
   bool syncScheduled_ = false;
+  // The rows were last synced as an animated list (a hundred rows at most).
+  bool animatedForm_ = false;
+  // The swipe row's status moves; cancelled with the view.
+  std::unique_ptr<quelva::CancelToken> swipeToken_;
 
   std::unique_ptr<OrderTagWriter> tagWriter_;
   // The store as the row menus last read it: they take it by pointer.
@@ -169,6 +197,14 @@ class OrdersView final : public QWidget {
 
   std::unique_ptr<OrderListModel> model_;
   std::unique_ptr<OrderListDelegate> delegate_;
+  std::unique_ptr<OrderListEffects> effects_;
+  // The day grouping's days, kept from one sync to the next.
+  std::unique_ptr<OrderDayCache> dayCache_;
+  std::unique_ptr<OrderSwipeRow> swipe_;
+  std::unique_ptr<OrderListPullRefresh> pull_;
+  AnimationController* sheetMotion_ = nullptr;
+  double sheetFrom_ = 0;
+  double sheetTo_ = 0;
   QWidget* main_ = nullptr;
   QWidget* tabsSlot_ = nullptr;
   QProgressBar* progress_ = nullptr;

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
@@ -120,7 +121,14 @@ class OrderCardTest : public test_support::FreshQuelvaTest {
     view->resize(width, height);
     view->show();
     ASSERT_TRUE(waitUntil([&] { return view->listModel().rowCount() > 0; }));
+    // The rows come in moving; presses land where they settle.
+    ASSERT_TRUE(waitUntil([&] {
+      if (testClock) testClock->advance(std::chrono::milliseconds(50));
+      return !view->listEffects().isRunning();
+    }));
   }
+  // Set while a test runs on a test clock: the rows' effects move on it.
+  timing::TestClock* testClock = nullptr;
 
   // The row of order `id`; -1 when it is not listed.
   [[nodiscard]] int rowOf(const QString& id) const {
@@ -402,6 +410,7 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
   // The menu's opening animation runs on the test clock, to its end; the
   // clock starts at the sample orders' time, so their ages read as days.
   timing::TestClock clock{timing::WallTime(std::chrono::seconds(1'797'400'000))};
+  testClock = &clock;
   for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
     setLocale(locale);
     open(1200, 800);
@@ -418,6 +427,7 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
                                  QStringLiteral("order_cards_menu_%1").arg(locale == AppLocale::ar ? "ar" : "en"));
     view.reset();
   }
+  testClock = nullptr;
 }
 
 }  // namespace

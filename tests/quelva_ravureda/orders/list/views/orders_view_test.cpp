@@ -6,17 +6,22 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
 #include "testing/fake_platform/order_generator.h"
 #include "timing/test_clock.h"
 
+#include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -54,11 +59,14 @@ class OrdersViewTest : public test_support::FreshQuelvaTest {
     FreshQuelvaTest::TearDown();
   }
 
-  void open(int width = 1000, int height = 800) {
+  // `settle`: wait until the rows have come in; a test on the test clock
+  // moves it itself.
+  void open(int width = 1000, int height = 800, bool settle = true) {
     view = std::make_unique<OrdersView>(bloc, session, kViewStore, QVariantMap{});
     view->resize(width, height);
     view->show();
     ASSERT_TRUE(waitUntil([&] { return view->listModel().rowCount() > 0; }));
+    if (settle) ASSERT_TRUE(waitUntil([&] { return !view->listEffects().isRunning(); }));
   }
 
   // The ids of the order rows, and the number of separators.
@@ -217,8 +225,10 @@ TEST_F(OrdersViewTest, ScrollingAsksForTheNextPageAtNineTenthsAtMostOnceInASecon
   timing::TestClock clock;
   fake_platform::addGeneratedOrders(server(), kViewStore, 100);
   server().setDefaultPageSize(20);
-  open(1000, 600);
+  open(1000, 600, /*settle=*/false);
   ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
+  // The rows grow in and fade in on the test clock.
+  clock.advance(std::chrono::milliseconds(700));
   const auto pageRequests = [&] { return server().requests("GET", QStringLiteral("/v1/orders")).size(); };
   const qsizetype before = pageRequests();
   QScrollBar* bar = view->listView().verticalScrollBar();
@@ -308,6 +318,158 @@ TEST_F(OrdersViewTest, AddButtonAtTheEndCornerInBothDirections) {
                                    QStringLiteral("orders_view_%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en"));
     }
   }
+}
+
+// A mouse drag on the list, as the pointer moves: pressed at `from`, moved
+// sideways by `dx` in a few steps, let go.
+void dragListRow(QListView& list, QPoint from, int dx) {
+  QWidget* viewport = list.viewport();
+  const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &event);
+  };
+  send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  for (int step = 1; step <= 4; ++step) send(QEvent::MouseMove, from + QPoint(dx * step / 4, 0), Qt::NoButton, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, from + QPoint(dx, 0), Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(OrdersViewTest, ADraggedRowShowsItsActionsAndAClickRunsOne) {
+  testing_orders::RecordingUrlLauncher launcher;
+  session.launcher = &launcher;
+  open();
+  QListView& list = view->listView();
+  OrderSwipeRow& swipe = view->swipeRow();
+  int row = 0;
+  while (!std::holds_alternative<order_list::OrderItem>(view->listModel().recordAt(row))) ++row;
+  const OrderRef order = std::get<order_list::OrderItem>(view->listModel().recordAt(row)).order;
+  ASSERT_NE(order->status, quelva::OrderStatus::cancelled);
+  const QRect rowRect = list.visualRect(view->listModel().index(row, 0));
+  const QRect card = rowRect.adjusted(0, 0, 0, -8);
+  const auto labels = [&] {
+    QStringList shown;
+    for (const auto& [place, action] : swipe.shownActions(card)) shown.append(action.label);
+    return shown;
+  };
+  // Back in place means closed, too.
+  const auto settledAt = [&](double offset) {
+    return waitUntil([&] { return std::abs(swipe.offset() - offset) < 0.5 && (offset != 0 || !swipe.isOpen()); });
+  };
+
+  // To the right in left-to-right text: the status moves, 80 px each.
+  const QList<OrderSwipeAction> moves = orderSwipeActions(*order, OrderSwipeSide::leading, {});
+  dragListRow(list, rowRect.center(), 100);
+  ASSERT_EQ(swipe.key(), order->id);
+  ASSERT_TRUE(settledAt(80.0 * moves.size()));
+  QStringList expected;
+  for (const OrderSwipeAction& move : moves) expected.append(move.label);
+  EXPECT_EQ(labels(), expected);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_swipe_leading"));
+  const QRect firstMove = swipe.shownActions(card).first().first;
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, firstMove.center());
+  const QString path = QStringLiteral("/v1/orders/") + order->id;
+  ASSERT_TRUE(waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
+  const auto sent = server().lastRequest("PUT", path)->json;
+  EXPECT_NE(sent["status"], quelva::enumText(order->status).toStdString());
+  EXPECT_EQ(sent["storeId"], kViewStore.toStdString());
+  ASSERT_TRUE(settledAt(0));
+  EXPECT_FALSE(swipe.isOpen()) << "closed after its action ran";
+
+  // To the left: call, SMS, assignment; "Call" opens the phone's address.
+  dragListRow(list, rowRect.center(), -150);
+  ASSERT_TRUE(settledAt(-240));
+  EXPECT_EQ(labels(), (QStringList{"Call", "SMS", "Assign"}));
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_swipe_trailing"));
+  // The nearest to the edge is the first: "Call" is at the right end.
+  const QRect call = swipe.shownActions(card).first().first;
+  EXPECT_EQ(call.right(), card.right());
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, call.center());
+  ASSERT_EQ(launcher.opened.size(), 1);
+  EXPECT_EQ(launcher.opened.first().scheme(), QStringLiteral("tel"));
+
+  // A short drag falls back, and is no click on the row.
+  ASSERT_TRUE(settledAt(0));
+  dragListRow(list, rowRect.center(), -30);
+  EXPECT_TRUE(swipe.isOpen());
+  EXPECT_TRUE(settledAt(0));
+  EXPECT_FALSE(view->focusedOrder());
+
+  // Past three quarters of the width and let go: the side's first action.
+  dragListRow(list, rowRect.center(), -rowRect.width());
+  EXPECT_EQ(launcher.opened.size(), 2);
+}
+
+TEST_F(OrdersViewTest, PullingPastTheTopLoadsThePageAgainAndTheRowsEnterAgain) {
+  open();
+  // Requests for page 1 (scrolling to the end asks for page 2).
+  const auto pageRequests = [&] {
+    const auto all = server().requests("GET", QStringLiteral("/v1/orders"));
+    return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.rawQuery.startsWith("page=1&"); });
+  };
+  const auto before = pageRequests();
+  ASSERT_FALSE(view->listEffects().isRunning());
+  QWidget* viewport = view->listView().viewport();
+  const auto wheel = [&](int notches) {
+    QWheelEvent event(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &event);
+  };
+  wheel(1);
+  test_support::drainEvents();
+  EXPECT_EQ(pageRequests(), before) << "one notch is no pull yet";
+  wheel(1);
+  test_support::drainEvents();
+  EXPECT_TRUE(view->listEffects().isRunning()) << "the rows come in as a new list";
+  ASSERT_TRUE(waitUntil([&] { return pageRequests() == before + 1; }));
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded && !view->listEffects().isRunning(); }));
+
+  // Scrolled down, the wheel turned up scrolls; it pulls nothing.
+  QScrollBar* bar = view->listView().verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  bar->setValue(bar->maximum());
+  wheel(1);
+  wheel(1);
+  test_support::drainEvents();
+  EXPECT_EQ(pageRequests(), before + 1);
+}
+
+TEST_F(OrdersViewTest, TheSheetsButtonCollapsesItFromNinetyPercentAndOpensItInFullBelow) {
+  timing::TestClock clock;
+  open(1000, 800, /*settle=*/false);
+  const auto press = [&](const char* name) {
+    QTest::mouseClick(view->findChild<QToolButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+  };
+  struct Case {
+    double from;
+    double to;
+  };
+  for (const Case c : {Case{0.95, 0.0}, Case{0.5, 1.0}, Case{0.9, 0.0}, Case{0.89, 1.0}}) {
+    view->setSheetSize(c.from);
+    press("ordersSheetToggle");
+    clock.advance(std::chrono::milliseconds(150));
+    EXPECT_GT(std::abs(view->sheetSize() - c.from), 0.05) << c.from << ": under way";
+    EXPECT_GT(std::abs(view->sheetSize() - c.to), 0.05) << c.from << ": not there yet";
+    clock.advance(std::chrono::milliseconds(150));
+    EXPECT_DOUBLE_EQ(view->sheetSize(), c.to) << c.from;
+  }
+  // The grip follows the pointer: dragged to the middle, half the height.
+  QWidget* grip = view->findChild<QWidget*>(QStringLiteral("ordersSheetHeader"));
+  ASSERT_TRUE(grip && grip->isVisible());
+  const QPoint middle = view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2));
+  QMouseEvent drag(QEvent::MouseMove, grip->mapFromGlobal(QPointF(middle)), QPointF(middle), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QCoreApplication::sendEvent(grip, &drag);
+  EXPECT_NEAR(view->sheetSize(), 0.5, 0.01);
+
+  // Focusing an order opens the sheet to 0.27 in 300 ms; the close button
+  // ends the focus and closes it.
+  const OrderRef first = view->visibleOrders()->first();
+  view->toggleFocus(first);
+  clock.advance(std::chrono::milliseconds(300));
+  EXPECT_NEAR(view->sheetSize(), 0.27, 1e-9);
+  press("ordersSheetClose");
+  clock.advance(std::chrono::milliseconds(300));
+  EXPECT_DOUBLE_EQ(view->sheetSize(), 0.0);
+  EXPECT_FALSE(view->focusedOrder());
 }
 
 TEST(OrdersNarrowingTest, AConfirmerSeesOnlyFreeOrdersAndTheirOwn) {

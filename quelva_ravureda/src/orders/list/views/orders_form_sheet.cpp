@@ -1,0 +1,81 @@
+#include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
+
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+OrdersFormSheet::OrdersFormSheet(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("ordersFormSheet"));
+  setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  const UiScale& scale = UiScale::instance();
+
+  // The grip: the primary colour's bar over the header, which drags too.
+  auto* header = new QWidget(this);
+  header->setObjectName(QStringLiteral("ordersSheetHeader"));
+  header->setCursor(Qt::SizeVerCursor);
+  auto* headerColumn = new QVBoxLayout(header);
+  headerColumn->setContentsMargins(0, 0, 0, 0);
+  headerColumn->setSpacing(0);
+  grip_ = new QWidget(header);
+  grip_->setObjectName(QStringLiteral("ordersSheetGrip"));
+  grip_->setFixedHeight(2);
+  grip_->setAutoFillBackground(true);
+  grip_->setBackgroundRole(QPalette::Highlight);
+  headerColumn->addWidget(grip_);
+  auto* controls = new QHBoxLayout;
+  controls->setContentsMargins(scale.px(8), scale.px(4), scale.px(8), scale.px(4));
+  toggle_ = new QToolButton(header);
+  toggle_->setObjectName(QStringLiteral("ordersSheetToggle"));
+  toggle_->setAutoRaise(true);
+  close_ = new QToolButton(header);
+  close_->setObjectName(QStringLiteral("ordersSheetClose"));
+  close_->setAutoRaise(true);
+  close_->setIcon(lineIcon(LineIcon::close, palette().color(QPalette::WindowText), scale.px(20)));
+  controls->addWidget(toggle_);
+  controls->addStretch(1);
+  controls->addWidget(close_);
+  headerColumn->addLayout(controls);
+  column->addWidget(header);
+  header->installEventFilter(this);
+  grip_->installEventFilter(this);
+
+  connect(toggle_, &QToolButton::clicked, this, &OrdersFormSheet::toggleRequested);
+  connect(close_, &QToolButton::clicked, this, &OrdersFormSheet::closeRequested);
+  showSize(0);
+}
+
+OrdersFormSheet::~OrdersFormSheet() = default;
+
+void OrdersFormSheet::showSize(double size) {
+  size_ = size;
+  // A caret down collapses a sheet open in full; a caret up opens it.
+  toggle_->setText(size >= kExpandedFrom ? QStringLiteral("⌄") : QStringLiteral("⌃"));
+}
+
+bool OrdersFormSheet::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::MouseMove) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->buttons() & Qt::LeftButton) {
+      emit gripDragged(parentWidget() ? parentWidget()->mapFromGlobal(mouse->globalPosition().toPoint()).y() : 0);
+      return true;
+    }
+  } else if (type == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    emit gripReleased();
+    return true;
+  } else if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    return true;
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,49 @@
+#pragma once
+// The sheet that holds the order form over the orders list on narrow
+// windows: a grip to drag it up and down, the expand or collapse button at
+// its leading end and the close button at its trailing end, then the form.
+// The orders view sizes and moves it; the sheet only reports what the
+// merchant asks of it.
+
+#include <QFrame>
+
+class QToolButton;
+
+namespace ravureda {
+
+class OrdersFormSheet final : public QFrame {
+  Q_OBJECT
+
+ public:
+  // At this share of the available height or more the sheet counts as open
+  // in full: its button collapses it.
+  static constexpr double kExpandedFrom = 0.9;
+
+  explicit OrdersFormSheet(QWidget* parent = nullptr);
+  ~OrdersFormSheet() override;
+
+  // The sheet's share of the available height, for the button's caret.
+  void showSize(double size);
+  [[nodiscard]] QToolButton& toggleButton() const { return *toggle_; }
+  [[nodiscard]] QToolButton& closeButton() const { return *close_; }
+  [[nodiscard]] QWidget& grip() const { return *grip_; }
+
+ signals:
+  // The expand or collapse button: to 0 from kExpandedFrom up, else to 1.
+  void toggleRequested();
+  void closeRequested();
+  // The grip was dragged to `y`, in the coordinates of the sheet's parent.
+  void gripDragged(int y);
+  void gripReleased();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QWidget* grip_;
+  QToolButton* toggle_;
+  QToolButton* close_;
+  double size_ = 0;
+};
+
+}  // namespace ravureda
