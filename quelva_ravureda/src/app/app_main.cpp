@@ -175,6 +175,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
         new StoreScreens(*objects->stores, *objects->router, *objects->session, appPages(), *objects->groups, objects);
     StoreShellContext& shell = objects->storeScreens->shell();
     shell.settings = objects->settings;
+    shell.preferences = objects->preferences.get();
     shell.realtime = realtimeService();
     shell.confirmSignOut = [objects](QWidget* context) { openLogoutPage(context, objects->authPages); };
     objects->themes = new ThemeController(UiScale::instance(), objects);

@@ -62,7 +62,13 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     if (!store) return std::nullopt;
     return orderFormServicesOf(quelva::qv(), *store, signedInUserId());
   };
-  registerOrdersPage(pages, OrdersSession{currentStore, signedInUserId}, formServices);
+  OrdersSession orders{currentStore, signedInUserId};
+  orders.storeSummary = [stores = &stores] { return stores->state().summary; };
+  orders.back = [router = &router] {
+    if (router->canPop()) router->pop();
+  };
+  orders.preferences = [shell = &shell_] { return shell->preferences; };
+  registerOrdersPage(pages, orders, formServices);
   registerUpdateOrderPage(pages, formServices, [router = &router] { router->pop(); });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);

@@ -23,6 +23,7 @@ namespace ravureda {
 
 class ReravuzaStoresBloc;
 class Router;
+class PreferencesStore;
 class SettingsBloc;
 
 struct StoreShellContext {
@@ -32,6 +33,8 @@ struct StoreShellContext {
   std::function<QString()> userId;
   // The profile menu's language, theme and zoom; without it they are left out.
   SettingsBloc* settings = nullptr;
+  // The user's preferences; screens without it keep their choices in memory.
+  PreferencesStore* preferences = nullptr;
   // Without it the shell has no live updates.
   quelva::Realtime* realtime = nullptr;
   // The signed-in user's photo, none without one.

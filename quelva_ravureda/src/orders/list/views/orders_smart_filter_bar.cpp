@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/core/widgets/filter_builder/saved_filter_dialog.h"
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
@@ -32,19 +33,6 @@ QIcon orderFilterDot(const QColor& color) {
   painter.setPen(Qt::NoPen);
   painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
   return QIcon(pixmap);
-}
-
-QColor orderStatusColor(quelva::OrderStatus status) {
-  switch (status) {
-    case quelva::OrderStatus::draft: return QColor(0x9E, 0x9E, 0x9E);
-    case quelva::OrderStatus::pending: return QColor(0xFB, 0x8C, 0x00);
-    case quelva::OrderStatus::review: return QColor(0x00, 0x89, 0x7B);
-    case quelva::OrderStatus::accepted: return QColor(0x43, 0xA0, 0x47);
-    case quelva::OrderStatus::processing: return QColor(0x1E, 0x88, 0xE5);
-    case quelva::OrderStatus::completed: return QColor(0x2E, 0x7D, 0x32);
-    case quelva::OrderStatus::cancelled: return QColor(0xE5, 0x39, 0x35);
-  }
-  return {};
 }
 
 QColor deliveryStatusColor(quelva::DeliveryStatus status) {
@@ -177,7 +165,11 @@ SmartFilterBarConfig OrdersSmartFilterBar::barConfig() {
     if (!self || !product) return;
     change([&](OrderListFilters& f) { f.product = *product; });
   };
-  config.buildSubmenuItems = [this](const QString& key, QMenu* menu) { return submenuItems(key, menu); };
+  config.buildSubmenuItems = [this](const QString& key, QMenu* menu) {
+    return params_.buildSubmenuItems ? params_.buildSubmenuItems(key, menu) : submenuItems(key, menu);
+  };
+  config.activeSavedFilterId = params_.activeSavedFilterId;
+  config.onSavedFilterToggled = params_.onSavedFilterToggled;
   return config;
 }
 
@@ -293,7 +285,7 @@ QList<QAction*> OrdersSmartFilterBar::submenuItems(const QString& key, QMenu* me
   } else if (key == u"status") {
     for (const auto& text : quelva::enumTexts<quelva::OrderStatus>()) {
       const auto value = *quelva::enumFromText<quelva::OrderStatus>(text);
-      const QColor color = orderStatusColor(value);
+      const QColor color = ordersScreenStatusColor(value);
       out.append(orderMenuEntry(menu, params_.filters.status == value ? check(color) : orderFilterDot(color), text,
                                 choose([value](OrderListFilters& f) {
                                   // The status in force is the one toggle of the menu.

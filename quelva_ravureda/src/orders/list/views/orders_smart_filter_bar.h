@@ -39,6 +39,11 @@ struct OrdersSmartFilterBarParams : SmartFilterHostParams {
   bool loadingStates = false;
   // Opens the product chooser and yields the chosen product.
   std::function<std::optional<quelva::Product>(QWidget* context)> chooseProduct;
+  // The screen's entries of a key's submenu; none: the bar's own.
+  std::function<QList<QAction*>(const QString& key, QMenu* menu)> buildSubmenuItems;
+  // The saved filter in force, and the switch of one on or off.
+  std::optional<QString> activeSavedFilterId;
+  std::function<void(const SavedFilter&, bool activate)> onSavedFilterToggled;
 };
 
 class OrdersSmartFilterBar final : public QWidget {

@@ -4,6 +4,7 @@
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
@@ -169,6 +170,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   filters_.shippingCity = text("shippingCity");
   filters_.source = text("source");
 
+  installOrderFilterRegions(*this, bloc_, session_);
   setRouteStoreId(storeId);
   render();
 }
@@ -190,6 +192,7 @@ void OrdersView::setRouteStoreId(const QString& storeId) {
 void OrdersView::updateFilters(OrderListFilters filters) {
   filters_ = std::move(filters);
   render();
+  emit filtersChanged();
   scheduleLoad(1);
 }
 

@@ -9,6 +9,7 @@
 // the filter bar (with the selection bar), the order form.
 
 #include "quelva/stores/store.h"
+#include "quelva/stores/store_summary.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
@@ -35,6 +36,7 @@ namespace ravureda {
 
 class OrdersBloc;
 class OrderListDelegate;
+class PreferencesStore;
 template <typename T>
 class RecordListModel;
 using OrderListModel = RecordListModel<OrderListItem>;
@@ -43,6 +45,12 @@ using OrderListModel = RecordListModel<OrderListItem>;
 struct OrdersSession {
   std::function<std::optional<quelva::Store>()> currentStore;
   std::function<std::optional<QString>()> signedInUserId;
+  // The stores holder's summary of the current store (status counts).
+  std::function<std::optional<quelva::StoreSummary>()> storeSummary;
+  // Leaves the screen (the status tabs' back button).
+  std::function<void()> back;
+  // Where the screen keeps its saved filters; none: they last as long as it.
+  std::function<PreferencesStore*()> preferences;
 };
 
 class OrdersView final : public QWidget {
@@ -90,6 +98,10 @@ class OrdersView final : public QWidget {
  signals:
   // The form is to show this order ("edit order X"), or a new one (null).
   void formOrderChanged(const ravureda::OrderRef& order);
+  // updateFilters took new filters.
+  void filtersChanged();
+  // "Export orders" in the filter row's menu.
+  void exportRequested();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
