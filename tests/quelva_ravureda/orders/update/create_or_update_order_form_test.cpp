@@ -18,6 +18,7 @@
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
