@@ -204,3 +204,40 @@ TEST_F(OrdersFilterRegionsTest, ASavedFilterSwitchedOnNarrowsTheList) {
 
 }  // namespace
 }  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+TEST_F(OrdersFilterRegionsTest, InArabicTheRegionsRunRightToLeft) {
+  applyLocaleToApplication(AppLocale::ar);
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  if (store.configs) store.configs->customStatusEnabled = false;
+  open();
+  const QList<OrderStatusTab*> all = tabs().tabs();
+  ASSERT_GE(all.size(), 2);
+  const auto x = [&](QWidget* w) { return w->mapTo(view.get(), QPoint(0, 0)).x(); };
+  EXPECT_GT(x(all[0]), x(all[1])) << "\"All\" stands at the right";
+  EXPECT_GT(x(tabs().backButton()), x(all[0]));
+  EXPECT_LT(x(row().menuButton()), x(row().smartBar()));
+
+  row().smartBar()->bar()->toggleFilterPin(QStringLiteral("date"));
+  row().smartBar()->bar()->toggleFilterPin(QStringLiteral("status"));
+  test_support::drainEvents();
+  auto* status = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_status"));
+  ASSERT_TRUE(status);
+  status->toggleMenu();
+  test_support::drainEvents();
+  EXPECT_EQ(status->menu()->actions().size(), 7);
+  test_support::keepScreenshot(status->menu()->grab().toImage(), QStringLiteral("orders_filters_menu_ar"));
+  status->menu()->close();
+  OrderDateFilterControl* date = nullptr;
+  for (auto* candidate : view->findChildren<OrderDateFilterControl*>())
+    if (candidate->isVisible()) date = candidate;
+  ASSERT_TRUE(date);
+  date->open();
+  test_support::drainEvents();
+  test_support::keepScreenshot(view->window()->grab().toImage(), QStringLiteral("orders_filters_date_ar"));
+}
+
+}  // namespace
+}  // namespace ravureda
