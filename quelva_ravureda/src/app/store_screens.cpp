@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
@@ -68,6 +69,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     if (router->canPop()) router->pop();
   };
   orders.preferences = [shell = &shell_] { return shell->preferences; };
+  orders.pickProduct = orderProductChooser(std::make_shared<StoresBlocPickerStores>(stores), &quelva::qv().products());
   registerOrdersPage(pages, orders, formServices);
   registerUpdateOrderPage(pages, formServices, [router = &router] { router->pop(); });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {

@@ -273,12 +273,6 @@ QWidget* productFilterControl(const OrderFilterControlContext& context, QWidget*
 
 }  // namespace
 
-const QStringList& orderQuickFilterKeys() {
-  static const QStringList keys{"date",           "tag",           "member", "product", "shippingState", "deliveryService",
-                                "deliveryStatus", "paymentStatus", "source", "status",  "customStatus"};
-  return keys;
-}
-
 QString shortenedFilterLabel(const QString& label) {
   return label.size() > kFilterLabelLimit ? label.left(kFilterLabelLimit) + QStringLiteral("...") : label;
 }

@@ -38,9 +38,6 @@ struct OrderFilterControlContext {
   std::function<void(QWidget* context, std::function<void(const quelva::Product&)> chosen)> chooseProduct;
 };
 
-// The eleven keys, in the filter bar's order.
-[[nodiscard]] const QStringList& orderQuickFilterKeys();
-
 // The control of `key`; an empty control of no size for any other key and
 // for the custom statuses of a store that has none.
 [[nodiscard]] QWidget* buildOrderFilterControl(const QString& key, const OrderFilterControlContext& context,

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/record_pickers.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QAction>
@@ -230,13 +231,7 @@ void OrdersFilterRow::pushBarParams() {
   params.onFiltersChanged = [this](const OrderListFilters& next) {
     if (services_.onFiltersChanged) services_.onFiltersChanged(next);
   };
-  OrderFilterControlContext context;
-  context.filters = state_.filters;
-  context.store = state_.store;
-  context.onChange = params.onFiltersChanged;
-  context.chooseProduct = services_.chooseProduct;
-  params.buildFilter = [context](const QString& key) { return buildOrderFilterControl(key, context); };
-  params.buildSubmenuItems = [context](const QString& key, QMenu* menu) { return orderFilterMenuEntries(key, context, menu); };
+  params.chooseProduct = services_.chooseProduct;
   params.savedFilters = savedFilters_;
   params.activeSavedFilterId = state_.filters.savedFilter ? std::optional<QString>(state_.filters.savedFilter->id()) : std::nullopt;
   params.onSavedFiltersChanged = [this](const QList<SavedFilter>& filters) {
@@ -258,6 +253,25 @@ void OrdersFilterRow::pushBarParams() {
   params.onSelectionChanged = services_.onSelectAll;
   params.filterFields = orderFilterBuilderFields();
   bar_->setParams(std::move(params));
+}
+
+std::function<void(QWidget*, std::function<void(const quelva::Product&)>)> orderProductChooser(
+    std::shared_ptr<PickerStores> stores, quelva::ProductRepository* products) {
+  return [stores, products](QWidget* context, std::function<void(const quelva::Product&)> chosen) {
+    [](QPointer<QWidget> context, std::shared_ptr<PickerStores> stores, quelva::ProductRepository* products,
+       std::function<void(const quelva::Product&)> chosen) -> QCoro::Task<void> {
+      std::optional<quelva::Product> product;
+      try {
+        const RecordPickerServices services{stores.get(), products, nullptr};
+        auto pending = showProductPicker(context, services);
+        product = co_await std::move(pending);
+      } catch (const std::exception&) {
+        // The picker reports its own failures; the filters stay as they are.
+        co_return;
+      }
+      if (context && product && chosen) chosen(*product);
+    }(context, stores, products, std::move(chosen));
+  };
 }
 
 void installOrderFilterRegions(OrdersView& view, OrdersBloc& bloc, const OrdersSession& session) {
@@ -286,6 +300,7 @@ void installOrderFilterRegions(OrdersView& view, OrdersBloc& bloc, const OrdersS
     if (guard) emit guard->exportRequested();
   };
   services.preferences = session.preferences ? session.preferences() : nullptr;
+  services.chooseProduct = session.pickProduct;
   auto* row = new OrdersFilterRow(std::move(services), &view.filterBarSlot());
   view.filterBarSlot().layout()->addWidget(row);
   // Read after this turn, without holding up the screen's start.

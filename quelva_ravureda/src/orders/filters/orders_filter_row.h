@@ -20,9 +20,14 @@ class QMenu;
 class QTemporaryDir;
 class QToolButton;
 
+namespace quelva {
+class ProductRepository;
+}
+
 namespace ravureda {
 
 class OrdersBloc;
+class PickerStores;
 class OrdersSmartFilterBar;
 class OrdersView;
 class PreferencesStore;
@@ -109,6 +114,11 @@ class OrdersFilterRow final : public QWidget {
   QWidget* syncingLogo_ = nullptr;
   QMenu* menu_ = nullptr;
 };
+
+// The product quick filter's chooser: the shared product picker, first
+// asking for a store (which becomes the current one).
+[[nodiscard]] std::function<void(QWidget*, std::function<void(const quelva::Product&)>)> orderProductChooser(
+    std::shared_ptr<PickerStores> stores, quelva::ProductRepository* products);
 
 // Fills the status-tabs and filter-bar slots of `view` and keeps them in
 // step with its filters and its holder.

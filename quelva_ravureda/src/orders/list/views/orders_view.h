@@ -51,6 +51,9 @@ struct OrdersSession {
   std::function<void()> back;
   // Where the screen keeps its saved filters; none: they last as long as it.
   std::function<PreferencesStore*()> preferences;
+  // Asks for a product (the product quick filter); none: that filter
+  // offers nothing to choose from.
+  std::function<void(QWidget* context, std::function<void(const quelva::Product&)> chosen)> pickProduct;
 };
 
 class OrdersView final : public QWidget {
