@@ -149,6 +149,9 @@ PreferencesStore& OrdersFilterRow::preferences() {
 }
 
 void OrdersFilterRow::setState(OrdersFilterRowState state) {
+  // The holder reports every load; rebuilding the chips then would close a
+  // menu the merchant has open.
+  if (state == state_) return;
   state_ = std::move(state);
   renderRow();
 }

@@ -61,6 +61,8 @@ struct OrdersFilterRowState {
   std::optional<int> visibleCount;
   int selectedCount = 0;
   bool syncing = false;
+
+  bool operator==(const OrdersFilterRowState&) const = default;
 };
 
 class OrdersFilterRow final : public QWidget {
