@@ -317,8 +317,9 @@ QList<QAction*> orderFilterMenuEntries(const QString& key, const OrderFilterCont
       const bool chosen = filters.customStatus == mapping.name;
       const QIcon icon = mapping.color ? filterControlDot(QColor::fromRgba(quint32(*mapping.color)), 20)
                                        : filterControlIcon(LineIcon::edit, tint);
+      // A menu entry holds one line: the code follows the name.
       QString text = mapping.name;
-      if (mapping.code) text += QStringLiteral("\n") + *mapping.code;
+      if (mapping.code) text += QStringLiteral("  ·  ") + *mapping.code;
       QAction* entry = filterMenuEntry(menu, icon, text, choose([name = mapping.name](OrderListFilters& f) {
                                          if (f.customStatus == name)
                                            f.customStatus.reset();

@@ -103,9 +103,9 @@ TEST_F(OrderFilterControlsTest, EachChoiceChangesOnlyItsFieldsAndReloadsOnce) {
   choose(QStringLiteral("status"), QStringLiteral("Confirmed"));
   choose(QStringLiteral("status"), QStringLiteral("Confirmed"));
   EXPECT_EQ(filters.status, quelva::OrderStatus::accepted);
-  choose(QStringLiteral("customStatus"), QStringLiteral("Injoignable\nINJ"));
+  choose(QStringLiteral("customStatus"), QStringLiteral("Injoignable  ·  INJ"));
   EXPECT_EQ(filters.customStatus, QStringLiteral("Injoignable"));
-  choose(QStringLiteral("customStatus"), QStringLiteral("Injoignable\nINJ"));
+  choose(QStringLiteral("customStatus"), QStringLiteral("Injoignable  ·  INJ"));
   EXPECT_FALSE(filters.customStatus);
 
   choose(QStringLiteral("member"), QStringLiteral("[ADMIN]"));
