@@ -213,6 +213,8 @@ TEST_F(OrdersFilterRegionsTest, InArabicTheRegionsRunRightToLeft) {
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   if (store.configs) store.configs->customStatusEnabled = false;
   open();
+  // The tabs of the last load are laid out once the loop turns.
+  test_support::drainEvents();
   const QList<OrderStatusTab*> all = tabs().tabs();
   ASSERT_GE(all.size(), 2);
   const auto x = [&](QWidget* w) { return w->mapTo(view.get(), QPoint(0, 0)).x(); };
