@@ -117,7 +117,7 @@ TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheSummaryCountsAndNarrowByStatus)
   EXPECT_FALSE(cleared.hasQueryItem(QStringLiteral("status")));
 }
 
-TEST_F(OrdersFilterRegionsTest, NoSummaryNoBadgesAndCustomModeTabs) {
+TEST_F(OrdersFilterRegionsTest, CustomModeTabsTakeTheEnabledMappingsAndSwitchTheCustomStatus) {
   quelva::StoreConfigs configs = store.configs.value_or(quelva::StoreConfigs{});
   configs.customStatusEnabled = true;
   quelva::CustomStatusMapping green;
@@ -133,7 +133,7 @@ TEST_F(OrdersFilterRegionsTest, NoSummaryNoBadgesAndCustomModeTabs) {
   open();
   QList<OrderStatusTab*> all = tabs().tabs();
   ASSERT_EQ(all.size(), 3);
-  EXPECT_FALSE(all[0]->count().has_value() && all[0]->count() != bloc.state().total);
+  EXPECT_EQ(all[0]->count(), bloc.state().total);
   EXPECT_EQ(all[1]->color(), QColor(0, 255, 0));
   EXPECT_FALSE(all[1]->count());
   EXPECT_EQ(all[2]->color(), SnackBarQueue::instance().theme().colorScheme.primary);
@@ -141,6 +141,7 @@ TEST_F(OrdersFilterRegionsTest, NoSummaryNoBadgesAndCustomModeTabs) {
   OrderListFilters withStatus = view->filters();
   withStatus.status = quelva::OrderStatus::accepted;
   const QUrlQuery first = reloadAfter([&] { view->updateFilters(withStatus); });
+  EXPECT_EQ(first.queryItemValue(QStringLiteral("status")), QStringLiteral("accepted"));
   EXPECT_TRUE(tabs().tabs()[0]->isSelected()) << "custom mode: All while no custom status";
   const QUrlQuery chosen = reloadAfter([&] { tabs().tabs()[1]->tap(); });
   EXPECT_EQ(chosen.queryItemValue(QStringLiteral("customStatus")), QStringLiteral("Injoignable"));
