@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
@@ -82,6 +83,11 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   orders.editOrder = [router = &router](const QString& orderId) {
     router->go(router->currentMatch().location.path + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(orderId)));
   };
+  orders.storeSummary = [stores = &stores] { return stores->state().summary; };
+  orders.back = [router = &router] {
+    if (router->canPop()) router->pop();
+  };
+  orders.pickProduct = orderProductChooser(std::make_shared<StoresBlocPickerStores>(stores), &quelva::qv().products());
   registerOrdersPage(pages, orders, formServices);
   registerUpdateOrderPage(pages, formServices, [router = &router] { router->pop(); });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {

@@ -10,7 +10,7 @@
 namespace ravureda {
 
 DatePickerSheet::DatePickerSheet(QWidget* context, std::optional<QDateTime> initialStart, std::optional<QDateTime> initialEnd,
-                                 std::function<void(std::optional<DateRange>)> onResult)
+                                 std::function<void(std::optional<DateRange>)> onResult, DateRangePickerOptions options)
     : QDialog(context) {
   setObjectName(QStringLiteral("datePickerSheet"));
   const Theme theme = SnackBarQueue::instance().theme();
@@ -34,7 +34,7 @@ DatePickerSheet::DatePickerSheet(QWidget* context, std::optional<QDateTime> init
         if (self) self->accept();
         if (onResult) onResult(range);
       },
-      initialStart, initialEnd, this);
+      initialStart, initialEnd, this, std::move(options));
   column->addWidget(content_, 1);
   if (context && context->window()) {
     const QSize area = context->window()->size();
@@ -45,8 +45,9 @@ DatePickerSheet::DatePickerSheet(QWidget* context, std::optional<QDateTime> init
 
 DatePickerSheet* DatePickerSheet::open(QWidget* context, std::optional<QDateTime> initialStart,
                                        std::optional<QDateTime> initialEnd,
-                                       std::function<void(std::optional<DateRange>)> onResult) {
-  auto* sheet = new DatePickerSheet(context, initialStart, initialEnd, std::move(onResult));
+                                       std::function<void(std::optional<DateRange>)> onResult,
+                                       DateRangePickerOptions options) {
+  auto* sheet = new DatePickerSheet(context, initialStart, initialEnd, std::move(onResult), std::move(options));
   sheet->setAttribute(Qt::WA_DeleteOnClose);
   sheet->QDialog::open();
   return sheet;

@@ -19,12 +19,13 @@ class DatePickerSheet final : public QDialog {
  public:
   // `onResult` gets the picker's report after the sheet has closed.
   DatePickerSheet(QWidget* context, std::optional<QDateTime> initialStart, std::optional<QDateTime> initialEnd,
-                  std::function<void(std::optional<DateRange>)> onResult);
+                  std::function<void(std::optional<DateRange>)> onResult, DateRangePickerOptions options = {});
 
   [[nodiscard]] DateRangePickerContent* content() const { return content_; }
   // Opens the sheet over `context`; it deletes itself when closed.
   static DatePickerSheet* open(QWidget* context, std::optional<QDateTime> initialStart,
-                               std::optional<QDateTime> initialEnd, std::function<void(std::optional<DateRange>)> onResult);
+                               std::optional<QDateTime> initialEnd, std::function<void(std::optional<DateRange>)> onResult,
+                               DateRangePickerOptions options = {});
 
  private:
   DateRangePickerContent* content_ = nullptr;

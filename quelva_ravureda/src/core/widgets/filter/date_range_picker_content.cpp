@@ -29,6 +29,7 @@ QString datePresetLabel(DatePresetKind kind) {
     case DatePresetKind::today: return t.today();
     case DatePresetKind::last2Hours: return t.last2Hours();
     case DatePresetKind::yesterday: return t.yesterday();
+    case DatePresetKind::dayBeforeYesterday: return {};
     case DatePresetKind::last24Hours: return t.last24Hours();
     case DatePresetKind::last7Days: return t.last7Days();
     case DatePresetKind::thisWeek: return t.thisWeek();
@@ -93,6 +94,7 @@ DateRange datePresetRange(DatePresetKind kind, const QDateTime& now) {
     case DatePresetKind::today: return {dayStart(today), dayEnd(today)};
     case DatePresetKind::last2Hours: return {now.addSecs(-7200), now};
     case DatePresetKind::yesterday: return {dayStart(today.addDays(-1)), dayEnd(today.addDays(-1))};
+    case DatePresetKind::dayBeforeYesterday: return {dayStart(today.addDays(-2)), dayEnd(today.addDays(-2))};
     case DatePresetKind::last24Hours: return {now.addSecs(-86400), now};
     case DatePresetKind::last7Days: return {now.addSecs(-604800), now};
     case DatePresetKind::thisWeek: return {dayStart(today.addDays(-(today.dayOfWeek() - 1))), now};
@@ -102,11 +104,15 @@ DateRange datePresetRange(DatePresetKind kind, const QDateTime& now) {
 }
 
 DateRangePickerContent::DateRangePickerContent(OnChanged onChanged, std::optional<QDateTime> initialStart,
-                                               std::optional<QDateTime> initialEnd, QWidget* parent)
-    : QWidget(parent), onChanged_(std::move(onChanged)) {
-  if (initialStart && initialEnd) {
+                                               std::optional<QDateTime> initialEnd, QWidget* parent,
+                                               DateRangePickerOptions options)
+    : QWidget(parent), onChanged_(std::move(onChanged)), options_(std::move(options)) {
+  if (!options_.endsApart && !(initialStart && initialEnd)) initialStart = initialEnd = std::nullopt;
+  if (initialStart) {
     startDate_ = initialStart->date();
     startTime_ = QTime(initialStart->time().hour(), initialStart->time().minute());
+  }
+  if (initialEnd) {
     endDate_ = initialEnd->date();
     endTime_ = QTime(initialEnd->time().hour(), initialEnd->time().minute());
   }
@@ -134,24 +140,24 @@ void DateRangePickerContent::build() {
     auto* row = new QHBoxLayout;
     row->setSpacing(scale.px(8));
     row->addWidget(new DateTimeButton(dateLabel, dateValue, [this, start] { pickDate(start); }, body), 2);
-    row->addWidget(new DateTimeButton(t.time(), timeValue, [this, start] { pickTime(start); }, body), 1);
+    row->addWidget(new DateTimeButton(options_.time.value_or(t.time()), timeValue, [this, start] { pickTime(start); }, body), 1);
     column->addLayout(row);
   };
-  endRow(t.fromDate(), startDateValue_, startTimeValue_, true);
-  endRow(t.toDate(), endDateValue_, endTimeValue_, false);
+  endRow(options_.fromDate.value_or(t.fromDate()), startDateValue_, startTimeValue_, true);
+  endRow(options_.toDate.value_or(t.toDate()), endDateValue_, endTimeValue_, false);
 
   auto* divider = new QFrame(body);
   divider->setFrameShape(QFrame::HLine);
   column->addWidget(divider);
-  auto* title = new QLabel(t.quickOptions(), body);
+  auto* title = new QLabel(options_.quickOptions.value_or(t.quickOptions()), body);
   TextStyle titleStyle = theme.textTheme.titleSmall;
   titleStyle.weight = 700;
   title->setFont(scale.font(titleStyle));
   column->addWidget(title);
 
-  const auto& kinds = datePresetKinds();
+  const auto& kinds = options_.presets;
   for (int i = 0; i < kinds.size(); ++i) {
-    auto* button = new QPushButton(datePresetLabel(kinds[i]), body);
+    auto* button = new QPushButton(options_.presetLabel ? options_.presetLabel(kinds[i]) : datePresetLabel(kinds[i]), body);
     setThemeRole(button, ThemeRole::outlinedButton);
     button->setObjectName(QStringLiteral("datePreset%1").arg(i));
     connect(button, &QPushButton::clicked, this, [this, i] { selectPreset(i); });
@@ -163,14 +169,14 @@ void DateRangePickerContent::build() {
   outer->addWidget(scroll, 1);
 
   auto* bar = new QHBoxLayout;
-  auto* clearButton = new QPushButton(lineIcon(LineIcon::close, theme.colorScheme.error, scale.px(18)), t.clear(), this);
+  auto* clearButton = new QPushButton(lineIcon(LineIcon::close, theme.colorScheme.error, scale.px(18)), options_.clear.value_or(t.clear()), this);
   setThemeRole(clearButton, ThemeRole::textButton);
   clearButton->setObjectName(QStringLiteral("dateRangeClear"));
   QPalette errorText = clearButton->palette();
   errorText.setColor(QPalette::ButtonText, theme.colorScheme.error);
   clearButton->setPalette(errorText);
   clearButton->setStyleSheet(QStringLiteral("color:%1;").arg(theme.colorScheme.error.name()));
-  auto* applyButton = new QPushButton(t.apply(), this);
+  auto* applyButton = new QPushButton(options_.apply.value_or(t.apply()), this);
   setThemeRole(applyButton, ThemeRole::filledButton);
   applyButton->setObjectName(QStringLiteral("dateRangeApply"));
   connect(clearButton, &QPushButton::clicked, this, &DateRangePickerContent::clear);
@@ -185,10 +191,10 @@ void DateRangePickerContent::refresh() {
   const auto& t = dateRangeTexts();
   const QLocale locale;
   const auto showDay = [&](QLabel* label, const std::optional<QDate>& day) {
-    label->setText(day ? day->toString(QStringLiteral("yyyy/MM/dd")) : t.selectDate());
+    label->setText(day ? day->toString(QStringLiteral("yyyy/MM/dd")) : options_.selectDate.value_or(t.selectDate()));
   };
   const auto showTime = [&](QLabel* label, const std::optional<QTime>& time) {
-    label->setText(time ? locale.toString(*time, QLocale::ShortFormat) : t.time());
+    label->setText(time ? locale.toString(*time, QLocale::ShortFormat) : options_.time.value_or(t.time()));
   };
   showDay(startDateValue_, startDate_);
   showDay(endDateValue_, endDate_);
@@ -210,7 +216,7 @@ void DateRangePickerContent::refresh() {
 }
 
 void DateRangePickerContent::selectPreset(int index) {
-  const auto& kinds = datePresetKinds();
+  const auto& kinds = options_.presets;
   if (index < 0 || index >= kinds.size()) return;
   const DateRange range = datePresetRange(kinds[index], localNow());
   selectedPreset_ = index;

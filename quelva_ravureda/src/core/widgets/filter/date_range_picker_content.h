@@ -25,15 +25,30 @@ namespace ravureda {
 
 using DateRange = std::pair<QDateTime, QDateTime>;
 
-enum class DatePresetKind { today, last2Hours, yesterday, last24Hours, last7Days, thisWeek, thisMonth };
+enum class DatePresetKind { today, last2Hours, yesterday, dayBeforeYesterday, last24Hours, last7Days, thisWeek, thisMonth };
 
-// The seven presets, in the panel's order.
+// The seven presets that a panel shows unless told otherwise, in its order.
 [[nodiscard]] const QList<DatePresetKind>& datePresetKinds();
 // The range of `kind` at the local instant `now`: midnight is 00:00:00 and
 // end of day 23:59:59 of the day named; the week starts on Monday.
 [[nodiscard]] DateRange datePresetRange(DatePresetKind kind, const QDateTime& now);
 // The local "now" of the process clock.
 [[nodiscard]] QDateTime localNow();
+
+// What a host may change of the panel; the defaults are the shared panel.
+struct DateRangePickerOptions {
+  QList<DatePresetKind> presets = datePresetKinds();
+  // The presets' names; none: the shared names of the current language.
+  std::function<QString(DatePresetKind)> presetLabel;
+  // The captions of the day and time boxes and of the presets; none: the
+  // shared texts of the current language.
+  std::optional<QString> fromDate, toDate, time, selectDate, quickOptions;
+  // Clear and Apply; none: the shared texts.
+  std::optional<QString> clear, apply;
+  // true: each end opens on its own given value; false: the given range
+  // shows only when both ends are given.
+  bool endsApart = false;
+};
 
 class DateRangePickerContent final : public QWidget {
   Q_OBJECT
@@ -46,7 +61,8 @@ class DateRangePickerContent final : public QWidget {
   // The panel opens on the given range when both ends are given: their days
   // and times are shown, with the preset mark left off.
   DateRangePickerContent(OnChanged onChanged, std::optional<QDateTime> initialStart = std::nullopt,
-                         std::optional<QDateTime> initialEnd = std::nullopt, QWidget* parent = nullptr);
+                         std::optional<QDateTime> initialEnd = std::nullopt, QWidget* parent = nullptr,
+                         DateRangePickerOptions options = {});
 
   [[nodiscard]] std::optional<QDate> startDate() const { return startDate_; }
   [[nodiscard]] std::optional<QDate> endDate() const { return endDate_; }
@@ -75,6 +91,7 @@ class DateRangePickerContent final : public QWidget {
   void pickTime(bool start);
 
   OnChanged onChanged_;
+  DateRangePickerOptions options_;
   std::optional<QDate> startDate_, endDate_;
   std::optional<QTime> startTime_, endTime_;
   int selectedPreset_ = -1;

@@ -101,6 +101,8 @@ quelva::OrderListQuery ordersListQuery(const orders_event::Load& load) {
   extra.set(direction, params.value(direction));
   const Json customStatus = params.value(QStringLiteral("customStatus"));
   if (!customStatus.isNull()) extra.set(QStringLiteral("customStatus"), customStatus);
+  const Json savedQuery = params.value(QStringLiteral("filterator"));
+  if (!savedQuery.isNull()) extra.set(QStringLiteral("filterator"), savedQuery);
   query.params = std::move(extra);
   return query;
 }

@@ -184,7 +184,7 @@ OrderListFilters OrderListFilters::clearProduct() const {
 bool OrderListFilters::hasActiveFilters() const {
   return q || status || deliveryStatus || paymentStatus || customStatus || createdAfter || createdBefore ||
          shippingState || shippingCity || tag || member || product || deliveryService || source || !tags.isEmpty() ||
-         !sources.isEmpty();
+         !sources.isEmpty() || savedFilter;
 }
 
 Json OrderListFilters::toQueryParams() const {
@@ -209,6 +209,7 @@ Json OrderListFilters::toQueryParams() const {
     params.set(QStringLiteral("source"), textList(sources));
   else if (source)
     params.set(QStringLiteral("source"), *source);
+  if (savedFilter) params.set(QStringLiteral("filterator"), savedFilter->queryText());
   return params;
 }
 
@@ -291,7 +292,8 @@ std::size_t qHash(const OrderListFilters& f, std::size_t seed) noexcept {
   };
   return qHashMulti(seed, opt(f.q), opt(f.status), opt(f.deliveryStatus), opt(f.paymentStatus), opt(f.customStatus),
                     opt(f.createdAfter), opt(f.createdBefore), opt(f.shippingState), opt(f.shippingCity), opt(f.tag),
-                    f.tags, opt(f.member), opt(f.product), opt(f.deliveryService), opt(f.source), f.sources);
+                    f.tags, opt(f.member), opt(f.product), opt(f.deliveryService), opt(f.source), f.sources,
+                    opt(f.savedFilter));
 }
 
 }  // namespace ravureda

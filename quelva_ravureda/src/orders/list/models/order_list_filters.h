@@ -10,6 +10,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/products/product.h"
 #include "quelva/stores/store_member.h"
+#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,9 @@ struct OrderListFilters {
   std::optional<DeliveryServiceFilter> deliveryService;
   std::optional<QString> source;
   QStringList sources;
+  // A saved query applied on top of the fields above; the platform
+  // evaluates it ("filterator"), the loaded list is not narrowed by it.
+  std::optional<SavedFilter> savedFilter;
 
   bool operator==(const OrderListFilters&) const = default;
 

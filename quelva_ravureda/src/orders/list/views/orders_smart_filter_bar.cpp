@@ -1,85 +1,18 @@
 #include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
 
-#include "quelva/core/enum.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
-#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/saved_filter_dialog.h"
+#include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
-#include <QAction>
-#include <map>
 #include <QHBoxLayout>
-#include <QMenu>
-#include <QPainter>
-#include <QPixmap>
-#include <QPushButton>
+
+#include <map>
 
 namespace ravureda {
-
-namespace {
-
-QIcon orderFilterDot(const QColor& color) {
-  const int size = UiScale::instance().px(12);
-  QPixmap pixmap(size, size);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(color);
-  painter.setPen(Qt::NoPen);
-  painter.drawEllipse(QRectF(1, 1, size - 2, size - 2));
-  return QIcon(pixmap);
-}
-
-QColor orderStatusColor(quelva::OrderStatus status) {
-  switch (status) {
-    case quelva::OrderStatus::draft: return QColor(0x9E, 0x9E, 0x9E);
-    case quelva::OrderStatus::pending: return QColor(0xFB, 0x8C, 0x00);
-    case quelva::OrderStatus::review: return QColor(0x00, 0x89, 0x7B);
-    case quelva::OrderStatus::accepted: return QColor(0x43, 0xA0, 0x47);
-    case quelva::OrderStatus::processing: return QColor(0x1E, 0x88, 0xE5);
-    case quelva::OrderStatus::completed: return QColor(0x2E, 0x7D, 0x32);
-    case quelva::OrderStatus::cancelled: return QColor(0xE5, 0x39, 0x35);
-  }
-  return {};
-}
-
-QColor deliveryStatusColor(quelva::DeliveryStatus status) {
-  switch (status) {
-    case quelva::DeliveryStatus::pending: return QColor(0xFB, 0x8C, 0x00);
-    case quelva::DeliveryStatus::delivering: return QColor(0x1E, 0x88, 0xE5);
-    case quelva::DeliveryStatus::delivered: return QColor(0x43, 0xA0, 0x47);
-    case quelva::DeliveryStatus::returned: return QColor(0xE5, 0x39, 0x35);
-  }
-  return {};
-}
-
-QColor paymentStatusColor(quelva::PaymentStatus status) {
-  switch (status) {
-    case quelva::PaymentStatus::unpaid: return QColor(0xE5, 0x39, 0x35);
-    case quelva::PaymentStatus::paid: return QColor(0x43, 0xA0, 0x47);
-    case quelva::PaymentStatus::received: return QColor(0x1E, 0x88, 0xE5);
-  }
-  return {};
-}
-
-// One submenu entry; `onChoose` runs after the menus have closed.
-QAction* orderMenuEntry(QMenu* menu, const QIcon& icon, const QString& text, std::function<void()> onChoose) {
-  auto* action = new QAction(icon, text, menu);
-  if (onChoose) QObject::connect(action, &QAction::triggered, menu, [onChoose] { onChoose(); });
-  return action;
-}
-
-QAction* orderNoticeEntry(QMenu* menu, const QString& text) {
-  auto* action = new QAction(text, menu);
-  action->setEnabled(false);
-  return action;
-}
-
-}  // namespace
 
 const QStringList& orderFilterKeys() {
   static const QStringList keys{"date",           "tag",    "member", "product", "shippingState", "deliveryService",
@@ -100,15 +33,6 @@ bool orderFilterChecker(const QString& key, const OrderListFilters& f) {
   if (key == u"status") return f.status.has_value();
   if (key == u"customStatus") return f.customStatus.has_value();
   return false;
-}
-
-QString orderSourceName(const QString& source) {
-  static const QList<std::pair<const char*, const char*>> names{{"meta", "Meta"},     {"instagram", "Instagram"},
-                                                                {"tiktok", "TikTok"}, {"google", "Google"},
-                                                                {"youtube", "YouTube"}, {"direct", "Direct"}};
-  for (const auto& [key, shown] : names)
-    if (source.compare(QLatin1String(key), Qt::CaseInsensitive) == 0) return QString::fromLatin1(shown);
-  return source;
 }
 
 const FilterConfigProvider& orderFilterConfigProvider() {
@@ -154,10 +78,13 @@ void OrdersSmartFilterBar::setParams(OrdersSmartFilterBarParams params) {
   bar_->setConfig(barConfig());
 }
 
-void OrdersSmartFilterBar::change(const std::function<void(OrderListFilters&)>& edit) {
-  OrderListFilters next = params_.filters;
-  edit(next);
-  if (params_.onFiltersChanged) params_.onFiltersChanged(next);
+OrderFilterControlContext OrdersSmartFilterBar::controlContext() const {
+  OrderFilterControlContext context;
+  context.filters = params_.filters;
+  context.store = params_.store;
+  context.onChange = params_.onFiltersChanged;
+  context.chooseProduct = params_.chooseProduct;
+  return context;
 }
 
 SmartFilterBarConfig OrdersSmartFilterBar::barConfig() {
@@ -165,40 +92,21 @@ SmartFilterBarConfig OrdersSmartFilterBar::barConfig() {
   config.configProvider = orderFilterConfigProvider();
   config.filterKeys = orderFilterKeys();
   config.isFilterActive = [filters = params_.filters](const QString& key) { return orderFilterChecker(key, filters); };
-  config.buildFilter = [this](const QString& key) -> QWidget* {
-    return params_.buildFilter ? params_.buildFilter(key) : defaultChip(key);
-  };
+  config.buildFilter = [context = controlContext()](const QString& key) { return buildOrderFilterControl(key, context); };
   applySmartFilterHostParams(config, params_);
   config.onOpenDateFilter = [this](QWidget* context) { openDateFilter(context); };
-  config.onOpenProductFilter = [this](QWidget* context) {
-    if (!params_.store || !params_.chooseProduct) return;
-    QPointer<OrdersSmartFilterBar> self(this);
-    const auto product = params_.chooseProduct(context);
-    if (!self || !product) return;
-    change([&](OrderListFilters& f) { f.product = *product; });
+  config.onOpenProductFilter = [context = controlContext()](QWidget* host) {
+    if (!context.chooseProduct) return;
+    context.chooseProduct(host, [context](const quelva::Product& product) {
+      OrderListFilters next = context.filters;
+      next.product = product;
+      if (context.onChange) context.onChange(next);
+    });
   };
   config.buildSubmenuItems = [this](const QString& key, QMenu* menu) { return submenuItems(key, menu); };
+  config.activeSavedFilterId = params_.activeSavedFilterId;
+  config.onSavedFilterToggled = params_.onSavedFilterToggled;
   return config;
-}
-
-QWidget* OrdersSmartFilterBar::defaultChip(const QString& key) {
-  const Theme theme = SnackBarQueue::instance().theme();
-  auto* chip = new QPushButton(orderFilterConfigProvider().getIcon(key), orderFilterConfigProvider().getDisplayName(key));
-  chip->setObjectName(QStringLiteral("orderFilterChip_") + key);
-  const bool active = orderFilterChecker(key, params_.filters);
-  setThemeRole(chip, ThemeRole::outlinedButton);
-  if (active)
-    chip->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;}")
-                            .arg(theme.colorScheme.primaryContainer.name(), theme.colorScheme.onPrimaryContainer.name()));
-  auto* menu = new QMenu(chip);
-  const QList<QAction*> entries = submenuItems(key, menu);
-  if (!entries.isEmpty()) {
-    for (QAction* entry : entries) menu->addAction(entry);
-    chip->setMenu(menu);
-  } else if (key == u"date") {
-    connect(chip, &QPushButton::clicked, this, [this, chip] { openDateFilter(chip); });
-  }
-  return chip;
 }
 
 void OrdersSmartFilterBar::openDateFilter(QWidget* context) {
@@ -206,122 +114,15 @@ void OrdersSmartFilterBar::openDateFilter(QWidget* context) {
     if (!value) return std::nullopt;
     return value->toQDateTime().toLocalTime();
   };
-  QPointer<OrdersSmartFilterBar> self(this);
   DatePickerSheet::open(context, toLocal(params_.filters.createdAfter), toLocal(params_.filters.createdBefore),
-                        [self](std::optional<DateRange> range) {
-                          if (!self) return;
-                          self->change([&](OrderListFilters& f) {
-                            if (range) {
-                              f.createdAfter = quelva::DateTime::fromQDateTime(range->first);
-                              f.createdBefore = quelva::DateTime::fromQDateTime(range->second);
-                            } else {
-                              f.createdAfter.reset();
-                              f.createdBefore.reset();
-                            }
-                          });
-                        });
+                        [control = controlContext()](std::optional<DateRange> range) {
+                          if (control.onChange) control.onChange(withOrderDateRange(control.filters, range));
+                        },
+                        ordersDateRangeOptions());
 }
 
-QList<QAction*> OrdersSmartFilterBar::submenuItems(const QString& key, QMenu* menu) {
-  QList<QAction*> out;
-  if (!params_.store) return out;
-  const quelva::Store& store = *params_.store;
-  const auto& bar = LocaleSettings::instance().currentTranslations().filterBuilder().smartBar();
-  const Theme theme = SnackBarQueue::instance().theme();
-  QPointer<OrdersSmartFilterBar> self(this);
-  const auto choose = [self](std::function<void(OrderListFilters&)> edit) {
-    return [self, edit] {
-      if (self) self->change(edit);
-    };
-  };
-  const auto check = [&](QColor color) { return lineIcon(LineIcon::check, color, UiScale::instance().px(16)); };
-
-  if (key == u"tag") {
-    for (const auto& tag : quelva::customOrderTags(store.metadata))
-      out.append(orderMenuEntry(menu, orderFilterDot(QColor::fromRgba(quint32(tag.color))), tag.name, choose([tag](OrderListFilters& f) {
-                                  f.tag = tag;
-                                  f.tags = QStringList{tag.name};
-                                })));
-  } else if (key == u"member") {
-    out.append(orderMenuEntry(menu, QIcon(), bar.admin(), choose([owner = store.userId](OrderListFilters& f) {
-                                quelva::StoreMember admin;
-                                admin.userId = owner;
-                                admin.name = QStringLiteral("[Admin]");
-                                admin.role = quelva::StoreMemberRole::editor;
-                                admin.createdAt = quelva::DateTime::now();
-                                f.member = admin;
-                              })));
-    for (const auto& member : store.members)
-      out.append(orderMenuEntry(menu, QIcon(), member.name, choose([member](OrderListFilters& f) { f.member = member; })));
-  } else if (key == u"shippingState") {
-    if (params_.loadingStates) {
-      out.append(orderNoticeEntry(menu, bar.loadingStates()));
-    } else if (!params_.states || params_.states->isEmpty()) {
-      out.append(orderNoticeEntry(menu, bar.noStates()));
-    } else {
-      for (const auto& state : *params_.states)
-        out.append(orderMenuEntry(menu, QIcon(), state.name,
-                                  choose([code = state.code](OrderListFilters& f) { f.shippingState = code; })));
-    }
-  } else if (key == u"deliveryService") {
-    const QList<std::pair<DeliveryServiceFilter, const char*>> services{{DeliveryServiceFilter::yalidine, "Yalidine"},
-                                                                        {DeliveryServiceFilter::ecotrack, "Ecotrack"},
-                                                                        {DeliveryServiceFilter::procolis, "Procolis"},
-                                                                        {DeliveryServiceFilter::noest, "Noest"},
-                                                                        {DeliveryServiceFilter::orderdz, "OrderDZ"}};
-    for (const auto& [service, name] : services)
-      out.append(orderMenuEntry(menu, QIcon(), QString::fromLatin1(name),
-                                choose([service = service](OrderListFilters& f) { f.deliveryService = service; })));
-  } else if (key == u"deliveryStatus") {
-    for (const auto& text : quelva::enumTexts<quelva::DeliveryStatus>()) {
-      const auto value = *quelva::enumFromText<quelva::DeliveryStatus>(text);
-      out.append(orderMenuEntry(menu, orderFilterDot(deliveryStatusColor(value)), text,
-                                choose([value](OrderListFilters& f) { f.deliveryStatus = value; })));
-    }
-  } else if (key == u"paymentStatus") {
-    for (const auto& text : quelva::enumTexts<quelva::PaymentStatus>()) {
-      const auto value = *quelva::enumFromText<quelva::PaymentStatus>(text);
-      out.append(orderMenuEntry(menu, orderFilterDot(paymentStatusColor(value)), text,
-                                choose([value](OrderListFilters& f) { f.paymentStatus = value; })));
-    }
-  } else if (key == u"source") {
-    for (const auto& source : orderFilterConfigProvider().sources())
-      out.append(orderMenuEntry(menu, QIcon(), orderSourceName(source), choose([source](OrderListFilters& f) {
-                                  f.source = source;
-                                  f.sources = QStringList{source};
-                                })));
-  } else if (key == u"status") {
-    for (const auto& text : quelva::enumTexts<quelva::OrderStatus>()) {
-      const auto value = *quelva::enumFromText<quelva::OrderStatus>(text);
-      const QColor color = orderStatusColor(value);
-      out.append(orderMenuEntry(menu, params_.filters.status == value ? check(color) : orderFilterDot(color), text,
-                                choose([value](OrderListFilters& f) {
-                                  // The status in force is the one toggle of the menu.
-                                  if (f.status == value)
-                                    f.status.reset();
-                                  else
-                                    f.status = value;
-                                })));
-    }
-  } else if (key == u"customStatus") {
-    QList<quelva::CustomStatusMapping> enabled;
-    if (store.configs)
-      for (const auto& mapping : store.configs->customStatusMappings)
-        if (mapping.enabled) enabled.append(mapping);
-    if (enabled.isEmpty()) out.append(orderNoticeEntry(menu, bar.noCustomStatuses()));
-    for (const auto& mapping : enabled) {
-      const QColor color = mapping.color ? QColor::fromRgba(quint32(*mapping.color)) : theme.colorScheme.outline;
-      const QString text = mapping.code ? mapping.name + QStringLiteral("  ·  ") + *mapping.code : mapping.name;
-      out.append(orderMenuEntry(menu, params_.filters.customStatus == mapping.name ? check(color) : orderFilterDot(color),
-                                text, choose([name = mapping.name](OrderListFilters& f) {
-                                  if (f.customStatus == name)
-                                    f.customStatus.reset();
-                                  else
-                                    f.customStatus = name;
-                                })));
-    }
-  }
-  return out;
+QList<QAction*> OrdersSmartFilterBar::submenuItems(const QString& key, QMenu* menu) const {
+  return orderFilterMenuEntries(key, controlContext(), menu);
 }
 
 }  // namespace ravureda

@@ -1,13 +1,13 @@
 #pragma once
 // The smart filter bar of the orders screen: eleven quick filters whose
-// submenus come from the current store (tags, members, custom statuses),
-// the wilayas and fixed value lists. Every choice becomes a new
-// OrderListFilters handed to the screen, which reloads the list.
+// menus come from the current store (tags, members, custom statuses), the
+// wilayas and fixed value lists. Every choice becomes a new OrderListFilters
+// handed to the screen, which reloads the list.
 
-#include "quelva/places/state.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/widgets/filter/smart_filter_bar.h"
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 
 #include <QWidget>
@@ -21,26 +21,23 @@ namespace ravureda {
 [[nodiscard]] const QStringList& orderFilterKeys();
 // Whether the quick filter of `key` is in use in `filters`.
 [[nodiscard]] bool orderFilterChecker(const QString& key, const OrderListFilters& filters);
-// "Meta", "TikTok" ...; any other source unchanged.
-[[nodiscard]] QString orderSourceName(const QString& source);
 // The names and icons of the keys in the current interface language.
 [[nodiscard]] const FilterConfigProvider& orderFilterConfigProvider();
 
 struct OrdersSmartFilterBarParams : SmartFilterHostParams {
   OrderListFilters filters;
   std::function<void(const OrderListFilters&)> onFiltersChanged;
-  // The screen's chip of a key; none: the bar's own chip with the key's name
-  // and submenu.
-  std::function<QWidget*(const QString& key)> buildFilter;
-  // The current store; none gives empty submenus.
+  // The current store; none gives empty store-defined menus.
   std::optional<quelva::Store> store;
-  // The wilayas; none while they load or when they could not be loaded.
-  std::optional<QList<quelva::places::State>> states;
-  bool loadingStates = false;
-  // Opens the product chooser and yields the chosen product.
-  std::function<std::optional<quelva::Product>(QWidget* context)> chooseProduct;
+  // Asks for a product (see OrderFilterControlContext).
+  std::function<void(QWidget* context, std::function<void(const quelva::Product&)> chosen)> chooseProduct;
+  // The saved filter in force, and the switch of one on or off.
+  std::optional<QString> activeSavedFilterId;
+  std::function<void(const SavedFilter&, bool activate)> onSavedFilterToggled;
 };
 
+// The chips of the bar are the screen's quick-filter controls, and the
+// bar's menu offers the same entries.
 class OrdersSmartFilterBar final : public QWidget {
   Q_OBJECT
 
@@ -50,13 +47,12 @@ class OrdersSmartFilterBar final : public QWidget {
   void setParams(OrdersSmartFilterBarParams params);
   [[nodiscard]] SmartFilterBar* bar() const { return bar_; }
   // The value entries of one key, children of `menu`.
-  [[nodiscard]] QList<QAction*> submenuItems(const QString& key, QMenu* menu);
+  [[nodiscard]] QList<QAction*> submenuItems(const QString& key, QMenu* menu) const;
   void openDateFilter(QWidget* context);
 
  private:
   [[nodiscard]] SmartFilterBarConfig barConfig();
-  [[nodiscard]] QWidget* defaultChip(const QString& key);
-  void change(const std::function<void(OrderListFilters&)>& edit);
+  [[nodiscard]] OrderFilterControlContext controlContext() const;
 
   OrdersSmartFilterBarParams params_;
   SmartFilterBar* bar_ = nullptr;

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
+#include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
@@ -244,6 +245,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   filters_.shippingCity = text("shippingCity");
   filters_.source = text("source");
 
+  installOrderFilterRegions(*this, bloc_, session_);
   setRouteStoreId(storeId);
   render();
 }
@@ -269,6 +271,7 @@ void OrdersView::setRouteStoreId(const QString& storeId) {
 void OrdersView::updateFilters(OrderListFilters filters) {
   filters_ = std::move(filters);
   render();
+  emit filtersChanged();
   scheduleLoad(1);
 }
 

@@ -9,6 +9,7 @@
 // the filter bar (with the selection bar), the order form.
 
 #include "quelva/stores/store.h"
+#include "quelva/stores/store_summary.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
@@ -47,6 +48,7 @@ class OrderListEffects;
 class OrderListPullRefresh;
 class OrderSwipeRow;
 class UrlLauncher;
+class PreferencesStore;
 template <typename T>
 class RecordListModel;
 using OrderListModel = RecordListModel<OrderListItem>;
@@ -66,11 +68,19 @@ struct OrdersSession {
   // none: the desktop's own.
   UrlLauncher* launcher = nullptr;
   ClipboardService* clipboard = nullptr;
-  // Keeps the merchant's column choice; none: the columns follow the width
-  // alone and there is no column chooser.
+  // Keeps the merchant's column choice and saved filters; none: the columns
+  // follow the width alone, there is no column chooser, and saved filters
+  // last as long as the screen.
   PreferencesStore* preferences = nullptr;
   // Goes to the order's edit page (the orders path + "/" + the id).
   std::function<void(const QString& orderId)> editOrder;
+  // The stores holder's summary of the current store (status counts).
+  std::function<std::optional<quelva::StoreSummary>()> storeSummary;
+  // Leaves the screen (the status tabs' back button).
+  std::function<void()> back;
+  // Asks for a product (the product quick filter); none: that filter
+  // offers nothing to choose from.
+  std::function<void(QWidget* context, std::function<void(const quelva::Product&)> chosen)> pickProduct;
 };
 
 class OrdersView final : public QWidget {
@@ -132,6 +142,10 @@ class OrdersView final : public QWidget {
   void formOrderChanged(const ravureda::OrderRef& order);
   // The swipe row's "Assign": the assignment of this one order.
   void assignRequested(const ravureda::OrderRef& order);
+  // updateFilters took new filters.
+  void filtersChanged();
+  // "Export orders" in the filter row's menu.
+  void exportRequested();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -64,13 +64,9 @@ class OrdersSmartFilterBarTest : public ::testing::Test {
   int changes = 0;
 };
 
-TEST_F(OrdersSmartFilterBarTest, ChoicesChangeOnlyTheirFieldsAndStatusToggles) {
+TEST_F(OrdersSmartFilterBarTest, TheMenuOffersTheControlsEntriesAndChangesOnlyTheirFields) {
   filters.shippingCity = QStringLiteral("Bab Ezzouar");
   OrdersSmartFilterBar bar(params(), PinnedFiltersService(store));
-  choose(bar, QStringLiteral("status"), QStringLiteral("pending"));
-  EXPECT_EQ(filters.status, quelva::OrderStatus::pending);
-  choose(bar, QStringLiteral("status"), QStringLiteral("pending"));
-  EXPECT_FALSE(filters.status);
   choose(bar, QStringLiteral("tag"), QStringLiteral("vip"));
   choose(bar, QStringLiteral("tag"), QStringLiteral("late"));
   EXPECT_EQ(filters.tag->name, QStringLiteral("late"));
@@ -78,32 +74,24 @@ TEST_F(OrdersSmartFilterBarTest, ChoicesChangeOnlyTheirFieldsAndStatusToggles) {
   choose(bar, QStringLiteral("member"), QStringLiteral("[ADMIN]"));
   EXPECT_EQ(filters.toQueryParams().value(QStringLiteral("confirmer")).toString(), QStringLiteral("usr_owner"));
   choose(bar, QStringLiteral("source"), QStringLiteral("TikTok"));
-  EXPECT_EQ(filters.sources, QStringList{QStringLiteral("tiktok")});
+  EXPECT_EQ(filters.source, QStringLiteral("tiktok"));
   EXPECT_EQ(filters.shippingCity, QStringLiteral("Bab Ezzouar"));
-  EXPECT_EQ(changes, 6);
-}
+  EXPECT_EQ(changes, 4);
 
-TEST_F(OrdersSmartFilterBarTest, SubmenusWithoutDataShowTheirNotices) {
-  OrdersSmartFilterBar bar(params(), PinnedFiltersService(store));
   QMenu menu;
-  const auto& texts = LocaleSettings::instance().currentTranslations().filterBuilder().smartBar();
-  const auto states = bar.submenuItems(QStringLiteral("shippingState"), &menu);
-  ASSERT_EQ(states.size(), 1);
-  EXPECT_EQ(states[0]->text(), texts.noStates());
-  EXPECT_FALSE(states[0]->isEnabled());
-  EXPECT_EQ(bar.submenuItems(QStringLiteral("customStatus"), &menu)[0]->text(), texts.noCustomStatuses());
+  EXPECT_EQ(bar.submenuItems(QStringLiteral("shippingState"), &menu).size(), 58);
   auto noStore = params();
   noStore.store.reset();
   bar.setParams(noStore);
-  EXPECT_TRUE(bar.submenuItems(QStringLiteral("status"), &menu).isEmpty());
+  const auto members = bar.submenuItems(QStringLiteral("member"), &menu);
+  ASSERT_EQ(members.size(), 1);
+  EXPECT_FALSE(members[0]->isEnabled()) << "no owner to stand for without a store";
   EXPECT_TRUE(orderFilterChecker(QStringLiteral("date"), [] {
     OrderListFilters f;
     f.createdBefore = quelva::DateTime::utc(2024, 1, 1);
     return f;
   }()));
   EXPECT_FALSE(orderFilterChecker(QStringLiteral("unknown"), OrderListFilters{}));
-  EXPECT_EQ(orderSourceName(QStringLiteral("YOUTUBE")), QStringLiteral("YouTube"));
-  EXPECT_EQ(orderSourceName(QStringLiteral("sms")), QStringLiteral("sms"));
 }
 
 TEST_F(OrdersSmartFilterBarTest, SavedFilterDialogKeepsTheIdWhenEditingAndTheOrGroup) {

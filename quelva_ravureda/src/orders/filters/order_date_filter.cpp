@@ -1,0 +1,188 @@
+#include "quelva_ravureda/src/orders/filters/order_date_filter.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+const Translations& dateFilterTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QDateTime dateFilterLocal(const quelva::DateTime& value) { return value.toQDateTime().toLocalTime(); }
+
+QString dateFilterDay(const QDateTime& value) { return QLocale().toString(value.date(), QStringLiteral("MM/dd")); }
+
+}  // namespace
+
+QString orderDateFilterLabel(const std::optional<quelva::DateTime>& createdAfter,
+                             const std::optional<quelva::DateTime>& createdBefore, const QDateTime& now) {
+  const auto& f = dateFilterTexts().ordersView().filters();
+  if (createdAfter && createdBefore)
+    return dateFilterDay(dateFilterLocal(*createdAfter)) + QStringLiteral(" - ") +
+           dateFilterDay(dateFilterLocal(*createdBefore));
+  if (!createdAfter && !createdBefore) return f.customDate();
+  if (!createdAfter) return fillTextMarkers(f.before(), {{u"date", dateFilterDay(dateFilterLocal(*createdBefore))}});
+
+  const QDateTime after = dateFilterLocal(*createdAfter);
+  const QDateTime today(now.date(), QTime(0, 0));
+  const QDateTime yesterday = today.addSecs(-86400);
+  // Each named span is told by a window an hour wide around its length
+  // (strict at both ends), so a bound set a little earlier still reads so.
+  const auto within = [&](qint64 longest, qint64 shortest) {
+    return after > now.addSecs(-longest) && after < now.addSecs(-shortest);
+  };
+  if (after == today) return f.sinceToday();
+  if (after == yesterday) return f.sinceYesterday();
+  if (within(9000, 5400)) return f.last2Hours();
+  if (within(90000, 82800)) return f.last24Hours();
+  if (within(608400, 601200)) return f.lastWeek();
+  if (within(2595600, 2588400)) return f.last30Days();
+  return fillTextMarkers(f.since(), {{u"date", dateFilterDay(after)}});
+}
+
+DateRangePickerOptions ordersDateRangeOptions() {
+  const Translations& texts = dateFilterTexts();
+  const auto& panel = texts.ordersFilters().datePanel();
+  DateRangePickerOptions options;
+  options.presets = {DatePresetKind::today,       DatePresetKind::last2Hours, DatePresetKind::yesterday,
+                     DatePresetKind::dayBeforeYesterday, DatePresetKind::last24Hours, DatePresetKind::last7Days,
+                     DatePresetKind::thisWeek,    DatePresetKind::thisMonth};
+  options.presetLabel = [](DatePresetKind kind) -> QString {
+    const auto& presets = dateFilterTexts().ordersFilters().datePanel().presets();
+    switch (kind) {
+      case DatePresetKind::today: return presets.today();
+      case DatePresetKind::last2Hours: return presets.last2Hours();
+      case DatePresetKind::yesterday: return presets.yesterday();
+      case DatePresetKind::dayBeforeYesterday: return presets.dayBeforeYesterday();
+      case DatePresetKind::last24Hours: return presets.last24Hours();
+      case DatePresetKind::last7Days: return presets.last7Days();
+      case DatePresetKind::thisWeek: return presets.thisWeek();
+      case DatePresetKind::thisMonth: return presets.thisMonth();
+    }
+    return {};
+  };
+  options.fromDate = panel.fromDate();
+  options.toDate = panel.toDate();
+  options.time = panel.time();
+  options.selectDate = panel.selectDate();
+  options.quickOptions = panel.quickOptions();
+  options.clear = texts.ordersView().clear();
+  options.apply = texts.ordersView().apply();
+  options.endsApart = true;
+  return options;
+}
+
+OrderListFilters withOrderDateRange(const OrderListFilters& filters, const std::optional<DateRange>& range) {
+  if (!range) return filters.clearDates();
+  OrderListFilters next = filters;
+  next.createdAfter = quelva::DateTime::fromQDateTime(range->first);
+  next.createdBefore = quelva::DateTime::fromQDateTime(range->second);
+  return next;
+}
+
+OrderDateFilterControl::OrderDateFilterControl(OrderFilterControlContext context, QWidget* parent)
+    : QWidget(parent), context_(std::move(context)), controller_(new MenuController(this)) {
+  setObjectName(QStringLiteral("orderFilter_date"));
+  const UiScale& scale = UiScale::instance();
+  const Theme theme = SnackBarQueue::instance().theme();
+  const QColor ink = theme.colorScheme.onSurface;
+  const auto& f = dateFilterTexts().ordersView().filters();
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+
+  QWidget* anchor = nullptr;
+  const OrderListFilters& filters = context_.filters;
+  if (filters.createdAfter || filters.createdBefore) {
+    QPointer<OrderDateFilterControl> self(this);
+    chip_ = new ActiveFilterChip(lineIcon(LineIcon::calendar, ink, scale.px(16)),
+                                 orderDateFilterLabel(filters.createdAfter, filters.createdBefore, localNow()),
+                                 [self] {
+                                   if (self) self->open();
+                                 },
+                                 [self] {
+                                   if (self) self->apply(std::nullopt);
+                                 });
+    anchor = chip_;
+  } else {
+    button_ = new QToolButton;
+    button_->setObjectName(QStringLiteral("orderFilterButton"));
+    button_->setAutoRaise(true);
+    button_->setIcon(lineIcon(LineIcon::calendar, ink, scale.px(20)));
+    button_->setIconSize(scale.size(20, 20));
+    button_->setToolTip(f.dateFilter());
+    connect(button_, &QToolButton::clicked, this, &OrderDateFilterControl::open);
+    anchor = button_;
+  }
+
+  auto* card = new QFrame;
+  card->setObjectName(QStringLiteral("orderDateCard"));
+  card->setStyleSheet(QStringLiteral("#orderDateCard{background:%1;border-radius:%2px;}")
+                          .arg(theme.colorScheme.surface.name())
+                          .arg(scale.px(12)));
+  auto* shadow = new QGraphicsDropShadowEffect(card);
+  shadow->setBlurRadius(scale.px(24));
+  shadow->setOffset(0, scale.px(4));
+  shadow->setColor(QColor(0, 0, 0, 90));
+  card->setGraphicsEffect(shadow);
+  card->setMinimumWidth(scale.px(360));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(0, 0, 0, 0);
+  QPointer<OrderDateFilterControl> self(this);
+  const auto toLocal = [](const std::optional<quelva::DateTime>& v) -> std::optional<QDateTime> {
+    if (!v) return std::nullopt;
+    return dateFilterLocal(*v);
+  };
+  cardPanel_ = new DateRangePickerContent(
+      [self](std::optional<DateRange> range) {
+        if (!self) return;
+        // The card closes first, then the range applies.
+        self->controller_->close();
+        self->apply(range);
+      },
+      toLocal(filters.createdAfter), toLocal(filters.createdBefore), card, ordersDateRangeOptions());
+  column->addWidget(cardPanel_);
+  row->addWidget(new Menu(anchor, card, controller_, MenuAlignment::bottomLeft, this));
+}
+
+OrderDateFilterControl::~OrderDateFilterControl() = default;
+
+void OrderDateFilterControl::open() {
+  const QWidget* top = window();
+  if (top && top->width() < UiScale::instance().px(kOrderDateMenuFrom)) {
+    const auto toLocal = [](const std::optional<quelva::DateTime>& v) -> std::optional<QDateTime> {
+      if (!v) return std::nullopt;
+      return dateFilterLocal(*v);
+    };
+    QPointer<OrderDateFilterControl> self(this);
+    const OrderFilterControlContext context = context_;
+    // The sheet outlives this control: the result goes to the screen
+    // through the copy of the context taken now.
+    DatePickerSheet::open(window(), toLocal(context_.filters.createdAfter), toLocal(context_.filters.createdBefore),
+                          [context](std::optional<DateRange> range) {
+                            if (context.onChange) context.onChange(withOrderDateRange(context.filters, range));
+                          },
+                          ordersDateRangeOptions());
+    return;
+  }
+  controller_->toggle();
+}
+
+void OrderDateFilterControl::apply(const std::optional<DateRange>& range) {
+  if (context_.onChange) context_.onChange(withOrderDateRange(context_.filters, range));
+}
+
+}  // namespace ravureda

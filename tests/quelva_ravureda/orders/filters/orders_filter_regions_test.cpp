@@ -1,0 +1,246 @@
+// The filter regions of the orders screen against the test double: each
+// control's choice sends the list request it stands for, and the list
+// narrows to what the platform answers.
+
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
+#include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
+#include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
+#include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/orders/filters/order_date_filter.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using quelva::qv;
+using test_support::waitUntil;
+
+const QString kRegionsStore = QStringLiteral("sto_atlas01");
+
+class OrdersFilterRegionsTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    qv().setRealtimeBaseUrl(hostUrl());
+    test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    applyLocaleToApplication(AppLocale::en);
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kRegionsStore)));
+    session.currentStore = [this] { return std::optional<quelva::Store>(store); };
+    session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_merchant01")); };
+    session.storeSummary = [this] { return summary; };
+  }
+  void TearDown() override {
+    view.reset();
+    resetApplicationLocale();
+    FreshQuelvaTest::TearDown();
+  }
+
+  void open(int width = 1200) {
+    view = std::make_unique<OrdersView>(bloc, session, kRegionsStore, QVariantMap{});
+    view->resize(width, 800);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded && view->visibleOrders(); }));
+  }
+  [[nodiscard]] OrdersStatusTabBar& tabs() const { return *view->findChild<OrdersStatusTabBar*>(); }
+  [[nodiscard]] OrdersFilterRow& row() const { return *view->findChild<OrdersFilterRow*>(); }
+  // Waits for the list request after `act` and for its answer.
+  [[nodiscard]] QUrlQuery reloadAfter(const std::function<void()>& act) {
+    const qsizetype before = server().requests("GET", QStringLiteral("/v1/orders")).size();
+    act();
+    EXPECT_TRUE(waitUntil([&] {
+      return server().requests("GET", QStringLiteral("/v1/orders")).size() == before + 1 &&
+             bloc.state().status == FetchStatus::loaded;
+    }));
+    test_support::drainEvents();
+    return QUrlQuery(QString::fromUtf8(server().lastRequest("GET", QStringLiteral("/v1/orders"))->rawQuery));
+  }
+  [[nodiscard]] QStringList visibleField(const char* key) {
+    QStringList values;
+    for (const OrderRef& order : *view->visibleOrders())
+      values.append(QString::fromStdString(server().record(QStringLiteral("orders"), order->id)[key].get<std::string>()));
+    return values;
+  }
+
+  quelva::Store store;
+  std::optional<quelva::StoreSummary> summary;
+  OrdersSession session;
+  OrdersBloc bloc;
+  std::unique_ptr<OrdersView> view;
+};
+
+TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheSummaryCountsAndNarrowByStatus) {
+  quelva::StoreSummary counts;
+  counts.orders.pending = 12;
+  counts.orders.review = 3;
+  counts.orders.draft = 0;
+  summary = counts;
+  // The sample store works with custom statuses; this one does not.
+  if (store.configs) store.configs->customStatusEnabled = false;
+  open();
+  const QList<OrderStatusTab*> all = tabs().tabs();
+  ASSERT_EQ(all.size(), 8);
+  EXPECT_EQ(all[0]->name(), QStringLiteral("All"));
+  EXPECT_TRUE(all[0]->isSelected());
+  EXPECT_EQ(all[0]->count(), bloc.state().total);
+  EXPECT_EQ(all[1]->count(), 0) << "a count of 0 still shows";
+  EXPECT_EQ(all[2]->name(), QStringLiteral("New"));
+  EXPECT_EQ(all[2]->count(), 12);
+  EXPECT_EQ(all[3]->count(), 3);
+  EXPECT_EQ(all[2]->color().rgba(), 0xFFFF9800u);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_filters_tabs_en"));
+
+  const QUrlQuery query = reloadAfter([&] { all[2]->tap(); });
+  EXPECT_EQ(query.query(QUrl::FullyDecoded),
+            QStringLiteral("page=1&store_id=%1&status=pending&orderBy[column]=created_at&orderBy[direction]=desc")
+                .arg(kRegionsStore));
+  ASSERT_FALSE(view->visibleOrders()->isEmpty());
+  for (const QString& status : visibleField("status")) EXPECT_EQ(status, QStringLiteral("pending"));
+  const QList<OrderStatusTab*> after = tabs().tabs();
+  EXPECT_TRUE(after[2]->isSelected());
+  EXPECT_FALSE(after[0]->isSelected());
+  // "All" clears the status again.
+  const QUrlQuery cleared = reloadAfter([&] { after[0]->tap(); });
+  EXPECT_FALSE(cleared.hasQueryItem(QStringLiteral("status")));
+}
+
+TEST_F(OrdersFilterRegionsTest, CustomModeTabsTakeTheEnabledMappingsAndSwitchTheCustomStatus) {
+  quelva::StoreConfigs configs = store.configs.value_or(quelva::StoreConfigs{});
+  configs.customStatusEnabled = true;
+  quelva::CustomStatusMapping green;
+  green.name = QStringLiteral("Injoignable");
+  green.color = 0xFF00FF00;
+  quelva::CustomStatusMapping plain;
+  plain.name = QStringLiteral("Rappel");
+  quelva::CustomStatusMapping off;
+  off.name = QStringLiteral("Off");
+  off.enabled = false;
+  configs.customStatusMappings = {green, plain, off};
+  store.configs = configs;
+  open();
+  QList<OrderStatusTab*> all = tabs().tabs();
+  ASSERT_EQ(all.size(), 3);
+  EXPECT_EQ(all[0]->count(), bloc.state().total);
+  EXPECT_EQ(all[1]->color(), QColor(0, 255, 0));
+  EXPECT_FALSE(all[1]->count());
+  EXPECT_EQ(all[2]->color(), SnackBarQueue::instance().theme().colorScheme.primary);
+
+  OrderListFilters withStatus = view->filters();
+  withStatus.status = quelva::OrderStatus::accepted;
+  const QUrlQuery first = reloadAfter([&] { view->updateFilters(withStatus); });
+  EXPECT_EQ(first.queryItemValue(QStringLiteral("status")), QStringLiteral("accepted"));
+  EXPECT_TRUE(tabs().tabs()[0]->isSelected()) << "custom mode: All while no custom status";
+  const QUrlQuery chosen = reloadAfter([&] { tabs().tabs()[1]->tap(); });
+  EXPECT_EQ(chosen.queryItemValue(QStringLiteral("customStatus")), QStringLiteral("Injoignable"));
+  EXPECT_FALSE(chosen.hasQueryItem(QStringLiteral("status")));
+  const QUrlQuery again = reloadAfter([&] { tabs().tabs()[1]->tap(); });
+  EXPECT_FALSE(again.hasQueryItem(QStringLiteral("customStatus")));
+}
+
+TEST_F(OrdersFilterRegionsTest, AWilayaFromItsMenuAndADateRangeGoToTheListRequest) {
+  open();
+  auto* wilaya = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_shippingState"));
+  if (!wilaya) {
+    // Quick filters show once pinned or in use; the bar's menu holds the rest.
+    row().smartBar()->bar()->toggleFilterPin(QStringLiteral("shippingState"));
+    test_support::drainEvents();
+    wilaya = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_shippingState"));
+  }
+  ASSERT_TRUE(wilaya);
+  wilaya->toggleMenu();
+  test_support::drainEvents();
+  test_support::keepScreenshot(wilaya->menu()->grab().toImage(), QStringLiteral("orders_filters_menu_en"));
+  QAction* oran = nullptr;
+  for (QAction* entry : wilaya->menu()->actions())
+    if (entry->text() == QStringLiteral("Oran")) oran = entry;
+  ASSERT_TRUE(oran);
+  const QUrlQuery query = reloadAfter([&] { oran->trigger(); });
+  EXPECT_EQ(query.queryItemValue(QStringLiteral("shippingState")), QStringLiteral("31"));
+  for (const QString& state : visibleField("shippingState")) EXPECT_EQ(state.toInt(), 31);
+
+  auto* date = view->findChild<QWidget*>(QStringLiteral("orderFilter_date"));
+  if (!date) {
+    row().smartBar()->bar()->toggleFilterPin(QStringLiteral("date"));
+    test_support::drainEvents();
+  }
+  auto* control = view->findChild<OrderDateFilterControl*>();
+  ASSERT_TRUE(control);
+  control->open();
+  test_support::drainEvents();
+  test_support::keepScreenshot(view->window()->grab().toImage(), QStringLiteral("orders_filters_date_en"));
+  control->cardPanel()->setStartDate(QDate(2026, 12, 13));
+  control->cardPanel()->setEndDate(QDate(2026, 12, 13));
+  const QUrlQuery dated = reloadAfter([&] { control->cardPanel()->apply(); });
+  const auto after = quelva::DateTime::fromQDateTime(QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
+  EXPECT_EQ(dated.queryItemValue(QStringLiteral("created_after"), QUrl::FullyDecoded), after.toUtc().toIso8601());
+  EXPECT_EQ(dated.queryItemValue(QStringLiteral("shippingState")), QStringLiteral("31"));
+}
+
+TEST_F(OrdersFilterRegionsTest, ASavedFilterSwitchedOnNarrowsTheList) {
+  open();
+  const SavedFilter pending(QStringLiteral("sf_1"), QStringLiteral("Pending"),
+                            quelva::Json::parse(QStringLiteral(
+                                R"({"filtering":{"condition":"and","filters":[{"field":"status","operation":"equals","value":"pending"}]}})")));
+  row().setSavedFilters({pending});
+  const QUrlQuery query = reloadAfter([&] { row().smartBar()->bar()->toggleSavedFilter(pending); });
+  EXPECT_EQ(query.queryItemValue(QStringLiteral("filterator"), QUrl::FullyDecoded), pending.queryText());
+  ASSERT_FALSE(view->visibleOrders()->isEmpty());
+  for (const QString& status : visibleField("status")) EXPECT_EQ(status, QStringLiteral("pending"));
+  const QUrlQuery off = reloadAfter([&] { row().smartBar()->bar()->toggleSavedFilter(pending); });
+  EXPECT_FALSE(off.hasQueryItem(QStringLiteral("filterator")));
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+TEST_F(OrdersFilterRegionsTest, InArabicTheRegionsRunRightToLeft) {
+  applyLocaleToApplication(AppLocale::ar);
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  if (store.configs) store.configs->customStatusEnabled = false;
+  open();
+  // The tabs of the last load are laid out once the loop turns.
+  test_support::drainEvents();
+  const QList<OrderStatusTab*> all = tabs().tabs();
+  ASSERT_GE(all.size(), 2);
+  const auto x = [&](QWidget* w) { return w->mapTo(view.get(), QPoint(0, 0)).x(); };
+  EXPECT_GT(x(all[0]), x(all[1])) << "\"All\" stands at the right";
+  EXPECT_GT(x(tabs().backButton()), x(all[0]));
+  EXPECT_LT(x(row().menuButton()), x(row().smartBar()));
+
+  row().smartBar()->bar()->toggleFilterPin(QStringLiteral("date"));
+  row().smartBar()->bar()->toggleFilterPin(QStringLiteral("status"));
+  test_support::drainEvents();
+  auto* status = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_status"));
+  ASSERT_TRUE(status);
+  status->toggleMenu();
+  test_support::drainEvents();
+  EXPECT_EQ(status->menu()->actions().size(), 7);
+  test_support::keepScreenshot(status->menu()->grab().toImage(), QStringLiteral("orders_filters_menu_ar"));
+  status->menu()->close();
+  OrderDateFilterControl* date = nullptr;
+  for (auto* candidate : view->findChildren<OrderDateFilterControl*>())
+    if (candidate->isVisible()) date = candidate;
+  ASSERT_TRUE(date);
+  date->open();
+  test_support::drainEvents();
+  test_support::keepScreenshot(view->window()->grab().toImage(), QStringLiteral("orders_filters_date_ar"));
+}
+
+}  // namespace
+}  // namespace ravureda
