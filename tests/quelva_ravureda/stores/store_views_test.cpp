@@ -1,4 +1,5 @@
 #include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -16,6 +17,7 @@
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>

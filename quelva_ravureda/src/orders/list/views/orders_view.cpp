@@ -4,6 +4,7 @@
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
@@ -13,6 +14,7 @@
 #include "timing/clock.h"
 #include "transmit_client/subscription.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -156,6 +158,14 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
     if (!isWide_) setSheetSize(1);
     emit formOrderChanged(focusedOrder_);
   });
+  exportAction_ = new QAction(this);
+  exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  exportAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(exportAction_);
+  connect(exportAction_, &QAction::triggered, this, [this] {
+    const auto store = session_.currentStore ? session_.currentStore() : std::nullopt;
+    showExportOrdersDialog(*this, store ? store->id : routeStoreId_);
+  });
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { render(); });
 
   // The route's presets; the first load, after this turn, reads them.
@@ -290,6 +300,7 @@ void OrdersView::render() {
   emptyTitle_->setVisible(empty);
   emptyLine_->setVisible(empty);
   addButton_->setToolTip(texts.ordersView().ui().addOrder());
+  exportAction_->setText(texts.ordersView().ui().exportOrders());
   addButton_->setText(focusedOrder_ ? QStringLiteral("✎") : QStringLiteral("+"));
   list_->viewport()->update();
 }
