@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/orders/export/order_export_loader.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -29,6 +30,7 @@
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,12 +51,12 @@ class ExportChoiceTile final : public QFrame {
     const UiScale& scale = UiScale::instance();
     const Theme theme = SnackBarQueue::instance().theme();
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(scale.margins(12));
-    row->setSpacing(scale.px(12));
+    row->setContentsMargins(scale.margins(12, 8, 12, 8));
+    row->setSpacing(scale.px(10));
     icon_ = new LineIconWidget(icon, theme.colorScheme.primary, 22);
     row->addWidget(icon_, 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
-    texts->setSpacing(scale.px(2));
+    texts->setSpacing(0);
     title_ = new QLabel(title);
     title_->setTextFormat(Qt::PlainText);
     texts->addWidget(title_);
@@ -116,6 +118,16 @@ class ExportChoiceTile final : public QFrame {
   bool reacts_ = true;
 };
 
+// As tall as its content wants, so the dialog grows before it scrolls.
+class ExportBodyScrollArea final : public QScrollArea {
+ public:
+  [[nodiscard]] QSize sizeHint() const override {
+    QSize hint = QScrollArea::sizeHint();
+    if (widget() != nullptr) hint.setHeight(widget()->sizeHint().height() + 2 * frameWidth());
+    return hint;
+  }
+};
+
 QLabel* exportHeading(const QString& text) {
   const Theme theme = SnackBarQueue::instance().theme();
   auto* label = new QLabel(text);
@@ -164,12 +176,15 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
     setPlacement(Placement::bottom);
   } else {
     card()->setMaximumSize(scale.px(450), scale.px(600));
-    card()->setMinimumWidth(scale.px(360));
+    card()->setMinimumWidth(scale.px(420));
   }
+  // The texts are Arabic in every interface language, so the dialog reads
+  // from the right in every language too.
+  card()->setLayoutDirection(Qt::RightToLeft);
   card()->setStyleSheet(QStringLiteral("QFrame#modalCard { border-radius: %1px; }").arg(scale.px(20)));
   auto* column = new QVBoxLayout(card());
-  column->setContentsMargins(scale.margins(20));
-  column->setSpacing(scale.px(12));
+  column->setContentsMargins(scale.margins(20, 16, 20, 16));
+  column->setSpacing(scale.px(10));
 
   auto* header = new QHBoxLayout;
   header->setSpacing(scale.px(10));
@@ -191,9 +206,11 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
   column->addLayout(header);
 
   auto* body = new QWidget;
+  // Narrower than its parts would like rather than cut off: the subtitles wrap.
+  body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* middle = new QVBoxLayout(body);
   middle->setContentsMargins(0, 0, 0, 0);
-  middle->setSpacing(scale.px(8));
+  middle->setSpacing(scale.px(6));
   middle->addWidget(exportHeading(t.whatToExport()));
   const qsizetype visibleCount = params_.visible ? params_.visible->size() : 0;
   const auto scopeTile = [this](ExportScope scope, LineIcon icon, const QString& name, const QString& sub) {
@@ -206,7 +223,7 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
   middle->addWidget(scopeTile(ExportScope::current, LineIcon::file, t.currentOrders(),
                               t.currentCount(QString::number(visibleCount))));
   middle->addWidget(scopeTile(ExportScope::all, LineIcon::download, t.allOrders(), t.allOrdersHint()));
-  middle->addSpacing(scale.px(8));
+  middle->addSpacing(scale.px(6));
   middle->addWidget(exportHeading(t.formatHeading()));
   auto* formats = new QHBoxLayout;
   formats->setSpacing(scale.px(8));
@@ -254,7 +271,8 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
   middle->addWidget(progressBox_);
   middle->addStretch(1);
 
-  auto* scroll = new QScrollArea;
+  auto* scroll = new ExportBodyScrollArea;
+  scroll_ = scroll;
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -279,6 +297,11 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
   exportButton_->setObjectName(QStringLiteral("exportButton"));
   setThemeRole(exportButton_, ThemeRole::filledButton);
   connect(exportButton_, &QPushButton::clicked, this, &ExportOrdersDialog::startExport);
+  // The busy logo takes the icon's place while an export runs.
+  busyMark_ = new QuelvaAnimatedLogo(exportButton_);
+  busyMark_->setFixedSize(scale.px(16), scale.px(16));
+  busyMark_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  busyMark_->hide();
   footer->addWidget(exportButton_);
   column->addLayout(footer);
 
@@ -344,7 +367,27 @@ void ExportOrdersDialog::render() {
   exportButton_->setEnabled(!exporting_);
   exportButton_->setText(exporting_ ? t.exporting() : t.export_());
   const Theme theme = SnackBarQueue::instance().theme();
-  exportButton_->setIcon(exporting_ ? QIcon() : lineIcon(LineIcon::upload, theme.colorScheme.onPrimary, UiScale::instance().px(18)));
+  const int iconSize = UiScale::instance().px(16);
+  // An empty icon of the same size keeps the label where it was.
+  QPixmap blank(iconSize, iconSize);
+  blank.fill(Qt::transparent);
+  exportButton_->setIconSize(QSize(iconSize, iconSize));
+  exportButton_->setIcon(exporting_ ? QIcon(blank) : lineIcon(LineIcon::upload, theme.colorScheme.onPrimary, iconSize));
+  busyMark_->setVisible(exporting_);
+  if (exporting_) {
+    placeBusyMark();
+    // Again once the longer label has been laid out.
+    QTimer::singleShot(0, this, [this] { placeBusyMark(); });
+  }
+  scroll_->updateGeometry();
+}
+
+void ExportOrdersDialog::placeBusyMark() {
+  // Where the button's icon is: at its start, after the padding.
+  const int inset = UiScale::instance().px(16);
+  const int size = busyMark_->width();
+  const bool rtl = exportButton_->layoutDirection() == Qt::RightToLeft;
+  busyMark_->move(rtl ? exportButton_->width() - inset - size : inset, (exportButton_->height() - size) / 2);
 }
 
 void ExportOrdersDialog::startExport() {

@@ -98,6 +98,7 @@ class ExportOrdersDialog final : public ModalOverlay {
  private:
   static QCoro::Task<void> runExport(QPointer<ExportOrdersDialog> self);
   void render();
+  void placeBusyMark();
   void finishWithError(QString text);
 
   ExportOrdersParams params_;
@@ -124,6 +125,7 @@ class ExportOrdersDialog final : public ModalOverlay {
   QLabel* progressCount_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
   QWidget* busyMark_ = nullptr;
+  QWidget* scroll_ = nullptr;
 };
 
 // Opens the dialog over the overlay layer of `context`; it deletes itself
