@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <QUrl>
 
@@ -22,10 +21,7 @@ QCoro::Task<std::optional<QString>> SaveDialogFileShare::share(SharedFile file) 
   QFile in(file.path);
   if (!in.open(QIODevice::ReadOnly))
     throw FileSaveException(QStringLiteral("Cannot read %1: %2").arg(file.path, in.errorString()).toStdString());
-  const QByteArray bytes = in.readAll();
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-    throw FileSaveException(QStringLiteral("Cannot write %1: %2").arg(target, out.errorString()).toStdString());
+  writeFileReplacing(target, in.readAll());
   co_return target;
 }
 

@@ -54,6 +54,12 @@ QCoro::Task<std::optional<QString>> SystemFileSaveDialog::chooseSavePath(QString
   co_return path;
 }
 
+void writeFileReplacing(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw FileSaveException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
 QCoro::Task<std::optional<QString>> saveStringToFile(FileSaveDialog& dialog, QString content, QString fileName) {
   const QByteArray bytes = content.toUtf8();
   QStringList extensions;
@@ -61,13 +67,7 @@ QCoro::Task<std::optional<QString>> saveStringToFile(FileSaveDialog& dialog, QSt
   std::optional<QString> chosen = co_await dialog.chooseSavePath(fileName, extensions);
   if (!chosen) co_return std::nullopt;
   const QString path = *chosen;
-  // Written beside the target and renamed over it, so a failed write never
-  // leaves half a file where the user's old one was.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw FileSaveException(
-        QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-  }
+  writeFileReplacing(path, bytes);
   co_return path;
 }
 

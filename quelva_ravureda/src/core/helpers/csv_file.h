@@ -37,6 +37,11 @@ class FileSaveException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Writes `bytes` beside `path` and renames the result over it, so a failed
+// write never leaves half a file where an old one was. Throws
+// FileSaveException naming the path.
+void writeFileReplacing(const QString& path, const QByteArray& bytes);
+
 // Asks where to save `content` (UTF-8), suggesting `fileName` and allowing
 // CSV files only, and writes it there, replacing a file of that name. The
 // path written, or none when the user cancelled (nothing is written then).

@@ -27,7 +27,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -152,12 +151,6 @@ std::unique_ptr<QTemporaryDir> privateExportFolder(const QString& root) {
   if ((QFileInfo(folder->path()).permissions() & others) != 0)
     throw FileSaveException(QStringLiteral("Cannot make %1 private").arg(folder->path()).toStdString());
   return folder;
-}
-
-void writeExportFile(const QString& path, const QByteArray& bytes) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw FileSaveException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
 }
 
 }  // namespace
@@ -452,7 +445,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     // Removed with the file once the share step is done or has failed.
     const std::unique_ptr<QTemporaryDir> folder = privateExportFolder(self->params_.temporaryRoot);
     const QString path = folder->filePath(fileName);
-    writeExportFile(path, bytes);
+    writeFileReplacing(path, bytes);
 
     FileShareService& share = self->params_.share ? *self->params_.share : systemFileShare();
     SharedFile file;

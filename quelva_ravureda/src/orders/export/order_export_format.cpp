@@ -197,14 +197,22 @@ QString ordersToCsv(const OrderList& orders) {
   return out;
 }
 
-QString ordersToJson(const OrderList& orders) {
+namespace {
+
+QByteArray exportJsonBytes(const OrderList& orders) {
   Json all = Json::array();
+  all.raw().get_ref<Json::Raw::array_t&>().reserve(static_cast<std::size_t>(orders.size()));
   for (const OrderRef& order : orders) all.append(exportOrderObject(*order));
-  return all.dumpString(2);
+  return all.dump(2);
 }
 
+}  // namespace
+
+QString ordersToJson(const OrderList& orders) { return QString::fromUtf8(exportJsonBytes(orders)); }
+
 QByteArray exportFileContent(const OrderList& orders, ExportFormat format) {
-  return (format == ExportFormat::csv ? ordersToCsv(orders) : ordersToJson(orders)).toUtf8();
+  // The JSON text is UTF-8 already; only the CSV is built as text.
+  return format == ExportFormat::csv ? ordersToCsv(orders).toUtf8() : exportJsonBytes(orders);
 }
 
 QString exportFileName(const quelva::DateTime& at, ExportFormat format) {

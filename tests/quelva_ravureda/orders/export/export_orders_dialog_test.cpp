@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/orders/export/order_export_loader.h"
 #include "testing/fake_platform/order_generator.h"
+#include "tests/quelva_ravureda/core/helpers/chosen_path_dialog.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
@@ -73,6 +74,14 @@ class ExportOrdersDialogTest : public OrdersScreenTest {
   }
   [[nodiscard]] QList<fake_platform::Request> listRequests() {
     return server().requests("GET", QStringLiteral("/v1/orders"));
+  }
+  // An export of all orders that has loaded its first page and pauses.
+  ExportOrdersDialog* exportAllAfterFirstPage(ExportOrdersParams params = {}) {
+    ExportOrdersDialog* dialog = open(std::move(params));
+    dialog->setScope(ExportScope::all);
+    dialog->exportButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return dialog->loadedCount() == 100; }));
+    return dialog;
   }
   [[nodiscard]] QStringList leftInRoot() const {
     return QDir(root_.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
@@ -219,10 +228,8 @@ TEST(ExportOrdersQuery, TheFiltersOwnValuesAndLocalDatesWithoutAZone) {
 TEST_F(ExportOrdersDialogTest, CancelWhileLoadingStopsTheRequestsAndLeavesNoFile) {
   onlyGeneratedOrders(250);
   timing::TestClock clock;
-  ExportOrdersDialog* dialog = open({});
-  dialog->setScope(ExportScope::all);
-  dialog->exportButton()->click();
-  ASSERT_TRUE(waitUntil([&] { return dialog->loadedCount() == 100; }));
+  ExportOrdersDialog* dialog = exportAllAfterFirstPage();
+  ASSERT_EQ(dialog->loadedCount(), 100);
   EXPECT_TRUE(dialog->cancelButton()->isEnabled());
   dialog->cancelButton()->click();
   clock.advance(100ms);
@@ -284,10 +291,8 @@ TEST_F(ExportOrdersDialogTest, ABareListEndsTheLoadingWithoutPaging) {
 TEST_F(ExportOrdersDialogTest, AFailingPageShowsItsNumberAndKeepsTheDialogOpen) {
   onlyGeneratedOrders(250);
   timing::TestClock clock;
-  ExportOrdersDialog* dialog = open({});
-  dialog->setScope(ExportScope::all);
-  dialog->exportButton()->click();
-  ASSERT_TRUE(waitUntil([&] { return dialog->loadedCount() == 100; }));
+  ExportOrdersDialog* dialog = exportAllAfterFirstPage();
+  ASSERT_EQ(dialog->loadedCount(), 100);
   server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, QByteArray("{}")));
   clock.advance(100ms);
   ASSERT_TRUE(waitUntil([&] { return dialog->exportError().has_value(); }));
@@ -301,22 +306,6 @@ TEST_F(ExportOrdersDialogTest, AFailingPageShowsItsNumberAndKeepsTheDialogOpen) 
 
 // The desktop's share step: the save dialog, a copy where the user chose,
 // and the folder opened on request.
-class ChosenExportPath final : public FileSaveDialog {
- public:
-  explicit ChosenExportPath(std::optional<QString> answer) : answer_(std::move(answer)) {}
-  QCoro::Task<std::optional<QString>> chooseSavePath(QString suggestedName, QStringList extensions) override {
-    suggested = suggestedName;
-    allowed = extensions;
-    std::optional<QString> answer = answer_;
-    co_return answer;
-  }
-  QString suggested;
-  QStringList allowed;
-
- private:
-  std::optional<QString> answer_;
-};
-
 TEST(SaveDialogFileShare, CopiesToTheChosenPathAndOpensItsFolder) {
   QTemporaryDir dir;
   const QString source = dir.filePath(QStringLiteral("orders_20260309_070503.json"));
@@ -326,7 +315,7 @@ TEST(SaveDialogFileShare, CopiesToTheChosenPathAndOpensItsFolder) {
   out.close();
   const QString target = dir.filePath(QStringLiteral("chosen/mine.json"));
   QDir().mkpath(dir.filePath(QStringLiteral("chosen")));
-  ChosenExportPath chosen(target);
+  testing_helpers::ChosenPathDialog chosen(target);
   RecordingUrlLauncher launcher;
   SaveDialogFileShare share(chosen, launcher);
   const auto saved = test_support::runTask(share.share(SharedFile{source, QStringLiteral("application/json"), {}}));
@@ -339,7 +328,7 @@ TEST(SaveDialogFileShare, CopiesToTheChosenPathAndOpensItsFolder) {
   share.openContainingFolder(target);
   EXPECT_EQ(launcher.opened, QList<QUrl>{QUrl::fromLocalFile(dir.filePath(QStringLiteral("chosen")))});
 
-  ChosenExportPath declined(std::nullopt);
+  testing_helpers::ChosenPathDialog declined(std::nullopt);
   SaveDialogFileShare none(declined, launcher);
   EXPECT_EQ(test_support::runTask(none.share(SharedFile{source, {}, {}})), std::nullopt);
 }
