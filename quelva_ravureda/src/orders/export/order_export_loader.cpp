@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/src/feedback/feedback_submission.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "timing/clock.h"
 
@@ -26,22 +27,6 @@ quelva::OrderListQuery exportOrdersQuery(const QString& storeId, const OrderList
 
 ExportPageException::ExportPageException(qint64 page, QString cause)
     : std::runtime_error(cause.toStdString()), page_(page), cause_(std::move(cause)) {}
-
-namespace {
-
-QString exportFailureText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::HttpError& http) {
-    return http.toString();
-  } catch (const std::exception& other) {
-    return QString::fromUtf8(other.what());
-  } catch (...) {
-  }
-  return QStringLiteral("unknown error");
-}
-
-}  // namespace
 
 QCoro::Task<QList<quelva::Order>> loadAllOrdersForExport(quelva::OrderRepository& repository, QString storeId,
                                                          OrderListFilters filters,
@@ -88,7 +73,7 @@ QCoro::Task<QList<quelva::Order>> loadAllOrdersForExport(quelva::OrderRepository
     }
     if (failure) {
       stopIfCancelled();
-      throw ExportPageException(page, exportFailureText(failure));
+      throw ExportPageException(page, feedbackErrorText(failure));
     }
     if (!more) break;
     co_await timing::clock().sleep(kExportPagePause);
