@@ -244,7 +244,11 @@ TEST_F(StoresListTest, InvitationAnswersThatSendNothingOrFail) {
   QTest::mouseClick(button(screen->invites(), "inviteDecline"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
   EXPECT_EQ(snackText(), QStringLiteral("Error"));
-  EXPECT_TRUE(button(screen->invites(), "inviteDecline")->isEnabled());
+  // The panel may be drawn again after the failure: wait for its answer row.
+  ASSERT_TRUE(waitUntil([&] {
+    QPushButton* decline = button(screen->invites(), "inviteDecline");
+    return decline && decline->isEnabled();
+  }));
 
   server().clearOverrides();
   QTest::mouseClick(button(screen->invites(), "inviteDecline"), Qt::LeftButton);

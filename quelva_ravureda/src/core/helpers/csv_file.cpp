@@ -7,16 +7,41 @@ namespace ravureda {
 
 namespace {
 
-QString csvValue(const QString& value) {
-  const bool quote = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"')) ||
-                     value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'));
-  if (!quote) return value;
-  QString escaped = value;
-  escaped.replace(QLatin1String("\""), QLatin1String("\"\""));
-  return QLatin1Char('"') + escaped + QLatin1Char('"');
+bool csvNeedsQuotes(QStringView value) {
+  for (const QChar c : value)
+    if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') return true;
+  return false;
+}
+
+void appendQuotedCsvField(QString& out, QStringView prefix, QStringView value) {
+  out += u'"';
+  out += prefix;
+  for (const QChar c : value) {
+    if (c == u'"') out += u'"';
+    out += c;
+  }
+  out += u'"';
 }
 
 }  // namespace
+
+void appendCsvField(QString& out, QStringView value) {
+  if (csvNeedsQuotes(value))
+    appendQuotedCsvField(out, {}, value);
+  else
+    out += value;
+}
+
+void appendCsvTextField(QString& out, QStringView value) {
+  if (!value.isEmpty()) {
+    const QChar first = value.front();
+    if (first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\t' || first == u'\r') {
+      appendQuotedCsvField(out, u"'", value);
+      return;
+    }
+  }
+  appendCsvField(out, value);
+}
 
 QCoro::Task<std::optional<QString>> SystemFileSaveDialog::chooseSavePath(QString suggestedName,
                                                                          QStringList extensions) {
@@ -29,6 +54,12 @@ QCoro::Task<std::optional<QString>> SystemFileSaveDialog::chooseSavePath(QString
   co_return path;
 }
 
+void writeFileReplacing(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw FileSaveException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+}
+
 QCoro::Task<std::optional<QString>> saveStringToFile(FileSaveDialog& dialog, QString content, QString fileName) {
   const QByteArray bytes = content.toUtf8();
   QStringList extensions;
@@ -36,26 +67,21 @@ QCoro::Task<std::optional<QString>> saveStringToFile(FileSaveDialog& dialog, QSt
   std::optional<QString> chosen = co_await dialog.chooseSavePath(fileName, extensions);
   if (!chosen) co_return std::nullopt;
   const QString path = *chosen;
-  // Written beside the target and renamed over it, so a failed write never
-  // leaves half a file where the user's old one was.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    throw FileSaveException(
-        QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-  }
+  writeFileReplacing(path, bytes);
   co_return path;
 }
 
 QString csvText(const QList<QStringList>& rows) {
-  QStringList lines;
-  lines.reserve(rows.size());
-  for (const QStringList& row : rows) {
-    QStringList values;
-    values.reserve(row.size());
-    for (const QString& value : row) values << csvValue(value);
-    lines << values.join(QLatin1Char(','));
+  QString out;
+  for (qsizetype r = 0; r < rows.size(); ++r) {
+    if (r > 0) out += QStringLiteral("\r\n");
+    const QStringList& row = rows[r];
+    for (qsizetype c = 0; c < row.size(); ++c) {
+      if (c > 0) out += u',';
+      appendCsvField(out, row[c]);
+    }
   }
-  return lines.join(QStringLiteral("\r\n"));
+  return out;
 }
 
 QCoro::Task<std::optional<QString>> saveCsvFile(FileSaveDialog& dialog, QList<QStringList> rows) {

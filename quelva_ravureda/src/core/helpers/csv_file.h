@@ -37,11 +37,25 @@ class FileSaveException : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Writes `bytes` beside `path` and renames the result over it, so a failed
+// write never leaves half a file where an old one was. Throws
+// FileSaveException naming the path.
+void writeFileReplacing(const QString& path, const QByteArray& bytes);
+
 // Asks where to save `content` (UTF-8), suggesting `fileName` and allowing
 // CSV files only, and writes it there, replacing a file of that name. The
 // path written, or none when the user cancelled (nothing is written then).
 // Throws FileSaveException when the file cannot be written.
 QCoro::Task<std::optional<QString>> saveStringToFile(FileSaveDialog& dialog, QString content, QString fileName);
+
+// One CSV field appended to `out`: quoted when it holds a comma, a double
+// quote, CR or LF, with inner quotes doubled.
+void appendCsvField(QString& out, QStringView value);
+// The same for text that came from outside (a customer's name, a note) in a
+// file meant for spreadsheets: a value that a spreadsheet would run as a
+// formula (first character "=", "+", "-", "@", tab or CR) gets a leading
+// single quote, and the field is then always quoted, so it shows as text.
+void appendCsvTextField(QString& out, QStringView value);
 
 // Rows as CSV: rows joined by CR LF (none after the last), values by ",";
 // a value holding a comma, a double quote, CR or LF is quoted, with inner

@@ -300,7 +300,7 @@ void installOrderFilterRegions(OrdersView& view, OrdersBloc& bloc, const OrdersS
       for (const OrderRef& order : *guard->visibleOrders()) guard->toggleSelection(order);
   };
   services.onExport = [guard](QWidget*) {
-    if (guard) emit guard->exportRequested();
+    if (guard) guard->exportAction()->trigger();
   };
   services.preferences = session.preferences;
   services.chooseProduct = session.pickProduct;

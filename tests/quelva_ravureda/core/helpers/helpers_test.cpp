@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/helpers/sku.h"
 #include "quelva_ravureda/src/core/helpers/tavlo_field.h"
 #include "quelva_ravureda/src/core/helpers/text_color.h"
+#include "tests/quelva_ravureda/core/helpers/chosen_path_dialog.h"
 #include "tests/support/async_helpers.h"
 
 #include <QFile>
@@ -17,22 +18,7 @@
 namespace ravureda {
 namespace {
 
-// Answers the save dialog with a chosen path, or cancels when none.
-class ChosenPathDialog final : public FileSaveDialog {
- public:
-  explicit ChosenPathDialog(std::optional<QString> answer) : answer_(std::move(answer)) {}
-  QCoro::Task<std::optional<QString>> chooseSavePath(QString suggestedName, QStringList extensions) override {
-    suggested = suggestedName;
-    allowed = extensions;
-    std::optional<QString> answer = answer_;  // co_return would move the member away
-    co_return answer;
-  }
-  QString suggested;
-  QStringList allowed;
-
- private:
-  std::optional<QString> answer_;
-};
+using ravureda::testing_helpers::ChosenPathDialog;
 
 QByteArray readAll(const QString& path) {
   QFile file(path);

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
+#include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
@@ -35,6 +36,7 @@
 #include "timing/clock.h"
 #include "transmit_client/subscription.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -232,6 +234,14 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
     if (!isWide_) animateSheetTo(1);
     emit formOrderChanged(focusedOrder_);
   });
+  exportAction_ = new QAction(this);
+  exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  exportAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(exportAction_);
+  connect(exportAction_, &QAction::triggered, this, [this] {
+    const auto store = session_.currentStore ? session_.currentStore() : std::nullopt;
+    showExportOrdersDialog(*this, store ? store->id : routeStoreId_);
+  });
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { render(); });
 
   // The route's presets; the first load, after this turn, reads them.
@@ -378,6 +388,7 @@ void OrdersView::render() {
   emptyTitle_->setVisible(empty);
   emptyLine_->setVisible(empty);
   addButton_->setToolTip(texts.ordersView().ui().addOrder());
+  exportAction_->setText(texts.ordersView().ui().exportOrders());
   addButton_->setText(focusedOrder_ ? QStringLiteral("✎") : QStringLiteral("+"));
   list_->viewport()->update();
 }

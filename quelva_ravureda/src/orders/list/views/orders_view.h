@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QLabel;
 class QListView;
 class QProgressBar;
@@ -130,6 +131,8 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QWidget& filterBarSlot() const { return *filterSlot_; }
   [[nodiscard]] QWidget& formPanelSlot() const { return *formPanel_; }
   [[nodiscard]] QWidget& formSheetSlot() const { return *sheet_; }
+  // "Export orders" (also Ctrl+E): the filter row's menu lists it.
+  [[nodiscard]] QAction* exportAction() const { return exportAction_; }
 
   // Client-side narrowing: the filters with the trimmed search text, then,
   // for a confirmer, only orders without a confirmer or confirmed by them.
@@ -144,8 +147,6 @@ class OrdersView final : public QWidget {
   void assignRequested(const ravureda::OrderRef& order);
   // updateFilters took new filters.
   void filtersChanged();
-  // "Export orders" in the filter row's menu.
-  void exportRequested();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -233,6 +234,7 @@ class OrdersView final : public QWidget {
   QWidget* formPanel_ = nullptr;
   QWidget* sheet_ = nullptr;
   QToolButton* addButton_ = nullptr;
+  QAction* exportAction_ = nullptr;
 };
 
 }  // namespace ravureda

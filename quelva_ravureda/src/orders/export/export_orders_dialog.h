@@ -1,0 +1,138 @@
+#pragma once
+// The orders export: the merchant picks the orders (the selected ones, the
+// ones loaded on the screen, or every order that matches the filters,
+// fetched page by page) and the form (CSV or JSON); the file is written in
+// a private temporary folder and handed to the share step. A dialog on
+// windows 600 px wide and more, a sheet along the bottom below that.
+//
+// One export at a time: the export button does nothing while one runs.
+// While all orders load, "Cancel" stops the loading (the dialog stays open)
+// and closing the dialog stops it too; a stopped export writes no file.
+
+#include "quelva_ravureda/src/orders/export/order_export_format.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace quelva {
+class CancelToken;
+class OrderRepository;
+}  // namespace quelva
+
+namespace ravureda {
+
+class FileShareService;
+class OrdersView;
+
+enum class ExportScope { selection, current, all };
+
+struct ExportOrdersParams {
+  // In the order they were selected.
+  OrderList selected;
+  // The orders the screen shows; none before a list was loaded.
+  std::optional<OrderList> visible;
+  QString storeId;
+  OrderListFilters filters;
+  // None: the platform client's orders.
+  quelva::OrderRepository* repository = nullptr;
+  // None: the desktop's save dialog (systemFileShare).
+  FileShareService* share = nullptr;
+  // Where the private export folders go; empty: the system's temporary folder.
+  QString temporaryRoot;
+};
+
+class ExportOrdersDialog final : public ModalOverlay {
+  Q_OBJECT
+
+ public:
+  ExportOrdersDialog(QWidget* context, ExportOrdersParams params);
+  ~ExportOrdersDialog() override;
+
+  [[nodiscard]] ExportScope scope() const { return scope_; }
+  [[nodiscard]] ExportFormat format() const { return format_; }
+  [[nodiscard]] bool exporting() const { return exporting_; }
+  [[nodiscard]] const std::optional<QString>& exportError() const { return exportError_; }
+  [[nodiscard]] double exportProgress() const { return exportProgress_; }
+  [[nodiscard]] qsizetype loadedCount() const { return loadedCount_; }
+  [[nodiscard]] const std::optional<qint64>& totalCount() const { return totalCount_; }
+  [[nodiscard]] bool isBottomSheet() const { return isBottomSheet_; }
+  [[nodiscard]] bool isScopeEnabled(ExportScope scope) const;
+
+  // Ignored while exporting, and for a scope without orders.
+  void setScope(ExportScope scope);
+  void setFormat(ExportFormat format);
+  // The export button.
+  void startExport();
+  // Stops a running export; the dialog stays open.
+  void cancelExport();
+
+  // The orders of the chosen scope, for the current and selected scopes.
+  [[nodiscard]] OrderList localOrders() const;
+
+  [[nodiscard]] QWidget* scopeTile(ExportScope scope) const;
+  [[nodiscard]] QWidget* formatTile(ExportFormat format) const;
+  [[nodiscard]] QToolButton* closeButton() const { return closeButton_; }
+  [[nodiscard]] QPushButton* cancelButton() const { return cancelButton_; }
+  [[nodiscard]] QPushButton* exportButton() const { return exportButton_; }
+  [[nodiscard]] QWidget* errorBox() const { return errorBox_; }
+  [[nodiscard]] QLabel* errorLabel() const { return errorLabel_; }
+  [[nodiscard]] QLabel* progressCountLabel() const { return progressCount_; }
+  [[nodiscard]] QProgressBar* progressBar() const { return progressBar_; }
+
+ signals:
+  // The file was handed on and the dialog closed; `count` orders went out.
+  void exported(qsizetype count);
+
+ private:
+  static QCoro::Task<void> runExport(QPointer<ExportOrdersDialog> self);
+  void render();
+  void placeBusyMark();
+  void finishWithError(QString text);
+
+  ExportOrdersParams params_;
+  ExportScope scope_ = ExportScope::current;
+  ExportFormat format_ = ExportFormat::csv;
+  bool exporting_ = false;
+  std::optional<QString> exportError_;
+  double exportProgress_ = 0;
+  qsizetype loadedCount_ = 0;
+  std::optional<qint64> totalCount_;
+  bool isBottomSheet_ = false;
+  // The running export's; cancelled by Cancel and when the dialog goes.
+  std::shared_ptr<quelva::CancelToken> token_;
+  bool cancelled_ = false;
+
+  QWidget* scopeTiles_[3] = {};
+  QWidget* formatTiles_[2] = {};
+  QToolButton* closeButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  QPushButton* exportButton_ = nullptr;
+  QWidget* errorBox_ = nullptr;
+  QLabel* errorLabel_ = nullptr;
+  QWidget* progressBox_ = nullptr;
+  QLabel* progressCount_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
+  QWidget* busyMark_ = nullptr;
+  QWidget* scroll_ = nullptr;
+};
+
+// Opens the dialog over the overlay layer of `context`; it deletes itself
+// when closed.
+ExportOrdersDialog* showExportOrdersDialog(QWidget* context, ExportOrdersParams params);
+// The same with what the orders screen holds: its visible and selected
+// orders and its filters, for the store `storeId`.
+ExportOrdersDialog* showExportOrdersDialog(OrdersView& view, const QString& storeId);
+
+}  // namespace ravureda
