@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -28,25 +29,13 @@ namespace {
 using quelva::qv;
 using test_support::waitUntil;
 
-const QString kRegionsStore = QStringLiteral("sto_atlas01");
+const QString& kRegionsStore = testing_orders::kScreenStore;
 
-class OrdersFilterRegionsTest : public test_support::FreshQuelvaTest {
+class OrdersFilterRegionsTest : public testing_orders::OrdersScreenFixture {
  protected:
   void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    qv().setRealtimeBaseUrl(hostUrl());
-    test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    applyLocaleToApplication(AppLocale::en);
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kRegionsStore)));
-    session.currentStore = [this] { return std::optional<quelva::Store>(store); };
-    session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_merchant01")); };
+    OrdersScreenFixture::SetUp();
     session.storeSummary = [this] { return summary; };
-  }
-  void TearDown() override {
-    view.reset();
-    resetApplicationLocale();
-    FreshQuelvaTest::TearDown();
   }
 
   void open(int width = 1200) {
@@ -75,11 +64,7 @@ class OrdersFilterRegionsTest : public test_support::FreshQuelvaTest {
     return values;
   }
 
-  quelva::Store store;
   std::optional<quelva::StoreSummary> summary;
-  OrdersSession session;
-  OrdersBloc bloc;
-  std::unique_ptr<OrdersView> view;
 };
 
 TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheSummaryCountsAndNarrowByStatus) {

@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
@@ -45,7 +46,7 @@ namespace {
 using quelva::qv;
 using test_support::waitUntil;
 
-const QString kCardStore = QStringLiteral("sto_atlas01");
+const QString& kCardStore = testing_orders::kScreenStore;
 
 // A paint device that keeps the texts painted on it, to read what a card shows.
 class TextRecordingEngine final : public QPaintEngine {
@@ -88,32 +89,20 @@ class TextRecordingDevice final : public QPaintDevice {
   QSize size_;
 };
 
-class OrderCardTest : public test_support::FreshQuelvaTest {
+class OrderCardTest : public testing_orders::OrdersScreenFixture {
  protected:
   void SetUp() override {
-    FreshQuelvaTest::SetUp();
     // The cards' texts are measured: the application's own look, whatever
     // an earlier test left.
     resetApplicationLook();
-    qv().setRealtimeBaseUrl(hostUrl());
-    test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    setLocale(AppLocale::en);
-    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kCardStore)));
-    session.currentStore = [this] { return std::optional<quelva::Store>(store); };
-    session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_merchant01")); };
+    OrdersScreenFixture::SetUp();
     session.launcher = &launcher;
     session.clipboard = &clipboard;
   }
   void TearDown() override {
-    view.reset();
     // The queue shows one snack bar at a time: none waits into the next test.
     SnackBarQueue::instance().clear();
-    resetApplicationLocale();
-    FreshQuelvaTest::TearDown();
-  }
-  static void setLocale(AppLocale locale) {
-    applyLocaleToApplication(locale);
-    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    OrdersScreenFixture::TearDown();
   }
 
   void open(int width = 1000, int height = 800) {
@@ -190,12 +179,8 @@ class OrderCardTest : public test_support::FreshQuelvaTest {
     server().putRecord(QStringLiteral("orders"), record);
   }
 
-  quelva::Store store;
-  OrdersSession session;
-  OrdersBloc bloc;
   testing_orders::RecordingUrlLauncher launcher;
   testing_orders::RecordingClipboard clipboard;
-  std::unique_ptr<OrdersView> view;
 };
 
 TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {

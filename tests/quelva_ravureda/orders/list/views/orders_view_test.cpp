@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
+#include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
@@ -39,26 +40,10 @@ namespace {
 using quelva::qv;
 using test_support::waitUntil;
 
-const QString kViewStore = QStringLiteral("sto_atlas01");
+const QString& kViewStore = testing_orders::kScreenStore;
 
-class OrdersViewTest : public test_support::FreshQuelvaTest {
+class OrdersViewTest : public testing_orders::OrdersScreenFixture {
  protected:
-  void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    qv().setRealtimeBaseUrl(hostUrl());
-    test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    applyLocaleToApplication(AppLocale::en);
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kViewStore)));
-    session.currentStore = [this] { return std::optional<quelva::Store>(store); };
-    session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_merchant01")); };
-  }
-  void TearDown() override {
-    view.reset();
-    resetApplicationLocale();
-    FreshQuelvaTest::TearDown();
-  }
-
   // `settle`: wait until the rows have come in; a test on the test clock
   // moves it itself.
   void open(int width = 1000, int height = 800, bool settle = true) {
@@ -92,10 +77,6 @@ class OrdersViewTest : public test_support::FreshQuelvaTest {
     return quelva::Json(json);
   }
 
-  quelva::Store store;
-  OrdersSession session;
-  OrdersBloc bloc;
-  std::unique_ptr<OrdersView> view;
 };
 
 TEST_F(OrdersViewTest, ListsTheStoresOrdersNewestFirstGroupedByDayAndFollowsTheChannel) {

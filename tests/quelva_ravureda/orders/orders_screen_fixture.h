@@ -1,0 +1,47 @@
+#pragma once
+// The orders screen against the test double: the platform client signed in
+// as the sample merchant, English, the sample store as the current store,
+// and the screen's holder. Tests open the view themselves, each at its size.
+
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+
+#include <memory>
+
+namespace ravureda::testing_orders {
+
+inline const QString kScreenStore = QStringLiteral("sto_atlas01");
+
+class OrdersScreenFixture : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    quelva::qv().setRealtimeBaseUrl(hostUrl());
+    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    setLocale(AppLocale::en);
+    store = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, kScreenStore)));
+    session.currentStore = [this] { return std::optional<quelva::Store>(store); };
+    session.signedInUserId = [] { return std::optional<QString>(QStringLiteral("usr_merchant01")); };
+  }
+  void TearDown() override {
+    view.reset();
+    resetApplicationLocale();
+    FreshQuelvaTest::TearDown();
+  }
+  static void setLocale(AppLocale locale) {
+    applyLocaleToApplication(locale);
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+  }
+
+  quelva::Store store;
+  OrdersSession session;
+  OrdersBloc bloc;
+  std::unique_ptr<OrdersView> view;
+};
+
+}  // namespace ravureda::testing_orders
