@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/feedback/feedback_bloc.h"
 
+#include "quelva_ravureda/src/core/error_text.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -60,7 +62,7 @@ QCoro::Task<void> FeedbackBloc::onAddFiles(Run run, QPointer<QWidget> context) {
   try {
     picked = co_await services_.pickAttachments(context.data(), run.token());
   } catch (...) {
-    if (run) run.setState(noticed(state(), Kind::attachmentAddFailed, feedbackErrorText(std::current_exception())));
+    if (run) run.setState(noticed(state(), Kind::attachmentAddFailed, errorText(std::current_exception())));
     co_return;
   }
   if (!run || picked.isEmpty()) co_return;
@@ -80,7 +82,7 @@ QCoro::Task<void> FeedbackBloc::onEditAttachment(Run run, int position, QPointer
     if (!run) co_return;
     edited = co_await services_.editImage(context.data(), original);
   } catch (...) {
-    if (run) run.setState(noticed(state(), Kind::imageEditFailed, feedbackErrorText(std::current_exception())));
+    if (run) run.setState(noticed(state(), Kind::imageEditFailed, errorText(std::current_exception())));
     co_return;
   }
   if (!run || !edited) co_return;
@@ -91,7 +93,7 @@ QCoro::Task<void> FeedbackBloc::onEditAttachment(Run run, int position, QPointer
     uploaded = co_await services_.uploadBytes(*edited, fileName, folder, run.token());
   } catch (...) {
     if (run)
-      run.setState(noticed(state(), Kind::editedImageUploadFailed, feedbackErrorText(std::current_exception())));
+      run.setState(noticed(state(), Kind::editedImageUploadFailed, errorText(std::current_exception())));
     co_return;
   }
   if (!run) co_return;
@@ -115,7 +117,7 @@ QCoro::Task<void> FeedbackBloc::onEditScreenshot(Run run, QPointer<QWidget> cont
     const QByteArray original = *state().screenshot;
     edited = co_await services_.editImage(context.data(), original);
   } catch (...) {
-    if (run) run.setState(noticed(state(), Kind::screenshotEditFailed, feedbackErrorText(std::current_exception())));
+    if (run) run.setState(noticed(state(), Kind::screenshotEditFailed, errorText(std::current_exception())));
     co_return;
   }
   if (!run || !edited) co_return;
@@ -151,7 +153,7 @@ QCoro::Task<void> FeedbackBloc::onSubmit(Run run, QString text) {
     // Everything the user typed, attached and kept stays for another try.
     FeedbackState failed = state();
     failed.sending = FeedbackSending::failed;
-    run.setState(noticed(failed, Kind::sendFailed, feedbackErrorText(std::current_exception())));
+    run.setState(noticed(failed, Kind::sendFailed, errorText(std::current_exception())));
     co_return;
   }
   if (!run) co_return;

@@ -5,6 +5,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/feedback/image_note_editor.h"
 
 #include <QFile>
@@ -133,22 +134,6 @@ quelva::Json feedbackCreateBody(const FeedbackDraft& draft, const quelva::Json& 
   return body;
 }
 
-QString feedbackErrorText(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::QuelvaValidationException& e) {
-    return e.messages().join(QStringLiteral("\n"));
-  } catch (const quelva::HttpError& e) {
-    return e.toString();
-  } catch (const quelva::FormatException& e) {
-    return e.message();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown error");
-  }
-}
-
 QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringList attachments,
                                std::optional<QByteArray> screenshot, QSizeF logicalSize, quelva::CancelToken token) {
   FeedbackDraft draft{text, attachments, std::nullopt};
@@ -162,7 +147,7 @@ QCoro::Task<void> sendFeedback(FeedbackServices services, QString text, QStringL
       // Only a failed upload goes on without its screenshot; a cancelled
       // send stops here.
       if (token.isCancelled()) throw;
-      qCDebug(lcApp).noquote() << QStringLiteral("Failed to upload screenshot: ") + feedbackErrorText(std::current_exception());
+      qCDebug(lcApp).noquote() << QStringLiteral("Failed to upload screenshot: ") + errorText(std::current_exception());
     }
   }
   const quelva::DateTime now = quelva::DateTime::now();

@@ -75,10 +75,6 @@ struct FeedbackDraft {
 [[nodiscard]] quelva::Json feedbackCreateBody(const FeedbackDraft& draft, const quelva::Json& deviceInfo,
                                               const std::optional<QString>& userId, const quelva::DateTime& now);
 
-// The text of a failure for a message: the platform's messages, the HTTP
-// error's description or the exception's own text.
-[[nodiscard]] QString feedbackErrorText(std::exception_ptr error);
-
 // Sends one report, its requests under `token`. The screenshot, when present
 // and not empty, is uploaded first; a failed upload only leaves it out. A
 // failed create, and a cancelled send, leave through their exception.

@@ -8,7 +8,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
-#include "quelva_ravureda/src/feedback/feedback_submission.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
@@ -218,7 +218,7 @@ FormDialog* OrderRowActions::showDeleteOrderDialog(const quelva::Order& order) c
 QCoro::Task<void> OrderRowActions::createPaymentLink(quelva::Order order) const {
   // Texts copied now: the language may change while the request runs.
   const auto& group = actionTexts().ordersView().paymentLink();
-  const QString failed = group.createFailed(), errorText = group.errorOccurred();
+  const QString failed = group.createFailed(), errorOccurred = group.errorOccurred();
   const QString readyText = group.ready(), linkText = group.paymentLink(), copyText = group.copy();
   const QString openText = group.openLink(), copied = group.linkCopied(), closeText = actionTexts().ordersView().close();
   if (!inputs_.http) co_return;
@@ -230,8 +230,8 @@ QCoro::Task<void> OrderRowActions::createPaymentLink(quelva::Order order) const 
   try {
     address = co_await quelva::createPaymentCheckout(*inputs_.http, order.id);
   } catch (...) {
-    const QString error = feedbackErrorText(std::current_exception());
-    if (context) SnackbarContextX::showErrorSnackBar(context, fillTextMarkers(errorText, {{u"error", error}}));
+    const QString error = errorText(std::current_exception());
+    if (context) SnackbarContextX::showErrorSnackBar(context, fillTextMarkers(errorOccurred, {{u"error", error}}));
     co_return;
   }
   if (!context) co_return;

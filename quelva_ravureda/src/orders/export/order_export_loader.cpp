@@ -2,7 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/orders/order_repository.h"
-#include "quelva_ravureda/src/feedback/feedback_submission.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "timing/clock.h"
 
@@ -73,7 +73,7 @@ QCoro::Task<QList<quelva::Order>> loadAllOrdersForExport(quelva::OrderRepository
     }
     if (failure) {
       stopIfCancelled();
-      throw ExportPageException(page, feedbackErrorText(failure));
+      throw ExportPageException(page, errorText(failure));
     }
     if (!more) break;
     co_await timing::clock().sleep(kExportPagePause);

@@ -2,7 +2,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/feedback/feedback_submission.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
@@ -39,7 +39,7 @@ QCoro::Task<void> addTagInBackground(OrderTagWriter* writer, quelva::Order order
   try {
     (void)co_await writer->write(std::move(order), std::move(edit));
   } catch (...) {
-    qWarning().noquote() << "Adding a tag to an order failed:" << feedbackErrorText(std::current_exception());
+    qWarning().noquote() << "Adding a tag to an order failed:" << errorText(std::current_exception());
   }
 }
 
@@ -56,7 +56,7 @@ QCoro::Task<void> deleteTagEntries(OrderTagWriter* writer, quelva::Order order, 
       if (where) SnackbarContextX::showSuccessSnackBar(where, done);
     }
   } catch (...) {
-    const QString error = feedbackErrorText(std::current_exception());
+    const QString error = errorText(std::current_exception());
     if (QPointer<FormDialog> dialog = *dialogRef) SnackbarContextX::showErrorSnackBar(dialog, error);
   }
 }
@@ -218,7 +218,7 @@ FormDialog* editCustomOrderTagsHistories(QWidget* context, const quelva::Order& 
       (void)co_await writer->write(order, std::move(save));
       if (dialog) SnackbarContextX::showSuccessSnackBar(dialog, taggedText);
     } catch (...) {
-      const QString error = feedbackErrorText(std::current_exception());
+      const QString error = errorText(std::current_exception());
       if (dialog) SnackbarContextX::showErrorSnackBar(dialog, error);
     }
     co_return QVariant();
