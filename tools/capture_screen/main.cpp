@@ -48,6 +48,8 @@
 #include "quelva_ravureda/src/router/router_session.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
@@ -282,9 +284,16 @@ int capture(const Options& options) {
       return std::none_of(logos.begin(), logos.end(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); });
     };
     waitFor(loaded, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 5000)));
-    // Rows that come in fade and grow for up to 700 ms (short lists); the
-    // picture shows them in place.
-    waitFor([] { return false; }, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 800)));
+    // Rows of short lists come in fading and growing: the picture shows them
+    // in place.
+    const auto rowsInPlace = [&] {
+      const QList<OrdersView*> lists = root.findChildren<OrdersView*>();
+      return std::all_of(lists.begin(), lists.end(), [](const OrdersView* view) {
+        const bool listed = view->visibleOrders() && (view->visibleOrders()->isEmpty() || view->listModel().rowCount() > 0);
+        return listed && !view->listEffects().isRunning();
+      });
+    };
+    waitFor(rowsInPlace, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 2000)));
     // The version item reads its information on a later turn of the loop.
     QCoreApplication::processEvents();
   }
