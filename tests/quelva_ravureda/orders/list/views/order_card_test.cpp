@@ -458,6 +458,7 @@ TEST_F(OrderCardTest, StatusButtonOfAnOrderSentToACarrierShowsItsMark) {
   const QColor markCentre = shot.pixelColor(button.left() + UiScale::instance().px(7 + 8), button.center().y() + 1);
   const QColor background = shot.pixelColor(button.right() - 3, button.center().y());
   EXPECT_NE(markCentre.rgb(), background.rgb());
+  test_support::keepScreenshot(shot, QStringLiteral("order_cards_carrier_mark"));
 }
 
 TEST_F(OrderCardTest, TagsThatDoNotFitWrapOntoMoreLinesAndStayPressable) {
