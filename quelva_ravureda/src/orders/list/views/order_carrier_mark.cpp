@@ -9,6 +9,7 @@
 #include <QPainterPath>
 #include <QRectF>
 
+#include <algorithm>
 #include <exception>
 
 namespace ravureda {
