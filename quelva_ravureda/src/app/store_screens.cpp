@@ -84,6 +84,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     router->go(router->currentMatch().location.path + u'/' + QString::fromLatin1(QUrl::toPercentEncoding(orderId)));
   };
   orders.storeSummary = [stores = &stores] { return stores->state().summary; };
+  orders.watchStores = [stores = &stores](QObject* context, std::function<void()> changed) {
+    QObject::connect(stores, &BlocBase::stateChanged, context, std::move(changed));
+  };
   orders.back = [router = &router] {
     if (router->canPop()) router->pop();
   };

@@ -331,6 +331,8 @@ void installOrderFilterRegions(OrdersView& view, OrdersBloc& bloc, const OrdersS
   };
   QObject::connect(&view, &OrdersView::filtersChanged, row, render);
   QObject::connect(&bloc, &OrdersBloc::stateChanged, row, render);
+  // The counts come from the stores holder's summary.
+  if (session.watchStores) session.watchStores(row, render);
   render();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QEnterEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +19,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ravureda {
 
@@ -33,6 +37,8 @@ constexpr double kTabBoxHeight = 36;
 constexpr double kIndicatorHeight = 3;
 constexpr double kIndicatorWidth = 50;
 constexpr double kBadgeMin = 20;
+constexpr auto kTabMotion = std::chrono::milliseconds(300);
+constexpr auto kTabMotionFrame = std::chrono::milliseconds(16);
 
 LineIcon statusTabGlyph(OrderStatus status) {
   switch (status) {
@@ -109,6 +115,57 @@ QSize OrderStatusTab::sizeHint() const {
   return {width, scale.px(kTabBoxHeight + kIndicatorHeight + 2)};
 }
 
+double OrderStatusTab::targetIndicatorWidth() const {
+  return selected_ ? UiScale::instance().px(kIndicatorWidth) : 0;
+}
+
+double OrderStatusTab::targetBadgeWidth() const {
+  if (!count_) return 0;
+  const UiScale& scale = UiScale::instance();
+  return std::max(scale.px(kBadgeMin),
+                  QFontMetrics(statusBadgeFont()).horizontalAdvance(QString::number(*count_)) + scale.px(10));
+}
+
+double OrderStatusTab::progress() const {
+  if (progress_ >= 1) return 1;
+  // Read from the clock, not from the last frame: what is shown is where
+  // the move stands now.
+  const auto passed = std::chrono::duration<double>(timing::clock().steadyNow() - movedFrom_);
+  return std::clamp(passed / std::chrono::duration<double>(kTabMotion), 0.0, 1.0);
+}
+
+double OrderStatusTab::indicatorWidth() const {
+  return indicatorFrom_ + (targetIndicatorWidth() - indicatorFrom_) * progress();
+}
+
+double OrderStatusTab::badgeWidth() const {
+  return badgeFrom_ + (targetBadgeWidth() - badgeFrom_) * progress();
+}
+
+void OrderStatusTab::continueFrom(const OrderStatusTab& earlier, timing::SteadyTime now) {
+  const auto same = [](double a, double b) { return std::abs(a - b) < 0.5; };
+  if (same(earlier.targetIndicatorWidth(), targetIndicatorWidth()) && same(earlier.targetBadgeWidth(), targetBadgeWidth())) {
+    indicatorFrom_ = earlier.indicatorFrom_;
+    badgeFrom_ = earlier.badgeFrom_;
+    movedFrom_ = earlier.movedFrom_;
+    progress_ = earlier.progress_;
+  } else {
+    indicatorFrom_ = earlier.indicatorWidth();
+    badgeFrom_ = earlier.badgeWidth();
+    movedFrom_ = now;
+    progress_ = 0;
+  }
+  advance(now);
+}
+
+bool OrderStatusTab::advance(timing::SteadyTime now) {
+  if (progress_ >= 1) return false;
+  const auto passed = std::chrono::duration<double>(now - movedFrom_);
+  progress_ = std::clamp(passed / std::chrono::duration<double>(kTabMotion), 0.0, 1.0);
+  update();
+  return progress_ < 1;
+}
+
 QRect OrderStatusTab::boxRect() const {
   return QRect(0, 0, width(), UiScale::instance().px(kTabBoxHeight));
 }
@@ -150,9 +207,12 @@ void OrderStatusTab::paintEvent(QPaintEvent*) {
   if (count_) {
     x += gap;
     const QString text = QString::number(*count_);
-    const int badgeWidth = std::max(scale.px(kBadgeMin), QFontMetrics(statusBadgeFont()).horizontalAdvance(text) + scale.px(10));
-    const QRect slot = place(badgeWidth);
-    const QRect badge(slot.x(), (box.height() - scale.px(kBadgeMin)) / 2, badgeWidth, scale.px(kBadgeMin));
+    // The slot has the badge's final width; while it grows or shrinks the
+    // badge keeps to the slot's start.
+    const QRect slot = place(static_cast<int>(targetBadgeWidth()));
+    const int shownWidth = static_cast<int>(std::lround(badgeWidth()));
+    const QRect badge(rtl ? slot.right() + 1 - shownWidth : slot.x(), (box.height() - scale.px(kBadgeMin)) / 2,
+                      shownWidth, scale.px(kBadgeMin));
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(color_, 20));
     painter.drawRoundedRect(badge, scale.px(10), scale.px(10));
@@ -160,8 +220,7 @@ void OrderStatusTab::paintEvent(QPaintEvent*) {
     painter.setFont(statusBadgeFont());
     painter.drawText(badge, Qt::AlignCenter, text);
   }
-  if (selected_) {
-    const int w = scale.px(kIndicatorWidth);
+  if (const double w = indicatorWidth(); w > 0.5) {
     const int h = scale.px(kIndicatorHeight);
     const QRectF bar((width() - w) / 2.0, box.bottom() + 1, w, h);
     QPainterPath path;
@@ -251,6 +310,9 @@ void OrdersStatusTabBar::rebuild() {
   back_->setArrowType(layoutDirection() == Qt::RightToLeft ? Qt::RightArrow : Qt::LeftArrow);
 
   auto* layout = static_cast<QHBoxLayout*>(row_->layout());
+  // The last build's tabs by name: the new ones carry on their moves.
+  QHash<QString, const OrderStatusTab*> earlier;
+  for (const OrderStatusTab* tab : tabs()) earlier.insert(tab->name(), tab);
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
       // A tab's own tap may be what led here: it goes once the loop turns.
@@ -322,6 +384,28 @@ void OrdersStatusTabBar::rebuild() {
     }
   }
   layout->addStretch(1);
+
+  // A tab seen in the last build moves on from its look there; a new one
+  // shows its own at once. (The old tabs go only once the loop turns.)
+  const timing::SteadyTime now = timing::clock().steadyNow();
+  bool moving = false;
+  for (OrderStatusTab* tab : tabs()) {
+    if (const OrderStatusTab* before = earlier.value(tab->name())) {
+      tab->continueFrom(*before, now);
+      moving = moving || tab->indicatorWidth() != tab->targetIndicatorWidth() ||
+               tab->badgeWidth() != tab->targetBadgeWidth();
+    }
+  }
+  if (!moving) motionTicker_.cancel();
+  else if (!motionTicker_.isActive())
+    motionTicker_ = timing::clock().repeating(kTabMotionFrame, this, [this] { stepMotion(); });
+}
+
+void OrdersStatusTabBar::stepMotion() {
+  const timing::SteadyTime now = timing::clock().steadyNow();
+  bool moving = false;
+  for (OrderStatusTab* tab : tabs()) moving = tab->advance(now) || moving;
+  if (!moving) motionTicker_.cancel();
 }
 
 }  // namespace ravureda

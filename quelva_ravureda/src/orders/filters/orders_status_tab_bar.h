@@ -8,6 +8,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_summary.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
+#include "timing/clock.h"
 
 #include <QColor>
 #include <QIcon>
@@ -53,6 +54,20 @@ class OrderStatusTab final : public QWidget {
   [[nodiscard]] bool isHovered() const { return hovered_; }
   void tap();
 
+  // What the indicator bar and the count badge show now, in device pixels;
+  // between two looks while the tab moves from one to the other.
+  [[nodiscard]] double indicatorWidth() const;
+  [[nodiscard]] double badgeWidth() const;
+  // The widths the tab moves to.
+  [[nodiscard]] double targetIndicatorWidth() const;
+  [[nodiscard]] double targetBadgeWidth() const;
+  // Carries on the move of `earlier`, the tab of the same name in the last
+  // build: the same move when it goes to the same look, else a new one from
+  // what it shows now, starting at `now`.
+  void continueFrom(const OrderStatusTab& earlier, timing::SteadyTime now);
+  // Redraws for `now`; false once the move is over.
+  bool advance(timing::SteadyTime now);
+
   [[nodiscard]] QSize sizeHint() const override;
 
  protected:
@@ -63,6 +78,7 @@ class OrderStatusTab final : public QWidget {
 
  private:
   [[nodiscard]] QRect boxRect() const;
+  [[nodiscard]] double progress() const;
 
   QString name_;
   QColor color_;
@@ -71,6 +87,10 @@ class OrderStatusTab final : public QWidget {
   std::optional<qint64> count_;
   std::function<void()> onTap_;
   bool hovered_ = false;
+  double indicatorFrom_ = 0;
+  double badgeFrom_ = 0;
+  timing::SteadyTime movedFrom_;
+  double progress_ = 1;
 };
 
 class OrdersStatusTabBar final : public QWidget {
@@ -87,8 +107,11 @@ class OrdersStatusTabBar final : public QWidget {
 
  private:
   void rebuild();
+  void stepMotion();
 
   OrdersStatusTabsInput input_;
+  // The tabs' moves between two builds run on the process clock.
+  timing::Timer motionTicker_;
   QToolButton* back_ = nullptr;
   QScrollArea* scroll_ = nullptr;
   QWidget* row_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
@@ -17,9 +18,11 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
@@ -36,7 +39,16 @@ class OrdersFilterRegionsTest : public testing_orders::OrdersScreenFixture {
   void SetUp() override {
     OrdersScreenFixture::SetUp();
     session.storeSummary = [this] { return summary; };
+    session.watchStores = [this](QObject* context, std::function<void()> changed) {
+      storeWatchers.append({context, std::move(changed)});
+    };
   }
+  // What the stores holder does when its state changes.
+  void storesChanged() {
+    for (const auto& [context, changed] : storeWatchers)
+      if (context) changed();
+  }
+  QList<QPair<QPointer<QObject>, std::function<void()>>> storeWatchers;
 
   void open(int width = 1200) {
     view = std::make_unique<OrdersView>(bloc, session, kRegionsStore, QVariantMap{});
@@ -100,6 +112,46 @@ TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheSummaryCountsAndNarrowByStatus)
   // "All" clears the status again.
   const QUrlQuery cleared = reloadAfter([&] { after[0]->tap(); });
   EXPECT_FALSE(cleared.hasQueryItem(QStringLiteral("status")));
+}
+
+TEST_F(OrdersFilterRegionsTest, TabsMoveToTheChosenStatusOnTheClockAndFollowTheStoresHolder) {
+  if (store.configs) store.configs->customStatusEnabled = false;
+  timing::TestClock clock;
+  open();
+  const int full = UiScale::instance().px(50);
+  EXPECT_EQ(tabs().tabs()[0]->indicatorWidth(), full) << "the first build does not move";
+  const QUrlQuery query = reloadAfter([&] { tabs().tabs()[2]->tap(); });
+  ASSERT_EQ(query.queryItemValue(QStringLiteral("status")), QStringLiteral("pending"));
+  const auto widths = [&] {
+    const QList<OrderStatusTab*> now = tabs().tabs();
+    return std::pair{now[0]->indicatorWidth(), now[2]->indicatorWidth()};
+  };
+  // The list's own rebuilds on the way do not start the move again.
+  clock.advance(std::chrono::milliseconds(150));
+  test_support::drainEvents();
+  const auto [allHalf, newHalf] = widths();
+  EXPECT_GT(allHalf, 0);
+  EXPECT_LT(allHalf, full);
+  EXPECT_GT(newHalf, 0);
+  EXPECT_LT(newHalf, full);
+  clock.advance(std::chrono::milliseconds(150));
+  test_support::drainEvents();
+  EXPECT_EQ(widths(), (std::pair<double, double>{0, full}));
+
+  // A summary that arrives later shows without a list change, its badge
+  // growing in from nothing.
+  EXPECT_FALSE(tabs().tabs()[2]->count());
+  quelva::StoreSummary counts;
+  counts.orders.pending = 1234;
+  summary = counts;
+  storesChanged();
+  OrderStatusTab* pending = tabs().tabs()[2];
+  EXPECT_EQ(pending->count(), 1234);
+  EXPECT_EQ(pending->badgeWidth(), 0);
+  clock.advance(std::chrono::milliseconds(300));
+  test_support::drainEvents();
+  EXPECT_EQ(pending->badgeWidth(), pending->targetBadgeWidth());
+  EXPECT_GT(pending->badgeWidth(), 0);
 }
 
 TEST_F(OrdersFilterRegionsTest, CustomModeTabsTakeTheEnabledMappingsAndSwitchTheCustomStatus) {

@@ -20,6 +20,7 @@ constexpr double kCardControlGap = 4;
 constexpr double kCardControlHeight = 30;
 constexpr double kCardItemGap = 3;
 constexpr double kCardStatusMaxWidth = 140;
+constexpr double kCardMarkSide = 16;
 
 double orderCellsHeight(bool hasNote, bool narrowSummary) {
   const double tile = std::max(kCardRowMenu, (hasNote ? kCardNoteLine : 0) + kCardNameLine + kCardSubtitleLine);
@@ -60,10 +61,9 @@ OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth,
   const int top = g.cellsHeight + scale.px(kCardControlGap);
   const int height = scale.px(kCardControlHeight);
   const int gap = scale.px(kCardItemGap);
-  g.checkbox = QRect(0, top, height, height);
-  const int statusWidth =
-      std::clamp(small.horizontalAdvance(shape.statusLabel) + scale.px(20), height, scale.px(kCardStatusMaxWidth));
-  g.status = QRect(g.checkbox.right() + 1 + gap, top, statusWidth, height);
+  const int markWidth = shape.carrierMark ? scale.px(kCardMarkSide + 4) : 0;
+  const int statusWidth = std::clamp(small.horizontalAdvance(shape.statusLabel) + scale.px(20) + markWidth, height,
+                                     scale.px(kCardStatusMaxWidth) + markWidth);
 
   const int addTagWidth = shape.addTagText.isEmpty()
                               ? height
@@ -79,16 +79,25 @@ OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth,
     g.riskBadge = QRect(end - badgeWidth, top, badgeWidth, height);
     end = g.riskBadge.left() - gap;
   }
-  x = g.status.right() + 1 + gap;
-  // Chips that do not fit before the tag button stay off the line; the
-  // button always shows.
-  for (const QString& name : shape.tagNames) {
-    const int chipWidth = small.horizontalAdvance(name) + scale.px(25);
-    if (x + chipWidth + gap + addTagWidth > end) break;
-    g.tags.append(QRect(x, top, chipWidth, height));
-    x += chipWidth + gap;
-  }
-  g.addTag = QRect(x, top, addTagWidth, height);
+  // The group before the chips at the line's end wraps: an item that does
+  // not fit starts a new line, 3 pixels under the last; an item wider than
+  // the whole line keeps a line of its own.
+  x = 0;
+  int y = top;
+  const auto place = [&](int width) {
+    if (x > 0 && x + width > end) {
+      x = 0;
+      y += height + gap;
+    }
+    const QRect rect(x, y, width, height);
+    x += width + gap;
+    return rect;
+  };
+  g.checkbox = place(height);
+  g.status = place(statusWidth);
+  for (const QString& name : shape.tagNames) g.tags.append(place(small.horizontalAdvance(name) + scale.px(25)));
+  g.addTag = place(addTagWidth);
+  g.height = y + height;
   return g;
 }
 

@@ -2,7 +2,8 @@
 // Where the parts of one painted order card go: the table cells of the
 // active columns with the row menu at the end, then the control line
 // (selection box, status button, tag chips, the tag button, the payment or
-// delivery chip). Painting and hit-testing read the same geometry, so a
+// delivery chip). The box, the button, the chips and the tag button wrap
+// onto further lines when they do not fit; the card grows with them. Painting and hit-testing read the same geometry, so a
 // press lands on what is drawn.
 
 #include "quelva_ravureda/src/core/flex_table_item_config.h"
@@ -32,6 +33,8 @@ struct OrderCardShape {
   // the total under its tile.
   bool narrowSummary = false;
   QString statusLabel;
+  // The status button leads with the carrier's mark.
+  bool carrierMark = false;
   QStringList tagNames;
   // Empty on narrow windows, where the tag button is its icon alone.
   QString addTagText;
@@ -49,14 +52,16 @@ struct OrderCardGeometry {
   QRect rowMenu;
   QRect checkbox;
   QRect status;
-  // The chips that fit on the line, in the order's order.
+  // Every chip, in the order's order.
   QList<QRect> tags;
   QRect addTag;
   QRect stateChip;
   QRect riskBadge;
+  // The content's height: the cells and every control line.
+  int height = 0;
 };
 
-// The content height of a card in logical pixels.
+// The content height of a card with one control line, in logical pixels.
 [[nodiscard]] double orderCardContentHeight(bool hasNote, bool narrowSummary);
 
 // `small` measures the control line's texts (12 logical pixels).

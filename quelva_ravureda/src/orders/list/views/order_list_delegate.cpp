@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
+#include "quelva_ravureda/src/orders/list/views/order_carrier_mark.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 
@@ -28,11 +29,6 @@ namespace {
 constexpr double kSeparatorHeight = 44;
 constexpr double kOrderCardPadding = 12;
 constexpr double kOrderCardGap = 8;
-const QStringList& sourceTagNames() {
-  static const QStringList names{QStringLiteral("#meta"),   QStringLiteral("#instagram"), QStringLiteral("#tiktok"),
-                                 QStringLiteral("#google"), QStringLiteral("#youtube"),   QStringLiteral("#direct")};
-  return names;
-}
 
 const OrderListItem* itemOf(const QModelIndex& index) {
   return index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
@@ -137,19 +133,28 @@ void OrderListDelegate::setMotionSources(const OrderListEffects* effects, const 
   swipe_ = swipe;
 }
 
-int OrderListDelegate::naturalHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) const {
+  const UiScale& scale = UiScale::instance();
   const OrderListItem* item = itemOf(index);
-  if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item))
-    return UiScale::instance().px(kSeparatorHeight);
+  if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item)) return scale.px(kSeparatorHeight);
   const OrderRef order = item ? std::get<order_list::OrderItem>(*item).order : OrderRef();
   const bool note = order && orderNote(*order).has_value();
   const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
-  if (!note && !narrow) return RecordCardDelegate<OrderListItem>::sizeHint(option, index).height();
-  return UiScale::instance().px(orderCardContentHeight(note, narrow) + 2 * kOrderCardPadding + kOrderCardGap);
+  const int padding = scale.px(kOrderCardPadding);
+  const int width = rowWidth > 0 ? rowWidth : (context_.listWidth ? context_.listWidth() : 0);
+  if (!order || width <= 2 * padding)
+    return scale.px(orderCardContentHeight(note, narrow) + 2 * kOrderCardPadding + kOrderCardGap);
+  // The control line may wrap: the card is as high as its geometry.
+  QFont small;
+  small.setPixelSize(scale.px(12));
+  const auto store = context_.store ? context_.store() : std::nullopt;
+  const OrderCardGeometry g =
+      layoutOrderCard(shapeOf(*order, store ? &*store : nullptr), width - 2 * padding, QFontMetrics(small), scale);
+  return g.height + 2 * padding + scale.px(kOrderCardGap);
 }
 
 QSize OrderListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const int height = naturalHeight(option, index);
+  const int height = naturalHeight(index);
   // Asked for every row of long lists: effects run only on short ones.
   if (!effects_ || !effects_->isRunning()) return {0, height};
   const double share = effects_->lookOf(index.data(RecordListModelBase::IdRole).toString()).height;
@@ -165,8 +170,7 @@ RecordCardDelegateBase::RowMotion OrderListDelegate::rowMotion(const QModelIndex
   if (swiping && key == swipe_->key()) motion.offset.setX(static_cast<int>(std::lround(swipe_->offset())));
   if (!effects) return motion;
   const OrderListEffects::Look look = effects_->lookOf(key);
-  QStyleOptionViewItem plain;
-  const int full = naturalHeight(plain, index);
+  const int full = naturalHeight(index, rowRect.width());
   motion.opacity = look.opacity;
   motion.fullHeight = full != rowRect.height() ? full : 0;
   motion.offset.setY(static_cast<int>(std::lround(full * look.dropShare + UiScale::instance().scaled(look.dropPx))));
@@ -194,6 +198,7 @@ OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quel
   shape.narrowSummary = width < 500;
   const auto mapping = customStatusMappingOf(store ? store->configs : std::nullopt, order);
   shape.statusLabel = orderStatusLabel(order, mapping, texts);
+  shape.carrierMark = carrierMarkOf(order).has_value();
   for (const quelva::CustomOrderTagHistory& entry : tagEntriesOf(order)) shape.tagNames.append(entry.tag.name);
   if (width >= 500) shape.addTagText = texts.ordersView().customTags().tag();
   if (order.paymentStatus == quelva::PaymentStatus::received)
@@ -335,8 +340,22 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
   }
 
   painter->setFont(small);
-  drawChip(painter, shown(g.status), statusColor, contrastForeground(statusColor), shape.statusLabel,
-           g.status.height() / 2);
+  const QColor statusText = contrastForeground(statusColor);
+  if (const auto mark = carrierMarkOf(order)) {
+    // The mark leads the label, inside the button's start.
+    const int side = card.px(16);
+    const QRect markLogical(g.status.left() + card.px(7), g.status.center().y() - side / 2 + 1, side, side);
+    const QRect labelLogical = g.status.adjusted(side + card.px(4), 0, 0, 0);
+    drawChip(painter, shown(g.status), statusColor, statusText, QString(), g.status.height() / 2);
+    paintCarrierMark(*painter, shown(markLogical), *mark, statusText, statusColor);
+    painter->setFont(small);
+    painter->setPen(statusText);
+    const QRect labelShown = shown(labelLogical);
+    painter->drawText(labelShown, Qt::AlignCenter | Qt::TextSingleLine,
+                      QFontMetrics(small).elidedText(shape.statusLabel, Qt::ElideRight, labelShown.width() - 4));
+  } else {
+    drawChip(painter, shown(g.status), statusColor, statusText, shape.statusLabel, g.status.height() / 2);
+  }
 
   const QList<quelva::CustomOrderTagHistory> entries = tagEntriesOf(order);
   const QList<quelva::CustomOrderTag> storeTags = storeCustomOrderTags(store);
@@ -347,7 +366,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
     // The store's colour wins over the one copied into the entry, so a tag
     // recoloured in the settings shows its new colour.
     QColor color = neutral;
-    if (!sourceTagNames().contains(entry.tag.name)) {
+    if (!hasSourceTagGlyph(entry.tag.name)) {
       qint64 argb = entry.tag.color;
       for (const quelva::CustomOrderTag& tag : storeTags)
         if (tag.name == entry.tag.name) {
@@ -361,10 +380,15 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
     painter->setBrush(color);
     painter->drawRoundedRect(chip, card.px(12), card.px(12));
     const QColor text = contrastForeground(color);
-    const QRect dot(0, 0, card.px(8), card.px(8));
-    const QRect dotShown = shown(dot.translated(g.tags[i].left() + card.px(6), g.tags[i].center().y() - card.px(4)));
-    painter->setBrush(text);
-    painter->drawEllipse(dotShown);
+    if (hasSourceTagGlyph(entry.tag.name)) {
+      const QRect glyph(g.tags[i].left() + card.px(4), g.tags[i].center().y() - card.px(6), card.px(12), card.px(12));
+      paintSourceTagGlyph(*painter, shown(glyph), entry.tag.name, text);
+    } else {
+      const QRect dot(0, 0, card.px(8), card.px(8));
+      const QRect dotShown = shown(dot.translated(g.tags[i].left() + card.px(6), g.tags[i].center().y() - card.px(4)));
+      painter->setBrush(text);
+      painter->drawEllipse(dotShown);
+    }
     painter->setPen(text);
     painter->drawText(shown(g.tags[i].adjusted(card.px(19), 0, -card.px(4), 0)), Qt::AlignLeading | Qt::AlignVCenter,
                       entry.tag.name);

@@ -41,6 +41,9 @@ struct OrderRowContext {
   std::function<bool(const QString& orderId)> isFocused;
   // The card is covered for the signed-in confirmer.
   std::function<bool(const quelva::Order&)> isCovered;
+  // The list's viewport width in device pixels: the control line wraps
+  // within it. Unset or 0: one control line.
+  std::function<int()> listWidth;
 };
 
 // Where a press on a card landed.
@@ -84,8 +87,9 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
                   const OrderCardGeometry& geometry, const quelva::Store* store) const;
   [[nodiscard]] OrderCardShape shapeOf(const quelva::Order& order, const quelva::Store* store) const;
 
-  // The row's own height, before any effect.
-  [[nodiscard]] int naturalHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+  // The row's own height, before any effect, in a row `rowWidth` wide (0:
+  // the list's width).
+  [[nodiscard]] int naturalHeight(const QModelIndex& index, int rowWidth = 0) const;
 
   OrderRowContext context_;
   const OrderListEffects* effects_ = nullptr;

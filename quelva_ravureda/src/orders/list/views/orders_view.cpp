@@ -90,6 +90,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   };
   rows.isFocused = [this](const QString& id) { return focusedOrder_ && focusedOrder_->id == id; };
   rows.isCovered = [this](const quelva::Order& order) { return isCovered(order); };
+  rows.listWidth = [this] { return list_ ? list_->viewport()->width() : 0; };
   delegate_ = std::make_unique<OrderListDelegate>(std::move(rows));
   effects_ = std::make_unique<OrderListEffects>();
   dayCache_ = std::make_unique<OrderDayCache>();
@@ -125,6 +126,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   delegate_->installOn(list_);
   // Separators are lower than cards.
   list_->setUniformItemSizes(false);
+  // The cards' control lines wrap within the width: a new width, new heights.
+  list_->setResizeMode(QListView::Adjust);
   list_->setLayoutMode(QListView::Batched);
   list_->setBatchSize(200);
   list_->setFrameShape(QFrame::NoFrame);

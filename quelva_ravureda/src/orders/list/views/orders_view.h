@@ -77,6 +77,9 @@ struct OrdersSession {
   std::function<void(const QString& orderId)> editOrder;
   // The stores holder's summary of the current store (status counts).
   std::function<std::optional<quelva::StoreSummary>()> storeSummary;
+  // Calls `changed` whenever the stores holder's state changes, while
+  // `context` lives; none: the screen reads the holder only as it redraws.
+  std::function<void(QObject* context, std::function<void()> changed)> watchStores;
   // Leaves the screen (the status tabs' back button).
   std::function<void()> back;
   // Asks for a product (the product quick filter); none: that filter

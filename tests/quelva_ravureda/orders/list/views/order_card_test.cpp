@@ -9,6 +9,8 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/order_carrier_mark.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
@@ -413,6 +415,83 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
     view.reset();
   }
   testClock = nullptr;
+}
+
+TEST(OrderCarrierMarkTest, FirstLinkedCarrierGivesTheMark) {
+  const struct {
+    const char* metadata;
+    std::optional<QString> mark;
+  } cases[] = {
+      {R"({"delivery": {"service": "ecotrack", "status": "sent", "payload": {}}})", QStringLiteral("ET")},
+      {R"({"delivery": {"service": "noest", "status": "sent", "payload": {}}})", QStringLiteral("NE")},
+      {R"({"orderdz": {"id": 4}})", QStringLiteral("OD")},
+      // Ecomanager is asked before Zimou.
+      {R"({"ecomanager": {"id": 1}, "delivery": {"service": "zimou", "status": "sent", "payload": {}}})",
+       QStringLiteral("ET")},
+      {R"({"delivery": {"service": "zimou", "status": "sent", "payload": {}}})", QStringLiteral("ZM")},
+      {R"({"delivery": null, "orderdz": null})", std::nullopt},
+      {R"({"delivery": "broken"})", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    quelva::Order order;
+    order.metadata = quelva::JsonObject(quelva::Json::parse(QByteArray(c.metadata)));
+    EXPECT_EQ(carrierMarkOf(order), c.mark) << c.metadata;
+  }
+}
+
+TEST_F(OrderCardTest, StatusButtonOfAnOrderSentToACarrierShowsItsMark) {
+  changeStoredOrder(QStringLiteral("ord_0116"),
+                    {{"metadata", fake_platform::Json::parse(R"({"delivery": {"service": "ecotrack", "status": "sent",
+                                                                  "payload": {"tracking": "ECO-1"}}})")}});
+  open();
+  EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0116")).contains(QStringLiteral("ET")));
+  EXPECT_FALSE(paintedTexts(QStringLiteral("ord_0117")).contains(QStringLiteral("ET")));
+  // The mark sits inside the button, before its label: the button's start
+  // is painted in the label's colour, not the status colour.
+  const int row = rowOf(QStringLiteral("ord_0116"));
+  const QModelIndex index = view->listModel().index(row, 0);
+  view->listView().scrollTo(index);
+  test_support::drainEvents();
+  const QRect button = view->delegate().partRect(view->listView().visualRect(index), OrderCardPart::statusButton,
+                                                  view->layoutDirection(), *orderAt(row), view->listView().font());
+  const QImage shot = view->listView().viewport()->grab().toImage();
+  const QColor markCentre = shot.pixelColor(button.left() + UiScale::instance().px(7 + 8), button.center().y() + 1);
+  const QColor background = shot.pixelColor(button.right() - 3, button.center().y());
+  EXPECT_NE(markCentre.rgb(), background.rgb());
+  test_support::keepScreenshot(shot, QStringLiteral("order_cards_carrier_mark"));
+}
+
+TEST_F(OrderCardTest, TagsThatDoNotFitWrapOntoMoreLinesAndStayPressable) {
+  fake_platform::Json entries = fake_platform::Json::array();
+  for (const char* name : {"#meta", "#tiktok", "#instagram", "#google", "#youtube", "#direct", "Rappeler", "VIP client"})
+    entries.push_back({{"userId", "usr_merchant01"}, {"tag", {{"name", name}, {"color", 4292911360}}},
+                       {"note", nullptr}, {"createdAt", "2026-12-13T10:00:00"}});
+  changeStoredOrder(QStringLiteral("ord_0120"), {{"metadata", {{"customOrderTagHistories", entries}}}});
+  open(620, 800);
+  const int tagged = rowOf(QStringLiteral("ord_0120"));
+  const int plain = rowOf(QStringLiteral("ord_0117"));
+  const QListView& list = view->listView();
+  EXPECT_GT(list.visualRect(view->listModel().index(tagged, 0)).height(),
+            list.visualRect(view->listModel().index(plain, 0)).height());
+  // Every chip is on the card, the later ones on a lower line, the tag
+  // button after the last; a press on a wrapped chip lands on it.
+  const QModelIndex index = view->listModel().index(tagged, 0);
+  view->listView().scrollTo(index);
+  test_support::drainEvents();
+  const QRect row = list.visualRect(index);
+  const auto rectOf = [&](OrderCardPart part, int tag = -1) {
+    return view->delegate().partRect(row, part, view->layoutDirection(), *orderAt(tagged), list.font(), tag);
+  };
+  const QRect first = rectOf(OrderCardPart::tagChip, 0);
+  const QRect last = rectOf(OrderCardPart::tagChip, 7);
+  ASSERT_FALSE(last.isNull());
+  EXPECT_GT(last.top(), first.top());
+  EXPECT_TRUE(row.contains(rectOf(OrderCardPart::addTag)));
+  const OrderCardHit hit =
+      view->delegate().partAt(row, last.center(), view->layoutDirection(), *orderAt(tagged), list.font());
+  EXPECT_EQ(hit.part, OrderCardPart::tagChip);
+  EXPECT_EQ(hit.tag, 7);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("order_cards_wrapped_tags"));
 }
 
 }  // namespace

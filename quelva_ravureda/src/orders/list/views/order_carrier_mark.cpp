@@ -1,0 +1,116 @@
+#include "quelva_ravureda/src/orders/list/views/order_carrier_mark.h"
+
+#include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/orders/order.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+
+#include <algorithm>
+#include <exception>
+
+namespace ravureda {
+
+std::optional<QString> carrierMarkOf(const quelva::Order& order) {
+  try {
+    if (quelva::ecotrackData(order)) return QStringLiteral("ET");
+    if (quelva::procolisData(order)) return QStringLiteral("PC");
+    if (quelva::yalidineData(order)) return QStringLiteral("YA");
+    if (quelva::noestData(order)) return QStringLiteral("NE");
+    if (!order.metadata.value(QStringLiteral("orderdz")).isNull()) return QStringLiteral("OD");
+    // Ecomanager dispatches through Ecotrack's network.
+    if (quelva::ecomanagerData(order)) return QStringLiteral("ET");
+    if (quelva::zimouData(order)) return QStringLiteral("ZM");
+    if (const auto id = quelva::zrexpressParcelId(order); id && !id->isEmpty()) return QStringLiteral("ZR");
+    if (const auto id = quelva::maystroDeliveryOrderId(order); id && !id->isEmpty()) return QStringLiteral("MY");
+  } catch (const std::exception&) {
+    // A malformed delivery record shows no mark, never hides the card.
+  }
+  return std::nullopt;
+}
+
+void paintCarrierMark(QPainter& painter, const QRectF& box, const QString& initials, const QColor& foreground,
+                      const QColor& background) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(foreground);
+  painter.drawEllipse(box);
+  QFont font = painter.font();
+  font.setPixelSize(std::max(6, static_cast<int>(box.height() * 0.45)));
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(background);
+  painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, initials);
+  painter.restore();
+}
+
+bool hasSourceTagGlyph(const QString& name) {
+  return name == QLatin1String("#meta") || name == QLatin1String("#instagram") || name == QLatin1String("#tiktok") ||
+         name == QLatin1String("#google") || name == QLatin1String("#youtube") || name == QLatin1String("#direct");
+}
+
+void paintSourceTagGlyph(QPainter& painter, const QRectF& box, const QString& name, const QColor& color) {
+  if (!hasSourceTagGlyph(name)) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double side = std::min(box.width(), box.height());
+  const QRectF square(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+  const double stroke = std::max(1.0, side / 8);
+  painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  painter.setBrush(Qt::NoBrush);
+  const QRectF inner = square.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+  if (name == QLatin1String("#meta")) {
+    // Two loops side by side.
+    const double w = inner.width() / 2;
+    painter.drawEllipse(QRectF(inner.left(), inner.top() + inner.height() / 4, w, inner.height() / 2));
+    painter.drawEllipse(QRectF(inner.left() + w, inner.top() + inner.height() / 4, w, inner.height() / 2));
+  } else if (name == QLatin1String("#instagram")) {
+    // A rounded frame round a lens, the flash in its corner.
+    painter.drawRoundedRect(inner, side / 4, side / 4);
+    painter.drawEllipse(inner.center(), inner.width() / 4.5, inner.height() / 4.5);
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(inner.right() - inner.width() / 5, inner.top() + inner.height() / 5), stroke / 2,
+                        stroke / 2);
+  } else if (name == QLatin1String("#tiktok")) {
+    // A quaver: a stem with its flag and a round head.
+    const double stemX = inner.center().x() + inner.width() / 8;
+    painter.drawLine(QPointF(stemX, inner.top()), QPointF(stemX, inner.bottom() - inner.height() / 4));
+    painter.drawLine(QPointF(stemX, inner.top()), QPointF(inner.right(), inner.top() + inner.height() / 4));
+    painter.setBrush(color);
+    painter.drawEllipse(QPointF(stemX - inner.width() / 5, inner.bottom() - inner.height() / 5), inner.width() / 5,
+                        inner.height() / 5);
+  } else if (name == QLatin1String("#google")) {
+    // A magnifying glass: search.
+    const QRectF lens(inner.left(), inner.top(), inner.width() * 0.65, inner.height() * 0.65);
+    painter.drawEllipse(lens);
+    painter.drawLine(lens.center() + QPointF(lens.width() / 2.8, lens.height() / 2.8), inner.bottomRight());
+  } else if (name == QLatin1String("#youtube")) {
+    // A screen with a play triangle.
+    painter.drawRoundedRect(inner.adjusted(0, inner.height() / 6, 0, -inner.height() / 6), side / 5, side / 5);
+    QPainterPath play;
+    play.moveTo(inner.center() + QPointF(-inner.width() / 7, -inner.height() / 6));
+    play.lineTo(inner.center() + QPointF(inner.width() / 5, 0));
+    play.lineTo(inner.center() + QPointF(-inner.width() / 7, inner.height() / 6));
+    play.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPath(play);
+  } else {
+    // "#direct": a cursor arrow, straight to the store.
+    QPainterPath arrow;
+    arrow.moveTo(inner.topLeft());
+    arrow.lineTo(inner.left(), inner.bottom() - inner.height() / 6);
+    arrow.lineTo(inner.left() + inner.width() / 3, inner.top() + inner.height() * 0.6);
+    arrow.lineTo(inner.right(), inner.top() + inner.height() * 0.6);
+    arrow.closeSubpath();
+    painter.setBrush(color);
+    painter.drawPath(arrow);
+  }
+  painter.restore();
+}
+
+}  // namespace ravureda
