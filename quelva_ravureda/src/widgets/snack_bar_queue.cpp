@@ -68,7 +68,10 @@ Theme SnackBarQueue::theme() const {
   if (themeSource_) {
     if (std::optional<Theme> theme = themeSource_()) return *theme;
   }
-  return getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18));
+  // Made once: building a scheme from its seed is costly, and views read
+  // the theme while they paint.
+  static const Theme fallback = getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18));
+  return fallback;
 }
 
 void SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {

@@ -147,9 +147,8 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
   // The control line may wrap: the card is as high as its geometry.
   QFont small;
   small.setPixelSize(scale.px(12));
-  const auto store = context_.store ? context_.store() : std::nullopt;
-  const OrderCardGeometry g =
-      layoutOrderCard(shapeOf(*order, store ? &*store : nullptr), width - 2 * padding, QFontMetrics(small), scale);
+  const quelva::Store* store = context_.store ? context_.store() : nullptr;
+  const OrderCardGeometry g = layoutOrderCard(shapeOf(*order, store), width - 2 * padding, QFontMetrics(small), scale);
   return g.height + 2 * padding + scale.px(kOrderCardGap);
 }
 
@@ -218,9 +217,8 @@ QRect OrderListDelegate::partRect(const QRect& rowRect, OrderCardPart part, Qt::
   const QRect content = card.adjusted(padding, padding, -padding, -padding);
   QFont small = font;
   small.setPixelSize(scale.px(12));
-  const auto store = context_.store ? context_.store() : std::nullopt;
-  const OrderCardGeometry g = layoutOrderCard(shapeOf(order, store ? &*store : nullptr), content.width(),
-                                              QFontMetrics(small), scale);
+  const quelva::Store* store = context_.store ? context_.store() : nullptr;
+  const OrderCardGeometry g = layoutOrderCard(shapeOf(order, store), content.width(), QFontMetrics(small), scale);
   QRect logical;
   switch (part) {
     case OrderCardPart::checkbox: logical = g.checkbox; break;
@@ -293,8 +291,7 @@ void OrderListDelegate::paintSeparator(QPainter* painter, const RecordCardPaint&
 
 void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order) const {
   const Translations& texts = context_.texts();
-  const auto storeValue = context_.store ? context_.store() : std::nullopt;
-  const quelva::Store* store = storeValue ? &*storeValue : nullptr;
+  const quelva::Store* store = context_.store ? context_.store() : nullptr;
   const auto mapping = customStatusMappingOf(store ? store->configs : std::nullopt, order);
   const QColor statusColor = orderButtonColor(order, mapping);
 

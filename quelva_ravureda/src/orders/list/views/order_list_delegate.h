@@ -26,8 +26,9 @@ class Translations;
 // What the rows need of the screen, read at every paint.
 struct OrderRowContext {
   std::function<const Translations&()> texts;
-  // The current store: its statuses, currency, members and tags.
-  std::function<std::optional<quelva::Store>()> store;
+  // The current store: its statuses, currency, members and tags. Asked for
+  // every row the list measures, so it hands out the view's own copy.
+  std::function<const quelva::Store*()> store;
   std::function<std::optional<QString>()> signedInUserId;
   // The search box's text; the note and the phone mark it.
   std::function<QString()> searchText;

@@ -75,9 +75,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   setObjectName(QStringLiteral("OrdersView"));
   OrderRowContext rows;
   rows.texts = [] () -> const Translations& { return ordersTexts(); };
-  rows.store = [this]() -> std::optional<quelva::Store> {
-    return session_.currentStore ? session_.currentStore() : std::nullopt;
-  };
+  rows.store = [this]() -> const quelva::Store* { return rowStore_ ? &*rowStore_ : nullptr; };
   rows.signedInUserId = [this]() -> std::optional<QString> {
     return session_.signedInUserId ? session_.signedInUserId() : std::nullopt;
   };
@@ -259,6 +257,13 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   filters_.source = text("source");
 
   installOrderFilterRegions(*this, bloc_, session_);
+  // A change of the store (its statuses, tags, members) redraws the cards.
+  if (session_.watchStores) {
+    session_.watchStores(this, [this] {
+      refreshRowStore();
+      list_->viewport()->update();
+    });
+  }
   setRouteStoreId(storeId);
   render();
 }
@@ -363,7 +368,12 @@ bool OrdersView::isCovered(const quelva::Order& order) const {
          *order.confirmerId != *userId;
 }
 
+void OrdersView::refreshRowStore() {
+  rowStore_ = session_.currentStore ? session_.currentStore() : std::nullopt;
+}
+
 void OrdersView::render() {
+  refreshRowStore();
   const OrdersState& state = bloc_.state();
   const Translations& texts = ordersTexts();
   if (state.orders) {

@@ -157,6 +157,7 @@ class OrdersView final : public QWidget {
 
  private:
   void render();
+  void refreshRowStore();
   // Brings the list model in step with the visible orders, day-grouped;
   // short lists animate their changes.
   void syncRows();
@@ -207,6 +208,9 @@ class OrdersView final : public QWidget {
   std::unique_ptr<OrderTagWriter> tagWriter_;
   // The store as the row menus last read it: they take it by pointer.
   std::optional<quelva::Store> heldStore_;
+  // The store the cards are drawn and measured with, read again at every
+  // redraw and whenever the stores holder changes.
+  std::optional<quelva::Store> rowStore_;
   std::optional<double> firstWidth_;
   QStringList hiddenColumns_;
   QList<OrderColumnSlot> columns_;
