@@ -613,8 +613,8 @@ bool OrdersView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 const quelva::Store* OrdersView::heldStore() {
-  heldStore_ = session_.currentStore ? session_.currentStore() : std::nullopt;
-  return heldStore_ ? &*heldStore_ : nullptr;
+  refreshRowStore();
+  return rowStore_ ? &*rowStore_ : nullptr;
 }
 
 OrderTagWriter& OrdersView::tagWriter() {

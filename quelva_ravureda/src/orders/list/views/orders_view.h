@@ -206,10 +206,9 @@ class OrdersView final : public QWidget {
   std::unique_ptr<quelva::CancelToken> swipeToken_;
 
   std::unique_ptr<OrderTagWriter> tagWriter_;
-  // The store as the row menus last read it: they take it by pointer.
-  std::optional<quelva::Store> heldStore_;
   // The store the cards are drawn and measured with, read again at every
-  // redraw and whenever the stores holder changes.
+  // redraw, whenever the stores holder changes and when a row menu opens
+  // (the menus take it by pointer).
   std::optional<quelva::Store> rowStore_;
   std::optional<double> firstWidth_;
   QStringList hiddenColumns_;
