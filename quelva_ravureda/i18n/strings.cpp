@@ -1,5 +1,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 
+#include "quelva_ravureda/i18n/toolkit_translations.h"
+
 #include <QCoroTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -59,6 +61,7 @@ Qt::LayoutDirection layoutDirection(AppLocale locale) {
 void applyLocaleToApplication(AppLocale locale) {
   QLocale::setDefault(qtLocale(locale));
   QGuiApplication::setLayoutDirection(layoutDirection(locale));
+  installToolkitTranslations(locale);
 }
 
 AppLocaleUtils& AppLocaleUtils::instance() {

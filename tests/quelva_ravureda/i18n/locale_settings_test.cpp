@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSignalSpy>
@@ -168,6 +169,21 @@ TEST(LocaleFormat, ArabicIsLaidOutRightToLeft) {
   EXPECT_EQ(QGuiApplication::layoutDirection(), Qt::LeftToRight);
   EXPECT_EQ(QLocale().language(), QLocale::French);
   applyLocaleToApplication(AppLocale::en);
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+  QLocale::setDefault(QLocale::c());
+}
+
+// The toolkit's own dialogs speak the interface's language, and English
+// leaves no earlier catalogue behind.
+TEST(LocaleFormat, ToolkitTextsFollowTheLanguage) {
+  const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+  applyLocaleToApplication(AppLocale::fr);
+  EXPECT_EQ(yes(), u"&Oui");
+  applyLocaleToApplication(AppLocale::ar);
+  EXPECT_NE(yes(), u"&Yes");
+  EXPECT_NE(yes(), u"&Oui");
+  applyLocaleToApplication(AppLocale::en);
+  EXPECT_EQ(yes(), u"&Yes");
   QGuiApplication::setLayoutDirection(Qt::LeftToRight);
   QLocale::setDefault(QLocale::c());
 }
