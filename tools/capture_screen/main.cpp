@@ -219,7 +219,9 @@ int capture(const Options& options) {
   SoftwareAuthenticator passkeyAuthenticator(std::make_shared<quelva::InMemoryQuelvaStorage>());
   PasskeyService passkeys(qv.client(), passkeyAuthenticator);
   BrowserWebAuthSession webAuth(AppLinksService::instance(), [](const QUrl&) { return false; });
-  if (options.signedOut) {
+  // The account's pages (sign-in, profile, passkeys) are part of the program
+  // whoever is signed in; the router's guards decide which one shows.
+  {
     AuthPagesContext pages;
     pages.auth = &signIn;
     pages.session = &session;
