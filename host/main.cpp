@@ -13,10 +13,15 @@
 #include "quelva_ravureda/src/app/plugin_registry.h"
 
 #include <QCommandLineParser>
+#include <QLoggingCategory>
 #include <QProcessEnvironment>
 
 int main(int argc, char** argv) {
   ravureda::Application app(argc, argv);
+  // Debug lines are for developers who ask for them (QT_LOGGING_RULES, which
+  // wins over this rule); a merchant's terminal gets the start-up trace and
+  // the informational lines only.
+  QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
   QApplication::setOrganizationName(QStringLiteral("Quelva"));
   QApplication::setApplicationName(QStringLiteral("quelva_ravureda"));
   QApplication::setQuitOnLastWindowClosed(true);
