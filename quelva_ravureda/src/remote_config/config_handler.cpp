@@ -17,6 +17,7 @@
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QImage>
 #include <QTimer>
 
 #include <algorithm>
@@ -140,6 +141,18 @@ QCoro::Task<void> ConfigHandler::showPopups(QList<quelva::PopupConfig> popups, Q
     }
     queued_.remove(popup.imageUrl);
     if (shownThisRun_.contains(popup.imageUrl)) continue;
+    // A popup is its picture: one that cannot be had is not shown (nor
+    // counted as shown, so a later run tries again), rather than a broken
+    // picture over the merchant's screen. The dialog finds it in the cache.
+    if (env_.popupActions.loadImage) {
+      const QUrl imageUrl(popup.imageUrl);
+      const QImage picture = co_await env_.popupActions.loadImage(imageUrl);
+      if (!self) co_return;
+      if (picture.isNull()) {
+        qCInfo(lcApp).noquote() << "ConfigHandler: popup skipped, its picture could not be loaded:" << popup.imageUrl;
+        continue;
+      }
+    }
 
     // Recorded only now that the dialog surely opens.
     shownThisRun_.insert(popup.imageUrl);

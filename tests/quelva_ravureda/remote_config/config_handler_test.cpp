@@ -41,6 +41,8 @@ struct HandlerFixture : router_testing::RouterFixture {
   QWidget window;
   bool windowReady = true;
   QStringList opened;
+  // Pictures that cannot be had.
+  QStringList unreachableImages;
   std::unique_ptr<ConfigHandler> handler;
 
   HandlerFixture() {
@@ -57,7 +59,8 @@ struct HandlerFixture : router_testing::RouterFixture {
       opened.append(url.toString());
       return true;
     };
-    env.popupActions.loadImage = [](QUrl) -> QCoro::Task<QImage> {
+    env.popupActions.loadImage = [this](QUrl url) -> QCoro::Task<QImage> {
+      if (unreachableImages.contains(url.toString())) co_return QImage();
       QImage image(40, 30, QImage::Format_RGB32);
       image.fill(Qt::darkGreen);
       co_return image;
@@ -92,6 +95,21 @@ TEST(ConfigHandlerTest, AlwaysShowsOncePerRunAndRecordsTheShowing) {
 
   f.go(QStringLiteral("/stores/s1/orders"));
   EXPECT_TRUE(f.staysWithoutPopup());
+}
+
+// A popup whose picture cannot be had never covers the screen with a broken
+// picture; it is not counted as shown, and the next popup still comes.
+TEST(ConfigHandlerTest, PopupWhosePictureFailsIsSkippedAndNotRecorded) {
+  HandlerFixture f;
+  f.unreachableImages = {QStringLiteral("https://cdn.dz/gone.webp")};
+  f.go(QStringLiteral("/stores/s1/orders"));
+  f.start({popup("https://cdn.dz/gone.webp", PopupStrategy::once), popup("https://cdn.dz/ok.webp", PopupStrategy::always)});
+  PopupDialog* dialog = f.waitForPopup();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->popup().imageUrl, u"https://cdn.dz/ok.webp");
+  EXPECT_TRUE(waitUntil([&] { return dialog->hasImage(); }, 2s));
+  EXPECT_FALSE(f.store->contains(kPopupLastShown.with(QStringLiteral("https://cdn.dz/gone.webp"))));
+  EXPECT_FALSE(f.handler->shownThisRun().contains(QStringLiteral("https://cdn.dz/gone.webp")));
 }
 
 TEST(ConfigHandlerTest, OnceShownInAnEarlierRunStaysHiddenAndOtherScreensShowNothing) {
