@@ -76,12 +76,33 @@ QRect menuCardGeometry(const QRect& anchor, QSize cardSize, const QSize& layerSi
   return {meet - own, cardSize};
 }
 
+namespace {
+
+// The card's own surface: a menu is read over whatever lies behind it, so it
+// is opaque even when its content paints nothing of its own.
+class MenuCardSurface final : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal radius = UiScale::instance().px(13);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  }
+};
+
+}  // namespace
+
 // The full-layer tap area with the card above it. While animating it paints
 // a picture of the card, scaled about its attachment point and faded; the
 // card itself shows once it has fully grown.
 class Menu::Layer final : public QWidget {
  public:
-  Layer(QWidget* overlay, Menu& menu) : QWidget(overlay), menu_(menu), card_(new QWidget(this)) {
+  Layer(QWidget* overlay, Menu& menu) : QWidget(overlay), menu_(menu), card_(new MenuCardSurface(this)) {
     setObjectName(QStringLiteral("menuLayer"));
     setAttribute(Qt::WA_NoMousePropagation);
     card_->setObjectName(QStringLiteral("menuCard"));

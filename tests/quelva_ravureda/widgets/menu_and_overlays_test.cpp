@@ -112,6 +112,27 @@ TEST_F(MenuTest, ClickInsideTheCardReachesItsControlsAndKeepsItOpen) {
   EXPECT_EQ(screen.window.findChildren<QWidget*>(QStringLiteral("menuLayer")).size(), 0);
 }
 
+// The card is opaque whatever its content paints: rows behind an open menu
+// must not show through it, while it grows and once it has grown.
+TEST_F(MenuTest, TheCardHidesWhatLiesBehindIt) {
+  QPalette busy = screen.window.palette();
+  busy.setColor(QPalette::Window, Qt::red);
+  screen.window.setPalette(busy);
+  Menu* menu = make();
+  controller.open();
+  run(100ms);
+  run(200ms);
+  ASSERT_TRUE(menu->card()->isVisible());
+  const QRect card = menu->card()->geometry();
+  const QImage shot = screen.window.grab().toImage();
+  // Past the rounded corners, away from the text.
+  for (const QPoint& inside : {card.center(), card.topRight() + QPoint(-card.height() / 2, card.height() / 2)}) {
+    const QColor pixel = shot.pixelColor(inside);
+    EXPECT_FALSE(pixel.red() > 200 && pixel.green() < 80 && pixel.blue() < 80)
+        << "behind the card at " << inside.x() << "," << inside.y();
+  }
+}
+
 class AppNotificationTest : public ::testing::Test {
  protected:
   common_views_test::CommonViewsWindow screen{AppLocale::en};
