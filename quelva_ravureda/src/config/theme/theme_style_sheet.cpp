@@ -69,6 +69,11 @@ QString Sheet::build() const {
   rule(QStringLiteral("QMenu::separator"),
        QStringLiteral("height: 1px; background: %1; margin: %2 0;").arg(css(theme_.dividerColor), px(4)));
 
+  // Push buttons lay out their icon and text through the style sheet's own
+  // label placement: the toolkit's default placement leaves the text at the
+  // left end in right-to-left text, away from an icon drawn in the middle.
+  rule(QStringLiteral("QPushButton"), QStringLiteral("text-align: center;"));
+
   // Icon buttons
   rule(QStringLiteral("QToolButton") + role(ThemeRole::iconButton),
        QStringLiteral("padding: 0; border: none; border-radius: %1; min-width: %2; max-width: %2; min-height: %2; "

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPixmap>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStyle>
 #include <QTabBar>
@@ -129,6 +131,43 @@ TEST_P(ThemeRenderTest, PageCardAndButtonsShowTheThemeColours) {
   EXPECT_EQ(pixelAt(g.filled, QPoint(g.filled->width() / 2, 3)), theme.colorScheme.primary.rgb());
   // Rounded: the corner of the filled button shows the card behind it.
   EXPECT_EQ(pixelAt(g.filled, QPoint(0, 0)), theme.cardColor.rgb());
+}
+
+// In right-to-left text a button's icon leads at the right and its text
+// follows right beside it, the two centred together.
+TEST_P(ThemeRenderTest, RightToLeftButtonsKeepTheirTextBesideTheIcon) {
+  UiScale scale;
+  ThemeController controller(scale);
+  controller.apply(getTheme(GetParam(), QColor::fromRgba(0xFF18AC18)));
+  QPixmap mark(16, 16);
+  mark.fill(Qt::red);
+  QPushButton button(QIcon(mark), QStringLiteral("تسجيل الدخول"));
+  setThemeRole(&button, ThemeRole::filledButton);
+  // As the program runs in Arabic: the whole application right to left.
+  QApplication::setLayoutDirection(Qt::RightToLeft);
+  const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+  button.resize(320, 44);
+  button.show();
+  QApplication::processEvents();
+  const QImage shot = button.grab().toImage();
+  const QColor fill = shot.pixelColor(button.width() / 2, 3);
+  int iconLeft = -1, textLeft = -1, textRight = -1;
+  for (int x = 0; x < shot.width(); ++x) {
+    for (int y = 8; y < shot.height() - 8; ++y) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) {
+        if (iconLeft < 0) iconLeft = x;
+      } else if (qAbs(c.lightness() - fill.lightness()) > 60) {
+        if (textLeft < 0) textLeft = x;
+        textRight = x;
+      }
+    }
+  }
+  ASSERT_GE(iconLeft, 0);
+  ASSERT_GE(textLeft, 0);
+  EXPECT_LT(textRight, iconLeft);
+  EXPECT_LT(iconLeft - textRight, 12) << "the text stands beside the icon";
+  EXPECT_GT(textLeft, button.width() / 4) << "the label is centred, not at the left end";
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearances, ThemeRenderTest, ::testing::Values(Brightness::light, Brightness::dark),
