@@ -117,13 +117,16 @@ void TypingGreetingWidget::paintEvent(QPaintEvent*) {
   const QString text = shownText();
   const double textWidth = fontMetrics().horizontalAdvance(text);
   const bool cursor = phase_ == GreetingPhase::typing || phase_ == GreetingPhase::hold;
-  // The cursor sits where the next character goes: after the text in a
-  // left-to-right layout, before it in a right-to-left one; 4 apart.
+  // Each greeting is written in its own direction, whatever the window's
+  // ("Comment ça va?" keeps its question mark at the end in an Arabic
+  // window), and the cursor sits where its next character goes: after the
+  // text in a left-to-right greeting, before it in a right-to-left one; 4 apart.
   const double cursorWidth = 0.65 * size;
   const double cursorHeight = 1.2 * size;
   const double gap = 4 + 2;
   const double rowWidth = textWidth + (cursor ? gap + cursorWidth : 0);
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const bool rtl = greetings_.at(index_).isRightToLeft();
+  painter.setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
   double x = (width() - rowWidth) / 2;
   const QRectF textBox(rtl && cursor ? x + gap + cursorWidth : x, 0, textWidth, height());
   painter.setPen(color);

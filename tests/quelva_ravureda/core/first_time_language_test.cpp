@@ -49,6 +49,21 @@ TEST(TypingGreeting, TypesOneCodeUnitPer120msThenHoldsFadesAndMovesOn) {
   EXPECT_EQ(greeting.index(), 1);
 }
 
+// A Latin greeting reads the same in an Arabic window: its question mark at
+// the end, its cursor after it; so the two directions draw the same picture.
+TEST(TypingGreeting, EachGreetingIsWrittenInItsOwnDirection) {
+  timing::TestClock clock;
+  TypingGreetingWidget greeting({QStringLiteral("Comment ça va?")});
+  greeting.resize(320, 48);
+  runToTyping(clock, greeting);
+  for (int tick = 0; tick < 5; ++tick) clock.advance(120ms);
+  greeting.setLayoutDirection(Qt::LeftToRight);
+  const QImage leftToRight = greeting.grab().toImage();
+  greeting.setLayoutDirection(Qt::RightToLeft);
+  const QImage rightToLeft = greeting.grab().toImage();
+  EXPECT_EQ(leftToRight, rightToLeft);
+}
+
 TEST(TypingGreeting, AfterTheLastGreetingTheFirstComesAgain) {
   timing::TestClock clock;
   TypingGreetingWidget greeting(firstTimeGreetings());
