@@ -22,7 +22,8 @@ namespace ravureda {
 ImageNoteEditor::ImageNoteEditor(QWidget* context, QImage image)
     : ModalOverlay(context, false), image_(std::move(image)) {
   setObjectName(QStringLiteral("imageNoteEditor"));
-  const auto& general = LocaleSettings::instance().currentTranslations().app().general();
+  const auto& texts = LocaleSettings::instance().currentTranslations().app();
+  const auto& general = texts.general();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(card());
   column->setContentsMargins(scale.margins(24));
@@ -37,7 +38,7 @@ ImageNoteEditor::ImageNoteEditor(QWidget* context, QImage image)
   column->addWidget(preview);
   note_ = new QLineEdit;
   note_->setObjectName(QStringLiteral("imageNoteField"));
-  note_->setPlaceholderText(QStringLiteral("أضف نصاً إلى الصورة"));
+  note_->setPlaceholderText(texts.feedback().imageNoteHint());
   column->addWidget(note_);
   auto* bar = new QHBoxLayout;
   bar->addStretch(1);
