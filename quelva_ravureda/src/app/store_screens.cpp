@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
@@ -48,6 +49,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   StoresViewServices services;
   services.source = source_.get();
   services.stores = &quelva::qv().stores();
+  activity_ = std::make_unique<StoreActivityBloc>(quelva::qv().stores());
+  services.activity = activity_.get();
   services.go = [router = &router](const QString& location) { router->go(location); };
   services.back = [router = &router] {
     if (!router->canPop()) return false;

@@ -18,6 +18,7 @@ class HolderStoresViewSource;
 class PageRegistry;
 class RouteGroups;
 class PreferencesStore;
+class StoreActivityBloc;
 class StoresRouterFacts;
 
 class StoreScreens final : public QObject {
@@ -40,6 +41,7 @@ class StoreScreens final : public QObject {
  private:
   std::unique_ptr<StoresRouterFacts> facts_;
   std::unique_ptr<HolderStoresViewSource> source_;
+  std::unique_ptr<StoreActivityBloc> activity_;
   StoreShellContext shell_;
 };
 

@@ -70,6 +70,24 @@ TEST_F(InviteAcceptanceTest, AcceptsWithTheTrimmedTokenAndOpensTheStore) {
   EXPECT_FALSE(server().lastRequest("GET", QStringLiteral("/v1/stores/sto_sahel02/invites/inv_join"))->rawQuery.contains("abc"));
 }
 
+// Decline only went back and sent nothing.
+TEST_F(InviteAcceptanceTest, DeclineSendsTheRefusalThenGoesBack) {
+  invitation([](auto&) {});
+  InviteAcceptanceView* view = open(QStringLiteral("abc"));
+  const QString path = QStringLiteral("/v1/stores/sto_sahel02/invites/inv_join/decline");
+  server().overrideRoute("POST", path, fake_platform::Override::reply(500, QByteArray(R"({"message":"down"})"), 1));
+  QTest::mouseClick(button(view, "joinDecline"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return server().requests("POST", path).size() == 1 && !view->isAccepting(); }));
+  // A failure keeps the screen for another try.
+  EXPECT_TRUE(locations.isEmpty());
+  EXPECT_FALSE(snackText().isEmpty());
+  QTest::mouseClick(button(view, "joinDecline"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
+  EXPECT_EQ(server().requests("POST", path).size(), 2);
+  EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/stores/sto_sahel02/invites/inv_join/accept")).isEmpty());
+  EXPECT_EQ(locations, (QStringList{QStringLiteral("<back>"), QStringLiteral("/stores")}));
+}
+
 struct ObstacleCase {
   const char* name;
   const char* status;

@@ -10,6 +10,8 @@
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_error_state.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -116,6 +118,21 @@ TEST_F(StoreShellTest, OpensTheRoutesStoreFollowsItsChannelAndShowsItsNewName) {
   ASSERT_TRUE(waitUntil([&] {
     return !server().subscriptions(realtime->transmit().uid()).contains(QStringLiteral("stores/") + kAtlas);
   }));
+}
+
+// The shell showed its loading logo for ever once its store was gone.
+TEST_F(StoreShellTest, TheOpenStoreDeletedWithNoOtherStoreLeadsToTheStoresListWithAMessage) {
+  open(QStringLiteral("/stores/") + kAtlas, 1000);
+  ASSERT_TRUE(waitUntil([&] { return showsStore() && shell()->isSubscribed(); }));
+  server().push(QStringLiteral("stores/") + kAtlas, nlohmann::ordered_json{{"event", "deleted"}, {"data", {}}});
+  ASSERT_TRUE(waitUntil([&] { return path() == u"/stores"; })) << path().toStdString();
+  SnackBarView* snack = SnackBarQueue::instance().current();
+  ASSERT_NE(snack, nullptr);
+  QStringList shown;
+  for (QLabel* label : snack->findChildren<QLabel*>()) shown.append(label->text());
+  if (auto* label = qobject_cast<QLabel*>(snack->content())) shown.append(label->text());
+  EXPECT_TRUE(shown.contains(QStringLiteral("This store was deleted. Choose another store or create a new one.")))
+      << shown.join(u'|').toStdString();
 }
 
 TEST_F(StoreShellTest, AStoreAlreadyCurrentAndFoundIsNotAskedForAgain) {

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/stores/views/overview.h"
 
+#include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
+
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
 #include "tests/support/screenshots.h"
@@ -56,7 +58,11 @@ class StoreOverviewTest : public stores_test::StoresViewsTest {
     signIn(kSampleMerchantId, locale, size);
     const quelva::Json store(server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01")));
     source().setCurrent(quelva::Store::fromJson(store));
-    auto* page = new StoreOverview(services(), QStringLiteral("sto_atlas01"), &window());
+    auto* holder = new StoreOverviewBloc(*services().stores, QStringLiteral("sto_atlas01"),
+                                         [this](const quelva::StoreSummary& summary) { source().setSummary(summary); });
+    auto* page = new StoreOverview(services(), *holder, &window());
+    holder->setParent(page);
+    overview = holder;
     auto* layout = new QVBoxLayout(&window());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(page);
@@ -64,6 +70,7 @@ class StoreOverviewTest : public stores_test::StoresViewsTest {
     EXPECT_TRUE(waitUntil([&] { return source().summary().has_value(); }));
     return page;
   }
+  QPointer<StoreOverviewBloc> overview;
   QList<fake_platform::Request> summaries() {
     return server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/summary"));
   }
@@ -183,16 +190,97 @@ TEST_F(StoreOverviewTest, PresetsSendTheirPeriodAsTheServerReadsIt) {
   EXPECT_EQ(summaries().front().queryValue(QStringLiteral("to")), QStringLiteral("2026-12-03 23:59:59.999"));
 }
 
-TEST_F(StoreOverviewTest, AFailedSummaryKeepsTheFiguresItHad) {
+TEST_F(StoreOverviewTest, AFailedSummaryShowsItsTextWithRetryAndKeepsTheFiguresItHad) {
   answerSummary(R"({"total":3,"draft":0,"pending":1,"review":0,"processing":0,"accepted":2,"completed":0,"cancelled":0})");
   StoreOverview* page = open();
   server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"),
-                         fake_platform::Override::reply(500, QByteArray(R"({"message":"down"})")));
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"Summary service down"})"), 1));
   QSignalSpy settled(page, &StoreOverview::summaryLoaded);
   page->applyFilter(StoreSummaryFilter::today);
   ASSERT_TRUE(settled.wait(5000));
-  EXPECT_EQ(snackText(), QStringLiteral("Error"));
+  ASSERT_TRUE(waitUntil([&] { return page->findChild<QPushButton*>(QStringLiteral("storesFailureRetry")) != nullptr; }));
+  auto* figures = page->findChild<QWidget*>(QStringLiteral("overviewFigures"));
+  auto* text = figures->findChild<QLabel*>(QStringLiteral("storesFailureText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->text().contains(QStringLiteral("500"))) << text->text().toStdString();
   EXPECT_EQ(source().summary()->orders.total, 3);
+  EXPECT_NE(figures->findChild<QWidget*>(QStringLiteral("summaryCard_pending")), nullptr);
+
+  // Retry asks for the same period again, and its figures replace the failure.
+  answerSummary(R"({"total":9,"draft":0,"pending":9,"review":0,"processing":0,"accepted":0,"completed":0,"cancelled":0})");
+  const std::optional<QString> from = summaries().back().queryValue(QStringLiteral("from"));
+  QTest::mouseClick(figures->findChild<QPushButton*>(QStringLiteral("storesFailureRetry")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return source().summary()->orders.total == 9; }));
+  EXPECT_EQ(summaries().back().queryValue(QStringLiteral("from")), from);
+  EXPECT_TRUE(waitUntil([&] { return figures->findChild<QPushButton*>(QStringLiteral("storesFailureRetry")) == nullptr; }));
+}
+
+// The first figures failing left the loading logo up for good.
+TEST_F(StoreOverviewTest, AFirstSummaryThatFailsIsNoLongerWaitedFor) {
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"), fake_platform::Override::drop());
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/chart"),
+                         fake_platform::Override::reply(503, QByteArray(R"({"message":"Chart service down"})")));
+  signIn(kSampleMerchantId);
+  source().setCurrent(quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01")))));
+  StoreOverviewBloc holder(*services().stores, QStringLiteral("sto_atlas01"));
+  StoreOverview page(services(), holder, &window());
+  page.show();
+  ASSERT_TRUE(waitUntil([&] {
+    return holder.state().summaryLoad == OverviewLoad::failed && holder.state().chartLoad == OverviewLoad::failed;
+  }));
+  EXPECT_EQ(page.findChildren<QPushButton*>(QStringLiteral("storesFailureRetry")).size(), 2);
+  for (QWidget* waiting : page.findChildren<QWidget*>(QStringLiteral("summaryWaiting")))
+    EXPECT_FALSE(waiting->isVisibleTo(&page));
+  EXPECT_TRUE(holder.state().chartError.value_or(QString()).contains(QStringLiteral("503")));
+  EXPECT_FALSE(holder.state().summaryError.value_or(QString()).isEmpty());
+}
+
+// A slow reply of an older period arriving after a newer one kept the older
+// figures on screen.
+TEST_F(StoreOverviewTest, OnlyTheNewestPeriodsFiguresAreKept) {
+  StoreOverview* page = open();
+  timing::TestClock clock;
+  server().setClock(clock);
+  // The figures of a period tell which period they answer.
+  server().addRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"), [](const fake_platform::Request& request) {
+    const bool custom = request.queryValue(QStringLiteral("from")).value_or(QString()).startsWith(QStringLiteral("2026-12-01"));
+    const qint64 total = custom ? 111 : 7;
+    fake_platform::Json orders = {{"total", total}, {"draft", 0},    {"pending", total},  {"review", 0},
+                                  {"processing", 0}, {"accepted", 0}, {"completed", 0}, {"cancelled", 0}};
+    return fake_platform::Reply::json({{"orders", orders}});
+  });
+  server().clearOverrides();
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/summary"),
+                         fake_platform::Override::delayed(std::chrono::seconds(5), 1));
+  // The client's own timers run on the test clock: move it along while waiting.
+  const auto moving = [&](auto condition) {
+    return waitUntil([&] {
+      clock.advance(std::chrono::milliseconds(1));
+      return condition();
+    });
+  };
+  server().clearRequests();
+  page->setRangePicker([](QWidget*, auto chosen) { chosen(QDate(2026, 12, 1), QDate(2026, 12, 3)); });
+  page->applyFilter(StoreSummaryFilter::custom);
+  ASSERT_TRUE(moving([&] { return summaries().size() == 1; }));
+  page->applyFilter(StoreSummaryFilter::today);
+  ASSERT_TRUE(moving([&] { return overview->state().summaryLoad == OverviewLoad::loaded; }));
+  EXPECT_EQ(overview->state().summary->orders.total, 7);
+
+  // The old reply goes out now; a request sent after it tells when it is in.
+  clock.advance(std::chrono::seconds(6));
+  bool probed = false;
+  [](quelva::StoreRepository* stores, bool* done) -> QCoro::Task<void> {
+    co_await stores->chart(QStringLiteral("sto_atlas01"));
+    *done = true;
+  }(services().stores, &probed);
+  ASSERT_TRUE(moving([&] { return probed; }));
+  test_support::drainEvents();
+  server().setClock(timing::systemClock());
+  EXPECT_EQ(overview->state().summary->orders.total, 7);
+  EXPECT_EQ(source().summary()->orders.total, 7);
+  EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("summaryCard_pending"))->accessibleName(),
+            QStringLiteral("pending 7 100%"));
 }
 
 TEST_F(StoreOverviewTest, TheDailyChartNeedsTwoDays) {
@@ -204,9 +292,11 @@ TEST_F(StoreOverviewTest, TheDailyChartNeedsTwoDays) {
   EXPECT_EQ(chart->findChild<SimpleModelViewChartLine*>(), nullptr);
   EXPECT_EQ(chart->findChild<QLabel*>(QStringLiteral("chartNoDataText"))->text(), QStringLiteral("لا يوجد بيانات كافية"));
 
-  auto* second = new StoreOrdersCountLineChart(*services().stores, QStringLiteral("sto_atlas01"), &window());
-  ASSERT_TRUE(waitUntil([&] { return second->data().size() >= 2; }));
-  EXPECT_NE(second->findChild<SimpleModelViewChartLine*>(), nullptr);
+  auto* second = new StoreOverviewBloc(*services().stores, QStringLiteral("sto_atlas01"), {}, &window());
+  auto* secondChart = new StoreOrdersCountLineChart(*second, &window());
+  second->start();
+  ASSERT_TRUE(waitUntil([&] { return secondChart->data().size() >= 2; }));
+  EXPECT_NE(secondChart->findChild<SimpleModelViewChartLine*>(), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -161,6 +162,23 @@ TEST_F(CreateStoreDialogTest, ServerRefusalsShowPerFieldAndKeepTheInput) {
   EXPECT_EQ(form->nameEdit()->text(), QStringLiteral("Atlas"));
   EXPECT_TRUE(form->nameEdit()->isEnabled());
   EXPECT_TRUE(locations.isEmpty());
+  EXPECT_FALSE(dialog->isClosed());
+}
+
+// A refusal that is not a validation error read "Something went wrong".
+TEST_F(CreateStoreDialogTest, AnOtherFailureShowsItsOwnTextAndKeepsTheInput) {
+  server().overrideRoute("POST", QStringLiteral("/v1/stores"),
+                         fake_platform::Override::reply(403, QByteArray(R"({"message":"Your plan allows 2 stores"})")));
+  FormDialog* dialog = open();
+  type(QStringLiteral("Atlas"), QStringLiteral("atlas"));
+  QTest::mouseClick(dialog->shell().submitButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return dialog->shell().status() == FutureStatus::error; }));
+  ASSERT_NE(dialog->shell().errorAlert(), nullptr);
+  QStringList shown;
+  for (QLabel* label : dialog->shell().errorAlert()->findChildren<QLabel*>()) shown.append(label->text());
+  // The failure's own text (its status), not the fixed "Something went wrong".
+  EXPECT_TRUE(shown.join(u' ').contains(QStringLiteral("403"))) << shown.join(u'|').toStdString();
+  EXPECT_EQ(form->nameEdit()->text(), QStringLiteral("Atlas"));
   EXPECT_FALSE(dialog->isClosed());
 }
 

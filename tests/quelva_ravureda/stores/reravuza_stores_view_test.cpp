@@ -162,6 +162,33 @@ TEST_F(StoresListTest, AStoreWithAPictureShowsItInsteadOfTheStoreIcon) {
   EXPECT_EQ(atlas->findChild<QWidget*>(QStringLiteral("storePicture")), nullptr);
 }
 
+// A long name pushed the card's buttons out of the column.
+TEST_F(StoresListTest, ALongStoreNameIsCutSoTheCardsButtonsStayInReach) {
+  auto sahel = server().record(QStringLiteral("stores"), QStringLiteral("sto_sahel02"));
+  const QString longName = QStringLiteral("Sahel Electro ").repeated(12).trimmed();
+  sahel["name"] = longName.toStdString();
+  server().putRecord(QStringLiteral("stores"), sahel);
+  signIn(kSampleMerchantId, AppLocale::en, {400, 700});
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_sahel02"));
+  ASSERT_NE(card, nullptr);
+  QApplication::processEvents();
+  auto* name = card->findChild<QLabel*>(QStringLiteral("storeName"));
+  ASSERT_NE(name, nullptr);
+  // Cut with "…", or "..." where the font has no such glyph.
+  EXPECT_TRUE(name->text().endsWith(QChar(0x2026)) || name->text().endsWith(QStringLiteral("...")))
+      << name->text().toStdString();
+  EXPECT_LT(name->text().size(), longName.size());
+  EXPECT_EQ(name->toolTip(), longName);
+  auto* qr = card->findChild<QToolButton*>(QStringLiteral("storeQr"));
+  ASSERT_NE(qr, nullptr);
+  const QRect inCard(qr->mapTo(card, QPoint(0, 0)), qr->size());
+  EXPECT_TRUE(card->rect().contains(inCard)) << inCard.x() << "+" << inCard.width() << " in " << card->width();
+  EXPECT_LE(card->mapTo(&window(), QPoint(card->width(), 0)).x(), window().width());
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_list_long_name_en_400"));
+}
+
 TEST_F(StoresListTest, AMemberWhoIsNotTheOwnerMayLeaveAndAReloadShowsPlaceholders) {
   signIn(QStringLiteral("usr_confirmer01"), AppLocale::ar);
   ReravuzaStores* screen = show();

@@ -7,6 +7,7 @@
 #include "quelva/files/storage_service.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user.h"
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -112,6 +113,7 @@ class StoresViewsTest : public test_support::FakePlatformTest {
   }
   void TearDown() override {
     source_.reset();
+    activity_.reset();
     repository_.reset();
     storage_.reset();
     http_.reset();
@@ -126,6 +128,7 @@ class StoresViewsTest : public test_support::FakePlatformTest {
     http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     http_->setHeader("Authorization", "Bearer " + server().issueToken(userId).toUtf8());
     repository_ = std::make_unique<quelva::StoreRepository>(*http_);
+    activity_ = std::make_unique<StoreActivityBloc>(*repository_);
     storage_ = std::make_unique<quelva::StorageService>(*http_);
     const quelva::Json user(server().record(QStringLiteral("users"), userId));
     source_ = std::make_unique<RepositoryStoresSource>(*repository_, quelva::User::fromJson(user));
@@ -137,6 +140,7 @@ class StoresViewsTest : public test_support::FakePlatformTest {
     StoresViewServices services;
     services.source = source_.get();
     services.stores = repository_.get();
+    services.activity = activity_.get();
     services.go = [this](const QString& location) { locations.append(location); };
     services.back = [this] {
       locations.append(QStringLiteral("<back>"));
@@ -171,6 +175,7 @@ class StoresViewsTest : public test_support::FakePlatformTest {
   std::unique_ptr<common_views_test::CommonViewsWindow> window_;
   std::unique_ptr<quelva::HttpClient> http_;
   std::unique_ptr<quelva::StoreRepository> repository_;
+  std::unique_ptr<StoreActivityBloc> activity_;
   std::unique_ptr<quelva::StorageService> storage_;
   std::unique_ptr<RepositoryStoresSource> source_;
 };

@@ -141,6 +141,30 @@ QCoro::Task<void> InviteAcceptanceView::accept() {
   if (services_.go) services_.go(QStringLiteral("/stores/") + storeId_);
 }
 
+QCoro::Task<void> InviteAcceptanceView::decline() {
+  QPointer<InviteAcceptanceView> self(this);
+  if (!invite_ || accepting_) co_return;
+  accepting_ = true;
+  render();
+  quelva::StoreInvitesRepository invites = services_.stores->invites();
+  std::exception_ptr failure;
+  try {
+    co_await invites.decline(storeId_, inviteId_);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return;
+  accepting_ = false;
+  if (failure) {
+    render();
+    SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(failure));
+    co_return;
+  }
+  // The stores list no longer offers it.
+  services_.source->reload();
+  goBack();
+}
+
 void InviteAcceptanceView::render() {
   clearStoresLayout(body_);
   auto* layout = static_cast<QVBoxLayout*>(body_->layout());
@@ -247,7 +271,8 @@ QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite)
     column->addWidget(acceptButton);
     QPushButton* decline = joinButton(storesOutlinedButton(acceptance.decline()), "joinDecline");
     decline->setEnabled(!accepting_);
-    addBack(decline);
+    connect(decline, &QPushButton::clicked, this, [this] { runJoinStep(this->decline()); });
+    column->addWidget(decline);
     return box;
   }
   if (!blankToken) {

@@ -1,7 +1,7 @@
 #pragma once
 // The screen of an invitation link: loads the invitation, shows the store
 // and the role offered, says why it cannot be accepted when that is so, and
-// accepts it with the link's token, then opens the store.
+// accepts it with the link's token, then opens the store, or declines it.
 
 #include "quelva/stores/store_invite.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
@@ -29,6 +29,8 @@ class InviteAcceptanceView final : public QWidget {
 
   QCoro::Task<void> loadInvite();
   QCoro::Task<void> accept();
+  // Sends the refusal, then leaves the screen.
+  QCoro::Task<void> decline();
   void goBack();
 
   [[nodiscard]] bool isLoading() const { return loading_; }

@@ -177,6 +177,19 @@ void MerchantStoresDashboardView::onState() {
   if (state.status == Status::findError) {
     SnackbarContextX::showErrorSnackBar(this, LocaleSettings::instance().currentTranslations().app().general().error());
   }
+  const bool wasOurs = previous.store && previous.store->id == storeId_;
+  const bool stillListed = state.listed(storeId_) != nullptr;
+  if (wasOurs && !state.isCurrent(storeId_) && !stillListed && !leaving_) {
+    // Our store was deleted (here, in another window or by another member):
+    // nothing is left to show under this route.
+    leaving_ = true;
+    SnackbarContextX::showErrorSnackBar(
+        this, LocaleSettings::instance().currentTranslations().app().stores().dashboard().storeWasDeleted());
+    QTimer::singleShot(0, this, [this] {
+      if (context_.routePath().startsWith(QStringLiteral("/stores/") + storeId_)) context_.router.go(QStringLiteral("/stores"));
+    });
+    return;
+  }
   if (state.status == Status::found && state.store) {
     if (state.store->id == storeId_) {
       judgeAccess();

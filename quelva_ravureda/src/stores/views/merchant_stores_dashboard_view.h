@@ -68,6 +68,8 @@ class MerchantStoresDashboardView final : public QWidget {
   const QString storeId_;
   QWidget* child_;
   ReravuzaStoresState last_;
+  // Our store was deleted and the shell is on its way to the stores list.
+  bool leaving_ = false;
   bool storeRequested_ = false;
   bool onboardingStarted_ = false;
   bool collapsed_ = false;

@@ -1,10 +1,10 @@
 #include "quelva_ravureda/src/stores/views/overview.h"
 
-#include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
@@ -14,7 +14,6 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
-#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -25,7 +24,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,8 +104,12 @@ SummaryPeriod customSummaryPeriod(QDate first, QDate last) {
   return {startOfLocalDay(first), startOfLocalDay(last.addDays(1)).addMicroseconds(-1000)};
 }
 
-StoreOverview::StoreOverview(StoresViewServices services, QString storeId, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), storeId_(std::move(storeId)), pickRange_(&pickSummaryRange) {
+StoreOverview::StoreOverview(StoresViewServices services, StoreOverviewBloc& overview, QWidget* parent)
+    : QWidget(parent),
+      services_(std::move(services)),
+      overview_(overview),
+      storeId_(overview.storeId()),
+      pickRange_(&pickSummaryRange) {
   setObjectName(QStringLiteral("storeOverview"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -119,12 +121,21 @@ StoreOverview::StoreOverview(StoresViewServices services, QString storeId, QWidg
     if (!built_ && services_.source->currentStore()) build();
     if (!built_) return;
     renderGreeting();
-    renderFigures();
   });
+  connect(&overview_, &BlocBase::stateChanged, this, &StoreOverview::onOverviewChanged);
   if (services_.source->currentStore()) build();
-  QTimer::singleShot(0, this, [self = QPointer<StoreOverview>(this)] {
-    if (self) self->load();
-  });
+  overview_.start();
+}
+
+std::optional<quelva::DateTime> StoreOverview::from() const { return overview_.state().from; }
+std::optional<quelva::DateTime> StoreOverview::to() const { return overview_.state().to; }
+
+void StoreOverview::onOverviewChanged() {
+  const bool waiting = overview_.state().summaryLoad == OverviewLoad::loading;
+  const bool settled = summaryWaiting_ && !waiting;
+  summaryWaiting_ = waiting;
+  if (built_) renderFigures();
+  if (settled) emit summaryLoaded();
 }
 
 void StoreOverview::build() {
@@ -149,7 +160,7 @@ void StoreOverview::build() {
   renderFigures();
 
   QWidget* map = placeholderCard(QStringLiteral("OrdersDistributionMap"));
-  QWidget* chart = new StoreOrdersCountLineChart(*services_.stores, storeId_);
+  QWidget* chart = new StoreOrdersCountLineChart(overview_);
   QWidget* ecotrack = placeholderCard(QStringLiteral("EcotrackSummaryCard"));
   QWidget* tiktok = placeholderCard(QStringLiteral("TiktokPixelIntegrationCard"));
   QWidget* import = placeholderCard(QStringLiteral("ImportToolsCard"));
@@ -292,50 +303,33 @@ void StoreOverview::renderGreeting() {
 
 void StoreOverview::applyFilter(StoreSummaryFilter filter) {
   if (filter == StoreSummaryFilter::custom) {
-    QPointer<StoreOverview> self(this);
-    pickRange_(this, [self](QDate first, QDate last) {
-      if (!self) return;
+    QPointer<StoreOverviewBloc> holder(&overview_);
+    pickRange_(this, [holder](QDate first, QDate last) {
+      if (!holder) return;
       const SummaryPeriod period = customSummaryPeriod(first, last);
-      self->from_ = period.from;
-      self->to_ = period.to;
-      self->load();
+      holder->add(overview_event::ChangePeriod{period.from, period.to});
     });
     return;
   }
   const SummaryPeriod period = summaryPeriod(filter, quelva::DateTime::now());
-  from_ = period.from;
-  to_ = period.to;
-  load();
-}
-
-QCoro::Task<void> StoreOverview::load() {
-  QPointer<StoreOverview> self(this);
-  quelva::StoreRepository* stores = services_.stores;
-  const QString storeId = storeId_;
-  const std::optional<quelva::DateTime> from = from_;
-  const std::optional<quelva::DateTime> to = to_;
-  std::exception_ptr failure;
-  std::optional<quelva::StoreSummary> summary;
-  try {
-    summary = co_await stores->summary(storeId, from, to);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  if (failure) {
-    SnackbarContextX::showErrorSnackBar(this, overviewTexts().app().general().error());
-  } else {
-    services_.source->setSummary(*summary);
-  }
-  emit summaryLoaded();
+  overview_.add(overview_event::ChangePeriod{period.from, period.to});
 }
 
 void StoreOverview::renderFigures() {
   if (figures_ == nullptr) return;
   auto* card = static_cast<QuelvaCard*>(figures_);
   clearStoresLayout(card);
+  const StoreOverviewState& state = overview_.state();
+  if (state.summaryLoad == OverviewLoad::failed) {
+    QPointer<StoreOverviewBloc> holder(&overview_);
+    card->contentLayout()->addWidget(storesFailureWithRetry(state.summaryError.value_or(QString()), [holder] {
+      if (holder) holder->add(overview_event::RetrySummary{});
+    }));
+    // The figures it had stay below the failure.
+    if (!state.summary) return;
+  }
   QPointer<StoreOverview> self(this);
-  card->contentLayout()->addWidget(new SummaryPie(services_.source->summary(), [self](const QString& status) {
+  card->contentLayout()->addWidget(new SummaryPie(state.summary, [self](const QString& status) {
     if (self && self->services_.go)
       self->services_.go(QStringLiteral("/stores/") + self->storeId_ + QStringLiteral("/orders?status=") + status);
   }));

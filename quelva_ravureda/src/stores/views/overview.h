@@ -1,13 +1,14 @@
 #pragma once
 // A store's first page: the greeting, the period of the figures, the orders
 // by status and per day, cards that lead to other tools, tutorial and quick
-// links. It fetches the summary itself and hands it to the stores holder,
-// whose summary the figures card then draws.
+// links. The figures and the series come from the page's overview holder;
+// the page lives as long as its store stays open, so opening a tool of the
+// store above it asks for nothing again.
 
 #include "quelva/core/date_time.h"
+#include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 
-#include <QCoro/QCoroTask>
 #include <QDate>
 #include <QWidget>
 
@@ -34,20 +35,25 @@ struct SummaryPeriod {
 // of the last, so the last day's orders count.
 [[nodiscard]] SummaryPeriod customSummaryPeriod(QDate first, QDate last);
 
-class StoreOverview final : public QWidget {
+class StoreOverviewBloc;
+
+class StoreOverview final : public QWidget, public RoutedPage {
   Q_OBJECT
 
  public:
   // Asks the user for a range of days and calls back only when one is chosen.
   using RangePicker = std::function<void(QWidget* context, std::function<void(QDate first, QDate last)> chosen)>;
 
-  StoreOverview(StoresViewServices services, QString storeId, QWidget* parent = nullptr);
+  // `overview` outlives the page (the page builder makes the page its parent).
+  StoreOverview(StoresViewServices services, StoreOverviewBloc& overview, QWidget* parent = nullptr);
 
   void applyFilter(StoreSummaryFilter filter);
   void setRangePicker(RangePicker picker) { pickRange_ = std::move(picker); }
   [[nodiscard]] int columnCount() const { return columns_; }
-  [[nodiscard]] const std::optional<quelva::DateTime>& from() const { return from_; }
-  [[nodiscard]] const std::optional<quelva::DateTime>& to() const { return to_; }
+  [[nodiscard]] std::optional<quelva::DateTime> from() const;
+  [[nodiscard]] std::optional<quelva::DateTime> to() const;
+  // A tool of the same store opened above the page: nothing to fetch again.
+  void routeChanged(const PageRequest&) override {}
 
  signals:
   // A summary request has settled, well or not.
@@ -63,16 +69,16 @@ class StoreOverview final : public QWidget {
   // The back button on narrow windows, else a gap.
   void placeBackButton();
   void layOut(int columns);
-  QCoro::Task<void> load();
+  void onOverviewChanged();
   [[nodiscard]] QWidget* header();
   [[nodiscard]] QWidget* tutorialLinks();
   [[nodiscard]] QWidget* quickLinks();
   [[nodiscard]] QWidget* placeholderCard(const QString& name);
 
   StoresViewServices services_;
+  StoreOverviewBloc& overview_;
   QString storeId_;
-  std::optional<quelva::DateTime> from_;
-  std::optional<quelva::DateTime> to_;
+  bool summaryWaiting_ = true;
   RangePicker pickRange_;
   int columns_ = 0;
   QLabel* greeting_ = nullptr;

@@ -1,7 +1,9 @@
 #include "quelva_ravureda/src/stores/views/reravuza_create_store.h"
 
 #include "quelva/files/storage_service.h"
+#include "quelva/core/quelva_validation_exception.h"
 #include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
@@ -381,8 +383,24 @@ FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& se
   };
   options.form.onSubmit = [content, chat, stores]() -> QCoro::Task<QVariant> {
     const quelva::StoreCreate body = newStoreCreate((*content)->input(), createStoreTexts(), chat);
-    const quelva::Store store = co_await stores->create(body);
-    const QVariant id(store.id);
+    std::exception_ptr failure;
+    QVariant id;
+    try {
+      const quelva::Store store = co_await stores->create(body);
+      id = QVariant(store.id);
+    } catch (const quelva::QuelvaValidationException&) {
+      throw;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // The form shows a validation error's messages and, for anything else,
+    // a fixed text; the platform's own reason (a plan limit, a refused slug)
+    // is what the merchant needs to read.
+    if (failure) {
+      const QString reason = errorText(failure);
+      throw quelva::QuelvaValidationException(
+          QList<quelva::QuelvaViolation>{quelva::QuelvaViolation{reason, std::nullopt, std::nullopt}});
+    }
     co_return id;
   };
   auto* dialog = new FormDialog(context, std::move(options));

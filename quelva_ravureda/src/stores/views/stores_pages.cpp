@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 
 #include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
 #include "quelva_ravureda/src/stores/views/invite_acceptance_view.h"
 #include "quelva_ravureda/src/stores/views/overview.h"
 #include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
@@ -18,7 +19,12 @@ void registerStoresPages(PageRegistry& pages, const StoresViewServices& services
                                     token.isValid() ? std::optional<QString>(token.toString()) : std::nullopt);
   });
   pages.registerPage(QStringLiteral("StoreOverview"), [services](const PageRequest& request) {
-    return new StoreOverview(services, request.match.pathParameter(QStringLiteral("storeId")));
+    StoresViewSource* source = services.source;
+    auto* overview = new StoreOverviewBloc(*services.stores, request.match.pathParameter(QStringLiteral("storeId")),
+                                           [source](const quelva::StoreSummary& summary) { source->setSummary(summary); });
+    auto* page = new StoreOverview(services, *overview);
+    overview->setParent(page);
+    return page;
   });
 }
 

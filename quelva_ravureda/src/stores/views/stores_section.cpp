@@ -252,7 +252,7 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
   auto* nameRow = new QHBoxLayout(nameLine);
   nameRow->setContentsMargins(0, 0, 0, 0);
   nameRow->setSpacing(scale.px(4));
-  QLabel* name = storesLabel(store->name, theme.textTheme.titleSmall, 600, 15);
+  QLabel* name = storesElidedLabel(store->name, theme.textTheme.titleSmall, 600, 15);
   name->setObjectName(QStringLiteral("storeName"));
   nameRow->addWidget(name);
   if (store->verifiedAt) {
@@ -262,11 +262,13 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
   }
   nameRow->addStretch(1);
   nameColumn->addWidget(nameLine);
-  QLabel* slug = storesLabel(store->slug, theme.textTheme.bodySmall, 0, 0, 0.5);
+  QLabel* slug = storesElidedLabel(store->slug, theme.textTheme.bodySmall, 0, 0, 0.5);
   nameColumn->addWidget(slug);
+  // The names give way first (they shrink to nothing), so the controls after
+  // them stay in reach.
   row->addWidget(names, 1);
-  if (services_.stores != nullptr)
-    row->addWidget(new StoreLorChart(*services_.stores, store->id, store->name, store->slug));
+  if (services_.activity != nullptr)
+    row->addWidget(new StoreLorChart(*services_.activity, store->id, store->name, store->slug));
 
   QColor iconColor = theme.colorScheme.onSurface;
   iconColor.setAlphaF(0.5);

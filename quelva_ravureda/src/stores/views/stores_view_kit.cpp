@@ -13,6 +13,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -30,6 +34,48 @@ QLabel* storesLabel(const QString& text, const TextStyle& style, int weight, dou
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
   }
+  return label;
+}
+
+namespace {
+
+class StoresElidedLabel final : public QLabel {
+ public:
+  explicit StoresElidedLabel(QString text) : full_(std::move(text)) {
+    setTextFormat(Qt::PlainText);
+    setToolTip(full_);
+    setAccessibleName(full_);
+    setText(full_);
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+  [[nodiscard]] QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_), QLabel::sizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    elide();
+  }
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) elide();
+  }
+
+ private:
+  void elide() {
+    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), 1));
+    if (shown != text()) setText(shown);
+  }
+  QString full_;
+};
+
+}  // namespace
+
+QLabel* storesElidedLabel(const QString& text, const TextStyle& style, int weight, double size, double opacity) {
+  QLabel* plain = storesLabel(QString(), style, weight, size, opacity);
+  auto* label = new StoresElidedLabel(text);
+  label->setFont(plain->font());
+  label->setPalette(plain->palette());
+  delete plain;
   return label;
 }
 
@@ -55,6 +101,25 @@ QString storesFailureMessage(std::exception_ptr error) {
   } catch (...) {
   }
   return LocaleSettings::instance().currentTranslations().app().general().error();
+}
+
+QWidget* storesFailureWithRetry(const QString& message, std::function<void()> retry) {
+  const Theme theme = SnackBarQueue::instance().theme();
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("storesFailure"));
+  auto* column = new QVBoxLayout(box);
+  column->addStretch(1);
+  QLabel* text = storesLabel(message, theme.textTheme.bodyMedium);
+  text->setObjectName(QStringLiteral("storesFailureText"));
+  text->setWordWrap(true);
+  text->setAlignment(Qt::AlignCenter);
+  column->addWidget(text);
+  QPushButton* again = storesOutlinedButton(LocaleSettings::instance().currentTranslations().app().general().retry());
+  again->setObjectName(QStringLiteral("storesFailureRetry"));
+  QObject::connect(again, &QPushButton::clicked, box, std::move(retry));
+  column->addWidget(again, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  return box;
 }
 
 void clearStoresLayout(QWidget* widget) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 class QImage;
 class QLabel;
@@ -21,12 +22,20 @@ struct TextStyle;
 // Plain text in `style`, weight and size overriding it when above 0.
 [[nodiscard]] QLabel* storesLabel(const QString& text, const TextStyle& style, int weight = 0, double size = 0,
                                   double opacity = 1.0);
+// As storesLabel, for one line of data (a store's name): it takes any width
+// its row gives and ends in "…" when narrower than the text, which then
+// shows whole as its tool tip.
+[[nodiscard]] QLabel* storesElidedLabel(const QString& text, const TextStyle& style, int weight = 0, double size = 0,
+                                        double opacity = 1.0);
 [[nodiscard]] QPushButton* storesFilledButton(const QString& text);
 [[nodiscard]] QPushButton* storesOutlinedButton(const QString& text);
 [[nodiscard]] QPushButton* storesTextButton(const QString& text);
 // The first message of a validation error that has one, else "Error" of
 // the current language.
 [[nodiscard]] QString storesFailureMessage(std::exception_ptr error);
+// A failed load in place of what it should have shown: its text (plain) and
+// Retry, which calls `retry`.
+[[nodiscard]] QWidget* storesFailureWithRetry(const QString& message, std::function<void()> retry);
 // Green of shade 700, the stores list's success messages.
 inline const QColor kStoresSuccessGreen = QColor(0x38, 0x8E, 0x3C);
 // Draws `image` scaled to cover the bounds of `shape`, centred, and cut to it.

@@ -24,6 +24,8 @@ class StoreRepository;
 
 namespace ravureda {
 
+class StoreActivityBloc;
+
 class StoresViewSource : public QObject {
   Q_OBJECT
 
@@ -66,6 +68,8 @@ class StoresViewSource : public QObject {
 struct StoresViewServices {
   StoresViewSource* source = nullptr;
   quelva::StoreRepository* stores = nullptr;
+  // The stores' order activity for their cards' charts; none: no charts.
+  StoreActivityBloc* activity = nullptr;
   // Replaces the current location.
   std::function<void(const QString& location)> go;
   // Goes back when there is a page to go back to; false when there was none.

@@ -1,6 +1,6 @@
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 
-#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -10,7 +10,6 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
-#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -20,10 +19,10 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 namespace ravureda {
@@ -393,8 +392,8 @@ void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   painter.drawPath(line);
 }
 
-StoreOrdersCountLineChart::StoreOrdersCountLineChart(quelva::StoreRepository& stores, QString storeId, QWidget* parent)
-    : QWidget(parent), stores_(stores), storeId_(std::move(storeId)) {
+StoreOrdersCountLineChart::StoreOrdersCountLineChart(StoreOverviewBloc& overview, QWidget* parent)
+    : QWidget(parent), overview_(overview) {
   setObjectName(QStringLiteral("ordersCountChart"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -404,45 +403,41 @@ StoreOrdersCountLineChart::StoreOrdersCountLineChart(quelva::StoreRepository& st
   body_ = card;
   column->addWidget(card);
   render();
-  QTimer::singleShot(0, this, [self = QPointer<StoreOrdersCountLineChart>(this)] {
-    if (self) self->load();
+  connect(&overview_, &BlocBase::stateChanged, this, [this, shown = std::make_shared<StoreOverviewState>(overview_.state())] {
+    const StoreOverviewState& now = overview_.state();
+    if (now.chartLoad == shown->chartLoad && now.chart == shown->chart && now.chartError == shown->chartError) return;
+    *shown = now;
+    render();
   });
 }
 
-void StoreOrdersCountLineChart::load() {
-  if (storeId_.isEmpty()) return;
-  auto run = [](QPointer<StoreOrdersCountLineChart> self, quelva::StoreRepository* stores,
-                QString storeId) -> QCoro::Task<void> {
-    std::exception_ptr failure;
-    QMap<quelva::DateTime, qint64> series;
-    try {
-      series = co_await stores->chart(storeId);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!self) co_return;
-    if (failure) {
-      SnackbarContextX::showErrorSnackBar(self, chartTexts().app().general().error());
-    } else {
-      self->data_.clear();
-      for (auto it = series.cbegin(); it != series.cend(); ++it)
-        self->data_.insert(it.key().microsecondsSinceEpoch() / 1000, it.value());
-      self->render();
-    }
-    emit self->loaded();
-  };
-  run(QPointer<StoreOrdersCountLineChart>(this), &stores_, storeId_);
-}
+const QMap<qint64, qint64>& StoreOrdersCountLineChart::data() const { return overview_.state().chart; }
 
 void StoreOrdersCountLineChart::render() {
   auto* card = static_cast<QuelvaCard*>(body_);
   clearStoresLayout(card);
-  if (data_.size() < 2) {
-    card->contentLayout()->addWidget(chartNoData(chartTexts().app().stores().dashboard().notEnoughData()));
+  const StoreOverviewState& state = overview_.state();
+  if (state.chartLoad == OverviewLoad::failed) {
+    QPointer<StoreOverviewBloc> holder(&overview_);
+    card->contentLayout()->addWidget(storesFailureWithRetry(state.chartError.value_or(QString()), [holder] {
+      if (holder) holder->retryChart();
+    }));
+    return;
+  }
+  const QMap<qint64, qint64>& data = state.chart;
+  if (data.size() < 2) {
+    if (state.chartLoad == OverviewLoad::loading) {
+      auto* logo = new QuelvaAnimatedLogo;
+      logo->setObjectName(QStringLiteral("chartWaiting"));
+      logo->setFixedSize(UiScale::instance().size(40, 40));
+      card->contentLayout()->addWidget(logo, 0, Qt::AlignCenter);
+    } else {
+      card->contentLayout()->addWidget(chartNoData(chartTexts().app().stores().dashboard().notEnoughData()));
+    }
     return;
   }
   QList<QPointF> points;
-  for (auto it = data_.cbegin(); it != data_.cend(); ++it) points.append(QPointF(double(it.key()), double(it.value())));
+  for (auto it = data.cbegin(); it != data.cend(); ++it) points.append(QPointF(double(it.key()), double(it.value())));
   card->contentLayout()->addWidget(new SimpleModelViewChartLine(points));
 }
 

@@ -13,11 +13,9 @@
 #include <functional>
 #include <optional>
 
-namespace quelva {
-class StoreRepository;
-}
-
 namespace ravureda {
+
+class StoreOverviewBloc;
 
 struct SummaryStatus {
   QString name;  // the wire name
@@ -82,23 +80,18 @@ class SimpleModelViewChartLine final : public QWidget {
   int lastDay_ = 0;
 };
 
-// Loads the current store's series once, after its first frame.
+// The overview holder's orders-per-day series: waiting, the line, too few
+// days, or the failure with Retry.
 class StoreOrdersCountLineChart final : public QWidget {
   Q_OBJECT
  public:
-  StoreOrdersCountLineChart(quelva::StoreRepository& stores, QString storeId, QWidget* parent = nullptr);
-  [[nodiscard]] const QMap<qint64, qint64>& data() const { return data_; }
-
- signals:
-  void loaded();
+  explicit StoreOrdersCountLineChart(StoreOverviewBloc& overview, QWidget* parent = nullptr);
+  [[nodiscard]] const QMap<qint64, qint64>& data() const;
 
  private:
-  void load();
   void render();
 
-  quelva::StoreRepository& stores_;
-  QString storeId_;
-  QMap<qint64, qint64> data_;  // milliseconds since the epoch to count
+  StoreOverviewBloc& overview_;
   QWidget* body_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 
-#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -129,10 +129,10 @@ QWidget* lorPanelBody(const QString& storeName, const QString& storeSlug, StoreL
 
 }  // namespace
 
-StoreLorChart::StoreLorChart(quelva::StoreRepository& stores, QString storeId, QString storeName, QString storeSlug,
+StoreLorChart::StoreLorChart(StoreActivityBloc& activity, QString storeId, QString storeName, QString storeSlug,
                              QWidget* parent)
     : QAbstractButton(parent),
-      stores_(stores),
+      activity_(activity),
       storeId_(std::move(storeId)),
       storeName_(std::move(storeName)),
       storeSlug_(std::move(storeSlug)) {
@@ -145,30 +145,30 @@ StoreLorChart::StoreLorChart(quelva::StoreRepository& stores, QString storeId, Q
   setAccessibleName(LocaleSettings::instance().currentTranslations().productsView().lorPanel().openChart());
   setToolTip(accessibleName());
   connect(this, &QAbstractButton::clicked, this, &StoreLorChart::openPanel);
+  connect(&activity_, &BlocBase::stateChanged, this, &StoreLorChart::follow);
 }
 
 void StoreLorChart::showEvent(QShowEvent* event) {
   QAbstractButton::showEvent(event);
-  if (status_ == Status::idle) fetch();
+  if (status_ != Status::idle) return;
+  status_ = Status::loading;
+  activity_.add(activity_event::Fetch{storeId_});
+  follow();
 }
 
-void StoreLorChart::fetch() {
-  status_ = Status::loading;
-  [](QPointer<StoreLorChart> self, quelva::StoreRepository* stores, QString storeId) -> QCoro::Task<void> {
-    std::optional<quelva::LiteOrdersReport> report;
-    try {
-      auto request = stores->liteOrdersReport(storeId);
-      const quelva::LiteOrdersReport fetched = co_await std::move(request);
-      report = fetched;
-    } catch (const std::exception& error) {
-      qInfo() << "The order activity of a store could not be loaded:" << error.what();
-    }
-    if (!self) co_return;
-    self->status_ = report ? Status::loaded : Status::failed;
-    if (report) self->report_ = *report;
-    self->update();
-    emit self->reportSettled();
-  }(QPointer<StoreLorChart>(this), &stores_, storeId_);
+void StoreLorChart::follow() {
+  if (status_ == Status::idle) return;
+  const auto found = activity_.state().stores.constFind(storeId_);
+  if (found == activity_.state().stores.cend()) return;
+  Status next = Status::loading;
+  if (found->status == StoreActivity::Status::loaded) next = Status::loaded;
+  if (found->status == StoreActivity::Status::failed) next = Status::failed;
+  if (next == status_ && found->report == report_) return;
+  const bool settled = next != Status::loading;
+  status_ = next;
+  report_ = found->report;
+  update();
+  if (settled) emit reportSettled();
 }
 
 void StoreLorChart::openPanel() {

@@ -1,7 +1,7 @@
 #pragma once
 // The small chart of a store's recent orders on its card: one stacked bar
 // per day of the platform's lite orders report (completed, cancelled,
-// other), fetched once when first shown. A click opens a panel with the
+// other), asked of the activity holder when first shown. A click opens a panel with the
 // same days drawn large, titled with the store's name.
 
 #include "quelva/reports/lite_orders_report.h"
@@ -11,11 +11,9 @@
 
 #include <optional>
 
-namespace quelva {
-class StoreRepository;
-}
-
 namespace ravureda {
+
+class StoreActivityBloc;
 
 class StoreLorChart final : public QAbstractButton {
   Q_OBJECT
@@ -23,8 +21,8 @@ class StoreLorChart final : public QAbstractButton {
  public:
   enum class Status { idle, loading, loaded, failed };
 
-  // `stores` outlives the chart.
-  StoreLorChart(quelva::StoreRepository& stores, QString storeId, QString storeName, QString storeSlug,
+  // `activity` outlives the chart.
+  StoreLorChart(StoreActivityBloc& activity, QString storeId, QString storeName, QString storeSlug,
                 QWidget* parent = nullptr);
 
   [[nodiscard]] Status status() const { return status_; }
@@ -41,9 +39,9 @@ class StoreLorChart final : public QAbstractButton {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void fetch();
+  void follow();
 
-  quelva::StoreRepository& stores_;
+  StoreActivityBloc& activity_;
   QString storeId_;
   QString storeName_;
   QString storeSlug_;

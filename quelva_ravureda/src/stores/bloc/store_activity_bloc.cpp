@@ -1,0 +1,58 @@
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/stores/store_repository.h"
+
+#include <QDebug>
+
+#include <exception>
+
+namespace ravureda {
+
+StoreActivityBloc::StoreActivityBloc(quelva::StoreRepository& stores, QObject* parent)
+    : Bloc(StoreActivityState{}, EventOrder::inOrder, parent), stores_(stores) {}
+
+StoreActivityBloc::~StoreActivityBloc() { close(); }
+
+bool StoreActivityBloc::admit(const StoreActivityEvent& event) {
+  if (const auto* wanted = std::get_if<activity_event::Fetch>(&event)) {
+    if (wanted->storeId.isEmpty() || asked_.contains(wanted->storeId)) return false;
+    asked_.insert(wanted->storeId);
+    return true;
+  }
+  asked_.clear();
+  return true;
+}
+
+QCoro::Task<void> StoreActivityBloc::handle(StoreActivityEvent event, Run run) {
+  if (auto* wanted = std::get_if<activity_event::Fetch>(&event)) {
+    // The reports come one after another; each one starts at once, so a
+    // slow store holds back none of the others.
+    fetch(guard(), wanted->storeId);
+    co_return;
+  }
+  run.setState(StoreActivityState{});
+}
+
+QCoro::Task<void> StoreActivityBloc::fetch(Run run, QString storeId) {
+  StoreActivityState asking = state();
+  asking.stores.insert(storeId, StoreActivity{});
+  run.setState(asking);
+  const quelva::CancelToken token = run.token();
+  std::optional<quelva::LiteOrdersReport> report;
+  try {
+    const quelva::LiteOrdersReport fetched = co_await stores_.liteOrdersReport(storeId, token);
+    report = fetched;
+  } catch (const std::exception& error) {
+    qInfo() << "The order activity of a store could not be loaded:" << error.what();
+  }
+  if (!run || !asked_.contains(storeId)) co_return;
+  StoreActivityState next = state();
+  StoreActivity activity;
+  activity.status = report ? StoreActivity::Status::loaded : StoreActivity::Status::failed;
+  if (report) activity.report = *report;
+  next.stores.insert(storeId, activity);
+  run.setState(next);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,71 @@
+#pragma once
+// The order activity of the merchant's stores (the platform's lite orders
+// report), for the small charts on the store cards. One holder for the whole
+// run: a store's report is asked for once, however often its cards are built
+// again (the stores list, the shell's stores column), until Reload.
+//
+// Events are handled in order; a fetch of a store already asked for is
+// refused when it arrives.
+
+#include "quelva/reports/lite_orders_report.h"
+#include "quelva_ravureda/src/core/bloc.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <variant>
+
+namespace quelva {
+class StoreRepository;
+}
+
+namespace ravureda {
+
+struct StoreActivity {
+  enum class Status { loading, loaded, failed };
+  Status status = Status::loading;
+  quelva::LiteOrdersReport report;
+  friend bool operator==(const StoreActivity&, const StoreActivity&) = default;
+};
+
+struct StoreActivityState {
+  // By store id; a store not there was never asked for.
+  QMap<QString, StoreActivity> stores;
+  friend bool operator==(const StoreActivityState&, const StoreActivityState&) = default;
+};
+
+namespace activity_event {
+struct Fetch {
+  QString storeId;
+  friend bool operator==(const Fetch&, const Fetch&) = default;
+};
+// Forgets every report: the next card of each store asks again.
+struct Reload {
+  friend bool operator==(const Reload&, const Reload&) = default;
+};
+}  // namespace activity_event
+
+using StoreActivityEvent = std::variant<activity_event::Fetch, activity_event::Reload>;
+
+class StoreActivityBloc final : public Bloc<StoreActivityState, StoreActivityEvent> {
+  Q_OBJECT
+
+ public:
+  // `stores` outlives the holder.
+  explicit StoreActivityBloc(quelva::StoreRepository& stores, QObject* parent = nullptr);
+  ~StoreActivityBloc() override;
+
+ protected:
+  QCoro::Task<void> handle(StoreActivityEvent event, Run run) override;
+  bool admit(const StoreActivityEvent& event) override;
+
+ private:
+  QCoro::Task<void> fetch(Run run, QString storeId);
+
+  quelva::StoreRepository& stores_;
+  // Asked for and not forgotten, including fetches still queued.
+  QSet<QString> asked_;
+};
+
+}  // namespace ravureda
