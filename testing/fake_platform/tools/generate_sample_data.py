@@ -52,6 +52,31 @@ COMMUNES = communes()
 CREATED = "2024-01-01T00:00:00.000Z"
 
 
+# Carrier data of the communes: every commune has its place in its wilaya
+# ("v1_city_index", from 0); the first communes of Blida, Algiers and Oran,
+# and Mouzaia, also carry Yalidine centres, ZR Express territories and hubs
+# and Maystro ids. Blida and Algiers have wilaya-level centres and hubs.
+CARRIER_WILAYAS = {"09", "16", "31"}
+
+
+def city_carrier_metadata(code, index, name):
+    metadata = {"v1_city_index": index}
+    if code in CARRIER_WILAYAS and (index < 6 or name == "Mouzaia"):
+        number = int(code) * 100 + index + 1
+        metadata["yalidine"] = {"centerIds": [number * 10 + 1] + ([number * 10 + 2] if index % 2 == 0 else [])}
+        metadata["zrexpress"] = {"cid": f"zr-city-{code}-{index:02d}", "sid": f"zr-district-{code}",
+                                 "hubIds": [f"zr-hub-{code}-{index:02d}"] if index % 3 == 0 else []}
+        metadata["maystro"] = {"communeId": str(number), "wilayaId": str(int(code))}
+    return metadata
+
+
+def state_carrier_metadata(code):
+    if code not in ("09", "16"):
+        return {}
+    return {"yalidine": {"centerIds": [int(code) * 1000 + 1, int(code) * 1000 + 2]},
+            "zrexpress": {"hubIds": [f"zr-hub-{code}"]}}
+
+
 def places():
     countries = [
         {"code": "DZ", "name": "Algeria", "phone": "+213", "metadata": {},
@@ -63,13 +88,14 @@ def places():
         {"code": "FR", "name": "France", "phone": "+33", "metadata": {},
          "locales": {"ar": "فرنسا", "fr": "France", "en": "France"}, "createdAt": CREATED},
     ]
-    states = [{"countryCode": "DZ", "code": s["code"], "name": s["name"], "metadata": {},
+    states = [{"countryCode": "DZ", "code": s["code"], "name": s["name"], "metadata": state_carrier_metadata(s["code"]),
                "locales": {"ar": s["ar"], "fr": s["name"], "en": s["en"] or s["name"]}, "createdAt": CREATED}
               for s in STATES]
     cities = []
     for s in STATES:
-        for c in COMMUNES.get(s["code"], []):
-            cities.append({"countryCode": "DZ", "stateCode": s["code"], "name": c["name"], "metadata": {},
+        for index, c in enumerate(COMMUNES.get(s["code"], [])):
+            cities.append({"countryCode": "DZ", "stateCode": s["code"], "name": c["name"],
+                           "metadata": city_carrier_metadata(s["code"], index, c["name"]),
                            "locales": {"ar": c["ar"], "fr": c["name"]}, "createdAt": CREATED})
     currencies = [
         {"code": "DZD", "name": "Algerian dinar", "symbol": "DA", "decimals": 2, "rate": 1, "metadata": {},
@@ -117,6 +143,49 @@ ATLAS_MEMBERS = {
 }
 
 
+# Every carrier connected and active in the second store; the first store
+# keeps none. The secrets are the double's own sample values.
+SAHEL_CARRIERS = {
+    "yalidine": {"id": "sample-yalidine-id", "token": "sample-yalidine-token", "agent": "yalidine", "active": True,
+                 "autoSend": False, "forceFreeShipping": False, "metadata": {"state": "31"}},
+    "ecotrack": {"baseUrl": "https://sample-ecotrack.example", "token": "sample-ecotrack-token", "active": True,
+                 "metadata": {}},
+    "ecomanager": {"baseUrl": "https://sample-ecomanager.example", "token": "sample-ecomanager-token",
+                   "active": True, "autoSend": False, "metadata": {}},
+    "procolis": {"key": "sample-procolis-key", "token": "sample-procolis-token", "active": True, "metadata": {}},
+    "noest": {"guid": "sample-noest-guid", "token": "sample-noest-token", "active": True, "metadata": {}},
+    "orderdz": {"url": "https://sample-orderdz.example", "token": "sample-orderdz-token", "active": True,
+                "autoSend": False, "metadata": {}},
+    "zimou": {"id": "default", "apiKey": "sample-zimou-key", "active": True, "silentMode": False, "autoSend": False,
+              "metadata": {}},
+    "zrexpress": {"id": "default", "apiKey": "sample-zrexpress-key", "tenantId": "123e4567-e89b-12d3-a456-426614174000",
+                  "webhookSecret": None, "active": True, "silentMode": False, "autoSend": False, "metadata": {}},
+    "maystroDelivery": {"token": "sample-maystro-token", "baseUrl": None, "webhookSecret": None, "active": True,
+                        "autoSend": False, "metadata": {}},
+}
+
+# The carrier each sent order of the second store went with, in turn, and
+# the payload keys its dispatch record carries.
+SAHEL_DISPATCH = ["yalidine", "ecotrack", "zrexpress", "maystroDelivery", "noest", "procolis", "zimou"]
+
+
+def link_sahel_orders_to_carriers(orders):
+    sent = [o for o in orders if o["storeId"] == "sto_sahel02" and o["trackingCode"]]
+    sent.sort(key=lambda o: o["id"])
+    for n, order in enumerate(sent):
+        service = SAHEL_DISPATCH[n % len(SAHEL_DISPATCH)]
+        tracking = order["trackingCode"]
+        payload = {"tracking": tracking}
+        if service in ("zrexpress", "maystroDelivery"):
+            payload = {"trackingNumber": tracking, "parcelId" if service == "zrexpress" else "orderId": f"p-{tracking}"}
+        order["metadata"]["delivery"] = {"status": "sent", "service": service, "payload": payload}
+    # Ecomanager keeps its own map beside "delivery".
+    rest = [o for o in orders if o["storeId"] == "sto_sahel02" and not o["trackingCode"]]
+    rest.sort(key=lambda o: o["id"])
+    for order in rest[:2]:
+        order["metadata"]["ecomanager"] = {"id": "em-" + order["id"], "status": "sent"}
+
+
 def store_records():
     records = []
     for s in STORES:
@@ -134,7 +203,8 @@ def store_records():
                 ],
                 "onboardingPassed": True,
             },
-            "contacts": [], "integrations": {}, "defaultShippingRates": rates,
+            "contacts": [], "integrations": SAHEL_CARRIERS if s["id"] == "sto_sahel02" else {},
+            "defaultShippingRates": rates,
             "verifiedAt": "2025-03-10T09:00:00.000Z" if s["id"] == "sto_atlas01" else None, "blockedAt": None,
             "configs": {
                 "currencies": [{"code": "DZD", "symbol": "DA", "precision": 2, "rate": 1}],
@@ -474,6 +544,7 @@ def main():
     write("shipping_methods", methods)
     write("shipping_prices", prices)
     orders = order_records(products, methods)
+    link_sahel_orders_to_carriers(orders)
     write("orders", orders)
     # Enriched after the orders are drawn, so that the orders stay as they were.
     with_variant_offers_and_addons(products[0])

@@ -3,6 +3,9 @@
 #include "quelva_ravureda/i18n/strings.h"
 
 #include <QRegularExpression>
+#include <QUrl>
+
+#include <cmath>
 
 namespace ravureda {
 namespace {
@@ -46,6 +49,128 @@ std::optional<QString> domainValidator(const std::optional<QString>& value) {
 
 std::optional<QString> slugValidator(const std::optional<QString>& value) {
   return slugValidator(value, LocaleSettings::instance().currentTranslations());
+}
+
+namespace {
+
+bool blankFieldValue(const QString& value) { return value.trimmed().isEmpty(); }
+
+// The shared first step: an empty value fails with `emptyMessage` or passes,
+// and only a non-empty value reaches `test`.
+FieldCheck fieldCheckOf(EmptyValues empty,
+                        std::function<std::optional<QString>(const QString&, const Translations&)> test) {
+  return [empty, test = std::move(test)](const QString& value, const Translations& texts) -> std::optional<QString> {
+    if (blankFieldValue(value)) {
+      if (empty == EmptyValues::pass) return std::nullopt;
+      return texts.g().fieldChecks().required();
+    }
+    return test(value, texts);
+  };
+}
+
+std::optional<double> fieldNumberOf(const QString& value) {
+  static const QRegularExpression number(
+      QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*)")));
+  if (!number.match(value).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double parsed = value.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(parsed)) return std::nullopt;
+  return parsed;
+}
+
+QString fieldLimitText(double limit) { return QString::number(limit, 'g', 15); }
+
+}  // namespace
+
+FieldCheck requiredCheck() {
+  return fieldCheckOf(EmptyValues::fail, [](const QString&, const Translations&) { return std::optional<QString>(); });
+}
+
+FieldCheck maxLengthCheck(qsizetype limit, EmptyValues empty) {
+  return fieldCheckOf(empty, [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
+    if (value.size() <= limit) return std::nullopt;
+    return texts.g().fieldChecks().maxLength(QString::number(limit));
+  });
+}
+
+FieldCheck minLengthCheck(qsizetype limit, EmptyValues empty) {
+  return fieldCheckOf(empty, [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
+    if (value.size() >= limit) return std::nullopt;
+    return texts.g().fieldChecks().minLength(QString::number(limit));
+  });
+}
+
+FieldCheck numericCheck(EmptyValues empty) {
+  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    if (fieldNumberOf(value)) return std::nullopt;
+    return texts.g().fieldChecks().numeric();
+  });
+}
+
+FieldCheck integerCheck(EmptyValues empty) {
+  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?\d+\s*)")));
+    if (whole.match(value).hasMatch()) return std::nullopt;
+    return texts.g().fieldChecks().integer();
+  });
+}
+
+FieldCheck minCheck(double limit, EmptyValues empty) {
+  return fieldCheckOf(empty, [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
+    const std::optional<double> number = fieldNumberOf(value);
+    if (!number) return texts.g().fieldChecks().numeric();
+    if (*number >= limit) return std::nullopt;
+    return texts.g().fieldChecks().min(fieldLimitText(limit));
+  });
+}
+
+FieldCheck maxCheck(double limit, EmptyValues empty) {
+  return fieldCheckOf(empty, [limit](const QString& value, const Translations& texts) -> std::optional<QString> {
+    const std::optional<double> number = fieldNumberOf(value);
+    if (!number) return texts.g().fieldChecks().numeric();
+    if (*number <= limit) return std::nullopt;
+    return texts.g().fieldChecks().max(fieldLimitText(limit));
+  });
+}
+
+FieldCheck patternCheck(const QString& pattern, std::optional<QString> message, EmptyValues empty) {
+  const QRegularExpression expression(QRegularExpression::anchoredPattern(pattern));
+  return fieldCheckOf(empty, [expression, message](const QString& value,
+                                                   const Translations& texts) -> std::optional<QString> {
+    if (expression.match(value).hasMatch()) return std::nullopt;
+    return message.value_or(texts.g().fieldChecks().pattern());
+  });
+}
+
+FieldCheck urlCheck(EmptyValues empty) {
+  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    const QUrl url(value.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty() &&
+        !value.trimmed().contains(u' '))
+      return std::nullopt;
+    return texts.g().fieldChecks().url();
+  });
+}
+
+FieldCheck uuidCheck(EmptyValues empty) {
+  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    static const QRegularExpression uuid(QRegularExpression::anchoredPattern(
+        QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}")));
+    if (uuid.match(value.trimmed()).hasMatch()) return std::nullopt;
+    return texts.g().fieldChecks().uuid();
+  });
+}
+
+std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QString& value,
+                                      const Translations& texts) {
+  for (const FieldCheck& check : checks)
+    if (std::optional<QString> message = check(value, texts)) return message;
+  return std::nullopt;
+}
+
+std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QString& value) {
+  return runFieldChecks(checks, value, LocaleSettings::instance().currentTranslations());
 }
 
 }  // namespace ravureda

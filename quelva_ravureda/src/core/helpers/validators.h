@@ -1,10 +1,16 @@
 #pragma once
-// Field validators shared by the store forms. Each returns the message to show
-// under the field, or nothing when the value passes. An empty value passes:
-// the required-field check is a separate validator put before these.
+// Field checks shared by every form. Each returns the message to show under
+// the field, or nothing when the value passes.
+//
+// The store address validators below let an empty value pass: the required
+// check is put before them. The composable checks (FieldCheck) fail an empty
+// or blank value with their own message unless told to let empty values
+// pass, so a list of them can stand alone.
 
+#include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ravureda {
@@ -21,5 +27,37 @@ class Translations;
 // locale's texts.
 [[nodiscard]] std::optional<QString> domainValidator(const std::optional<QString>& value, const Translations& texts);
 [[nodiscard]] std::optional<QString> slugValidator(const std::optional<QString>& value, const Translations& texts);
+
+// One composable check: the message for `value` in the tables `texts`, or
+// nothing when it passes. A value of blanks only counts as empty.
+using FieldCheck = std::function<std::optional<QString>(const QString& value, const Translations& texts)>;
+
+enum class EmptyValues { fail, pass };
+
+[[nodiscard]] FieldCheck requiredCheck();
+// Lengths count UTF-16 code units of the value as typed.
+[[nodiscard]] FieldCheck maxLengthCheck(qsizetype limit, EmptyValues empty = EmptyValues::fail);
+[[nodiscard]] FieldCheck minLengthCheck(qsizetype limit, EmptyValues empty = EmptyValues::fail);
+// A decimal number, blanks around it allowed ("12", "-3.5", " 7 ").
+[[nodiscard]] FieldCheck numericCheck(EmptyValues empty = EmptyValues::fail);
+// An optional sign and decimal digits, blanks around them allowed.
+[[nodiscard]] FieldCheck integerCheck(EmptyValues empty = EmptyValues::fail);
+// A number at least / at most `limit`; a value that is no number fails with
+// the numeric message.
+[[nodiscard]] FieldCheck minCheck(double limit, EmptyValues empty = EmptyValues::fail);
+[[nodiscard]] FieldCheck maxCheck(double limit, EmptyValues empty = EmptyValues::fail);
+// The whole value matches `pattern`; `message` replaces the standard one.
+[[nodiscard]] FieldCheck patternCheck(const QString& pattern, std::optional<QString> message = std::nullopt,
+                                      EmptyValues empty = EmptyValues::fail);
+// An http or https address with a host.
+[[nodiscard]] FieldCheck urlCheck(EmptyValues empty = EmptyValues::fail);
+// The 8-4-4-4-12 hexadecimal form, either case.
+[[nodiscard]] FieldCheck uuidCheck(EmptyValues empty = EmptyValues::fail);
+
+// Runs `checks` in order; the first failing message. Without `texts`, in the
+// current language.
+[[nodiscard]] std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QString& value);
+[[nodiscard]] std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QString& value,
+                                                    const Translations& texts);
 
 }  // namespace ravureda

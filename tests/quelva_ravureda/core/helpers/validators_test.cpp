@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ravureda {
 namespace {
 
@@ -71,6 +73,78 @@ TEST(ValidatorMessage, DefaultsToTheCurrentLocale) {
   EXPECT_EQ(slugValidator(QStringLiteral("1shop")),
             QStringLiteral("Doit être en anglais, minuscules, chiffres et tirets uniquement"));
   test_support::runTask(settings.setLocale(before));
+}
+
+
+struct FieldCheckCase {
+  const char* name;
+  std::function<FieldCheck()> check;
+  QString value;
+  std::optional<QString> message;  // English; none: passes
+};
+
+void PrintTo(const FieldCheckCase& c, std::ostream* os) { *os << c.name; }
+
+class FieldCheckTest : public ::testing::TestWithParam<FieldCheckCase> {};
+
+TEST_P(FieldCheckTest, GivesTheEnglishMessageOrPasses) {
+  const FieldCheckCase& c = GetParam();
+  const auto en = test_support::runTask(buildTranslations(AppLocale::en));
+  EXPECT_EQ(runFieldChecks({c.check()}, c.value, *en), c.message);
+}
+
+const QString kRequired = QStringLiteral("This field cannot be empty.");
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, FieldCheckTest,
+    ::testing::Values(
+        FieldCheckCase{"required_blank_is_empty", [] { return requiredCheck(); }, QStringLiteral("  \t"), kRequired},
+        FieldCheckCase{"required_text", [] { return requiredCheck(); }, QStringLiteral("a"), std::nullopt},
+        FieldCheckCase{"max_length_fails_blank", [] { return maxLengthCheck(3); }, QStringLiteral(" "), kRequired},
+        FieldCheckCase{"max_length_lets_empty_pass", [] { return maxLengthCheck(3, EmptyValues::pass); }, {},
+                       std::nullopt},
+        FieldCheckCase{"max_length_over", [] { return maxLengthCheck(3); }, QStringLiteral("abcd"),
+                       QStringLiteral("Value must have a length less than or equal to 3.")},
+        FieldCheckCase{"min_length_under", [] { return minLengthCheck(2); }, QStringLiteral("a"),
+                       QStringLiteral("Value must have a length greater than or equal to 2.")},
+        FieldCheckCase{"numeric_real", [] { return numericCheck(); }, QStringLiteral(" -3.5 "), std::nullopt},
+        FieldCheckCase{"numeric_words", [] { return numericCheck(); }, QStringLiteral("12a"),
+                       QStringLiteral("Value must be numeric.")},
+        FieldCheckCase{"numeric_inf", [] { return numericCheck(); }, QStringLiteral("inf"),
+                       QStringLiteral("Value must be numeric.")},
+        FieldCheckCase{"integer_real", [] { return integerCheck(); }, QStringLiteral("2.5"),
+                       QStringLiteral("This field requires a valid integer.")},
+        FieldCheckCase{"integer_signed", [] { return integerCheck(); }, QStringLiteral("+7"), std::nullopt},
+        FieldCheckCase{"min_under", [] { return minCheck(0); }, QStringLiteral("-1"),
+                       QStringLiteral("Value must be greater than or equal to 0.")},
+        FieldCheckCase{"min_not_a_number", [] { return minCheck(0); }, QStringLiteral("x"),
+                       QStringLiteral("Value must be numeric.")},
+        FieldCheckCase{"max_over", [] { return maxCheck(100); }, QStringLiteral("100.5"),
+                       QStringLiteral("Value must be less than or equal to 100.")},
+        FieldCheckCase{"pattern_whole_text", [] { return patternCheck(QStringLiteral("0[5-7]\\d{8}")); },
+                       QStringLiteral("0550123456x"), QStringLiteral("Value does not match the expected format.")},
+        FieldCheckCase{"pattern_own_message",
+                       [] { return patternCheck(QStringLiteral("\\d+"), QStringLiteral("Digits only")); },
+                       QStringLiteral("a1"), QStringLiteral("Digits only")},
+        FieldCheckCase{"url_https", [] { return urlCheck(); }, QStringLiteral("https://shop.example.dz/a"),
+                       std::nullopt},
+        FieldCheckCase{"url_other_scheme", [] { return urlCheck(); }, QStringLiteral("javascript:alert(1)"),
+                       QStringLiteral("This field requires a valid URL address.")},
+        FieldCheckCase{"uuid_upper_case", [] { return uuidCheck(); },
+                       QStringLiteral("123E4567-E89B-12D3-A456-426614174000"), std::nullopt},
+        FieldCheckCase{"uuid_short", [] { return uuidCheck(); }, QStringLiteral("123e4567-e89b-12d3-a456"),
+                       QStringLiteral("Value must be a valid UUID.")}),
+    [](const ::testing::TestParamInfo<FieldCheckCase>& info) { return std::string(info.param.name); });
+
+TEST(FieldChecksTest, TheFirstFailingCheckSpeaksInTheTablesLanguage) {
+  const QList<FieldCheck> checks{requiredCheck(), numericCheck(), maxLengthCheck(2)};
+  const auto ar = buildTranslationsSync(AppLocale::ar);
+  const auto fr = test_support::runTask(buildTranslations(AppLocale::fr));
+  EXPECT_EQ(runFieldChecks(checks, QStringLiteral(" "), *ar), QStringLiteral("هذا الحقل يجب ملؤه."));
+  EXPECT_EQ(runFieldChecks(checks, QStringLiteral("abc"), *fr), QStringLiteral("La valeur doit être numérique."));
+  EXPECT_EQ(runFieldChecks(checks, QStringLiteral("123"), *fr),
+            QStringLiteral("La valeur doit avoir une longueur inférieure ou égale à 2."));
+  EXPECT_EQ(runFieldChecks(checks, QStringLiteral("12"), *ar), std::nullopt);
 }
 
 }  // namespace

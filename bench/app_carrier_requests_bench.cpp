@@ -1,0 +1,104 @@
+// The carriers' default requests are built for every selected order when a
+// bulk-send dialog opens, and the Yalidine dialogs match a commune name
+// against a wilaya's communes on every load: 1,000 of either must stay
+// inside one frame (16 ms). The sample orders are sent to numeric communes
+// of the built-in table, so the Ecotrack builder asks nothing of the
+// platform; the ZR Express builder is measured on orders without a wilaya,
+// its path without the city request (which a real run awaits per order).
+#include "quelva/orders/order.h"
+#include "quelva/places/state.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+quelva::Json sampleFile(const char* name) {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/") + QString::fromLatin1(name));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return quelva::Json::parse(file.readAll());
+}
+
+QList<quelva::Order> thousandOrders(bool numericCommunes, bool withWilaya) {
+  const quelva::Json samples = sampleFile("orders.json");
+  QList<quelva::Order> orders;
+  for (int i = 0; samples.size() > 0 && orders.size() < 1000; ++i) {
+    quelva::Json json = samples.at(i % samples.size());
+    json.set(QStringLiteral("id"), QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0')));
+    quelva::Order order = quelva::Order::fromJson(json);
+    if (numericCommunes) order.shippingCity = QString::number(i % 20 + 1);
+    if (!withWilaya) order.shippingState.reset();
+    orders.append(order);
+  }
+  return orders;
+}
+
+quelva::Store sampleStore() {
+  const quelva::Json stores = sampleFile("stores.json");
+  return stores.size() > 0 ? quelva::Store::fromJson(stores.at(1)) : quelva::Store{};
+}
+
+template <typename T>
+T finished(QCoro::Task<T> task) {
+  return QCoro::waitFor(std::move(task));
+}
+
+void ecotrackDefaults(benchmark::State& state) {
+  const QList<quelva::Order> orders = thousandOrders(true, true);
+  const quelva::Store store = sampleStore();
+  for (auto _ : state)
+    for (const quelva::Order& order : orders) benchmark::DoNotOptimize(finished(ravureda::buildDefaultParcelCreateRequest(order, store)));
+  state.SetItemsProcessed(state.iterations() * orders.size());
+}
+BENCHMARK(ecotrackDefaults)->Unit(benchmark::kMillisecond);
+
+void zrexpressDefaults(benchmark::State& state) {
+  const QList<quelva::Order> orders = thousandOrders(false, false);
+  const quelva::Store store = sampleStore();
+  for (auto _ : state)
+    for (const quelva::Order& order : orders) benchmark::DoNotOptimize(finished(ravureda::buildDefaultZrexpressRequest(order, store)));
+  state.SetItemsProcessed(state.iterations() * orders.size());
+}
+BENCHMARK(zrexpressDefaults)->Unit(benchmark::kMillisecond);
+
+void ecomanagerDefaults(benchmark::State& state) {
+  const QList<quelva::Order> orders = thousandOrders(false, true);
+  for (auto _ : state)
+    for (const quelva::Order& order : orders) benchmark::DoNotOptimize(ravureda::buildDefaultEcomanagerPayload(order));
+  state.SetItemsProcessed(state.iterations() * orders.size());
+}
+BENCHMARK(ecomanagerDefaults)->Unit(benchmark::kMillisecond);
+
+// 1,000 names matched among the communes of wilaya 16 (the sample data's
+// 57), a third of them misspelt so that the similarity runs over all.
+void communeMatchesInAlgiers(benchmark::State& state) {
+  const quelva::Json cities = sampleFile("cities.json");
+  QList<ravureda::YalidineCommune> communes;
+  for (qsizetype i = 0; i < cities.size(); ++i)
+    if (cities.at(i).value(QStringLiteral("stateCode")) == quelva::Json("16"))
+      communes.append(ravureda::YalidineCommune::fromCity(quelva::places::City::fromJson(cities.at(i))));
+  if (communes.isEmpty()) {
+    state.SkipWithError("sample communes not found");
+    return;
+  }
+  QStringList names;
+  for (int i = 0; i < 1000; ++i) {
+    QString name = communes[i % communes.size()].name;
+    if (i % 3 == 1) name = name.toUpper();
+    if (i % 3 == 2) name.insert(name.size() / 2, u' ');
+    names << name;
+  }
+  for (auto _ : state)
+    for (const QString& name : names) benchmark::DoNotOptimize(ravureda::findBestMatchingCommune(name, communes));
+  state.SetItemsProcessed(state.iterations() * names.size());
+}
+BENCHMARK(communeMatchesInAlgiers)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,251 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
+
+#include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
+
+#include <QDebug>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace ravureda {
+namespace {
+
+bool keptInNormalForm(QChar c) { return c.isLetter() || c.isDigit() || c == u'_' || c.isSpace(); }
+
+QString digitsPaddedToTwo(const QString& code) {
+  QString digits;
+  for (const QChar c : code)
+    if (c >= u'0' && c <= u'9') digits += c;
+  return digits.rightJustified(2, u'0');
+}
+
+YalidineCenter yalidineCenterOf(const QString& id) {
+  const QString label = LocaleSettings::instance().currentTranslations().ordersView().dialogs().centerName(id);
+  return YalidineCenter{id, id, label};
+}
+
+}  // namespace
+
+YalidineCommune YalidineCommune::fromCity(const quelva::places::City& city) {
+  return YalidineCommune{cityIndexText(city).value_or(city.name), city.name,
+                         carrierIdList(city.metadata, QStringLiteral("yalidine"), QStringLiteral("centerIds")), city};
+}
+
+QString normalizeString(const QString& text) {
+  // Accents are folded rather than dropped, and letters of every script
+  // kept: dropping them made every Arabic wilaya name the same text.
+  const QString simplified = quelva::removeDiacritics(text.toLower()).simplified();
+  QString out;
+  out.reserve(simplified.size());
+  for (const QChar c : simplified)
+    if (keptInNormalForm(c)) out += c;
+  return out;
+}
+
+qsizetype levenshteinDistance(const QString& a, const QString& b) {
+  if (a.isEmpty()) return b.size();
+  if (b.isEmpty()) return a.size();
+  // Two rows of the full table: the answer is the same last cell.
+  std::vector<qsizetype> previous(static_cast<size_t>(b.size()) + 1);
+  std::vector<qsizetype> current(previous.size());
+  for (size_t j = 0; j < previous.size(); ++j) previous[j] = static_cast<qsizetype>(j);
+  for (qsizetype i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (qsizetype j = 1; j <= b.size(); ++j) {
+      const qsizetype substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
+    }
+    std::swap(previous, current);
+  }
+  return previous[static_cast<size_t>(b.size())];
+}
+
+double calculateSimilarity(const QString& a, const QString& b) {
+  const QString na = normalizeString(a);
+  const QString nb = normalizeString(b);
+  if (na == nb) return 1.0;
+  const double shorter = static_cast<double>(std::min(na.size(), nb.size()));
+  const double longer = static_cast<double>(std::max(na.size(), nb.size()));
+  if (na.contains(nb) || nb.contains(na)) return 0.9 * (shorter / longer);
+  double score = 1.0 - static_cast<double>(levenshteinDistance(na, nb)) / longer;
+  qsizetype prefix = 0;
+  while (prefix < shorter && na[prefix] == nb[prefix]) ++prefix;
+  if (prefix > 0) score += 0.1 * static_cast<double>(prefix) / shorter;
+  return std::clamp(score, 0.0, 1.0);
+}
+
+std::optional<YalidineCommune> findBestMatchingCommune(const std::optional<QString>& name,
+                                                       const QList<YalidineCommune>& communes) {
+  if (!name || name->isEmpty() || communes.isEmpty()) return std::nullopt;
+  const QString wanted = normalizeString(*name);
+  const YalidineCommune* best = nullptr;
+  double bestScore = 0;
+  for (const YalidineCommune& commune : communes) {
+    if (commune.id == *name) return commune;
+    if (normalizeString(commune.name) == wanted) return commune;
+    const double score = calculateSimilarity(*name, commune.name);
+    if (score > bestScore) {
+      best = &commune;
+      bestScore = score;
+    }
+  }
+  if (best != nullptr && bestScore >= 0.5) return *best;
+  return std::nullopt;
+}
+
+std::optional<QString> findBestMatchingState(const std::optional<QString>& text) {
+  if (!text || text->isEmpty()) return std::nullopt;
+  const QList<Wilaya> states = getAllStates(AlgeriaScript::arabic);
+  std::optional<QString> best;
+  double bestScore = 0;
+  for (const Wilaya& state : states) {
+    if (state.code == *text) return state.code;
+    const double score = calculateSimilarity(*text, state.name);
+    if (score > bestScore) {
+      best = state.code;
+      bestScore = score;
+    }
+  }
+  if (best && bestScore >= 0.6) return best;
+  return std::nullopt;
+}
+
+YalidineAddressMatcher::YalidineAddressMatcher(quelva::Order order, quelva::Store store, YalidineMatchingState initial,
+                                               Variant variant, QObject* parent)
+    : QObject(parent),
+      order_(std::move(order)),
+      store_(std::move(store)),
+      state_(std::move(initial)),
+      variant_(variant) {}
+
+YalidineAddressMatcher::~YalidineAddressMatcher() = default;
+
+void YalidineAddressMatcher::setRequest(quelva::YalidineOrderCreateRequest request) {
+  state_.request = std::move(request);
+}
+
+void YalidineAddressMatcher::setSelectedStateCode(QString code) { state_.selectedStateCode = std::move(code); }
+
+void YalidineAddressMatcher::setCommuneNameToMatch(std::optional<QString> name) {
+  state_.communeNameToMatch = std::move(name);
+}
+
+QString YalidineAddressMatcher::centreLogLead() const {
+  return variant_ == Variant::edit ? QStringLiteral("Yalidine (edit): ") : QStringLiteral("Yalidine: ");
+}
+
+QCoro::Task<void> YalidineAddressMatcher::loadCommunesForState(QString stateCode) {
+  const QPointer<YalidineAddressMatcher> self(this);
+  const quint64 load = ++communeLoads_;
+  state_.isLoadingCommunes = true;
+  emit changed();
+  try {
+    const QString queryCode = digitsPaddedToTwo(stateCode);
+    const QString country = carrierLookupCountry(order_, store_);
+    QList<quelva::places::City> cities;
+    try {
+      cities = co_await listCarrierCities(country, queryCode);
+    } catch (const std::exception& error) {
+      qDebug().noquote() << "Error fetching cities from database: " + QString::fromUtf8(error.what());
+    }
+    if (!self || load != communeLoads_) co_return;
+    QList<YalidineCommune> communes;
+    communes.reserve(cities.size());
+    for (const quelva::places::City& city : cities) communes.append(YalidineCommune::fromCity(city));
+    state_.communes = communes;
+    const std::optional<QString> wanted = state_.communeNameToMatch;
+    if (wanted && !wanted->isEmpty()) {
+      const std::optional<YalidineCommune> match = findBestMatchingCommune(wanted, state_.communes);
+      if (!match) {
+        state_.request = state_.request.copyWith({.toCommuneName = QString(), .cityCode = std::optional<QString>()});
+        state_.centers.clear();
+      } else if (!match->name.isEmpty()) {
+        const QString code = match->id.isEmpty() ? match->name : match->id;
+        state_.request = state_.request.copyWith({.toCommuneName = match->name, .cityCode = code});
+        state_.communeNameToMatch = match->name;
+        if (variant_ == Variant::send || state_.request.isStopDesk) {
+          YalidineCommune matched = *match;
+          co_await loadCentersForCity(matched);
+          if (!self || load != communeLoads_) co_return;
+        }
+      }
+    } else {
+      state_.request = state_.request.copyWith({.toCommuneName = QString(), .cityCode = std::optional<QString>()});
+      state_.centers.clear();
+    }
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "Error loading communes: " + QString::fromUtf8(error.what());
+    state_.communes.clear();
+  }
+  if (!self || load != communeLoads_) co_return;
+  state_.isLoadingCommunes = false;
+  state_.communesLoaded = true;
+  emit changed();
+}
+
+QCoro::Task<void> YalidineAddressMatcher::loadCentersForCity(YalidineCommune commune) {
+  if (!state_.request.isStopDesk) {
+    state_.centers.clear();
+    co_return;
+  }
+  const QPointer<YalidineAddressMatcher> self(this);
+  const quint64 load = ++centreLoads_;
+  const QString lead = centreLogLead();
+  state_.isLoadingCenters = true;
+  emit changed();
+  try {
+    QStringList ids = carrierIdList(commune.city.metadata, QStringLiteral("yalidine"), QStringLiteral("centerIds"));
+    if (!ids.isEmpty()) {
+      qDebug().noquote() << lead + QStringLiteral("Found %1 centers from city metadata: ").arg(ids.size()) +
+                                ids.join(QStringLiteral(", "));
+    } else if (!commune.centerIds.isEmpty()) {
+      ids = commune.centerIds;
+      qDebug().noquote() << lead + QStringLiteral("Found %1 centers from commune: ").arg(ids.size()) +
+                                ids.join(QStringLiteral(", "));
+    } else if (variant_ == Variant::edit && !state_.selectedStateCode.isEmpty()) {
+      const QString country = carrierLookupCountry(order_, store_);
+      const QString code = digitsPaddedToTwo(state_.selectedStateCode);
+      try {
+        const QList<quelva::places::State> states = co_await listCarrierStates(country, code);
+        if (!self) co_return;
+        if (!states.isEmpty())
+          ids = carrierIdList(states.first().metadata, QStringLiteral("yalidine"), QStringLiteral("centerIds"));
+        if (!ids.isEmpty())
+          qDebug().noquote() << lead + QStringLiteral("Found %1 centers from state metadata: ").arg(ids.size()) +
+                                    ids.join(QStringLiteral(", "));
+      } catch (const std::exception& error) {
+        qDebug().noquote() << "Error fetching state metadata: " + QString::fromUtf8(error.what());
+      }
+      if (!self) co_return;
+    }
+    if (load != centreLoads_) co_return;
+    QList<YalidineCenter> centers;
+    centers.reserve(ids.size());
+    for (const QString& id : ids) centers.append(yalidineCenterOf(id));
+    state_.centers = centers;
+    qDebug().noquote() << lead + QStringLiteral("Loaded %1 stop desks").arg(centers.size());
+    if (!state_.centers.isEmpty() && state_.request.isStopDesk && !state_.request.stopDeskId) {
+      const YalidineCenter& first = state_.centers.first();
+      const QString id = first.centerId.isEmpty() ? first.id : first.centerId;
+      if (!id.isEmpty()) {
+        state_.request = state_.request.copyWith({.stopDeskId = id});
+        emit changed();
+        qDebug().noquote() << lead + "Auto-selected first center: " + id;
+      }
+    }
+  } catch (const std::exception& error) {
+    qDebug().noquote() << "Error loading stop desks: " + QString::fromUtf8(error.what());
+    state_.centers.clear();
+  }
+  if (!self || load != centreLoads_) co_return;
+  state_.isLoadingCenters = false;
+  if (variant_ == Variant::send && state_.centers.isEmpty())
+    state_.request = state_.request.copyWith({.stopDeskId = std::optional<QString>()});
+  emit changed();
+}
+
+}  // namespace ravureda

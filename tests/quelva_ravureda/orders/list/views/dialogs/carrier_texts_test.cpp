@@ -1,0 +1,314 @@
+// The carrier dialogs' pure pieces: the validation-reply record, Yalidine's
+// wilaya names and text matching, the Ecomanager payload and ZR Express's
+// texts. No request is made.
+
+#include "quelva/core/http_error.h"
+#include "quelva/core/json.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/services/yalidine_states.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_error_texts.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace ravureda {
+namespace {
+
+using quelva::Json;
+
+quelva::HttpError refusalWithBody(int status, const QByteArray& body,
+                                  const QByteArray& type = QByteArrayLiteral("application/json")) {
+  const QUrl url(QStringLiteral("http://127.0.0.1/v1/stores/s/integrations/zrexpress/send"));
+  quelva::HttpResponse reply("POST", url, status, {{"Content-Type", type}}, body);
+  return quelva::HttpError(quelva::HttpError::Kind::badResponse, "POST", url, QStringLiteral("refused"), reply);
+}
+
+// ---- validation replies ------------------------------------------------------
+
+struct RefusalCase {
+  const char* name;
+  int status;
+  QByteArray body;
+  std::optional<QString> message;  // none: no record
+  QStringList all;                 // allMessages of the record
+  int logLines = 0;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusalReadingTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalReadingTest, ReadsTheBodyOfAnyRefusal) {
+  const RefusalCase& c = GetParam();
+  test_support::LogCapture log;
+  const std::optional<LaravelValidationError> read =
+      LaravelValidationError::fromRequestError(refusalWithBody(c.status, c.body));
+  ASSERT_EQ(read.has_value(), c.message.has_value());
+  if (read) {
+    EXPECT_EQ(read->message(), *c.message);
+    EXPECT_EQ(read->allMessages(), c.all);
+  }
+  const QStringList lines = log.texts().filter(QStringLiteral("Error parsing Laravel validation error: "));
+  EXPECT_EQ(lines.size(), c.logLines) << log.texts().join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, RefusalReadingTest,
+    ::testing::Values(
+        RefusalCase{"empty_object", 422, "{}", QStringLiteral("Error!"), {QStringLiteral("Error!")}},
+        RefusalCase{"errors_without_message", 422, R"({"errors":{"a":["x"]}})", QStringLiteral("Error!"),
+                    {QStringLiteral("Error!"), QStringLiteral("x")}},
+        RefusalCase{"null_message_without_errors", 422, R"({"message":null})", std::nullopt, {}},
+        RefusalCase{"null_message_with_errors", 422, R"({"message":null,"errors":{"a":"x"}})",
+                    QStringLiteral("Validation failed"), {QStringLiteral("Validation failed"), QStringLiteral("x")}},
+        RefusalCase{"numeric_message_without_errors", 422, R"({"message":5})", std::nullopt, {}},
+        RefusalCase{"numeric_message_with_errors", 422, R"({"message":5,"errors":{}})", std::nullopt, {}, 1},
+        RefusalCase{"server_error_read_like_422", 500, R"({"message":"Down","errors":{"a":[3,null]}})",
+                    QStringLiteral("Down"), {QStringLiteral("Down"), QStringLiteral("3"), QStringLiteral("null")}},
+        RefusalCase{"json_list", 422, "[1]", std::nullopt, {}},
+        RefusalCase{"list_item_field_of_another_kind", 422, R"({"message":"m","errors":[{"field":1}]})",
+                    std::nullopt, {}, 1}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(LaravelValidationErrorTest, NoReplyOrATextBodyIsNoValidationReply) {
+  const QUrl url(QStringLiteral("http://127.0.0.1/v1/x"));
+  EXPECT_FALSE(LaravelValidationError::fromRequestError(
+      quelva::HttpError(quelva::HttpError::Kind::connectionError, "GET", url, QStringLiteral("refused"))));
+  EXPECT_FALSE(LaravelValidationError::fromRequestError(
+      refusalWithBody(502, "<html>Bad gateway</html>", QByteArrayLiteral("text/html"))));
+}
+
+TEST(LaravelValidationErrorTest, BothShapesOfErrorsGatherByFieldInReplyOrder) {
+  const LaravelValidationError object = LaravelValidationError::fromJson(Json::parse(QByteArrayLiteral(
+      R"({"message":"Invalid","errors":{"phone":["too short","digits only"],"name":"required","x":5,"y":{}}})")));
+  EXPECT_EQ(object.message(), QStringLiteral("Invalid"));
+  ASSERT_EQ(object.errors().size(), 2);
+  EXPECT_EQ(object.getFieldError(QStringLiteral("phone")), QStringLiteral("too short"));
+  EXPECT_EQ(object.allMessages(), (QStringList{QStringLiteral("Invalid"), QStringLiteral("too short"),
+                                              QStringLiteral("digits only"), QStringLiteral("required")}));
+  EXPECT_FALSE(object.hasFieldError(QStringLiteral("x")));
+
+  const LaravelValidationError list = LaravelValidationError::fromJson(Json::parse(QByteArrayLiteral(
+      R"({"errors":[{"field":"a","message":"one"},"bare",{"message":"other"},{"field":"a","message":"two"}]})")));
+  EXPECT_EQ(list.message(), QStringLiteral("Validation failed"));
+  ASSERT_EQ(list.errors().size(), 2);
+  EXPECT_EQ(list.errors()[0].first, QStringLiteral("a"));
+  EXPECT_EQ(list.errors()[0].second, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+  EXPECT_EQ(list.errors()[1].first, QStringLiteral("unknown"));
+
+  const LaravelValidationError built(QStringLiteral("m"), {{QStringLiteral("empty"), {}}});
+  EXPECT_FALSE(built.hasFieldError(QStringLiteral("empty")));
+  EXPECT_EQ(built.getFieldError(QStringLiteral("empty")), std::nullopt);
+  ASSERT_NE(built.getFieldErrors(QStringLiteral("empty")), nullptr);
+  EXPECT_TRUE(built.getFieldErrors(QStringLiteral("empty"))->isEmpty());
+}
+
+TEST(LaravelValidationErrorTest, TwoFieldsGiveThreeViolations) {
+  const LaravelValidationError error(QStringLiteral("Invalid"), {{QStringLiteral("a"), {QStringLiteral("x")}},
+                                                                 {QStringLiteral("b"), {QStringLiteral("y")}}});
+  const quelva::QuelvaValidationException exception = error.toQuelvaValidationException();
+  ASSERT_EQ(exception.errors().size(), 3);
+  EXPECT_EQ(exception.errors()[0], (quelva::QuelvaViolation{QStringLiteral("Invalid"), std::nullopt, std::nullopt}));
+  EXPECT_EQ(exception.errors()[1], (quelva::QuelvaViolation{QStringLiteral("x"), std::nullopt, QStringLiteral("a")}));
+  EXPECT_EQ(exception.errors()[2], (quelva::QuelvaViolation{QStringLiteral("y"), std::nullopt, QStringLiteral("b")}));
+}
+
+// ---- Yalidine names and matching --------------------------------------------
+
+TEST(YalidineStatesTest, FortyEightRowsByNumber) {
+  EXPECT_EQ(yalidineStates().size(), 48);
+  ASSERT_TRUE(getYalidineStateById(16));
+  EXPECT_EQ(getYalidineStateById(16)->name, QStringLiteral("Alger"));
+  EXPECT_EQ(getYalidineStateById(26)->name, QStringLiteral("Médéa"));
+  EXPECT_EQ(getYalidineStateById(48)->name, QStringLiteral("Relizane"));
+  EXPECT_FALSE(getYalidineStateById(49));
+  EXPECT_FALSE(getYalidineStateById(0));
+}
+
+struct SimilarityCase {
+  const char* name;
+  QString a;
+  QString b;
+  double score;
+};
+
+void PrintTo(const SimilarityCase& c, std::ostream* os) { *os << c.name; }
+
+class SimilarityTest : public ::testing::TestWithParam<SimilarityCase> {};
+
+TEST_P(SimilarityTest, Scores) {
+  EXPECT_NEAR(calculateSimilarity(GetParam().a, GetParam().b), GetParam().score, 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, SimilarityTest,
+    ::testing::Values(SimilarityCase{"one_blank_and_common_start", QStringLiteral("Bou Farik"),
+                                     QStringLiteral("Boufarik"), 1.0 - 1.0 / 9 + 0.1 * 3 / 8},
+                      SimilarityCase{"one_holds_the_other", QStringLiteral("El Harrach"), QStringLiteral("Harrach"),
+                                     0.63},
+                      SimilarityCase{"first_word_only", QStringLiteral("Ouled Yaich"), QStringLiteral("Ouled"),
+                                     0.9 * 5 / 11},
+                      SimilarityCase{"accents_fold", QStringLiteral("Bejaia"), QStringLiteral("Béjaïa"), 1.0},
+                      SimilarityCase{"arabic_kept", QStringLiteral("البليدة"), QStringLiteral("البويرة"),
+                                     1.0 - 2.0 / 7 + 0.1 * 3 / 7}),
+    [](const ::testing::TestParamInfo<SimilarityCase>& info) { return std::string(info.param.name); });
+
+TEST(YalidineMatchingTest, NormalFormKeepsLettersOfEveryScript) {
+  EXPECT_EQ(normalizeString(QStringLiteral("  Sidi  Bel-Abbès ")), QStringLiteral("sidi belabbes"));
+  EXPECT_EQ(normalizeString(QStringLiteral("البليدة")), QStringLiteral("البليدة"));
+}
+
+YalidineCommune communeEntry(const QString& id, const QString& name) {
+  quelva::places::City city;
+  city.name = name;
+  return YalidineCommune{id, name, {}, city};
+}
+
+TEST(YalidineMatchingTest, BestCommuneByIdNameOrSimilarity) {
+  const QList<YalidineCommune> communes{communeEntry(QStringLiteral("0"), QStringLiteral("Ouled Yaich")),
+                                        communeEntry(QStringLiteral("1"), QStringLiteral("Boufarik")),
+                                        communeEntry(QStringLiteral("12"), QStringLiteral("Chrea"))};
+  EXPECT_EQ(findBestMatchingCommune(QStringLiteral("Bou Farik"), communes)->id, QStringLiteral("1"));
+  EXPECT_FALSE(findBestMatchingCommune(QStringLiteral("Ouled"), communes));
+  // An exact id wins over an earlier entry whose name is close to the text.
+  const QList<YalidineCommune> numbered{communeEntry(QStringLiteral("3"), QStringLiteral("12 a")),
+                                        communeEntry(QStringLiteral("12"), QStringLiteral("Chrea"))};
+  EXPECT_EQ(findBestMatchingCommune(QStringLiteral("12"), numbered)->name, QStringLiteral("Chrea"));
+  EXPECT_FALSE(findBestMatchingCommune(std::nullopt, communes));
+}
+
+struct StateTextCase {
+  const char* name;
+  QString text;
+  std::optional<QString> code;
+};
+
+void PrintTo(const StateTextCase& c, std::ostream* os) { *os << c.name; }
+
+class BestStateTest : public ::testing::TestWithParam<StateTextCase> {};
+
+TEST_P(BestStateTest, FindsTheWilaya) { EXPECT_EQ(findBestMatchingState(GetParam().text), GetParam().code); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, BestStateTest,
+    ::testing::Values(StateTextCase{"code", QStringLiteral("09"), QStringLiteral("09")},
+                      StateTextCase{"unpadded_code", QStringLiteral("9"), std::nullopt},
+                      StateTextCase{"latin_name", QStringLiteral("Blida"), std::nullopt},
+                      StateTextCase{"arabic_blida", QStringLiteral("البليدة"), QStringLiteral("09")},
+                      StateTextCase{"arabic_algiers", QStringLiteral("الجزائر"), QStringLiteral("16")},
+                      StateTextCase{"arabic_two_words", QStringLiteral("تيزي وزو"), QStringLiteral("15")}),
+    [](const ::testing::TestParamInfo<StateTextCase>& info) { return std::string(info.param.name); });
+
+// ---- Ecomanager ----------------------------------------------------------------
+
+quelva::Order ecomanagerOrder() {
+  quelva::Order order;
+  order.id = QStringLiteral("ord_1");
+  order.shippingState = QStringLiteral("5");
+  order.shippingCity = QStringLiteral("Oran");
+  quelva::OrderItem item;
+  item.productId = QStringLiteral("p1");
+  item.quantity = quelva::Number(2.5);
+  item.price = quelva::Number(1999.5);
+  order.items = {item};
+  order.metadata.set(QStringLiteral("customerPhone2"), 555);
+  return order;
+}
+
+TEST(EcomanagerPayloadTest, DefaultPayloadRoundsAndPadsPlaces) {
+  const Json payload = buildDefaultEcomanagerPayload(ecomanagerOrder());
+  EXPECT_EQ(payload.dump(),
+            QByteArrayLiteral(R"({"full_name":"unknown","telephone":"","products":[{"sku":"p1","quantity":3,)"
+                              R"("price":2000}],"is_stopdesk":false,"source_order_id":"ord_1",)"
+                              R"("source_order_number":"ord_1","telephone_2":"555","wilaya":"05","commune":"Oran"})"));
+  quelva::Order signed_ = ecomanagerOrder();
+  signed_.shippingState = QStringLiteral("+5");
+  signed_.shippingCity = QStringLiteral("-3");
+  signed_.shippingPrice = quelva::Number(0);
+  const Json other = buildDefaultEcomanagerPayload(signed_);
+  EXPECT_EQ(other.value(QStringLiteral("wilaya")), Json("05"));
+  EXPECT_EQ(other.value(QStringLiteral("commune")), Json("-3"));
+  EXPECT_EQ(other.value(QStringLiteral("total_shipping")), Json(0));
+  EXPECT_FALSE(other.contains(QStringLiteral("total_discount")));
+}
+
+TEST(EcomanagerPayloadTest, EditedRecordAlwaysCarriesBothTotals) {
+  EcomanagerOrder edited;
+  edited.fullName = QStringLiteral("Amina");
+  edited.telephone2 = QString();
+  edited.email = QString();
+  const Json payload = edited.toPayload();
+  EXPECT_EQ(payload.value(QStringLiteral("total_shipping")), Json(0));
+  EXPECT_FALSE(payload.contains(QStringLiteral("telephone_2")));
+  EXPECT_EQ(payload.value(QStringLiteral("email")), Json(""));
+}
+
+TEST(EcomanagerPayloadTest, ErrorKeysLoseTheirBatchPrefixes) {
+  const auto mapped = mapEcomanagerValidationErrors(Json::parse(QByteArrayLiteral(
+      R"({"orders.3.payload.products.1.sku":["bad"],"payload.telephone":"short","orders.0.payload.note":null})")));
+  ASSERT_EQ(mapped.size(), 3);
+  EXPECT_EQ(mapped[0], (std::pair{QStringLiteral("products.1.sku"), QStringList{QStringLiteral("bad")}}));
+  EXPECT_EQ(mapped[1], (std::pair{QStringLiteral("telephone"), QStringList{QStringLiteral("short")}}));
+  EXPECT_EQ(mapped[2], (std::pair{QStringLiteral("note"), QStringList{}}));
+  EXPECT_TRUE(mapEcomanagerValidationErrors(Json::parse(QByteArrayLiteral("[1]"))).isEmpty());
+}
+
+// ---- ZR Express texts -----------------------------------------------------------
+
+struct PhoneCase {
+  const char* name;
+  std::optional<QString> phone;
+  QString formatted;
+};
+
+void PrintTo(const PhoneCase& c, std::ostream* os) { *os << c.name; }
+
+class ZrexpressPhoneTest : public ::testing::TestWithParam<PhoneCase> {};
+
+TEST_P(ZrexpressPhoneTest, International) { EXPECT_EQ(formatZrexpressPhone(GetParam().phone), GetParam().formatted); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Phones, ZrexpressPhoneTest,
+    ::testing::Values(PhoneCase{"local_with_blanks", QStringLiteral("0550 12 34 56"), QStringLiteral("+213550123456")},
+                      PhoneCase{"without_zero", QStringLiteral("550123456"), QStringLiteral("+213550123456")},
+                      PhoneCase{"foreign", QStringLiteral("+33 6 12"), QStringLiteral("+33612")},
+                      PhoneCase{"double_zero_prefix", QStringLiteral("00213550"), QStringLiteral("+2130213550")},
+                      PhoneCase{"none", std::nullopt, QString()}),
+    [](const ::testing::TestParamInfo<PhoneCase>& info) { return std::string(info.param.name); });
+
+TEST(ZrexpressTextsTest, ServerTextsAndFieldPathsReadAsLabels) {
+  const auto en = test_support::runTask(buildTranslations(AppLocale::en));
+  const auto fr = test_support::runTask(buildTranslations(AppLocale::fr));
+  EXPECT_EQ(formatZrexpressErrorMessage(
+                QStringLiteral("{message: customer.name is required, rule: required, field: parcels.0.customer.name}"
+                               " • {message: invalid, rule: x, field: amount}"),
+                *en),
+            QStringLiteral("Customer Name is required invalid"));
+  EXPECT_EQ(formatZrexpressErrorMessage(QStringLiteral("{}"), *fr), QStringLiteral("Échec de l'envoi"));
+  EXPECT_EQ(formatZrexpressErrorMessage(QString(), *en), QStringLiteral("Failed to send"));
+  EXPECT_EQ(translateZrexpressFieldName(QStringLiteral("parcels.3.deliveryAddress.city"), *fr),
+            QStringLiteral("Ville"));
+  EXPECT_EQ(translateZrexpressFieldName(QStringLiteral("weight"), *en), QStringLiteral("weight"));
+  EXPECT_EQ(zrexpressHttpErrorMessage(
+                refusalWithBody(422, R"({"errors":{"customer.phone.number1":["must be valid","x"]}})"), *en),
+            QStringLiteral("Phone Number: Must be valid"));
+  const QUrl url(QStringLiteral("http://127.0.0.1/v1/x"));
+  EXPECT_EQ(zrexpressHttpErrorMessage(
+                quelva::HttpError(quelva::HttpError::Kind::timeout, "POST", url, std::nullopt), *en),
+            QStringLiteral("Connection timeout"));
+  EXPECT_EQ(zrexpressHttpErrorMessage(
+                quelva::HttpError(quelva::HttpError::Kind::unknown, "POST", url, std::nullopt), *en),
+            QStringLiteral("Server connection error"));
+}
+
+}  // namespace
+}  // namespace ravureda
