@@ -284,6 +284,9 @@ void loadOrders(benchmark::State& state) {
     clock.start();
     auto screen = std::make_unique<OrdersScreen>(kSmallStoreOrders);
     state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    // Objects already handed to deleteLater (the finished network reply)
+    // are not the screen's: a loop run from here never reaches them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     heapPerOrder = (heapInUseKib() - heapBefore) * 1024.0 / kSmallStoreOrders;
     rssPerOrder = (residentKib() - rssBefore) * 1024.0 / kSmallStoreOrders;
     screen.reset();
