@@ -92,6 +92,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   delegate_ = std::make_unique<OrderListDelegate>(std::move(rows));
   effects_ = std::make_unique<OrderListEffects>();
   dayCache_ = std::make_unique<OrderDayCache>();
+  rows_ = std::make_unique<OrderListRows>(*model_);
   swipeToken_ = std::make_unique<quelva::CancelToken>();
 
   auto* outer = new QHBoxLayout(this);
@@ -126,8 +127,10 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   list_->setUniformItemSizes(false);
   // The cards' control lines wrap within the width: a new width, new heights.
   list_->setResizeMode(QListView::Adjust);
-  list_->setLayoutMode(QListView::Batched);
-  list_->setBatchSize(200);
+  // One pass: the delegate measures each order once per width and keeps
+  // its height, so laying out every row is a look-up per row; batches
+  // would repaint the list between them, once per 200 rows.
+  list_->setLayoutMode(QListView::SinglePass);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->viewport()->installEventFilter(this);
@@ -369,7 +372,10 @@ bool OrdersView::isCovered(const quelva::Order& order) const {
 }
 
 void OrdersView::refreshRowStore() {
-  rowStore_ = session_.currentStore ? session_.currentStore() : std::nullopt;
+  std::optional<quelva::Store> store = session_.currentStore ? session_.currentStore() : std::nullopt;
+  // The cards' statuses and tags come from the store: measured again.
+  if (store != rowStore_) delegate_->forgetRowHeights();
+  rowStore_ = std::move(store);
 }
 
 void OrdersView::render() {
@@ -410,6 +416,13 @@ void OrdersView::syncRows() {
   syncScheduled_ = false;
   if (!visibleOrders_) return;
   const QDate today = QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now().millisecondsSinceEpoch()).date();
+  if (visibleOrders_->size() > kMaxAnimatedRows) {
+    if (animatedForm_) effects_->reset();
+    animatedForm_ = false;
+    rows_->show(*visibleOrders_, today, ordersTexts());
+    return;
+  }
+  rows_->forget();
   const QList<OrderListItem> items = buildOrdersWithDateSeparators(*visibleOrders_, today, ordersTexts(), *dayCache_);
   // A hundred rows animate, separators included; longer lists change at once.
   if (items.size() > kMaxAnimatedRows) {

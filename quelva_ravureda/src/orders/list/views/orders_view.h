@@ -45,6 +45,7 @@ class OrdersBloc;
 class OrderListDelegate;
 class AnimationController;
 class OrderDayCache;
+class OrderListRows;
 class OrderListEffects;
 class OrderListPullRefresh;
 class OrderSwipeRow;
@@ -221,6 +222,8 @@ class OrdersView final : public QWidget {
   std::unique_ptr<OrderListEffects> effects_;
   // The day grouping's days, kept from one sync to the next.
   std::unique_ptr<OrderDayCache> dayCache_;
+  // The rows of long lists, changed in proportion to what changed.
+  std::unique_ptr<OrderListRows> rows_;
   std::unique_ptr<OrderSwipeRow> swipe_;
   std::unique_ptr<OrderListPullRefresh> pull_;
   AnimationController* sheetMotion_ = nullptr;
