@@ -1170,15 +1170,13 @@ void CreateOrUpdateOrderForm::renderItems() {
 void CreateOrUpdateOrderForm::renderPricing() {
   const Translations& texts = orderFormTexts();
   itemsTotalLabel_->setText(texts.app().general().total() + QStringLiteral(": ") + twoDecimals(state_.itemsTotal()));
-  const Number shipping = state_.order && state_.order->shippingPrice ? *state_.order->shippingPrice : Number(0);
-  shippingLabel_->setText(texts.app().general().shipping() + QStringLiteral(": ") + shipping.toText());
+  shippingLabel_->setText(texts.app().general().shipping() + QStringLiteral(": ") + state_.shippingShown().toText());
   const bool discount = givenOrder_ && givenOrder_->discount.toDouble() > 0;
   discountLabel_->setVisible(discount);
   if (discount)
     discountLabel_->setText(texts.app().orders().fields().discount().label() + QStringLiteral(": ") +
                             givenOrder_->discount.toText());
-  const QString trimmed = state_.manualTotal.trimmed();
-  const QString amount = !trimmed.isEmpty() ? trimmed : state_.order ? state_.order->total.toText() : QStringLiteral("0");
+  const QString amount = state_.totalShown();
   const QString symbol = quelva::getCurrencySymbol(services_.store);
   finalAmountLabel_->setText(symbol.isEmpty() ? amount : amount + u' ' + symbol);
   finalCaptionLabel_->setText(texts.app().orders().fields().total().label() +
@@ -1344,8 +1342,12 @@ QCoro::Task<void> CreateOrUpdateOrderForm::runSave() {
       emit saved(created, true);
       SnackbarContextX::showSuccessSnackBar(this, orderFormTexts().createOrUpdateOrderForm().success().orderCreated());
     } else {
-      quelva::OrderUpdate update = state_.toUpdate();
       const QString id = state_.order->id;
+      // The metadata is read again just before: what others wrote there
+      // since the form opened stays.
+      const Order stored = co_await services_.orders->find(id);
+      if (!self) co_return;
+      quelva::OrderUpdate update = state_.toUpdate(stored.metadata);
       const Order updated = co_await services_.orders->update(std::move(update), id);
       if (!self) co_return;
       state_.setOrder(updated);
@@ -1447,8 +1449,9 @@ void CreateOrUpdateOrderForm::removeItem(int index) {
 void CreateOrUpdateOrderForm::addItem(const OrderItem& item) {
   state_.items << item;
   changed();
-  // Adding asks for no calculation; the table may change with the product.
   refreshShippingPriceTable();
+  // Without this the totals stayed at what they were before the line.
+  triggerRecalculate();
 }
 
 void CreateOrUpdateOrderForm::addProduct() {

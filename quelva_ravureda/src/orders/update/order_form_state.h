@@ -44,6 +44,9 @@ struct OrderFormState {
   quelva::ShippingType shippingType = quelva::ShippingType::home;
   QList<quelva::OrderItem> items;
   quelva::JsonObject customFields;
+  // The platform's last figures for the working copy, kept while creating
+  // too: until the order exists they are the only figures the form has.
+  std::optional<quelva::OrderPricing> pricing;
   std::optional<OrderFormSaveError> saveError;
 
   // The first values: from `order` when given, else the defaults.
@@ -54,11 +57,18 @@ struct OrderFormState {
   void setOrder(const quelva::Order& saved);
 
   [[nodiscard]] quelva::OrderCreate toCreate(const QString& id) const;
-  // Of the held order; only called while one is held.
-  [[nodiscard]] quelva::OrderUpdate toUpdate() const;
+  // Of the held order; only called while one is held. `storedMetadata` is
+  // the order's metadata as the platform has it now: other screens and the
+  // carriers write there too (tags, delivery records), so only the form's
+  // own key, the note, is changed in it.
+  [[nodiscard]] quelva::OrderUpdate toUpdate(const quelva::JsonObject& storedMetadata) const;
   [[nodiscard]] quelva::OrderCalculation calculation() const;
-  // Copies the platform's figures into the held order; nothing while creating.
-  void applyPricing(const quelva::OrderPricing& pricing);
+  // Keeps the platform's figures and copies them into the held order.
+  void applyPricing(const quelva::OrderPricing& figures);
+  // The shipping price and the total to show: the platform's last figures,
+  // else the held order's, else 0; a manual total goes before the figures.
+  [[nodiscard]] quelva::Number shippingShown() const;
+  [[nodiscard]] QString totalShown() const;
 
   // The trimmed manual total read as a decimal; none when empty or no number.
   [[nodiscard]] std::optional<quelva::Number> manualTotalNumber() const;

@@ -156,13 +156,16 @@ TEST_F(OrderFormTest, NothingIsCalculatedWithoutLinesOrStateAndAnEmptyCountryIsL
   timing::TestClock clock;
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
-  chooseWilaya(form, 31);  // no lines yet
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));  // no state yet
   clock.advance(1s);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty()) << "adding a line asks for no calculation";
+  chooseWilaya(form, 31);
+  form->removeItem(0);  // no lines
+  clock.advance(1s);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
 
-  form->setShippingType(quelva::ShippingType::home);
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
   const RawJson body = server().requests("POST", kCalculate).first().json;
@@ -344,6 +347,70 @@ TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrecti
   form->save();
   ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }));
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).last().json["customFields"]["size"], "XL");
+}
+
+TEST_F(OrderFormTest, AServerMessageOnACustomFieldNeverBlocksTheNextSave) {
+  RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
+  RawJson field = {{"id", "size"}, {"label", "Size"}, {"type", "text"}, {"required", false}, {"active", true}};
+  record["integrations"]["customFields"] = {{"fields", RawJson::array({field})}, {"active", true}};
+  OrderFormServices services = this->services();
+  services.store = quelva::Store::fromJson(quelva::Json(record));
+  record["integrations"]["customFields"]["fields"][0]["required"] = true;
+  server().putRecord(QStringLiteral("stores"), record);
+
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
+  type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
+  chooseWilaya(form, 16);
+  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  form->save();
+  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  ASSERT_EQ(form->saveStatus(), FutureStatus::error);
+  QCoreApplication::processEvents();
+
+  // The store's rule is lifted; the merchant tries again without touching the field.
+  record["integrations"]["customFields"]["fields"][0]["required"] = false;
+  server().putRecord(QStringLiteral("stores"), record);
+  form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+  ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }))
+      << form->state().saveErrorText().toStdString();
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).size(), 2);
+}
+
+TEST_F(OrderFormTest, SavingAnOrderKeepsTheMetadataWrittenMeanwhileAndChangesOnlyTheNote) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
+  // Another screen tags the order and a carrier takes it while the form is open.
+  RawJson record = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
+  record["metadata"]["tags"] = RawJson::array({"vip"});
+  record["metadata"]["delivery"] = {{"carrier", "noest"}, {"tracking", "NST-1"}};
+  server().putRecord(QStringLiteral("orders"), record);
+
+  type(form, QStringLiteral("note"), QStringLiteral("Call before noon"));
+  form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
+  const RawJson stored = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))["metadata"];
+  EXPECT_EQ(stored.value("tags", RawJson()), RawJson::array({"vip"}));
+  EXPECT_EQ(stored.value("delivery", RawJson::object()).value("tracking", RawJson()), "NST-1");
+  EXPECT_EQ(stored.value("note", RawJson()), "Call before noon");
+}
+
+TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded) {
+  timing::TestClock clock;
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  chooseWilaya(form, 16);
+  auto* communes = form->findChild<QComboBox*>(QStringLiteral("communeChooser"));
+  communes->setCurrentIndex(1);
+  emit communes->activated(1);
+  form->addItem(line(QStringLiteral("prd_001"), 12500, 1));
+  clock.advance(500ms);
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(), QStringLiteral("Shipping: 600"));
+  EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().startsWith(QStringLiteral("13100")))
+      << form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().toStdString();
 }
 
 TEST_F(OrderFormTest, RemovingOneOfTwoEqualLinesRemovesOnlyThatOne) {
