@@ -5,8 +5,13 @@
 // tested without a window; the form widget owns one and renders it.
 
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/custom_fields_integration.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva/places/country.h"
+#include "quelva/places/state.h"
+#include "quelva/shipping/shipping_price.h"
+#include "quelva_ravureda/src/core/helpers/fetch_status.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +28,26 @@ struct OrderFormSaveFailure {
 };
 
 using OrderFormSaveError = std::variant<quelva::QuelvaValidationException, OrderFormSaveFailure>;
+
+// What the form offers to choose from, as its holder gathered it. A list
+// that is none has not arrived; with its `...Failed` mark, its request failed.
+struct OrderFormSources {
+  std::optional<QList<quelva::Country>> countries;
+  std::optional<QList<quelva::places::State>> states;
+  bool statesFailed = false;
+  std::optional<QList<quelva::places::City>> cities;
+  bool citiesFailed = false;
+  // The shipping price tables of the lines' products (else the store's).
+  QStringList shippingPriceIds;
+  std::optional<QString> selectedShippingPriceId;
+  // The table in use, and the ones to choose from when there are several.
+  std::optional<quelva::ShippingPrice> shippingPrice;
+  std::optional<QList<quelva::ShippingPrice>> shippingPriceChoices;
+  // The custom fields the order takes: the first line's product's own, else
+  // the store's.
+  QList<quelva::CustomField> customFieldsConfig;
+  bool operator==(const OrderFormSources&) const = default;
+};
 
 struct OrderFormState {
   std::optional<quelva::Order> order;
@@ -48,6 +73,16 @@ struct OrderFormState {
   // too: until the order exists they are the only figures the form has.
   std::optional<quelva::OrderPricing> pricing;
   std::optional<OrderFormSaveError> saveError;
+  FutureStatus saveStatus = FutureStatus::initial;
+  // A calculation asked for on demand is running.
+  bool recalculating = false;
+  // Grows when the texts are replaced from outside the fields (a saved
+  // order taken in): only then do the views put them into their fields, so
+  // typing is never overwritten by its own echo.
+  int textsRevision = 0;
+  OrderFormSources sources;
+
+  bool operator==(const OrderFormState&) const = default;
 
   // The first values: from `order` when given, else the defaults.
   [[nodiscard]] static OrderFormState initial(const std::optional<quelva::Order>& order, QString storeId);

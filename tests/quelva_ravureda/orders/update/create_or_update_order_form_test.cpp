@@ -96,12 +96,23 @@ class OrderFormTest : public test_support::FakePlatformTest {
     return form;
   }
 
+  // The holder has handled every event sent so far.
+  static void settle(CreateOrUpdateOrderForm* form) {
+    ASSERT_TRUE(waitUntil([&] { return !form->bloc().isBusy(); }));
+  }
+
+  static void send(CreateOrUpdateOrderForm* form, OrderFormEvent event) {
+    form->bloc().add(std::move(event));
+    settle(form);
+  }
+
   static void type(CreateOrUpdateOrderForm* form, const QString& field, const QString& text) {
     auto* input = form->findChild<QWidget*>(QStringLiteral("formField_") + field);
     ASSERT_NE(input, nullptr) << field.toStdString();
     auto* edit = input->findChild<QLineEdit*>();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+    settle(form);
   }
 
   static QString fieldMessage(CreateOrUpdateOrderForm* form, const QString& field) {
@@ -112,6 +123,7 @@ class OrderFormTest : public test_support::FakePlatformTest {
     auto* box = form->findChild<QComboBox*>(QStringLiteral("wilayaChooser"));
     box->setCurrentIndex(number);
     emit box->activated(number);
+    settle(form);
   }
 
   static bool saveDone(CreateOrUpdateOrderForm* form) {
@@ -131,11 +143,11 @@ TEST_F(OrderFormTest, ABurstOfChangesSendsOneCalculationFiveHundredMillisecondsA
   timing::TestClock clock;
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
-  form->setShippingType(quelva::ShippingType::pickup);
+  send(form, order_form_event::SetShippingType{quelva::ShippingType::pickup});
   clock.advance(200ms);
   chooseWilaya(form, 16);
   clock.advance(200ms);
-  form->setShippingType(quelva::ShippingType::store);
+  send(form, order_form_event::SetShippingType{quelva::ShippingType::store});
   clock.advance(499ms);
   QCoreApplication::processEvents();
   EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
@@ -156,16 +168,16 @@ TEST_F(OrderFormTest, NothingIsCalculatedWithoutLinesOrStateAndAnEmptyCountryIsL
   timing::TestClock clock;
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));  // no state yet
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});  // no state yet
   clock.advance(1s);
   QCoreApplication::processEvents();
   chooseWilaya(form, 31);
-  form->removeItem(0);  // no lines
+  send(form, order_form_event::RemoveItem{0});  // no lines
   clock.advance(1s);
   QCoreApplication::processEvents();
   EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
 
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
   const RawJson body = server().requests("POST", kCalculate).first().json;
@@ -179,10 +191,10 @@ TEST_F(OrderFormTest, AnOlderCalculationReplyNeverReplacesANewerOne) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
   server().overrideRoute("POST", kCalculate, fake_platform::Override::delayed(400ms, 1));
-  form->setShippingType(quelva::ShippingType::home);
+  send(form, order_form_event::SetShippingType{quelva::ShippingType::home});
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() == 1; }));
-  form->setShippingType(quelva::ShippingType::store);
+  send(form, order_form_event::SetShippingType{quelva::ShippingType::store});
   form->findChild<QToolButton*>(QStringLiteral("recalculateButton"))->click();
   ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() >= 2 && !form->isRecalculating(); }, 10s));
   QCoreApplication::processEvents();
@@ -232,6 +244,7 @@ TEST_F(OrderFormTest, AnOrderAddressedByNameTakesThePlatformStateCodeAndItsCitie
   const int algiers = stateBox->findData(QStringLiteral("16"));
   ASSERT_GE(algiers, 0);
   emit stateBox->activated(algiers);
+  settle(form);
   EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
   EXPECT_TRUE(form->state().shippingCity.isEmpty());
   ASSERT_TRUE(waitUntil([&] { return server().requests("GET", QStringLiteral("/v1/cities")).size() == 2; }));
@@ -242,13 +255,13 @@ TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
   CreateOrUpdateOrderForm* form = showForm(screen);
   auto* itemsTotal = form->findChild<QLabel*>(QStringLiteral("itemsTotal"));
   EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 0.00"));
-  form->addItem(line(QStringLiteral("prd_002"), 1500, 2));
-  form->addItem(line(QStringLiteral("prd_003"), 250.5, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 1500, 2)});
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_003"), 250.5, 1)});
   EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 3250.50"));
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(), QStringLiteral("Shipping: 0"));
   auto* final = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
   EXPECT_TRUE(final->text().startsWith(QStringLiteral("0")));
-  form->setManualTotal(QStringLiteral(" abc "));
+  send(form, order_form_event::SetManualTotal{QStringLiteral(" abc ")});
   EXPECT_TRUE(final->text().startsWith(QStringLiteral("abc")));
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalCaption"))->text(), QStringLiteral("Total (Edit*)"));
   EXPECT_TRUE(form->findChild<QToolButton*>(QStringLiteral("removeManualTotal"))->isVisibleTo(form));
@@ -263,7 +276,7 @@ TEST_F(OrderFormTest, CreateLandsOnThePlatformAndTheNextSaveUpdatesThatOrder) {
   type(form, QStringLiteral("customerName"), QStringLiteral("Yacine"));
   type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
   chooseWilaya(form, 16);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   form->save();
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
@@ -300,7 +313,7 @@ TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderIts
                                                       {"shippingNote", "fragile"}, {"note", "VIP"}};
   for (const auto& [field, text] : typed) type(form, QString::fromLatin1(field), QString::fromUtf8(text));
   chooseWilaya(form, 16);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   form->save();
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   EXPECT_EQ(form->saveStatus(), FutureStatus::error);
@@ -332,7 +345,7 @@ TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrecti
   CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
   type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
   chooseWilaya(form, 16);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   form->save();
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   ASSERT_EQ(form->saveStatus(), FutureStatus::error);
@@ -362,7 +375,7 @@ TEST_F(OrderFormTest, AServerMessageOnACustomFieldNeverBlocksTheNextSave) {
   CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
   type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
   chooseWilaya(form, 16);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   form->save();
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   ASSERT_EQ(form->saveStatus(), FutureStatus::error);
@@ -404,7 +417,8 @@ TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded
   auto* communes = form->findChild<QComboBox*>(QStringLiteral("communeChooser"));
   communes->setCurrentIndex(1);
   emit communes->activated(1);
-  form->addItem(line(QStringLiteral("prd_001"), 12500, 1));
+  settle(form);
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_001"), 12500, 1)});
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
   QCoreApplication::processEvents();
@@ -416,24 +430,26 @@ TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded
 TEST_F(OrderFormTest, RemovingOneOfTwoEqualLinesRemovesOnlyThatOne) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   QCoreApplication::processEvents();
   const auto cards = form->findChildren<ModifiableOrderItemCard*>();
   ASSERT_EQ(cards.size(), 2);
   emit cards.last()->removeRequested(cards.last()->item());
+  settle(form);
   EXPECT_EQ(form->state().items.size(), 1);
 
   QCoreApplication::processEvents();
   auto* card = form->findChildren<ModifiableOrderItemCard*>().first();
   card->increase();
+  settle(form);
   EXPECT_EQ(form->state().items.first().quantity, quelva::Number(2));
 }
 
 TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
-  form->addItem(line(QStringLiteral("prd_001"), 12500, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_001"), 12500, 1)});
   QCoreApplication::processEvents();
   form->findChild<QToolButton*>(QStringLiteral("itemEditChip"))->click();
   QWidget* offers = nullptr;
@@ -449,6 +465,7 @@ TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
   variant->findChildren<QPushButton*>(QStringLiteral("selectorChip")).first()->click();
   QCoreApplication::processEvents();
   screen.window.findChild<QPushButton*>(QStringLiteral("itemEditorSave"))->click();
+  settle(form);
   ASSERT_EQ(form->state().items.size(), 1);
   const quelva::OrderItem& edited = form->state().items.first();
   EXPECT_EQ(edited.offerCode, QStringLiteral("x2"));
