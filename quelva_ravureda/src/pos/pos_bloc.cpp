@@ -109,7 +109,9 @@ QCoro::Task<void> PosBloc::start() {
 QCoro::Task<Product> PosBloc::product(QString id) { return services_.products->find(std::move(id)); }
 
 bool PosBloc::admit(const PosEvent& event) {
-  if (std::holds_alternative<ev::Checkout>(event)) return !state().processing;
+  if (!std::holds_alternative<ev::Checkout>(event)) return true;
+  if (checkoutQueued_ || state().processing) return false;
+  checkoutQueued_ = true;
   return true;
 }
 
@@ -286,6 +288,7 @@ QCoro::Task<PosState::LinePrices> PosBloc::calculateLinePrices() {
 }
 
 QCoro::Task<void> PosBloc::checkout(Run run) {
+  checkoutQueued_ = false;
   if (state().cart.isEmpty()) {
     emit cartEmpty();
     co_return;

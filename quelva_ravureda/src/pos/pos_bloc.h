@@ -81,6 +81,9 @@ class PosBloc final : public Bloc<PosState, PosEvent> {
   PosServices services_;
   QByteArray ticketFont_;
   LatestCalculation<PosState::LinePrices> calculation_;
+  // A checkout waits in the queue: a second press before it starts is
+  // dropped too.
+  bool checkoutQueued_ = false;
 };
 
 }  // namespace ravureda

@@ -179,7 +179,9 @@ bool OrderFormBloc::usesBuiltInTable(const OrderFormState& s) const {
 }
 
 bool OrderFormBloc::admit(const OrderFormEvent& event) {
-  if (std::holds_alternative<ev::Save>(event)) return state().saveStatus != FutureStatus::inProgress;
+  if (!std::holds_alternative<ev::Save>(event)) return true;
+  if (saveQueued_ || state().saveStatus == FutureStatus::inProgress) return false;
+  saveQueued_ = true;
   return true;
 }
 
@@ -321,6 +323,7 @@ QCoro::Task<void> OrderFormBloc::save(Run run) {
   next.saveError.reset();
   next.saveStatus = FutureStatus::inProgress;
   run.setState(std::move(next));
+  saveQueued_ = false;
   std::exception_ptr failure;
   try {
     if (!state().order) {

@@ -83,6 +83,8 @@ class OrderFormBloc final : public Bloc<OrderFormState, OrderFormEvent> {
   bool citiesLoading_ = false;
   std::optional<QString> loadedStateCode_;
   QStringList shippingPriceChoicesFor_;
+  // A save waits in the queue: a second press before it starts is dropped too.
+  bool saveQueued_ = false;
 };
 
 }  // namespace ravureda
