@@ -69,6 +69,19 @@ class OrderFormTest : public test_support::FakePlatformTest {
     return s;
   }
 
+  // The store's settings changed after the form was opened: the platform now
+  // requires the "size" field the form still has as optional.
+  [[nodiscard]] OrderFormServices servicesWithAnOptionalSizeTheServerRequires() {
+    RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
+    RawJson field = {{"id", "size"}, {"label", "Size"}, {"type", "text"}, {"required", false}, {"active", true}};
+    record["integrations"]["customFields"] = {{"fields", RawJson::array({field})}, {"active", true}};
+    OrderFormServices s = services();
+    s.store = quelva::Store::fromJson(quelva::Json(record));
+    record["integrations"]["customFields"]["fields"][0]["required"] = true;
+    server().putRecord(QStringLiteral("stores"), record);
+    return s;
+  }
+
   [[nodiscard]] quelva::Order sampleOrder(const QString& id) {
     return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
   }
@@ -331,15 +344,7 @@ TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderIts
 }
 
 TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrectingItLetsTheSaveThrough) {
-  // The store's settings changed after the form was opened: the platform now
-  // requires the field the form still has as optional.
-  RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
-  RawJson field = {{"id", "size"}, {"label", "Size"}, {"type", "text"}, {"required", false}, {"active", true}};
-  record["integrations"]["customFields"] = {{"fields", RawJson::array({field})}, {"active", true}};
-  OrderFormServices services = this->services();
-  services.store = quelva::Store::fromJson(quelva::Json(record));
-  record["integrations"]["customFields"]["fields"][0]["required"] = true;
-  server().putRecord(QStringLiteral("stores"), record);
+  const OrderFormServices services = servicesWithAnOptionalSizeTheServerRequires();
 
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
@@ -363,13 +368,7 @@ TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrecti
 }
 
 TEST_F(OrderFormTest, AServerMessageOnACustomFieldNeverBlocksTheNextSave) {
-  RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
-  RawJson field = {{"id", "size"}, {"label", "Size"}, {"type", "text"}, {"required", false}, {"active", true}};
-  record["integrations"]["customFields"] = {{"fields", RawJson::array({field})}, {"active", true}};
-  OrderFormServices services = this->services();
-  services.store = quelva::Store::fromJson(quelva::Json(record));
-  record["integrations"]["customFields"]["fields"][0]["required"] = true;
-  server().putRecord(QStringLiteral("stores"), record);
+  const OrderFormServices services = servicesWithAnOptionalSizeTheServerRequires();
 
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
@@ -382,6 +381,7 @@ TEST_F(OrderFormTest, AServerMessageOnACustomFieldNeverBlocksTheNextSave) {
   QCoreApplication::processEvents();
 
   // The store's rule is lifted; the merchant tries again without touching the field.
+  RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
   record["integrations"]["customFields"]["fields"][0]["required"] = false;
   server().putRecord(QStringLiteral("stores"), record);
   form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
@@ -473,6 +473,75 @@ TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
   EXPECT_EQ(edited.variantPath, QStringLiteral("Bordeaux"));
   EXPECT_EQ(edited.price, quelva::Number(12500)) << "prices are the platform's to work out";
   EXPECT_EQ(edited.quantity, quelva::Number(1));
+}
+
+// The form's holder alone, without its widgets.
+class OrderFormBlocTest : public OrderFormTest {
+ protected:
+  std::unique_ptr<OrderFormBloc> newOrderForm() {
+    auto bloc = std::make_unique<OrderFormBloc>(services(), std::nullopt);
+    bloc->add(order_form_event::SetText{&OrderFormState::customerPhone, QStringLiteral("0550123456")});
+    bloc->add(order_form_event::ChooseWilaya{QStringLiteral("16")});
+    bloc->add(order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
+    return bloc;
+  }
+
+  static bool idle(const OrderFormBloc& bloc) { return !bloc.isBusy(); }
+};
+
+TEST_F(OrderFormBlocTest, APressOfSaveWhileOneWaitsOrRunsIsDropped) {
+  auto bloc = newOrderForm();
+  std::vector<bool> saves;
+  QObject::connect(bloc.get(), &OrderFormBloc::saved, bloc.get(), [&](const quelva::Order&, bool created) {
+    saves.push_back(created);
+  });
+  bloc->add(order_form_event::Save{});
+  bloc->add(order_form_event::Save{});  // the same turn: the first has not started
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().saveStatus == FutureStatus::inProgress; }));
+  bloc->add(order_form_event::Save{});  // while it runs
+  ASSERT_TRUE(waitUntil([&] { return idle(*bloc) && bloc->state().saveStatus == FutureStatus::success; }));
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).size(), 1);
+  EXPECT_EQ(saves, std::vector<bool>{true});
+  ASSERT_TRUE(bloc->state().order.has_value());
+
+  bloc->add(order_form_event::Save{});  // once done, a press saves again: the order now exists
+  ASSERT_TRUE(waitUntil([&] { return saves.size() == 2; }));
+  EXPECT_EQ(saves.back(), false);
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/orders/") + bloc->state().order->id).size(), 1)
+      << "the order is read again before an update";
+}
+
+// The platform's client turns a 422 of its own form into violations; other
+// refusals reach the form as they came, some in the {"errors": {field:
+// [messages]}} form, and are read here.
+TEST_F(OrderFormBlocTest, TheRefusalsOfTheServerReadAsTheirFieldsOrAsOneMessage) {
+  struct Case {
+    int status;
+    const char* body;
+    const char* text;  // a part of the alert's text
+    const char* phoneMessage;  // "" = none
+  } cases[] = {
+      {400, R"({"message":"The given data was invalid.","errors":{"customerPhone":["This number is blocked"]}})",
+       "message: The given data was invalid.", "This number is blocked"},
+      {400, R"({"message":"Invalid","errors":{"customerPhone":"Blocked"}})", "message: Invalid,", "Blocked"},
+      {409, R"({"message":"Unprocessable","errors":{}})", "Exception: Unprocessable", ""},
+      {400, R"({"errors":{"customerPhone":[3]}})", "", ""},
+      {500, R"(<html>down</html>)", "", ""},
+  };
+  for (const Case& c : cases) {
+    server().overrideRoute("POST", QStringLiteral("/v1/orders"),
+                           fake_platform::Override::reply(c.status, QByteArray(c.body), 1));
+    auto bloc = newOrderForm();
+    bloc->add(order_form_event::Save{});
+    ASSERT_TRUE(waitUntil([&] { return idle(*bloc) && bloc->state().saveStatus == FutureStatus::error; })) << c.body;
+    const OrderFormState& state = bloc->state();
+    EXPECT_TRUE(state.saveErrorText().contains(QString::fromUtf8(c.text))) << state.saveErrorText().toStdString();
+    EXPECT_FALSE(state.saveErrorText().isEmpty()) << c.body;
+    EXPECT_EQ(state.errorMessageOf(QStringLiteral("customerPhone")).value_or(QString()).toStdString(), c.phoneMessage)
+        << c.body;
+    EXPECT_FALSE(state.order.has_value());
+    EXPECT_EQ(state.items.size(), 1) << "nothing typed is lost";
+  }
 }
 
 class UpdateOrderPageTest : public OrderFormTest {};
