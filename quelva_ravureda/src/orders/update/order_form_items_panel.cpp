@@ -74,6 +74,7 @@ QWidget* OrderFormItemsPanel::buildPricing() {
   finalAmountLabel_->setFont(scale.font(big));
   finalAmountLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.primary)));
   finalCaptionLabel_ = orderFormLabel(QString(), QStringLiteral("finalCaption"));
+  finalAmountLabel_->setWordWrap(false);
   second->addWidget(finalAmountLabel_);
   second->addWidget(finalCaptionLabel_);
   auto* secondRow = new QHBoxLayout;
@@ -154,6 +155,11 @@ void OrderFormItemsPanel::renderPricing(const OrderFormState& state) {
   const QString amount = state.totalShown();
   const QString symbol = quelva::getCurrencySymbol(bloc_.services().store);
   finalAmountLabel_->setText(symbol.isEmpty() ? amount : amount + u' ' + symbol);
+  // The amount reads left to right, and a label places such text by its own
+  // direction: it is put at the start of the form's direction, under its
+  // caption's edge.
+  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+  finalAmountLabel_->setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   finalCaptionLabel_->setText(texts.app().orders().fields().total().label() +
                               (state.manualTotal.isEmpty()
                                    ? QString()

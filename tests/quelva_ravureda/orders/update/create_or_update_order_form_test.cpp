@@ -410,21 +410,28 @@ TEST_F(OrderFormTest, SavingAnOrderKeepsTheMetadataWrittenMeanwhileAndChangesOnl
 }
 
 TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded) {
-  timing::TestClock clock;
-  common_views_test::CommonViewsWindow screen(AppLocale::en);
-  CreateOrUpdateOrderForm* form = showForm(screen);
-  chooseWilaya(form, 16);
-  auto* communes = form->findChild<QComboBox*>(QStringLiteral("communeChooser"));
-  communes->setCurrentIndex(1);
-  emit communes->activated(1);
-  settle(form);
-  send(form, order_form_event::AddItem{line(QStringLiteral("prd_001"), 12500, 1)});
-  clock.advance(500ms);
-  ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
-  QCoreApplication::processEvents();
-  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(), QStringLiteral("Shipping: 600"));
-  EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().startsWith(QStringLiteral("13100")))
-      << form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().toStdString();
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    timing::TestClock clock;
+    common_views_test::CommonViewsWindow screen(locale);
+    CreateOrUpdateOrderForm* form = showForm(screen);
+    server().clearRequests();
+    chooseWilaya(form, 16);
+    auto* communes = form->findChild<QComboBox*>(QStringLiteral("communeChooser"));
+    communes->setCurrentIndex(1);
+    emit communes->activated(1);
+    settle(form);
+    send(form, order_form_event::AddItem{line(QStringLiteral("prd_001"), 12500, 1)});
+    clock.advance(500ms);
+    ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text().endsWith(QStringLiteral(": 600")));
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().startsWith(QStringLiteral("13100")))
+        << form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().toStdString();
+    form->scrollArea()->ensureWidgetVisible(form->findChild<QWidget*>(QStringLiteral("pricingArea")));
+    QCoreApplication::processEvents();
+    test_support::keepScreenshot(screen.window.grab().toImage(),
+                                 QString::fromLatin1(locale == AppLocale::ar ? "order_form_totals_ar" : "order_form_totals_en"));
+  }
 }
 
 TEST_F(OrderFormTest, RemovingOneOfTwoEqualLinesRemovesOnlyThatOne) {
