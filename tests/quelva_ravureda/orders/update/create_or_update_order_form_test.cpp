@@ -82,6 +82,18 @@ class OrderFormTest : public test_support::FakePlatformTest {
     return s;
   }
 
+  // A new order's form whose first save the server refused for that field.
+  CreateOrUpdateOrderForm* showFormRefusedForTheSize(common_views_test::CommonViewsWindow& screen) {
+    CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, servicesWithAnOptionalSizeTheServerRequires());
+    type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
+    chooseWilaya(form, 16);
+    send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
+    form->save();
+    EXPECT_TRUE(waitUntil([&] { return saveDone(form); }));
+    QCoreApplication::processEvents();
+    return form;
+  }
+
   [[nodiscard]] quelva::Order sampleOrder(const QString& id) {
     return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
   }
@@ -344,17 +356,9 @@ TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderIts
 }
 
 TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrectingItLetsTheSaveThrough) {
-  const OrderFormServices services = servicesWithAnOptionalSizeTheServerRequires();
-
   common_views_test::CommonViewsWindow screen(AppLocale::en);
-  CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
-  type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
-  chooseWilaya(form, 16);
-  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
-  form->save();
-  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  CreateOrUpdateOrderForm* form = showFormRefusedForTheSize(screen);
   ASSERT_EQ(form->saveStatus(), FutureStatus::error);
-  QCoreApplication::processEvents();
   auto* input = form->findChild<CustomFieldInput*>(QStringLiteral("customFieldInput_size"));
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(input->message(), QStringLiteral("The size field is required"));
@@ -368,17 +372,9 @@ TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrecti
 }
 
 TEST_F(OrderFormTest, AServerMessageOnACustomFieldNeverBlocksTheNextSave) {
-  const OrderFormServices services = servicesWithAnOptionalSizeTheServerRequires();
-
   common_views_test::CommonViewsWindow screen(AppLocale::en);
-  CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
-  type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
-  chooseWilaya(form, 16);
-  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
-  form->save();
-  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  CreateOrUpdateOrderForm* form = showFormRefusedForTheSize(screen);
   ASSERT_EQ(form->saveStatus(), FutureStatus::error);
-  QCoreApplication::processEvents();
 
   // The store's rule is lifted; the merchant tries again without touching the field.
   RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
