@@ -237,10 +237,15 @@ TEST_F(PosBlocTest, ACheckoutSellsTheCartOnceAndWhatIsAddedMeanwhileWaitsForTheN
   bloc->add(pos_event::SetCustomer{&PosState::customerName, QStringLiteral("Amina")});
   bloc->add(pos_event::Checkout{});
   bloc->add(pos_event::Checkout{});  // a double press
-  ASSERT_TRUE(waitUntil([&] { return bloc->state().processing; }));
-  bloc->add(pos_event::Checkout{});
-  bloc->add(pos_event::Add{product(*bloc, QStringLiteral("prd_005"))});
-  ASSERT_TRUE(waitUntil([&] { return sold == 1 && !bloc->isBusy(); }));
+  // A press and a product while the checkout runs.
+  bool pressedWhileRunning = false;
+  QObject::connect(bloc.get(), &BlocBase::stateChanged, bloc.get(), [&] {
+    if (!bloc->state().processing || pressedWhileRunning) return;
+    pressedWhileRunning = true;
+    bloc->add(pos_event::Checkout{});
+    bloc->add(pos_event::Add{product(*bloc, QStringLiteral("prd_005"))});
+  });
+  ASSERT_TRUE(waitUntil([&] { return pressedWhileRunning && sold == 1 && !bloc->isBusy(); }));
 
   const auto created = server().requests("POST", QStringLiteral("/v1/orders"));
   ASSERT_EQ(created.size(), 1);

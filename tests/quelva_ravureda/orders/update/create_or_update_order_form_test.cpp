@@ -500,9 +500,15 @@ TEST_F(OrderFormBlocTest, APressOfSaveWhileOneWaitsOrRunsIsDropped) {
   });
   bloc->add(order_form_event::Save{});
   bloc->add(order_form_event::Save{});  // the same turn: the first has not started
-  ASSERT_TRUE(waitUntil([&] { return bloc->state().saveStatus == FutureStatus::inProgress; }));
-  bloc->add(order_form_event::Save{});  // while it runs
-  ASSERT_TRUE(waitUntil([&] { return idle(*bloc) && bloc->state().saveStatus == FutureStatus::success; }));
+  bool pressedWhileRunning = false;
+  QObject::connect(bloc.get(), &BlocBase::stateChanged, bloc.get(), [&] {
+    if (bloc->state().saveStatus != FutureStatus::inProgress || pressedWhileRunning) return;
+    pressedWhileRunning = true;
+    bloc->add(order_form_event::Save{});  // while it runs
+  });
+  ASSERT_TRUE(waitUntil([&] {
+    return pressedWhileRunning && idle(*bloc) && bloc->state().saveStatus == FutureStatus::success;
+  }));
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).size(), 1);
   EXPECT_EQ(saves, std::vector<bool>{true});
   ASSERT_TRUE(bloc->state().order.has_value());
