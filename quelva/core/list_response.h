@@ -25,11 +25,35 @@ struct ListResponse {
   // rejects fails the whole reply.
   template <typename Reader>
   static ListResponse fromJson(const Json& json, Reader&& reader) {
-    ListResponse out;
-    const auto readAll = [&](const Json::Raw& list) {
+    return readPage(json, [&](ListResponse& out, const Json::Raw& list) {
       out.data.reserve(static_cast<qsizetype>(list.size()));
       for (const auto& element : list) out.data.append(reader(Json(element)));
-    };
+    });
+  }
+
+  // The same, record by record: a record the reader rejects is left out and
+  // handed to `refused(record, error)`; the others are kept. A reply that is
+  // not a list page still fails as a whole.
+  template <typename Reader, typename Refused>
+  static ListResponse fromJsonKeepingReadable(const Json& json, Reader&& reader, Refused&& refused) {
+    return readPage(json, [&](ListResponse& out, const Json::Raw& list) {
+      out.data.reserve(static_cast<qsizetype>(list.size()));
+      for (const auto& element : list) {
+        const Json record(element);
+        try {
+          out.data.append(reader(record));
+        } catch (const std::exception& error) {
+          refused(record, error);
+        }
+      }
+    });
+  }
+
+ private:
+  template <typename ReadAll>
+  static ListResponse readPage(const Json& json, ReadAll&& readList) {
+    ListResponse out;
+    const auto readAll = [&](const Json::Raw& list) { readList(out, list); };
     if (json.isArray()) {
       readAll(json.raw());
       return out;

@@ -1,9 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
-#include "quelva/core/quelva.h"
-#include "quelva/orders/order_repository.h"
-#include "quelva/realtime/realtime.h"
-#include "quelva/realtime/realtime_crud_event.h"
+#include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
@@ -15,17 +12,15 @@
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
-#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
-#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva/integrations/delivery/order_delivery.h"
-#include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
@@ -34,7 +29,6 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
-#include "transmit_client/subscription.h"
 
 #include <QAction>
 #include <QFrame>
@@ -51,7 +45,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <QCoro/QCoroTask>
 
 namespace ravureda {
 
@@ -79,20 +72,20 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   rows.signedInUserId = [this]() -> std::optional<QString> {
     return session_.signedInUserId ? session_.signedInUserId() : std::nullopt;
   };
-  rows.searchText = [this] { return searchText_; };
+  rows.searchText = [this] { return bloc_.state().search; };
   rows.columns = [this] { return columns_; };
   rows.windowWidth = [this] { return windowWidth(); };
   rows.firstWidth = [this] { return firstWidth_.value_or(windowWidth()); };
   rows.isSelected = [this](const QString& id) {
-    return std::any_of(selectedOrders_.begin(), selectedOrders_.end(), [&](const OrderRef& o) { return o->id == id; });
+    const OrderList& selected = bloc_.state().selected;
+    return std::any_of(selected.begin(), selected.end(), [&](const OrderRef& o) { return o->id == id; });
   };
   rows.isFocused = [this](const QString& id) { return focusedOrder_ && focusedOrder_->id == id; };
-  rows.isCovered = [this](const quelva::Order& order) { return isCovered(order); };
+  rows.isCovered = [this](const quelva::Order& order) { return bloc_.isCovered(order); };
   rows.listWidth = [this] { return list_ ? list_->viewport()->width() : 0; };
   delegate_ = std::make_unique<OrderListDelegate>(std::move(rows));
   effects_ = std::make_unique<OrderListEffects>();
   dayCache_ = std::make_unique<OrderDayCache>();
-  swipeToken_ = std::make_unique<quelva::CancelToken>();
 
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +155,19 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   emptyLine_->setAlignment(Qt::AlignCenter);
   emptyLine_->setWordWrap(true);
   emptyTitle_->setWordWrap(true);
+  unreadable_ = new QLabel(tail_);
+  unreadable_->setObjectName(QStringLiteral("ordersUnreadable"));
+  unreadable_->setAlignment(Qt::AlignCenter);
+  pageFailure_ = new QLabel(tail_);
+  pageFailure_->setObjectName(QStringLiteral("ordersPageFailure"));
+  pageFailure_->setAlignment(Qt::AlignCenter);
+  pageFailure_->setWordWrap(true);
+  retry_ = new QPushButton(tail_);
+  retry_->setObjectName(QStringLiteral("ordersRetry"));
   tail->addWidget(loading_, 0, Qt::AlignHCenter);
+  tail->addWidget(unreadable_);
+  tail->addWidget(pageFailure_);
+  tail->addWidget(retry_, 0, Qt::AlignHCenter);
   tail->addWidget(loadMore_);
   tail->addWidget(emptyTitle_);
   tail->addWidget(emptyLine_);
@@ -229,7 +234,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::onScrolled);
   // A card's menu hangs from its row: it goes when the row moves away.
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::closeCardMenu);
-  connect(loadMore_, &QPushButton::clicked, this, [this] { loadMore(bloc_.state().page + 1); });
+  connect(loadMore_, &QPushButton::clicked, this, &OrdersView::loadMore);
+  connect(retry_, &QPushButton::clicked, this, &OrdersView::loadMore);
   connect(addButton_, &QToolButton::clicked, this, [this] {
     // The panel is always shown on wide windows; the sheet opens in full.
     if (!isWide_) animateSheetTo(1);
@@ -239,28 +245,30 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   exportAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(exportAction_);
-  connect(exportAction_, &QAction::triggered, this, [this] {
-    const auto store = session_.currentStore ? session_.currentStore() : std::nullopt;
-    showExportOrdersDialog(*this, store ? store->id : routeStoreId_);
-  });
+  connect(exportAction_, &QAction::triggered, this, [this] { showExportOrdersDialog(this, bloc_); });
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { render(); });
 
-  // The route's presets; the first load, after this turn, reads them.
+  // The route's presets; the holder's first load reads them.
   const auto text = [&](const char* key) -> std::optional<QString> {
     const QVariant value = query.value(QString::fromLatin1(key));
     return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
   };
-  if (const auto status = text("status")) filters_.status = quelva::enumFromText<quelva::OrderStatus>(*status);
-  if (const auto service = text("deliveryService")) filters_.deliveryService = quelva::enumFromText<DeliveryServiceFilter>(*service);
-  filters_.shippingState = text("shippingState");
-  filters_.shippingCity = text("shippingCity");
-  filters_.source = text("source");
+  OrderListFilters presets;
+  if (const auto status = text("status")) presets.status = quelva::enumFromText<quelva::OrderStatus>(*status);
+  if (const auto service = text("deliveryService")) presets.deliveryService = quelva::enumFromText<DeliveryServiceFilter>(*service);
+  presets.shippingState = text("shippingState");
+  presets.shippingCity = text("shippingCity");
+  presets.source = text("source");
+  bloc_.setViewer({session_.currentStore, session_.signedInUserId});
+  bloc_.add(orders_event::SetFilters{presets});
 
-  installOrderFilterRegions(*this, bloc_, session_);
-  // A change of the store (its statuses, tags, members) redraws the cards.
+  installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
+  // A change of the store (its statuses, tags, members) redraws the cards
+  // and may change the confirmer rule.
   if (session_.watchStores) {
     session_.watchStores(this, [this] {
       refreshRowStore();
+      bloc_.viewerChanged();
       list_->viewport()->update();
     });
   }
@@ -268,62 +276,32 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   render();
 }
 
-OrdersView::~OrdersView() {
-  closeCardMenu();
-  swipeToken_->cancel();
-  stopRealtime();
-}
+OrdersView::~OrdersView() { closeCardMenu(); }
 
 void OrdersView::setRouteStoreId(const QString& storeId) {
   if (storeId.isEmpty() || storeId == routeStoreId_) return;
   routeStoreId_ = storeId;
-  selectedOrders_.clear();
   focusedOrder_.reset();
-  QTimer::singleShot(0, this, [this] {
-    stopRealtime();
-    startRealtime();
-  });
-  scheduleLoad(1);
+  bloc_.add(orders_event::Open{storeId});
 }
 
-void OrdersView::updateFilters(OrderListFilters filters) {
-  filters_ = std::move(filters);
-  render();
-  emit filtersChanged();
-  scheduleLoad(1);
-}
-
-void OrdersView::setSearchText(const QString& text) {
-  if (text == searchText_) return;
-  searchText_ = text;
-  render();
-}
-
-void OrdersView::refresh() { scheduleLoad(1); }
+void OrdersView::updateFilters(OrderListFilters filters) { bloc_.add(orders_event::SetFilters{std::move(filters)}); }
+const OrderListFilters& OrdersView::filters() const { return bloc_.state().filters; }
+void OrdersView::setSearchText(const QString& text) { bloc_.add(orders_event::SetSearch{text}); }
+const std::optional<OrderList>& OrdersView::visibleOrders() const { return bloc_.state().visible; }
+const QList<OrderRef>& OrdersView::selectedOrders() const { return bloc_.state().selected; }
+void OrdersView::refresh() { bloc_.add(orders_event::Refresh{}); }
+void OrdersView::loadMore() { bloc_.add(orders_event::LoadMore{}); }
 
 void OrdersView::pullToRefresh() {
-  scheduleLoad(1);
+  refresh();
   // The next sync fills the list anew, as on its first load.
   animatedForm_ = false;
   effects_->reset();
-  if (visibleOrders_ && !syncScheduled_) {
+  if (visibleOrders() && !syncScheduled_) {
     syncScheduled_ = true;
     QTimer::singleShot(0, this, [this] { syncRows(); });
   }
-}
-
-void OrdersView::scheduleLoad(qint64 page) {
-  // After this turn: the request reads the filters, search and store as
-  // they stand once the current changes are done.
-  QTimer::singleShot(0, this, [this, page] {
-    const QString q = searchText_;
-    bloc_.add(orders_event::Load{routeStoreId_, filters_, page, q.isEmpty() ? std::nullopt : std::optional<QString>(q)});
-  });
-}
-
-void OrdersView::loadMore(qint64 page) {
-  if (bloc_.state().status == FetchStatus::loading) return;
-  scheduleLoad(page);
 }
 
 void OrdersView::onScrolled() {
@@ -335,37 +313,7 @@ void OrdersView::onScrolled() {
   const qint64 now = ordersNowMs();
   if (lastLoadMoreAtMs_ && now - *lastLoadMoreAtMs_ <= kLoadMorePauseMs) return;
   lastLoadMoreAtMs_ = now;
-  loadMore(state.page + 1);
-}
-
-OrderList OrdersView::narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
-                                   const std::optional<quelva::Store>& store, const std::optional<QString>& userId) {
-  const QString trimmed = search.trimmed();
-  filters.q = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
-  const QList<qsizetype> rows = filters.matchingRows(orders);
-  std::optional<QString> confirmer;
-  if (userId && store) {
-    const auto member = store->members.constFind(*userId);
-    if (member != store->members.constEnd() && member->role == quelva::StoreMemberRole::confermer) confirmer = *userId;
-  }
-  OrderList kept;
-  kept.reserve(rows.size());
-  for (const qsizetype row : rows) {
-    const OrderRef& order = orders[row];
-    if (confirmer && order->confirmerId && *order->confirmerId != *confirmer) continue;
-    kept.append(order);
-  }
-  return kept;
-}
-
-bool OrdersView::isCovered(const quelva::Order& order) const {
-  if (!order.confirmerId) return false;
-  const auto userId = session_.signedInUserId ? session_.signedInUserId() : std::nullopt;
-  const auto store = session_.currentStore ? session_.currentStore() : std::nullopt;
-  if (!userId || !store) return false;
-  const auto member = store->members.constFind(*userId);
-  return member != store->members.constEnd() && member->role == quelva::StoreMemberRole::confermer &&
-         *order.confirmerId != *userId;
+  loadMore();
 }
 
 void OrdersView::refreshRowStore() {
@@ -376,15 +324,8 @@ void OrdersView::render() {
   refreshRowStore();
   const OrdersState& state = bloc_.state();
   const Translations& texts = ordersTexts();
-  if (state.orders) {
-    visibleOrders_ = narrowOrders(*state.orders, filters_, searchText_,
-                                  session_.currentStore ? session_.currentStore() : std::nullopt,
-                                  session_.signedInUserId ? session_.signedInUserId() : std::nullopt);
-  } else {
-    visibleOrders_.reset();
-  }
   // A list that failed to load keeps the rows shown before.
-  if (visibleOrders_ && !syncScheduled_) {
+  if (state.visible && !syncScheduled_) {
     syncScheduled_ = true;
     QTimer::singleShot(0, this, [this] { syncRows(); });
   }
@@ -394,8 +335,18 @@ void OrdersView::render() {
   progress_->setValue(loadingNow ? 0 : 1);
   loading_->setVisible(loadingNow);
   loadMore_->setText(texts.app().loadMore());
-  loadMore_->setVisible(state.status == FetchStatus::loaded && state.hasMore);
-  const bool empty = state.status == FetchStatus::loaded && !state.hasMore && visibleOrders_ && visibleOrders_->isEmpty();
+  // After a failed page the button stays: it asks for that page again.
+  loadMore_->setVisible(!loadingNow && state.orders && (state.hasMore || state.loadFailure));
+  const auto& notices = texts.ordersView().listNotices();
+  unreadable_->setText(state.unreadable == 1 ? notices.oneUnreadable() : notices.unreadable(QString::number(state.unreadable)));
+  unreadable_->setVisible(state.unreadable > 0);
+  // The platform's own text may be a whole HTML page: the merchant reads ours.
+  pageFailure_->setText(notices.pageFailed());
+  pageFailure_->setVisible(state.loadFailure && !loadingNow);
+  retry_->setText(notices.retry());
+  retry_->setVisible(pageFailure_->isVisibleTo(tail_));
+  if (state.notice.serial > noticeShown_) showNotice(state.notice);
+  const bool empty = state.status == FetchStatus::loaded && !state.hasMore && state.visible && state.visible->isEmpty();
   emptyTitle_->setText(texts.app().orders().empty().noOrders());
   emptyLine_->setText(texts.app().orders().empty().ordersAppearHereWhen());
   emptyTitle_->setVisible(empty);
@@ -408,9 +359,10 @@ void OrdersView::render() {
 
 void OrdersView::syncRows() {
   syncScheduled_ = false;
-  if (!visibleOrders_) return;
+  const std::optional<OrderList>& visible = bloc_.state().visible;
+  if (!visible) return;
   const QDate today = QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now().millisecondsSinceEpoch()).date();
-  const QList<OrderListItem> items = buildOrdersWithDateSeparators(*visibleOrders_, today, ordersTexts(), *dayCache_);
+  const QList<OrderListItem> items = buildOrdersWithDateSeparators(*visible, today, ordersTexts(), *dayCache_);
   // A hundred rows animate, separators included; longer lists change at once.
   if (items.size() > kMaxAnimatedRows) {
     if (animatedForm_) effects_->reset();
@@ -452,20 +404,7 @@ void OrdersView::setUpSwipeRow() {
   };
   handlers.assign = [this](const quelva::Order& order) { emit assignRequested(shareOrder(order)); };
   handlers.moveStatus = [this](const quelva::Order& order, quelva::OrderStatus status) {
-    // Straight to the platform: the moved order comes back on the channel.
-    [](QPointer<OrdersView> view, quelva::OrderUpdate update, QString id, quelva::OrderStatus target,
-       quelva::CancelToken token) -> QCoro::Task<void> {
-      QString failure;
-      try {
-        auto request = quelva::qv().orders().update(std::move(update), std::move(id), {}, token);
-        co_await std::move(request);
-        if (view) SnackbarContextX::showSuccessSnackBar(view, quelva::enumText(target));
-        co_return;
-      } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
-      }
-      if (view && !token.isCancelled()) SnackbarContextX::showErrorSnackBar(view, failure);
-    }(QPointer<OrdersView>(this), statusChangeUpdate(order, status), order.id, status, *swipeToken_);
+    bloc_.add(orders_event::ChangeStatus{shareOrder(order), status});
   };
   swipe_ = std::make_unique<OrderSwipeRow>(
       *list_, [handlers](const quelva::Order& order, OrderSwipeSide side) { return orderSwipeActions(order, side, handlers); });
@@ -558,14 +497,14 @@ void OrdersView::animateSheetTo(double size) {
   sheetMotion_->animateTo(1, kSheetDuration);
 }
 
-void OrdersView::toggleSelection(const OrderRef& order) {
-  const auto it = std::find_if(selectedOrders_.begin(), selectedOrders_.end(),
-                               [&](const OrderRef& o) { return o->id == order->id && *o == *order; });
-  if (it != selectedOrders_.end())
-    selectedOrders_.erase(it);
-  else
-    selectedOrders_.append(order);
-  list_->viewport()->update();
+void OrdersView::toggleSelection(const OrderRef& order) { bloc_.add(orders_event::ToggleSelection{order}); }
+
+void OrdersView::showNotice(const OrdersNotice& notice) {
+  noticeShown_ = notice.serial;
+  if (notice.kind == OrdersNotice::Kind::statusChanged)
+    SnackbarContextX::showSuccessSnackBar(this, notice.statusName);
+  else if (notice.kind == OrdersNotice::Kind::statusChangeFailed)
+    SnackbarContextX::showErrorSnackBar(this, ordersTexts().ordersView().listNotices().statusChangeFailed(errorText(notice.error)));
 }
 
 void OrdersView::toggleFocus(const OrderRef& order) {
@@ -590,7 +529,7 @@ bool OrdersView::eventFilter(QObject* watched, QEvent* event) {
   const auto* item = index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
   if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
   const OrderRef order = std::get<order_list::OrderItem>(*item).order;
-  if (!order || isCovered(*order)) return true;
+  if (!order || bloc_.isCovered(*order)) return true;
   const QRect rowRect = list_->visualRect(index);
   if (context) {
     // The row's menu, as from its button at the end of the cells.
@@ -617,14 +556,9 @@ const quelva::Store* OrdersView::heldStore() {
   return rowStore_ ? &*rowStore_ : nullptr;
 }
 
-OrderTagWriter& OrdersView::tagWriter() {
-  if (!tagWriter_) tagWriter_ = std::make_unique<OrderTagWriter>(quelva::qv().orders());
-  return *tagWriter_;
-}
-
 OrderTagInputs OrdersView::tagInputs() {
   OrderTagInputs inputs;
-  inputs.writer = &tagWriter();
+  inputs.writer = &bloc_.tagWriter();
   inputs.store = [this] { return heldStore(); };
   inputs.signedInUserId = session_.signedInUserId;
   return inputs;
@@ -632,11 +566,11 @@ OrderTagInputs OrdersView::tagInputs() {
 
 OrderRowActionInputs OrdersView::rowActionInputs() {
   OrderRowActionInputs inputs;
-  inputs.orders = &quelva::qv().orders();
-  inputs.http = &quelva::qv().client();
+  inputs.orders = &bloc_.repository();
+  inputs.http = &bloc_.http();
   inputs.launcher = session_.launcher ? session_.launcher : &systemUrlLauncher();
   inputs.clipboard = session_.clipboard ? session_.clipboard : &systemClipboard();
-  inputs.apiHost = quelva::qv().client().baseUrl();
+  inputs.apiHost = bloc_.http().baseUrl();
   inputs.store = [this] { return heldStore(); };
   inputs.editOrder = session_.editOrder;
   QPointer<OrdersView> self(this);
@@ -651,10 +585,12 @@ OrderRowActionInputs OrdersView::rowActionInputs() {
       closeMenu();
       if (!self) return;
       QList<quelva::Order> selected;
-      for (const OrderRef& ref : self->selectedOrders_) selected.append(*ref);
+      for (const OrderRef& ref : self->selectedOrders()) selected.append(*ref);
       // The store as it is now: an integration switched off since the menu
       // was built refuses the check.
-      (void)checkReturnRisk(self.data(), order, selected, self->heldStore(), quelva::qv().client());
+      const quelva::Store* store = self->heldStore();
+      (void)checkReturnRisk(self.data(), order, selected, store,
+                            self->bloc_.returnRiskScoring(store ? store->id : self->bloc_.state().storeId));
     });
     return {entry};
   };
@@ -716,72 +652,19 @@ void OrdersView::showStatusMenu(const OrderRef& order, const QPoint& at) {
       if (mapping.enabled) mappings.append(mapping);
   if (!mappings.isEmpty()) {
     for (const auto& mapping : mappings)
-      menu->addAction(mapping.name, this, [this, held = *order, name = mapping.name] {
-        bloc_.add(orders_event::Update{held.id, customStatusChangeUpdate(held, name)});
+      menu->addAction(mapping.name, this, [this, order, name = mapping.name] {
+        bloc_.add(orders_event::ChangeCustomStatus{order, name});
       });
   } else {
     using S = quelva::OrderStatus;
     for (const S status : {S::draft, S::pending, S::review, S::accepted, S::processing, S::completed, S::cancelled}) {
-      QAction* action = menu->addAction(orderStatusText(status, ordersTexts()) + orderIntegrationSuffix(*order, status), this, [this, held = *order, status] {
-        bloc_.add(orders_event::Update{held.id, statusChangeUpdate(held, status)});
+      QAction* action = menu->addAction(orderStatusText(status, ordersTexts()) + orderIntegrationSuffix(*order, status), this, [this, order, status] {
+        bloc_.add(orders_event::ChangeStatus{order, status});
       });
       action->setEnabled(status != order->status);
     }
   }
   menu->popup(at);
-}
-
-void OrdersView::startRealtime() {
-  const auto store = session_.currentStore ? session_.currentStore() : std::nullopt;
-  if (!store) return;
-  QPointer<OrdersView> self(this);
-  const QString channel = quelva::Realtime::storeOrdersChannel(store->id);
-  [](QPointer<OrdersView> view, QString channel) -> QCoro::Task<void> {
-    std::shared_ptr<transmit::Subscription> subscription;
-    try {
-      auto pending = quelva::qv().realtime().subscribe(channel);
-      subscription = co_await std::move(pending);
-    } catch (const std::exception&) {
-      // The screen goes on without live updates.
-      co_return;
-    }
-    if (!view || !subscription) co_return;
-    view->channel_ = subscription;
-    view->channelListener_ = QObject::connect(subscription.get(), &transmit::Subscription::message, view.data(),
-                                              [view](const nlohmann::ordered_json& payload) {
-                                                if (view) view->onRealtimeMessage(quelva::Json(payload));
-                                              });
-  }(self, channel);
-}
-
-void OrdersView::stopRealtime() {
-  QObject::disconnect(channelListener_);
-  if (!channel_) return;
-  std::shared_ptr<transmit::Subscription> channel = std::move(channel_);
-  channel_.reset();
-  [](std::shared_ptr<transmit::Subscription> subscription) -> QCoro::Task<void> {
-    try {
-      co_await subscription->deleteSubscription();
-    } catch (const std::exception&) {
-      // Leaving the channel is best effort: the service drops it with the stream.
-    }
-  }(channel);
-}
-
-void OrdersView::onRealtimeMessage(const quelva::Json& payload) {
-  const auto event = quelva::RealtimeCrudEvent::fromPayload(payload);
-  if (!event) return;
-  std::optional<quelva::Order> order;
-  try {
-    order = quelva::Order::fromJson(event->data);
-  } catch (const std::exception&) {
-    return;  // not a whole order: dropped
-  }
-  switch (event->event) {
-    case quelva::RealtimeCrudEvents::created: bloc_.add(orders_event::Add{*order}); break;
-    case quelva::RealtimeCrudEvents::updated: bloc_.add(orders_event::Edit{*order}); break;
-    case quelva::RealtimeCrudEvents::deleted: bloc_.add(orders_event::Delete{order->id}); break;
-  }
 }
 
 }  // namespace ravureda

@@ -82,24 +82,6 @@ TEST_F(OrdersBlocTest, FilteredFirstPageSendsTheListRequestKeysInOrderWithoutLim
   EXPECT_EQ(bloc.state().status, FetchStatus::loaded);
 }
 
-TEST(OrdersListQueryTest, StatusParameterForms) {
-  struct Case {
-    const char* name;
-    Json value;
-    std::optional<QList<quelva::OrderStatus>> expected;
-  };
-  using S = quelva::OrderStatus;
-  const QList<Case> cases{
-      {"one name", Json(QStringLiteral("pending")), QList<S>{S::pending}},
-      {"unknown name", Json(QStringLiteral("shipped")), std::nullopt},
-      {"list of names", Json::parse(QByteArray(R"(["review","cancelled"])")), QList<S>{S::review, S::cancelled}},
-      {"list with an unknown name", Json::parse(QByteArray(R"(["review","lost"])")), std::nullopt},
-      {"list with a number", Json::parse(QByteArray(R"(["review",3])")), std::nullopt},
-      {"nothing", Json(), std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(buildStatusList(c.value), c.expected) << c.name;
-}
-
 TEST_F(OrdersBlocTest, PagingFromTheReply) {
   struct Case {
     const char* name;
@@ -206,13 +188,13 @@ TEST_F(OrdersBlocTest, UpdateReplacesTheOrderAndKeepsAnEarlierError) {
   quelva::OrderUpdate update;
   update.status = quelva::OrderStatus::review;
   bloc.add(ev::Update{id, update});
-  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::error; }));
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::statusChangeFailed; }));
   ASSERT_TRUE(bloc.state().exception);
   EXPECT_EQ(bloc.state().exception->messages(), QStringList{"Bad status"});
+  EXPECT_EQ(bloc.state().status, FetchStatus::loaded) << "a failed change leaves the list's paging alone";
 
   bloc.add(ev::Update{id, update});
-  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
-  EXPECT_EQ(bloc.state().orders->at(0)->status, quelva::OrderStatus::review);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().orders->at(0)->status == quelva::OrderStatus::review; }));
   EXPECT_TRUE(bloc.state().exception) << "the earlier error stays";
 }
 

@@ -472,8 +472,8 @@ TEST(OrdersNarrowingTest, AConfirmerSeesOnlyFreeOrdersAndTheirOwn) {
     for (const OrderRef& o : list) out.append(o->id);
     return out;
   };
-  EXPECT_EQ(ids(OrdersView::narrowOrders(orders, {}, {}, store, QStringLiteral("usr_c"))), (QStringList{"free", "mine"}));
-  EXPECT_EQ(ids(OrdersView::narrowOrders(orders, {}, {}, store, QStringLiteral("usr_owner"))).size(), 3);
+  EXPECT_EQ(ids(narrowOrders(orders, {}, {}, storeConfirmer(store, QStringLiteral("usr_c")))), (QStringList{"free", "mine"}));
+  EXPECT_EQ(ids(narrowOrders(orders, {}, {}, storeConfirmer(store, QStringLiteral("usr_owner")))).size(), 3);
 }
 
 }  // namespace
