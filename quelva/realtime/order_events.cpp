@@ -36,12 +36,14 @@ std::variant<OrderChange, OrderChangeFailure> readOrderChange(const Json& payloa
     return OrderChangeFailure{id, QStringLiteral("not a change message")};
   }
   const QString id = event->data.isObject() ? orderChangeIdOf(event->data) : QString();
+  OrderChange change;
+  change.kind = orderChangeKindOf(event->event);
+  change.orderId = id;
   try {
-    OrderChange change;
-    change.kind = orderChangeKindOf(event->event);
     change.order = std::make_shared<const Order>(Order::fromJson(event->data));
     return change;
   } catch (const std::exception& error) {
+    if (change.kind == OrderChangeKind::deleted && !id.isEmpty()) return change;
     return OrderChangeFailure{id, QString::fromUtf8(error.what())};
   }
 }

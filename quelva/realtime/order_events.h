@@ -25,8 +25,10 @@ enum class OrderChangeKind { created, updated, deleted };
 
 struct OrderChange {
   OrderChangeKind kind = OrderChangeKind::updated;
+  QString orderId;
   // Read once and shared by every listener: an order carries its metadata
-  // tree, and thousands of rows may point at it.
+  // tree, and thousands of rows may point at it. Null only for a deletion
+  // that names the order by its id alone: the id is all it needs.
   std::shared_ptr<const Order> order;
 };
 

@@ -217,11 +217,10 @@ void OrdersBloc::openStore(const QString& storeId) {
 }
 
 void OrdersBloc::onOrderChange(const quelva::OrderChange& change) {
-  if (!change.order) return;
   switch (change.kind) {
     case quelva::OrderChangeKind::created:
     case quelva::OrderChangeKind::updated: putOrder(change.order); break;
-    case quelva::OrderChangeKind::deleted: deleteOrder(change.order->id); break;
+    case quelva::OrderChangeKind::deleted: deleteOrder(change.orderId); break;
   }
 }
 
