@@ -24,7 +24,9 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
+#include "quelva_ravureda/src/orders/list/views/orders_card_menus.h"
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
+#include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -136,41 +138,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
     list_->viewport()->update();
   });
 
-  tail_ = new QWidget(main_);
-  auto* tail = new QVBoxLayout(tail_);
-  tail->setContentsMargins(24, 8, 24, 8);
-  loading_ = new QuelvaAnimatedLogo(tail_);
-  loading_->setObjectName(QStringLiteral("ordersLoading"));
-  loading_->setFixedSize(20, 20);
-  loadMore_ = new QPushButton(tail_);
-  loadMore_->setObjectName(QStringLiteral("ordersLoadMore"));
-  loadMore_->setFlat(true);
-  emptyTitle_ = new QLabel(tail_);
-  emptyTitle_->setObjectName(QStringLiteral("ordersEmptyTitle"));
-  QFont big = scaledFont(emptyTitle_->font(), 1.3);
-  big.setBold(true);
-  emptyTitle_->setFont(big);
-  emptyTitle_->setAlignment(Qt::AlignCenter);
-  emptyLine_ = new QLabel(tail_);
-  emptyLine_->setAlignment(Qt::AlignCenter);
-  emptyLine_->setWordWrap(true);
-  emptyTitle_->setWordWrap(true);
-  unreadable_ = new QLabel(tail_);
-  unreadable_->setObjectName(QStringLiteral("ordersUnreadable"));
-  unreadable_->setAlignment(Qt::AlignCenter);
-  pageFailure_ = new QLabel(tail_);
-  pageFailure_->setObjectName(QStringLiteral("ordersPageFailure"));
-  pageFailure_->setAlignment(Qt::AlignCenter);
-  pageFailure_->setWordWrap(true);
-  retry_ = new QPushButton(tail_);
-  retry_->setObjectName(QStringLiteral("ordersRetry"));
-  tail->addWidget(loading_, 0, Qt::AlignHCenter);
-  tail->addWidget(unreadable_);
-  tail->addWidget(pageFailure_);
-  tail->addWidget(retry_, 0, Qt::AlignHCenter);
-  tail->addWidget(loadMore_);
-  tail->addWidget(emptyTitle_);
-  tail->addWidget(emptyLine_);
+  tail_ = new OrdersListTail(main_);
+  connect(tail_, &OrdersListTail::loadMoreRequested, this, &OrdersView::loadMore);
 
   column->addWidget(tabsSlot_);
   column->addWidget(progress_);
@@ -233,9 +202,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   connect(&bloc_, &OrdersBloc::stateChanged, this, &OrdersView::render);
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::onScrolled);
   // A card's menu hangs from its row: it goes when the row moves away.
-  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::closeCardMenu);
-  connect(loadMore_, &QPushButton::clicked, this, &OrdersView::loadMore);
-  connect(retry_, &QPushButton::clicked, this, &OrdersView::loadMore);
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { menus_->closeCardMenu(); });
   connect(addButton_, &QToolButton::clicked, this, [this] {
     // The panel is always shown on wide windows; the sheet opens in full.
     if (!isWide_) animateSheetTo(1);
@@ -276,7 +243,14 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   render();
 }
 
-OrdersView::~OrdersView() { closeCardMenu(); }
+OrdersView::~OrdersView() { menus_->closeCardMenu(); }
+
+QWidget* OrdersView::cardMenu() const { return menus_->cardMenu(); }
+
+const quelva::Store* OrdersView::heldStore() {
+  refreshRowStore();
+  return rowStore_ ? &*rowStore_ : nullptr;
+}
 
 void OrdersView::setRouteStoreId(const QString& storeId) {
   if (storeId.isEmpty() || storeId == routeStoreId_) return;
@@ -333,24 +307,8 @@ void OrdersView::render() {
   const bool loadingNow = state.status == FetchStatus::loading;
   progress_->setRange(0, loadingNow ? 0 : 1);
   progress_->setValue(loadingNow ? 0 : 1);
-  loading_->setVisible(loadingNow);
-  loadMore_->setText(texts.app().loadMore());
-  // After a failed page the button stays: it asks for that page again.
-  loadMore_->setVisible(!loadingNow && state.orders && (state.hasMore || state.loadFailure));
-  const auto& notices = texts.ordersView().listNotices();
-  unreadable_->setText(state.unreadable == 1 ? notices.oneUnreadable() : notices.unreadable(QString::number(state.unreadable)));
-  unreadable_->setVisible(state.unreadable > 0);
-  // The platform's own text may be a whole HTML page: the merchant reads ours.
-  pageFailure_->setText(notices.pageFailed());
-  pageFailure_->setVisible(state.loadFailure && !loadingNow);
-  retry_->setText(notices.retry());
-  retry_->setVisible(pageFailure_->isVisibleTo(tail_));
+  tail_->render(state);
   if (state.notice.serial > noticeShown_) showNotice(state.notice);
-  const bool empty = state.status == FetchStatus::loaded && !state.hasMore && state.visible && state.visible->isEmpty();
-  emptyTitle_->setText(texts.app().orders().empty().noOrders());
-  emptyLine_->setText(texts.app().orders().empty().ordersAppearHereWhen());
-  emptyTitle_->setVisible(empty);
-  emptyLine_->setVisible(empty);
   addButton_->setToolTip(texts.ordersView().ui().addOrder());
   exportAction_->setText(texts.ordersView().ui().exportOrders());
   addButton_->setText(focusedOrder_ ? QStringLiteral("✎") : QStringLiteral("+"));
@@ -388,24 +346,8 @@ void OrdersView::syncRows() {
 }
 
 void OrdersView::setUpSwipeRow() {
-  OrderSwipeHandlers handlers;
-  UrlLauncher* launcher = session_.launcher ? session_.launcher : &systemUrlLauncher();
-  handlers.call = [this, launcher](const quelva::Order& order) {
-    OrderRowActionInputs inputs;
-    inputs.launcher = launcher;
-    OrderRowActions(this, std::move(inputs)).callCustomer(order);
-  };
-  handlers.sms = [this, launcher](const quelva::Order& order) {
-    if (!order.customerPhone || order.customerPhone->isEmpty()) return;
-    const QUrl address = QUrl::fromEncoded(QByteArrayLiteral("sms:") + QUrl::toPercentEncoding(*order.customerPhone),
-                                           QUrl::StrictMode);
-    if (!launcher->open(address))
-      SnackbarContextX::showErrorSnackBar(this, ordersTexts().ordersView().swipeRow().smsFailed());
-  };
-  handlers.assign = [this](const quelva::Order& order) { emit assignRequested(shareOrder(order)); };
-  handlers.moveStatus = [this](const quelva::Order& order, quelva::OrderStatus status) {
-    bloc_.add(orders_event::ChangeStatus{shareOrder(order), status});
-  };
+  menus_ = std::make_unique<OrdersCardMenus>(bloc_, session_, *list_, this, [this] { return heldStore(); });
+  const OrderSwipeHandlers handlers = menus_->swipeHandlers([this](const OrderRef& order) { emit assignRequested(order); });
   swipe_ = std::make_unique<OrderSwipeRow>(
       *list_, [handlers](const quelva::Order& order, OrderSwipeSide side) { return orderSwipeActions(order, side, handlers); });
   connect(swipe_.get(), &OrderSwipeRow::moved, list_->viewport(), qOverload<>(&QWidget::update));
@@ -435,7 +377,7 @@ void OrdersView::resizeEvent(QResizeEvent* event) {
     wasNarrow_ = narrow;
     if (model_->rowCount() > 0) emit delegate_->sizeHintChanged(model_->index(0, 0));
   }
-  closeCardMenu();
+  menus_->closeCardMenu();
   renderLayout();
 }
 
@@ -533,138 +475,31 @@ bool OrdersView::eventFilter(QObject* watched, QEvent* event) {
   const QRect rowRect = list_->visualRect(index);
   if (context) {
     // The row's menu, as from its button at the end of the cells.
-    showRowMenu(order, delegate_->partRect(rowRect, OrderCardPart::rowMenu, layoutDirection(), *order, list_->font()));
+    menus_->showRowMenu(order, delegate_->partRect(rowRect, OrderCardPart::rowMenu, layoutDirection(), *order, list_->font()));
     return true;
   }
   const OrderCardHit hit = delegate_->partAt(rowRect, pos, layoutDirection(), *order, list_->font());
   switch (hit.part) {
     case OrderCardPart::checkbox: toggleSelection(order); break;
     case OrderCardPart::statusButton:
-      showStatusMenu(order, list_->viewport()->mapToGlobal(hit.rect.bottomLeft()));
+      menus_->showStatusMenu(order, list_->viewport()->mapToGlobal(hit.rect.bottomLeft()));
       break;
-    case OrderCardPart::tagChip: editTag(order, hit.tag); break;
-    case OrderCardPart::addTag: showTagMenu(order, hit.rect); break;
-    case OrderCardPart::rowMenu: showRowMenu(order, hit.rect); break;
+    case OrderCardPart::tagChip: menus_->editTag(order, hit.tag); break;
+    case OrderCardPart::addTag: menus_->showTagMenu(order, hit.rect); break;
+    case OrderCardPart::rowMenu: menus_->showRowMenu(order, hit.rect); break;
     case OrderCardPart::body: toggleFocus(order); break;
     case OrderCardPart::none: break;
   }
   return true;
 }
 
-const quelva::Store* OrdersView::heldStore() {
-  refreshRowStore();
-  return rowStore_ ? &*rowStore_ : nullptr;
-}
 
-OrderTagInputs OrdersView::tagInputs() {
-  OrderTagInputs inputs;
-  inputs.writer = &bloc_.tagWriter();
-  inputs.store = [this] { return heldStore(); };
-  inputs.signedInUserId = session_.signedInUserId;
-  return inputs;
-}
 
-OrderRowActionInputs OrdersView::rowActionInputs() {
-  OrderRowActionInputs inputs;
-  inputs.orders = &bloc_.repository();
-  inputs.http = &bloc_.http();
-  inputs.launcher = session_.launcher ? session_.launcher : &systemUrlLauncher();
-  inputs.clipboard = session_.clipboard ? session_.clipboard : &systemClipboard();
-  inputs.apiHost = bloc_.http().baseUrl();
-  inputs.store = [this] { return heldStore(); };
-  inputs.editOrder = session_.editOrder;
-  QPointer<OrdersView> self(this);
-  // The carrier section: for an order sent to Ecotrack, its return-risk check.
-  inputs.carrierSection = [self](const quelva::Order& order, std::function<void()> closeMenu) -> QList<QWidget*> {
-    if (!self || !quelva::deliveryDataOf(order, QString::fromLatin1(quelva::carrier_names::kEcotrack))) return {};
-    const QString text = ordersTexts().ordersView().returnRisk().returnRisk();
-    auto* entry = new QPushButton(lineIcon(LineIcon::infoOutline, QColor(0xFF, 0x98, 0x00), 18), text);
-    entry->setObjectName(QStringLiteral("returnRisk"));
-    entry->setFlat(true);
-    QObject::connect(entry, &QPushButton::clicked, self.data(), [self, order, closeMenu] {
-      closeMenu();
-      if (!self) return;
-      QList<quelva::Order> selected;
-      for (const OrderRef& ref : self->selectedOrders()) selected.append(*ref);
-      // The store as it is now: an integration switched off since the menu
-      // was built refuses the check.
-      const quelva::Store* store = self->heldStore();
-      (void)checkReturnRisk(self.data(), order, selected, store,
-                            self->bloc_.returnRiskScoring(store ? store->id : self->bloc_.state().storeId));
-    });
-    return {entry};
-  };
-  return inputs;
-}
 
-void OrdersView::closeCardMenu() {
-  if (QWidget* menu = cardMenu_) {
-    cardMenu_ = nullptr;
-    menu->hide();
-    menu->deleteLater();
-  }
-}
 
-void OrdersView::placeCardMenu(QWidget* menu, MenuController& controller, const QRect& at) {
-  closeCardMenu();
-  cardMenu_ = menu;
-  // The live button sits over the painted one while its menu is open; it
-  // goes when the menu closes.
-  menu->setGeometry(at);
-  menu->show();
-  QPointer<QWidget> shown(menu);
-  connect(&controller, &MenuController::changed, this, [this, controller = &controller, shown] {
-    if (!controller->isOpen() && shown && shown == cardMenu_) closeCardMenu();
-  });
-  controller.open();
-}
 
-void OrdersView::showRowMenu(const OrderRef& order, const QRect& at) {
-  auto* menu = new OrderRowMenuButton(*order, OrderRowActions(this, rowActionInputs()), list_->viewport());
-  menu->setObjectName(QStringLiteral("ordersRowMenu"));
-  placeCardMenu(menu, menu->controller(), at);
-}
 
-void OrdersView::showTagMenu(const OrderRef& order, const QRect& at) {
-  auto* menu = new AddCustomTagMenu(*order, storeCustomOrderTags(heldStore()), tagInputs(), windowWidth(), list_->viewport());
-  menu->setObjectName(QStringLiteral("ordersTagMenu"));
-  placeCardMenu(menu, menu->controller(), at);
-}
 
-void OrdersView::editTag(const OrderRef& order, int entry) {
-  QList<quelva::CustomOrderTagHistory> entries;
-  try {
-    entries = quelva::customOrderTagHistories(*order);
-  } catch (const std::exception&) {
-    return;
-  }
-  if (entry < 0 || entry >= entries.size()) return;
-  (void)editCustomOrderTagsHistories(this, *order, entries[entry].tag.name, tagInputs());
-}
 
-void OrdersView::showStatusMenu(const OrderRef& order, const QPoint& at) {
-  auto* menu = new QMenu(this);
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  const auto store = session_.currentStore ? session_.currentStore() : std::nullopt;
-  QList<quelva::CustomStatusMapping> mappings;
-  if (store && store->configs && store->configs->customStatusEnabled)
-    for (const auto& mapping : store->configs->customStatusMappings)
-      if (mapping.enabled) mappings.append(mapping);
-  if (!mappings.isEmpty()) {
-    for (const auto& mapping : mappings)
-      menu->addAction(mapping.name, this, [this, order, name = mapping.name] {
-        bloc_.add(orders_event::ChangeCustomStatus{order, name});
-      });
-  } else {
-    using S = quelva::OrderStatus;
-    for (const S status : {S::draft, S::pending, S::review, S::accepted, S::processing, S::completed, S::cancelled}) {
-      QAction* action = menu->addAction(orderStatusText(status, ordersTexts()) + orderIntegrationSuffix(*order, status), this, [this, order, status] {
-        bloc_.add(orders_event::ChangeStatus{order, status});
-      });
-      action->setEnabled(status != order->status);
-    }
-  }
-  menu->popup(at);
-}
 
 }  // namespace ravureda

@@ -32,8 +32,9 @@ class QVBoxLayout;
 
 namespace ravureda {
 
-class MenuController;
 class OrdersBloc;
+class OrdersCardMenus;
+class OrdersListTail;
 class OrderListDelegate;
 class AnimationController;
 class OrderDayCache;
@@ -47,8 +48,6 @@ class RecordListModel;
 using OrderListModel = RecordListModel<OrderListItem>;
 
 class ClipboardService;
-struct OrderRowActionInputs;
-struct OrderTagInputs;
 
 // What the screen reads of the signed-in session and the stores holder.
 struct OrdersSession {
@@ -105,7 +104,7 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QListView& listView() const { return *list_; }
   [[nodiscard]] const OrderListDelegate& delegate() const { return *delegate_; }
   // The row menu or tag menu opened from a card; null when none is open.
-  [[nodiscard]] QWidget* cardMenu() const { return cardMenu_; }
+  [[nodiscard]] QWidget* cardMenu() const;
   // The keys of the data columns each row shows, in order.
   [[nodiscard]] QStringList activeColumnKeys() const;
   [[nodiscard]] const OrderListEffects& listEffects() const { return *effects_; }
@@ -146,17 +145,9 @@ class OrdersView final : public QWidget {
   void onScrolled();
   // The holder's notice, once per serial, as a snack bar.
   void showNotice(const OrdersNotice& notice);
-  void showStatusMenu(const OrderRef& order, const QPoint& at);
-  void showRowMenu(const OrderRef& order, const QRect& at);
-  void showTagMenu(const OrderRef& order, const QRect& at);
-  void editTag(const OrderRef& order, int entry);
-  void closeCardMenu();
-  void placeCardMenu(QWidget* menu, MenuController& controller, const QRect& at);
   // The active columns, once the window's width is known, and again when
   // the merchant changes the column choice.
   void chooseColumns();
-  [[nodiscard]] OrderRowActionInputs rowActionInputs();
-  [[nodiscard]] OrderTagInputs tagInputs();
   [[nodiscard]] const quelva::Store* heldStore();
   [[nodiscard]] double windowWidth() const;
 
@@ -179,7 +170,6 @@ class OrdersView final : public QWidget {
   std::optional<double> firstWidth_;
   QStringList hiddenColumns_;
   QList<OrderColumnSlot> columns_;
-  QPointer<QWidget> cardMenu_;
   bool wasNarrow_ = false;
 
   std::unique_ptr<OrderListModel> model_;
@@ -188,6 +178,7 @@ class OrdersView final : public QWidget {
   // The day grouping's days, kept from one sync to the next.
   std::unique_ptr<OrderDayCache> dayCache_;
   std::unique_ptr<OrderSwipeRow> swipe_;
+  std::unique_ptr<OrdersCardMenus> menus_;
   std::unique_ptr<OrderListPullRefresh> pull_;
   AnimationController* sheetMotion_ = nullptr;
   double sheetFrom_ = 0;
@@ -197,14 +188,7 @@ class OrdersView final : public QWidget {
   QProgressBar* progress_ = nullptr;
   QWidget* filterSlot_ = nullptr;
   QListView* list_ = nullptr;
-  QWidget* tail_ = nullptr;
-  QPushButton* loadMore_ = nullptr;
-  QLabel* emptyTitle_ = nullptr;
-  QLabel* emptyLine_ = nullptr;
-  QLabel* unreadable_ = nullptr;
-  QLabel* pageFailure_ = nullptr;
-  QPushButton* retry_ = nullptr;
-  QWidget* loading_ = nullptr;
+  OrdersListTail* tail_ = nullptr;
   QWidget* divider_ = nullptr;
   QWidget* formPanel_ = nullptr;
   QWidget* sheet_ = nullptr;

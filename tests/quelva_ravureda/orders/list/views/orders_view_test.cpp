@@ -292,6 +292,8 @@ TEST_F(OrdersViewTest, AnUnreadableOrderAFailedFurtherPageAndAFailedStatusChange
   const QString refused = QString::fromStdString((*newest)["id"].get<std::string>());
   (*newest)["status"] = "on_hold";
   server().setCollection(QStringLiteral("orders"), orders);
+  // Snack bars of earlier tests would hold ours back in the queue.
+  SnackBarQueue::instance().clear();
   testing_orders::SnackBarTexts snacks;
   open();
   const auto shown = [&](const char* name) {
