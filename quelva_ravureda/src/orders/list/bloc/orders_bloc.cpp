@@ -71,6 +71,21 @@ quelva::OrderListQuery ordersListQuery(const orders_event::Load& load) {
   return query;
 }
 
+OrderListFilters ordersRouteFilters(const QVariantMap& query) {
+  const auto text = [&](const char* key) -> std::optional<QString> {
+    const QVariant value = query.value(QString::fromLatin1(key));
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+  };
+  OrderListFilters presets;
+  if (const auto status = text("status")) presets.status = quelva::enumFromText<quelva::OrderStatus>(*status);
+  if (const auto service = text("deliveryService"))
+    presets.deliveryService = quelva::enumFromText<DeliveryServiceFilter>(*service);
+  presets.shippingState = text("shippingState");
+  presets.shippingCity = text("shippingCity");
+  presets.source = text("source");
+  return presets;
+}
+
 std::optional<QString> storeConfirmer(const std::optional<quelva::Store>& store, const std::optional<QString>& userId) {
   if (!userId || !store) return std::nullopt;
   const auto member = store->members.constFind(*userId);

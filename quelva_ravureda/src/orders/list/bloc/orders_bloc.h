@@ -26,6 +26,8 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_scoring.h"
 
+#include <QVariantMap>
+
 #include <functional>
 #include <memory>
 
@@ -47,6 +49,10 @@ class OrderTagWriter;
 // text over the filters' own, sorted by creation time, newest first, with
 // no page size of its own.
 [[nodiscard]] quelva::OrderListQuery ordersListQuery(const orders_event::Load& load);
+
+// The filters a route presets: "status", "deliveryService", "shippingState",
+// "shippingCity" and "source"; an unknown status or carrier is no filter.
+[[nodiscard]] OrderListFilters ordersRouteFilters(const QVariantMap& query);
 
 // Client-side narrowing: the filters with the trimmed search text, then,
 // with a confirmer, only orders without a confirmer or confirmed by them.

@@ -8,7 +8,10 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
+#include "quelva_ravureda/src/core/record_list_model_base.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
@@ -171,6 +174,35 @@ void OrdersCardMenus::showStatusMenu(const OrderRef& order, const QPoint& at) {
     }
   }
   menu->popup(at);
+}
+
+bool OrdersCardMenus::handleCardEvent(const QPoint& pos, bool context, const OrderListDelegate& delegate,
+                                      const std::function<void(const OrderRef&)>& select,
+                                      const std::function<void(const OrderRef&)>& focus) {
+  const QModelIndex index = list_.indexAt(pos);
+  const auto* item = index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
+  if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
+  const OrderRef order = std::get<order_list::OrderItem>(*item).order;
+  if (!order || bloc_.isCovered(*order)) return true;
+  const QRect rowRect = list_.visualRect(index);
+  if (context) {
+    // The row's menu, as from its button at the end of the cells.
+    showRowMenu(order, delegate.partRect(rowRect, OrderCardPart::rowMenu, list_.layoutDirection(), *order, list_.font()));
+    return true;
+  }
+  const OrderCardHit hit = delegate.partAt(rowRect, pos, list_.layoutDirection(), *order, list_.font());
+  switch (hit.part) {
+    case OrderCardPart::checkbox: select(order); break;
+    case OrderCardPart::statusButton:
+      showStatusMenu(order, list_.viewport()->mapToGlobal(hit.rect.bottomLeft()));
+      break;
+    case OrderCardPart::tagChip: editTag(order, hit.tag); break;
+    case OrderCardPart::addTag: showTagMenu(order, hit.rect); break;
+    case OrderCardPart::rowMenu: showRowMenu(order, hit.rect); break;
+    case OrderCardPart::body: focus(order); break;
+    case OrderCardPart::none: break;
+  }
+  return true;
 }
 
 }  // namespace ravureda

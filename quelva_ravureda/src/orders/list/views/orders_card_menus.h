@@ -23,6 +23,7 @@ struct Store;
 namespace ravureda {
 
 class MenuController;
+class OrderListDelegate;
 class OrdersBloc;
 struct OrdersSession;
 struct OrderRowActionInputs;
@@ -43,6 +44,12 @@ class OrdersCardMenus final : public QObject {
   void showTagMenu(const OrderRef& order, const QRect& at);
   void editTag(const OrderRef& order, int entry);
   void closeCardMenu();
+  // A click (or, with `context`, the context menu) at `pos` of the list's
+  // viewport: opens the menu of the card's part there, or selects or
+  // focuses its order. False when no card is there.
+  bool handleCardEvent(const QPoint& pos, bool context, const OrderListDelegate& delegate,
+                       const std::function<void(const OrderRef&)>& select,
+                       const std::function<void(const OrderRef&)>& focus);
   // The row menu or tag menu opened from a card; null when none is open.
   [[nodiscard]] QWidget* cardMenu() const { return cardMenu_; }
   // The swipe row's actions; `assign` takes its "Assign".

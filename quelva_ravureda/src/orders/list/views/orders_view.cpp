@@ -47,7 +47,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 namespace ravureda {
 
 namespace {
@@ -216,18 +215,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { render(); });
 
   // The route's presets; the holder's first load reads them.
-  const auto text = [&](const char* key) -> std::optional<QString> {
-    const QVariant value = query.value(QString::fromLatin1(key));
-    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
-  };
-  OrderListFilters presets;
-  if (const auto status = text("status")) presets.status = quelva::enumFromText<quelva::OrderStatus>(*status);
-  if (const auto service = text("deliveryService")) presets.deliveryService = quelva::enumFromText<DeliveryServiceFilter>(*service);
-  presets.shippingState = text("shippingState");
-  presets.shippingCity = text("shippingCity");
-  presets.source = text("source");
   bloc_.setViewer({session_.currentStore, session_.signedInUserId});
-  bloc_.add(orders_event::SetFilters{presets});
+  bloc_.add(orders_event::SetFilters{ordersRouteFilters(query)});
 
   installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
   // A change of the store (its statuses, tags, members) redraws the cards
@@ -467,39 +456,8 @@ bool OrdersView::eventFilter(QObject* watched, QEvent* event) {
   const QPoint pos = release ? static_cast<QMouseEvent*>(event)->position().toPoint()
                              : static_cast<QContextMenuEvent*>(event)->pos();
   if (release && static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-  const QModelIndex index = list_->indexAt(pos);
-  const auto* item = index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
-  if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
-  const OrderRef order = std::get<order_list::OrderItem>(*item).order;
-  if (!order || bloc_.isCovered(*order)) return true;
-  const QRect rowRect = list_->visualRect(index);
-  if (context) {
-    // The row's menu, as from its button at the end of the cells.
-    menus_->showRowMenu(order, delegate_->partRect(rowRect, OrderCardPart::rowMenu, layoutDirection(), *order, list_->font()));
-    return true;
-  }
-  const OrderCardHit hit = delegate_->partAt(rowRect, pos, layoutDirection(), *order, list_->font());
-  switch (hit.part) {
-    case OrderCardPart::checkbox: toggleSelection(order); break;
-    case OrderCardPart::statusButton:
-      menus_->showStatusMenu(order, list_->viewport()->mapToGlobal(hit.rect.bottomLeft()));
-      break;
-    case OrderCardPart::tagChip: menus_->editTag(order, hit.tag); break;
-    case OrderCardPart::addTag: menus_->showTagMenu(order, hit.rect); break;
-    case OrderCardPart::rowMenu: menus_->showRowMenu(order, hit.rect); break;
-    case OrderCardPart::body: toggleFocus(order); break;
-    case OrderCardPart::none: break;
-  }
-  return true;
+  return menus_->handleCardEvent(pos, context, *delegate_, [this](const OrderRef& order) { toggleSelection(order); },
+                                 [this](const OrderRef& order) { toggleFocus(order); });
 }
-
-
-
-
-
-
-
-
-
 
 }  // namespace ravureda
