@@ -27,7 +27,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_card_menus.h"
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
-#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
@@ -54,7 +53,6 @@ namespace {
 constexpr int kWideFrom = 1400;
 constexpr int kFormPanelWidth = 400;
 constexpr qint64 kLoadMorePauseMs = 1500;
-constexpr std::chrono::milliseconds kSheetDuration{300};
 
 const Translations& ordersTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -176,13 +174,9 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   auto* sheet = new OrdersFormSheet(this);
   sheet_ = sheet;
   sheet_->hide();
-  sheetMotion_ = new AnimationController(kSheetDuration, this);
-  connect(sheetMotion_, &AnimationController::valueChanged, this, [this](double value) {
-    static const QEasingCurve ease = easeInOutCurve();
-    applySheetSize(sheetFrom_ + (sheetTo_ - sheetFrom_) * ease.valueForProgress(value));
-  });
+  connect(sheet, &OrdersFormSheet::sizeChanged, this, &OrdersView::renderLayout);
   connect(sheet, &OrdersFormSheet::toggleRequested, this,
-          [this] { animateSheetTo(sheetSize_ >= OrdersFormSheet::kExpandedFrom ? 0 : 1); });
+          [this] { animateSheetTo(sheetSize() >= OrdersFormSheet::kExpandedFrom ? 0 : 1); });
   connect(sheet, &OrdersFormSheet::closeRequested, this, [this] {
     focusedOrder_.reset();
     emit formOrderChanged(focusedOrder_);
@@ -397,7 +391,7 @@ void OrdersView::renderLayout() {
   // The sheet: 400 wide at the bottom end corner, or 500 (so the whole
   // width of windows narrower than that).
   const int sheetWidth = std::min(width(), width() >= 500 ? kFormPanelWidth : 500);
-  const int sheetHeight = static_cast<int>(height() * sheetSize_);
+  const int sheetHeight = static_cast<int>(height() * sheetSize());
   const int x = layoutDirection() == Qt::RightToLeft ? 0 : width() - sheetWidth;
   sheet_->setGeometry(x, height() - sheetHeight, sheetWidth, sheetHeight);
   sheet_->setVisible(!isWide_ && sheetHeight > 0);
@@ -410,23 +404,10 @@ void OrdersView::renderLayout() {
   addButton_->raise();
 }
 
-void OrdersView::setSheetSize(double size) {
-  sheetMotion_->stop();
-  applySheetSize(size);
-}
-
-void OrdersView::applySheetSize(double size) {
-  sheetSize_ = std::clamp(size, 0.0, 1.0);
-  static_cast<OrdersFormSheet*>(sheet_)->showSize(sheetSize_);
-  renderLayout();
-}
-
-void OrdersView::animateSheetTo(double size) {
-  sheetFrom_ = sheetSize_;
-  sheetTo_ = std::clamp(size, 0.0, 1.0);
-  sheetMotion_->setValue(0);
-  sheetMotion_->animateTo(1, kSheetDuration);
-}
+QWidget& OrdersView::formSheetSlot() const { return *sheet_; }
+double OrdersView::sheetSize() const { return sheet_->size(); }
+void OrdersView::setSheetSize(double size) { sheet_->setSize(size); }
+void OrdersView::animateSheetTo(double size) { sheet_->animateTo(size); }
 
 void OrdersView::toggleSelection(const OrderRef& order) { bloc_.add(orders_event::ToggleSelection{order}); }
 

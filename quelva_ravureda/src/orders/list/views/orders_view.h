@@ -36,7 +36,7 @@ class OrdersBloc;
 class OrdersCardMenus;
 class OrdersListTail;
 class OrderListDelegate;
-class AnimationController;
+class OrdersFormSheet;
 class OrderDayCache;
 class OrderListEffects;
 class OrderListPullRefresh;
@@ -99,7 +99,7 @@ class OrdersView final : public QWidget {
   [[nodiscard]] const QList<OrderRef>& selectedOrders() const;
   [[nodiscard]] const OrderRef& focusedOrder() const { return focusedOrder_; }
   [[nodiscard]] bool isWide() const { return isWide_; }
-  [[nodiscard]] double sheetSize() const { return sheetSize_; }
+  [[nodiscard]] double sheetSize() const;
   [[nodiscard]] OrderListModel& listModel() const { return *model_; }
   [[nodiscard]] QListView& listView() const { return *list_; }
   [[nodiscard]] const OrderListDelegate& delegate() const { return *delegate_; }
@@ -119,7 +119,7 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QWidget& statusTabsSlot() const { return *tabsSlot_; }
   [[nodiscard]] QWidget& filterBarSlot() const { return *filterSlot_; }
   [[nodiscard]] QWidget& formPanelSlot() const { return *formPanel_; }
-  [[nodiscard]] QWidget& formSheetSlot() const { return *sheet_; }
+  [[nodiscard]] QWidget& formSheetSlot() const;
   // "Export orders" (also Ctrl+E): the filter row's menu lists it.
   [[nodiscard]] QAction* exportAction() const { return exportAction_; }
 
@@ -141,7 +141,6 @@ class OrdersView final : public QWidget {
   void syncRows();
   void setUpSwipeRow();
   void renderLayout();
-  void applySheetSize(double size);
   void onScrolled();
   // The holder's notice, once per serial, as a snack bar.
   void showNotice(const OrdersNotice& notice);
@@ -157,7 +156,6 @@ class OrdersView final : public QWidget {
   OrderRef focusedOrder_;
   quint64 noticeShown_ = 0;
   bool isWide_ = false;
-  double sheetSize_ = 0;
   std::optional<qint64> lastLoadMoreAtMs_;
   // The rows the list shows are synced once per turn of the event loop.
   bool syncScheduled_ = false;
@@ -180,9 +178,6 @@ class OrdersView final : public QWidget {
   std::unique_ptr<OrderSwipeRow> swipe_;
   std::unique_ptr<OrdersCardMenus> menus_;
   std::unique_ptr<OrderListPullRefresh> pull_;
-  AnimationController* sheetMotion_ = nullptr;
-  double sheetFrom_ = 0;
-  double sheetTo_ = 0;
   QWidget* main_ = nullptr;
   QWidget* tabsSlot_ = nullptr;
   QProgressBar* progress_ = nullptr;
@@ -191,7 +186,7 @@ class OrdersView final : public QWidget {
   OrdersListTail* tail_ = nullptr;
   QWidget* divider_ = nullptr;
   QWidget* formPanel_ = nullptr;
-  QWidget* sheet_ = nullptr;
+  OrdersFormSheet* sheet_ = nullptr;
   QToolButton* addButton_ = nullptr;
   QAction* exportAction_ = nullptr;
 };
