@@ -25,16 +25,40 @@ struct ListResponse {
   // rejects fails the whole reply.
   template <typename Reader>
   static ListResponse fromJson(Json json, Reader&& reader) {
-    ListResponse out;
-    // The reply is the caller's to give up: each record's tree moves to the
-    // reader instead of being copied, a list of thousands included.
-    const auto readAll = [&](Json::Raw& list) {
+    return readPage(std::move(json), [&](ListResponse& out, Json::Raw& list) {
       out.data.reserve(static_cast<qsizetype>(list.size()));
       for (auto& element : list) {
         const Json record(std::move(element));
         out.data.append(reader(record));
       }
-    };
+    });
+  }
+
+  // The same, record by record: a record the reader rejects is left out and
+  // handed to `refused(record, error)`; the others are kept. A reply that is
+  // not a list page still fails as a whole.
+  template <typename Reader, typename Refused>
+  static ListResponse fromJsonKeepingReadable(Json json, Reader&& reader, Refused&& refused) {
+    return readPage(std::move(json), [&](ListResponse& out, Json::Raw& list) {
+      out.data.reserve(static_cast<qsizetype>(list.size()));
+      for (auto& element : list) {
+        const Json record(std::move(element));
+        try {
+          out.data.append(reader(record));
+        } catch (const std::exception& error) {
+          refused(record, error);
+        }
+      }
+    });
+  }
+
+ private:
+  // The reply is the caller's to give up: each record's tree moves to the
+  // reader instead of being copied, a list of thousands included.
+  template <typename ReadAll>
+  static ListResponse readPage(Json json, ReadAll&& readList) {
+    ListResponse out;
+    const auto readAll = [&](Json::Raw& list) { readList(out, list); };
     if (json.isArray()) {
       readAll(json.raw());
       return out;
