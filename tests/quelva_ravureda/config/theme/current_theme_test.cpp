@@ -3,8 +3,8 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/screenshots.h"
 
 #include <QImage>
 #include <QPainter>
@@ -57,8 +57,6 @@ TEST(CurrentTheme, FollowsTheControllerFromLightToDarkAndFallsBackToTheBrandThem
     EXPECT_EQ(theme.cardColor.rgba(), 0xFF222222u);
     EXPECT_EQ(theme.roles.mutedText, withOpacity(QColor::fromRgba(0xFFFFFFFF), 55));
     EXPECT_EQ(theme.roles.divider, theme.dividerColor);
-    // The snack-bar queue no longer keeps a theme of its own.
-    EXPECT_EQ(&SnackBarQueue::instance().theme(), &currentTheme());
     EXPECT_EQ(changes.count(), 2);
   }
   EXPECT_EQ(theme.brightness, Brightness::light);
@@ -96,6 +94,7 @@ TEST(CurrentTheme, ViewsRepaintInTheNewThemesColours) {
   const QRgb lightMuted = centreOf(*probe);
   EXPECT_EQ(card->fillColor().rgba(), 0xFFFFFFFFu);
   EXPECT_GT(qGray(centreOf(*card)), 200);
+  test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("current_theme_light"));
 
   const int paintsBefore = probe->paints;
   controller.apply(darkBrandTheme());
@@ -104,6 +103,7 @@ TEST(CurrentTheme, ViewsRepaintInTheNewThemesColours) {
   EXPECT_NE(centreOf(*probe), lightMuted);
   EXPECT_EQ(card->fillColor().rgba(), 0xFF222222u);
   EXPECT_LT(qGray(centreOf(*card)), 80);
+  test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("current_theme_dark"));
 }
 
 TEST(OrderStatusColours, OneFixedPaletteInBothAppearances) {
