@@ -2,9 +2,9 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QClipboard>
@@ -125,7 +125,7 @@ QImage qrCodeImage(const QString& data, int size, int quietZone, const QColor& c
 QRCodeDialog::QRCodeDialog(QWidget* context, QRCodeDialogOptions options)
     : ModalOverlay(context), options_(std::move(options)) {
   setObjectName(QStringLiteral("qrCodeDialog"));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   card()->setMaximumWidth(scale.px(400));
