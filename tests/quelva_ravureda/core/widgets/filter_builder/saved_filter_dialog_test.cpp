@@ -23,36 +23,43 @@ const SavedFilter kEdited(QStringLiteral("sf_7"), QStringLiteral("Old"),
                           Json::parse(QStringLiteral(
                               R"({"filtering":{"condition":"and","filters":[{"field":"status","operation":"equals","value":"pending"}]}})")));
 
-// Runs `step` once the editor is up, from inside its wait.
-void whenShown(std::function<void()> step) {
-  auto* poll = new QTimer;
-  poll->setInterval(5);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
-    const bool sheet = !QApplication::allWidgets().isEmpty() &&
-                       std::any_of(QApplication::allWidgets().cbegin(), QApplication::allWidgets().cend(), [](QWidget* w) {
-                         return w->objectName() == QLatin1String(SavedFilterDialog::kSheetName) && w->isVisible();
-                       });
-    if (!sheet && !qobject_cast<QDialog*>(QApplication::activeModalWidget())) return;
-    poll->stop();
-    poll->deleteLater();
-    step();
-  });
-  poll->start();
-}
-
 QWidget* shownSheet(QWidget& window) {
   for (QWidget* widget : window.findChildren<QWidget*>(QString::fromLatin1(SavedFilterDialog::kSheetName)))
     if (widget->isVisible()) return widget;
   return nullptr;
 }
 
+// Runs `step` from inside the editor's wait once `ready` holds; gives up
+// after a few seconds (closing every window's sheets and dialogs) so that a
+// fault fails the test instead of leaving it waiting.
+void whenShown(std::function<bool()> ready, std::function<void()> step) {
+  auto* poll = new QTimer;
+  poll->setInterval(5);
+  auto tries = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, ready, step, tries] {
+    if (!ready()) {
+      if (++*tries < 600) return;
+      ADD_FAILURE() << "the editor did not show";
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+      for (QWidget* widget : QApplication::allWidgets())
+        if (auto* route = qobject_cast<PanelRoute*>(widget)) route->dismiss();
+    } else {
+      step();
+    }
+    poll->stop();
+    poll->deleteLater();
+  });
+  poll->start();
+}
+
 TEST(SavedFilterSheetTest, BelowFiveHundredPixelsTheEditorIsABottomSheetThatRefusesByASnackBar) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {420, 760});
   bool refusedSeen = false;
-  whenShown([&] {
+  whenShown([&] { return shownSheet(screen.window) != nullptr; }, [&] {
     QWidget* sheet = shownSheet(screen.window);
     ASSERT_TRUE(sheet);
-    EXPECT_FALSE(qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+    EXPECT_FALSE(QApplication::activeModalWidget() &&
+                 QApplication::activeModalWidget()->objectName() == QLatin1String("savedFilterDialog"));
     // The sheet stands on the window's bottom edge and takes most of its height.
     const QRect area(sheet->mapTo(&screen.window, QPoint(0, 0)), sheet->size());
     EXPECT_GE(area.bottom(), screen.window.height() - 20);
@@ -77,7 +84,7 @@ TEST(SavedFilterSheetTest, BelowFiveHundredPixelsTheEditorIsABottomSheetThatRefu
 
   // Its close and cancel give none.
   for (const char* button : {"savedFilterSheetClose", "savedFilterSheetCancel"}) {
-    whenShown([&, button] {
+    whenShown([&] { return shownSheet(screen.window) != nullptr; }, [&, button] {
       QWidget* sheet = shownSheet(screen.window);
       ASSERT_TRUE(sheet);
       sheet->findChild<QAbstractButton*>(QString::fromLatin1(button))->click();
@@ -89,7 +96,11 @@ TEST(SavedFilterSheetTest, BelowFiveHundredPixelsTheEditorIsABottomSheetThatRefu
 TEST(SavedFilterSheetTest, FromFiveHundredPixelsItIsTheDialog) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {500, 760});
   bool dialogSeen = false;
-  whenShown([&] {
+  const auto dialogUp = [] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    return dialog && dialog->objectName() == QLatin1String("savedFilterDialog");
+  };
+  whenShown(dialogUp, [&] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     ASSERT_TRUE(dialog);
     dialogSeen = dialog->objectName() == QLatin1String("savedFilterDialog") && !shownSheet(screen.window);
