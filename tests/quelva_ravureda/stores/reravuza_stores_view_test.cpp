@@ -111,7 +111,7 @@ TEST_F(StoresListTest, CardChartsShowTheirStoresActivityInTheirOwnPanel) {
   QTest::mouseClick(atlas, Qt::LeftButton);
   QWidget* panel = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (panel = window().findChild<QWidget*>(QStringLiteral("lorPanel"))) != nullptr; }));
-  EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lorPanelTitle"))->text(), QStringLiteral("Atlas Mode"));
+  EXPECT_EQ(panel->findChild<DataLabel*>(QStringLiteral("lorPanelTitle"))->dataText(), QStringLiteral("Atlas Mode"));
   QLabel* figures = panel->findChild<QLabel*>(QStringLiteral("lorPanelFigures"));
   ASSERT_NE(figures, nullptr);
   EXPECT_TRUE(figures->text().startsWith(QStringLiteral("8d Σ: %1 · Peak: ").arg(lastEight))) << figures->text().toStdString();
