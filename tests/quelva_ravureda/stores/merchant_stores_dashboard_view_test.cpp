@@ -19,6 +19,7 @@
 #include "tests/support/screenshots.h"
 #include "transmit_client/transmit.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -294,6 +295,24 @@ TEST_F(StoreShellTest, AHostileStoreNameShowsAsTextInsideTheSwitcher) {
       }
     EXPECT_EQ(red, 0);
     test_support::keepScreenshot(shot, QStringLiteral("store_header_hostile_") + languageCode(locale));
+
+    // The open switcher shows the name again, cut inside its panel.
+    auto* anchor = switcher->findChild<QAbstractButton*>(QStringLiteral("storeSwitcherAnchor"));
+    ASSERT_NE(anchor, nullptr);
+    anchor->click();
+    DataLabel* inMenu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      inMenu = screen->window.findChild<DataLabel*>(QStringLiteral("storeSwitcherMenuName"));
+      return inMenu != nullptr && inMenu->isVisible() && inMenu->width() > 0;
+    }));
+    test_support::drainEvents();
+    QWidget* panel = screen->window.findChild<QWidget*>(QStringLiteral("storeSwitcherMenu"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(inMenu->dataText(), hostile);
+    const QRect inPanel(inMenu->mapTo(panel, QPoint(0, 0)), inMenu->size());
+    EXPECT_TRUE(panel->rect().contains(inPanel)) << inPanel.x() << "," << inPanel.width() << " of " << panel->width();
+    EXPECT_LE(inMenu->fontMetrics().horizontalAdvance(inMenu->text()), inMenu->contentsRect().width());
+    test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("store_switcher_hostile_") + languageCode(locale));
   }
 }
 
