@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -302,7 +303,7 @@ QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
     render();
   } catch (const std::exception& error) {
     qCDebug(lcApp).noquote() << "Desktop update failed:" << error.what();
-    if (self) showFailure(QString::fromUtf8(error.what()));
+    if (self) showFailure(ravureda::errorText(std::current_exception()));
   }
 }
 
