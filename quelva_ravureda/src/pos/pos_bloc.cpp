@@ -21,7 +21,7 @@ using quelva::Order;
 using quelva::OrderItem;
 using quelva::Product;
 using namespace std::chrono_literals;
-namespace ev = pos_event;
+namespace pos_ev = pos_event;
 
 namespace {
 
@@ -109,36 +109,36 @@ QCoro::Task<void> PosBloc::start() {
 QCoro::Task<Product> PosBloc::product(QString id) { return services_.products->find(std::move(id)); }
 
 bool PosBloc::admit(const PosEvent& event) {
-  if (!std::holds_alternative<ev::Checkout>(event)) return true;
+  if (!std::holds_alternative<pos_ev::Checkout>(event)) return true;
   if (checkoutQueued_ || state().processing) return false;
   checkoutQueued_ = true;
   return true;
 }
 
 QCoro::Task<void> PosBloc::handle(PosEvent event, Run run) {
-  if (std::holds_alternative<ev::Load>(event)) {
+  if (std::holds_alternative<pos_ev::Load>(event)) {
     // Apart from the queue: the cart stays usable while the pages come.
     loadProducts();
     co_return;
   }
-  if (std::holds_alternative<ev::Checkout>(event)) {
+  if (std::holds_alternative<pos_ev::Checkout>(event)) {
     co_await checkout(run);
     co_return;
   }
-  if (auto* e = std::get_if<ev::Print>(&event)) {
+  if (auto* e = std::get_if<pos_ev::Print>(&event)) {
     print(std::move(*e));
     co_return;
   }
   PosState next = state();
   bool cartChanged = false;
-  if (const auto* e = std::get_if<ev::SetSearch>(&event)) {
+  if (const auto* e = std::get_if<pos_ev::SetSearch>(&event)) {
     next.search = e->text;
-  } else if (const auto* e = std::get_if<ev::SelectCategory>(&event)) {
+  } else if (const auto* e = std::get_if<pos_ev::SelectCategory>(&event)) {
     next.category = e->name;
-  } else if (const auto* e = std::get_if<ev::Add>(&event)) {
+  } else if (const auto* e = std::get_if<pos_ev::Add>(&event)) {
     addToCart(next, e->product);
     cartChanged = true;
-  } else if (const auto* e = std::get_if<ev::Scan>(&event)) {
+  } else if (const auto* e = std::get_if<pos_ev::Scan>(&event)) {
     if (e->code.isEmpty()) co_return;
     const Product* found = posProductForCode(next.products, e->code);
     if (!found) {
@@ -149,23 +149,23 @@ QCoro::Task<void> PosBloc::handle(PosEvent event, Run run) {
     next.search.clear();
     ++next.searchRevision;
     cartChanged = true;
-  } else if (const auto* e = std::get_if<ev::Remove>(&event)) {
+  } else if (const auto* e = std::get_if<pos_ev::Remove>(&event)) {
     next.cart.removeIf([&](const OrderItem& line) { return line.productId == e->productId; });
-  } else if (const auto* e = std::get_if<ev::ChangeLine>(&event)) {
+  } else if (const auto* e = std::get_if<pos_ev::ChangeLine>(&event)) {
     for (OrderItem& line : next.cart)
       if (line.productId == e->item.productId) line = e->item;
     cartChanged = true;
-  } else if (std::holds_alternative<ev::ClearCart>(event)) {
+  } else if (std::holds_alternative<pos_ev::ClearCart>(event)) {
     clearSale(next);
-  } else if (const auto* e = std::get_if<ev::SetCustomer>(&event)) {
+  } else if (const auto* e = std::get_if<pos_ev::SetCustomer>(&event)) {
     if (e->member) next.*(e->member) = e->text;
-  } else if (const auto* e = std::get_if<ev::SetSkipPrintDialog>(&event)) {
+  } else if (const auto* e = std::get_if<pos_ev::SetSkipPrintDialog>(&event)) {
     next.skipPrintDialog = e->skip;
   }
   run.setState(std::move(next));
   if (cartChanged) calculation_.trigger();
-  if (const auto* e = std::get_if<ev::Add>(&event)) emit added(e->product);
-  if (const auto* e = std::get_if<ev::Scan>(&event)) {
+  if (const auto* e = std::get_if<pos_ev::Add>(&event)) emit added(e->product);
+  if (const auto* e = std::get_if<pos_ev::Scan>(&event)) {
     const Product* found = posProductForCode(state().products, e->code);
     if (found) emit added(*found);
   }
@@ -361,7 +361,7 @@ QCoro::Task<void> PosBloc::checkout(Run run) {
   emit checkoutFailed(failure);
 }
 
-QCoro::Task<void> PosBloc::print(ev::Print request) {
+QCoro::Task<void> PosBloc::print(pos_ev::Print request) {
   const Run self = guard();
   const std::optional<quelva::Store> store = state().store;
   if (!store) co_return;

@@ -21,7 +21,7 @@
 
 namespace ravureda {
 
-namespace ev = pos_event;
+namespace pos_ev = pos_event;
 
 namespace {
 
@@ -62,7 +62,7 @@ void PosCartPanel::buildCustomer() {
     edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
     connect(edit, &QLineEdit::textChanged, this, [this, member](const QString& text) {
-      bloc_.add(ev::SetCustomer{member, text});
+      bloc_.add(pos_ev::SetCustomer{member, text});
     });
     fields->addWidget(edit);
     return edit;
@@ -125,7 +125,7 @@ void PosCartPanel::buildFooter() {
   auto* checkRow = new QHBoxLayout;
   skipPrint_ = new QCheckBox(texts.app().pos().ticket().skipPrintDialog());
   skipPrint_->setObjectName(QStringLiteral("posSkipPrintDialog"));
-  connect(skipPrint_, &QCheckBox::toggled, this, [this](bool on) { bloc_.add(ev::SetSkipPrintDialog{on}); });
+  connect(skipPrint_, &QCheckBox::toggled, this, [this](bool on) { bloc_.add(pos_ev::SetSkipPrintDialog{on}); });
   subtotal_ = new QLabel;
   subtotal_->setObjectName(QStringLiteral("posSubtotal"));
   QFont big = subtotal_->font();
@@ -157,7 +157,7 @@ void PosCartPanel::buildFooter() {
       QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 20px; }"
                      "QPushButton:disabled { background: palette(midlight); color: palette(mid); }")
           .arg(primary.name()));
-  connect(checkout_, &QPushButton::clicked, this, [this] { bloc_.add(ev::Checkout{}); });
+  connect(checkout_, &QPushButton::clicked, this, [this] { bloc_.add(pos_ev::Checkout{}); });
   clear_ = new QToolButton;
   clear_->setObjectName(QStringLiteral("posClearCart"));
   clear_->setIcon(lineIcon(LineIcon::trash, palette().color(QPalette::Text), 20));
@@ -219,9 +219,9 @@ void PosCartPanel::renderLines(const PosState& state) {
       return bloc->product(std::move(productId));
     });
     connect(card, &ModifiableOrderItemCard::changed, this,
-            [this](const quelva::OrderItem& changed) { bloc_.add(ev::ChangeLine{changed}); });
+            [this](const quelva::OrderItem& changed) { bloc_.add(pos_ev::ChangeLine{changed}); });
     connect(card, &ModifiableOrderItemCard::removeRequested, this,
-            [this](const quelva::OrderItem& removed) { bloc_.add(ev::Remove{removed.productId}); });
+            [this](const quelva::OrderItem& removed) { bloc_.add(pos_ev::Remove{removed.productId}); });
     lines_->insertWidget(place++, card);
     if (place < static_cast<int>(state.cart.size()) * 2 - 1) {
       auto* divider = new QFrame;

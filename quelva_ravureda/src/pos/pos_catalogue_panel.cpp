@@ -30,7 +30,7 @@
 namespace ravureda {
 
 using quelva::Product;
-namespace ev = pos_event;
+namespace pos_ev = pos_event;
 
 namespace {
 
@@ -139,16 +139,16 @@ void PosCataloguePanel::buildField() {
   barcode_->setPlaceholderText(texts.app().pos().scanEnterProductBarcode());
   barcode_->addAction(lineIcon(LineIcon::qrCode, palette().color(QPalette::Text), 20), QLineEdit::LeadingPosition);
   barcode_->installEventFilter(this);
-  connect(barcode_, &QLineEdit::textChanged, this, [this](const QString& text) { bloc_.add(ev::SetSearch{text}); });
+  connect(barcode_, &QLineEdit::textChanged, this, [this](const QString& text) { bloc_.add(pos_ev::SetSearch{text}); });
   connect(barcode_, &QLineEdit::returnPressed, this, [this] {
-    bloc_.add(ev::Scan{barcode_->text()});
+    bloc_.add(pos_ev::Scan{barcode_->text()});
     barcode_->setFocus(Qt::OtherFocusReason);
   });
   auto* refresh = new QToolButton;
   refresh->setObjectName(QStringLiteral("posRefresh"));
   refresh->setText(QStringLiteral("⟳"));
   refresh->setToolTip(texts.app().pos().refreshProducts());
-  connect(refresh, &QToolButton::clicked, this, [this] { bloc_.add(ev::Load{}); });
+  connect(refresh, &QToolButton::clicked, this, [this] { bloc_.add(pos_ev::Load{}); });
   auto* clear = new QToolButton;
   clear->setObjectName(QStringLiteral("posClearField"));
   clear->setIcon(lineIcon(LineIcon::close, palette().color(QPalette::Text), 18));
@@ -225,7 +225,7 @@ void PosCataloguePanel::renderRecent() {
     tile->setMinimumWidth(UiScale::instance().px(150));
     const QString name = fontMetrics().elidedText(product.name, Qt::ElideRight, 120);
     tile->setText(name + QLatin1Char('\n') + product.price.toText() + symbol);
-    connect(tile, &QToolButton::clicked, this, [this, product] { bloc_.add(ev::Add{product}); });
+    connect(tile, &QToolButton::clicked, this, [this, product] { bloc_.add(pos_ev::Add{product}); });
     recentRow_->addWidget(tile);
     // The strip may be on screen already: a tile added to it then shows only
     // when told.
@@ -250,7 +250,7 @@ void PosCataloguePanel::renderCategories(const PosState& state) {
     button->setCheckable(true);
     button->setChecked(state.category == name);
     connect(button, &QPushButton::clicked, this,
-            [this, name](bool checked) { bloc_.add(ev::SelectCategory{checked ? name : QString()}); });
+            [this, name](bool checked) { bloc_.add(pos_ev::SelectCategory{checked ? name : QString()}); });
     categoryRow_->addWidget(button);
     button->show();
   };
@@ -265,7 +265,7 @@ bool PosCataloguePanel::eventFilter(QObject* watched, QEvent* event) {
     // as soon as the focus arrives.
     const QString text = barcode_->text();
     QTimer::singleShot(0, this, [self = QPointer<PosCataloguePanel>(this), text] {
-      if (self && self->barcode_->text() == text) self->bloc_.add(ev::Scan{text});
+      if (self && self->barcode_->text() == text) self->bloc_.add(pos_ev::Scan{text});
     });
   }
   if (grid_ && watched == grid_->viewport() && event->type() == QEvent::MouseButtonRelease) {
@@ -276,9 +276,9 @@ bool PosCataloguePanel::eventFilter(QObject* watched, QEvent* event) {
       const QRect button = PosProductTileDelegate::removeButtonRect(grid_->visualRect(index),
                                                                     grid_->layoutDirection() == Qt::RightToLeft);
       if (bloc_.state().inCart(chosen.id) && button.contains(mouse->position().toPoint()))
-        bloc_.add(ev::Remove{chosen.id});
+        bloc_.add(pos_ev::Remove{chosen.id});
       else
-        bloc_.add(ev::Add{chosen});
+        bloc_.add(pos_ev::Add{chosen});
       return true;
     }
   }

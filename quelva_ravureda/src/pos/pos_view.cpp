@@ -36,7 +36,7 @@ namespace ravureda {
 using quelva::Order;
 using quelva::OrderItem;
 using quelva::Product;
-namespace ev = pos_event;
+namespace pos_ev = pos_event;
 
 namespace {
 
@@ -105,7 +105,7 @@ void POSView::connectHolder() {
     const QString id = product.id;
     SnackbarContextX::showInfoSnackBar(this, product.name + QLatin1Char(' ') + texts.app().pos().cart().addedCart(),
                                        SnackBarAction{texts.app().general().undo(), [bloc = bloc_, id] {
-                                                        if (bloc) bloc->add(ev::Remove{id});
+                                                        if (bloc) bloc->add(pos_ev::Remove{id});
                                                       }});
   });
   connect(bloc_, &PosBloc::codeNotFound, this, [this](const QString& code) {
@@ -212,7 +212,7 @@ void POSView::openClearCartDialog() {
   IconDialog* dialog = SnackbarContextX::showIconDialog(this, posBoldLabel(cart.clearCart()), text, {cancel, confirm});
   connect(cancel, &QPushButton::clicked, dialog, &IconDialog::dismiss);
   connect(confirm, &QPushButton::clicked, dialog, [this, dialog] {
-    bloc_->add(ev::ClearCart{});
+    bloc_->add(pos_ev::ClearCart{});
     dialog->dismiss();
   });
 }
@@ -221,7 +221,7 @@ void POSView::sold(const Order& order, const TicketLineTotals& lineTotals) {
   emit orderCreated(order);
   SnackbarContextX::showSuccessSnackBar(this, posTexts().app().orders().createNewOrder());
   if (state().skipPrintDialog)
-    bloc_->add(ev::Print{order, lineTotals, this});
+    bloc_->add(pos_ev::Print{order, lineTotals, this});
   else
     showPreview(order, lineTotals);
   focusSearch();
@@ -245,7 +245,7 @@ void POSView::showPreview(const Order& order, const TicketLineTotals& lineTotals
   connect(close, &QPushButton::clicked, dialog, &IconDialog::dismiss);
   // Print leaves the preview open: the same ticket can be printed again.
   connect(print, &QPushButton::clicked, this,
-          [this, order, lineTotals] { bloc_->add(ev::Print{order, lineTotals, this}); });
+          [this, order, lineTotals] { bloc_->add(pos_ev::Print{order, lineTotals, this}); });
 }
 
 void POSView::showCartSheet() {
@@ -281,7 +281,7 @@ void POSView::showCartSheet() {
         auto* checkout = new QPushButton(sale.processing ? cart.processing() : cart.checkout());
         checkout->setObjectName(QStringLiteral("posSheetCheckout"));
         checkout->setEnabled(!sale.cart.isEmpty() && !sale.processing);
-        connect(checkout, &QPushButton::clicked, this, [this] { bloc_->add(ev::Checkout{}); });
+        connect(checkout, &QPushButton::clicked, this, [this] { bloc_->add(pos_ev::Checkout{}); });
         column->addWidget(checkout);
         return body;
       },

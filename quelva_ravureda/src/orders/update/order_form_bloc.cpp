@@ -21,7 +21,7 @@ using quelva::OrderItem;
 using quelva::QuelvaValidationException;
 using quelva::QuelvaViolation;
 using namespace std::chrono_literals;
-namespace ev = order_form_event;
+namespace form_ev = order_form_event;
 
 namespace {
 
@@ -179,18 +179,18 @@ bool OrderFormBloc::usesBuiltInTable(const OrderFormState& s) const {
 }
 
 bool OrderFormBloc::admit(const OrderFormEvent& event) {
-  if (!std::holds_alternative<ev::Save>(event)) return true;
+  if (!std::holds_alternative<form_ev::Save>(event)) return true;
   if (saveQueued_ || state().saveStatus == FutureStatus::inProgress) return false;
   saveQueued_ = true;
   return true;
 }
 
 QCoro::Task<void> OrderFormBloc::handle(OrderFormEvent event, Run run) {
-  if (std::holds_alternative<ev::Save>(event)) {
+  if (std::holds_alternative<form_ev::Save>(event)) {
     co_await save(run);
     co_return;
   }
-  if (std::holds_alternative<ev::Recalculate>(event)) {
+  if (std::holds_alternative<form_ev::Recalculate>(event)) {
     // Apart from the queue: edits go on while the platform prices.
     recalculateOnDemand();
     co_return;
@@ -208,22 +208,22 @@ void OrderFormBloc::apply(const Run& run, OrderFormState next, After after) {
 }
 
 std::optional<OrderFormBloc::After> OrderFormBloc::edit(OrderFormState& next, const OrderFormEvent& event) {
-  if (const auto* e = std::get_if<ev::SetText>(&event)) {
+  if (const auto* e = std::get_if<form_ev::SetText>(&event)) {
     if (e->member) next.*(e->member) = e->text;
     return After{};
   }
-  if (const auto* e = std::get_if<ev::ReplaceItem>(&event)) {
+  if (const auto* e = std::get_if<form_ev::ReplaceItem>(&event)) {
     qDebug().noquote() << "updatedItem: " + e->item.toString();
     if (e->index < 0 || e->index >= next.items.size()) return std::nullopt;
     next.items[e->index] = e->item;
     return After{true, true};
   }
-  if (const auto* e = std::get_if<ev::RemoveItem>(&event)) {
+  if (const auto* e = std::get_if<form_ev::RemoveItem>(&event)) {
     if (e->index < 0 || e->index >= next.items.size()) return std::nullopt;
     next.items.removeAt(e->index);
     return After{true, true};
   }
-  if (const auto* e = std::get_if<ev::AddProduct>(&event)) {
+  if (const auto* e = std::get_if<form_ev::AddProduct>(&event)) {
     productCache_[e->product.id] = e->product;
     OrderItem line;
     line.productId = e->product.id;
@@ -236,44 +236,44 @@ std::optional<OrderFormBloc::After> OrderFormBloc::edit(OrderFormState& next, co
     // A new line moves the totals like any other change of the lines.
     return After{true, true};
   }
-  if (const auto* e = std::get_if<ev::AddItem>(&event)) {
+  if (const auto* e = std::get_if<form_ev::AddItem>(&event)) {
     next.items << e->item;
     return After{true, true};
   }
-  if (const auto* e = std::get_if<ev::SetShippingType>(&event)) {
+  if (const auto* e = std::get_if<form_ev::SetShippingType>(&event)) {
     next.shippingType = e->type;
     return After{true, false};
   }
-  if (const auto* e = std::get_if<ev::SetCustomField>(&event)) {
+  if (const auto* e = std::get_if<form_ev::SetCustomField>(&event)) {
     next.setCustomField(e->id, e->value);
     return After{};
   }
-  if (const auto* e = std::get_if<ev::SetManualTotal>(&event)) {
+  if (const auto* e = std::get_if<form_ev::SetManualTotal>(&event)) {
     next.manualTotal = e->text;
     return After{e->text.isEmpty(), false};
   }
-  if (const auto* e = std::get_if<ev::SetOrderStatus>(&event)) {
+  if (const auto* e = std::get_if<form_ev::SetOrderStatus>(&event)) {
     next.orderStatus = e->status;
     return After{};
   }
-  if (const auto* e = std::get_if<ev::SetPaymentStatus>(&event)) {
+  if (const auto* e = std::get_if<form_ev::SetPaymentStatus>(&event)) {
     next.paymentStatus = e->status;
     return After{};
   }
-  if (const auto* e = std::get_if<ev::SetDeliveryStatus>(&event)) {
+  if (const auto* e = std::get_if<form_ev::SetDeliveryStatus>(&event)) {
     next.deliveryStatus = e->status;
     return After{};
   }
-  if (const auto* e = std::get_if<ev::ChooseWilaya>(&event)) {
+  if (const auto* e = std::get_if<form_ev::ChooseWilaya>(&event)) {
     next.shippingState = e->code;
     next.shippingCity.clear();
     return After{true, false};
   }
-  if (const auto* e = std::get_if<ev::ChooseCommune>(&event)) {
+  if (const auto* e = std::get_if<form_ev::ChooseCommune>(&event)) {
     next.shippingCity = e->code;
     return After{true, false};
   }
-  if (const auto* e = std::get_if<ev::ChooseCountry>(&event)) {
+  if (const auto* e = std::get_if<form_ev::ChooseCountry>(&event)) {
     next.shippingCountry = e->code.toUpper();
     next.shippingState.clear();
     next.shippingCity.clear();
@@ -287,7 +287,7 @@ std::optional<OrderFormBloc::After> OrderFormBloc::edit(OrderFormState& next, co
     }
     return After{true, false};
   }
-  if (const auto* e = std::get_if<ev::ChooseState>(&event)) {
+  if (const auto* e = std::get_if<form_ev::ChooseState>(&event)) {
     if (e->code.isEmpty()) {
       next.shippingState.clear();
       next.shippingCity.clear();
@@ -306,11 +306,11 @@ std::optional<OrderFormBloc::After> OrderFormBloc::edit(OrderFormState& next, co
     }
     return After{true, false};
   }
-  if (const auto* e = std::get_if<ev::ChooseCity>(&event)) {
+  if (const auto* e = std::get_if<form_ev::ChooseCity>(&event)) {
     next.shippingCity = e->city;
     return After{true, false};
   }
-  if (const auto* e = std::get_if<ev::ChooseShippingPriceTable>(&event)) {
+  if (const auto* e = std::get_if<form_ev::ChooseShippingPriceTable>(&event)) {
     const std::optional<QString> id = e->id;
     QMetaObject::invokeMethod(this, [this, id] { loadShippingPriceTable(id); }, Qt::QueuedConnection);
     return std::nullopt;

@@ -21,7 +21,7 @@
 namespace ravureda {
 
 using quelva::Json;
-namespace ev = order_form_event;
+namespace form_ev = order_form_event;
 
 namespace {
 
@@ -105,14 +105,14 @@ OrderFormDetailsPanel::OrderFormDetailsPanel(OrderFormBloc& bloc, FormKey& key, 
   const auto& fields = texts.app().orders().fields();
   orderStatus_ = labelled(fields.status().label(),
                           orderFormStatusChooser<quelva::OrderStatus>(QStringLiteral("orderStatus"), [this](auto value) {
-                            bloc_.add(ev::SetOrderStatus{value});
+                            bloc_.add(form_ev::SetOrderStatus{value});
                           }));
   paymentStatus_ = labelled(fields.paymentStatus().label(), orderFormStatusChooser<quelva::PaymentStatus>(
                                                                 QStringLiteral("paymentStatus"),
-                                                                [this](auto value) { bloc_.add(ev::SetPaymentStatus{value}); }));
+                                                                [this](auto value) { bloc_.add(form_ev::SetPaymentStatus{value}); }));
   deliveryStatus_ = labelled(fields.deliveryStatus().label(), orderFormStatusChooser<quelva::DeliveryStatus>(
                                                                   QStringLiteral("deliveryStatus"),
-                                                                  [this](auto value) { bloc_.add(ev::SetDeliveryStatus{value}); }));
+                                                                  [this](auto value) { bloc_.add(form_ev::SetDeliveryStatus{value}); }));
   controlSection_->body()->addWidget(statusesFlex);
   column->addWidget(controlSection_);
 }
@@ -194,7 +194,7 @@ void OrderFormDetailsPanel::renderCustomFields(const OrderFormState& state) {
     if (!field.active) continue;
     auto* input = new CustomFieldInput(
         field, state.customFields.value(field.id),
-        [this, id = field.id](const Json& value) { bloc_.add(ev::SetCustomField{id, value}); }, errorOf(field), &key_);
+        [this, id = field.id](const Json& value) { bloc_.add(form_ev::SetCustomField{id, value}); }, errorOf(field), &key_);
     customFieldsList_->addWidget(input);
     customFieldInputs_[field.id] = input;
     if (field.id == focusedField)

@@ -19,7 +19,7 @@
 
 namespace ravureda {
 
-namespace ev = order_form_event;
+namespace form_ev = order_form_event;
 
 OrderFormItemsPanel::OrderFormItemsPanel(OrderFormBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(bloc) {
   const Translations& texts = orderFormTexts();
@@ -63,7 +63,7 @@ QWidget* OrderFormItemsPanel::buildPricing() {
   recalculateButton_->setText(QStringLiteral("⟳"));
   recalculateButton_->setToolTip(QStringLiteral("إعادة حساب السعر"));
   setThemeRole(recalculateButton_, ThemeRole::iconButton);
-  connect(recalculateButton_, &QToolButton::clicked, this, [this] { bloc_.add(ev::Recalculate{}); });
+  connect(recalculateButton_, &QToolButton::clicked, this, [this] { bloc_.add(form_ev::Recalculate{}); });
   firstRow->addWidget(recalculateButton_);
   pricingRow->addLayout(firstRow, 1);
   auto* second = new QVBoxLayout;
@@ -134,8 +134,8 @@ void OrderFormItemsPanel::renderItems(const OrderFormState& state) {
         errorOf(item));
     // By position: of two equal lines, the one tapped is the one changed.
     connect(card, &ModifiableOrderItemCard::changed, this,
-            [this, i](const quelva::OrderItem& next) { bloc_.add(ev::ReplaceItem{i, next}); });
-    connect(card, &ModifiableOrderItemCard::removeRequested, this, [this, i] { bloc_.add(ev::RemoveItem{i}); });
+            [this, i](const quelva::OrderItem& next) { bloc_.add(form_ev::ReplaceItem{i, next}); });
+    connect(card, &ModifiableOrderItemCard::removeRequested, this, [this, i] { bloc_.add(form_ev::RemoveItem{i}); });
     itemsList_->addWidget(card);
   }
 }
@@ -174,7 +174,7 @@ QCoro::Task<void> OrderFormItemsPanel::pickProduct() {
   QPointer<OrderFormItemsPanel> self(this);
   const std::optional<quelva::Product> product = co_await pick(this);
   if (!self || !product) co_return;
-  bloc_.add(ev::AddProduct{*product});
+  bloc_.add(form_ev::AddProduct{*product});
 }
 
 void OrderFormItemsPanel::editManualTotal() {
@@ -207,7 +207,7 @@ void OrderFormItemsPanel::editManualTotal() {
   connect(save, &QPushButton::clicked, this, [this, dialog, edit] {
     const QString text = edit->text();
     dialog->dismiss();
-    bloc_.add(ev::SetManualTotal{text});
+    bloc_.add(form_ev::SetManualTotal{text});
   });
 }
 
@@ -222,7 +222,7 @@ void OrderFormItemsPanel::removeManualTotal() {
   connect(cancel, &QPushButton::clicked, dialog, &ModalOverlay::dismiss);
   connect(remove, &QPushButton::clicked, this, [this, dialog] {
     dialog->dismiss();
-    bloc_.add(ev::SetManualTotal{QString()});
+    bloc_.add(form_ev::SetManualTotal{QString()});
   });
 }
 

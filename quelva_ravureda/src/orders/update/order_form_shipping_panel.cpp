@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
@@ -13,7 +14,7 @@
 
 namespace ravureda {
 
-namespace ev = order_form_event;
+namespace form_ev = order_form_event;
 
 namespace {
 
@@ -76,26 +77,26 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
   const auto& shipping = texts.createOrUpdateOrderForm().shipping();
   priceTableBox_ = chooser(QStringLiteral("shippingPriceChooser"), shipping.shippingPrice());
   priceTableBox_->setToolTip(shipping.selectShippingPriceHint());
-  onChosen(priceTableBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseShippingPriceTable{v}); });
+  onChosen(priceTableBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseShippingPriceTable{v}); });
   countryBox_ = chooser(QStringLiteral("countryChooser"), QStringLiteral("الدولة"));
-  onChosen(countryBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseCountry{v}); });
+  onChosen(countryBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseCountry{v}); });
   const auto& fields = texts.app().orders().fields();
   wilayaBox_ = chooser(QStringLiteral("wilayaChooser"), fields.shippingState().label());
   wilayaBox_->addItem(QString(), QString());
   for (const Wilaya& wilaya : getAllStates())
     wilayaBox_->addItem(wilaya.code + QStringLiteral("  ") + wilaya.name, QString::number(wilaya.code.toInt()));
-  onChosen(wilayaBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseWilaya{v}); });
+  onChosen(wilayaBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseWilaya{v}); });
   communeBox_ = chooser(QStringLiteral("communeChooser"), fields.shippingCity().label());
-  onChosen(communeBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseCommune{v}); });
+  onChosen(communeBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseCommune{v}); });
   stateBox_ = chooser(QStringLiteral("stateChooser"), fields.shippingState().label());
-  onChosen(stateBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseState{v}); });
+  onChosen(stateBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseState{v}); });
   cityBox_ = chooser(QStringLiteral("cityChooser"), fields.shippingCity().label());
-  onChosen(cityBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseCity{v}); });
+  onChosen(cityBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseCity{v}); });
   // A failed list turns its chooser into free entry.
   for (QComboBox* combo : {stateBox_, cityBox_}) {
     QString OrderFormState::*member = combo == stateBox_ ? &OrderFormState::shippingState : &OrderFormState::shippingCity;
     connect(combo, &QComboBox::editTextChanged, this, [this, combo, member](const QString& text) {
-      if (combo->isEditable()) bloc_.add(ev::SetText{member, text});
+      if (combo->isEditable()) bloc_.add(form_ev::SetText{member, text});
     });
   }
 
@@ -113,7 +114,7 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
     card->setObjectName(QStringLiteral("shippingType_") + quelva::enumText(type));
     card->setCheckable(true);
     card->setMinimumHeight(scale.px(48));
-    connect(card, &QPushButton::clicked, this, [this, type = type] { bloc_.add(ev::SetShippingType{type}); });
+    connect(card, &QPushButton::clicked, this, [this, type = type] { bloc_.add(form_ev::SetShippingType{type}); });
     shippingTypeCards_ << card;
     types->addWidget(card, 1);
   }
