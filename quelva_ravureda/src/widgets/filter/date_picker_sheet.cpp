@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
+#include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/widgets/filter/saved_filters_store.h"
+#include "quelva_ravureda/src/widgets/filter/saved_filters_store.h"
 
 #include "quelva/core/format_error.h"
 #include "quelva_ravureda/i18n/strings.h"

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/widgets/filter/date_time_pickers.h"
+#include "quelva_ravureda/src/widgets/filter/date_time_pickers.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 

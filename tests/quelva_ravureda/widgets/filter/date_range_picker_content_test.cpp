@@ -1,11 +1,11 @@
-#include "quelva_ravureda/src/core/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "tests/support/async_helpers.h"
-#include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
+#include "tests/quelva_ravureda/widgets/filter_render_fixture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 

@@ -1,11 +1,11 @@
-#include "quelva_ravureda/src/core/widgets/filter/resource_filter.h"
+#include "quelva_ravureda/src/widgets/filter/resource_filter.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
-#include "quelva_ravureda/src/core/widgets/filter/smart_filter_bar.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
+#include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
+#include "quelva_ravureda/src/widgets/filter/smart_filter_bar.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QCheckBox>

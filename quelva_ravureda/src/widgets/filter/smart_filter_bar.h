@@ -9,8 +9,8 @@
 // host's list types stay with the host: the bar sees them through the
 // callbacks alone.
 
-#include "quelva_ravureda/src/core/widgets/filter/pinned_filters_service.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/widgets/filter/pinned_filters_service.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 #include "quelva_ravureda/src/orders/list/models/saved_filter.h"
 
 #include <QIcon>

@@ -1,8 +1,8 @@
-#include "quelva_ravureda/src/core/widgets/filter/smart_filter_bar.h"
+#include "quelva_ravureda/src/widgets/filter/smart_filter_bar.h"
 
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/core/widgets/filter/filter_preferences.h"
-#include "quelva_ravureda/src/core/widgets/filter/saved_filters_store.h"
+#include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
+#include "quelva_ravureda/src/widgets/filter/saved_filters_store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
 #include "quelva/core/format_error.h"
 #include "quelva_ravureda/src/orders/list/models/saved_filter.h"

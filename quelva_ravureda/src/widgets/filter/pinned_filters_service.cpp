@@ -1,8 +1,8 @@
-#include "quelva_ravureda/src/core/widgets/filter/pinned_filters_service.h"
+#include "quelva_ravureda/src/widgets/filter/pinned_filters_service.h"
 
 #include "quelva/core/json.h"
-#include "quelva_ravureda/src/core/widgets/filter/filter_preferences.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
 #include <QDebug>
 

@@ -1,8 +1,8 @@
-#include "quelva_ravureda/src/core/widgets/filter/resource_filter.h"
+#include "quelva_ravureda/src/widgets/filter/resource_filter.h"
 
-#include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
-#include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
+#include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
+#include "tests/quelva_ravureda/widgets/filter_render_fixture.h"
 #include "tests/support/async_helpers.h"
 #include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 #include "tests/support/screenshots.h"

@@ -1,7 +1,7 @@
-#include "quelva_ravureda/src/core/widgets/filter/pinned_filters_service.h"
+#include "quelva_ravureda/src/widgets/filter/pinned_filters_service.h"
 
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/core/widgets/filter/filter_preferences.h"
+#include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "tests/support/log_capture.h"
 
 #include <QTemporaryDir>

@@ -1,12 +1,12 @@
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_condition_widget.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_condition_widget.h"
 #include "tests/support/async_helpers.h"
-#include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
+#include "tests/quelva_ravureda/widgets/filter_render_fixture.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // sized by the window (90 % of its height below 600 logical pixels of
 // width, else 70 %).
 
-#include "quelva_ravureda/src/core/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // creating a new saved filter or editing a given one (which keeps its id).
 // It yields the saved filter, or none when cancelled; the caller keeps it.
 
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 #include "quelva_ravureda/src/orders/list/models/saved_filter.h"
 
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/widgets/filter/dynamic_filter_manager.h"
+#include "quelva_ravureda/src/widgets/filter/dynamic_filter_manager.h"
 
 #include "quelva/core/json.h"
 

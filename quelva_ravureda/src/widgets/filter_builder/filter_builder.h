@@ -4,7 +4,7 @@
 // the builder keeps its tree as it was. Hosts finish it with validate() and
 // getResult().
 
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
 #include <QDialog>
 #include <QWidget>

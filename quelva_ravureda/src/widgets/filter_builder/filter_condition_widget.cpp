@@ -1,11 +1,11 @@
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_condition_widget.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_condition_widget.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/core/widgets/filter/date_range_picker_content.h"
-#include "quelva_ravureda/src/core/widgets/filter/date_time_pickers.h"
+#include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/widgets/filter/date_time_pickers.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 

@@ -4,7 +4,7 @@
 // operation, a delete button) and calls onChanged after every change.
 
 #include "quelva_ravureda/i18n/translation_node.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
 #include <QWidget>
 
