@@ -11,7 +11,7 @@
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/widgets/filter/dynamic_filter_manager.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 #include "quelva_ravureda/src/core/resource/resource_filters.h"
 
 #include <QCoro/QCoroTask>

@@ -5,7 +5,7 @@
 // that nothing is lost by opening the list.
 
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 
 #include <QList>
 

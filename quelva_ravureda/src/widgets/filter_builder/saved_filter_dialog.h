@@ -4,7 +4,7 @@
 // It yields the saved filter, or none when cancelled; the caller keeps it.
 
 #include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 
 #include <QDialog>
 

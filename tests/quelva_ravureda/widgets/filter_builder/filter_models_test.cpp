@@ -1,7 +1,7 @@
 #include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
 #include "quelva/core/format_error.h"
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 #include "quelva_ravureda/src/core/resource/resource_filters.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 
 #include "filterator/src/core/api_query.h"
 #include "quelva/core/client_id.h"
