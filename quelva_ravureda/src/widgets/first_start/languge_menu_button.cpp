@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/languge_menu_button.h"
+#include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -1,7 +1,7 @@
-#include "quelva_ravureda/src/core/first_time_setup_wrapper.h"
+#include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
 
-#include "quelva_ravureda/src/core/first_time_language_dialog.h"
-#include "quelva_ravureda/src/core/first_time_setup_preferences.h"
+#include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
+#include "quelva_ravureda/src/widgets/first_start/first_time_setup_preferences.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 

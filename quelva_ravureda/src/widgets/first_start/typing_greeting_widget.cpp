@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/typing_greeting_widget.h"
+#include "quelva_ravureda/src/widgets/first_start/typing_greeting_widget.h"
 
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"

@@ -1,8 +1,8 @@
-#include "quelva_ravureda/src/core/first_time_language_dialog.h"
+#include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
 
 #include "quelva_ravureda/src/core/app_log.h"
-#include "quelva_ravureda/src/core/first_time_setup_preferences.h"
-#include "quelva_ravureda/src/core/typing_greeting_widget.h"
+#include "quelva_ravureda/src/widgets/first_start/first_time_setup_preferences.h"
+#include "quelva_ravureda/src/widgets/first_start/typing_greeting_widget.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
