@@ -10,7 +10,7 @@
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/app_log.h"
-#include "quelva_ravureda/src/core/record_card_delegate.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/record_proxy_model.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

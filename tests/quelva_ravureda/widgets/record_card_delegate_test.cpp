@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/record_card_delegate.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/locale_format.h"

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/record_card_delegate.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
