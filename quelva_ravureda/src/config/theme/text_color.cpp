@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/helpers/text_color.h"
+#include "quelva_ravureda/src/config/theme/text_color.h"
 
 #include "quelva_ravureda/src/config/theme/color_scheme.h"
 
