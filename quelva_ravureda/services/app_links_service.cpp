@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 
 namespace ravureda {
 

@@ -19,7 +19,7 @@
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/app_main.h"
 #include "quelva_ravureda/src/app/app_root.h"
 #include "quelva_ravureda/src/app/app_services.h"

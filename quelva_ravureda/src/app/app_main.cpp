@@ -6,7 +6,7 @@
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_pages.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"

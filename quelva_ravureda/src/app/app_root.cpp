@@ -1,7 +1,7 @@
 #include "quelva_ravureda/src/app/app_root.h"
 
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
 #include "quelva_ravureda/src/app/main_log.h"

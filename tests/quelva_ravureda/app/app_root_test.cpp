@@ -1,6 +1,6 @@
 #include "quelva_ravureda/src/app/app_root.h"
 
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/local_auth_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
