@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
