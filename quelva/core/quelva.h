@@ -3,7 +3,7 @@
 #include "quelva/analytics/analytics.h"
 #include "quelva/categories/category_repository.h"
 #include "quelva/configs/config_repository.h"
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
 #include "quelva/deposits/deposit_repository.h"
@@ -33,6 +33,8 @@
 #include <optional>
 
 namespace quelva {
+
+class HttpClient;
 
 // The platform client: the one HTTP client and one repository or service per
 // API resource, built with the instance at its first use and kept until the

@@ -6,7 +6,7 @@
 // storage with progress and a cancel button. A failed upload stops the rest
 // and tells the merchant in a snack bar.
 
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
