@@ -15,6 +15,7 @@
 
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
+#include "quelva/core/http_client.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user_repository.h"

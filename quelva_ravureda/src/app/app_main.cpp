@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/app/app_main.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/configs/config_repository.h"

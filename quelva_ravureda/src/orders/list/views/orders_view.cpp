@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/realtime/realtime.h"
