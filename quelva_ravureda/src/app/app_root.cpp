@@ -6,7 +6,7 @@
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
 #include "quelva_ravureda/src/app/main_log.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
-#include "quelva_ravureda/src/core/blur_feature.h"
+#include "quelva_ravureda/src/widgets/blur_feature.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -5,7 +5,7 @@
 #include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
-#include "quelva_ravureda/src/core/blur_feature.h"
+#include "quelva_ravureda/src/widgets/blur_feature.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_preferences.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"

@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/core/blur_feature.h"
+#include "quelva_ravureda/src/widgets/blur_feature.h"
 
 #include "tests/support/async_helpers.h"
 
