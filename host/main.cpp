@@ -7,7 +7,7 @@
 #include "host/main_window.h"
 #include "host/startup_probe.h"
 #include "quelva_ravureda/src/app/app_link_channel.h"
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/app_main.h"
 #include "quelva_ravureda/src/app/application.h"
 #include "quelva_ravureda/src/app/plugin_registry.h"

@@ -1,6 +1,7 @@
 #include "quelva/actions/actions.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/core/record_codec.h"
 

@@ -12,7 +12,7 @@
 // gave up ends with the HTTP client's cancellation error, never with a
 // result, so a late reply cannot be taken for the caller's answer.
 #include "quelva/attachments/attachment.h"
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/record.h"
 #include "quelva/integrations/pixel_integrations.h"
 
@@ -22,6 +22,8 @@
 #include <optional>
 
 namespace quelva {
+
+class HttpClient;
 
 QUELVA_ENUM(AICodeGenerationMode, create, edit)
 QUELVA_ENUM(GenerateSimpleCodeLanguage, html, css, javascript, markdown)

@@ -1,5 +1,6 @@
 #include "quelva/analytics/analytics.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/core/record_codec.h"
 

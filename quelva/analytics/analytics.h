@@ -1,7 +1,7 @@
 #pragma once
 // A store's order figures, computed by the platform's analytics actions:
 // orders per wilaya, orders over time by status, money over time.
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/record.h"
 
 #include <QCoro/QCoroTask>
@@ -9,6 +9,8 @@
 #include <optional>
 
 namespace quelva {
+
+class HttpClient;
 
 // The analytics view's filter; the period goes out as ISO 8601 text of the
 // values as held, without conversion to another zone.

@@ -1,4 +1,5 @@
 #pragma once
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
 
@@ -23,25 +24,6 @@ class QNetworkAccessManager;
 class QNetworkReply;
 
 namespace quelva {
-
-// Aborts every request that carries it. Copies share one state, so a token
-// handed to many requests stops all of them at once; a cancelled token stays
-// cancelled and fails later requests at once.
-class CancelToken {
- public:
-  CancelToken();
-
-  void cancel();
-  [[nodiscard]] bool isCancelled() const noexcept;
-
- private:
-  friend class HttpClient;
-  void attach(QNetworkReply* reply) const;
-  void detach(QNetworkReply* reply) const;
-
-  struct State;
-  std::shared_ptr<State> state_;
-};
 
 // One file part of a multipart body.
 struct MultipartFile {

@@ -3,10 +3,12 @@
 // declared yet. Each is replaced by its own class in quelva/<resource>/ as
 // its records arrive; the endpoint words and operation groups here are the
 // final ones.
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/resource_repository.h"
 
 namespace quelva {
+
+class HttpClient;
 
 // Holds nothing; none of its operations is used.
 class OAuthRepository {};

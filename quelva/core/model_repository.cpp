@@ -1,5 +1,6 @@
 #include "quelva/core/model_repository.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/record.h"
 #include "quelva/core/validation_conversion.h"
 

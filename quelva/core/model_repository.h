@@ -12,7 +12,7 @@
 // Callers and tests then compile calls, not coroutines.
 #include "quelva/core/broadcast.h"
 #include "quelva/core/format_error.h"
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/json.h"
 #include "quelva/core/list_response.h"
 #include "quelva/core/quelva_validation_exception.h"
@@ -27,6 +27,8 @@
 #include <optional>
 
 namespace quelva {
+
+class HttpClient;
 
 // The body of an update: the members of `json` that are set, in their order,
 // plus, as null, the null members that `setToNull` names. A name the JSON

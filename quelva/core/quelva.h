@@ -1,28 +1,5 @@
 #pragma once
-#include "quelva/actions/actions.h"
-#include "quelva/analytics/analytics.h"
-#include "quelva/categories/category_repository.h"
-#include "quelva/configs/config_repository.h"
-#include "quelva/core/http_client.h"
-#include "quelva/core/interim_repositories.h"
 #include "quelva/core/quelva_storage.h"
-#include "quelva/deposits/deposit_repository.h"
-#include "quelva/feedbacks/feedback_repository.h"
-#include "quelva/files/file_service.h"
-#include "quelva/files/storage_service.h"
-#include "quelva/image_generations/image_generations_repository.h"
-#include "quelva/image_prompt_templates/image_prompt_template_repository.h"
-#include "quelva/orders/order_repository.h"
-#include "quelva/places/place_repositories.h"
-#include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"
-#include "quelva/product_landing_pages/product_landing_page_repository.h"
-#include "quelva/products/product_repository.h"
-#include "quelva/realtime/realtime.h"
-#include "quelva/shipping/shipping_method_repository.h"
-#include "quelva/shipping/shipping_price_repository.h"
-#include "quelva/stores/store_repository.h"
-#include "quelva/transfers/transfer_repository.h"
-#include "quelva/users/user_repository.h"
 
 #include <QString>
 
@@ -33,6 +10,36 @@
 #include <optional>
 
 namespace quelva {
+
+// The facade only hands out its repositories: a caller includes the header
+// of each one it uses.
+class Actions;
+class Analytics;
+class AppRepository;
+class CategoryRepository;
+class CityRepository;
+class ConfigRepository;
+class CountryRepository;
+class CurrencyRepository;
+class DepositRepository;
+class FeedbackRepository;
+class FileService;
+class HttpClient;
+class ImageGenerationsRepository;
+class ImagePromptTemplateRepository;
+class OAuthRepository;
+class OrderRepository;
+class ProductLandingPageRepository;
+class ProductLandingPageTemplateRepository;
+class ProductRepository;
+class Realtime;
+class ShippingMethodRepository;
+class ShippingPriceRepository;
+class StateRepository;
+class StorageService;
+class StoreRepository;
+class TransferRepository;
+class UserRepository;
 
 // The platform client: the one HTTP client and one repository or service per
 // API resource, built with the instance at its first use and kept until the

@@ -3,6 +3,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace quelva {
@@ -18,6 +19,10 @@ class QuelvaStorage {
   virtual QCoro::Task<void> set(QString key, QString value) = 0;
   virtual QCoro::Task<void> remove(QString key) = 0;
 };
+
+// Gives the device's push messaging token, when there is one; init hands it
+// to the session.
+using PushTokenGetter = std::function<QCoro::Task<std::optional<QString>>()>;
 
 // The app's client configuration; the client reads nothing of it.
 class QuelvaConfig {

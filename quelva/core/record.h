@@ -27,7 +27,9 @@
 // record: a nested record is read, written, compared, hashed and shown
 // through the nested record's own compiled functions, so this header stays
 // cheap to include. `QF(name)` is a field whose JSON key is its name;
-// `field("key", &Self::member)` names another key. Policies, chained on a field:
+// `QFK("key", member)` names another key. The text form names each field by
+// its member, as the code does; readers' errors name the JSON key path.
+// Policies, chained on a field:
 //   .orDefault()          absent or null keeps the member's initializer
 //   .credential()         the text form shows a mask instead of the value (null when absent)
 //   .notInJson()          neither read nor written (still compared and shown)
@@ -84,6 +86,9 @@ struct Field {
   using Type = T;
   const char* key;
   T R::*member;
+  // The member's name in the code, which the text form shows; the key when
+  // the field was made without one.
+  const char* name = nullptr;
   unsigned policy = 0;
   const char* altKey = nullptr;
   T (*reader)(const Raw&) = nullptr;
@@ -121,8 +126,8 @@ struct Field {
 };
 
 template <typename R, typename T>
-constexpr Field<R, T> field(const char* key, T R::*member) {
-  return {key, member};
+constexpr Field<R, T> field(const char* key, T R::*member, const char* name = nullptr) {
+  return {key, member, name ? name : key};
 }
 
 // A reading failure on its way out: `path` grows as it climbs through nested
@@ -181,7 +186,9 @@ using ::quelva::record::field;
 }  // namespace quelva::record_fields
 
 // Qualified, so that a record may have a member named `field`.
-#define QF(name) ::quelva::record::field(#name, &Self::name)
+#define QF(name) ::quelva::record::field(#name, &Self::name, #name)
+// A field whose JSON key differs from its member's name: QFK("order_id", orderId).
+#define QFK(key, name) ::quelva::record::field(key, &Self::name, #name)
 
 #define QUELVA_RECORD(Type, ...) QUELVA_NAMED_RECORD(Type, #Type, __VA_ARGS__)
 

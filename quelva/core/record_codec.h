@@ -326,7 +326,7 @@ void textField(QString& out, bool& first, const R& r, const Field<R, T>& f) {
   if (f.has(kNotInValue)) return;
   if (!first) out += QLatin1String(", ");
   first = false;
-  out += QLatin1String(f.key);
+  out += QLatin1String(f.name);
   out += QLatin1String(": ");
   if (f.has(kCredential)) {
     // An absent credential shows as null: that it is missing is no secret.

@@ -1,6 +1,7 @@
 #include "quelva/files/file_service.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 
 namespace quelva {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The platform's file storage as the media screens use it: folder listings,
 // flat object listings, one object's metadata, and uploads.
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/quelva_upload_file.h"
 #include "quelva/files/file_object.h"
 
@@ -11,6 +11,8 @@
 #include <optional>
 
 namespace quelva {
+
+class HttpClient;
 
 class FileService final {
  public:

@@ -1,6 +1,7 @@
 #include "quelva/files/storage_service.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 
 #include <QMimeDatabase>
 

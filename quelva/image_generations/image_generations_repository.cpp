@@ -1,6 +1,7 @@
 #include "quelva/image_generations/image_generations_repository.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 
 #include <QDateTime>
 

@@ -3,7 +3,7 @@
 // publishing, the user's own pages and the public gallery. Generations
 // travel as their JSON objects; the image studio reads its own fields.
 #include "quelva/attachments/attachment.h"
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/json_object.h"
 
 #include <QByteArray>
@@ -12,6 +12,8 @@
 #include <optional>
 
 namespace quelva {
+
+class HttpClient;
 
 struct ImageGenerationsPage {
   // The generations of the page, in the server's order.

@@ -74,8 +74,8 @@ struct ZimouCity {
   std::optional<ZimouState> wilaya;
 
   QUELVA_RECORD(ZimouCity, QF(id).readWith(&strictIntegerFromJson), QF(name),
-                field("wilaya_id", &Self::wilayaId).readWith(&strictIntegerFromJson),
-                field("zip_code", &Self::zipCode), QF(wilaya))
+                QFK("wilaya_id", wilayaId).readWith(&strictIntegerFromJson),
+                QFK("zip_code", zipCode), QF(wilaya))
 };
 
 }  // namespace quelva::places

@@ -27,7 +27,7 @@ struct ProductLandingPage {
   std::optional<LiteOrdersReport> lor;
 
   QUELVA_RECORD(ProductLandingPage, QF(id), QF(createdAt), QF(updatedAt), QF(name), QF(description), QF(templateId),
-                QF(schema), QF(defaults), QF(productId), QF(storeId), field("template", &Self::template_),
+                QF(schema), QF(defaults), QF(productId), QF(storeId), QFK("template", template_),
                 QF(product), QF(store), QF(lor).notInJson())
 };
 

@@ -1,5 +1,6 @@
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/model_repository_impl.h"
 
 namespace quelva {

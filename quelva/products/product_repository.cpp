@@ -1,5 +1,6 @@
 #include "quelva/products/product_repository.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/model_repository_impl.h"
 #include "quelva/reports/product_report.h"
 

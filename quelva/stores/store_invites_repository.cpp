@@ -1,5 +1,6 @@
 #include "quelva/stores/store_invites_repository.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/record_codec.h"
 #include "quelva/core/validation_conversion.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/stores/store_invite.h"
 
 #include <QCoro/QCoroTask>
@@ -7,6 +7,8 @@
 #include <optional>
 
 namespace quelva {
+
+class HttpClient;
 
 // Invitations of one store and those addressed to the signed-in user. Made
 // afresh by StoreRepository::invites(); holds only the HTTP client.

@@ -62,7 +62,7 @@ struct EmbaddedLocation {
   double lat = 0;
   double longitude = 0;  // "long" on the wire, a C++ keyword here
 
-  QUELVA_RECORD(EmbaddedLocation, QF(geohash), QF(lat), field("long", &Self::longitude))
+  QUELVA_RECORD(EmbaddedLocation, QF(geohash), QF(lat), QFK("long", longitude))
 };
 
 struct EmbaddedAddress {

@@ -1,5 +1,6 @@
 #include "quelva/stores/store_repository.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/core/model_repository_impl.h"
 #include "quelva/core/record_codec.h"

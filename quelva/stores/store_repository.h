@@ -1,4 +1,5 @@
 #pragma once
+#include "quelva/core/http_client.h"
 #include "quelva/core/resource_repository.h"
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_invites_repository.h"

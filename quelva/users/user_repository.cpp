@@ -1,5 +1,6 @@
 #include "quelva/users/user_repository.h"
 
+#include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/core/model_repository_impl.h"

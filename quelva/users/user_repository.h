@@ -21,8 +21,6 @@ namespace quelva {
 
 class Realtime;
 
-using PushTokenGetter = std::function<QCoro::Task<std::optional<QString>>()>;
-
 extern template class ModelRepository<User, JsonPayload, UserUpdateMe>;
 
 using UserRepositoryBase = Compose<ModelRepository<User, JsonPayload, UserUpdateMe>, ModelFindMixin, ModelUpdateMixin>;

@@ -1,6 +1,7 @@
 // The test double's event stream, over real HTTP: subscriptions, pushed
 // events, raw chunks and the stream controls.
 
+#include "quelva/core/http_client.h"
 #include "tests/fake_platform/test_http.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"

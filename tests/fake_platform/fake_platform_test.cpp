@@ -1,6 +1,7 @@
 // The test double's REST surface, over real HTTP: lists, records, auth, the
 // request log and overrides.
 
+#include "quelva/core/http_client.h"
 #include "tests/fake_platform/test_http.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"

@@ -1,5 +1,6 @@
 // The double's orders list as the orders screen asks for it, over real HTTP.
 
+#include "quelva/core/http_client.h"
 #include "testing/fake_platform/order_generator.h"
 #include "tests/fake_platform/test_http.h"
 #include "tests/support/fake_platform_fixture.h"

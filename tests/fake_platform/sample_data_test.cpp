@@ -2,6 +2,7 @@
 // merchant can sign in, the lists page as the client expects and the
 // records point at each other consistently.
 
+#include "quelva/core/http_client.h"
 #include "tests/fake_platform/test_http.h"
 #include "tests/support/fake_platform_fixture.h"
 

@@ -37,16 +37,16 @@ struct EcotrackWilayaData {
   qint64 retours = 0;
   qint64 livred = 0;
   QString wilayaName;
-  QUELVA_RECORD(EcotrackWilayaData, field("wilaya_id", &Self::wilayaId).orDefault(), QF(total).orDefault(),
-                QF(retours).orDefault(), QF(livred).orDefault(), field("wilaya_name", &Self::wilayaName).orDefault())
+  QUELVA_RECORD(EcotrackWilayaData, QFK("wilaya_id", wilayaId).orDefault(), QF(total).orDefault(),
+                QF(retours).orDefault(), QF(livred).orDefault(), QFK("wilaya_name", wilayaName).orDefault())
 };
 
 struct EcotrackStatisticsData {
   QList<EcotrackWilayaData> topWilaya;
   EcotrackTodayActivity todayAct;
   EcotrackGlobalStats global;
-  QUELVA_RECORD(EcotrackStatisticsData, field("top_wilaya", &Self::topWilaya).orDefault(),
-                field("today_act", &Self::todayAct).orDefault(), QF(global).orDefault())
+  QUELVA_RECORD(EcotrackStatisticsData, QFK("top_wilaya", topWilaya).orDefault(),
+                QFK("today_act", todayAct).orDefault(), QF(global).orDefault())
 };
 
 // Amounts in DZD.
@@ -62,14 +62,14 @@ struct EcotrackFinanceData {
   double feesPaymentReady = 0;
   double paymentReady = 0;
   QUELVA_RECORD(EcotrackFinanceData, QF(success).orDefault(),
-                field("amounts_not_encaissed", &Self::amountsNotEncaissed).orDefault(),
-                field("fees_not_encaissed", &Self::feesNotEncaissed).orDefault(),
-                field("not_encaissed", &Self::notEncaissed).orDefault(),
-                field("amounts_encaissed", &Self::amountsEncaissed).orDefault(),
-                field("fees_encaissed", &Self::feesEncaissed).orDefault(), QF(encaissed).orDefault(),
-                field("amounts_payment_ready", &Self::amountsPaymentReady).orDefault(),
-                field("fees_payment_ready", &Self::feesPaymentReady).orDefault(),
-                field("payment_ready", &Self::paymentReady).orDefault())
+                QFK("amounts_not_encaissed", amountsNotEncaissed).orDefault(),
+                QFK("fees_not_encaissed", feesNotEncaissed).orDefault(),
+                QFK("not_encaissed", notEncaissed).orDefault(),
+                QFK("amounts_encaissed", amountsEncaissed).orDefault(),
+                QFK("fees_encaissed", feesEncaissed).orDefault(), QF(encaissed).orDefault(),
+                QFK("amounts_payment_ready", amountsPaymentReady).orDefault(),
+                QFK("fees_payment_ready", feesPaymentReady).orDefault(),
+                QFK("payment_ready", paymentReady).orDefault())
 };
 
 struct EcotrackSyncResult {

@@ -30,12 +30,12 @@ struct EcotrackOrderCreateRequest {
   qint64 fragile = 0;
   std::optional<qint64> canOpen;  // none: unsaid
 
-  QUELVA_RECORD(EcotrackOrderCreateRequest, QF(reference), field("nom_client", &Self::nomClient), QF(telephone),
-                field("telephone_2", &Self::telephone2), QF(adresse), field("code_postal", &Self::codePostal),
-                QF(commune), field("code_wilaya", &Self::codeWilaya), QF(montant), QF(remarque), QF(produit),
-                QF(stock), QF(quantite), field("produit_a_recuperer", &Self::produitARecuperer), QF(boutique),
-                QF(type), field("stop_desk", &Self::stopDesk), QF(weight), QF(fragile),
-                field("can_open", &Self::canOpen))
+  QUELVA_RECORD(EcotrackOrderCreateRequest, QF(reference), QFK("nom_client", nomClient), QF(telephone),
+                QFK("telephone_2", telephone2), QF(adresse), QFK("code_postal", codePostal),
+                QF(commune), QFK("code_wilaya", codeWilaya), QF(montant), QF(remarque), QF(produit),
+                QF(stock), QF(quantite), QFK("produit_a_recuperer", produitARecuperer), QF(boutique),
+                QF(type), QFK("stop_desk", stopDesk), QF(weight), QF(fragile),
+                QFK("can_open", canOpen))
 };
 
 // The request for a parcel, with the parcel's "ecotrack" extras filling what

@@ -32,10 +32,10 @@ struct NoestOrderCreateRequest {
   QString quantite = QStringLiteral("1");  // always "1"
   std::optional<qint64> canOpen;           // none: not chosen
 
-  QUELVA_RECORD(NoestOrderCreateRequest, QF(reference), QF(client), QF(phone), field("phone_2", &Self::phone2),
-                QF(adresse), field("wilaya_id", &Self::wilayaId), QF(commune), QF(montant), QF(remarque), QF(produit),
-                field("type_id", &Self::typeId), QF(poids), field("stop_desk", &Self::stopDesk),
-                field("station_code", &Self::stationCode), QF(stock), QF(quantite), field("can_open", &Self::canOpen))
+  QUELVA_RECORD(NoestOrderCreateRequest, QF(reference), QF(client), QF(phone), QFK("phone_2", phone2),
+                QF(adresse), QFK("wilaya_id", wilayaId), QF(commune), QF(montant), QF(remarque), QF(produit),
+                QFK("type_id", typeId), QF(poids), QFK("stop_desk", stopDesk),
+                QFK("station_code", stationCode), QF(stock), QF(quantite), QFK("can_open", canOpen))
 };
 
 // Success, with nothing more to say.

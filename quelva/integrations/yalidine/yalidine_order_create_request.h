@@ -48,16 +48,16 @@ struct YalidineOrderCreateRequest {
 
   [[nodiscard]] YalidineOrderCreateRequest copyWith(const YalidineRequestChanges& changes) const;
 
-  QUELVA_RECORD(YalidineOrderCreateRequest, field("order_id", &Self::orderId),
-                field("from_wilaya_name", &Self::fromWilayaName), field("firstname", &Self::firstName),
-                field("familyname", &Self::familyName), field("contact_phone", &Self::contactPhone), QF(address),
-                field("to_commune_name", &Self::toCommuneName), field("to_wilaya_name", &Self::toWilayaName),
-                field("product_list", &Self::productList), QF(price), field("do_insurance", &Self::doInsurance),
-                field("declared_value", &Self::declaredValue), QF(height), QF(width), QF(length), QF(weight),
-                field("freeshipping", &Self::freeShipping), field("is_stopdesk", &Self::isStopDesk),
-                field("stopdesk_id", &Self::stopDeskId), field("has_exchange", &Self::hasExchange),
-                field("product_to_collect", &Self::productToCollect), field("state_code", &Self::stateCode),
-                field("city_code", &Self::cityCode))
+  QUELVA_RECORD(YalidineOrderCreateRequest, QFK("order_id", orderId),
+                QFK("from_wilaya_name", fromWilayaName), QFK("firstname", firstName),
+                QFK("familyname", familyName), QFK("contact_phone", contactPhone), QF(address),
+                QFK("to_commune_name", toCommuneName), QFK("to_wilaya_name", toWilayaName),
+                QFK("product_list", productList), QF(price), QFK("do_insurance", doInsurance),
+                QFK("declared_value", declaredValue), QF(height), QF(width), QF(length), QF(weight),
+                QFK("freeshipping", freeShipping), QFK("is_stopdesk", isStopDesk),
+                QFK("stopdesk_id", stopDeskId), QFK("has_exchange", hasExchange),
+                QFK("product_to_collect", productToCollect), QFK("state_code", stateCode),
+                QFK("city_code", cityCode))
 };
 
 // The parcel object of the send bodies: "firstname" "unknown" when empty,

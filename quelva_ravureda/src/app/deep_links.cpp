@@ -1,26 +1,11 @@
 #include "quelva_ravureda/src/app/deep_links.h"
 
+#include "quelva_ravureda/src/router/route_location.h"
+
 #include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace ravureda {
-
-QString encodeQueryComponent(const QString& value) {
-  QString out;
-  const QByteArray utf8 = value.toUtf8();
-  for (const char raw : utf8) {
-    const auto c = static_cast<unsigned char>(raw);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-        c == '_' || c == '~' || c == '*') {
-      out += QChar(c);
-    } else if (c == ' ') {
-      out += u'+';
-    } else {
-      out += QStringLiteral("%%1").arg(c, 2, 16, QChar(u'0')).toUpper();
-    }
-  }
-  return out;
-}
 
 std::optional<QString> deepLinkLocation(const QUrl& link, const DeepLinkRules& rules) {
   if (!link.isValid() || link.scheme() != rules.appScheme || link.host() != rules.webAppHost) {

@@ -20,8 +20,4 @@ struct DeepLinkRules {
 // web page cannot drive the app through a foreign link.
 std::optional<QString> deepLinkLocation(const QUrl& link, const DeepLinkRules& rules);
 
-// Form encoding of one query component: unreserved characters stay, a space
-// becomes "+", everything else is percent-encoded.
-QString encodeQueryComponent(const QString& value);
-
 }  // namespace ravureda

@@ -1,6 +1,10 @@
 #include "quelva_ravureda/src/app/store_screens.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva/configs/config_repository.h"
+#include "quelva/files/storage_service.h"
+#include "quelva/products/product_repository.h"
+#include "quelva/stores/store_repository.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"

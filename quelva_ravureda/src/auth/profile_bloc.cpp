@@ -3,7 +3,7 @@
 #include "quelva/users/user.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 
 #include <QPointer>
 #include <QUrl>

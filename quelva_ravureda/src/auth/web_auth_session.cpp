@@ -1,6 +1,6 @@
 #include "quelva_ravureda/src/auth/web_auth_session.h"
 
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>

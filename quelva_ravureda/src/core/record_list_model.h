@@ -14,7 +14,7 @@
 // the loader, then restart()): sorting the loaded pages alone would show an
 // order that the next page breaks.
 
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/list_response.h"
 #include "quelva_ravureda/src/core/record_list_model_base.h"
 

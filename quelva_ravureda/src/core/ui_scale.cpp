@@ -1,7 +1,6 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 
-#include "quelva_ravureda/src/config/theme/app_theme.h"
-#include "quelva_ravureda/src/settings/settings_state.h"
+#include "quelva_ravureda/src/core/text_style.h"
 
 #include <QWidget>
 
@@ -9,6 +8,8 @@
 #include <cmath>
 
 namespace ravureda {
+
+double clampZoom(double value) { return std::clamp(value, kMinZoom, kMaxZoom); }
 
 UiScale::UiScale(QObject* parent) : QObject(parent) {}
 

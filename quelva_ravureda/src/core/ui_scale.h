@@ -17,6 +17,10 @@ namespace ravureda {
 
 struct TextStyle;
 
+inline constexpr double kMinZoom = 0.6;
+inline constexpr double kMaxZoom = 1.5;
+[[nodiscard]] double clampZoom(double value);
+
 class UiScale final : public QObject {
   Q_OBJECT
 

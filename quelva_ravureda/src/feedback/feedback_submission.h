@@ -6,7 +6,7 @@
 // cancel token: closing the dialog stops its own requests and nobody else's.
 
 #include "quelva/core/date_time.h"
-#include "quelva/core/http_client.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva/core/json.h"
 
 #include <QByteArray>

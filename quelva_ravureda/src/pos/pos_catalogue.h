@@ -3,7 +3,7 @@
 // the lookup of a scanned code, and the painted product tile of the grid.
 
 #include "quelva/products/product.h"
-#include "quelva_ravureda/src/core/record_card_delegate.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
 #include <QHash>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/round_picture.h"
 
 #include <QPainter>

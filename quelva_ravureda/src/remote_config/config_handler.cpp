@@ -4,7 +4,7 @@
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/remote_config/popup_history.h"
 #include "quelva_ravureda/src/remote_config/popup_rules.h"
 #include "quelva_ravureda/src/router/router.h"

@@ -4,6 +4,23 @@
 
 namespace ravureda {
 
+QString encodeQueryComponent(const QString& value) {
+  QString out;
+  const QByteArray utf8 = value.toUtf8();
+  for (const char raw : utf8) {
+    const auto c = static_cast<unsigned char>(raw);
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+        c == '_' || c == '~' || c == '*') {
+      out += QChar(c);
+    } else if (c == ' ') {
+      out += u'+';
+    } else {
+      out += QStringLiteral("%%1").arg(c, 2, 16, QChar(u'0')).toUpper();
+    }
+  }
+  return out;
+}
+
 namespace {
 
 int hexValue(char c) {

@@ -3,8 +3,6 @@
 // ("/stores/s1/orders?status=new"). Query items keep their order because the
 // sign-in redirect is compared and shown as written.
 
-#include "quelva_ravureda/src/app/deep_links.h"  // encodeQueryComponent
-
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -15,6 +13,10 @@
 namespace ravureda {
 
 using QueryItems = QList<QPair<QString, QString>>;
+
+// Form encoding of one query component: unreserved characters stay, a space
+// becomes "+", everything else is percent-encoded.
+[[nodiscard]] QString encodeQueryComponent(const QString& value);
 
 // The reverse of encodeQueryComponent: "+" is a space, %XX are bytes of
 // UTF-8; a stray "%" stays as it is.

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 
 #include <QDebug>

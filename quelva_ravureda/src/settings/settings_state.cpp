@@ -24,8 +24,6 @@ ThemeMode themeModeFromName(const QString& name) {
   return ThemeMode::system;
 }
 
-double clampZoom(double value) { return std::clamp(value, kMinZoom, kMaxZoom); }
-
 QString canonicalLanguageCode(const QString& code) {
   const QLocale locale(code);
   if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) return code;

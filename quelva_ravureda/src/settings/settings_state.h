@@ -27,10 +27,6 @@ enum class ThemeMode { system, light, dark };
 // The seed colour of both themes.
 inline constexpr QRgb kSeedColor = kBrandSeedColor;
 
-inline constexpr double kMinZoom = 0.6;
-inline constexpr double kMaxZoom = 1.5;
-[[nodiscard]] double clampZoom(double value);
-
 // The language code as a locale gives it: deprecated codes become their
 // current ones ("iw" -> "he"); a code no locale knows stays as given.
 [[nodiscard]] QString canonicalLanguageCode(const QString& code);

@@ -2,7 +2,7 @@
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 

@@ -5,7 +5,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"

@@ -5,8 +5,8 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/core/widgets/filter/filter_preferences.h"
-#include "quelva_ravureda/src/core/widgets/filter/saved_filters_store.h"
+#include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
+#include "quelva_ravureda/src/widgets/filter/saved_filters_store.h"
 
 #include <QDebug>
 #include <QLabel>

@@ -10,7 +10,7 @@
 // bar hands it back at once. A failed read or write is logged and
 // never stops the list.
 
-#include "quelva_ravureda/src/core/widgets/filter/resource_filter.h"
+#include "quelva_ravureda/src/widgets/filter/resource_filter.h"
 #include "quelva_ravureda/src/core/resource/resource_controller.h"
 
 #include <QSet>

@@ -1,5 +1,6 @@
 #include "quelva/analytics/analytics.h"
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 
 #include "tests/support/async_helpers.h"

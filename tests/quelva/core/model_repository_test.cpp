@@ -1,3 +1,4 @@
+#include "quelva/core/http_client.h"
 #include "quelva/core/resource_repository.h"
 #include "quelva/core/model_repository_impl.h"
 

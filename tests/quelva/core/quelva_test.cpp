@@ -1,4 +1,8 @@
 #include "quelva/core/quelva.h"
+#include "quelva/configs/config_repository.h"
+#include "quelva/core/http_client.h"
+#include "quelva/image_generations/image_generations_repository.h"
+#include "quelva/orders/order_repository.h"
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"

@@ -65,9 +65,12 @@ struct Carrier {
   std::optional<QString> secret;
   bool active = true;
   JsonObject metadata;
+  std::optional<QString> accountName;
+  std::optional<QString> apiKey;
 
   QUELVA_RECORD(Carrier, QF(id), QF(token).credential(), QF(secret).credential(), QF(active).orDefault(),
-                QF(metadata).orDefault().credential())
+                QF(metadata).orDefault().credential(), QFK("account_name", accountName),
+                QFK("api_key", apiKey).credential())
 };
 
 struct Patch {
@@ -280,11 +283,18 @@ TEST(Record, EqualityAndHashFollowValues) {
 TEST(Record, TextFormListsFieldsAndMasksCredentials) {
   const Carrier c = Carrier::fromJson(recordJson(R"({"id":"acc","token":"t0ps3cret","secret":"s","metadata":{"webhook_secret":"w"}})"));
   const QString text = c.toString();
-  EXPECT_EQ(text, "Carrier(id: acc, token: ****, secret: ****, active: true, metadata: ****)");
+  EXPECT_EQ(text, "Carrier(id: acc, token: ****, secret: ****, active: true, metadata: ****, accountName: null, "
+                  "apiKey: null)");
   EXPECT_EQ(c.toJson().value("token").toString(), "t0ps3cret");  // the wire keeps it
   // An absent credential shows as null; a map credential is masked even when empty.
   EXPECT_EQ(Carrier::fromJson(recordJson(R"({"id":"acc","token":"t"})")).toString(),
-            "Carrier(id: acc, token: ****, secret: null, active: true, metadata: ****)");
+            "Carrier(id: acc, token: ****, secret: null, active: true, metadata: ****, accountName: null, "
+            "apiKey: null)");
+  // A field under another JSON key is named by its member, and stays masked.
+  const Carrier keyed = Carrier::fromJson(recordJson(R"({"id":"acc","token":"t","account_name":"Sahel","api_key":"k3y"})"));
+  EXPECT_EQ(keyed.toString(), "Carrier(id: acc, token: ****, secret: null, active: true, metadata: ****, "
+                              "accountName: Sahel, apiKey: ****)");
+  EXPECT_EQ(keyed.toJson().value("api_key").toString(), "k3y");
 
   const Line line = Line::fromJson(recordJson(R"({"productId":"p","quantity":2.0,"addons":{"b":1,"a":0.5}})"));
   EXPECT_EQ(line.toString(), "Line(productId: p, quantity: 2.0, addons: {a: 0.5, b: 1})");

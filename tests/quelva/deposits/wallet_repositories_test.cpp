@@ -1,4 +1,5 @@
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/deposits/deposit_repository.h"
 #include "quelva/transfers/transfer_repository.h"

@@ -1,4 +1,5 @@
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/files/file_service.h"
 

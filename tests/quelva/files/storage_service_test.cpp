@@ -1,3 +1,4 @@
+#include "quelva/core/http_client.h"
 #include "quelva/files/storage_service.h"
 
 #include "quelva/core/format_error.h"

@@ -1,4 +1,5 @@
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/image_generations/image_generations_repository.h"
 

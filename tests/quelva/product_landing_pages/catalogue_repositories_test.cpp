@@ -1,4 +1,5 @@
 #include "quelva/categories/category_repository.h"
+#include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"

@@ -1,3 +1,4 @@
+#include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/products/product_repository.h"

@@ -1,4 +1,6 @@
 #include "quelva/core/quelva.h"
+#include "quelva/configs/config_repository.h"
+#include "quelva/realtime/realtime.h"
 #include "transmit_client/transmit.h"
 
 #include "tests/support/async_helpers.h"

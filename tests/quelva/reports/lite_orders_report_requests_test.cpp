@@ -1,3 +1,4 @@
+#include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva/products/product_repository.h"

@@ -1,3 +1,4 @@
+#include "quelva/core/http_client.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/places/place_repositories.h"
 #include "quelva/shipping/shipping_method_repository.h"

@@ -1,5 +1,7 @@
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
+#include "quelva/core/http_client.h"
+#include "quelva/users/user_repository.h"
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"

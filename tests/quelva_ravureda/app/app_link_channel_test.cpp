@@ -1,6 +1,6 @@
 #include "quelva_ravureda/src/app/app_link_channel.h"
 
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/local_socket_leftover.h"
 #include "timing/test_clock.h"

@@ -3,7 +3,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/users/user_repository.h"
-#include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/web_auth_session.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"

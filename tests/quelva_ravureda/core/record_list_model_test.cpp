@@ -1,3 +1,4 @@
+#include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 
 #include "quelva/core/http_error.h"

@@ -2,6 +2,7 @@
 // button and the row menu), grabbed in Arabic and English for a person to
 // look at.
 
+#include "quelva/core/http_client.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"

@@ -1,3 +1,4 @@
+#include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 
 #include "quelva/realtime/platform_request_sender.h"

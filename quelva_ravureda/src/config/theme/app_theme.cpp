@@ -12,10 +12,6 @@ QStringList textFamilies() { return {QStringLiteral("Noto Sans Arabic"), QString
 
 TextStyle style(int weight, double size) { return {textFamilies(), weight, size}; }
 
-QFont::Weight qtWeight(int cssWeight) {
-  return static_cast<QFont::Weight>(std::clamp(cssWeight, 100, 900));
-}
-
 }  // namespace
 
 QColor withOpacity(const QColor& color, double percent) {
@@ -59,14 +55,6 @@ std::array<QColor, 5> surfaceContainerGradient(const QColor& from, const QColor&
                                mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
   }
   return ramp;
-}
-
-QFont TextStyle::font(double zoom) const {
-  QFont result;
-  result.setFamilies(families);
-  result.setWeight(qtWeight(weight));
-  result.setPixelSize(std::max(1, static_cast<int>(std::lround(size * zoom))));
-  return result;
 }
 
 QPainterPath RoundedShape::path(const QRectF& rect) const {

@@ -5,6 +5,7 @@
 // fields. ThemeController installs a theme (palette, font, style sheet).
 
 #include "quelva_ravureda/src/config/theme/color_scheme.h"
+#include "quelva_ravureda/src/core/text_style.h"
 
 #include <QColor>
 #include <QFont>
@@ -88,15 +89,6 @@ struct SurfacePalette {
 // Five colours from `from` to `to` at 0, 0.25, 0.5, 0.75 and 1, each channel
 // interpolated on real values: surface container lowest .. highest.
 [[nodiscard]] std::array<QColor, 5> surfaceContainerGradient(const QColor& from, const QColor& to);
-
-// One text style; sizes are logical pixels at zoom 1.
-struct TextStyle {
-  QStringList families;
-  int weight = 400;  // CSS weight, 100 .. 900
-  double size = 14;
-  // The font at `zoom` (sizes scale, the system's text size does not apply).
-  [[nodiscard]] QFont font(double zoom = 1.0) const;
-};
 
 struct TextTheme {
   TextStyle displayLarge, displayMedium, displaySmall;

@@ -3,7 +3,7 @@
 // query, and how they travel as list query parameters.
 
 #include "quelva/core/json.h"
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/core/widgets/filter/date_picker_sheet.h"
+#include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"

@@ -6,7 +6,7 @@
 // control.
 
 #include "quelva/core/date_time.h"
-#include "quelva_ravureda/src/core/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 
 #include <QWidget>

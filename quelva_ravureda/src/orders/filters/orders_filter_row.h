@@ -7,7 +7,7 @@
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 
 #include <QWidget>
 

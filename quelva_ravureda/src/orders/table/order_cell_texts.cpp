@@ -2,7 +2,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva/stores/store_extensions.h"
-#include "quelva_ravureda/src/core/helpers/text_color.h"
+#include "quelva_ravureda/src/config/theme/text_color.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 
 #include "quelva_ravureda/i18n/locale_format.h"

@@ -5,7 +5,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/product_selectors.h"
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"

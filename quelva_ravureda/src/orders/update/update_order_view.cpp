@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva/places/place_repositories.h"
+#include "quelva/shipping/shipping_price_repository.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/i18n/strings.h"

@@ -6,7 +6,7 @@
 #include "quelva/core/date_time.h"
 #include "quelva/core/json.h"
 #include "quelva/products/product.h"
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 
 #include <QList>
 #include <QString>

@@ -3,9 +3,9 @@
 // chips and submenus are the screen's; the bar decides which are visible,
 // applies saved filters through the screen and opens the date sheet.
 
-#include "quelva_ravureda/src/core/widgets/filter/date_range_picker_content.h"
-#include "quelva_ravureda/src/core/widgets/filter/smart_filter_bar.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/widgets/filter/smart_filter_bar.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 #include "quelva_ravureda/src/products/models/product_list_filters.h"
 
 #include <QWidget>

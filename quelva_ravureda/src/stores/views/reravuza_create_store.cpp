@@ -8,7 +8,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"

@@ -3,7 +3,7 @@
 #include "quelva_ravureda/src/core/helpers/null_if_empty.h"
 #include "quelva_ravureda/src/core/helpers/sku.h"
 #include "quelva_ravureda/src/core/helpers/tavlo_field.h"
-#include "quelva_ravureda/src/core/helpers/text_color.h"
+#include "quelva_ravureda/src/config/theme/text_color.h"
 #include "tests/quelva_ravureda/core/helpers/chosen_path_dialog.h"
 #include "tests/support/async_helpers.h"
 

@@ -1,3 +1,4 @@
+#include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 
 #include "quelva/orders/order.h"

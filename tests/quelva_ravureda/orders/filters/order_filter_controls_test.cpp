@@ -2,7 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/core/widgets/filter/filter_preferences.h"
+#include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"

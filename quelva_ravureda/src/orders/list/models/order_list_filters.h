@@ -10,7 +10,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/products/product.h"
 #include "quelva/stores/store_member.h"
-#include "quelva_ravureda/src/orders/list/models/saved_filter.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 
 #include <QList>
 #include <QString>

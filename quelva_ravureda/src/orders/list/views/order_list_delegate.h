@@ -4,7 +4,7 @@
 // tag chips and the payment or delivery chip; an order that another member
 // confirmed is washed over, with the competition badge, for a confirmer.
 
-#include "quelva_ravureda/src/core/record_card_delegate.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
 

@@ -5,8 +5,8 @@
 // handed to the screen, which reloads the list.
 
 #include "quelva/stores/store.h"
-#include "quelva_ravureda/src/core/widgets/filter/smart_filter_bar.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
+#include "quelva_ravureda/src/widgets/filter/smart_filter_bar.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 

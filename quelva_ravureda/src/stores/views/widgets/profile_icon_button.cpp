@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"

@@ -1,9 +1,9 @@
 #include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
 
 #include "quelva_ravureda/src/core/preferences_store.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/saved_filter_dialog.h"
-#include "quelva_ravureda/src/core/widgets/filter_builder/filter_builder.h"
-#include "tests/quelva_ravureda/core/widgets/filter_render_fixture.h"
+#include "quelva_ravureda/src/widgets/filter_builder/saved_filter_dialog.h"
+#include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
+#include "tests/quelva_ravureda/widgets/filter_render_fixture.h"
 #include "tests/support/screenshots.h"
 
 #include <QAction>

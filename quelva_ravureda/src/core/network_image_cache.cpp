@@ -1,0 +1,41 @@
+#include "quelva_ravureda/src/core/network_image_cache.h"
+
+#include "quelva/core/http_client.h"
+
+#include <QPointer>
+
+namespace ravureda {
+
+NetworkImageCache::NetworkImageCache(QObject* parent) : QObject(parent), client_(new quelva::HttpClient(this)) {}
+
+NetworkImageCache::~NetworkImageCache() = default;
+
+NetworkImageCache& NetworkImageCache::instance() {
+  static auto* cache = new NetworkImageCache;
+  return *cache;
+}
+
+QCoro::Task<QImage> NetworkImageCache::load(QUrl url) {
+  if (const auto it = images_.constFind(url); it != images_.constEnd()) co_return it.value();
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != u"http" && scheme != u"https")) co_return QImage();
+  QPointer<NetworkImageCache> self(this);
+  quelva::HttpRequest request;
+  request.path = url.toString(QUrl::FullyEncoded);
+  request.maxResponseBytes = kMaxBytes;
+  auto fetch = client_->send(std::move(request));
+  QByteArray bytes;
+  try {
+    const quelva::HttpResponse reply = co_await std::move(fetch);
+    if (reply.statusCode() != 200) co_return QImage();
+    bytes = reply.body();
+  } catch (const quelva::HttpError&) {
+    co_return QImage();
+  }
+  if (!self) co_return QImage();
+  QImage image = QImage::fromData(bytes);
+  if (!image.isNull()) images_.insert(url, image);
+  co_return image;
+}
+
+}  // namespace ravureda

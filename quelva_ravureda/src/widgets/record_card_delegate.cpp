@@ -1,0 +1,97 @@
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
+
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+
+#include <QFontMetrics>
+#include <QListView>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+namespace ravureda {
+
+QRect RecordCardPaint::visual(const QRect& logical) const { return QStyle::visualRect(direction, content, logical); }
+
+int RecordCardPaint::px(double logical) const { return scale->px(logical); }
+
+RecordCardDelegateBase::RecordCardDelegateBase(Metrics metrics, QObject* parent)
+    : RecordCardDelegateBase(metrics, UiScale::instance(), parent) {}
+
+RecordCardDelegateBase::RecordCardDelegateBase(Metrics metrics, UiScale& scale, QObject* parent)
+    : QAbstractItemDelegate(parent), metrics_(metrics), scale_(scale) {
+  // Views lay their rows out again when a delegate's sizes change.
+  connect(&scale_, &UiScale::zoomChanged, this, [this] { emit sizeHintChanged({}); });
+}
+
+void RecordCardDelegateBase::installOn(QListView* view) {
+  view->setItemDelegate(this);
+  view->setUniformItemSizes(true);
+  view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  view->setMouseTracking(true);
+  view->viewport()->setAttribute(Qt::WA_Hover);
+  view->viewport()->setBackgroundRole(QPalette::Window);
+}
+
+QSize RecordCardDelegateBase::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  // No width of its own: a list gives every row its full width.
+  return {0, scale_.px(metrics_.cardHeight + metrics_.gap)};
+}
+
+void RecordCardDelegateBase::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index) const {
+  const RowMotion motion = rowMotion(index, option.rect);
+  if (motion.opacity <= 0) return;
+  QRect row = option.rect;
+  if (motion.fullHeight > 0) row.setHeight(motion.fullHeight);
+  const bool moved = !motion.offset.isNull() || motion.opacity < 1 || row != option.rect;
+  if (moved) {
+    painter->save();
+    painter->setClipRect(option.rect, Qt::IntersectClip);
+    if (!motion.offset.isNull()) paintBehindRow(painter, option.rect, index, option);
+    painter->setOpacity(painter->opacity() * motion.opacity);
+    row.translate(motion.offset);
+  }
+  RecordCardPaint card;
+  card.card = row.adjusted(0, 0, 0, -scale_.px(metrics_.gap));
+  const int padding = scale_.px(metrics_.padding);
+  card.content = card.card.adjusted(padding, padding, -padding, -padding);
+  card.direction = option.direction;
+  card.selected = option.state.testFlag(QStyle::State_Selected);
+  card.hovered = option.state.testFlag(QStyle::State_MouseOver);
+  card.palette = option.palette;
+  card.font = option.font;
+  card.scale = &scale_;
+
+  painter->save();
+  painter->setRenderHint(QPainter::Antialiasing);
+  painter->setRenderHint(QPainter::TextAntialiasing);
+  // Alignment flags and the base direction of bidirectional text follow it.
+  painter->setLayoutDirection(card.direction);
+  painter->setFont(card.font);
+  if (paintsSurface(index)) paintSurface(painter, card);
+  painter->setClipRect(card.card, Qt::IntersectClip);
+  painter->setPen(card.palette.color(QPalette::Text));
+  paintRow(painter, card, index);
+  painter->restore();
+  if (moved) painter->restore();
+}
+
+void RecordCardDelegateBase::paintSurface(QPainter* painter, const RecordCardPaint& card) const {
+  const double outline = card.selected ? scale_.scaled(2) : 1.0;
+  const QRectF rect = QRectF(card.card).adjusted(outline / 2, outline / 2, -outline / 2, -outline / 2);
+  const QPainterPath path = superellipseShape(scale_.scaled(kCardBorderRadius)).path(rect);
+  painter->fillPath(path, card.palette.color(card.hovered ? QPalette::AlternateBase : QPalette::Base));
+  painter->setPen(QPen(card.palette.color(card.selected ? QPalette::Highlight : QPalette::Midlight), outline));
+  painter->setBrush(Qt::NoBrush);
+  painter->drawPath(path);
+}
+
+void RecordCardDelegateBase::drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical,
+                                      const QString& text, Qt::Alignment alignment) {
+  const QRect rect = card.visual(logical);
+  const QString shown = QFontMetrics(painter->font()).elidedText(text, Qt::ElideRight, rect.width());
+  painter->drawText(rect, static_cast<int>(alignment | Qt::TextSingleLine), shown);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,149 @@
+#include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
+#include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/widgets/first_start/typing_greeting_widget.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "tests/quelva_ravureda/settings/test_locale_target.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Runs the greeting up to its first keystroke.
+void runToTyping(timing::TestClock& clock, TypingGreetingWidget& greeting) {
+  for (int step = 0; step < 100 && greeting.phase() != GreetingPhase::typing; ++step) clock.advance(10ms);
+  ASSERT_EQ(greeting.phase(), GreetingPhase::typing);
+}
+
+TEST(TypingGreeting, TypesOneCodeUnitPer120msThenHoldsFadesAndMovesOn) {
+  timing::TestClock clock;
+  TypingGreetingWidget greeting({QStringLiteral("السلامُ عَليكم"), QStringLiteral("Hi")});
+  EXPECT_EQ(greeting.phase(), GreetingPhase::fadeIn);
+  EXPECT_EQ(greeting.shownText(), QStringLiteral("السلامُ عَليكم"));
+  runToTyping(clock, greeting);
+  EXPECT_EQ(greeting.shownText(), QString());
+  // 14 code units, the two vowel marks counted: the last shows at tick 14,
+  // the hold starts at tick 15.
+  for (int tick = 1; tick <= 14; ++tick) {
+    clock.advance(120ms);
+    EXPECT_EQ(greeting.shownText().size(), tick);
+  }
+  EXPECT_EQ(greeting.phase(), GreetingPhase::typing);
+  clock.advance(120ms);
+  EXPECT_EQ(greeting.phase(), GreetingPhase::hold);
+  EXPECT_DOUBLE_EQ(greeting.opacity(), 1.0);
+  clock.advance(800ms);
+  EXPECT_EQ(greeting.phase(), GreetingPhase::fadeOut);
+  clock.advance(400ms);
+  EXPECT_EQ(greeting.phase(), GreetingPhase::fadeIn);
+  EXPECT_EQ(greeting.index(), 1);
+}
+
+// A Latin greeting reads the same in an Arabic window: its question mark at
+// the end, its cursor after it; so the two directions draw the same picture.
+TEST(TypingGreeting, EachGreetingIsWrittenInItsOwnDirection) {
+  timing::TestClock clock;
+  TypingGreetingWidget greeting({QStringLiteral("Comment ça va?")});
+  greeting.resize(320, 48);
+  runToTyping(clock, greeting);
+  for (int tick = 0; tick < 5; ++tick) clock.advance(120ms);
+  greeting.setLayoutDirection(Qt::LeftToRight);
+  const QImage leftToRight = greeting.grab().toImage();
+  greeting.setLayoutDirection(Qt::RightToLeft);
+  const QImage rightToLeft = greeting.grab().toImage();
+  EXPECT_EQ(leftToRight, rightToLeft);
+}
+
+TEST(TypingGreeting, AfterTheLastGreetingTheFirstComesAgain) {
+  timing::TestClock clock;
+  TypingGreetingWidget greeting(firstTimeGreetings());
+  ASSERT_EQ(firstTimeGreetings().size(), 15);
+  for (int step = 0; step < 20000 && greeting.index() != 14; ++step) clock.advance(50ms);
+  ASSERT_EQ(greeting.index(), 14);
+  for (int step = 0; step < 2000 && greeting.index() != 0; ++step) clock.advance(50ms);
+  EXPECT_EQ(greeting.index(), 0);
+  EXPECT_EQ(greeting.shownText(), QStringLiteral("مرحباً"));
+}
+
+TEST(TypingGreeting, GoingWhileTypingLeavesNoTimerBehind) {
+  timing::TestClock clock;
+  auto greeting = std::make_unique<TypingGreetingWidget>(firstTimeGreetings());
+  runToTyping(clock, *greeting);
+  clock.advance(240ms);
+  greeting.reset();
+  EXPECT_EQ(clock.pendingTimers(), 0u);
+  clock.advance(5s);
+}
+
+struct MenuFixture {
+  QTemporaryDir dir;
+  PreferencesStore store{dir.filePath(QStringLiteral("prefs.ini"))};
+  settings_testing::NoLocaleSwitch locales;
+  SettingsBloc settings{QStringLiteral("ar"), store, locales};
+
+  void setLocale(const QString& code) {
+    settings.add(settings_event::SetLocale{code});
+    ASSERT_TRUE(test_support::waitUntil([&] { return settings.state().localeCode() == code; }));
+  }
+};
+
+QStringList menuRows(const LangugeMenuButton& button) {
+  QStringList rows;
+  for (QAction* action : button.languageMenu()->actions()) {
+    rows << action->text() + (action->isChecked() ? QStringLiteral(" *") : QString());
+  }
+  return rows;
+}
+
+TEST(LangugeMenuButton, LabelsFollowTheInterfaceLanguageAndMarkTheCurrentOne) {
+  MenuFixture f;
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  f.setLocale(QStringLiteral("fr"));
+  LangugeMenuButton button(f.settings);
+  EXPECT_EQ(button.text(), QStringLiteral("🇫🇷"));
+  EXPECT_EQ(button.toolTip(), u"Langue");
+  EXPECT_EQ(menuRows(button), (QStringList{QStringLiteral("عربي"), QStringLiteral("Anglais"), QStringLiteral("Français *")}));
+  test_support::keepScreenshot(button.grab().toImage(), QStringLiteral("language_button_fr"));
+  test_support::keepScreenshot(button.languageMenu()->grab().toImage(), QStringLiteral("language_menu_fr"));
+
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  // A language none of the three: the Arabic flag, no row marked.
+  f.setLocale(QStringLiteral("de"));
+  EXPECT_EQ(button.text(), QStringLiteral("🇵🇸"));
+  EXPECT_EQ(button.toolTip(), u"اللغة");
+  EXPECT_EQ(menuRows(button), (QStringList{QStringLiteral("العربية"), QStringLiteral("English"), QStringLiteral("Français")}));
+
+  // Choosing a row sends the language after the menu closed.
+  button.languageMenu()->actions().at(1)->trigger();
+  EXPECT_EQ(f.settings.state().localeCode(), u"de");
+  ASSERT_TRUE(test_support::waitUntil([&] { return f.settings.state().localeCode() == u"en"; }));
+  EXPECT_EQ(button.text(), QStringLiteral("🇺🇸"));
+  EXPECT_EQ(menuRows(button).at(1), QStringLiteral("English *"));
+}
+
+TEST(FirstTimeLanguageDialog, ChoosingSwitchesTheLanguageThenRemembersAndCompletes) {
+  MenuFixture f;
+  int completed = 0;
+  FirstTimeLanguageDialog page(f.settings, f.store, [&] { ++completed; });
+  page.resize(900, 700);
+  page.show();
+  test_support::drainEvents();
+  test_support::keepScreenshot(page.grab().toImage(), QStringLiteral("first_time_language_unit"));
+  page.languageCard(QStringLiteral("fr"))->click();
+  EXPECT_EQ(f.store.get(PreferenceKey<bool>{QStringLiteral("has_seen_language_selection")}), true);
+  ASSERT_TRUE(test_support::waitUntil([&] { return completed == 1; }));
+  ASSERT_TRUE(test_support::waitUntil([&] { return f.settings.state().localeCode() == u"fr"; }));
+}
+
+}  // namespace
+}  // namespace ravureda
