@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   if (hooks_.deletePushToken) hooks_.deletePushToken();
   const auto& texts = authViewTexts();
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "timing/clock.h"
 
@@ -63,7 +64,7 @@ LogoutView::LogoutView(AuthBloc& auth, PreferencesStore& preferences, LogoutHook
     steps_.push_back(step);
   }
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
 
   auto* outer = new QVBoxLayout(this);
   auto* bar = new QLabel(texts.user().signOut());
@@ -175,7 +176,7 @@ QCoro::Task<void> LogoutView::executeStep(int index) {
 void LogoutView::render() {
   const auto& texts = logoutTexts().app().auth().logout();
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   heading_->setText(complete_ ? texts.logoutComplete() : texts.loggingOut());
   line_->setText(complete_ ? texts.redirectingHomePage() : texts.waitWhileSecurelyLog());
   cancel_->setVisible(!complete_);

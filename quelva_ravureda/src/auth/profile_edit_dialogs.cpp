@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -56,7 +57,7 @@ ProfileEditDialog::ProfileEditDialog(QWidget* context, const QString& title) : M
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   cancel_ = new QPushButton(general.cancel());
   setThemeRole(cancel_, ThemeRole::textButton);
-  save_ = new QPushButton(lineIcon(LineIcon::check, SnackBarQueue::instance().theme().colorScheme.primary, 18),
+  save_ = new QPushButton(lineIcon(LineIcon::check, currentTheme().colorScheme.primary, 18),
                           general.save());
   save_->setObjectName(QStringLiteral("profileDialogSave"));
   setThemeRole(save_, ThemeRole::filledButton);
@@ -102,13 +103,13 @@ ProfileDialogField ProfileEditDialog::addField(const QString& label, const QStri
 void ProfileEditDialog::showFieldLine(ProfileDialogField& field, const std::optional<QString>& error) {
   field.line->setText(error.value_or(field.guidance));
   field.line->setStyleSheet(
-      error ? QStringLiteral("color: %1;").arg(cssColor(SnackBarQueue::instance().theme().colorScheme.error))
+      error ? QStringLiteral("color: %1;").arg(cssColor(currentTheme().colorScheme.error))
             : QString());
 }
 
 void ProfileEditDialog::setStatus(FutureStatus status, const QString& successCardText) {
   status_ = status;
-  const auto& scheme = SnackBarQueue::instance().theme().colorScheme;
+  const auto& scheme = currentTheme().colorScheme;
   const bool busy = status == FutureStatus::inProgress;
   busy_->setVisible(busy);
   if (status == FutureStatus::error) {

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/round_picture.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -46,7 +47,7 @@ QLabel* wrapped(const QString& text) {
 QToolButton* iconButton(LineIcon icon, const QString& tooltip, const char* name) {
   auto* button = new QToolButton;
   button->setObjectName(QString::fromLatin1(name));
-  button->setIcon(lineIcon(icon, SnackBarQueue::instance().theme().colorScheme.onSurface, 20));
+  button->setIcon(lineIcon(icon, currentTheme().colorScheme.onSurface, 20));
   button->setToolTip(tooltip);
   button->setAutoRaise(true);
   return button;
@@ -56,7 +57,7 @@ QToolButton* iconButton(LineIcon icon, const QString& tooltip, const char* name)
 QWidget* cardRow(LineIcon icon, QWidget* title, const QString& subtitle, QWidget* trailing) {
   auto* row = new QWidget;
   auto* line = new QHBoxLayout(row);
-  line->addWidget(new LineIconWidget(icon, SnackBarQueue::instance().theme().colorScheme.onSurface, 22));
+  line->addWidget(new LineIconWidget(icon, currentTheme().colorScheme.onSurface, 22));
   auto* texts = new QVBoxLayout;
   texts->addWidget(title);
   if (!subtitle.isEmpty()) {
@@ -167,7 +168,7 @@ void ProfileView::render() {
   column->setSpacing(8);
   const auto& texts = allTexts();
   const auto& own = profileScreenTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const std::optional<quelva::AuthResponse>& session = auth_.state().auth();
   const quelva::User* user = session ? &session->user : nullptr;
 

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -60,7 +61,7 @@ QPushButton* authSubmitButton(const QString& label, QuelvaAnimatedLogo** busyLog
   row->setContentsMargins(scale.px(12), 0, scale.px(12), 0);
   auto* logo = new QuelvaAnimatedLogo;
   logo->setFixedSize(scale.size(20, 20));
-  logo->setColor(SnackBarQueue::instance().theme().colorScheme.onPrimary);
+  logo->setColor(currentTheme().colorScheme.onPrimary);
   logo->hide();
   row->addWidget(logo);
   row->addStretch(1);
@@ -86,7 +87,7 @@ QString authErrorCardText(const AlertCard* card) {
 }
 
 AlertCard* authErrorCard(const QString& text) {
-  const QColor red = SnackBarQueue::instance().theme().colorScheme.error;
+  const QColor red = currentTheme().colorScheme.error;
   auto* card = new AlertCard(new LineIconWidget(LineIcon::errorOutline, red, 22), red,
                              signinTexts().app().general().error(), plainLabel(text));
   card->setObjectName(QStringLiteral("authErrorCard"));
@@ -190,7 +191,7 @@ void SigninForm::render(const AuthState& state) {
   for (QAbstractButton* button : methodButtons_) button->setEnabled(!busy);
   busyLogo_->setVisible(busy);
   signin_->setIcon(busy ? QIcon()
-                        : lineIcon(LineIcon::check, SnackBarQueue::instance().theme().colorScheme.onPrimary,
+                        : lineIcon(LineIcon::check, currentTheme().colorScheme.onPrimary,
                                    UiScale::instance().px(18)));
 }
 
@@ -219,7 +220,7 @@ void SigninForm::openTokenDialog() {
     // The sign-in's outcome, when the dialog has no rejection of its own.
     const AuthState& state = auth->state();
     if (!key.error() && state.kind() == AuthStateKind::error) {
-      const QColor red = SnackBarQueue::instance().theme().colorScheme.error;
+      const QColor red = currentTheme().colorScheme.error;
       column->addWidget(new AlertCard(new LineIconWidget(LineIcon::errorOutline, red, 22), red, texts.tokenFailed(),
                                       plainLabel(state.message())));
     } else if (!key.error() && state.kind() == AuthStateKind::validationError) {
@@ -233,7 +234,7 @@ void SigninForm::openTokenDialog() {
     field->edit()->setPlaceholderText(texts.tokenSupporting());
     field->edit()->setToolTip(texts.tokenSupporting());
     auto* paste = field->edit()->addAction(
-        lineIcon(LineIcon::copy, SnackBarQueue::instance().theme().colorScheme.onSurface, 18),
+        lineIcon(LineIcon::copy, currentTheme().colorScheme.onSurface, 18),
         QLineEdit::TrailingPosition);
     paste->setToolTip(texts.paste());
     paste->setObjectName(QStringLiteral("pasteToken"));

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
@@ -85,7 +86,7 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
   termsWarning_->setTextFormat(Qt::PlainText);
   termsWarning_->setWordWrap(true);
   termsWarning_->setStyleSheet(
-      QStringLiteral("color: %1;").arg(cssColor(SnackBarQueue::instance().theme().colorScheme.error)));
+      QStringLiteral("color: %1;").arg(cssColor(currentTheme().colorScheme.error)));
   termsWarning_->hide();
   termsBox->addWidget(termsWarning_);
   column->addLayout(termsBox);

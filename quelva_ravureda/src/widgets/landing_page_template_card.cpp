@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFontMetricsF>
@@ -99,7 +100,7 @@ QSize LandingPageTemplateCard::sizeHint() const {
 }
 
 void LandingPageTemplateCard::paintPlaceholder(QPainter& painter, const QRectF& box) const {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   painter.fillRect(box, templateCardSurface(theme));
   const QColor ink = theme.colorScheme.onSurfaceVariant.isValid() ? theme.colorScheme.onSurfaceVariant
                                                                   : theme.colorScheme.onSurface;
@@ -121,7 +122,7 @@ void LandingPageTemplateCard::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const double radius = scale.px(kTemplateCardRadius);

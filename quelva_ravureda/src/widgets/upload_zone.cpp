@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/effects.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/upload_bloc.h"
@@ -127,7 +128,7 @@ UploadZone::UploadZone(QWidget* child, std::function<QWidget*(bool dragging)> ov
   layout->setContentsMargins(0, 0, 0, 0);
   if (child_ != nullptr) layout->addWidget(child_);
 
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   progress_ = new QWidget(this);
   progress_->setObjectName(QStringLiteral("uploadProgress"));

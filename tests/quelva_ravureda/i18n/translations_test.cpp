@@ -32,9 +32,9 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
       {"yalidine", 8}, {"zrexpress", 13}};
   int total = 0;
   for (const auto& [_, count] : expected) total += count;
-  EXPECT_EQ(total, 447);
+  EXPECT_EQ(total, 448);
   EXPECT_EQ(groups.size(), expected.size());
-  EXPECT_EQ(translationGroups().size(), 447u);
+  EXPECT_EQ(translationGroups().size(), static_cast<std::size_t>(total));
   for (const auto& [name, count] : groups) {
     ASSERT_TRUE(expected.count(name)) << "unknown namespace " << name;
     EXPECT_EQ(count, expected.at(name)) << name;

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 
 #include "quelva_ravureda/src/widgets/notification_provider.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -50,7 +51,7 @@ TEST_F(TemplateCardTest, ShowsThePictureOrThePlaceholderAndStartsNoDownloadWitho
   LandingPageTemplateCard* none = card({.name = QStringLiteral("Caftan brodé")});
   EXPECT_EQ(none->heightForWidth(180), 320);  // 9:16
   EXPECT_FALSE(none->isLoadingPreview());
-  const QColor surface = SnackBarQueue::instance().theme().colorScheme.surfaceContainerHighest;
+  const QColor surface = currentTheme().colorScheme.surfaceContainerHighest;
   EXPECT_EQ(middle(none), surface);
 
   LandingPageTemplateCard* shown = card({.name = QStringLiteral("Robe"), .previewImageUrl = preview("red.png")});
@@ -75,7 +76,7 @@ TEST_F(TemplateCardTest, SelectionTintsTheCardAndAPressInsideTaps) {
   const QColor tinted = middle(chosen);
   EXPECT_NE(tinted, before);
   // The tint leans to the primary colour.
-  const QColor primary = SnackBarQueue::instance().theme().colorScheme.primary;
+  const QColor primary = currentTheme().colorScheme.primary;
   EXPECT_LT(std::abs(tinted.green() - primary.green()), std::abs(before.green() - primary.green()));
   QTest::mouseClick(plain, Qt::LeftButton, {}, plain->rect().center());
   EXPECT_EQ(taps, 1);

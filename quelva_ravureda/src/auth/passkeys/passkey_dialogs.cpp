@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -132,7 +133,7 @@ void addPasskeyButton(SigninForm& form, AuthBloc& auth, PasskeyService& service)
 PasskeyIconButton::PasskeyIconButton(QWidget* parent) : QToolButton(parent) {
   setObjectName(QStringLiteral("passkeyButton"));
   setToolTip(passkeyTexts().signinTooltip());
-  setIcon(lineIcon(LineIcon::lock, SnackBarQueue::instance().theme().colorScheme.onSurface, 24));
+  setIcon(lineIcon(LineIcon::lock, currentTheme().colorScheme.onSurface, 24));
   setIconSize(QSize(24, 24));
   setMinimumSize(44, 44);
   setThemeRole(this, ThemeRole::iconButton);

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -33,7 +34,7 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(AuthBloc& auth, que
     : QWidget(parent), auth_(auth), holder_(new EmailVerificationBloc(auth, users, preferences, this)) {
   setObjectName(QStringLiteral("emailVerificationBanner"));
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, scale.px(10));
   auto* card = new QuelvaCard(nullptr);

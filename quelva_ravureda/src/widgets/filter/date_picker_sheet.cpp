@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFrame>
@@ -13,7 +14,7 @@ DatePickerSheet::DatePickerSheet(QWidget* context, std::optional<QDateTime> init
                                  std::function<void(std::optional<DateRange>)> onResult, DateRangePickerOptions options)
     : QDialog(context) {
   setObjectName(QStringLiteral("datePickerSheet"));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   setStyleSheet(QStringLiteral("#datePickerSheet{background:%1;border-top-left-radius:%2px;border-top-right-radius:%2px;}")
                     .arg(theme.colorScheme.surface.name())

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/filter/date_time_pickers.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFrame>
@@ -49,7 +50,7 @@ class DateTimeButton final : public QFrame {
       : QFrame(parent), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("dateTimeButton"));
     setCursor(Qt::PointingHandCursor);
-    const Theme theme = SnackBarQueue::instance().theme();
+    const Theme theme = currentTheme();
     setStyleSheet(QStringLiteral("#dateTimeButton{border:1px solid %1;border-radius:%2px;}")
                       .arg(theme.dividerColor.name(QColor::HexArgb))
                       .arg(UiScale::instance().px(8)));
@@ -123,7 +124,7 @@ DateRangePickerContent::DateRangePickerContent(OnChanged onChanged, std::optiona
 void DateRangePickerContent::build() {
   const auto& t = dateRangeTexts();
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   setMaximumHeight(scale.px(600));
 
   auto* outer = new QVBoxLayout(this);
@@ -201,7 +202,7 @@ void DateRangePickerContent::refresh() {
   showTime(startTimeValue_, startTime_);
   showTime(endTimeValue_, endTime_);
 
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   for (int i = 0; i < presetButtons_.size(); ++i) {
     QPushButton* button = presetButtons_[i];

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QActionGroup>
@@ -197,7 +198,7 @@ DynamicFilterChip::DynamicFilterChip(DynamicFilterRef filter, std::function<void
   setObjectName(QStringLiteral("dynamicFilterChip"));
   setText(caption(*filter_));
   setProperty("iconName", filter_->isPinned ? QStringLiteral("push_pin") : dynamicFilterIconName(filter_->icon));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   if (filter_->isActive) {
     const QColor fill = theme.colorScheme.primaryContainer.isValid() ? theme.colorScheme.primaryContainer : theme.colorScheme.primary;
     setStyleSheet(QStringLiteral("QPushButton{background:%1;border:1.5px solid %2;border-radius:%3px;padding:4px 12px;}")
@@ -278,7 +279,7 @@ QMenu* DynamicFilterChip::buildMenu(QWidget* parent) {
     if (onTogglePin_) onTogglePin_();
   });
   if (action.removable) {
-    QAction* remove = menu->addAction(lineIcon(LineIcon::trash, SnackBarQueue::instance().theme().colorScheme.error,
+    QAction* remove = menu->addAction(lineIcon(LineIcon::trash, currentTheme().colorScheme.error,
                                                UiScale::instance().px(16)),
                                       t.remove());
     connect(remove, &QAction::triggered, menu, [this] {

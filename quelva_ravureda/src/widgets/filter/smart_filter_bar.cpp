@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QCheckBox>
@@ -91,7 +92,7 @@ QString FilterConfigProvider::getDisplayName(const QString& key) const {
 QIcon FilterConfigProvider::getIcon(const QString& key) const {
   const auto it = configs_.find(key);
   if (it != configs_.end() && !it->icon.isNull()) return it->icon;
-  return lineIcon(LineIcon::feedback, SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant, UiScale::instance().px(18));
+  return lineIcon(LineIcon::feedback, currentTheme().colorScheme.onSurfaceVariant, UiScale::instance().px(18));
 }
 
 QStringList getActiveFilterKeys(const QStringList& keys, const std::function<bool(const QString&)>& isFilterActive) {
@@ -115,7 +116,7 @@ void applySmartFilterHostParams(SmartFilterBarConfig& config, const SmartFilterH
 
 std::optional<bool> DeleteConfirmationDialog::show(QWidget* context, const QString& message) {
   const auto& t = smartBarTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   QDialog dialog(context);
   dialog.setObjectName(QStringLiteral("deleteFilterDialog"));
   dialog.setWindowTitle(t.deleteTitle());
@@ -215,7 +216,7 @@ void SmartFilterBar::rebuild() {
     delete item;
   }
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   row_->setSpacing(compact_ ? 0 : scale.px(8));
 
   auto* selectAll = new QCheckBox(this);
@@ -257,7 +258,7 @@ void SmartFilterBar::rebuild() {
 
 QWidget* SmartFilterBar::savedFilterChip(const SavedFilter& filter) {
   const auto& t = smartBarTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const bool active = filter.id() == config_.activeSavedFilterId;
   auto* chip = new QFrame(this);
@@ -295,7 +296,7 @@ void SmartFilterBar::rebuildMenu() {
   for (QMenu* submenu : menu_->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) submenu->deleteLater();
   menu_->clear();
   const auto& t = smartBarTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const QStringList active = getActiveFilterKeys(config_.filterKeys, config_.isFilterActive);
   const auto pinButton = [&](bool pinned, std::function<void()> onToggle) {
     auto* button = barIconButton(LineIcon::lock, pinned ? theme.colorScheme.primary : withOpacity(theme.colorScheme.onSurface, 40),

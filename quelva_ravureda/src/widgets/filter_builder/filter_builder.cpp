@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_condition_widget.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QButtonGroup>
@@ -29,7 +30,7 @@ const auto& builderTexts() { return LocaleSettings::instance().currentTranslatio
 QWidget* groupHeaderStrip(FilterGroup& group, const QString& title, std::function<void()> onChanged,
                           std::function<void()> onRemove, QWidget* parent) {
   const auto& t = builderTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   auto* strip = new QFrame(parent);
   strip->setObjectName(QStringLiteral("filterGroupHeader"));
@@ -135,7 +136,7 @@ void addGroupBody(FilterGroup& group, const FilterBuilderConfig& config, int dep
 }  // namespace
 
 QLabel* makeFilterErrorBox(QWidget* parent) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   auto* box = new QLabel(parent);
   box->setWordWrap(true);
@@ -227,7 +228,7 @@ std::optional<FilterBuilderResult> FilterBuilder::getResult() const {
 FilterBuilderDialog::FilterBuilderDialog(FilterBuilderConfig config, OnSave onSave, QWidget* parent)
     : QDialog(parent), onSave_(std::move(onSave)) {
   const auto& t = builderTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   setWindowTitle(t.createAdvancedFilter());
   setObjectName(QStringLiteral("filterBuilderDialog"));

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
 #include "quelva_ravureda/src/widgets/filter/date_time_pickers.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QCheckBox>
@@ -158,7 +159,7 @@ void FilterConditionWidget::writeValueText(const QString& text) {
 
 void FilterConditionWidget::rebuild() {
   const auto& t = conditionTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   for (QBoxLayout* layout : {row_, below_}) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -353,7 +354,7 @@ QWidget* FilterConditionWidget::buildValueInput() {
     auto* button = new QPushButton(caption.value_or(t.value()), this);
     button->setObjectName(QStringLiteral("conditionDateTime"));
     setThemeRole(button, ThemeRole::outlinedButton);
-    button->setIcon(lineIcon(LineIcon::calendar, SnackBarQueue::instance().theme().colorScheme.primary,
+    button->setIcon(lineIcon(LineIcon::calendar, currentTheme().colorScheme.primary,
                              UiScale::instance().px(18)));
     connect(button, &QPushButton::clicked, this, &FilterConditionWidget::pickDateTime);
     return button;

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -57,7 +58,7 @@ std::optional<SavedFilter> showSavedFilterSheet(QWidget* context, QList<FilterFi
   PanelRoute* route = showPanel(
       context,
       [&](PanelRoute& panel) -> QWidget* {
-        const Theme theme = SnackBarQueue::instance().theme();
+        const Theme theme = currentTheme();
         const UiScale& scale = UiScale::instance();
         auto* frame = new QWidget;
         frame->setObjectName(QString::fromLatin1(SavedFilterDialog::kSheetName));
@@ -142,7 +143,7 @@ std::optional<SavedFilter> showSavedFilterSheet(QWidget* context, QList<FilterFi
 SavedFilterDialog::SavedFilterDialog(QList<FilterFieldConfig> fields, std::optional<SavedFilter> filterToEdit, QWidget* parent)
     : QDialog(parent), filterToEdit_(std::move(filterToEdit)) {
   const auto& t = LocaleSettings::instance().currentTranslations().filterBuilder();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const bool editing = filterToEdit_.has_value();
   setObjectName(QStringLiteral("savedFilterDialog"));
