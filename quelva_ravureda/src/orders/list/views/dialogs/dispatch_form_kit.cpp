@@ -176,6 +176,9 @@ DispatchTextField::DispatchTextField(DispatchForm& form, DispatchFieldOptions op
     column->addWidget(line_);
   }
   input()->setObjectName(QStringLiteral("dispatchFieldInput"));
+  // Fields stand two or three in a row in a 400-wide panel: an input's own
+  // minimum (its font's width of a few characters) must not widen the form.
+  input()->setMinimumWidth(UiScale::instance().px(48));
   column->addWidget(message_);
   form_.key().addValidator([this] {
     changed_ = true;
@@ -258,6 +261,9 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   text_ = new QLabel;
   text_->setTextFormat(Qt::PlainText);
   text_->setObjectName(QStringLiteral("dispatchPickerText"));
+  // A long name is cut rather than widening the form.
+  text_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  text_->setMinimumWidth(scale.px(24));
   row->addWidget(text_, 1);
   caret_ = new QLabel;
   caret_->setObjectName(QStringLiteral("dispatchPickerCaret"));
