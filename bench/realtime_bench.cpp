@@ -30,6 +30,15 @@ bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds boun
   return true;
 }
 
+// A named coroutine: what it writes to comes as parameters, which live in
+// its own frame, not in a lambda's closure that is gone once it suspends.
+QCoro::Task<void> subscribeRealtimeBench(quelva::Realtime* realtime, std::shared_ptr<transmit::Subscription>* subscription,
+                                         bool* subscribed) {
+  std::shared_ptr<transmit::Subscription> found = co_await realtime->subscribe(QStringLiteral("stores/S"));
+  *subscription = std::move(found);
+  *subscribed = true;
+}
+
 void BM_RealtimeMessages(benchmark::State& state) {
   constexpr int kMessages = 10000;
   fake_platform::FakePlatform server;
@@ -54,11 +63,11 @@ void BM_RealtimeMessages(benchmark::State& state) {
   }
   std::shared_ptr<transmit::Subscription> subscription;
   bool subscribed = false;
-  [&]() -> QCoro::Task<void> {
-    subscription = co_await realtime.subscribe(QStringLiteral("stores/S"));
-    subscribed = true;
-  }();
-  spinUntil([&] { return subscribed; }, 5s);
+  subscribeRealtimeBench(&realtime, &subscription, &subscribed);
+  if (!spinUntil([&] { return subscribed; }, 5s) || !subscription) {
+    state.SkipWithError("no subscription");
+    return;
+  }
 
   int received = 0;
   subscription->onMessage([&](const nlohmann::ordered_json& payload) {

@@ -73,8 +73,12 @@ struct FeatureConfig {
   std::optional<QString> whatsappNumber;
   std::optional<PartnersProgramSubfeatures> subfeatures;
   std::optional<OnboardingConfig> onboarding;
+  // The referral programme's: the sign-up asks for a referral code first.
+  // Absent counts as false (and is written back absent).
+  std::optional<bool> enableSignupPopup;
 
-  QUELVA_RECORD(FeatureConfig, QF(active), QF(rules), QF(whatsappNumber), QF(subfeatures), QF(onboarding))
+  QUELVA_RECORD(FeatureConfig, QF(active), QF(rules), QF(whatsappNumber), QF(subfeatures), QF(onboarding),
+                QF(enableSignupPopup))
 };
 
 // A wallet top-up method (not the store integration record of that name).

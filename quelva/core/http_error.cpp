@@ -39,6 +39,13 @@ const Json& HttpResponse::data() const {
   return *decoded_;
 }
 
+Json HttpResponse::takeData() {
+  data();
+  Json taken = std::move(*decoded_);
+  decoded_ = Json();
+  return taken;
+}
+
 HttpError::HttpError(Kind kind, QByteArray method, QUrl url, std::optional<QString> message,
                      std::optional<HttpResponse> response)
     : kind_(kind),

@@ -33,6 +33,10 @@ class HttpResponse {
   // the request, when the body is not one whole JSON value (a truncated or
   // non-JSON reply).
   [[nodiscard]] const Json& data() const;
+  // The decoded body moved out, for a caller that keeps no reply: a list
+  // of thousands of records is not copied. Throws as data() does; the
+  // reply holds null afterwards.
+  [[nodiscard]] Json takeData();
   [[nodiscard]] bool isJson() const noexcept { return decoded_.has_value(); }
 
  private:

@@ -44,16 +44,16 @@ ListOptions RepositoryCore::storeListOptions(const QString& storeId, const Json&
 QCoro::Task<Json> RepositoryCore::createJson(Json body, Json params, std::optional<CancelToken> token) {
   mergeParams(body, params);
   auto request = client_->post(collectionPath(), std::move(body), std::move(token));
-  const HttpResponse reply = co_await convertingValidation(std::move(request));
-  const Json data = reply.data();
-  co_return data;
+  HttpResponse reply = co_await convertingValidation(std::move(request));
+  Json data = reply.takeData();
+  co_return std::move(data);
 }
 
 QCoro::Task<Json> RepositoryCore::findJson(QString id, std::optional<CancelToken> token) {
   auto request = client_->get(recordPath(id), {}, std::move(token));
-  const HttpResponse reply = co_await std::move(request);
-  const Json data = reply.data();
-  co_return data;
+  HttpResponse reply = co_await std::move(request);
+  Json data = reply.takeData();
+  co_return std::move(data);
 }
 
 QCoro::Task<Json> RepositoryCore::listJson(ListOptions options, std::optional<CancelToken> token) {
@@ -62,17 +62,17 @@ QCoro::Task<Json> RepositoryCore::listJson(ListOptions options, std::optional<Ca
   if (options.limit) query.set(QStringLiteral("limit"), *options.limit);
   mergeParams(query, options.params);
   auto request = client_->get(collectionPath(), std::move(query), std::move(token));
-  const HttpResponse reply = co_await std::move(request);
-  const Json data = reply.data();
-  co_return data;
+  HttpResponse reply = co_await std::move(request);
+  Json data = reply.takeData();
+  co_return std::move(data);
 }
 
 QCoro::Task<Json> RepositoryCore::updateJson(QString id, Json body, Json params, std::optional<CancelToken> token) {
   mergeParams(body, params);
   auto request = client_->put(recordPath(id), std::move(body), std::move(token));
   const HttpResponse reply = co_await convertingValidation(std::move(request));
-  const Json data = requireObject(reply.data(), QStringLiteral("An update reply"));
-  co_return data;
+  Json data = requireObject(reply.data(), QStringLiteral("An update reply"));
+  co_return std::move(data);
 }
 
 QCoro::Task<void> RepositoryCore::removeRecord(QString id, const Broadcast<QString>& deleted,

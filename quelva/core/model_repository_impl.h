@@ -3,6 +3,7 @@
 // repository's base is instantiated (its own .cpp, or a test's own record
 // family); see model_repository.h.
 #include "quelva/core/model_repository.h"
+#include "quelva/core/shared_texts.h"
 
 namespace quelva {
 
@@ -30,9 +31,14 @@ QCoro::Task<M> ModelRepository<M, C, U>::findRecord(QString id, std::optional<Ca
 template <typename M, typename C, typename U>
 QCoro::Task<ListResponse<M>> ModelRepository<M, C, U>::listRecords(ListOptions options,
                                                                    std::optional<CancelToken> token) {
-  const Json body = co_await listJson(std::move(options), std::move(token));
+  Json body = co_await listJson(std::move(options), std::move(token));
   const auto read = [this](const Json& json) { return this->modelFromJson(json); };
-  ListResponse<M> listing = ListResponse<M>::fromJson(body, read);
+  ListResponse<M> listing;
+  {
+    // The records of one page share their repeated texts.
+    const SharedTexts texts;
+    listing = ListResponse<M>::fromJson(std::move(body), read);
+  }
   co_return listing;
 }
 

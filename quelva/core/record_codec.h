@@ -6,6 +6,7 @@
 // of a container type is read or written at once (record::read<QList<X>>).
 #include "quelva/core/format_error.h"
 #include "quelva/core/record.h"
+#include "quelva/core/shared_texts.h"
 
 #include <cmath>
 #include <cstddef>
@@ -38,7 +39,7 @@ template <>
 struct Codec<QString> {
   static QString read(const Raw& v) {
     if (!v.is_string()) failKind(v, "a string");
-    return QString::fromStdString(v.get_ref<const std::string&>());
+    return SharedTexts::read(v.get_ref<const std::string&>());
   }
   static void write(Raw& out, const QString& v) { out = v.toStdString(); }
   static void text(QString& out, const QString& v) { out += v; }

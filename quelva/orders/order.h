@@ -1,6 +1,7 @@
 #pragma once
 // Orders, their lines, the create and update payloads, and the small records
 // that live in an order's (or a store's) metadata.
+#include "quelva/core/boxed.h"
 #include "quelva/core/record.h"
 #include "quelva/orders/order_status.h"
 #include "quelva/shipping/shipping_method.h"
@@ -64,9 +65,12 @@ struct Order {
   DeliveryStatus deliveryStatus = DeliveryStatus::pending;
   std::optional<QString> customStatus;
   JsonObject customFields;
-  // The order's store, when the server includes it.
-  std::optional<Store> store;
-  std::optional<ShippingMethod> shippingMethod;
+  // The order's store and shipping method, when the server includes them.
+  // Boxed: a list of thousands of orders mostly comes without them, and an
+  // empty std::optional<Store> would still take a store's size (over 3 KB)
+  // in every order.
+  Boxed<Store> store;
+  Boxed<ShippingMethod> shippingMethod;
 
   QUELVA_RECORD(Order, QF(id), QF(createdAt), QF(updatedAt), QF(metadata).orDefault(), QF(references).orDefault(),
                 QF(customerName), QF(customerPhone), QF(customerEmail), QF(customerNote), QF(customerIp),

@@ -1,8 +1,12 @@
 #include "quelva/orders/order_repository.h"
 
 #include "quelva/core/model_repository_impl.h"
+#include "quelva/core/quelva_log.h"
 #include "quelva/core/record_codec.h"
+#include "quelva/core/shared_texts.h"
 #include "quelva/core/validation_conversion.h"
+
+#include <QDebug>
 
 namespace quelva {
 
@@ -73,9 +77,27 @@ OrderRepository::~OrderRepository() = default;
 
 Order OrderRepository::modelFromJson(const Json& json) const { return Order::fromJson(json); }
 
-QCoro::Task<ListResponse<Order>> OrderRepository::list(OrderListQuery query, std::optional<CancelToken> token) {
+QCoro::Task<OrderListPage> OrderRepository::list(OrderListQuery query, std::optional<CancelToken> token) {
   ListOptions options{.page = query.page, .limit = query.limit, .params = query.toQuery()};
-  return OrderRepositoryBase::list(std::move(options), std::move(token));
+  Json body = co_await listJson(std::move(options), std::move(token));
+  QList<UnreadableOrder> unreadable;
+  const auto read = [this](const Json& json) { return modelFromJson(json); };
+  const auto refused = [&unreadable](const Json& json, const std::exception& error) {
+    const Json id = json.isObject() ? json.value(QStringLiteral("id")) : Json();
+    UnreadableOrder entry{id.isString() ? id.toString() : QString(), QString::fromUtf8(error.what())};
+    qCWarning(lcQuelva).noquote() << "Order not shown" << (entry.id.isEmpty() ? QStringLiteral("(no id)") : entry.id)
+                                  << ":" << entry.reason;
+    unreadable.append(std::move(entry));
+  };
+  OrderListPage page;
+  {
+    // The orders of one page share their repeated texts.
+    const SharedTexts texts;
+    static_cast<ListResponse<Order>&>(page) =
+        ListResponse<Order>::fromJsonKeepingReadable(std::move(body), read, refused);
+  }
+  page.unreadable = std::move(unreadable);
+  co_return page;
 }
 
 QCoro::Task<Json> OrderRepository::postOperation(QString path, Json body, std::optional<CancelToken> token) {

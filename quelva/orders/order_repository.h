@@ -49,6 +49,20 @@ struct OrderListQuery {
   [[nodiscard]] Json toQuery() const;
 };
 
+// An order of a list reply that did not read: its id when it has one, and
+// the reader's message.
+struct UnreadableOrder {
+  QString id;
+  QString reason;
+  bool operator==(const UnreadableOrder&) const = default;
+};
+
+// One page of orders, read order by order: one order the reader refuses (an
+// unknown status, a missing total) must not cost the merchant the others.
+struct OrderListPage : ListResponse<Order> {
+  QList<UnreadableOrder> unreadable;
+};
+
 // What `calculate` prices: the lines and where and how they go.
 struct OrderCalculation {
   QList<OrderItem> items;
@@ -78,9 +92,11 @@ class OrderRepository final : public OrderRepositoryBase {
 
   [[nodiscard]] Order modelFromJson(const Json& json) const override;
 
-  // GET "/orders" with "page", "limit" and the filters; one bad order fails
-  // the whole page.
-  QCoro::Task<ListResponse<Order>> list(OrderListQuery query = {}, std::optional<CancelToken> token = std::nullopt);
+  // GET "/orders" with "page", "limit" and the filters. The orders are read
+  // one by one: those that do not read are left out, listed in the page's
+  // `unreadable` and logged with their id; a reply that is not a list page
+  // fails as a whole.
+  QCoro::Task<OrderListPage> list(OrderListQuery query = {}, std::optional<CancelToken> token = std::nullopt);
 
   // POST "/orders/calculate"; the reply's "pricing" object.
   QCoro::Task<OrderPricing> calculate(OrderCalculation calculation, std::optional<CancelToken> token = std::nullopt);

@@ -1,6 +1,7 @@
 #include "quelva/realtime/realtime.h"
 
 #include "quelva/core/quelva_log.h"
+#include "quelva/realtime/order_events.h"
 #include "transmit_client/transmit.h"
 
 #include <QDebug>
@@ -65,6 +66,14 @@ QCoro::Task<void> Realtime::unsubscribe(QString channel) {
                        subscriptions_.end());
   transmit_->removeSubscription(channel);
   qCInfo(lcQuelva).noquote() << "Subscription deleted:" << channel;
+}
+
+std::shared_ptr<StoreOrderEvents> Realtime::storeOrderEvents(const QString& storeId) {
+  std::weak_ptr<StoreOrderEvents>& held = orderEvents_[storeId];
+  if (auto shared = held.lock()) return shared;
+  auto made = std::make_shared<StoreOrderEvents>(*this, storeId);
+  held = made;
+  return made;
 }
 
 QString Realtime::userChannel(const QString& userId) { return QStringLiteral("users/") + userId; }

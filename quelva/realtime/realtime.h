@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@ class Transmit;
 }
 
 namespace quelva {
+
+class StoreOrderEvents;
 
 // The platform client's face of the realtime service: owns the connection,
 // keeps the channels that the program asked for (the status bar lists them)
@@ -37,6 +40,10 @@ class Realtime final : public QObject {
   // Does nothing for a channel that is not subscribed.
   QCoro::Task<void> unsubscribe(QString channel);
 
+  // The store's order changes, read once for every screen: callers for the
+  // same store share one stream (and one subscription) while any holds it.
+  [[nodiscard]] std::shared_ptr<StoreOrderEvents> storeOrderEvents(const QString& storeId);
+
   [[nodiscard]] transmit::Transmit& transmit() const { return *transmit_; }
   // In the order subscribed; an entry deleted through its own subscription
   // stays until the next subscribe or unsubscribe of its channel.
@@ -53,6 +60,7 @@ class Realtime final : public QObject {
   std::unique_ptr<transmit::Transmit> transmit_;
   Subscriptions subscriptions_;
   std::vector<QMetaObject::Connection> statusConnections_;
+  std::map<QString, std::weak_ptr<StoreOrderEvents>> orderEvents_;
 };
 
 }  // namespace quelva

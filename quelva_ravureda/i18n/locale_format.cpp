@@ -2,6 +2,10 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 
+#include "quelva/core/number.h"
+
+#include <cmath>
+
 namespace ravureda {
 
 namespace {
@@ -89,6 +93,29 @@ QString formatRelativeTime(AppLocale locale, std::chrono::seconds elapsed) {
   const Phrases& p = phrases(locale);
   const QString phrase = QString::fromUtf16(future ? p.future[unit] : p.past[unit]);
   return fillTextMarkers(phrase, {{u"n", formatInteger(locale, n)}});
+}
+
+QString formatMoney(AppLocale locale, double amount, const QString& symbol) {
+  const double cents = std::round(amount * 100.0);
+  const bool whole = std::fmod(cents, 100.0) == 0.0;
+  const QLocale l = qtLocale(locale);
+  const QString number = whole ? l.toString(cents / 100.0, 'f', 0) : l.toString(cents / 100.0, 'f', 2);
+  if (symbol.isEmpty()) return number;
+  return number + QChar(0x00A0) + symbol;
+}
+
+QString formatMoney(double amount, const QString& symbol) {
+  return formatMoney(LocaleSettings::instance().currentLocale(), amount, symbol);
+}
+
+QString defaultCurrencySymbol() {
+  return LocaleSettings::instance().currentTranslations().app().general().selectedCurrency().symbol();
+}
+
+QString formatTicketMoney(const quelva::Number& amount, const QString& symbol) { return amount.toText() + symbol; }
+
+QString formatTicketLineMoney(double amount, const QString& symbol) {
+  return QString::number(amount, 'f', 2) + symbol;
 }
 
 }  // namespace ravureda

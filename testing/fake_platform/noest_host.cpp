@@ -19,10 +19,17 @@ std::string noestText(const Json& body, const char* key) {
   return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
+// Like a careless carrier, every answer repeats the credentials it was sent,
+// in its message and beside it: a client must keep them out of its logs, its
+// error texts and whatever it stores of the reply.
+Json noestEcho(const Json& body) { return {{"api_token", noestText(body, "api_token")}}; }
+
 // Noest answers a refused token with 200 and "success" false.
 std::optional<Reply> refuseNoestCaller(const FakePlatform& host, const Json& body) {
   if (!noestAccountKnown(host, noestText(body, "user_guid"), noestText(body, "api_token")))
-    return Reply::json({{"success", false}, {"message", "Token ou GUID invalide"}});
+    return Reply::json({{"success", false},
+                        {"message", "Token ou GUID invalide (" + noestText(body, "api_token") + ")"},
+                        {"request", noestEcho(body)}});
   return std::nullopt;
 }
 
@@ -38,13 +45,14 @@ void installNoestHostRoutes(FakePlatform& host) {
     for (const char* required : {"client", "phone", "adresse", "commune", "produit"})
       if (noestText(r.json, required).empty()) errors[required] = Json::array({std::string("Le champ est obligatoire.")});
     if (!r.json.value("wilaya_id", Json()).is_number_integer()) errors["wilaya_id"] = Json::array({"Wilaya invalide."});
-    if (!errors.empty()) return Reply::json({{"message", "Données invalides"}, {"errors", errors}}, 422);
+    if (!errors.empty())
+      return Reply::json({{"message", "Données invalides"}, {"errors", errors}, {"request", noestEcho(r.json)}}, 422);
     const int count = int(p->collection(kNoestParcels).size()) + 1;
     const std::string tracking = "NST" + std::to_string(100000 + count);
     Json body = r.json;
     body.erase("api_token");
     p->putRecord(kNoestParcels, {{"tracking", tracking}, {"reference", r.json.value("reference", Json())}, {"body", body}});
-    return Reply::json({{"success", true}, {"tracking", tracking}}, 201);
+    return Reply::json({{"success", true}, {"tracking", tracking}, {"request", noestEcho(r.json)}}, 201);
   }, Access::Public);
 
   p->addRoute("POST", QStringLiteral("/api/public/delete/order"), [p](const Request& r) {
@@ -54,9 +62,11 @@ void installNoestHostRoutes(FakePlatform& host) {
     for (auto it = parcels.begin(); it != parcels.end(); ++it)
       if ((*it)["tracking"] == noestText(r.json, "tracking")) {
         parcels.erase(it);
-        return Reply::json({{"success", true}});
+        return Reply::json({{"success", true}, {"request", noestEcho(r.json)}});
       }
-    return Reply::json({{"success", false}, {"message", "Colis introuvable"}});
+    return Reply::json({{"success", false},
+                        {"message", "Colis introuvable pour " + noestText(r.json, "api_token")},
+                        {"request", noestEcho(r.json)}});
   }, Access::Public);
 
   p->addRoute("GET", QStringLiteral("/api/public/get/order/label"), [](const Request& r) {

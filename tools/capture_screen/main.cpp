@@ -23,6 +23,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/app/app_links_service.h"
 #include "quelva_ravureda/src/app/app_main.h"
+#include "quelva_ravureda/src/app/auth_shell_hooks.h"
 #include "quelva_ravureda/src/app/app_root.h"
 #include "quelva_ravureda/src/app/app_services.h"
 #include "quelva_ravureda/src/app/local_auth_service.h"
@@ -228,18 +229,18 @@ int capture(const Options& options) {
   BrowserWebAuthSession webAuth(AppLinksService::instance(), [](const QUrl&) { return false; });
   // The account's pages (sign-in, profile, passkeys) are part of the program
   // whoever is signed in; the router's guards decide which one shows.
-  {
-    AuthPagesContext pages;
-    pages.auth = &signIn;
-    pages.session = &session;
-    pages.router = &router;
-    pages.users = &qv.users();
-    pages.preferences = &preferences;
-    pages.webAuth = &webAuth;
-    pages.passkeys = &passkeys;
-    pages.apiBaseUrl = platform.apiBaseUrl();
-    registerAuthPages(appPages(), std::move(pages));
-  }
+  AuthPagesContext pages;
+  pages.auth = &signIn;
+  pages.session = &session;
+  pages.router = &router;
+  pages.users = &qv.users();
+  pages.preferences = &preferences;
+  pages.webAuth = &webAuth;
+  pages.passkeys = &passkeys;
+  pages.apiBaseUrl = platform.apiBaseUrl();
+  pages.configs = &qv.configs();
+  connectAuthToShell(signIn, storeScreens.shell(), pages);
+  registerAuthPages(appPages(), std::move(pages));
   SettingsBloc settings(languageCode(locale), preferences, localeTarget);
   storeScreens.shell().settings = &settings;
   ThemeController themes(UiScale::instance());

@@ -14,14 +14,6 @@ QUELVA_DEFINE_RECORD(NoestOrderCreateRequest)
 
 namespace {
 
-Json noestReply(const HttpResponse& reply) {
-  try {
-    return Json::parse(reply.body());
-  } catch (const std::exception&) {
-    throw DeliveryException(QStringLiteral("Error!: unreadable reply from Noest"));
-  }
-}
-
 void refuseUnlessNoestSuccess(const Json& reply) {
   if (reply.value(QStringLiteral("success")) == Json(true)) return;
   const Json message = reply.value(QStringLiteral("message"));
@@ -47,9 +39,23 @@ QString NoestDeliveryService::endpoint(const char* path) const {
   return base + QString::fromLatin1(path);
 }
 
-QString NoestDeliveryService::masked(QString text) const {
-  if (!integration().token.isEmpty()) text.replace(integration().token, QString::fromLatin1(record::kMask));
-  return text;
+Json NoestDeliveryService::maskedReply(const HttpResponse& reply) const {
+  Json data;
+  try {
+    data = Json::parse(reply.body());
+  } catch (const std::exception&) {
+    throw DeliveryException(QStringLiteral("Error!: unreadable reply from Noest"));
+  }
+  const QString token = integration().token;
+  if (token.isEmpty()) return data;
+  // Masked in the written form, so that a repeat inside any text of the
+  // reply goes too; the token as JSON writes it (quotes, backslashes escaped).
+  QByteArray written = data.dump();
+  QByteArray needle = Json(token).dump();
+  needle = needle.mid(1, needle.size() - 2);
+  if (!written.contains(needle)) return data;
+  written.replace(needle, QByteArray(record::kMask));
+  return Json::parse(written);
 }
 
 QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrderCreateRequest request) {
@@ -57,7 +63,7 @@ QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrd
   body.set(QStringLiteral("api_token"), integration().token);
   body.set(QStringLiteral("user_guid"), integration().guid);
   const HttpResponse reply = co_await client().post(endpoint("/api/public/create/order"), std::move(body));
-  const Json data = noestReply(reply);
+  const Json data = maskedReply(reply);
   refuseUnlessNoestSuccess(data);
   if (!data.value(QStringLiteral("tracking")).isString())
     throw TypeError(QStringLiteral("Noest reply: \"tracking\" is not a text"));
@@ -72,8 +78,9 @@ QCoro::Task<void> NoestDeliveryService::deleteParcel(Order order) {
   body.set(QStringLiteral("user_guid"), integration().guid);
   body.set(QStringLiteral("tracking"), tracking);
   const HttpResponse reply = co_await client().post(endpoint("/api/public/delete/order"), std::move(body));
-  deliveryLog(masked(QString::fromUtf8(reply.body())));
-  refuseUnlessNoestSuccess(noestReply(reply));
+  const Json data = maskedReply(reply);
+  deliveryLog(data.dumpString());
+  refuseUnlessNoestSuccess(data);
 }
 
 QCoro::Task<void> NoestDeliveryService::detach(Order order) {

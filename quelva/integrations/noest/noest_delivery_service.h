@@ -63,8 +63,10 @@ class NoestDeliveryService final : public DeliveryService<NoestDeliveryIntegrati
 
  private:
   [[nodiscard]] QString endpoint(const char* path) const;
-  // `text` with the merchant's token masked, for log lines.
-  [[nodiscard]] QString masked(QString text) const;
+  // A reply of Noest's read whole, with the token masked wherever the
+  // carrier repeated it: the reply is logged, shown in errors and kept in the
+  // order's dispatch record.
+  [[nodiscard]] Json maskedReply(const HttpResponse& reply) const;
 
   QUrl host_;
 };

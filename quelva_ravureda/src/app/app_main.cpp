@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 #include "quelva_ravureda/src/app/app_links_service.h"
+#include "quelva_ravureda/src/app/auth_shell_hooks.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_pages.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
@@ -165,6 +166,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     authPages.website = QUrl(QStringLiteral("https://") + appLinkRules().webAppHost);
     authPages.contactEmail = QStringLiteral("support@quelva.dz");
     authPages.walletActive = [] { return quelva::qv().configs().isFeatureActive(QStringLiteral("wallet")); };
+    authPages.configs = &quelva::qv().configs();
     objects->authPages = authPages;
     registerAuthPages(appPages(), std::move(authPages));
     objects->settings = new SettingsBloc(languageCode(LocaleSettings::instance().currentLocale()),
@@ -177,7 +179,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     StoreShellContext& shell = objects->storeScreens->shell();
     shell.settings = objects->settings;
     shell.realtime = realtimeService();
-    shell.confirmSignOut = [objects](QWidget* context) { openLogoutPage(context, objects->authPages); };
+    connectAuthToShell(*objects->auth, shell, objects->authPages);
     objects->themes = new ThemeController(UiScale::instance(), objects);
     objects->unlock = new LocalUnlock(localAuthService(), objects);
     auto* root = new AppRoot({*objects->settings, *objects->themes, *objects->router, appPages(),
@@ -207,6 +209,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
                        });
     }
     objects->router->go(QStringLiteral("/"));
+    checkRestoredSession(*objects->auth);
   };
   return steps;
 }

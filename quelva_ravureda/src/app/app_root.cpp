@@ -19,14 +19,12 @@
 #include "quelva_ravureda/src/status/status_monitor.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPalette>
-#include <QPointer>
 #include <QStyleHints>
 #include <QVBoxLayout>
 
@@ -45,12 +43,8 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  // Snack bars and the shell's dialogs cover the whole root, and take the
-  // installed theme.
+  // Snack bars and the shell's dialogs cover the whole root.
   markOverlayLayer(this);
-  SnackBarQueue::instance().setThemeSource([themes = QPointer<ThemeController>(&parts_.themes)] {
-    return themes ? themes->current() : std::nullopt;
-  });
   // The feedback wrapper holds the pages and the status strip, so that a
   // screenshot shows both.
   auto* feedback = new ScreenshotFeedbackWrapper(platformFeedbackServices(), this);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -29,7 +30,7 @@ class LockIcon final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    paintLineIcon(painter, QRectF(rect()), LineIcon::lock, palette().color(QPalette::WindowText), 1.2);
+    paintLineIcon(painter, QRectF(rect()), LineIcon::lock, currentTheme().colorScheme.onSurface, 1.2);
   }
 };
 

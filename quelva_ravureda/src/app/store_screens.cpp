@@ -5,7 +5,7 @@
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
-#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
@@ -58,10 +58,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     return true;
   };
   services.storefrontDomain = quelva::storefrontDomain();
-  services.openUrl = [](const QString& url) {
-    const QUrl address(url);
-    if (isWebAddress(address)) systemUrlLauncher().open(address);
-  };
+  services.openUrl = [](const QString& url) { openWebAddress(url); };
   services.isFeatureActive = [](const QString& feature) { return quelva::qv().configs().isFeatureActive(feature); };
   services.pickImage = [](QWidget* context) {
     return QFileDialog::getOpenFileName(context, QString(), QString(),

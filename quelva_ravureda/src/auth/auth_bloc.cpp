@@ -141,6 +141,11 @@ AuthBloc::~AuthBloc() {
   close();
 }
 
+QCoro::Task<void> AuthBloc::sendResetPasswordEmail(QString email) {
+  auto request = users_.sendResetPasswordEmail(std::move(email), guard().token());
+  co_await std::move(request);
+}
+
 QCoro::Task<void> AuthBloc::handle(AuthEvent event, Run run) {
   // Started, not awaited: the next event is taken at once (see the header).
   runEvent(std::move(event), run);

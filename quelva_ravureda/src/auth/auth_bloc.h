@@ -54,6 +54,11 @@ class AuthBloc final : public Bloc<AuthState, AuthEvent> {
   // Process-wide; made with no user on first use.
   [[nodiscard]] static CurrentUser& currentUser();
 
+  // The password-reset request of the sign-in form's dialog, which awaits
+  // it and shows its outcome: no state of the holder changes. Throws what
+  // the server answered (a rejection as a validation error).
+  QCoro::Task<void> sendResetPasswordEmail(QString email);
+
  protected:
   QCoro::Task<void> handle(AuthEvent event, Run run) override;
 

@@ -3,8 +3,10 @@
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/auth/logout_view.h"
 #include "quelva_ravureda/src/auth/passkeys/passkey_dialogs.h"
+#include "quelva_ravureda/src/auth/profile_bloc.h"
 #include "quelva_ravureda/src/auth/profile_view.h"
 #include "quelva_ravureda/src/auth/signin_form.h"
+#include "quelva_ravureda/src/auth/signup_form.h"
 #include "quelva_ravureda/src/auth/social_sign_in.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -47,12 +49,14 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
     hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     hooks.website = context.website;
     hooks.deletePushToken = context.deletePushToken;
+    if (quelva::ConfigRepository* configs = context.configs)
+      hooks.referralRule = [configs] { return shouldShowReferralSignupPopup(*configs); };
     hooks.addSigninMethods = [context](SigninForm& form) {
       if (context.webAuth) addSocialButtons(form, *context.auth, *context.webAuth, context.apiBaseUrl);
       if (context.passkeys) addPasskeyButton(form, *context.auth, *context.passkeys);
     };
     const AuthForm mode = authFormFromQuery(request.arguments.value(QStringLiteral("form")).toString());
-    return new AuthView(*context.auth, *context.users, mode, std::move(hooks));
+    return new AuthView(*context.auth, mode, std::move(hooks));
   });
 
   pages.registerPage(QStringLiteral("ProfileView"), [context](const PageRequest&) -> QWidget* {
@@ -68,7 +72,11 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
       hooks.registerPasskey = [passkeys](QWidget* view) { return showPasskeyRegistrationDialog(view, *passkeys); };
     }
     hooks.openLogout = [context](QWidget* view) { openLogoutPage(view, context); };
-    return new ProfileView(*context.auth, *context.users, std::move(hooks));
+    // The screen's holder lives as long as the screen.
+    auto* profile = new ProfileBloc(*context.users);
+    auto* view = new ProfileView(*context.auth, *profile, std::move(hooks));
+    profile->setParent(view);
+    return view;
   });
 }
 

@@ -5,6 +5,11 @@
 
 #include "quelva_ravureda/src/auth/auth_view.h"
 
+namespace quelva {
+class ConfigRepository;
+class UserRepository;
+}
+
 namespace ravureda {
 
 class AuthBloc;
@@ -30,6 +35,9 @@ struct AuthPagesContext {
   QUrl website;
   QString contactEmail;
   std::function<bool()> walletActive;
+  // The remote configuration, for the sign-up's referral rule; none: the
+  // sign-up never asks for a referral code.
+  quelva::ConfigRepository* configs = nullptr;
   std::function<void()> deletePushToken;
 };
 

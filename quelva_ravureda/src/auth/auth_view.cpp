@@ -42,8 +42,7 @@ AuthForm authFormFromQuery(const QString& form) {
   return form == QLatin1String("signup") ? AuthForm::signup : AuthForm::signin;
 }
 
-AuthView::AuthView(AuthBloc& auth, quelva::UserRepository& users, AuthForm mode, AuthViewHooks hooks,
-                   QWidget* parent)
+AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* parent)
     : QWidget(parent), auth_(auth), mode_(mode), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("AuthView"));
   if (hooks_.deletePushToken) hooks_.deletePushToken();
@@ -112,7 +111,7 @@ AuthView::AuthView(AuthBloc& auth, quelva::UserRepository& users, AuthForm mode,
     signup_ = new SignupForm(auth_, hooks_.referralRule);
     column->addWidget(signup_);
   } else {
-    signin_ = new SigninForm(auth_, users);
+    signin_ = new SigninForm(auth_);
     if (hooks_.addSigninMethods) hooks_.addSigninMethods(*signin_);
     column->addWidget(signin_);
   }

@@ -9,9 +9,6 @@
 
 #include <functional>
 
-namespace quelva {
-class UserRepository;
-}
 
 namespace ravureda {
 
@@ -43,8 +40,7 @@ class AuthView final : public QWidget {
   Q_OBJECT
 
  public:
-  AuthView(AuthBloc& auth, quelva::UserRepository& users, AuthForm mode, AuthViewHooks hooks,
-           QWidget* parent = nullptr);
+  AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* parent = nullptr);
 
   [[nodiscard]] AuthForm mode() const { return mode_; }
   // One of the two, by mode.

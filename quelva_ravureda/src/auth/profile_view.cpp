@@ -2,9 +2,10 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva/core/json.h"
-#include "quelva/users/user_repository.h"
+#include "quelva/users/user.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/profile_bloc.h"
 #include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -12,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/round_picture.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -114,8 +116,8 @@ QString formatPasskeyDate(const std::optional<QString>& text) {
   return QStringLiteral("%1/%2/%3").arg(date.year()).arg(date.month()).arg(date.day());
 }
 
-ProfileView::ProfileView(AuthBloc& auth, quelva::UserRepository& users, ProfileHooks hooks, QWidget* parent)
-    : QWidget(parent), auth_(auth), users_(users), hooks_(std::move(hooks)) {
+ProfileView::ProfileView(AuthBloc& auth, ProfileBloc& profile, ProfileHooks hooks, QWidget* parent)
+    : QWidget(parent), auth_(auth), profile_(profile), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("ProfileView"));
   auto* outer = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
@@ -145,6 +147,9 @@ ProfileView::ProfileView(AuthBloc& auth, quelva::UserRepository& users, ProfileH
   column_ = new QVBoxLayout(body);
   column_->setContentsMargins(16, 16, 16, 16);
   connect(&auth_, &AuthBloc::stateChanged, this, &ProfileView::render);
+  connect(&profile_, &ProfileBloc::stateChanged, this, &ProfileView::renderProfile);
+  // Notices from before this screen are not its own.
+  if (profile_.state().notice) shownNotice_ = profile_.state().notice->serial;
   render();
 }
 
@@ -166,8 +171,12 @@ void ProfileView::render() {
   const std::optional<quelva::AuthResponse>& session = auth_.state().auth();
   const quelva::User* user = session ? &session->user : nullptr;
 
-  auto* avatar = new LineIconWidget(LineIcon::image, theme.colorScheme.onSurface, 50);
-  column->addWidget(avatar, 0, Qt::AlignHCenter);
+  avatar_ = new QLabel;
+  avatar_->setObjectName(QStringLiteral("profileAvatar"));
+  avatar_->setFixedSize(UiScale::instance().px(100), UiScale::instance().px(100));
+  column->addWidget(avatar_, 0, Qt::AlignHCenter);
+  profile_.add(ProfileShowPhoto{user && user->photoUrl ? *user->photoUrl : QString()});
+  renderPhoto();
 
   auto* nameLine = new QHBoxLayout;
   nameLine->addStretch(1);
@@ -345,25 +354,48 @@ QWidget* ProfileView::buildPasskeysCard() {
   header->addWidget(add);
   card->contentLayout()->addLayout(header);
   passkeyRows_ = new QVBoxLayout;
-  auto* loading = new QLabel(QStringLiteral("…"));
-  loading->setObjectName(QStringLiteral("passkeysLoading"));
-  passkeyRows_->addWidget(loading);
   card->contentLayout()->addLayout(passkeyRows_);
-  loadPasskeys(++generation_);
+  profile_.add(ProfileLoadPasskeys{});
+  renderPasskeys();
   return card;
 }
 
-QCoro::Task<void> ProfileView::loadPasskeys(quint64 generation) {
-  QPointer<ProfileView> self(this);
-  std::optional<QList<quelva::Json>> keys;
-  QString failure;
-  try {
-    auto request = users_.listPasskeys();
-    keys = co_await std::move(request);
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+void ProfileView::renderProfile() {
+  renderPasskeys();
+  renderPhoto();
+  const auto& notice = profile_.state().notice;
+  if (!notice || notice->serial == shownNotice_) return;
+  shownNotice_ = notice->serial;
+  const auto& passkeys = profileScreenTexts().passkeys();
+  const auto& social = profileScreenTexts().social();
+  switch (notice->kind) {
+    case ProfileNotice::Kind::passkeyDeleted:
+      SnackbarContextX::showSuccessSnackBar(this, passkeys.deleted());
+      break;
+    case ProfileNotice::Kind::passkeyDeleteFailed:
+      SnackbarContextX::showErrorSnackBar(this, passkeys.deleteFailed(notice->detail));
+      break;
+    case ProfileNotice::Kind::socialUnlinked:
+      SnackbarContextX::showSuccessSnackBar(this, social.unlinked(notice->detail));
+      break;
+    case ProfileNotice::Kind::socialUnlinkFailed:
+      SnackbarContextX::showErrorSnackBar(this, social.unlinkFailed(notice->detail));
+      break;
   }
-  if (!self || generation != generation_ || !passkeyRows_) co_return;
+}
+
+void ProfileView::renderPhoto() {
+  if (!avatar_) return;
+  const int side = UiScale::instance().px(100);
+  const qreal ratio = avatar_->devicePixelRatioF();
+  QPixmap picture = roundPicture(profile_.state().photo, int(side * ratio), LineIcon::image);
+  picture.setDevicePixelRatio(ratio);
+  avatar_->setPixmap(picture);
+  avatar_->setProperty("showsPhoto", !profile_.state().photo.isNull());
+}
+
+void ProfileView::renderPasskeys() {
+  if (!passkeyRows_) return;
   const auto& texts = profileScreenTexts().passkeys();
   while (QLayoutItem* item = passkeyRows_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
@@ -372,22 +404,30 @@ QCoro::Task<void> ProfileView::loadPasskeys(quint64 generation) {
     }
     delete item;
   }
-  if (!keys) {
-    passkeyRows_->addWidget(wrapped(texts.loadFailed(failure)));
-    co_return;
+  const ProfilePasskeys& passkeys = profile_.state().passkeys;
+  if (passkeys.status == ProfilePasskeys::Status::loading) {
+    auto* loading = new QLabel(QStringLiteral("…"));
+    loading->setObjectName(QStringLiteral("passkeysLoading"));
+    passkeyRows_->addWidget(loading);
+    return;
   }
-  if (keys->isEmpty()) {
+  if (passkeys.status == ProfilePasskeys::Status::failed) {
+    passkeyRows_->addWidget(wrapped(texts.loadFailed(passkeys.failure)));
+    return;
+  }
+  if (passkeys.keys.isEmpty()) {
     auto* empty = wrapped(texts.empty());
     empty->setObjectName(QStringLiteral("passkeysEmpty"));
     passkeyRows_->addWidget(empty);
-    co_return;
+    return;
   }
-  for (int index = 0; index < keys->size(); ++index) {
-    const quelva::Json& key = keys->at(index);
+  for (int index = 0; index < passkeys.keys.size(); ++index) {
+    const quelva::Json& key = passkeys.keys.at(index);
     const quelva::Json device = key.value(QStringLiteral("deviceName"));
     const quelva::Json created = key.value(QStringLiteral("createdAt"));
     const QString id = key.value(QStringLiteral("id")).isString() ? key.value(QStringLiteral("id")).toString() : QString();
     auto* title = new QLabel(device.isString() ? device.toString() : texts.untitled(QString::number(index + 1)));
+    title->setTextFormat(Qt::PlainText);
     title->setObjectName(QStringLiteral("passkeyTitle"));
     auto* remove = iconButton(LineIcon::trash, texts.delete_(), "deletePasskey");
     connect(remove, &QToolButton::clicked, this, [this, id] {
@@ -404,24 +444,7 @@ QCoro::Task<void> ProfileView::loadPasskeys(quint64 generation) {
   }
 }
 
-QCoro::Task<void> ProfileView::deletePasskey(QString id) {
-  QPointer<ProfileView> self(this);
-  std::optional<QString> failure;
-  try {
-    auto request = users_.deletePasskey(id);
-    co_await std::move(request);
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
-  }
-  if (!self) co_return;
-  const auto& texts = profileScreenTexts().passkeys();
-  if (failure) {
-    SnackbarContextX::showErrorSnackBar(this, texts.deleteFailed(*failure));
-    co_return;
-  }
-  SnackbarContextX::showSuccessSnackBar(this, texts.deleted());
-  render();
-}
+void ProfileView::deletePasskey(const QString& id) { profile_.add(ProfileDeletePasskey{id}); }
 
 QCoro::Task<void> ProfileView::addPasskey() {
   if (!hooks_.registerPasskey) co_return;
@@ -429,13 +452,9 @@ QCoro::Task<void> ProfileView::addPasskey() {
   auto registration = hooks_.registerPasskey(this);
   const std::optional<quelva::AuthResponse> result = co_await std::move(registration);
   if (!self || !result) co_return;
-  try {
-    auto refresh = users_.me();
-    co_await std::move(refresh);
-  } catch (...) {
-    // Not shown: the passkey is registered all the same.
-  }
-  if (self) render();
+  // The refreshed user comes back as a state of the sign-in holder, which
+  // redraws the screen and its passkeys.
+  profile_.add(ProfileRefreshUser{});
 }
 
 void ProfileView::linkSocialAccount(const QString& provider) {
@@ -444,52 +463,33 @@ void ProfileView::linkSocialAccount(const QString& provider) {
   SnackbarContextX::showErrorSnackBar(this, profileScreenTexts().social().cannotOpen());
 }
 
-QCoro::Task<void> ProfileView::unlinkSocialAccount(QString provider) {
+void ProfileView::unlinkSocialAccount(const QString& provider) {
   QPointer<ProfileView> self(this);
   const auto& texts = profileScreenTexts().social();
   askYesNo(this, texts.unlinkTitle(), texts.unlinkQuestion(provider), texts.cancel(), texts.unlink(),
-           [self, provider]() {
-             if (!self) return;
-             [](QPointer<ProfileView> view, QString provider) -> QCoro::Task<void> {
-               std::optional<QString> failure;
-               try {
-                 auto unlink = view->users_.unlinkSocialAccount(provider);
-                 co_await std::move(unlink);
-                 if (!view) co_return;
-                 auto refresh = view->users_.me();
-                 co_await std::move(refresh);
-               } catch (const std::exception& error) {
-                 failure = QString::fromUtf8(error.what());
-               }
-               if (!view) co_return;
-               const auto& t = profileScreenTexts().social();
-               if (failure)
-                 SnackbarContextX::showErrorSnackBar(view, t.unlinkFailed(*failure));
-               else
-                 SnackbarContextX::showSuccessSnackBar(view, t.unlinked(provider));
-             }(self, provider);
+           [self, provider] {
+             if (self) self->profile_.add(ProfileUnlinkSocial{provider});
            });
-  co_return;
 }
 
 QCoro::Task<void> ProfileView::updateName(QString name) {
   quelva::UserUpdateMe update;
   update.name = std::move(name);
-  auto request = users_.updateMe(std::move(update));
+  auto request = profile_.updateMe(std::move(update));
   co_await std::move(request);
 }
 
 QCoro::Task<void> ProfileView::updateEmail(QString email) {
   quelva::UserUpdateMe update;
   update.email = std::move(email);
-  auto request = users_.updateMe(std::move(update));
+  auto request = profile_.updateMe(std::move(update));
   co_await std::move(request);
 }
 
 QCoro::Task<void> ProfileView::updatePhone(QString phone) {
   quelva::UserUpdateMe update;
   update.phone = std::move(phone);
-  auto request = users_.updateMe(std::move(update));
+  auto request = profile_.updateMe(std::move(update));
   co_await std::move(request);
 }
 
@@ -497,7 +497,7 @@ QCoro::Task<void> ProfileView::updatePassword(QString oldPassword, QString newPa
   quelva::UserUpdateMe update;
   update.oldPassword = std::move(oldPassword);
   update.newPassword = std::move(newPassword);
-  auto request = users_.updateMe(std::move(update));
+  auto request = profile_.updateMe(std::move(update));
   co_await std::move(request);
 }
 

@@ -2,8 +2,9 @@
 // The merchant's own account screen: photo, name and verification, wallet,
 // the personal details with their edit dialogs, the password change, the
 // linked social accounts, the passkeys, the referral code, sign-out and the
-// account deletion request. Everything shown is read from the sign-in
-// holder's state at each rebuild; a change reaches the screen as a new state.
+// account deletion request. The user shown is read from the sign-in
+// holder's state at each rebuild; the passkeys, the photo and every request
+// are the profile holder's, whose states redraw their parts.
 
 #include <QCoro/QCoroTask>
 #include <QUrl>
@@ -17,7 +18,6 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace quelva {
-class UserRepository;
 class Json;
 struct AuthResponse;
 }
@@ -25,6 +25,7 @@ struct AuthResponse;
 namespace ravureda {
 
 class AuthBloc;
+class ProfileBloc;
 
 struct ProfileHooks {
   std::function<void(const QString& location)> navigate;
@@ -53,7 +54,8 @@ class ProfileView final : public QWidget {
   Q_OBJECT
 
  public:
-  ProfileView(AuthBloc& auth, quelva::UserRepository& users, ProfileHooks hooks, QWidget* parent = nullptr);
+  // `auth` and `profile` outlive the view.
+  ProfileView(AuthBloc& auth, ProfileBloc& profile, ProfileHooks hooks, QWidget* parent = nullptr);
   ~ProfileView() override;
 
   // The operations the edit dialogs call; each sends only its own fields.
@@ -63,26 +65,32 @@ class ProfileView final : public QWidget {
   QCoro::Task<void> updatePassword(QString oldPassword, QString newPassword);
 
   void linkSocialAccount(const QString& provider);
-  QCoro::Task<void> unlinkSocialAccount(QString provider);
-  QCoro::Task<void> deletePasskey(QString id);
+  // Asks first; the holder unlinks.
+  void unlinkSocialAccount(const QString& provider);
+  void deletePasskey(const QString& id);
   QCoro::Task<void> addPasskey();
 
-  // Rebuilt on every state of the holder; also requests the passkeys again.
+  // Rebuilt on every state of the sign-in holder; also asks for the
+  // passkeys again and for the user's photo.
   void render();
 
  private:
   QWidget* buildSocialCard();
   QWidget* buildPasskeysCard();
-  QCoro::Task<void> loadPasskeys(quint64 generation);
+  // The parts that follow the profile holder's state.
+  void renderProfile();
+  void renderPasskeys();
+  void renderPhoto();
 
   AuthBloc& auth_;
-  quelva::UserRepository& users_;
+  ProfileBloc& profile_;
   ProfileHooks hooks_;
   QVBoxLayout* column_;
   QWidget* content_ = nullptr;
+  QLabel* avatar_ = nullptr;
   QVBoxLayout* passkeyRows_ = nullptr;
-  // The outcome of a passkey list asked for by an earlier build is dropped.
-  quint64 generation_ = 0;
+  // What the parts were last drawn from.
+  std::optional<quint64> shownNotice_;
 };
 
 }  // namespace ravureda

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/auth/signin_form.h"
 
-#include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_field_rules.h"
@@ -94,8 +93,8 @@ AlertCard* authErrorCard(const QString& text) {
   return card;
 }
 
-SigninForm::SigninForm(AuthBloc& auth, quelva::UserRepository& users, QWidget* parent)
-    : QWidget(parent), auth_(auth), users_(users), key_(new FormKey(this)) {
+SigninForm::SigninForm(AuthBloc& auth, QWidget* parent)
+    : QWidget(parent), auth_(auth), key_(new FormKey(this)) {
   setObjectName(QStringLiteral("signin_form"));
   const auto& texts = signinTexts();
   const UiScale& scale = UiScale::instance();
@@ -261,7 +260,7 @@ void SigninForm::openTokenDialog() {
 
 void SigninForm::openResetPasswordDialog() {
   const auto& texts = signinTexts().app().authForm().signin();
-  quelva::UserRepository* users = &users_;
+  AuthBloc* auth = &auth_;
   QPointer<FormTextField> formEmail = email_;
   QPointer<SigninForm> self(this);
   auto dialogField = std::make_shared<QPointer<FormTextField>>();
@@ -295,11 +294,11 @@ void SigninForm::openResetPasswordDialog() {
     *dialogField = field;
     return body;
   };
-  options.form.onSubmit = [users, dialogField, self]() -> QCoro::Task<QVariant> {
+  options.form.onSubmit = [auth, dialogField, self]() -> QCoro::Task<QVariant> {
     const QString email = *dialogField ? (*dialogField)->text() : QString();
     if (email.isEmpty()) co_return QVariant();
     if (self) SnackbarContextX::showLoadingSnackBar(self, signinTexts().app().auth().resetPassword());
-    auto request = users->sendResetPasswordEmail(email);
+    auto request = auth->sendResetPasswordEmail(email);
     co_await std::move(request);
     co_return QVariant(true);
   };

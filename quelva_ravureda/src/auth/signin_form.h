@@ -17,10 +17,6 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
-namespace quelva {
-class UserRepository;
-}
-
 namespace ravureda {
 
 class AlertCard;
@@ -37,8 +33,8 @@ class SigninForm final : public QWidget {
   // How long the sign-in button must be held to open the token dialog.
   static constexpr std::chrono::milliseconds kLongPress{500};
 
-  // `auth` and `users` outlive the form.
-  SigninForm(AuthBloc& auth, quelva::UserRepository& users, QWidget* parent = nullptr);
+  // `auth` outlives the form.
+  explicit SigninForm(AuthBloc& auth, QWidget* parent = nullptr);
   ~SigninForm() override;
 
   // A button of the row of other ways in; disabled while the holder is busy.
@@ -64,7 +60,6 @@ class SigninForm final : public QWidget {
   void render(const AuthState& state);
 
   AuthBloc& auth_;
-  quelva::UserRepository& users_;
   FormKey* key_;
   QVBoxLayout* errorSlot_;
   AlertCard* errorCard_ = nullptr;

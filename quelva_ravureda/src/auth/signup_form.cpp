@@ -1,5 +1,8 @@
 #include "quelva_ravureda/src/auth/signup_form.h"
 
+#include "quelva/configs/app_config.h"
+#include "quelva/configs/config_repository.h"
+
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_field_rules.h"
@@ -29,6 +32,16 @@ namespace {
 const Translations& signupTexts() { return LocaleSettings::instance().currentTranslations(); }
 
 }  // namespace
+
+bool shouldShowReferralSignupPopup(const quelva::ConfigRepository& configs) {
+  const QString feature = QStringLiteral("referralProgram");
+  // Without the configuration there is no entry, so no flag asking for it.
+  const std::optional<quelva::AppConfig>& config = configs.config();
+  if (!config) return false;
+  const auto entry = config->features.constFind(feature);
+  if (entry == config->features.constEnd() || !entry->enableSignupPopup.value_or(false)) return false;
+  return entry->active || configs.isFeatureActive(feature);
+}
 
 SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* parent)
     : QWidget(parent), auth_(auth), referralRule_(std::move(referralRule)), key_(new FormKey(this)) {

@@ -14,7 +14,17 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
+namespace quelva {
+class ConfigRepository;
+}
+
 namespace ravureda {
+
+// The referral dialog comes before the sign-up when the referral programme
+// is on (its feature entry active, or the feature rule true, which also
+// answers before the configuration arrives) and its entry asks for the
+// pop-up with "enableSignupPopup"; a missing entry or flag means no dialog.
+[[nodiscard]] bool shouldShowReferralSignupPopup(const quelva::ConfigRepository& configs);
 
 class AlertCard;
 class AuthBloc;

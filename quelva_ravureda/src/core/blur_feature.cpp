@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/core/blur_feature.h"
 
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QGraphicsBlurEffect>
@@ -54,7 +55,7 @@ class BlurFeature::Cover final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    const QColor surface = palette().color(QPalette::Window);
+    const QColor surface = currentTheme().scaffoldBackgroundColor;
     if (picture_.isNull()) painter.fillRect(rect(), surface);
     else painter.drawImage(QPointF(-margin_, -margin_), picture_);
     QColor wash = surface;
@@ -105,7 +106,7 @@ void BlurFeature::takePicture() {
   takingPicture_ = false;
   const int margin = UiScale::instance().px(kBleed);
   static_cast<Cover*>(cover_)->setPicture(
-      blurred(picture, margin, palette().color(QPalette::Window), UiScale::instance().scaled(kBlurRadius)), margin);
+      blurred(picture, margin, currentTheme().scaffoldBackgroundColor, UiScale::instance().scaled(kBlurRadius)), margin);
 }
 
 }  // namespace ravureda

@@ -1,14 +1,72 @@
 #pragma once
-// The text of a failure, for a message or a log line: the platform's
-// validation messages, the HTTP error's description, a format error's
-// message or the exception's own text.
+// One path from a failure to the text a merchant reads, in the interface
+// language. The failure is sorted by its type (never by matching its message):
+// the platform's validation messages and the "message" of an error reply are
+// the platform's own words and are shown as they came; every other failure
+// (no connection, time-out, cancellation, an error status without a message,
+// an unreadable reply, a program fault) gets the table's text. The English
+// developer texts of the exceptions ("HttpError(403 GET ...)") reach only log
+// lines, through errorLogText.
 
 #include <QString>
 
 #include <exception>
+#include <optional>
+#include <stdexcept>
 
 namespace ravureda {
 
+class Translations;
+
+enum class FailureKind {
+  validation,       // the platform refused the content; its own messages
+  platformMessage,  // an error reply with a "message" (or "errors") of its own
+  timeout,
+  connection,       // refused, host not found, connection lost
+  offline,          // the session check could not reach the platform
+  cancelled,
+  sessionExpired,   // 401
+  accessDenied,     // 403
+  notFound,         // 404
+  tooManyAttempts,  // 429
+  serverError,      // 500 and above
+  requestFailed,    // any other error status
+  badReply,         // a reply that could not be read
+  invalidValue,     // a value refused by a check of this program
+  carrier,          // a carrier service's own message
+  localized,        // a failure of this program that carries its own translated text
+  unexpected,
+};
+
+struct FailureReason {
+  FailureKind kind = FailureKind::unexpected;
+  int status = 0;         // the reply's status, 0 without a reply
+  QString ownText;        // the platform's, the carrier's or the program's own text, when the kind has one
+};
+
+// A failure of this program whose text is already in the interface language:
+// throw it where a check of a screen or holder fails, and errorText shows its text.
+class LocalizedFailure : public std::runtime_error {
+ public:
+  explicit LocalizedFailure(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
+  [[nodiscard]] const QString& text() const noexcept { return text_; }
+
+ private:
+  QString text_;
+};
+
+[[nodiscard]] FailureReason failureReason(std::exception_ptr error);
+[[nodiscard]] QString failureText(const FailureReason& reason, const Translations& texts);
+
+// The failure's text in the current interface language.
 [[nodiscard]] QString errorText(std::exception_ptr error);
+[[nodiscard]] QString errorText(std::exception_ptr error, const Translations& texts);
+// The exception's developer text, for log lines only; never shown.
+[[nodiscard]] QString errorLogText(std::exception_ptr error);
+// The first message of a validation refusal that has one: the form many
+// screens show in a snack bar.
+[[nodiscard]] std::optional<QString> firstValidationMessage(std::exception_ptr error);
+// A request stopped by its caller: screens usually show nothing for it.
+[[nodiscard]] bool isCancellation(std::exception_ptr error);
 
 }  // namespace ravureda

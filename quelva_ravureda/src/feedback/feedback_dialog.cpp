@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/feedback/feedback_dialog.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/feedback_bloc.h"
@@ -38,7 +39,7 @@ QLabel* feedbackBoldLabel(const QString& text) {
 // A round button with an icon, laid over the screenshot.
 QToolButton* overlayButton(LineIcon icon, const QString& tooltip, QWidget* parent) {
   const UiScale& scale = UiScale::instance();
-  const PictureColors& colors = SnackBarQueue::instance().theme().pictures;
+  const PictureColors& colors = currentTheme().pictures;
   auto* button = new QToolButton(parent);
   button->setIcon(lineIcon(icon, colors.onOverlay, scale.px(20)));
   button->setIconSize(scale.size(20, 20));
@@ -95,7 +96,7 @@ class ScreenshotPreview final : public QWidget {
       painter.drawImage(target, image_);
     }
     painter.restore();
-    painter.setPen(QPen(SnackBarQueue::instance().theme().pictures.frame, 1));
+    painter.setPen(QPen(currentTheme().pictures.frame, 1));
     painter.drawPath(outline);
   }
 
@@ -152,7 +153,7 @@ class FeedbackDialog::Thumbnail final : public QWidget {
     clip.addRoundedRect(QRectF(rect()), radius, radius);
     painter.setClipPath(clip);
     if (image_.isNull()) {
-      const PictureColors& colors = SnackBarQueue::instance().theme().pictures;
+      const PictureColors& colors = currentTheme().pictures;
       painter.fillRect(rect(), colors.placeholder);
       paintLineIcon(painter, QRectF(rect()).adjusted(16, 16, -16, -16), LineIcon::brokenImage, colors.onPlaceholder);
       return;
@@ -168,7 +169,7 @@ class FeedbackDialog::Thumbnail final : public QWidget {
 FeedbackDialog::FeedbackDialog(QWidget* context, FeedbackBloc& bloc) : ModalOverlay(context), bloc_(bloc) {
   setObjectName(QStringLiteral("feedbackDialog"));
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   const auto& texts = feedbackTexts();
 
@@ -403,7 +404,7 @@ QWidget* FeedbackDialog::buildScreenshotSection(const QByteArray& png) {
 
 QWidget* FeedbackDialog::buildAttachmentCard(int position, const QString& url) {
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const auto& texts = feedbackTexts();
   const bool image = isFeedbackImageAddress(url);
   auto* cardWidget = new QFrame;
@@ -469,7 +470,7 @@ void FeedbackDialog::setSubmitting(bool running) {
   if (running) {
     auto* logo = new QuelvaAnimatedLogo(submit_);
     logo->setObjectName(QStringLiteral("submitBusy"));
-    logo->setColor(SnackBarQueue::instance().theme().colorScheme.onPrimary);
+    logo->setColor(currentTheme().colorScheme.onPrimary);
     logo->setFixedSize(UiScale::instance().size(16, 16));
     logo->move((submit_->width() - logo->width()) / 2, (submit_->height() - logo->height()) / 2);
     logo->show();

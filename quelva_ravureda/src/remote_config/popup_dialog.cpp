@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/remote_config/popup_dialog.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/popup_rules.h"
@@ -61,7 +62,7 @@ class PopupDialog::ImageView final : public QWidget {
     } else if (!dialog_.loading_) {
       const int size = UiScale::instance().px(48);
       paintLineIcon(painter, QRectF((width() - size) / 2, (height() - size) / 2, size, size), LineIcon::brokenImage,
-                    Qt::white);
+                    currentTheme().pictures.onOverlay);
     }
   }
 
@@ -104,7 +105,7 @@ PopupDialog::PopupDialog(QWidget* window, quelva::PopupConfig popup, QMap<QStrin
     UiScale& scale = UiScale::instance();
     column->setContentsMargins(scale.margins(24));
     column->setSpacing(scale.px(16));
-    close_->setIcon(lineIcon(LineIcon::close, palette().color(QPalette::HighlightedText), scale.px(18)));
+    close_->setIcon(lineIcon(LineIcon::close, currentTheme().colorScheme.onPrimary, scale.px(18)));
   });
   view_->refresh();
   loadImage();

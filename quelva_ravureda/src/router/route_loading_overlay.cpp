@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/router/route_loading_overlay.h"
 
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
@@ -9,7 +11,6 @@ namespace ravureda {
 
 namespace {
 
-constexpr int kVeilAlpha = 66;  // 26 % of 255
 constexpr int kProgressHeight = 4;
 
 bool isInput(QEvent::Type type) {
@@ -74,7 +75,7 @@ bool RouteLoadingOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void RouteLoadingOverlay::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), QColor(0, 0, 0, kVeilAlpha));
+  painter.fillRect(rect(), currentTheme().roles.veil);
 }
 
 }  // namespace ravureda

@@ -4,6 +4,8 @@
 // state; readers look at the fields only, but a change of kind alone is still
 // a new state (and so a rebuild).
 
+#include "quelva_ravureda/src/config/theme/color_scheme.h"
+
 #include <QColor>
 #include <QLocale>
 #include <QString>
@@ -23,7 +25,7 @@ enum class ThemeMode { system, light, dark };
 [[nodiscard]] ThemeMode themeModeFromName(const QString& name);
 
 // The seed colour of both themes.
-inline constexpr QRgb kSeedColor = 0xFF18AC18;
+inline constexpr QRgb kSeedColor = kBrandSeedColor;
 
 inline constexpr double kMinZoom = 0.6;
 inline constexpr double kMaxZoom = 1.5;

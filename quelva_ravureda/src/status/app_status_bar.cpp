@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/status/app_status_bar.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/status/realtime_status_item.h"
 #include "quelva_ravureda/src/status/request_status_view.h"
@@ -89,15 +90,13 @@ void AppStatusBar::renderVersion() {
   const auto& translations = LocaleSettings::instance().currentTranslations();
   const auto& texts = translations.statusBar();
   if (loading_) {
-    QColor blue(0x21, 0x96, 0xF3);
-    blue.setAlphaF(0.7f);
-    applyStatusItemLook(*version_, LineIcon::systemUpdate, blue);
+    applyStatusItemLook(*version_, LineIcon::systemUpdate, ThemeRoles::tint(currentTheme().roles.info, 70));
     version_->setCursor(Qt::ArrowCursor);
     version_->setText(translations.g().loading());
     version_->setToolTip(texts.loadingVersionInfo());
     return;
   }
-  applyStatusItemLook(*version_, LineIcon::infoOutline, palette().color(QPalette::PlaceholderText));
+  applyStatusItemLook(*version_, LineIcon::infoOutline, currentTheme().roles.mutedText);
   version_->setText(versionLabel(package_) + QChar(0x200E));
   version_->setToolTip(texts.versionTooltip(orDashes(package_, &PackageInfo::version),
                                             orDashes(package_, &PackageInfo::buildNumber)));

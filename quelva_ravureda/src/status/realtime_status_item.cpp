@@ -2,6 +2,7 @@
 
 #include "quelva/realtime/realtime.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/status/request_status_view.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
@@ -29,22 +30,23 @@ RealtimeStatusLook realtimeStatusLook(TransmitStatus status) {
   const auto& texts = LocaleSettings::instance().currentTranslations().statusBar();
   const auto& rt = texts.realtime();
   const auto& words = texts.status();
+  const ThemeRoles& roles = currentTheme().roles;
   switch (status) {
     case TransmitStatus::Initializing:
-      return {LineIcon::infoOutline, QColor(0x9E, 0x9E, 0x9E), rt.initializing(), rt.initializingTooltip(),
+      return {LineIcon::infoOutline, roles.neutral, rt.initializing(), rt.initializingTooltip(),
               words.initializing()};
     case TransmitStatus::Connecting:
-      return {LineIcon::systemUpdate, QColor(0xFF, 0x98, 0x00), rt.connecting(), rt.connectingTooltip(),
+      return {LineIcon::systemUpdate, roles.warning, rt.connecting(), rt.connectingTooltip(),
               words.connecting()};
     case TransmitStatus::Connected:
-      return {LineIcon::check, QColor(0x4C, 0xAF, 0x50), rt.connected(), rt.connectedTooltip(), words.connected()};
+      return {LineIcon::check, roles.success, rt.connected(), rt.connectedTooltip(), words.connected()};
     case TransmitStatus::Disconnected:
-      return {LineIcon::close, QColor(0xF4, 0x43, 0x36), rt.disconnected(), rt.disconnectedTooltip(),
+      return {LineIcon::close, roles.danger, rt.disconnected(), rt.disconnectedTooltip(),
               words.disconnected()};
     case TransmitStatus::Reconnecting:
       break;
   }
-  return {LineIcon::systemUpdate, QColor(0xFF, 0x98, 0x00), rt.reconnecting(), rt.reconnectingTooltip(),
+  return {LineIcon::systemUpdate, roles.warning, rt.reconnecting(), rt.reconnectingTooltip(),
           words.reconnecting()};
 }
 

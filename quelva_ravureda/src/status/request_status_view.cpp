@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/status/request_status_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
@@ -17,9 +18,6 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-
-const QColor kGreen(0x4C, 0xAF, 0x50);
-const QColor kRed(0xF4, 0x43, 0x36);
 
 QToolButton* statusItem(LineIcon icon, const QColor& color, QWidget* parent) {
   auto* item = new QToolButton(parent);
@@ -78,17 +76,17 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(UiScale::instance().px(2));
-  environment_ = statusItem(LineIcon::checkCircleOutline, kGreen, this);
+  environment_ = statusItem(LineIcon::checkCircleOutline, currentTheme().roles.success, this);
   environment_->setObjectName(QStringLiteral("environmentItem"));
   row->addWidget(environment_);
   row->addStretch(1);
   errorDivider_ = statusDivider(this);
   row->addWidget(errorDivider_);
-  latestError_ = statusItem(LineIcon::errorOutline, kRed, this);
+  latestError_ = statusItem(LineIcon::errorOutline, currentTheme().roles.danger, this);
   latestError_->setObjectName(QStringLiteral("latestErrorItem"));
   row->addWidget(latestError_);
   row->addWidget(statusDivider(this));
-  report_ = statusItem(LineIcon::feedback, palette().color(QPalette::WindowText), this);
+  report_ = statusItem(LineIcon::feedback, currentTheme().colorScheme.onSurface, this);
   report_->setObjectName(QStringLiteral("reportIssueItem"));
   row->addWidget(report_);
   errorDivider_->hide();
@@ -140,7 +138,7 @@ void RequestStatusView::insertBeforeReport(QWidget* item) {
 void RequestStatusView::changeEvent(QEvent* event) {
   // The report item takes the text colour of the installed theme.
   if (event->type() == QEvent::PaletteChange) {
-    applyStatusItemLook(*report_, LineIcon::feedback, palette().color(QPalette::WindowText));
+    applyStatusItemLook(*report_, LineIcon::feedback, currentTheme().colorScheme.onSurface);
   }
   QWidget::changeEvent(event);
 }

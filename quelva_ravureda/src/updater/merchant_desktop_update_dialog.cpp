@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/updater/merchant_desktop_update_dialog.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -48,7 +50,7 @@ QPixmap iconBadge(bool mandatory, const QColor& primary, int size, double ratio)
   p.setBrush(gradient);
   p.drawEllipse(QRectF(0, 0, size, size));
   paintLineIcon(p, QRectF(size / 4.0, size / 4.0, size / 2.0, size / 2.0),
-                mandatory ? LineIcon::systemUpdate : LineIcon::download, Qt::white);
+                mandatory ? LineIcon::systemUpdate : LineIcon::download, currentTheme().roles.onAccent);
   return pixmap;
 }
 
@@ -63,7 +65,7 @@ class DialogCard final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(palette().color(QPalette::Window));
+    painter.setBrush(currentTheme().scaffoldBackgroundColor);
     const double radius = UiScale::instance().scaled(28);
     painter.drawRoundedRect(QRectF(rect()), radius, radius);
   }
@@ -191,7 +193,7 @@ void MerchantDesktopUpdateDialog::render() {
   const auto& t = texts().app().desktopUpdate();
   const UiScale& scale = UiScale::instance();
   const double ratio = devicePixelRatioF();
-  const QColor primary = palette().color(QPalette::Highlight);
+  const QColor primary = currentTheme().colorScheme.primary;
   icon_->setPixmap(iconBadge(mandatory_, primary, scale.px(80), ratio));
   title_->setText(mandatory_ ? t.mandatoryUpdate() : t.updateAvailable());
 
@@ -236,7 +238,7 @@ void MerchantDesktopUpdateDialog::render() {
     mainButton_->setIcon(QIcon());
   } else {
     mainButton_->setText(t.update());
-    mainButton_->setIcon(lineIcon(LineIcon::download, palette().color(QPalette::HighlightedText), scale.px(18)));
+    mainButton_->setIcon(lineIcon(LineIcon::download, currentTheme().colorScheme.onPrimary, scale.px(18)));
   }
   mainButton_->setEnabled(!busy);
 }
@@ -301,7 +303,7 @@ QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
     render();
   } catch (const std::exception& error) {
     qCDebug(lcApp).noquote() << "Desktop update failed:" << error.what();
-    if (self) showFailure(QString::fromUtf8(error.what()));
+    if (self) showFailure(ravureda::errorText(std::current_exception()));
   }
 }
 

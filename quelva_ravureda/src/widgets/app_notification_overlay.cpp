@@ -1,10 +1,10 @@
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -37,14 +37,13 @@ AppNotificationOverlay::AppNotificationOverlay(QWidget* child, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   if (child != nullptr) layout->addWidget(child);
 
-  const Theme theme = SnackBarQueue::instance().theme();
-  // The theme has no snack-bar colour of its own: grey 800 and white text.
-  const QColor background(0x42, 0x42, 0x42);
-  const QColor foreground(Qt::white);
+  const Theme theme = currentTheme();
+  const QColor background = theme.roles.notification;
+  const QColor foreground = theme.roles.onNotification;
   bar_->setObjectName(QStringLiteral("appNotificationBar"));
   bar_->setAttribute(Qt::WA_StyledBackground);
   auto* shadow = new QGraphicsDropShadowEffect(bar_);
-  shadow->setColor(QColor(0, 0, 0, 51));
+  shadow->setColor(theme.roles.shadow);
   shadow->setOffset(0, 2);
   shadow->setBlurRadius(8);
   bar_->setGraphicsEffect(shadow);

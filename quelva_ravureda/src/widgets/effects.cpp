@@ -1,7 +1,7 @@
 #include "quelva_ravureda/src/widgets/effects.h"
 
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QGraphicsEffect>
 #include <QImage>
@@ -143,7 +143,7 @@ void NiceContainer::paintEvent(QPaintEvent*) {
   QPainterPath card;
   const double cardRadius = scale.scaled(19 + rim_);
   card.addRoundedRect(area.adjusted(rim, rim, -rim, -rim), cardRadius, cardRadius);
-  painter.fillPath(card, SnackBarQueue::instance().theme().colorScheme.surfaceContainerLowest);
+  painter.fillPath(card, currentTheme().colorScheme.surfaceContainerLowest);
 }
 
 NiceMask::NiceMask(QWidget* child, QWidget* parent)

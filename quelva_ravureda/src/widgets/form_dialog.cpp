@@ -2,13 +2,13 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -39,7 +39,7 @@ QLabel* formTitle(const QString& title) {
   auto* label = new QLabel(title);
   label->setObjectName(QStringLiteral("formTitle"));
   label->setTextFormat(Qt::PlainText);
-  TextStyle style = SnackBarQueue::instance().theme().textTheme.titleMedium;
+  TextStyle style = currentTheme().textTheme.titleMedium;
   style.weight = 600;
   style.size = 15;
   label->setFont(UiScale::instance().font(style));
@@ -106,7 +106,7 @@ FormTextField::FormTextField(FormKey& key, const QString& label, QString field, 
   message_->setTextFormat(Qt::PlainText);
   setThemeRole(message_, ThemeRole::fieldErrorText);
   message_->setStyleSheet(
-      QStringLiteral("color: %1;").arg(cssColor(SnackBarQueue::instance().theme().colorScheme.error)));
+      QStringLiteral("color: %1;").arg(cssColor(currentTheme().colorScheme.error)));
   message_->hide();
   column->addWidget(message_);
   key_.addValidator([this] {
@@ -130,7 +130,7 @@ void FormTextField::showMessage(const std::optional<QString>& message) {
 FormShell::FormShell(Options options, QWidget* parent)
     : QWidget(parent), options_(std::move(options)), key_(new FormKey(this)) {
   setObjectName(QStringLiteral("formShell"));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const Translations& texts = formTexts();
   auto* column = new QVBoxLayout(this);
@@ -247,7 +247,7 @@ void FormShell::setStatus(FutureStatus status) {
   const bool busy = status == FutureStatus::inProgress;
   const int iconSize = UiScale::instance().px(16);
   submitButton_->setIcon(busy ? QIcon()
-                              : lineIcon(LineIcon::check, SnackBarQueue::instance().theme().colorScheme.onPrimary,
+                              : lineIcon(LineIcon::check, currentTheme().colorScheme.onPrimary,
                                          iconSize));
   if (busy) {
     const bool rtl = submitButton_->layoutDirection() == Qt::RightToLeft;
@@ -263,7 +263,7 @@ void FormShell::showError() {
     alert_ = nullptr;
   }
   if (!key_->error()) return;
-  const QColor red(0xF4, 0x43, 0x36);
+  const QColor red = currentTheme().roles.danger;
   alert_ = new AlertCard(new LineIconWidget(LineIcon::errorOutline, red, 24), red,
                          key_->error()->messages().join(u'\n'));
   alert_->setObjectName(QStringLiteral("formErrorAlert"));
@@ -275,7 +275,7 @@ FormDialog::FormDialog(QWidget* context, Options options)
       fullscreen_(options.fullscreenOnMobile && logicalWindowWidthOf(context) < 600) {
   setObjectName(QStringLiteral("formDialog"));
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* layout = new QVBoxLayout(card());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -331,7 +331,7 @@ FormPanel::FormPanel(PanelRoute& route, const QString& title, std::function<QWid
   });
   QuelvaCard::Options cardOptions;
   cardOptions.radius = 28;
-  cardOptions.color = SnackBarQueue::instance().theme().colorScheme.surface;
+  cardOptions.color = currentTheme().colorScheme.surface;
   cardOptions.clip = ClipBehavior::hardEdge;
   auto* card = new QuelvaCard(shell_, cardOptions);
   QWidget* frame = framePanelCard(card, desktop_, width, logicalWindowHeightOf(&route), true, [routePointer] {

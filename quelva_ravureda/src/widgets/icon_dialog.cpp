@@ -1,7 +1,7 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -11,7 +11,7 @@ namespace ravureda {
 IconDialog::IconDialog(QWidget* context, QWidget* title, QWidget* content, const QList<QWidget*>& actions)
     : ModalOverlay(context), title_(title), content_(content), actions_(actions) {
   setObjectName(QStringLiteral("iconDialog"));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* column = new QVBoxLayout(card());
   column->setSpacing(0);
   column->setSizeConstraint(QLayout::SetMinimumSize);

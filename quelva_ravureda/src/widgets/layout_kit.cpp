@@ -1,10 +1,10 @@
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -183,7 +183,7 @@ void TextPlaceholder::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x9E, 0x9E, 0x9E, 51));
+  painter.setBrush(currentTheme().roles.skeleton);
   const double barHeight = scale.scaled(14);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   const double barWidth = scale.scaled(barWidth_);
@@ -231,7 +231,7 @@ bool ScrollGradientOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void ScrollGradientOverlay::paintEvent(QPaintEvent*) {
   const UiScale& scale = UiScale::instance();
-  const QColor page = SnackBarQueue::instance().theme().scaffoldBackgroundColor;
+  const QColor page = currentTheme().scaffoldBackgroundColor;
   const auto alphas = scrollFadeAlphas(intensity_);
   QPainter painter(this);
   const auto strip = [&](const QRectF& rect, bool opaqueAtTop, double opacity) {
@@ -255,7 +255,7 @@ ScrollableArea::ScrollableArea(QWidget* child, Qt::Orientation axis, QWidget* pa
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   for (auto [button, step] : {std::pair{backward_, -1}, std::pair{forward_, 1}}) {
     button->setObjectName(step < 0 ? QStringLiteral("scrollBackward") : QStringLiteral("scrollForward"));
     setThemeRole(button, ThemeRole::iconButton);

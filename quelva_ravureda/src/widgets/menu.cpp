@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/menu.h"
 
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
@@ -89,8 +90,8 @@ class MenuCardSurface final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const qreal radius = UiScale::instance().px(13);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.setBrush(palette().color(QPalette::Base));
+    painter.setPen(QPen(currentTheme().colorScheme.surfaceContainerHigh, 1));
+    painter.setBrush(currentTheme().cardColor);
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
   }
 };

@@ -1,8 +1,8 @@
 #include "quelva_ravureda/src/widgets/model_tile.h"
 
 #include "quelva_ravureda/src/config/theme/color_scheme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,7 +26,7 @@ ModelTileColors modelTileColors(const ColorScheme& scheme, bool isSelected, bool
   if (isSelected)
     colors.background = modelTileAlpha(scheme.surface, isOdd ? 0.2 : 0.1);
   else
-    colors.background = isOdd ? modelTileAlpha(QColor(0xFF9E9E9E), 0.1) : QColor(Qt::transparent);
+    colors.background = isOdd ? modelTileAlpha(currentTheme().roles.neutral, 0.1) : QColor(Qt::transparent);
   colors.hover = modelTileAlpha(scheme.primary, 0.1);
   colors.focus = colors.hover;
   colors.pressed = isOdd ? QColor(Qt::transparent) : modelTileAlpha(scheme.primary, 0.08);
@@ -36,7 +36,7 @@ ModelTileColors modelTileColors(const ColorScheme& scheme, bool isSelected, bool
 ModelTile::ModelTile(QWidget* child, std::function<void()> onTap, bool isSelected, bool isOdd, QWidget* parent)
     : QWidget(parent),
       onTap_(std::move(onTap)),
-      colors_(modelTileColors(SnackBarQueue::instance().theme().colorScheme, isSelected, isOdd)) {
+      colors_(modelTileColors(currentTheme().colorScheme, isSelected, isOdd)) {
   auto* layout = new QVBoxLayout(this);
   const int padding = UiScale::instance().px(8);
   layout->setContentsMargins(padding, padding, padding, padding);

@@ -2,9 +2,10 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QClipboard>
@@ -24,56 +25,6 @@
 
 namespace ravureda {
 namespace {
-
-// A label that cuts its text with an ellipsis after `lines` lines.
-class ElidedLabel final : public QLabel {
- public:
-  ElidedLabel(QString text, int lines) : full_(std::move(text)), lines_(lines) {
-    setTextFormat(Qt::PlainText);
-    setWordWrap(lines > 1);
-    setMinimumWidth(1);
-    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  }
-  [[nodiscard]] const QString& fullText() const { return full_; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    elide();
-  }
-  void changeEvent(QEvent* event) override {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) elide();
-  }
-
- private:
-  void elide() {
-    const QFontMetrics metrics(font());
-    const int width = std::max(1, contentsRect().width());
-    if (lines_ == 1) {
-      setText(metrics.elidedText(full_, Qt::ElideRight, width));
-      return;
-    }
-    // Whole lines as wrapped, the last one cut.
-    QString shown;
-    QString rest = full_;
-    for (int line = 0; line < lines_ && !rest.isEmpty(); ++line) {
-      if (line == lines_ - 1) {
-        shown += metrics.elidedText(rest, Qt::ElideRight, width);
-        break;
-      }
-      int fit = rest.size();
-      while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > width) --fit;
-      shown += rest.left(fit);
-      rest = rest.mid(fit);
-      if (!rest.isEmpty()) shown += u'\n';
-    }
-    setText(shown);
-  }
-
-  QString full_;
-  int lines_;
-};
 
 QWidget* roundedInfoBox(std::optional<LineIcon> icon, QLabel* text, QWidget* trailing, const Theme& theme) {
   auto* box = new QWidget;
@@ -125,7 +76,7 @@ QImage qrCodeImage(const QString& data, int size, int quietZone, const QColor& c
 QRCodeDialog::QRCodeDialog(QWidget* context, QRCodeDialogOptions options)
     : ModalOverlay(context), options_(std::move(options)) {
   setObjectName(QStringLiteral("qrCodeDialog"));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   card()->setMaximumWidth(scale.px(400));
@@ -148,7 +99,7 @@ QRCodeDialog::QRCodeDialog(QWidget* context, QRCodeDialogOptions options)
   header->addWidget(badge);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(scale.px(2));
-  title_ = new ElidedLabel(options_.title, 1);
+  title_ = new DataLabel(options_.title, 1);
   title_->setObjectName(QStringLiteral("qrTitle"));
   TextStyle titleStyle = theme.textTheme.titleLarge;
   titleStyle.weight = 700;
@@ -170,7 +121,7 @@ QRCodeDialog::QRCodeDialog(QWidget* context, QRCodeDialogOptions options)
   column->addSpacing(scale.px(24));
 
   if (options_.preInfoValue) {
-    auto* text = new ElidedLabel(*options_.preInfoValue, 2);
+    auto* text = new DataLabel(*options_.preInfoValue, 2);
     TextStyle style = theme.textTheme.titleMedium;
     style.weight = 600;
     text->setFont(scale.font(style));
@@ -193,7 +144,7 @@ QRCodeDialog::QRCodeDialog(QWidget* context, QRCodeDialogOptions options)
   column->addWidget(frame, 0, Qt::AlignHCenter);
   column->addSpacing(scale.px(16));
 
-  value_ = new ElidedLabel(options_.value, 2);
+  value_ = new DataLabel(options_.value, 2);
   value_->setObjectName(QStringLiteral("qrValue"));
   QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   mono.setPixelSize(scale.px(theme.textTheme.bodySmall.size));

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 
 #include <QPainter>
@@ -192,7 +193,7 @@ QuelvaLogo QuelvaAnimatedLogo::trackLogo() const {
 }
 
 QuelvaLogo QuelvaAnimatedLogo::movingLogo() const {
-  const QColor primary = palette().color(QPalette::Highlight);
+  const QColor primary = currentTheme().colorScheme.primary;
   QColor second = primary;
   second.setAlpha(150);
   QuelvaLogo logo;

@@ -2,9 +2,9 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,11 +30,14 @@ QuelvaCard::QuelvaCard(QWidget* child, Options options, QWidget* parent)
     : QFrame(parent), options_(std::move(options)), layout_(new QVBoxLayout(this)) {
   setObjectName(QStringLiteral("quelvaCard"));
   setAttribute(Qt::WA_TranslucentBackground);
-  const Theme theme = SnackBarQueue::instance().theme();
-  dark_ = theme.brightness == Brightness::dark;
-  fill_ = options_.color.value_or(theme.cardColor);
-  if (options_.blur) fill_.setAlpha(options_.backgroundAlpha);
-  border_ = options_.borderColor.value_or(withAlpha(theme.colorScheme.outline, 50));
+  bindTheme(this, [this] {
+    const Theme& theme = currentTheme();
+    dark_ = theme.brightness == Brightness::dark;
+    fill_ = options_.color.value_or(theme.cardColor);
+    if (options_.blur) fill_.setAlpha(options_.backgroundAlpha);
+    border_ = options_.borderColor.value_or(withAlpha(theme.colorScheme.outline, 50));
+    update();
+  });
   layout_->setContentsMargins(0, 0, 0, 0);
   if (child != nullptr) layout_->addWidget(child);
   if (options_.onTap) setCursor(Qt::PointingHandCursor);
@@ -91,7 +94,7 @@ AlertCard::AlertCard(QWidget* icon, const QColor& color, const QString& title, Q
     : QFrame(parent), color_(color) {
   setObjectName(QStringLiteral("alertCard"));
   setAttribute(Qt::WA_TranslucentBackground);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* row = new QHBoxLayout(this);
   auto* texts = new QVBoxLayout;
   texts->setContentsMargins(0, 0, 0, 0);
@@ -129,7 +132,7 @@ void AlertCard::paintEvent(QPaintEvent*) {
 QuBadge::QuBadge(const QString& label, const QColor& color, QWidget* parent) : QLabel(label, parent) {
   setObjectName(QStringLiteral("quBadge"));
   setTextFormat(Qt::PlainText);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   UiScale::instance().bind(this, [this, color, theme] {
     const UiScale& scale = UiScale::instance();
     TextStyle style = theme.textTheme.labelSmall;
@@ -149,17 +152,19 @@ Flag::Flag(const std::optional<QString>& label, QWidget* parent) : QLabel(parent
   setObjectName(QStringLiteral("flag"));
   setTextFormat(Qt::PlainText);
   setText(label.value_or(LocaleSettings::instance().currentTranslations().app().general().empty()));
-  const Theme theme = SnackBarQueue::instance().theme();
-  UiScale::instance().bind(this, [this, theme] {
+  const auto style = [this] {
     const UiScale& scale = UiScale::instance();
-    TextStyle style = theme.textTheme.labelSmall;
-    style.size = 11;
-    setFont(scale.font(style));
+    const Theme& theme = currentTheme();
+    TextStyle text = theme.textTheme.labelSmall;
+    text.size = 11;
+    setFont(scale.font(text));
     setStyleSheet(QStringLiteral("QLabel#flag { color: %1; background: %2; border-radius: %3px; padding: 0 %4px; }")
                       .arg(cssColor(theme.colorScheme.onPrimary), cssColor(theme.colorScheme.primary))
                       .arg(scale.px(8))
                       .arg(scale.px(8)));
-  });
+  };
+  UiScale::instance().bind(this, style);
+  onThemeChanged(this, style);
 }
 
 QWidget* textOrFlag(const std::optional<QString>& text, const std::optional<QString>& flagLabel) {
@@ -186,7 +191,7 @@ void ButtomSheetHandler::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
-  painter.setBrush(QColor(0x9E, 0x9E, 0x9E));
+  painter.setBrush(currentTheme().roles.neutral);
   const QRectF bar((width() - scale.scaled(50)) / 2, scale.scaled(10), scale.scaled(50), scale.scaled(4));
   painter.drawRoundedRect(bar, scale.scaled(20), scale.scaled(20));
 }
@@ -197,7 +202,7 @@ OfflineIndicator::OfflineIndicator(bool offline, std::function<void()> onRetry, 
     setFixedSize(0, 0);
     return;
   }
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const QColor foreground = theme.colorScheme.onErrorContainer;
   auto* row = new QHBoxLayout(this);
   auto* text = new QLabel(QStringLiteral("أنت في وضع عدم الاتصال - تستخدم البيانات المحفوظة"));

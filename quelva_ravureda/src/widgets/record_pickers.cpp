@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/remote_config/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/model_tile.h"
@@ -66,6 +67,7 @@ const auto& pickerTexts() { return LocaleSettings::instance().currentTranslation
 
 QLabel* pickerCentredText(const QString& text) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setAlignment(Qt::AlignCenter);
   return label;
 }
@@ -221,7 +223,9 @@ QCoro::Task<std::optional<quelva::ProductLandingPageTemplate>> showTemplatePicke
             picture->setFixedSize(UiScale::instance().px(150), UiScale::instance().px(150));
             picture->setScaledContents(false);
             column->addWidget(picture, 0, Qt::AlignHCenter);
-            auto* name = new QLabel((*items)[row].name);
+            // A template's name is data: text, isolated, cut to the tile on its second line.
+            auto* name = new DataLabel((*items)[row].name, 2);
+            name->setObjectName(QStringLiteral("templateName"));
             const int padding = UiScale::instance().px(8);
             name->setContentsMargins(padding, padding, padding, padding);
             name->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/round_picture.h"
 
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+
 
 #include <QPainter>
 #include <QPainterPath>
@@ -15,7 +16,7 @@ QPixmap roundPicture(const QImage& picture, int side, LineIcon fallback) {
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   QPainterPath circle;
   circle.addEllipse(QRectF(0, 0, side, side));
-  const ColorScheme& scheme = SnackBarQueue::instance().theme().colorScheme;
+  const ColorScheme& scheme = currentTheme().colorScheme;
   if (!picture.isNull()) {
     painter.setClipPath(circle);
     const QImage filled = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);

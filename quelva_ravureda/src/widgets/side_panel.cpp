@@ -2,13 +2,13 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QHBoxLayout>
 #include <cmath>
@@ -33,10 +33,11 @@ QPushButton* panelActionChip(const PanelAction& action) {
   chip->setObjectName(QStringLiteral("panelActionChip"));
   const UiScale& scale = UiScale::instance();
   if (action.isDestructive) {
+    const ThemeRoles& roles = currentTheme().roles;
     chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; color: %3;"
                                        " border-radius: %4px; padding: %5px %6px; }")
-                            .arg(cssColor(withOpacity(QColor(0xF4, 0x43, 0x36), 10)),
-                                 cssColor(withOpacity(QColor(0xF4, 0x43, 0x36), 30)), cssColor(QColor(0xD3, 0x2F, 0x2F)))
+                            .arg(cssColor(ThemeRoles::tint(roles.danger, 10)), cssColor(ThemeRoles::tint(roles.danger, 30)),
+                                 cssColor(roles.dangerStrong))
                             .arg(scale.px(8))
                             .arg(scale.px(6))
                             .arg(scale.px(12)));
@@ -158,7 +159,7 @@ QToolButton* panelCloseButton(std::function<void()> onClose) {
   button->setObjectName(QStringLiteral("panelCloseButton"));
   setThemeRole(button, ThemeRole::iconButton);
   button->setToolTip(LocaleSettings::instance().currentTranslations().g().close());
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   UiScale::instance().bind(button, [button, theme] {
     const int size = UiScale::instance().px(20);
     button->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, size));
@@ -249,7 +250,7 @@ StandardPanelContent::StandardPanelContent(PanelRoute& route, QWidget* child, Op
 PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& title, const QString& description,
                            bool isActive, QWidget* trailing, const QList<PanelAction>& actions) {
   setObjectName(QStringLiteral("panelContent"));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const bool wide = logicalWindowWidthOf(&route) >= kSidePanelFrom;
   const Translations& texts = LocaleSettings::instance().currentTranslations();
@@ -281,7 +282,7 @@ PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& t
     style.weight = 600;
     badge->setFont(scale.font(style));
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: %3px; padding: %4px %5px;")
-                             .arg(cssColor(QColor(0x38, 0x8E, 0x3C)), cssColor(withOpacity(QColor(0x4C, 0xAF, 0x50), 15)))
+                             .arg(cssColor(theme.roles.successStrong), cssColor(ThemeRoles::tint(theme.roles.success, 15)))
                              .arg(scale.px(6))
                              .arg(scale.px(4))
                              .arg(scale.px(8)));

@@ -26,10 +26,6 @@ class SnackBarText final : public QLabel {
 
 }  // namespace
 
-QString cssColor(const QColor& c) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 SnackBarContent textContent(QString text) {
   return [text = std::move(text)](const SnackBarLook& look) -> QWidget* {
     auto* label = new SnackBarText(text);
@@ -64,16 +60,6 @@ SnackBarQueue& SnackBarQueue::instance() {
 
 SnackBarView* SnackBarQueue::current() const { return static_cast<SnackBarView*>(current_.data()); }
 
-Theme SnackBarQueue::theme() const {
-  if (themeSource_) {
-    if (std::optional<Theme> theme = themeSource_()) return *theme;
-  }
-  // Made once: building a scheme from its seed is costly, and views read
-  // the theme while they paint.
-  static const Theme fallback = getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18));
-  return fallback;
-}
-
 void SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
   if (showing_) {
     queue_.append(std::move(item));
@@ -87,7 +73,7 @@ void SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
 }
 
 void SnackBarQueue::insert(QWidget* overlay, const SnackBarItem& item) {
-  auto* view = new SnackBarView(overlay, item, theme(), [this](SnackBarView* v) { onDismissed(v); });
+  auto* view = new SnackBarView(overlay, item, currentTheme(), [this](SnackBarView* v) { onDismissed(v); });
   current_ = view;
   emit snackBarShown(view);
 }

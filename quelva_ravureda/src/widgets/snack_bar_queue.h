@@ -4,7 +4,7 @@
 // out, one at a time, in the order they were asked for. A newer one never
 // replaces or shortens the one on screen.
 
-#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 
 #include <QColor>
 #include <QFont>
@@ -54,9 +54,6 @@ struct SnackBarItem {
   std::optional<QColor> closeIconColor;
 };
 
-// "rgba(r, g, b, a)" for the style sheets of the shell's own views.
-[[nodiscard]] QString cssColor(const QColor& color);
-
 // The theme's snack-bar settings.
 struct SnackBarTheme {
   std::optional<QColor> background;
@@ -95,10 +92,9 @@ class SnackBarQueue final : public QObject {
   [[nodiscard]] qsizetype size() const { return queue_.size(); }
   [[nodiscard]] SnackBarView* current() const;
 
-  // Where the current theme comes from; by default the light theme of the
-  // brand colour.
-  void setThemeSource(std::function<std::optional<Theme>()> source) { themeSource_ = std::move(source); }
-  [[nodiscard]] Theme theme() const;
+  // Deprecated: views read currentTheme(); this only forwards to it until
+  // the last callers are moved.
+  [[nodiscard]] const Theme& theme() const { return currentTheme(); }
 
   // Takes every snack bar away at once, without animation (end of a test, shutdown).
   void clear();
@@ -117,7 +113,6 @@ class SnackBarQueue final : public QObject {
   bool showing_ = false;
   QPointer<QWidget> overlay_;
   QPointer<QWidget> current_;  // the SnackBarView on screen
-  std::function<std::optional<Theme>()> themeSource_;
 };
 
 }  // namespace ravureda

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/color_scheme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
@@ -42,10 +43,10 @@ SnackBarContent kindRow(std::function<QWidget*()> leading, QString text, bool te
     layout->setContentsMargins(0, scale.px(4), 0, scale.px(4));
     layout->setSpacing(scale.px(12));
     layout->addWidget(leading(), 0, Qt::AlignVCenter);
-    TextStyle style = SnackBarQueue::instance().theme().textTheme.bodyMedium;
+    TextStyle style = currentTheme().textTheme.bodyMedium;
     style.weight = 500;
     QWidget* label = textContent(text)(SnackBarLook{
-        textInContrast ? look.foreground : SnackBarQueue::instance().theme().colorScheme.onSurface, style});
+        textInContrast ? look.foreground : currentTheme().colorScheme.onSurface, style});
     layout->addWidget(label, 1);
     return row;
   };
@@ -73,7 +74,7 @@ QWidget* titleRow(LineIcon icon, const QColor& color, const QString& text) {
   layout->addWidget(new LineIconWidget(icon, color, 24));
   auto* label = new QLabel(text);
   label->setObjectName(QStringLiteral("dialogTitle"));
-  label->setFont(UiScale::instance().font(SnackBarQueue::instance().theme().textTheme.headlineMedium));
+  label->setFont(UiScale::instance().font(currentTheme().textTheme.headlineMedium));
   label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
   layout->addWidget(label, 1);
   return row;
@@ -87,18 +88,16 @@ QColor getContrastColor(const QColor& background) {
 }
 
 QColor successBackground(const Theme& theme) {
-  const QColor green = QColor::fromRgba(theme.brightness == Brightness::light ? 0xFF43A047 : 0xFF388E3C);
-  return blend30(green, theme.colorScheme.primaryContainer);
+  return blend30(theme.roles.successSnackBar, theme.colorScheme.primaryContainer);
 }
 
 QColor warningBackground(const Theme& theme) {
-  const QColor orange = QColor::fromRgba(theme.brightness == Brightness::light ? 0xFFFB8C00 : 0xFFF57C00);
-  return blend30(orange, theme.colorScheme.primaryContainer);
+  return blend30(theme.roles.warningSnackBar, theme.colorScheme.primaryContainer);
 }
 
 SnackBarItem snackBarItem(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action,
                           std::optional<QColor> background, std::chrono::milliseconds duration) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const SnackBarTheme snack = snackBarThemeOf(theme);
   SnackBarItem item;
   item.content = std::move(content);
@@ -127,22 +126,22 @@ void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarA
 }
 
 void showErrorSnackBar(QWidget* context, const QString& text) {
-  const QColor background = SnackBarQueue::instance().theme().colorScheme.error;
+  const QColor background = currentTheme().colorScheme.error;
   showSnackBar(context, iconRow(LineIcon::errorOutline, background, text), std::nullopt, background, 10s);
 }
 
 void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action) {
-  const QColor background = successBackground(SnackBarQueue::instance().theme());
+  const QColor background = successBackground(currentTheme());
   showSnackBar(context, iconRow(LineIcon::checkCircleOutline, background, text), std::move(action), background, 3s);
 }
 
 void showInfoSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action) {
-  const QColor background = SnackBarQueue::instance().theme().colorScheme.primary;
+  const QColor background = currentTheme().colorScheme.primary;
   showSnackBar(context, iconRow(LineIcon::infoOutline, background, text), std::move(action), background, 3s);
 }
 
 void showWarningSnackBar(QWidget* context, const QString& text, std::chrono::milliseconds duration) {
-  const QColor background = warningBackground(SnackBarQueue::instance().theme());
+  const QColor background = warningBackground(currentTheme());
   showSnackBar(context, iconRow(LineIcon::warning, background, text), std::nullopt, background, duration);
 }
 
@@ -160,13 +159,13 @@ IconDialog* showIconDialog(QWidget* context, QWidget* title, QWidget* content, Q
 }
 
 IconDialog* showSuccessAlertDialog(QWidget* context, const QString& text) {
-  const QColor green = QColor::fromRgba(0xFF4CAF50);
+  const QColor green = currentTheme().roles.success;
   return showIconDialog(context, titleRow(LineIcon::check, green, QStringLiteral("Done")), textLabel(text));
 }
 
 IconDialog* showConfirmDialog(QWidget* context, const QString& text, std::function<void()> onConfirm) {
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
-  const QColor orange = QColor::fromRgba(0xFFFF9800);
+  const QColor orange = currentTheme().roles.warning;
   auto* cancel = new QPushButton(general.cancel());
   cancel->setObjectName(QStringLiteral("confirmDialogCancel"));
   setThemeRole(cancel, ThemeRole::textButton);

@@ -1,7 +1,5 @@
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 
-#include "quelva/core/quelva.h"
-#include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -9,6 +7,7 @@
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/upload_bloc.h"
 #include "timing/clock.h"
 
 #include <QDragEnterEvent>
@@ -28,8 +27,6 @@
 
 namespace ravureda {
 namespace {
-
-constexpr int kDefaultUploadQuality = 80;
 
 // One thing a drag carries: a local file, or the drag's own data.
 struct DragItem {
@@ -155,11 +152,12 @@ UploadZone::UploadZone(QWidget* child, std::function<QWidget*(bool dragging)> ov
   row->addLayout(texts, 1);
   row->addWidget(cancelButton_);
   progress_->hide();
+  if (options_.uploads) connect(options_.uploads, &UploadBloc::stateChanged, this, &UploadZone::renderProgress);
 }
 
-UploadZone::~UploadZone() {
-  if (cancel_) cancel_->cancel();
-}
+UploadZone::~UploadZone() = default;
+
+bool UploadZone::isUploading() const { return options_.uploads && options_.uploads->isUploading(); }
 
 void UploadZone::setDragging(bool dragging) {
   if (dragging_ == dragging) return;
@@ -260,70 +258,52 @@ QCoro::Task<void> UploadZone::handleDrop(QPointer<UploadZone> self, QList<Droppe
 }
 
 void UploadZone::cancelUpload() {
-  if (cancel_) cancel_->cancel();
+  if (options_.uploads) options_.uploads->add(UploadCancel{});
 }
 
-void UploadZone::showProgress(bool visible) {
+void UploadZone::renderProgress() {
+  const UploadState& state = options_.uploads->state();
   layOutLayers();
+  const bool visible = state.running > 0;
+  if (visible) {
+    progressText_->setText(LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadingFile(
+        state.fileName));
+    if (state.total > 0) {
+      progressBar_->setRange(0, int(std::min<qint64>(state.total, INT_MAX)));
+      progressBar_->setValue(int(std::min<qint64>(state.sent, INT_MAX)));
+      emit uploadProgress(state.sent, state.total);
+    } else {
+      progressBar_->setRange(0, 0);
+    }
+  }
   progress_->setVisible(visible);
   if (visible) progress_->raise();
 }
 
 QCoro::Task<QStringList> UploadZone::upload(QList<DroppedFile> files) {
+  if (!options_.uploads) co_return QStringList();
   QPointer<UploadZone> self(this);
-  QStringList urls;
-  // A second drop while this one uploads runs its own sequence with its own token.
-  const quelva::CancelToken token;
-  cancel_ = token;
+  UploadSettings settings;
+  settings.folder = options_.folder;
+  settings.maxWidth = options_.maxWidth;
+  settings.maxHeight = options_.maxHeight;
+  settings.compress = options_.compress;
+  settings.quality = options_.quality;
   try {
-    for (const DroppedFile& file : files) {
-      if (!self) co_return urls;
-      quelva::QuelvaUploadFile payload;
-      const qint64 nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                               timing::clock().wallNow().time_since_epoch())
-                               .count();
-      payload.name = uploadFileName(file, nowMs);
-      payload.size = file.bytes.size();
-      payload.bytes = file.bytes;
-      quelva::FileService::UploadOptions options;
-      options.width = self->options_.maxWidth;
-      options.height = self->options_.maxHeight;
-      if (self->options_.compress) options.quality = self->options_.quality.value_or(kDefaultUploadQuality);
-      options.cancelToken = token;
-      options.onProgress = [self](qint64 sent, qint64 total) {
-        if (!self) return;
-        if (total > 0) {
-          self->progressBar_->setMaximum(int(std::min<qint64>(total, INT_MAX)));
-          self->progressBar_->setValue(int(std::min<qint64>(sent, INT_MAX)));
-        }
-        emit self->uploadProgress(sent, total);
-      };
-      self->progressText_->setText(
-          LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadingFile(payload.name));
-      self->progressBar_->setRange(0, 0);
-      self->showProgress(true);
-      QCoro::Task<quelva::FileObject> sending =
-          quelva::qv().files().upload(std::move(payload), self->options_.folder, std::move(options));
-      const quelva::FileObject stored = co_await std::move(sending);
-      urls.append(stored.url());
-    }
+    auto sending = options_.uploads->upload(std::move(files), std::move(settings));
+    QStringList urls = co_await std::move(sending);
+    co_return urls;
+  } catch (const UploadCancelled&) {
+    throw;
   } catch (...) {
     if (self) {
-      self->cancel_.reset();
-      self->showProgress(false);
-      if (!token.isCancelled()) {
-        qWarning("UploadZone: an upload failed");
-        SnackbarContextX::showErrorSnackBar(self, LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailed());
-        emit self->uploadFailed();
-      }
+      qWarning("UploadZone: an upload failed");
+      SnackbarContextX::showErrorSnackBar(
+          self, LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailed());
+      emit self->uploadFailed();
     }
     throw;
   }
-  if (self) {
-    self->cancel_.reset();
-    self->showProgress(false);
-  }
-  co_return urls;
 }
 
 }  // namespace ravureda

@@ -3,10 +3,9 @@
 // from the desktop: a hint while a drag is over it, only the supported
 // formats accepted (optionally narrowed), the dropped files handed to the
 // owner and, when asked, uploaded one after the other to the platform's file
-// storage with progress and a cancel button. A failed upload stops the rest
-// and tells the merchant in a snack bar.
-
-#include "quelva/core/http_client.h"
+// storage by its upload holder, whose progress it shows with a cancel
+// button. A failed upload stops the rest and tells the merchant in a snack
+// bar.
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -26,6 +25,8 @@ class QPushButton;
 class QStackedLayout;
 
 namespace ravureda {
+
+class UploadBloc;
 
 // One dropped file, read whole.
 struct DroppedFile {
@@ -75,6 +76,9 @@ class UploadZone final : public QWidget {
     bool compress = false;
     std::optional<int> quality;  // 80 when compressing without one
     QString folder;
+    // Sends the files; needed for autoUpload (without one nothing is sent).
+    // Outlives the zone.
+    UploadBloc* uploads = nullptr;
   };
 
   // Takes `child`; `overlayBuilder` makes the hint shown over it while a drag
@@ -84,7 +88,7 @@ class UploadZone final : public QWidget {
   ~UploadZone() override;
 
   [[nodiscard]] bool isDragging() const { return dragging_; }
-  [[nodiscard]] bool isUploading() const { return cancel_.has_value(); }
+  [[nodiscard]] bool isUploading() const;
   // Stops the running upload sequence; nothing more of it is uploaded.
   void cancelUpload();
 
@@ -109,7 +113,8 @@ class UploadZone final : public QWidget {
  private:
   static QCoro::Task<void> handleDrop(QPointer<UploadZone> self, QList<DroppedFile> files);
   void setDragging(bool dragging);
-  void showProgress(bool visible);
+  // The progress layer, drawn from the holder's state.
+  void renderProgress();
   void layOutLayers();
 
   std::function<QWidget*(bool)> overlayBuilder_;
@@ -121,7 +126,6 @@ class UploadZone final : public QWidget {
   QProgressBar* progressBar_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   bool dragging_ = false;
-  std::optional<quelva::CancelToken> cancel_;
 };
 
 }  // namespace ravureda

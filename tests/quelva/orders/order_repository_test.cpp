@@ -3,6 +3,7 @@
 #include "quelva/orders/order_repository.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -62,13 +63,44 @@ TEST_F(OrderRepositoryTest, ListWithOnlyAStoreAndAnExtraKeyReplacingAFilter) {
   for (const Order& order : page.data) EXPECT_EQ(order.status, OrderStatus::completed);
 }
 
-TEST_F(OrderRepositoryTest, OneBadOrderFailsTheWholePage) {
-  Json::Raw orders = server().collection(QStringLiteral("orders"));
-  orders[1]["status"] = "canceled";
-  server().setCollection(QStringLiteral("orders"), orders);
+TEST_F(OrderRepositoryTest, OrdersThatDoNotReadAreLeftOutOneByOneAndLoggedWithTheirIds) {
   OrderListQuery query;
   query.storeId = QStringLiteral("sto_atlas01");
-  EXPECT_THROW(runTask(orders_.list(query)), ArgumentError);
+  const ListResponse<Order> whole = runTask(orders_.list(query));
+  ASSERT_GE(whole.data.size(), 3);
+  const QString unknownStatus = whole.data[1].id;
+  const QString noTotal = whole.data[2].id;
+
+  Json::Raw orders = server().collection(QStringLiteral("orders"));
+  for (Json::Raw& order : orders) {
+    const QString id = QString::fromStdString(order["id"].get<std::string>());
+    if (id == unknownStatus) order["status"] = "on_hold";
+    if (id == noTotal) order.erase("total");
+  }
+  server().setCollection(QStringLiteral("orders"), orders);
+  test_support::LogCapture logs;
+  const OrderListPage page = runTask(orders_.list(query));
+
+  QStringList kept;
+  for (const Order& order : page.data) kept.append(order.id);
+  QStringList expected;
+  for (const Order& order : whole.data)
+    if (order.id != unknownStatus && order.id != noTotal) expected.append(order.id);
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(page.total, whole.total);
+  ASSERT_EQ(page.unreadable.size(), 2);
+  EXPECT_EQ(page.unreadable[0].id, unknownStatus);
+  EXPECT_EQ(page.unreadable[1].id, noTotal);
+  EXPECT_FALSE(page.unreadable[0].reason.isEmpty());
+  const QStringList lines = logs.texts(QStringLiteral("quelva"));
+  for (const QString& id : {unknownStatus, noTotal})
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(id); }))
+        << id.toStdString();
+
+  // A reply that is not a list page still fails as a whole.
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"),
+                         fake_platform::Override::reply(200, QByteArrayLiteral(R"({"data":{}})"), 1));
+  EXPECT_ANY_THROW(runTask(orders_.list(query)));
 }
 
 TEST_F(OrderRepositoryTest, CalculateSendsItsBodyAndReadsThePricing) {

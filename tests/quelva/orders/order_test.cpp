@@ -1,5 +1,7 @@
 #include "quelva/orders/order.h"
 
+#include "quelva/core/shared_texts.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -204,3 +206,30 @@ TEST(OrderValueTest, TheStoreComesTypedWhenIncluded) {
 }
 
 }  // namespace
+
+// Orders read while a scope is open share their short repeated texts; a
+// long text, or one read outside a scope, is a string of its own, and the
+// orders read the same either way.
+TEST(OrderTest, OrdersOfOneReplyShareTheirRepeatedTexts) {
+  const QString note = QString(80, QLatin1Char('n'));
+  Json json = minimalOrder();
+  json.raw()["customerNote"] = note.toStdString();
+  const auto sameText = [](const std::optional<QString>& a, const std::optional<QString>& b) {
+    return a && b && a->constData() == b->constData();
+  };
+  Order first;
+  Order second;
+  {
+    const SharedTexts scope;
+    first = Order::fromJson(json);
+    second = Order::fromJson(json);
+  }
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(first.storeId.constData(), second.storeId.constData());
+  EXPECT_FALSE(sameText(first.customerNote, second.customerNote));
+  EXPECT_EQ(first.customerNote, note);
+  const Order outside = Order::fromJson(json);
+  EXPECT_EQ(outside, first);
+  EXPECT_NE(outside.storeId.constData(), first.storeId.constData());
+}
+

@@ -1,4 +1,6 @@
 #include "quelva/core/http_client.h"
+#include "quelva/orders/order.h"
+#include "quelva/realtime/order_events.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
@@ -110,6 +112,54 @@ TEST_F(RealtimeTest, SubscribingAgainReplacesTheOldSubscription) {
   logs_->clear();
   runTask(realtime_->unsubscribe("never/subscribed"));
   EXPECT_TRUE(logs_->lines().isEmpty());
+}
+
+TEST_F(RealtimeTest, StoreOrderChangesAreReadOnceForEveryListenerOfTheStore) {
+  auto first = realtime_->storeOrderEvents("S");
+  auto second = realtime_->storeOrderEvents("S");
+  EXPECT_EQ(first, second);
+  const auto other = realtime_->storeOrderEvents("T");
+  EXPECT_NE(other, first);
+  ASSERT_TRUE(waitUntil([&] { return first->isJoined() && other->isJoined(); }));
+  EXPECT_EQ(server().requests("POST", "/__transmit/subscribe").size(), 2) << "one per store";
+
+  std::vector<quelva::OrderChange> changes;
+  std::vector<quelva::OrderChangeFailure> failures;
+  QObject::connect(first.get(), &quelva::StoreOrderEvents::changed,
+                   [&](const quelva::OrderChange& change) { changes.push_back(change); });
+  QObject::connect(first.get(), &quelva::StoreOrderEvents::failed,
+                   [&](const quelva::OrderChangeFailure& failure) { failures.push_back(failure); });
+  nlohmann::ordered_json order = server().collection("orders")[0];
+  order["id"] = "ord_live";
+  nlohmann::ordered_json unreadable = order;
+  unreadable["id"] = "ord_bad";
+  unreadable["status"] = "on_hold";
+  server().push("stores/S/orders", nlohmann::ordered_json{{"event", "updated"}, {"data", order}});
+  server().push("stores/S/orders", nlohmann::ordered_json{{"event", "updated"}, {"data", unreadable}});
+  server().push("stores/S/orders", nlohmann::ordered_json{{"event", "deleted"}, {"data", {{"id", "ord_gone"}}}});
+  server().push("stores/S/orders", nlohmann::ordered_json{{"event", "opened"}, {"data", order}});
+  ASSERT_TRUE(waitUntil([&] { return changes.size() + failures.size() == 4; }));
+
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0].kind, quelva::OrderChangeKind::updated);
+  ASSERT_TRUE(changes[0].order);
+  EXPECT_EQ(changes[0].order->id, "ord_live");
+  // A deletion needs only the id.
+  EXPECT_EQ(changes[1].kind, quelva::OrderChangeKind::deleted);
+  EXPECT_EQ(changes[1].orderId, "ord_gone");
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_EQ(failures[0].orderId, "ord_bad");
+  EXPECT_EQ(failures[1].orderId, "ord_live");
+  const QStringList lines = logs_->texts(QStringLiteral("quelva"));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& line) {
+    return line.startsWith("Order change not read ord_bad in store S");
+  })) << lines.join('\n').toStdString();
+
+  // The channel is left once the last listener lets go.
+  first.reset();
+  EXPECT_TRUE(server().requests("POST", "/__transmit/unsubscribe").isEmpty());
+  second.reset();
+  ASSERT_TRUE(waitUntil([&] { return server().requests("POST", "/__transmit/unsubscribe").size() == 1; }));
 }
 
 TEST_F(RealtimeTest, RefusedSubscriptionIsLoggedAsRefused) {

@@ -27,8 +27,8 @@ using test_support::waitUntil;
 
 namespace {
 
-const QString kEmail = QStringLiteral("merchant@example.dz");
-const QString kPassword = QStringLiteral("sample-merchant-2026");
+const QString kFormsEmail = QStringLiteral("merchant@example.dz");
+const QString kFormsPassword = QStringLiteral("sample-merchant-2026");
 
 // The dialog of that name still open (closed ones linger until deleted).
 template <typename T>
@@ -59,7 +59,7 @@ class AuthFormsTest : public test_support::FakePlatformTest {
     screen_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(900, 900));
     AuthViewHooks hooks;
     hooks.navigate = [this](const QString& location) { navigations_.append(location); };
-    view_.reset(new AuthView(*auth_, *users_, mode, std::move(hooks), &screen_->window));
+    view_.reset(new AuthView(*auth_, mode, std::move(hooks), &screen_->window));
     view_->resize(screen_->window.size());
     view_->show();
     return *view_;
@@ -85,11 +85,11 @@ TEST_F(AuthFormsTest, SigninRefusesBadInputAndAcceptsWhatSignupAllows) {
   };
   const QString at = QStringLiteral("@example.dz");
   const QList<Case> cases = {
-      {QString(), kPassword, false},
-      {QStringLiteral("not-an-address"), kPassword, false},
-      {kEmail, QStringLiteral("short77"), false},                      // 7 characters
-      {kEmail, QString(33, u'p'), false},                              // longer than sign-up allows
-      {QString(256 - at.size(), u'm') + at, kPassword, false},         // 256 characters
+      {QString(), kFormsPassword, false},
+      {QStringLiteral("not-an-address"), kFormsPassword, false},
+      {kFormsEmail, QStringLiteral("short77"), false},                      // 7 characters
+      {kFormsEmail, QString(33, u'p'), false},                              // longer than sign-up allows
+      {QString(256 - at.size(), u'm') + at, kFormsPassword, false},         // 256 characters
       // Sign-up lets an account have these, so sign-in must take them too.
       {QString(255 - at.size(), u'm') + at, QString(32, u'p'), true},  // 255 and 32 characters
   };
@@ -109,7 +109,7 @@ TEST_F(AuthFormsTest, SigninRefusesBadInputAndAcceptsWhatSignupAllows) {
 
 TEST_F(AuthFormsTest, SigninShowsTheServersRejectionThenSignsIn) {
   SigninForm& form = *show(AuthForm::signin).signinForm();
-  form.emailField()->edit()->setText(kEmail);
+  form.emailField()->edit()->setText(kFormsEmail);
   form.passwordField()->edit()->setText(QStringLiteral("wrong-password"));
   server().overrideRoute("POST", QStringLiteral("/v1/users/auth/signin"), Override::delayed(std::chrono::milliseconds(200), 1));
   form.submit();
@@ -123,25 +123,25 @@ TEST_F(AuthFormsTest, SigninShowsTheServersRejectionThenSignsIn) {
   EXPECT_EQ(form.errorText(), "Invalid user credentials");
   EXPECT_EQ(requests("POST", "/v1/users/auth/signin"), 1);
   // The fields keep what was typed.
-  EXPECT_EQ(form.emailField()->text(), kEmail);
+  EXPECT_EQ(form.emailField()->text(), kFormsEmail);
 
-  form.passwordField()->edit()->setText(kPassword);
+  form.passwordField()->edit()->setText(kFormsPassword);
   form.submit();
   ASSERT_TRUE(waitUntil([&] { return auth_->state().isSignedIn(); }));
   EXPECT_TRUE(form.errorText().isEmpty());
   const auto body = server().lastRequest("POST", QStringLiteral("/v1/users/auth/signin"))->json;
-  EXPECT_EQ(body["email"], kEmail.toStdString());
-  EXPECT_EQ(body["password"], kPassword.toStdString());
+  EXPECT_EQ(body["email"], kFormsEmail.toStdString());
+  EXPECT_EQ(body["password"], kFormsPassword.toStdString());
 }
 
 TEST_F(AuthFormsTest, ResetDialogSharesTheEmailAndSendsOnlyOnSubmit) {
   SigninForm& form = *show(AuthForm::signin).signinForm();
-  form.emailField()->edit()->setText(kEmail);
+  form.emailField()->edit()->setText(kFormsEmail);
   form.openResetPasswordDialog();
   auto* dialog = openDialog<FormDialog>(&form, "resetPasswordDialog");
   ASSERT_TRUE(dialog);
   auto* field = dialog->findChild<FormTextField*>(QStringLiteral("resetEmailField"));
-  EXPECT_EQ(field->text(), kEmail);
+  EXPECT_EQ(field->text(), kFormsEmail);
   field->edit()->setText(QStringLiteral("other@example.dz"));
   EXPECT_EQ(form.emailField()->text(), "other@example.dz");
   dialog->shell().cancelButton()->click();
@@ -204,8 +204,8 @@ TEST_F(AuthFormsTest, SignupNeedsTheTermsAndSendsAnEmptyPhoneAsNone) {
 TEST_F(AuthFormsTest, SignupShowsTheServersFieldMessages) {
   SignupForm& form = *show(AuthForm::signup).signupForm();
   form.nameField()->edit()->setText(QStringLiteral("Amina"));
-  form.emailField()->edit()->setText(kEmail);  // already has an account
-  form.passwordField()->edit()->setText(kPassword);
+  form.emailField()->edit()->setText(kFormsEmail);  // already has an account
+  form.passwordField()->edit()->setText(kFormsPassword);
   form.submit();
   ASSERT_TRUE(waitUntil([&] { return !form.errorText().isEmpty(); }));
   EXPECT_EQ(form.errorText(), "The email has already been taken");
@@ -220,7 +220,7 @@ TEST_F(AuthFormsTest, ModeComesFromTheQueryAndTheSwitchClearsTheErrorFirst) {
     EXPECT_EQ(authFormFromQuery(QString::fromLatin1(other)), AuthForm::signin) << other;
 
   AuthView& view = show(AuthForm::signin);
-  auth_->add(AuthSignin{kEmail, QStringLiteral("wrong-password")});
+  auth_->add(AuthSignin{kFormsEmail, QStringLiteral("wrong-password")});
   ASSERT_TRUE(waitUntil([&] { return auth_->state().kind() == AuthStateKind::validationError; }));
   view.switchMode();
   EXPECT_EQ(navigations_, QStringList{QStringLiteral("/auth?form=signup")});

@@ -3,10 +3,12 @@
 #include "quelva/core/http_client.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/profile_bloc.h"
 #include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 
 #include <QLabel>
@@ -31,9 +33,11 @@ class ProfileTest : public test_support::FakePlatformTest {
     users_ = std::make_unique<quelva::UserRepository>(client_);
     runTask(users_->signin(QStringLiteral("merchant@example.dz"), QStringLiteral("sample-merchant-2026")));
     auth_ = std::make_unique<AuthBloc>(*users_);
+    holder_ = std::make_unique<ProfileBloc>(*users_);
   }
   void TearDown() override {
     profile_.reset();
+    holder_.reset();
     auth_.reset();
     users_.reset();
     FakePlatformTest::TearDown();
@@ -41,7 +45,7 @@ class ProfileTest : public test_support::FakePlatformTest {
   ProfileView& show() {
     ProfileHooks hooks;
     hooks.walletActive = [] { return true; };
-    profile_ = std::make_unique<ProfileView>(*auth_, *users_, std::move(hooks), &screen_.window);
+    profile_ = std::make_unique<ProfileView>(*auth_, *holder_, std::move(hooks), &screen_.window);
     profile_->resize(screen_.window.size());
     profile_->show();
     return *profile_;
@@ -52,6 +56,7 @@ class ProfileTest : public test_support::FakePlatformTest {
   quelva::HttpClient client_{QUrl()};
   std::unique_ptr<quelva::UserRepository> users_;
   std::unique_ptr<AuthBloc> auth_;
+  std::unique_ptr<ProfileBloc> holder_;
   std::unique_ptr<ProfileView> profile_;
 };
 
@@ -132,6 +137,65 @@ TEST_F(ProfileTest, ShowsLinkedAccountsAndNumbersUnnamedPasskeys) {
   EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("verifiedBadge")));
   QApplication::processEvents();
   test_support::keepScreenshot(view.grab().toImage(), QStringLiteral("profile_view"));
+}
+
+// The avatar shows the user's photo once it has loaded, the placeholder
+// without one, and the photo of the user as the session now holds it.
+TEST_F(ProfileTest, TheAvatarShowsTheUsersPhoto) {
+  server().addRoute("GET", QStringLiteral("/avatars/:name"), [](const fake_platform::Request& request) {
+    fake_platform::Reply reply;
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+    reply.body = test_support::pngBytes(request.pathParams.value(QStringLiteral("name")) == u"red.png"
+                                            ? QColor(Qt::red) : QColor(Qt::blue), {40, 40});
+    return reply;
+  }, fake_platform::Access::Public);
+  ProfileView& view = show();
+  auto* avatar = view.findChild<QLabel*>(QStringLiteral("profileAvatar"));
+  ASSERT_TRUE(avatar);
+  test_support::drainEvents();
+  EXPECT_FALSE(avatar->property("showsPhoto").toBool());
+
+  const auto photoColour = [&] {
+    const QImage shown = view.findChild<QLabel*>(QStringLiteral("profileAvatar"))->pixmap().toImage();
+    return shown.pixelColor(shown.width() / 2, shown.height() / 2);
+  };
+  for (const char* name : {"red.png", "blue.png"}) {
+    fake_platform::Json user = server().record(QStringLiteral("users"), QStringLiteral("usr_merchant01"));
+    user["photoUrl"] = (server().hostUrl() + QStringLiteral("/avatars/") + QString::fromLatin1(name)).toStdString();
+    server().putRecord(QStringLiteral("users"), user);
+    runTask(users_->me());
+    ASSERT_TRUE(waitUntil([&] {
+      auto* shown = view.findChild<QLabel*>(QStringLiteral("profileAvatar"));
+      return shown && shown->property("showsPhoto").toBool() && holder_->state().photoUrl.endsWith(QLatin1String(name));
+    })) << name;
+    EXPECT_EQ(photoColour(), QColor(name == std::string("red.png") ? Qt::red : Qt::blue)) << name;
+  }
+}
+
+// The holder deletes, tells once, and lists again; a failure is told with
+// the server's reason and the list stays.
+TEST_F(ProfileTest, PasskeyDeletionGoesThroughTheHolderAndListsAgain) {
+  server().setCollection(QStringLiteral("passkeys"),
+                         fake_platform::Json::array({fake_platform::Json{{"id", "pk1"}, {"userId", "usr_merchant01"}},
+                                                     fake_platform::Json{{"id", "pk2"}, {"userId", "usr_merchant01"}}}));
+  ProfileBloc& holder = *holder_;
+  holder.add(ProfileLoadPasskeys{});
+  ASSERT_TRUE(waitUntil([&] { return !holder.isBusy() && holder.state().passkeys.keys.size() == 2; }));
+
+  holder.add(ProfileDeletePasskey{QStringLiteral("pk1")});
+  ASSERT_TRUE(waitUntil([&] { return !holder.isBusy() && holder.state().passkeys.keys.size() == 1; }));
+  ASSERT_TRUE(holder.state().notice);
+  EXPECT_EQ(holder.state().notice->kind, ProfileNotice::Kind::passkeyDeleted);
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/passkeys")).size(), 2);
+
+  server().overrideRoute("DELETE", QStringLiteral("/v1/passkeys/:id"),
+                         Override::reply(500, fake_platform::Json{{"message", "store down"}}, 1));
+  const quint64 before = holder.state().notice->serial;
+  holder.add(ProfileDeletePasskey{QStringLiteral("pk2")});
+  ASSERT_TRUE(waitUntil([&] { return !holder.isBusy() && holder.state().notice->serial != before; }));
+  EXPECT_EQ(holder.state().notice->kind, ProfileNotice::Kind::passkeyDeleteFailed);
+  EXPECT_FALSE(holder.state().notice->detail.isEmpty());
+  EXPECT_EQ(holder.state().passkeys.keys.size(), 1);
 }
 
 }  // namespace

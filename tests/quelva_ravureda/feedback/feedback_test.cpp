@@ -406,7 +406,8 @@ TEST_F(FeedbackTest, AFailedActionIsReportedAndChangesNothing) {
   showSnackBars(2);
   ASSERT_EQ(snackTexts.size(), 2);
   EXPECT_TRUE(snackTexts.at(0).startsWith(u"فشل في تحميل الصورة المعدلة: ")) << snackTexts.at(0).toStdString();
-  EXPECT_EQ(snackTexts.at(1), u"فشل في إضافة المرفق: no file chooser");
+  // A fault of the program shows the table's text, never its English developer message.
+  EXPECT_EQ(snackTexts.at(1), QStringLiteral("فشل في إضافة المرفق: ") + Translations().app().failures().unexpected());
 }
 
 TEST_F(FeedbackTest, TheScreenshotCanBeEditedOrDropped) {

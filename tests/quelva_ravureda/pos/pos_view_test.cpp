@@ -3,6 +3,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/products/product_repository.h"
+#include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
@@ -94,6 +95,7 @@ class POSViewTest : public test_support::FakePlatformTest {
     http_->setHeader("Authorization", sampleMerchantBearer());
     orders_ = std::make_unique<quelva::OrderRepository>(*http_);
     products_ = std::make_unique<quelva::ProductRepository>(*http_);
+    stores_ = std::make_unique<quelva::StoreRepository>(*http_);
     servePictures();
   }
 
@@ -146,7 +148,9 @@ class POSViewTest : public test_support::FakePlatformTest {
         quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), kStore)));
     auto* view = new POSView(PosServices{products_.get(), orders_.get(), [store] { return store; }, &printing_});
     layout->addWidget(view);
-    EXPECT_TRUE(waitUntil([&] { return !view->isLoading() && !view->recentProducts().isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+      return view->state().store && !view->state().loading && !view->state().recentProducts.isEmpty();
+    }));
     return view;
   }
 
@@ -154,7 +158,11 @@ class POSViewTest : public test_support::FakePlatformTest {
     view->barcodeField()->setFocus();
     QTest::keyClicks(view->barcodeField(), code);
     QTest::keyClick(view->barcodeField(), Qt::Key_Return);
+    settle(view);
   }
+
+  // The holder has handled every event sent so far.
+  static void settle(POSView* view) { ASSERT_TRUE(waitUntil([&] { return !view->bloc().isBusy(); })); }
 
   // Checks out straight to the printer; the created order, none when the
   // checkout printed nothing.
@@ -182,7 +190,7 @@ class POSViewTest : public test_support::FakePlatformTest {
 
   [[nodiscard]] static QStringList cartIds(const POSView* view) {
     QStringList ids;
-    for (const auto& [id, item] : view->cart()) ids << id + QLatin1Char('x') + item.quantity.toText();
+    for (const auto& item : view->state().cart) ids << item.productId + QLatin1Char('x') + item.quantity.toText();
     return ids;
   }
 
@@ -190,14 +198,73 @@ class POSViewTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::HttpClient> http_;
   std::unique_ptr<quelva::OrderRepository> orders_;
   std::unique_ptr<quelva::ProductRepository> products_;
+  std::unique_ptr<quelva::StoreRepository> stores_;
 };
+
+// The counter's holder alone, without its widgets.
+class PosBlocTest : public POSViewTest {
+ protected:
+  // The holder of a counter whose store is known only by its id.
+  std::unique_ptr<PosBloc> openedById() {
+    PosServices services{products_.get(), orders_.get(), {}, nullptr, stores_.get(), QStringLiteral("sto_atlas01")};
+    auto bloc = std::make_unique<PosBloc>(services);
+    EXPECT_TRUE(waitUntil([&] {
+      const PosState& s = bloc->state();
+      return s.store && !s.loading && !s.products.isEmpty() && !s.recentProducts.isEmpty();
+    }));
+    return bloc;
+  }
+
+  [[nodiscard]] static const quelva::Product& product(const PosBloc& bloc, const QString& id) {
+    const QList<quelva::Product>& products = bloc.state().products;
+    return *std::find_if(products.cbegin(), products.cend(), [&](const quelva::Product& p) { return p.id == id; });
+  }
+
+};
+
+TEST_F(PosBlocTest, AStoreKnownByItsIdIsFetchedAndItsCatalogueFollows) {
+  auto bloc = openedById();
+  EXPECT_EQ(bloc->state().store->id, QStringLiteral("sto_atlas01"));
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size(), 1);
+  EXPECT_EQ(bloc->state().currencySymbol(), QStringLiteral("DA"));
+}
+
+TEST_F(PosBlocTest, ACheckoutSellsTheCartOnceAndWhatIsAddedMeanwhileWaitsForTheNextSale) {
+  auto bloc = openedById();
+  int sold = 0;
+  QObject::connect(bloc.get(), &PosBloc::orderCreated, bloc.get(), [&] { ++sold; });
+  bloc->add(pos_event::Add{product(*bloc, QStringLiteral("prd_003"))});
+  bloc->add(pos_event::SetCustomer{&PosState::customerName, QStringLiteral("Amina")});
+  bloc->add(pos_event::Checkout{});
+  bloc->add(pos_event::Checkout{});  // a double press
+  // A press and a product while the checkout runs.
+  bool pressedWhileRunning = false;
+  QObject::connect(bloc.get(), &BlocBase::stateChanged, bloc.get(), [&] {
+    if (!bloc->state().processing || pressedWhileRunning) return;
+    pressedWhileRunning = true;
+    bloc->add(pos_event::Checkout{});
+    bloc->add(pos_event::Add{product(*bloc, QStringLiteral("prd_005"))});
+  });
+  ASSERT_TRUE(waitUntil([&] { return pressedWhileRunning && sold == 1 && !bloc->isBusy(); }));
+
+  const auto created = server().requests("POST", QStringLiteral("/v1/orders"));
+  ASSERT_EQ(created.size(), 1);
+  ASSERT_EQ(created.first().json["items"].size(), 1u);
+  EXPECT_EQ(created.first().json["items"][0]["productId"], "prd_003");
+  EXPECT_EQ(created.first().json["customerName"], "Amina");
+  const PosState& after = bloc->state();
+  ASSERT_EQ(after.cart.size(), 1);
+  EXPECT_EQ(after.cart.first().productId, QStringLiteral("prd_005"));
+  EXPECT_TRUE(after.customerName.isEmpty());
+  EXPECT_FALSE(after.processing);
+}
 
 TEST_F(POSViewTest, TheCatalogueReadsEveryPageOfTheStore) {
   server().setDefaultPageSize(3);
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
   POSView* view = showView(screen);
-  ASSERT_FALSE(view->loadError().has_value()) << view->loadError()->toStdString();
-  EXPECT_EQ(view->allProducts().size(), 10);
+  ASSERT_FALSE(view->state().loadError.has_value()) << view->state().loadError->toStdString();
+  EXPECT_EQ(view->state().products.size(), 10);
   EXPECT_EQ(view->productGrid()->model()->rowCount(), 10);
   QStringList pages;
   for (const auto& r : server().requests()) {
@@ -217,11 +284,12 @@ TEST_F(POSViewTest, AScannedSkuChecksOutAsADraftCounterOrderOnTheServer) {
   EXPECT_EQ(cartIds(view), (QStringList{"prd_003x2", "prd_007x1"}));
   EXPECT_TRUE(view->barcodeField()->text().isEmpty());
   EXPECT_EQ(view->findChildren<ModifiableOrderItemCard*>().size(), 2);
-  EXPECT_DOUBLE_EQ(view->subtotal(), 2 * 9800 + 2200);
-  EXPECT_EQ(view->recentProducts().size(), 5);
-  EXPECT_EQ(view->recentProducts().first().id, QStringLiteral("prd_007"));
+  EXPECT_DOUBLE_EQ(view->state().subtotal(), 2 * 9800 + 2200);
+  EXPECT_EQ(view->state().recentProducts.size(), 5);
+  EXPECT_EQ(view->state().recentProducts.first().id, QStringLiteral("prd_007"));
 
   view->findChild<QLineEdit*>(QStringLiteral("posCustomerName"))->setText(QStringLiteral("Amina"));
+  settle(view);
   const std::optional<quelva::Order> created = checkOutAndPrint(view);
   ASSERT_TRUE(created.has_value());
   const quelva::Order order = *created;
@@ -243,7 +311,7 @@ TEST_F(POSViewTest, AScannedSkuChecksOutAsADraftCounterOrderOnTheServer) {
   EXPECT_EQ(stored["items"][1]["productId"], "prd_007");
   EXPECT_TRUE(stored["items"][0]["sku"].is_null());
 
-  EXPECT_TRUE(view->cart().empty());
+  EXPECT_TRUE(view->state().cart.isEmpty());
   EXPECT_TRUE(view->findChild<QLineEdit*>(QStringLiteral("posCustomerName"))->text().isEmpty());
   EXPECT_TRUE(view->findChild<QCheckBox*>(QStringLiteral("posSkipPrintDialog"))->isChecked());
   EXPECT_EQ(printing_.printedOn, QStringLiteral("Counter"));
@@ -262,10 +330,11 @@ TEST_F(POSViewTest, ALineWithAPricedAddonIsSoldAndPrintedAtThePlatformsPrice) {
   quelva::OrderItem boxed = card->item();
   boxed.addons = QMap<QString, quelva::Number>{{QStringLiteral("Boîte cadeau"), quelva::Number(1)}};
   emit card->changed(boxed);
+  settle(view);
   clock.advance(500ms);
-  ASSERT_TRUE(waitUntil([&] { return view->isPriced() && !view->findChildren<ModifiableOrderItemCard*>().isEmpty(); }));
-  const double shoes = view->cart()[1].second.price.toDouble();
-  EXPECT_DOUBLE_EQ(view->subtotal(), 13000 + shoes);
+  ASSERT_TRUE(waitUntil([&] { return view->state().isPriced() && !view->findChildren<ModifiableOrderItemCard*>().isEmpty(); }));
+  const double shoes = view->state().cart[1].price.toDouble();
+  EXPECT_DOUBLE_EQ(view->state().subtotal(), 13000 + shoes);
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posSubtotal"))->text(), QString::number(13000 + shoes) + QStringLiteral("DA"));
   const auto asked = server().requests("POST", QStringLiteral("/v1/orders/calculate"));
   ASSERT_EQ(asked.size(), 2);
@@ -275,7 +344,8 @@ TEST_F(POSViewTest, ALineWithAPricedAddonIsSoldAndPrintedAtThePlatformsPrice) {
 
   // A line handed back unchanged keeps its price without a new request.
   const qsizetype before = asked.size();
-  emit view->findChildren<ModifiableOrderItemCard*>().last()->changed(view->cart()[1].second);
+  emit view->findChildren<ModifiableOrderItemCard*>().last()->changed(view->state().cart[1]);
+  settle(view);
   clock.advance(500ms);
   QCoreApplication::processEvents();
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders/calculate")).size(), before);
@@ -302,13 +372,13 @@ TEST_F(POSViewTest, AFailedCalculationKeepsTheCartAndSaysSo) {
                          fake_platform::Override::reply(500, QByteArray(R"({"message":"indisponible"})")));
   scan(view, QStringLiteral("SKU-0003"));
   clock.advance(500ms);
-  ASSERT_TRUE(waitUntil([&] { return view->pricingError().has_value(); }));
-  EXPECT_EQ(*view->pricingError(), QStringLiteral("Impossible de calculer les prix: indisponible"));
+  ASSERT_TRUE(waitUntil([&] { return view->state().pricingError.has_value(); }));
+  EXPECT_EQ(*view->state().pricingError, QStringLiteral("Impossible de calculer les prix: indisponible"));
   EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("posPricingError"))->isVisible());
 
   SnackBarQueue::instance().clear();  // the added-to-cart note
   view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
-  ASSERT_TRUE(waitUntil([&] { return !view->isProcessing(); }));
+  ASSERT_TRUE(waitUntil([&] { return !view->state().processing; }));
   EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("Impossible de calculer les prix")); }));
   EXPECT_EQ(cartIds(view), QStringList{"prd_003x1"});
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/orders")).isEmpty()) << "no order without the platform's prices";
@@ -346,16 +416,18 @@ TEST_F(POSViewTest, AnUnknownCodeWarnsAndKeepsFilteringTheGrid) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
   POSView* view = showView(screen);
   scan(view, QStringLiteral("sku-0003"));
-  EXPECT_TRUE(view->cart().empty());
+  EXPECT_TRUE(view->state().cart.isEmpty());
   EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("No product found with SKU: sku-0003")); }));
   EXPECT_EQ(view->barcodeField()->text(), QStringLiteral("sku-0003"));
   ASSERT_EQ(view->filteredProducts().size(), 1);
   EXPECT_EQ(view->filteredProducts().first().id, QStringLiteral("prd_003"));
 
   view->barcodeField()->setText(QStringLiteral("zzz"));
+  settle(view);
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posEmptyNotice"))->text(), QStringLiteral("No results found"));
   view->barcodeField()->clear();
-  view->selectCategory(QStringLiteral("Chaussures"));
+  view->bloc().add(pos_event::SelectCategory{QStringLiteral("Chaussures")});
+  settle(view);
   EXPECT_EQ(view->filteredProducts().size(), 3);
 }
 
@@ -364,13 +436,19 @@ TEST_F(POSViewTest, AFailedCheckoutKeepsTheSaleReadyForAnotherTry) {
   POSView* view = showView(screen);
   scan(view, QStringLiteral("SKU-0001"));
   view->findChild<QLineEdit*>(QStringLiteral("posCustomerPhone"))->setText(QStringLiteral("0550123456"));
+  settle(view);
   server().overrideRoute("POST", QStringLiteral("/v1/orders"),
                          fake_platform::Override::reply(500, QByteArray(R"({"message":"down"})"), 1));
   auto* checkout = view->findChild<QPushButton*>(QStringLiteral("posCheckout"));
+  // How the button looked while the checkout ran.
+  std::optional<std::pair<bool, QString>> whileProcessing;
+  QObject::connect(&view->bloc(), &BlocBase::stateChanged, checkout, [&] {
+    if (view->state().processing && !whileProcessing) whileProcessing = {checkout->isEnabled(), checkout->text()};
+  });
   checkout->click();
-  EXPECT_FALSE(checkout->isEnabled());
-  EXPECT_EQ(checkout->text(), QStringLiteral("Processing..."));
-  ASSERT_TRUE(waitUntil([&] { return !view->isProcessing(); }));
+  ASSERT_TRUE(waitUntil([&] { return whileProcessing && !view->state().processing; }));
+  EXPECT_FALSE(whileProcessing->first);
+  EXPECT_EQ(whileProcessing->second, QStringLiteral("Processing..."));
   EXPECT_EQ(cartIds(view), QStringList{"prd_001x1"});
   EXPECT_EQ(view->findChild<QLineEdit*>(QStringLiteral("posCustomerPhone"))->text(), QStringLiteral("0550123456"));
   EXPECT_TRUE(checkout->isEnabled());
@@ -380,7 +458,7 @@ TEST_F(POSViewTest, AFailedCheckoutKeepsTheSaleReadyForAnotherTry) {
 TEST_F(POSViewTest, ACheckoutWithThePrintDialogPreviewsAndPrintsAsOftenAsAsked) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1200, 760});
   POSView* view = showView(screen);
-  view->createOrder();  // as the cart sheet's button does with an emptied cart
+  view->bloc().add(pos_event::Checkout{});  // as the cart sheet's button does with an emptied cart
   EXPECT_TRUE(waitUntil([] { return pos_test::shownSnackText().contains(QStringLiteral("Cart is empty")); }));
   scan(view, QStringLiteral("SKU-0002"));
   view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();
@@ -423,7 +501,7 @@ TEST_F(POSViewTest, ScreenshotsOfACart) {
     scan(view, QStringLiteral("SKU-0003"));
     scan(view, QStringLiteral("SKU-0007"));
     EXPECT_TRUE(waitUntil([&] {
-      return view->isPriced() && tilePictureColour(view, QStringLiteral("prd_001")) == posPictureColour("prd_001");
+      return view->state().isPriced() && tilePictureColour(view, QStringLiteral("prd_001")) == posPictureColour("prd_001");
     }, 10s));
     QCoreApplication::processEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(), QString::fromLatin1(locale == AppLocale::ar ? "pos_cart_ar" : "pos_cart_en"));

@@ -47,7 +47,8 @@ class InviteAcceptanceTest : public stores_test::StoresViewsTest {
   }
   static QString message(QWidget* view) {
     auto* label = view->findChild<QLabel*>(QStringLiteral("joinMessage"));
-    return label ? label->text() : QString();
+    // The store's name inside the sentence sits in its direction isolate.
+    return label ? label->text().remove(QChar(0x2068)).remove(QChar(0x2069)) : QString();
   }
   static QPushButton* button(QWidget* view, const char* name) {
     return view->findChild<QPushButton*>(QString::fromLatin1(name));
@@ -129,7 +130,7 @@ TEST_F(InviteAcceptanceTest, WithoutATokenTheInvitationShowsButCannotBeAccepted)
   invitation([](auto& invite) { invite.erase("store"); });
   InviteAcceptanceView* view = open(std::nullopt);
   EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("joinHeading"))->text(),
-            QStringLiteral("Invitation to join a store \"Store\""));
+            QStringLiteral("Invitation to join a store \"\u2068Store\u2069\""));
   EXPECT_NE(view->findChild<QLabel*>(QStringLiteral("joinHint")), nullptr);
   EXPECT_EQ(button(view, "joinAccept"), nullptr);
 

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_error_state.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
@@ -18,6 +19,7 @@
 #include "tests/support/screenshots.h"
 #include "transmit_client/transmit.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -102,8 +104,8 @@ TEST_F(StoreShellTest, OpensTheRoutesStoreFollowsItsChannelAndShowsItsNewName) {
   const auto headerName = [&] {
     StoreHeader* header = shell()->header();
     if (!header || !header->switcher()) return QString();
-    auto* name = header->switcher()->findChild<QLabel*>(QStringLiteral("storeSwitcherName"));
-    return name ? name->text() : QString();
+    auto* name = header->switcher()->findChild<DataLabel*>(QStringLiteral("storeSwitcherName"));
+    return name ? name->dataText() : QString();
   };
   ASSERT_TRUE(waitUntil([&] { return headerName() == u"Atlas Neo"; })) << headerName().toStdString();
 
@@ -253,6 +255,65 @@ TEST_F(StoreShellTest, TheWideSidebarCollapsesAndTheMediumOneLeadsToTheStores) {
   test_support::drainEvents();
   shell()->sidebar()->findChild<NavigationSidebarItem*>(QStringLiteral("sidebarHeader"))->click();
   ASSERT_TRUE(waitUntil([&] { return path() == u"/stores"; }));
+}
+
+// A store named with markup, an override mark and far too many letters: the
+// switcher shows the name as text, inside its box, and the address after it
+// keeps its order.
+TEST_F(StoreShellTest, AHostileStoreNameShowsAsTextInsideTheSwitcher) {
+  const QString hostile = QStringLiteral("<h1 style='color:red'>x</h1><img src='/usr/share/pixmaps/debian-logo.png'>\u202E") +
+                          QStringLiteral("متجر ").repeated(40);
+  auto atlas = server().record(QStringLiteral("stores"), kAtlas);
+  atlas["name"] = hostile.toStdString();
+  server().putRecord(QStringLiteral("stores"), atlas);
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    open(QStringLiteral("/stores/") + kAtlas, 480, locale);
+    ASSERT_TRUE(waitUntil([&] { return showsStore() && shell()->header() && shell()->header()->switcher(); }));
+    StoreSwitcher* switcher = shell()->header()->switcher();
+    DataLabel* name = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      name = switcher->findChild<DataLabel*>(QStringLiteral("storeSwitcherName"));
+      return name != nullptr && name->isVisible() && name->width() > 0;
+    }));
+    test_support::drainEvents();
+    EXPECT_EQ(name->textFormat(), Qt::PlainText);
+    EXPECT_EQ(name->dataText(), hostile);
+    EXPECT_TRUE(name->isElided());
+    EXPECT_TRUE(name->text().startsWith(QStringLiteral("\u2068<h1"))) << name->text().toStdString();
+    EXPECT_TRUE(name->text().endsWith(QChar(0x2069)));
+    const QRect inSwitcher(name->mapTo(switcher, QPoint(0, 0)), name->size());
+    EXPECT_TRUE(switcher->rect().contains(inSwitcher)) << inSwitcher.x() << "," << inSwitcher.width();
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->contentsRect().width());
+    const QImage shot = shell()->header()->grab().toImage();
+    // No red heading: the markup is not drawn as markup.
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+      }
+    EXPECT_EQ(red, 0);
+    test_support::keepScreenshot(shot, QStringLiteral("store_header_hostile_") + languageCode(locale));
+
+    // The open switcher shows the name again, cut inside its panel.
+    auto* anchor = switcher->findChild<QAbstractButton*>(QStringLiteral("storeSwitcherAnchor"));
+    ASSERT_NE(anchor, nullptr);
+    anchor->click();
+    DataLabel* inMenu = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+      inMenu = screen->window.findChild<DataLabel*>(QStringLiteral("storeSwitcherMenuName"));
+      return inMenu != nullptr && inMenu->isVisible() && inMenu->width() > 0;
+    }));
+    test_support::drainEvents();
+    QWidget* panel = screen->window.findChild<QWidget*>(QStringLiteral("storeSwitcherMenu"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(inMenu->dataText(), hostile);
+    const QRect inPanel(inMenu->mapTo(panel, QPoint(0, 0)), inMenu->size());
+    EXPECT_TRUE(panel->rect().contains(inPanel)) << inPanel.x() << "," << inPanel.width() << " of " << panel->width();
+    EXPECT_LE(inMenu->fontMetrics().horizontalAdvance(inMenu->text()), inMenu->contentsRect().width());
+    test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("store_switcher_hostile_") + languageCode(locale));
+  }
 }
 
 TEST_F(StoreShellTest, Screenshots) {

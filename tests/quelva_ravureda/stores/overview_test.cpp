@@ -104,11 +104,12 @@ TEST_F(StoreOverviewTest, TheGreetingNamesTheUserOnceKnown) {
   StoreOverview* page = open();
   auto* greeting = page->findChild<QLabel*>(QStringLiteral("overviewGreeting"));
   ASSERT_NE(greeting, nullptr);
-  EXPECT_TRUE(greeting->text().contains(QStringLiteral("Yacine Benali 👋"))) << greeting->text().toStdString();
+  // The name sits in its direction isolate.
+  EXPECT_TRUE(greeting->text().contains(QStringLiteral("\u2068Yacine Benali\u2069 👋"))) << greeting->text().toStdString();
   std::optional<quelva::User> renamed = source().signedInUser();
   renamed->name = QStringLiteral("Yacine <b>B</b>");
   source().setUser(renamed);
-  EXPECT_TRUE(greeting->text().contains(QStringLiteral("Yacine &lt;b&gt;B&lt;/b&gt; 👋"))) << greeting->text().toStdString();
+  EXPECT_TRUE(greeting->text().contains(QStringLiteral("\u2068Yacine &lt;b&gt;B&lt;/b&gt;\u2069 👋"))) << greeting->text().toStdString();
   renamed->name.reset();
   source().setUser(renamed);
   EXPECT_TRUE(greeting->text().contains(QStringLiteral("</span> <span style=\"font-weight:900\"> 👋")))
@@ -202,7 +203,8 @@ TEST_F(StoreOverviewTest, AFailedSummaryShowsItsTextWithRetryAndKeepsTheFiguresI
   auto* figures = page->findChild<QWidget*>(QStringLiteral("overviewFigures"));
   auto* text = figures->findChild<QLabel*>(QStringLiteral("storesFailureText"));
   ASSERT_NE(text, nullptr);
-  EXPECT_TRUE(text->text().contains(QStringLiteral("500"))) << text->text().toStdString();
+  // A server fault shows the text for it, not the server's diagnosis.
+  EXPECT_EQ(text->text(), LocaleSettings::instance().currentTranslations().app().failures().serverError());
   EXPECT_EQ(source().summary()->orders.total, 3);
   EXPECT_NE(figures->findChild<QWidget*>(QStringLiteral("summaryCard_pending")), nullptr);
 
@@ -231,7 +233,7 @@ TEST_F(StoreOverviewTest, AFirstSummaryThatFailsIsNoLongerWaitedFor) {
   EXPECT_EQ(page.findChildren<QPushButton*>(QStringLiteral("storesFailureRetry")).size(), 2);
   for (QWidget* waiting : page.findChildren<QWidget*>(QStringLiteral("summaryWaiting")))
     EXPECT_FALSE(waiting->isVisibleTo(&page));
-  EXPECT_TRUE(holder.state().chartError.value_or(QString()).contains(QStringLiteral("503")));
+  EXPECT_EQ(holder.state().chartError, LocaleSettings::instance().currentTranslations().app().failures().serverError());
   EXPECT_FALSE(holder.state().summaryError.value_or(QString()).isEmpty());
 }
 

@@ -176,8 +176,8 @@ TEST_F(CreateStoreDialogTest, AnOtherFailureShowsItsOwnTextAndKeepsTheInput) {
   ASSERT_NE(dialog->shell().errorAlert(), nullptr);
   QStringList shown;
   for (QLabel* label : dialog->shell().errorAlert()->findChildren<QLabel*>()) shown.append(label->text());
-  // The failure's own text (its status), not the fixed "Something went wrong".
-  EXPECT_TRUE(shown.join(u' ').contains(QStringLiteral("403"))) << shown.join(u'|').toStdString();
+  // The platform's own message, not the fixed "Something went wrong".
+  EXPECT_TRUE(shown.join(u' ').contains(QStringLiteral("Your plan allows 2 stores"))) << shown.join(u'|').toStdString();
   EXPECT_EQ(form->nameEdit()->text(), QStringLiteral("Atlas"));
   EXPECT_FALSE(dialog->isClosed());
 }

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/stores/views/stores_section.h"
 #include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
 #include "tests/support/png_bytes.h"
@@ -110,7 +111,7 @@ TEST_F(StoresListTest, CardChartsShowTheirStoresActivityInTheirOwnPanel) {
   QTest::mouseClick(atlas, Qt::LeftButton);
   QWidget* panel = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (panel = window().findChild<QWidget*>(QStringLiteral("lorPanel"))) != nullptr; }));
-  EXPECT_EQ(panel->findChild<QLabel*>(QStringLiteral("lorPanelTitle"))->text(), QStringLiteral("Atlas Mode"));
+  EXPECT_EQ(panel->findChild<DataLabel*>(QStringLiteral("lorPanelTitle"))->dataText(), QStringLiteral("Atlas Mode"));
   QLabel* figures = panel->findChild<QLabel*>(QStringLiteral("lorPanelFigures"));
   ASSERT_NE(figures, nullptr);
   EXPECT_TRUE(figures->text().startsWith(QStringLiteral("8d Σ: %1 · Peak: ").arg(lastEight))) << figures->text().toStdString();
@@ -174,13 +175,15 @@ TEST_F(StoresListTest, ALongStoreNameIsCutSoTheCardsButtonsStayInReach) {
   QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_sahel02"));
   ASSERT_NE(card, nullptr);
   QApplication::processEvents();
-  auto* name = card->findChild<QLabel*>(QStringLiteral("storeName"));
+  auto* name = card->findChild<DataLabel*>(QStringLiteral("storeName"));
   ASSERT_NE(name, nullptr);
-  // Cut with "…", or "..." where the font has no such glyph.
-  EXPECT_TRUE(name->text().endsWith(QChar(0x2026)) || name->text().endsWith(QStringLiteral("...")))
-      << name->text().toStdString();
-  EXPECT_LT(name->text().size(), longName.size());
-  EXPECT_EQ(name->toolTip(), longName);
+  // Cut with "…", or "..." where the font has no such glyph, inside its direction isolate.
+  const QString shown = name->text().mid(1).chopped(1);
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026)) || shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+  EXPECT_LT(shown.size(), longName.size());
+  EXPECT_TRUE(name->isElided());
+  EXPECT_EQ(name->dataText(), longName);
+  EXPECT_TRUE(name->toolTip().contains(longName));
   auto* qr = card->findChild<QToolButton*>(QStringLiteral("storeQr"));
   ASSERT_NE(qr, nullptr);
   const QRect inCard(qr->mapTo(card, QPoint(0, 0)), qr->size());

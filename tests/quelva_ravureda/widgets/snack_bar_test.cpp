@@ -1,4 +1,5 @@
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -157,7 +158,7 @@ TEST_F(SnackBarTest, TheMaximumWidthFollowsTheWindow) {
 }
 
 TEST_F(SnackBarTest, KindsHaveTheirDurationsAndBackgrounds) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   struct Row {
     std::function<void()> show;
     std::chrono::milliseconds duration;

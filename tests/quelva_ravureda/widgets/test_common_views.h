@@ -22,14 +22,12 @@ class CommonViewsWindow {
     applyLocaleToApplication(locale);
     controller_.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
     SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setThemeSource([this] { return controller_.current(); });
     window.resize(size);
     window.setAutoFillBackground(true);
     window.show();
   }
   ~CommonViewsWindow() {
     SnackBarQueue::instance().clear();
-    SnackBarQueue::instance().setThemeSource({});
     resetApplicationLocale();
     QApplication::setLayoutDirection(Qt::LeftToRight);
     resetApplicationLook();

@@ -2,6 +2,7 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/upload_bloc.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "tests/support/png_bytes.h"
@@ -45,10 +46,12 @@ class UploadZoneTest : public test_support::FreshQuelvaTest {
     test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
     quelva::setStoragePublicBaseUrl(QStringLiteral("https://cdn.example.dz/storage/"));
     screen = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en);
+    holder = std::make_unique<UploadBloc>(qv().files());
     ASSERT_TRUE(files.isValid());
   }
   void TearDown() override {
     screen.reset();
+    holder.reset();
     FreshQuelvaTest::TearDown();
   }
   QString writeFile(const QString& name, const QByteArray& bytes) {
@@ -59,6 +62,7 @@ class UploadZoneTest : public test_support::FreshQuelvaTest {
     return path;
   }
   UploadZone* zone(UploadZone::Options options) {
+    options.uploads = holder.get();
     auto* made = new UploadZone(new QLabel(QStringLiteral("Product media")),
                                 [](bool) { return new QLabel(QStringLiteral("Drop here")); }, std::move(options),
                                 &screen->window);
@@ -78,6 +82,7 @@ class UploadZoneTest : public test_support::FreshQuelvaTest {
   }
 
   std::unique_ptr<common_views_test::CommonViewsWindow> screen;
+  std::unique_ptr<UploadBloc> holder;
   QTemporaryDir files;
 };
 

@@ -1,13 +1,10 @@
 #include "quelva_ravureda/src/auth/widgets/email_verification_banner.h"
 
-#include "quelva/core/http_error.h"
-#include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
-#include "quelva_ravureda/src/auth/auth_preferences.h"
+#include "quelva_ravureda/src/auth/widgets/email_verification_bloc.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
-#include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -27,36 +24,13 @@ namespace ravureda {
 
 namespace {
 
-using namespace std::chrono_literals;
-
 const auto& bannerTexts() { return LocaleSettings::instance().currentTranslations().app().emailVerificationBanner(); }
-
-std::optional<QString> signedInUserId(const AuthBloc& auth) {
-  const auto& session = auth.state().auth();
-  if (!session) return std::nullopt;
-  return session->user.id;
-}
-
-// The detail of a failed request: the HTTP error's message ("unknown"
-// without one), or the failure's own text.
-QString failureDetail(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::HttpError& e) {
-    const QString message = e.message().value_or(QString());
-    return message.isEmpty() ? QStringLiteral("unknown") : message;
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown");
-  }
-}
 
 }  // namespace
 
 EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(AuthBloc& auth, quelva::UserRepository& users,
                                                              PreferencesStore& preferences, QWidget* parent)
-    : QWidget(parent), auth_(auth), users_(users), preferences_(preferences) {
+    : QWidget(parent), auth_(auth), holder_(new EmailVerificationBloc(auth, users, preferences, this)) {
   setObjectName(QStringLiteral("emailVerificationBanner"));
   const UiScale& scale = UiScale::instance();
   const Theme theme = SnackBarQueue::instance().theme();
@@ -87,151 +61,61 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(AuthBloc& auth, que
   connect(verify_, &QPushButton::clicked, this, &EmailVerificationGlobalBanner::openVerifyDialog);
   connect(resend_, &QPushButton::clicked, this, &EmailVerificationGlobalBanner::resend);
 
-  connect(&auth_, &AuthBloc::stateChanged, this, &EmailVerificationGlobalBanner::followState);
-  followState();
+  connect(&auth_, &AuthBloc::stateChanged, this, &EmailVerificationGlobalBanner::followSession);
+  connect(holder_, &EmailVerificationBloc::stateChanged, this, &EmailVerificationGlobalBanner::render);
+  if (holder_->state().notice) shownNotice_ = holder_->state().notice->serial;
+  followSession();
+  render();
 }
 
 EmailVerificationGlobalBanner::~EmailVerificationGlobalBanner() = default;
 
-void EmailVerificationGlobalBanner::followState() {
+void EmailVerificationGlobalBanner::followSession() {
   const auto& session = auth_.state().auth();
-  const std::optional<QString> user = session ? std::optional<QString>(session->user.id) : std::nullopt;
-  const bool verified = session && session->user.emailVerifiedAt.has_value();
-  setVisible(session && !verified);
-  // Other changes of the state leave the banner as it is.
-  if (user == shownUser_ && verified == shownVerified_) return;
-  shownUser_ = user;
-  shownVerified_ = verified;
-  loadCooldownForUser();
+  setVisible(session && !session->user.emailVerifiedAt.has_value());
 }
 
-void EmailVerificationGlobalBanner::loadCooldownForUser() {
-  const std::optional<QString> id = signedInUserId(auth_);
-  if (id == userId_) {
-    render();
-    return;
-  }
-  userId_ = id;
-  ticker_.cancel();
-  cooldownEnd_.reset();
-  if (id) {
-    const std::optional<qint64> stored = preferences_.get(auth_preferences::kEmailVerifyResendAfter.with(*id));
-    if (stored) cooldownEnd_ = timing::WallTime(std::chrono::milliseconds(*stored)) + kCooldown;
-  }
-  render();
-  ensureTicker();
-}
-
-bool EmailVerificationGlobalBanner::isCooldownActive() const {
-  return cooldownEnd_ && timing::clock().wallNow() < *cooldownEnd_;
-}
-
-std::chrono::milliseconds EmailVerificationGlobalBanner::remaining() const {
-  if (!isCooldownActive()) return 0ms;
-  return std::chrono::duration_cast<std::chrono::milliseconds>(*cooldownEnd_ - timing::clock().wallNow());
-}
+bool EmailVerificationGlobalBanner::isCooldownActive() const { return holder_->isCooldownActive(); }
 
 QString EmailVerificationGlobalBanner::remainingLabel() const {
-  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(remaining()).count();
+  const qint64 seconds = holder_->state().remainingSeconds;
   return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-void EmailVerificationGlobalBanner::ensureTicker() {
-  ticker_.cancel();
-  if (!isCooldownActive()) return;
-  ticker_ = timing::clock().repeating(1s, this, [this] {
-    if (!isCooldownActive()) ticker_.cancel();
-    render();
-  });
-}
-
-void EmailVerificationGlobalBanner::saveCooldownNow(const QString& userId) {
-  const timing::WallTime now = timing::clock().wallNow();
-  const qint64 millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-  preferences_.set(auth_preferences::kEmailVerifyResendAfter.with(userId), millis);
-  cooldownEnd_ = now + kCooldown;
-  render();
-  ensureTicker();
-}
-
 void EmailVerificationGlobalBanner::render() {
-  const bool cooling = isCooldownActive();
-  resend_->setEnabled(!sending_ && !cooling);
+  const EmailVerificationState& state = holder_->state();
+  const bool cooling = holder_->isCooldownActive();
+  resend_->setEnabled(!state.sending && !cooling);
   resend_->setText(cooling ? bannerTexts().resendIn(remainingLabel()) : bannerTexts().resendVerificationEmail());
-  verify_->setEnabled(!verifying_);
+  verify_->setEnabled(!state.verifying);
+  if (!state.notice || state.notice->serial == shownNotice_) return;
+  shownNotice_ = state.notice->serial;
+  const auto& texts = bannerTexts();
+  switch (state.notice->kind) {
+    case EmailVerificationNotice::Kind::sent:
+      SnackbarContextX::showSnackBar(this, texts.verificationEmailSentCheck());
+      break;
+    case EmailVerificationNotice::Kind::tooSoon:
+      SnackbarContextX::showSnackBar(this, texts.requestNewEmailAfter());
+      break;
+    case EmailVerificationNotice::Kind::sendFailed:
+      SnackbarContextX::showSnackBar(this, texts.failedSendVerificationEmail(state.notice->detail));
+      break;
+    case EmailVerificationNotice::Kind::verified:
+      SnackbarContextX::showSnackBar(this, texts.emailVerifiedSuccessfully());
+      break;
+    case EmailVerificationNotice::Kind::verifyFailed:
+      SnackbarContextX::showSnackBar(this, texts.emailVerificationFailed(state.notice->detail));
+      break;
+  }
 }
 
-void EmailVerificationGlobalBanner::resend() {
-  if (sending_ || isCooldownActive() || !userId_) return;
-  [](QPointer<EmailVerificationGlobalBanner> self, QString userId) -> QCoro::Task<void> {
-    self->sending_ = true;
-    self->render();
-    std::exception_ptr failure;
-    try {
-      auto request = self->users_.resendVerificationEmail();
-      co_await std::move(request);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!self) co_return;
-    const auto& texts = bannerTexts();
-    if (!failure) {
-      self->saveCooldownNow(userId);
-      SnackbarContextX::showSnackBar(self, texts.verificationEmailSentCheck());
-    } else {
-      bool tooSoon = false;
-      try {
-        std::rethrow_exception(failure);
-      } catch (const quelva::HttpError& e) {
-        tooSoon = e.statusCode() == 429;
-      } catch (...) {
-      }
-      // Refused as too frequent: barred like a sent one, so the button
-      // offers nothing the server would refuse.
-      if (tooSoon) {
-        self->saveCooldownNow(userId);
-        SnackbarContextX::showSnackBar(self, texts.requestNewEmailAfter());
-      } else {
-        SnackbarContextX::showSnackBar(self, texts.failedSendVerificationEmail(failureDetail(failure)));
-      }
-    }
-    self->sending_ = false;
-    self->render();
-  }(QPointer<EmailVerificationGlobalBanner>(this), *userId_);
-}
+void EmailVerificationGlobalBanner::resend() { holder_->add(EmailVerificationResend{}); }
 
 QCoro::Task<bool> EmailVerificationGlobalBanner::verifyWithCode(QString code) {
-  if (verifying_) co_return false;
-  QPointer<EmailVerificationGlobalBanner> self(this);
-  verifying_ = true;
-  render();
-  std::exception_ptr failure;
-  try {
-    auto request = users_.confirmEmailVerification(code);
-    co_await std::move(request);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return false;
-  const auto& texts = bannerTexts();
-  if (failure) {
-    SnackbarContextX::showSnackBar(this, texts.emailVerificationFailed(failureDetail(failure)));
-    verifying_ = false;
-    render();
-    co_return false;
-  }
-  // The refreshed user carries the verification, which hides the banner.
-  try {
-    auto refresh = users_.me();
-    co_await std::move(refresh);
-    if (self) auth_.add(AuthCheck{});
-  } catch (...) {
-  }
-  if (!self) co_return false;
-  SnackbarContextX::showSnackBar(this, texts.emailVerifiedSuccessfully());
-  verifying_ = false;
-  render();
-  co_return true;
+  auto verification = holder_->verify(std::move(code));
+  const bool accepted = co_await std::move(verification);
+  co_return accepted;
 }
 
 void EmailVerificationGlobalBanner::openVerifyDialog() {

@@ -1,16 +1,14 @@
 #pragma once
 // The card that asks a signed-in merchant with an unverified e-mail address
 // to verify it: the code dialog, and a resend of the message that is barred
-// for 10 minutes per user (kept in the preferences, so a restart does not
-// lift it). Hidden while the holder carries no session or the e-mail is
-// verified.
-
-#include "timing/clock.h"
+// for 10 minutes per user. Hidden while the sign-in holder carries no
+// session or the e-mail is verified. The requests, the bar and its
+// countdown are its holder's (EmailVerificationBloc), which it makes for
+// itself from the arguments; it draws that holder's state.
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-#include <chrono>
 #include <optional>
 
 class QPushButton;
@@ -22,21 +20,22 @@ class UserRepository;
 namespace ravureda {
 
 class AuthBloc;
+class EmailVerificationBloc;
 class PreferencesStore;
 
 class EmailVerificationGlobalBanner final : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr std::chrono::seconds kCooldown{600};
-
-  // The arguments outlive the banner.
+  // The arguments outlive the banner; `users` and `preferences` go to its
+  // holder.
   EmailVerificationGlobalBanner(AuthBloc& auth, quelva::UserRepository& users, PreferencesStore& preferences,
                                 QWidget* parent = nullptr);
   ~EmailVerificationGlobalBanner() override;
 
   [[nodiscard]] QPushButton* verifyButton() const { return verify_; }
   [[nodiscard]] QPushButton* resendButton() const { return resend_; }
+  [[nodiscard]] EmailVerificationBloc& holder() const { return *holder_; }
   [[nodiscard]] bool isCooldownActive() const;
   // "mm:ss" of the remaining cooldown.
   [[nodiscard]] QString remainingLabel() const;
@@ -47,26 +46,15 @@ class EmailVerificationGlobalBanner final : public QWidget {
   QCoro::Task<bool> verifyWithCode(QString code);
 
  private:
-  void followState();
-  void loadCooldownForUser();
-  void ensureTicker();
-  void saveCooldownNow(const QString& userId);
+  void followSession();
   void render();
-  [[nodiscard]] std::chrono::milliseconds remaining() const;
 
   AuthBloc& auth_;
-  quelva::UserRepository& users_;
-  PreferencesStore& preferences_;
+  EmailVerificationBloc* holder_;
   QPushButton* verify_;
   QPushButton* resend_;
-  timing::Timer ticker_;
-  bool sending_ = false;
-  bool verifying_ = false;
-  std::optional<timing::WallTime> cooldownEnd_;
-  std::optional<QString> userId_;
-  // What the visibility follows: the user id and its verification.
-  std::optional<QString> shownUser_;
-  bool shownVerified_ = false;
+  // The notice last told, so that each is told once.
+  std::optional<quint64> shownNotice_;
 };
 
 }  // namespace ravureda

@@ -24,6 +24,12 @@ QColor withOpacity(const QColor& color, double percent) {
   return result;
 }
 
+QString cssColor(const QColor& c) {
+  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+QColor ThemeRoles::tint(const QColor& role, double percent) { return withOpacity(role, percent); }
+
 QColor withAlpha(const QColor& color, int alpha) {
   QColor result = color;
   result.setAlpha(std::clamp(alpha, 0, 255));
@@ -150,6 +156,29 @@ Theme getTheme(Brightness brightness, const QColor& seed) {
   theme.pictures = {QColor::fromRgba(0xFFE0E0E0), QColor::fromRgba(0xFFEEEEEE), QColor::fromRgba(0xFF9E9E9E),
                     withOpacity(black, 70), white};
   theme.fontFamilies = textFamilies();
+
+  ThemeRoles& roles = theme.roles;
+  const auto fixed = [](QRgb rgba) { return QColor::fromRgba(rgba); };
+  roles.success = fixed(material::green);
+  roles.successStrong = fixed(material::green700);
+  roles.warning = fixed(material::orange);
+  roles.danger = fixed(material::red);
+  roles.dangerStrong = fixed(material::red700);
+  roles.info = fixed(material::blue);
+  roles.neutral = fixed(material::grey);
+  roles.successSnackBar = fixed(dark ? material::green700 : material::green600);
+  roles.warningSnackBar = fixed(dark ? material::orange700 : material::orange600);
+  roles.onAccent = white;
+  roles.mutedText = withOpacity(scheme.onSurface, 55);
+  roles.divider = theme.dividerColor;
+  roles.rowTint = withOpacity(roles.neutral, 10);
+  roles.skeleton = withAlpha(roles.neutral, 51);
+  roles.shadow = withAlpha(black, 51);
+  roles.veil = withAlpha(black, 66);  // 26 %
+  roles.notification = fixed(material::grey800);
+  roles.onNotification = white;
+  roles.chartSeries = {seed, fixed(material::blue), fixed(material::orange), fixed(material::purple),
+                       fixed(material::teal), fixed(material::amber)};
 
   TextTheme& text = theme.textTheme;
   text.displayLarge = style(300, 16);

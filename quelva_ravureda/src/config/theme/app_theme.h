@@ -11,12 +11,63 @@
 #include <QPainterPath>
 #include <QPalette>
 #include <QRectF>
+#include <QString>
 #include <QStringList>
 
 #include <array>
 #include <optional>
 
 namespace ravureda {
+
+// The named colours the screens are drawn in ("red", "green shade 700"):
+// fixed values, the same in both appearances. Views reach them through the
+// theme's roles; only fixed palettes (the order statuses, the store colour
+// swatches, a game's sprites) name them directly.
+namespace material {
+inline constexpr QRgb red = 0xFFF44336;
+inline constexpr QRgb red700 = 0xFFD32F2F;
+inline constexpr QRgb green = 0xFF4CAF50;
+inline constexpr QRgb green600 = 0xFF43A047;
+inline constexpr QRgb green700 = 0xFF388E3C;
+inline constexpr QRgb orange = 0xFFFF9800;
+inline constexpr QRgb orange600 = 0xFFFB8C00;
+inline constexpr QRgb orange700 = 0xFFF57C00;
+inline constexpr QRgb blue = 0xFF2196F3;
+inline constexpr QRgb teal = 0xFF009688;
+inline constexpr QRgb purple = 0xFF9C27B0;
+inline constexpr QRgb amber = 0xFFFFC107;
+inline constexpr QRgb grey = 0xFF9E9E9E;
+inline constexpr QRgb grey800 = 0xFF424242;
+}  // namespace material
+
+// What a colour means on screen, beyond the generated scheme. Meanings the
+// screens give a fixed colour keep it in both appearances; the others follow
+// the appearance.
+struct ThemeRoles {
+  QColor success;          // done, connected, active: green
+  QColor successStrong;    // text and icons on a success tint: green 700
+  QColor warning;          // waiting, connecting, asking to confirm: orange
+  QColor danger;           // failed, destructive, disconnected: red
+  QColor dangerStrong;     // text and icons on a danger tint: red 700
+  QColor info;             // neutral information, links in badges: blue
+  QColor neutral;          // not yet known, inactive, handles: grey
+  QColor successSnackBar;  // the success message's green before its blend
+  QColor warningSnackBar;  // the warning message's orange before its blend
+  QColor onAccent;         // text and icons on any of the colours above
+  QColor mutedText;        // secondary text on surfaces and cards
+  QColor divider;          // thin separating lines
+  QColor rowTint;          // every other row of a list
+  QColor skeleton;         // the bars that stand for text still loading
+  QColor shadow;           // drop shadows under floating cards
+  QColor veil;             // covers a page that is busy
+  QColor notification;     // the app-wide notification bar
+  QColor onNotification;
+  // The series of a chart, in order; the first is the brand colour.
+  std::array<QColor, 6> chartSeries;
+
+  // `role` at `percent` % opacity: the tint of a card or chip of that meaning.
+  [[nodiscard]] static QColor tint(const QColor& role, double percent);
+};
 
 // The page, card and surface colours that replace the generated ones.
 struct SurfacePalette {
@@ -131,6 +182,7 @@ struct Theme {
   TextTheme textTheme;
   InputDecorationTheme inputDecoration;
   PictureColors pictures;
+  ThemeRoles roles;
 
   // The Qt palette of this theme, for widgets that draw with palette roles.
   [[nodiscard]] QPalette palette() const;
@@ -143,5 +195,7 @@ struct Theme {
 [[nodiscard]] QColor withOpacity(const QColor& color, double percent);
 // `color` with its alpha replaced by `alpha` of 255.
 [[nodiscard]] QColor withAlpha(const QColor& color, int alpha);
+// "rgba(r, g, b, a)", for style sheets.
+[[nodiscard]] QString cssColor(const QColor& color);
 
 }  // namespace ravureda

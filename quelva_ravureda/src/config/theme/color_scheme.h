@@ -10,6 +10,9 @@ namespace ravureda {
 
 enum class Brightness { light, dark };
 
+// The brand colour: the seed of both appearances.
+inline constexpr QRgb kBrandSeedColor = 0xFF18AC18;
+
 // The colours of one hue and chroma at any tone (0 black .. 100 white).
 class TonalPalette {
  public:

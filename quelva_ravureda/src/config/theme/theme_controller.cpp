@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 
@@ -45,13 +46,17 @@ ThemeController::ThemeController(UiScale& scale, QObject* parent) : QObject(pare
   });
 }
 
+ThemeController::~ThemeController() { releaseCurrentTheme(this); }
+
 void ThemeController::apply(const Theme& theme) {
   const bool same = theme_ && theme_->brightness == theme.brightness && theme_->seed == theme.seed &&
                     installedZoom_ == scale_.zoom();
   if (same) return;
   theme_ = theme;
+  holdCurrentTheme(this, theme);
   drawImages(theme);
   install();
+  emit ThemeChanges::instance().changed();
 }
 
 // One folder per appearance: the style sheet's pictures are cached by path,

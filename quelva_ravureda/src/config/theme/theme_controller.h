@@ -1,7 +1,8 @@
 #pragma once
 // Installs a theme on the whole application (palette, default font, style
 // sheet) and installs it again whenever the interface zoom changes, so every
-// widget takes the new sizes at once.
+// widget takes the new sizes at once. The theme it applied is the current
+// theme of the views (currentTheme()) while the controller lives.
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 
@@ -19,6 +20,9 @@ class ThemeController final : public QObject {
 
  public:
   explicit ThemeController(UiScale& scale, QObject* parent = nullptr);
+  ~ThemeController() override;
+  ThemeController(const ThemeController&) = delete;
+  ThemeController& operator=(const ThemeController&) = delete;
 
   // Installs `theme` now; a theme equal in brightness and seed to the
   // installed one is installed again only when the zoom changed.

@@ -11,9 +11,7 @@ namespace ravureda {
 
 namespace {
 
-QString css(const QColor& c) {
-  return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
+QString css(const QColor& c) { return cssColor(c); }
 
 // `overlay` laid over `base` at `amount` (0..1): the hover and press layers.
 QColor blend(const QColor& base, const QColor& overlay, double amount) {

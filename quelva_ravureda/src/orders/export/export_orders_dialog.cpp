@@ -12,7 +12,7 @@
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/export/order_export_loader.h"
-#include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -486,13 +486,15 @@ ExportOrdersDialog* showExportOrdersDialog(QWidget* context, ExportOrdersParams 
   return new ExportOrdersDialog(context, std::move(params));
 }
 
-ExportOrdersDialog* showExportOrdersDialog(OrdersView& view, const QString& storeId) {
+ExportOrdersDialog* showExportOrdersDialog(QWidget* context, OrdersBloc& bloc) {
+  const OrdersState& state = bloc.state();
   ExportOrdersParams params;
-  params.selected = view.selectedOrders();
-  params.visible = view.visibleOrders();
-  params.storeId = storeId;
-  params.filters = view.filters();
-  return showExportOrdersDialog(&view, std::move(params));
+  params.selected = state.selected;
+  params.visible = state.visible;
+  params.storeId = state.storeId;
+  params.filters = state.filters;
+  params.repository = &bloc.repository();
+  return showExportOrdersDialog(context, std::move(params));
 }
 
 }  // namespace ravureda

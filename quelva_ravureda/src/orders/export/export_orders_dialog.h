@@ -34,7 +34,7 @@ class OrderRepository;
 namespace ravureda {
 
 class FileShareService;
-class OrdersView;
+class OrdersBloc;
 
 enum class ExportScope { selection, current, all };
 
@@ -133,6 +133,8 @@ class ExportOrdersDialog final : public ModalOverlay {
 ExportOrdersDialog* showExportOrdersDialog(QWidget* context, ExportOrdersParams params);
 // The same with what the orders screen holds: its visible and selected
 // orders and its filters, for the store `storeId`.
-ExportOrdersDialog* showExportOrdersDialog(OrdersView& view, const QString& storeId);
+// The export of the orders screen: its selection, its shown orders and its
+// filters, loaded through its holder's repository.
+ExportOrdersDialog* showExportOrdersDialog(QWidget* context, OrdersBloc& bloc);
 
 }  // namespace ravureda

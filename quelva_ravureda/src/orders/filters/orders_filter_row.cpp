@@ -277,59 +277,56 @@ std::function<void(QWidget*, std::function<void(const quelva::Product&)>)> order
   };
 }
 
-void installOrderFilterRegions(OrdersView& view, OrdersBloc& bloc, const OrdersSession& session) {
-  QPointer<OrdersView> guard(&view);
-  auto* tabs = new OrdersStatusTabBar(&view.statusTabsSlot());
-  view.statusTabsSlot().layout()->addWidget(tabs);
+void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBloc& bloc, const OrdersSession& session,
+                               std::function<void()> exportOrders) {
+  QPointer<OrdersBloc> holder(&bloc);
+  auto* tabs = new OrdersStatusTabBar(&tabsSlot);
+  tabsSlot.layout()->addWidget(tabs);
 
   OrdersFilterRowServices services;
-  services.onFiltersChanged = [guard](const OrderListFilters& next) {
-    if (guard) guard->updateFilters(next);
+  services.onFiltersChanged = [holder](const OrderListFilters& next) {
+    if (holder) holder->add(orders_event::SetFilters{next});
   };
-  services.onSearchChanged = [guard](const QString& text) {
-    if (guard) guard->setSearchText(text);
+  services.onSearchChanged = [holder](const QString& text) {
+    if (holder) holder->add(orders_event::SetSearch{text});
   };
-  services.onSearchSubmitted = [guard] {
-    if (guard) guard->refresh();
+  services.onSearchSubmitted = [holder] {
+    if (holder) holder->add(orders_event::Refresh{});
   };
-  services.onSelectAll = [guard](bool all) {
-    if (!guard) return;
-    const QList<OrderRef> selected = guard->selectedOrders();
-    for (const OrderRef& order : selected) guard->toggleSelection(order);
-    if (all && guard->visibleOrders())
-      for (const OrderRef& order : *guard->visibleOrders()) guard->toggleSelection(order);
+  services.onSelectAll = [holder](bool all) {
+    if (holder) holder->add(orders_event::SelectAll{all});
   };
-  services.onExport = [guard](QWidget*) {
-    if (guard) guard->exportAction()->trigger();
+  services.onExport = [exportOrders](QWidget*) {
+    if (exportOrders) exportOrders();
   };
   services.preferences = session.preferences;
   services.chooseProduct = session.pickProduct;
-  auto* row = new OrdersFilterRow(std::move(services), &view.filterBarSlot());
-  view.filterBarSlot().layout()->addWidget(row);
+  auto* row = new OrdersFilterRow(std::move(services), &filterSlot);
+  filterSlot.layout()->addWidget(row);
   // Read after this turn, without holding up the screen's start.
   QTimer::singleShot(0, row, [row] { row->loadSavedFilters(); });
 
-  const auto render = [guard, tabs, row, &bloc, session] {
-    if (!guard) return;
+  const auto render = [holder, tabs, row, session] {
+    if (!holder) return;
+    const OrdersState& held = holder->state();
     const auto store = session.currentStore ? session.currentStore() : std::nullopt;
     OrdersStatusTabsInput input;
-    input.filters = guard->filters();
+    input.filters = held.filters;
     input.store = store;
     input.summary = session.storeSummary ? session.storeSummary() : std::nullopt;
-    input.total = bloc.state().total;
-    input.onChange = [guard](const OrderListFilters& next) {
-      if (guard) guard->updateFilters(next);
+    input.total = held.total;
+    input.onChange = [holder](const OrderListFilters& next) {
+      if (holder) holder->add(orders_event::SetFilters{next});
     };
     input.onBack = session.back;
     tabs->setInput(std::move(input));
     OrdersFilterRowState state;
-    state.filters = guard->filters();
+    state.filters = held.filters;
     state.store = store;
-    if (guard->visibleOrders()) state.visibleCount = int(guard->visibleOrders()->size());
-    state.selectedCount = int(guard->selectedOrders().size());
+    if (held.visible) state.visibleCount = int(held.visible->size());
+    state.selectedCount = int(held.selected.size());
     row->setState(std::move(state));
   };
-  QObject::connect(&view, &OrdersView::filtersChanged, row, render);
   QObject::connect(&bloc, &OrdersBloc::stateChanged, row, render);
   // The counts come from the stores holder's summary.
   if (session.watchStores) session.watchStores(row, render);

@@ -29,7 +29,6 @@ namespace ravureda {
 class OrdersBloc;
 class PickerStores;
 class OrdersSmartFilterBar;
-class OrdersView;
 class PreferencesStore;
 struct OrdersSession;
 
@@ -122,8 +121,10 @@ class OrdersFilterRow final : public QWidget {
 [[nodiscard]] std::function<void(QWidget*, std::function<void(const quelva::Product&)>)> orderProductChooser(
     std::shared_ptr<PickerStores> stores, quelva::ProductRepository* products);
 
-// Fills the status-tabs and filter-bar slots of `view` and keeps them in
-// step with its filters and its holder.
-void installOrderFilterRegions(OrdersView& view, OrdersBloc& bloc, const OrdersSession& session);
+// Fills the status-tabs and filter-bar slots of the orders screen and keeps
+// them in step with the orders holder, to which they send their changes;
+// `exportOrders` opens the export.
+void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBloc& bloc, const OrdersSession& session,
+                               std::function<void()> exportOrders);
 
 }  // namespace ravureda

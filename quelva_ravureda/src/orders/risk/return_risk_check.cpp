@@ -198,7 +198,7 @@ void ReturnRiskPanelContent::showScores(const QMap<QString, quelva::EcotrackScor
 
 ReturnRiskStart checkReturnRisk(QWidget* context, const quelva::Order& menuOrder,
                                 const QList<quelva::Order>& selected, const quelva::Store* store,
-                                quelva::HttpClient& http) {
+                                EcotrackScoring scoring) {
   const auto& view = riskTexts().ordersView();
   const QStringList phones = returnRiskPhones(menuOrder, selected);
   if (phones.isEmpty()) {
@@ -209,15 +209,11 @@ ReturnRiskStart checkReturnRisk(QWidget* context, const quelva::Order& menuOrder
     SnackbarContextX::showSnackBar(context, view.deliveryServices().ecotrackNotAvailable());
     return ReturnRiskStart::ecotrackNotAvailable;
   }
-  const QString storeId = store->id;
-  quelva::HttpClient* client = &http;
   const QString closeText = view.close();
   showPanel(
       context,
       [=](PanelRoute& route) -> QWidget* {
-        auto* content = new ReturnRiskPanelContent(phones, [client, storeId](QStringList asked) {
-          return quelva::ecotrackScoring(*client, std::move(asked), storeId);
-        });
+        auto* content = new ReturnRiskPanelContent(phones, scoring);
         auto* close = new QPushButton(closeText);
         QPointer<PanelRoute> shown(&route);
         QObject::connect(close, &QPushButton::clicked, close, [shown] {

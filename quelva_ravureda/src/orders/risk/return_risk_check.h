@@ -4,6 +4,7 @@
 // shows one card per number.
 
 #include "quelva/integrations/ecotrack_scoring.h"
+#include "quelva_ravureda/src/orders/risk/return_risk_scoring.h"
 
 #include <QColor>
 #include <QCoro/QCoroTask>
@@ -42,8 +43,6 @@ enum class ReturnRiskLevel { low, medium, high };
 // order first met.
 [[nodiscard]] QStringList returnRiskPhones(const quelva::Order& menuOrder, const QList<quelva::Order>& selected);
 
-using EcotrackScoring = std::function<QCoro::Task<QMap<QString, quelva::EcotrackScore>>(QStringList phones)>;
-
 // The panel body: the header with the count, then the result area, which
 // asks `scoring` when it is built.
 class ReturnRiskPanelContent final : public QWidget {
@@ -64,9 +63,10 @@ enum class ReturnRiskStart { noPhoneNumbers, ecotrackNotAvailable, opened };
 
 // Starts the check from an order's menu: refuses with a snack bar on
 // `context` when there is no number or no active Ecotrack integration in
-// the store as it is now, else opens the panel.
+// the store as it is now, else opens the panel, whose request goes through
+// `scoring` (the orders holder's).
 ReturnRiskStart checkReturnRisk(QWidget* context, const quelva::Order& menuOrder,
                                 const QList<quelva::Order>& selected, const quelva::Store* store,
-                                quelva::HttpClient& http);
+                                EcotrackScoring scoring);
 
 }  // namespace ravureda

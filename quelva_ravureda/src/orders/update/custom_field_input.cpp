@@ -199,10 +199,13 @@ QWidget* CustomFieldInput::buildSingle(const Json& value, const OnChanged& onCha
       if (key_ != nullptr) {
         key_->addValidator([self = QPointer<CustomFieldInput>(this), edit = QPointer<QLineEdit>(edit)] {
           if (!self || !edit) return true;
-          const std::optional<QString> problem = self->error_ ? self->error_ : customFieldTextProblem(self->field_, edit->text());
-          self->message_->setText(problem.value_or(QString()));
-          self->message_->setVisible(problem.has_value());
-          setFieldError(edit, problem.has_value());
+          // Only the field's own rules refuse a save: the server's message stays
+          // shown, and the next attempt lets the server judge again.
+          const std::optional<QString> problem = customFieldTextProblem(self->field_, edit->text());
+          const std::optional<QString> shown = problem ? problem : self->error_;
+          self->message_->setText(shown.value_or(QString()));
+          self->message_->setVisible(shown.has_value());
+          setFieldError(edit, shown.has_value());
           return !problem.has_value();
         });
       }

@@ -37,7 +37,8 @@ class CustomFieldInput final : public QWidget {
   using OnChanged = std::function<void(const quelva::Json& value)>;
 
   // `key` collects the text kinds' checks for the form's validation; a
-  // server `error` is shown and fails the check until the host drops it.
+  // server `error` is shown until the host drops it, but only the field's own
+  // rules fail the check.
   CustomFieldInput(quelva::CustomField field, quelva::Json value, OnChanged onChanged,
                    std::optional<QString> error, FormKey* key, QWidget* parent = nullptr);
 

@@ -147,11 +147,11 @@ quelva::OrderCreate OrderFormState::toCreate(const QString& id) const {
   return create;
 }
 
-quelva::OrderUpdate OrderFormState::toUpdate() const {
+quelva::OrderUpdate OrderFormState::toUpdate(const JsonObject& storedMetadata) const {
   quelva::OrderUpdate update;
   fillOrderPayload(*this, update);
   if (!internalNote.isEmpty()) {
-    JsonObject metadata = order ? order->metadata : JsonObject();
+    JsonObject metadata = storedMetadata;
     metadata.set(QStringLiteral("note"), internalNote);
     update.metadata = metadata;
   }
@@ -172,12 +172,27 @@ quelva::OrderCalculation OrderFormState::calculation() const {
   return calc;
 }
 
-void OrderFormState::applyPricing(const quelva::OrderPricing& pricing) {
+void OrderFormState::applyPricing(const quelva::OrderPricing& figures) {
+  pricing = figures;
   if (!order) return;
-  order->subtotal = pricing.subtotal;
-  order->shippingPrice = pricing.shippingPrice;
-  order->total = pricing.calculatedTotal;
-  order->calculatedTotal = pricing.calculatedTotal;
+  order->subtotal = figures.subtotal;
+  order->shippingPrice = figures.shippingPrice;
+  order->total = figures.calculatedTotal;
+  order->calculatedTotal = figures.calculatedTotal;
+}
+
+Number OrderFormState::shippingShown() const {
+  if (pricing) return pricing->shippingPrice.value_or(Number(0));
+  if (order && order->shippingPrice) return *order->shippingPrice;
+  return Number(0);
+}
+
+QString OrderFormState::totalShown() const {
+  const QString trimmed = manualTotal.trimmed();
+  if (!trimmed.isEmpty()) return trimmed;
+  if (pricing) return pricing->calculatedTotal.toText();
+  if (order) return order->total.toText();
+  return QStringLiteral("0");
 }
 
 std::optional<QString> OrderFormState::errorMessageOf(const QString& field) const {

@@ -5,8 +5,13 @@
 // tested without a window; the form widget owns one and renders it.
 
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/custom_fields_integration.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva/places/country.h"
+#include "quelva/places/state.h"
+#include "quelva/shipping/shipping_price.h"
+#include "quelva_ravureda/src/core/helpers/fetch_status.h"
 
 #include <QList>
 #include <QString>
@@ -23,6 +28,26 @@ struct OrderFormSaveFailure {
 };
 
 using OrderFormSaveError = std::variant<quelva::QuelvaValidationException, OrderFormSaveFailure>;
+
+// What the form offers to choose from, as its holder gathered it. A list
+// that is none has not arrived; with its `...Failed` mark, its request failed.
+struct OrderFormSources {
+  std::optional<QList<quelva::Country>> countries;
+  std::optional<QList<quelva::places::State>> states;
+  bool statesFailed = false;
+  std::optional<QList<quelva::places::City>> cities;
+  bool citiesFailed = false;
+  // The shipping price tables of the lines' products (else the store's).
+  QStringList shippingPriceIds;
+  std::optional<QString> selectedShippingPriceId;
+  // The table in use, and the ones to choose from when there are several.
+  std::optional<quelva::ShippingPrice> shippingPrice;
+  std::optional<QList<quelva::ShippingPrice>> shippingPriceChoices;
+  // The custom fields the order takes: the first line's product's own, else
+  // the store's.
+  QList<quelva::CustomField> customFieldsConfig;
+  bool operator==(const OrderFormSources&) const = default;
+};
 
 struct OrderFormState {
   std::optional<quelva::Order> order;
@@ -44,7 +69,20 @@ struct OrderFormState {
   quelva::ShippingType shippingType = quelva::ShippingType::home;
   QList<quelva::OrderItem> items;
   quelva::JsonObject customFields;
+  // The platform's last figures for the working copy, kept while creating
+  // too: until the order exists they are the only figures the form has.
+  std::optional<quelva::OrderPricing> pricing;
   std::optional<OrderFormSaveError> saveError;
+  FutureStatus saveStatus = FutureStatus::initial;
+  // A calculation asked for on demand is running.
+  bool recalculating = false;
+  // Grows when the texts are replaced from outside the fields (a saved
+  // order taken in): only then do the views put them into their fields, so
+  // typing is never overwritten by its own echo.
+  int textsRevision = 0;
+  OrderFormSources sources;
+
+  bool operator==(const OrderFormState&) const = default;
 
   // The first values: from `order` when given, else the defaults.
   [[nodiscard]] static OrderFormState initial(const std::optional<quelva::Order>& order, QString storeId);
@@ -54,11 +92,18 @@ struct OrderFormState {
   void setOrder(const quelva::Order& saved);
 
   [[nodiscard]] quelva::OrderCreate toCreate(const QString& id) const;
-  // Of the held order; only called while one is held.
-  [[nodiscard]] quelva::OrderUpdate toUpdate() const;
+  // Of the held order; only called while one is held. `storedMetadata` is
+  // the order's metadata as the platform has it now: other screens and the
+  // carriers write there too (tags, delivery records), so only the form's
+  // own key, the note, is changed in it.
+  [[nodiscard]] quelva::OrderUpdate toUpdate(const quelva::JsonObject& storedMetadata) const;
   [[nodiscard]] quelva::OrderCalculation calculation() const;
-  // Copies the platform's figures into the held order; nothing while creating.
-  void applyPricing(const quelva::OrderPricing& pricing);
+  // Keeps the platform's figures and copies them into the held order.
+  void applyPricing(const quelva::OrderPricing& figures);
+  // The shipping price and the total to show: the platform's last figures,
+  // else the held order's, else 0; a manual total goes before the figures.
+  [[nodiscard]] quelva::Number shippingShown() const;
+  [[nodiscard]] QString totalShown() const;
 
   // The trimmed manual total read as a decimal; none when empty or no number.
   [[nodiscard]] std::optional<quelva::Number> manualTotalNumber() const;

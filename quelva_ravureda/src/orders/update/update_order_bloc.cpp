@@ -3,6 +3,7 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/src/orders/update/order_form_bloc.h"
 
 namespace ravureda {
 
@@ -16,15 +17,25 @@ QString toString(const UpdateOrderState& state) {
   return QStringLiteral("UpdateOrderState.error(exception: ") + std::get<UpdateOrderError>(state).exception + u')';
 }
 
-UpdateOrderBloc::UpdateOrderBloc(quelva::OrderRepository& orders, QObject* parent)
-    : Bloc(UpdateOrderInitial{}, EventOrder::inOrder, parent), orders_(orders) {}
+UpdateOrderBloc::UpdateOrderBloc(OrderFormServices services, QObject* parent)
+    : Bloc(UpdateOrderInitial{}, EventOrder::inOrder, parent), services_(std::move(services)) {}
+
+OrderFormBloc* UpdateOrderBloc::formBloc() {
+  if (!form_ && std::holds_alternative<UpdateOrderInitial>(state()))
+    form_ = new OrderFormBloc(services_, std::nullopt, this);
+  return form_;
+}
 
 QCoro::Task<void> UpdateOrderBloc::handle(UpdateOrderEvent event, Run run) {
+  // The form of the earlier state goes with it; its view goes at the same turn.
+  if (form_) form_->deleteLater();
+  form_ = nullptr;
   run.setState(UpdateOrderLoading{});
   QString failure;
   try {
-    const quelva::Order order = co_await orders_.find(event.orderId, run.token());
+    const quelva::Order order = co_await services_.orders->find(event.orderId, run.token());
     if (!run) co_return;
+    form_ = new OrderFormBloc(services_, order, this);
     run.setState(UpdateOrderLoaded{order});
     co_return;
   } catch (const quelva::HttpError& error) {

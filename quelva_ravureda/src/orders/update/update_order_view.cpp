@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
+#include "quelva_ravureda/src/orders/update/order_form_bloc.h"
 #include "quelva_ravureda/src/orders/update/update_order_bloc.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -42,7 +43,11 @@ class OrderFormPickerStores final : public PickerStores {
 
 UpdateOrderView::UpdateOrderView(UpdateOrderBloc& bloc, OrderFormServices services, std::optional<QString> orderId,
                                  std::function<void()> onLeave, QWidget* parent)
-    : QWidget(parent), bloc_(bloc), services_(std::move(services)), onLeave_(std::move(onLeave)) {
+    : QWidget(parent),
+      bloc_(bloc),
+      services_(std::move(services)),
+      onLeave_(std::move(onLeave)),
+      editsOrder_(orderId.has_value()) {
   setObjectName(QStringLiteral("updateOrderView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -127,12 +132,15 @@ void UpdateOrderView::render() {
   if (kind == builtFor_) return;
   builtFor_ = kind;
   form_ = nullptr;
-  if (std::holds_alternative<UpdateOrderInitial>(state) || loaded) {
-    CreateOrUpdateOrderForm::Options options;
-    if (loaded) options.order = loaded->order;
-    form_ = new CreateOrUpdateOrderForm(services_, options);
-    setContent(form_);
-  } else if (std::holds_alternative<UpdateOrderLoading>(state)) {
+  // Before its fetch begins, the screen of an order shows it loading, not a
+  // form for a new order.
+  const bool creating = std::holds_alternative<UpdateOrderInitial>(state) && !editsOrder_;
+  if (creating || loaded) {
+    if (OrderFormBloc* formBloc = bloc_.formBloc()) {
+      form_ = new CreateOrUpdateOrderForm(*formBloc, {});
+      setContent(form_);
+    }
+  } else if (!std::holds_alternative<UpdateOrderError>(state)) {
     auto* holder = new QWidget;
     auto* column = new QVBoxLayout(holder);
     auto* logo = new QuelvaAnimatedLogo;
@@ -151,7 +159,7 @@ void UpdateOrderView::render() {
 
 UpdateOrderPage::UpdateOrderPage(OrderFormServices services, std::optional<QString> orderId,
                                  std::function<void()> onLeave, QWidget* parent)
-    : QWidget(parent), bloc_(new UpdateOrderBloc(*services.orders, this)) {
+    : QWidget(parent), bloc_(new UpdateOrderBloc(services, this)) {
   setObjectName(QStringLiteral("updateOrderPage"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

@@ -38,6 +38,7 @@ class UpdateOrderView final : public QWidget {
   UpdateOrderBloc& bloc_;
   OrderFormServices services_;
   std::function<void()> onLeave_;
+  const bool editsOrder_;
   bool reviewWarningPassed_ = false;
   // The state the content was built for: a new state builds a new form.
   int builtFor_ = -1;

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -229,7 +230,9 @@ QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite)
   column->setSpacing(UiScale::instance().px(12));
   column->addWidget(new LineIconWidget(LineIcon::store, theme.colorScheme.primary, 40), 0, Qt::AlignHCenter);
   const QString storeName = invite.store ? invite.store->name : texts.app().stores().dashboard().store();
-  QLabel* heading = storesLabel(acceptance.invitationJoinStore(storeName), theme.textTheme.titleMedium, 0, 0, 0.7);
+  // The store's name sits inside a sentence: isolated, so that its own marks
+  // cannot reorder the sentence.
+  QLabel* heading = storesLabel(acceptance.invitationJoinStore(isolatedText(storeName)), theme.textTheme.titleMedium, 0, 0, 0.7);
   heading->setObjectName(QStringLiteral("joinHeading"));
   heading->setAlignment(Qt::AlignCenter);
   heading->setWordWrap(true);
@@ -254,7 +257,7 @@ QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite)
     addBack(joinButton(storesFilledButton(texts.g().back()), "joinBack"));
     return box;
   }
-  QLabel* text = storesLabel(acceptance.youveInvitedJoin(storeName, quelva::enumText(invite.role)),
+  QLabel* text = storesLabel(acceptance.youveInvitedJoin(isolatedText(storeName), quelva::enumText(invite.role)),
                              theme.textTheme.bodyLarge, 0, 0, 0.7);
   text->setObjectName(QStringLiteral("joinMessage"));
   text->setAlignment(Qt::AlignCenter);

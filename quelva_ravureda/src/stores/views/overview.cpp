@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
@@ -294,7 +295,9 @@ void StoreOverview::renderGreeting() {
   if (greeting_ == nullptr) return;
   const Translations& texts = overviewTexts();
   const std::optional<quelva::User> user = services_.source->signedInUser();
-  const QString name = user && user->name ? user->name->toHtmlEscaped() : QString();
+  // The name is data inside a sentence: escaped, and isolated so that its own
+  // direction marks cannot reorder the greeting around it.
+  const QString name = user && user->name ? isolatedText(*user->name).toHtmlEscaped() : QString();
   greeting_->setText(QStringLiteral("<span style=\"font-weight:200\">%1</span> <span style=\"font-weight:900\">%2 👋</span>"
                                     "<br><span style=\"font-size:12px; font-weight:300\">%3</span>")
                          .arg(texts.app().dashboard().welcome().toHtmlEscaped(), name,

@@ -63,7 +63,7 @@ QWidget* PendingInvitesPanel::card(const quelva::StoreInvite& invite) {
   auto* titleColumn = new QVBoxLayout(titles);
   titleColumn->setContentsMargins(0, 0, 0, 0);
   const QString name = invite.store ? invite.store->name : texts.app().stores().dashboard().store();
-  QLabel* title = storesLabel(name, theme.textTheme.titleSmall, 600);
+  QLabel* title = storesElidedLabel(name, theme.textTheme.titleSmall, 600);
   title->setObjectName(QStringLiteral("inviteTitle"));
   titleColumn->addWidget(title);
   QLabel* role = storesLabel(texts.app().stores().views().role(quelva::enumText(invite.role)), theme.textTheme.bodySmall,

@@ -1,10 +1,11 @@
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 
-#include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QImage>
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,42 +37,9 @@ QLabel* storesLabel(const QString& text, const TextStyle& style, int weight, dou
   return label;
 }
 
-namespace {
-
-class StoresElidedLabel final : public QLabel {
- public:
-  explicit StoresElidedLabel(QString text) : full_(std::move(text)) {
-    setTextFormat(Qt::PlainText);
-    setToolTip(full_);
-    setAccessibleName(full_);
-    setText(full_);
-  }
-  [[nodiscard]] QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-  [[nodiscard]] QSize sizeHint() const override { return {fontMetrics().horizontalAdvance(full_), QLabel::sizeHint().height()}; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    elide();
-  }
-  void changeEvent(QEvent* event) override {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) elide();
-  }
-
- private:
-  void elide() {
-    const QString shown = fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), 1));
-    if (shown != text()) setText(shown);
-  }
-  QString full_;
-};
-
-}  // namespace
-
 QLabel* storesElidedLabel(const QString& text, const TextStyle& style, int weight, double size, double opacity) {
   QLabel* plain = storesLabel(QString(), style, weight, size, opacity);
-  auto* label = new StoresElidedLabel(text);
+  auto* label = new DataLabel(text);
   label->setFont(plain->font());
   label->setPalette(plain->palette());
   delete plain;
@@ -93,14 +60,7 @@ QPushButton* storesOutlinedButton(const QString& text) { return storesButton(tex
 QPushButton* storesTextButton(const QString& text) { return storesButton(text, ThemeRole::textButton); }
 
 QString storesFailureMessage(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::QuelvaValidationException& validation) {
-    const QStringList messages = validation.messages();
-    if (!messages.isEmpty() && !messages.front().isEmpty()) return messages.front();
-  } catch (...) {
-  }
-  return LocaleSettings::instance().currentTranslations().app().general().error();
+  return firstValidationMessage(error).value_or(LocaleSettings::instance().currentTranslations().app().general().error());
 }
 
 QWidget* storesFailureWithRetry(const QString& message, std::function<void()> retry) {

@@ -60,6 +60,7 @@ StepTexts stepTexts(OnboardingStep step) {
 
 QLabel* onboardingLabel(const QString& text, double scale, bool bold, bool muted) {
   auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setFont(storeViewFont(14 * scale, bold ? 700 : 400));
   if (muted)
@@ -105,6 +106,7 @@ BrandingStepContent::BrandingStepContent(StoreShellContext& shell, quelva::Store
   // The image field of the media library takes this place once it exists;
   // until then the store's logo address stands here.
   field_ = new QLabel(logoUrl_.value_or(QString()));
+  field_->setTextFormat(Qt::PlainText);
   field_->setObjectName(QStringLiteral("brandingLogo"));
   field_->setAlignment(Qt::AlignCenter);
   field_->setMinimumSize(300, 150);

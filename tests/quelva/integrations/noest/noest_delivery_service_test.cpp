@@ -92,7 +92,7 @@ TEST_F(NoestService, ARefusalLeavesTheOrderAloneAndDetachWaitsForTheDeletion) {
     runTask(service(QStringLiteral("wrong")).send(order, requestFor(order)));
     FAIL();
   } catch (const DeliveryException& error) {
-    EXPECT_EQ(error.message(), QStringLiteral("Error!: Token ou GUID invalide"));
+    EXPECT_EQ(error.message(), QStringLiteral("Error!: Token ou GUID invalide (****)"));
   }
   EXPECT_FALSE(noestData(storedOrder(order.id)));
 
@@ -102,6 +102,44 @@ TEST_F(NoestService, ARefusalLeavesTheOrderAloneAndDetachWaitsForTheDeletion) {
   EXPECT_THROW(runTask(service().detach(attached)), DeliveryException);
   EXPECT_TRUE(noestData(storedOrder(attached.id)));
   EXPECT_THROW((void)service().getLabelUri(order), DeliveryException);
+}
+
+// The double repeats the key in every answer, in messages and beside them, as
+// a careless carrier does: it must reach no log line, no error text and no
+// stored dispatch record.
+TEST_F(NoestService, TheKeyRepeatedInRepliesIsLoggedShownAndStoredNowhere) {
+  test_support::LogCapture logs;
+  QStringList shown;
+  const auto expectRefused = [&](auto task) {
+    try {
+      runTask(std::move(task));
+      ADD_FAILURE() << "accepted";
+    } catch (const std::exception& error) {
+      shown << QString::fromUtf8(error.what());
+      if (const auto* delivery = dynamic_cast<const DeliveryException*>(&error)) shown << delivery->message();
+    }
+  };
+  const Order order = sampleOrder(QStringLiteral("ord_0120"));
+  runTask(service().send(order, requestFor(order)));
+  const Order sent = storedOrder(order.id);
+  NoestOrderCreateRequest incomplete = requestFor(order);
+  incomplete.client.clear();
+  const Order other = sampleOrder(QStringLiteral("ord_0119"));
+  expectRefused(service().send(other, incomplete));
+  expectRefused(service(kNoestToken + QStringLiteral("x")).send(other, requestFor(other)));
+  const Order unknown = sampleOrder(QStringLiteral("ord_0118"),
+                                    parse(R"({"delivery": {"service": "noest", "payload": {"tracking": "NST0"}}})"));
+  expectRefused(service().detach(unknown));
+  (void)service().getLabelUri(sent);
+  runTask(service().detach(sent));
+
+  ASSERT_FALSE(shown.isEmpty());
+  ASSERT_FALSE(logs.texts().isEmpty());
+  for (const QString& line : logs.texts()) EXPECT_FALSE(line.contains(kNoestToken)) << line.toStdString();
+  for (const QString& text : shown) EXPECT_FALSE(text.contains(kNoestToken)) << text.toStdString();
+  EXPECT_FALSE(Json(server().record(QStringLiteral("orders"), order.id)).dump().contains(kNoestToken.toUtf8()));
+  EXPECT_FALSE(sent.metadata.dump().contains("secret"));
+  EXPECT_FALSE(logs.contains(QStringLiteral("secret")));
 }
 
 using ProcolisService = test_support::CarrierServiceTest;

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/filters/orders_status_tab_bar.h"
 #include "quelva_ravureda/src/orders/list/views/orders_smart_filter_bar.h"
+#include "quelva_ravureda/src/widgets/menu.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"

@@ -52,6 +52,10 @@ class ReturnRiskScoringTest : public OrdersScreenTest {
     store["integrations"]["ecotrack"] = {{"baseUrl", "https://ecotrack.example"}, {"token", "t"}, {"active", active}};
     server().putRecord("stores", store);
   }
+  // The check's request as the orders holder binds it.
+  EcotrackScoring atlasScoring() {
+    return [this](QStringList phones) { return quelva::ecotrackScoring(http_, std::move(phones), QStringLiteral("sto_atlas01")); };
+  }
 };
 
 TEST_F(ReturnRiskScoringTest, SixtyNumbersAskTheFirstFiftyAndEveryFailureIsEmpty) {
@@ -100,8 +104,8 @@ TEST_F(ReturnRiskScoringTest, RefusalsAndThePanelFromTheDouble) {
   SnackBarTexts snacks;
   quelva::Store store = quelva::Store::fromJson(quelva::Json(server().record("stores", "sto_atlas01")));
   const quelva::Order withPhone = quelva::Order::fromJson(quelva::Json(server().record("orders", "ord_0120")));
-  EXPECT_EQ(checkReturnRisk(window(), sampleOrder(), {}, &store, http_), ReturnRiskStart::noPhoneNumbers);
-  EXPECT_EQ(checkReturnRisk(window(), withPhone, {}, &store, http_), ReturnRiskStart::ecotrackNotAvailable);
+  EXPECT_EQ(checkReturnRisk(window(), sampleOrder(), {}, &store, atlasScoring()), ReturnRiskStart::noPhoneNumbers);
+  EXPECT_EQ(checkReturnRisk(window(), withPhone, {}, &store, atlasScoring()), ReturnRiskStart::ecotrackNotAvailable);
   ASSERT_TRUE(waitUntil([&] { return snacks.texts.size() >= 1; }));
   EXPECT_EQ(snacks.texts[0], "No phone numbers available to check return risk");
   EXPECT_TRUE(server().requests("POST", "/v1/stores/sto_atlas01/integrations/ecotrack/scoring").isEmpty());
@@ -115,7 +119,7 @@ TEST_F(ReturnRiskScoringTest, RefusalsAndThePanelFromTheDouble) {
     server().putRecord("orders", order);
   }
   store = quelva::Store::fromJson(quelva::Json(server().record("stores", "sto_atlas01")));
-  EXPECT_EQ(checkReturnRisk(window(), withPhone, {}, &store, http_), ReturnRiskStart::opened);
+  EXPECT_EQ(checkReturnRisk(window(), withPhone, {}, &store, atlasScoring()), ReturnRiskStart::opened);
   ASSERT_TRUE(waitUntil([&] {
     auto* panel = window()->findChild<ReturnRiskPanelContent*>();
     return panel && panel->hasResults();

@@ -69,6 +69,31 @@ class OrderFormTest : public test_support::FakePlatformTest {
     return s;
   }
 
+  // The store's settings changed after the form was opened: the platform now
+  // requires the "size" field the form still has as optional.
+  [[nodiscard]] OrderFormServices servicesWithAnOptionalSizeTheServerRequires() {
+    RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
+    RawJson field = {{"id", "size"}, {"label", "Size"}, {"type", "text"}, {"required", false}, {"active", true}};
+    record["integrations"]["customFields"] = {{"fields", RawJson::array({field})}, {"active", true}};
+    OrderFormServices s = services();
+    s.store = quelva::Store::fromJson(quelva::Json(record));
+    record["integrations"]["customFields"]["fields"][0]["required"] = true;
+    server().putRecord(QStringLiteral("stores"), record);
+    return s;
+  }
+
+  // A new order's form whose first save the server refused for that field.
+  CreateOrUpdateOrderForm* showFormRefusedForTheSize(common_views_test::CommonViewsWindow& screen) {
+    CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, servicesWithAnOptionalSizeTheServerRequires());
+    type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
+    chooseWilaya(form, 16);
+    send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
+    form->save();
+    EXPECT_TRUE(waitUntil([&] { return saveDone(form); }));
+    QCoreApplication::processEvents();
+    return form;
+  }
+
   [[nodiscard]] quelva::Order sampleOrder(const QString& id) {
     return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id)));
   }
@@ -96,12 +121,23 @@ class OrderFormTest : public test_support::FakePlatformTest {
     return form;
   }
 
+  // The holder has handled every event sent so far.
+  static void settle(CreateOrUpdateOrderForm* form) {
+    ASSERT_TRUE(waitUntil([&] { return !form->bloc().isBusy(); }));
+  }
+
+  static void send(CreateOrUpdateOrderForm* form, OrderFormEvent event) {
+    form->bloc().add(std::move(event));
+    settle(form);
+  }
+
   static void type(CreateOrUpdateOrderForm* form, const QString& field, const QString& text) {
     auto* input = form->findChild<QWidget*>(QStringLiteral("formField_") + field);
     ASSERT_NE(input, nullptr) << field.toStdString();
     auto* edit = input->findChild<QLineEdit*>();
     edit->selectAll();
     QTest::keyClicks(edit, text);
+    settle(form);
   }
 
   static QString fieldMessage(CreateOrUpdateOrderForm* form, const QString& field) {
@@ -112,6 +148,7 @@ class OrderFormTest : public test_support::FakePlatformTest {
     auto* box = form->findChild<QComboBox*>(QStringLiteral("wilayaChooser"));
     box->setCurrentIndex(number);
     emit box->activated(number);
+    settle(form);
   }
 
   static bool saveDone(CreateOrUpdateOrderForm* form) {
@@ -131,11 +168,11 @@ TEST_F(OrderFormTest, ABurstOfChangesSendsOneCalculationFiveHundredMillisecondsA
   timing::TestClock clock;
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
-  form->setShippingType(quelva::ShippingType::pickup);
+  send(form, order_form_event::SetShippingType{quelva::ShippingType::pickup});
   clock.advance(200ms);
   chooseWilaya(form, 16);
   clock.advance(200ms);
-  form->setShippingType(quelva::ShippingType::store);
+  send(form, order_form_event::SetShippingType{quelva::ShippingType::store});
   clock.advance(499ms);
   QCoreApplication::processEvents();
   EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
@@ -156,13 +193,16 @@ TEST_F(OrderFormTest, NothingIsCalculatedWithoutLinesOrStateAndAnEmptyCountryIsL
   timing::TestClock clock;
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
-  chooseWilaya(form, 31);  // no lines yet
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});  // no state yet
   clock.advance(1s);
   QCoreApplication::processEvents();
-  EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty()) << "adding a line asks for no calculation";
+  chooseWilaya(form, 31);
+  send(form, order_form_event::RemoveItem{0});  // no lines
+  clock.advance(1s);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
 
-  form->setShippingType(quelva::ShippingType::home);
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
   const RawJson body = server().requests("POST", kCalculate).first().json;
@@ -176,10 +216,10 @@ TEST_F(OrderFormTest, AnOlderCalculationReplyNeverReplacesANewerOne) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
   server().overrideRoute("POST", kCalculate, fake_platform::Override::delayed(400ms, 1));
-  form->setShippingType(quelva::ShippingType::home);
+  send(form, order_form_event::SetShippingType{quelva::ShippingType::home});
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() == 1; }));
-  form->setShippingType(quelva::ShippingType::store);
+  send(form, order_form_event::SetShippingType{quelva::ShippingType::store});
   form->findChild<QToolButton*>(QStringLiteral("recalculateButton"))->click();
   ASSERT_TRUE(waitUntil([&] { return server().requests("POST", kCalculate).size() >= 2 && !form->isRecalculating(); }, 10s));
   QCoreApplication::processEvents();
@@ -229,6 +269,7 @@ TEST_F(OrderFormTest, AnOrderAddressedByNameTakesThePlatformStateCodeAndItsCitie
   const int algiers = stateBox->findData(QStringLiteral("16"));
   ASSERT_GE(algiers, 0);
   emit stateBox->activated(algiers);
+  settle(form);
   EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
   EXPECT_TRUE(form->state().shippingCity.isEmpty());
   ASSERT_TRUE(waitUntil([&] { return server().requests("GET", QStringLiteral("/v1/cities")).size() == 2; }));
@@ -239,13 +280,13 @@ TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
   CreateOrUpdateOrderForm* form = showForm(screen);
   auto* itemsTotal = form->findChild<QLabel*>(QStringLiteral("itemsTotal"));
   EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 0.00"));
-  form->addItem(line(QStringLiteral("prd_002"), 1500, 2));
-  form->addItem(line(QStringLiteral("prd_003"), 250.5, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 1500, 2)});
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_003"), 250.5, 1)});
   EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 3250.50"));
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(), QStringLiteral("Shipping: 0"));
   auto* final = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
   EXPECT_TRUE(final->text().startsWith(QStringLiteral("0")));
-  form->setManualTotal(QStringLiteral(" abc "));
+  send(form, order_form_event::SetManualTotal{QStringLiteral(" abc ")});
   EXPECT_TRUE(final->text().startsWith(QStringLiteral("abc")));
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalCaption"))->text(), QStringLiteral("Total (Edit*)"));
   EXPECT_TRUE(form->findChild<QToolButton*>(QStringLiteral("removeManualTotal"))->isVisibleTo(form));
@@ -260,7 +301,7 @@ TEST_F(OrderFormTest, CreateLandsOnThePlatformAndTheNextSaveUpdatesThatOrder) {
   type(form, QStringLiteral("customerName"), QStringLiteral("Yacine"));
   type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
   chooseWilaya(form, 16);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   form->save();
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
@@ -297,7 +338,7 @@ TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderIts
                                                       {"shippingNote", "fragile"}, {"note", "VIP"}};
   for (const auto& [field, text] : typed) type(form, QString::fromLatin1(field), QString::fromUtf8(text));
   chooseWilaya(form, 16);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   form->save();
   ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
   EXPECT_EQ(form->saveStatus(), FutureStatus::error);
@@ -315,25 +356,9 @@ TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderIts
 }
 
 TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrectingItLetsTheSaveThrough) {
-  // The store's settings changed after the form was opened: the platform now
-  // requires the field the form still has as optional.
-  RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
-  RawJson field = {{"id", "size"}, {"label", "Size"}, {"type", "text"}, {"required", false}, {"active", true}};
-  record["integrations"]["customFields"] = {{"fields", RawJson::array({field})}, {"active", true}};
-  OrderFormServices services = this->services();
-  services.store = quelva::Store::fromJson(quelva::Json(record));
-  record["integrations"]["customFields"]["fields"][0]["required"] = true;
-  server().putRecord(QStringLiteral("stores"), record);
-
   common_views_test::CommonViewsWindow screen(AppLocale::en);
-  CreateOrUpdateOrderForm* form = showForm(screen, std::nullopt, services);
-  type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
-  chooseWilaya(form, 16);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
-  form->save();
-  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  CreateOrUpdateOrderForm* form = showFormRefusedForTheSize(screen);
   ASSERT_EQ(form->saveStatus(), FutureStatus::error);
-  QCoreApplication::processEvents();
   auto* input = form->findChild<CustomFieldInput*>(QStringLiteral("customFieldInput_size"));
   ASSERT_NE(input, nullptr);
   EXPECT_EQ(input->message(), QStringLiteral("The size field is required"));
@@ -346,27 +371,88 @@ TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrecti
   EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).last().json["customFields"]["size"], "XL");
 }
 
+TEST_F(OrderFormTest, AServerMessageOnACustomFieldNeverBlocksTheNextSave) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showFormRefusedForTheSize(screen);
+  ASSERT_EQ(form->saveStatus(), FutureStatus::error);
+
+  // The store's rule is lifted; the merchant tries again without touching the field.
+  RawJson record = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
+  record["integrations"]["customFields"]["fields"][0]["required"] = false;
+  server().putRecord(QStringLiteral("stores"), record);
+  form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+  ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }))
+      << form->state().saveErrorText().toStdString();
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).size(), 2);
+}
+
+TEST_F(OrderFormTest, SavingAnOrderKeepsTheMetadataWrittenMeanwhileAndChangesOnlyTheNote) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
+  // Another screen tags the order and a carrier takes it while the form is open.
+  RawJson record = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
+  record["metadata"]["tags"] = RawJson::array({"vip"});
+  record["metadata"]["delivery"] = {{"carrier", "noest"}, {"tracking", "NST-1"}};
+  server().putRecord(QStringLiteral("orders"), record);
+
+  type(form, QStringLiteral("note"), QStringLiteral("Call before noon"));
+  form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+  ASSERT_EQ(form->saveStatus(), FutureStatus::success) << form->state().saveErrorText().toStdString();
+  const RawJson stored = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))["metadata"];
+  EXPECT_EQ(stored.value("tags", RawJson()), RawJson::array({"vip"}));
+  EXPECT_EQ(stored.value("delivery", RawJson::object()).value("tracking", RawJson()), "NST-1");
+  EXPECT_EQ(stored.value("note", RawJson()), "Call before noon");
+}
+
+TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded) {
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    timing::TestClock clock;
+    common_views_test::CommonViewsWindow screen(locale);
+    CreateOrUpdateOrderForm* form = showForm(screen);
+    server().clearRequests();
+    chooseWilaya(form, 16);
+    auto* communes = form->findChild<QComboBox*>(QStringLiteral("communeChooser"));
+    communes->setCurrentIndex(1);
+    emit communes->activated(1);
+    settle(form);
+    send(form, order_form_event::AddItem{line(QStringLiteral("prd_001"), 12500, 1)});
+    clock.advance(500ms);
+    ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text().endsWith(QStringLiteral(": 600")));
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().startsWith(QStringLiteral("13100")))
+        << form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().toStdString();
+    form->scrollArea()->ensureWidgetVisible(form->findChild<QWidget*>(QStringLiteral("pricingArea")));
+    QCoreApplication::processEvents();
+    test_support::keepScreenshot(screen.window.grab().toImage(),
+                                 QString::fromLatin1(locale == AppLocale::ar ? "order_form_totals_ar" : "order_form_totals_en"));
+  }
+}
+
 TEST_F(OrderFormTest, RemovingOneOfTwoEqualLinesRemovesOnlyThatOne) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
-  form->addItem(line(QStringLiteral("prd_002"), 6900, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
   QCoreApplication::processEvents();
   const auto cards = form->findChildren<ModifiableOrderItemCard*>();
   ASSERT_EQ(cards.size(), 2);
   emit cards.last()->removeRequested(cards.last()->item());
+  settle(form);
   EXPECT_EQ(form->state().items.size(), 1);
 
   QCoreApplication::processEvents();
   auto* card = form->findChildren<ModifiableOrderItemCard*>().first();
   card->increase();
+  settle(form);
   EXPECT_EQ(form->state().items.first().quantity, quelva::Number(2));
 }
 
 TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
-  form->addItem(line(QStringLiteral("prd_001"), 12500, 1));
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_001"), 12500, 1)});
   QCoreApplication::processEvents();
   form->findChild<QToolButton*>(QStringLiteral("itemEditChip"))->click();
   QWidget* offers = nullptr;
@@ -382,6 +468,7 @@ TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
   variant->findChildren<QPushButton*>(QStringLiteral("selectorChip")).first()->click();
   QCoreApplication::processEvents();
   screen.window.findChild<QPushButton*>(QStringLiteral("itemEditorSave"))->click();
+  settle(form);
   ASSERT_EQ(form->state().items.size(), 1);
   const quelva::OrderItem& edited = form->state().items.first();
   EXPECT_EQ(edited.offerCode, QStringLiteral("x2"));
@@ -389,6 +476,81 @@ TEST_F(OrderFormTest, TheLineEditorChangesOnlyTheBuyersChoices) {
   EXPECT_EQ(edited.variantPath, QStringLiteral("Bordeaux"));
   EXPECT_EQ(edited.price, quelva::Number(12500)) << "prices are the platform's to work out";
   EXPECT_EQ(edited.quantity, quelva::Number(1));
+}
+
+// The form's holder alone, without its widgets.
+class OrderFormBlocTest : public OrderFormTest {
+ protected:
+  std::unique_ptr<OrderFormBloc> newOrderForm() {
+    auto bloc = std::make_unique<OrderFormBloc>(services(), std::nullopt);
+    bloc->add(order_form_event::SetText{&OrderFormState::customerPhone, QStringLiteral("0550123456")});
+    bloc->add(order_form_event::ChooseWilaya{QStringLiteral("16")});
+    bloc->add(order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
+    return bloc;
+  }
+
+  static bool idle(const OrderFormBloc& bloc) { return !bloc.isBusy(); }
+};
+
+TEST_F(OrderFormBlocTest, APressOfSaveWhileOneWaitsOrRunsIsDropped) {
+  auto bloc = newOrderForm();
+  std::vector<bool> saves;
+  QObject::connect(bloc.get(), &OrderFormBloc::saved, bloc.get(), [&](const quelva::Order&, bool created) {
+    saves.push_back(created);
+  });
+  bloc->add(order_form_event::Save{});
+  bloc->add(order_form_event::Save{});  // the same turn: the first has not started
+  bool pressedWhileRunning = false;
+  QObject::connect(bloc.get(), &BlocBase::stateChanged, bloc.get(), [&] {
+    if (bloc->state().saveStatus != FutureStatus::inProgress || pressedWhileRunning) return;
+    pressedWhileRunning = true;
+    bloc->add(order_form_event::Save{});  // while it runs
+  });
+  ASSERT_TRUE(waitUntil([&] {
+    return pressedWhileRunning && idle(*bloc) && bloc->state().saveStatus == FutureStatus::success;
+  }));
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).size(), 1);
+  EXPECT_EQ(saves, std::vector<bool>{true});
+  ASSERT_TRUE(bloc->state().order.has_value());
+
+  bloc->add(order_form_event::Save{});  // once done, a press saves again: the order now exists
+  ASSERT_TRUE(waitUntil([&] { return saves.size() == 2; }));
+  EXPECT_EQ(saves.back(), false);
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/orders/") + bloc->state().order->id).size(), 1)
+      << "the order is read again before an update";
+}
+
+// The platform's client turns a 422 of its own form into violations; other
+// refusals reach the form as they came, some in the {"errors": {field:
+// [messages]}} form, and are read here.
+TEST_F(OrderFormBlocTest, TheRefusalsOfTheServerReadAsTheirFieldsOrAsOneMessage) {
+  struct Case {
+    int status;
+    const char* body;
+    const char* text;  // a part of the alert's text
+    const char* phoneMessage;  // "" = none
+  } cases[] = {
+      {400, R"({"message":"The given data was invalid.","errors":{"customerPhone":["This number is blocked"]}})",
+       "message: The given data was invalid.", "This number is blocked"},
+      {400, R"({"message":"Invalid","errors":{"customerPhone":"Blocked"}})", "message: Invalid,", "Blocked"},
+      {409, R"({"message":"Unprocessable","errors":{}})", "Exception: Unprocessable", ""},
+      {400, R"({"errors":{"customerPhone":[3]}})", "", ""},
+      {500, R"(<html>down</html>)", "", ""},
+  };
+  for (const Case& c : cases) {
+    server().overrideRoute("POST", QStringLiteral("/v1/orders"),
+                           fake_platform::Override::reply(c.status, QByteArray(c.body), 1));
+    auto bloc = newOrderForm();
+    bloc->add(order_form_event::Save{});
+    ASSERT_TRUE(waitUntil([&] { return idle(*bloc) && bloc->state().saveStatus == FutureStatus::error; })) << c.body;
+    const OrderFormState& state = bloc->state();
+    EXPECT_TRUE(state.saveErrorText().contains(QString::fromUtf8(c.text))) << state.saveErrorText().toStdString();
+    EXPECT_FALSE(state.saveErrorText().isEmpty()) << c.body;
+    EXPECT_EQ(state.errorMessageOf(QStringLiteral("customerPhone")).value_or(QString()).toStdString(), c.phoneMessage)
+        << c.body;
+    EXPECT_FALSE(state.order.has_value());
+    EXPECT_EQ(state.items.size(), 1) << "nothing typed is lost";
+  }
 }
 
 class UpdateOrderPageTest : public OrderFormTest {};

@@ -47,7 +47,7 @@ class OrderFormManualTotalTest : public ::testing::TestWithParam<ManualTotalCase
 TEST_P(OrderFormManualTotalTest, UpdateBody) {
   OrderFormState state = OrderFormState::initial(heldOrder(), QStringLiteral("sto_atlas01"));
   state.manualTotal = QString::fromUtf8(GetParam().typed);
-  const Json json = quelva::updateBodyOf(state.toUpdate());
+  const Json json = quelva::updateBodyOf(state.toUpdate(state.order->metadata));
   if (GetParam().sent) {
     EXPECT_DOUBLE_EQ(json.value(QStringLiteral("manualTotal")).toDouble(), *GetParam().sent);
   } else if (GetParam().cleared) {
@@ -69,13 +69,13 @@ TEST(OrderFormStateTest, UpdateKeepsStoredValuesForEmptyTextsAndReplacesOnlyTheN
   OrderFormState state = OrderFormState::initial(heldOrder(), QStringLiteral("sto_atlas01"));
   state.customerEmail.clear();
   state.internalNote.clear();
-  Json json = quelva::updateBodyOf(state.toUpdate());
+  Json json = quelva::updateBodyOf(state.toUpdate(state.order->metadata));
   EXPECT_FALSE(json.contains(QStringLiteral("customerEmail")));
   EXPECT_FALSE(json.contains(QStringLiteral("metadata")));
   EXPECT_FALSE(json.contains(QStringLiteral("customFields")));
 
   state.internalNote = QStringLiteral("new note");
-  json = quelva::updateBodyOf(state.toUpdate());
+  json = quelva::updateBodyOf(state.toUpdate(state.order->metadata));
   const Json metadata = json.value(QStringLiteral("metadata"));
   EXPECT_EQ(metadata.value(QStringLiteral("source")).toString(), QStringLiteral("landing"));
   EXPECT_EQ(metadata.value(QStringLiteral("note")).toString(), QStringLiteral("new note"));

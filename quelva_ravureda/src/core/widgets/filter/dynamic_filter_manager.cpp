@@ -101,6 +101,14 @@ void DynamicFilterManager::runCombinedQuery() {
   for (const auto& filter : filters_) {
     if (!filter->id.startsWith(kFilteratorPrefix)) continue;
     anyFieldFilter = true;
+    const QString field = filter->id.mid(kFilteratorPrefix.size());
+    if (filter->range) {
+      conditions.append(std::make_shared<const filterator::ApiQueryFilter>(
+          field, filterator::QueryOperation::greaterOrEqual, filterator::JsonValue(filter->range->first.toStdString())));
+      conditions.append(std::make_shared<const filterator::ApiQueryFilter>(
+          field, filterator::QueryOperation::lessThan, filterator::JsonValue(filter->range->second.toStdString())));
+      continue;
+    }
     std::optional<QString> value;
     if (filter->values && !filter->values->isEmpty())
       value = filter->values->first();
@@ -108,7 +116,7 @@ void DynamicFilterManager::runCombinedQuery() {
       value = filter->value;
     if (!value) continue;
     conditions.append(std::make_shared<const filterator::ApiQueryFilter>(
-        filter->id.mid(kFilteratorPrefix.size()), filterator::QueryOperation::equals, filterator::JsonValue(value->toStdString())));
+        field, filterator::QueryOperation::equals, filterator::JsonValue(value->toStdString())));
   }
   if (!anyFieldFilter) {
     onFilteratorChanged_(std::nullopt);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QMenu;
 
@@ -47,6 +48,10 @@ struct DynamicFilter {
   std::optional<QString> icon;
   std::optional<QString> value;
   std::optional<QStringList> values;
+  // A span of a date field: the query asks for the field from the first text
+  // (included) to the second (excluded) instead of equal to the value, which
+  // then only names the span on the chip.
+  std::optional<std::pair<QString, QString>> range;
   DynamicFilterAction action;
   bool isPinned = false;
   bool isActive = true;

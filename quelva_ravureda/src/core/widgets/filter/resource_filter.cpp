@@ -251,13 +251,15 @@ void ResourceFilter::putFilter(DynamicFilterRef filter) {
     manager_->addFilter(std::move(filter));
 }
 
-void ResourceFilter::applyFilter(const QString& key, const QString& text) {
+void ResourceFilter::applyFilter(const QString& key, const QString& text,
+                                 std::optional<std::pair<QString, QString>> range) {
   const FilterFieldConfig* config = field(key);
   if (!config) return;
   auto filter = std::make_shared<DynamicFilter>();
   filter->id = kFieldPrefix + key;
   filter->label = config->label;
   filter->value = text;
+  filter->range = std::move(range);
   filter->action.label = config->label;
   filter->action.onValueSelected = [this, key](const QString& value) { applyFilter(key, value); };
   if (config->options && !config->options->isEmpty()) {
@@ -270,7 +272,20 @@ void ResourceFilter::applyFilter(const QString& key, const QString& text) {
 }
 
 void ResourceFilter::applyDateShortcut(const QString& key, DatePresetKind kind) {
-  applyFilter(key, resourceFilterDateText(datePresetRange(kind, localNow()).first));
+  // A shortcut names whole days, through the end of today: a record made at
+  // any moment of them matches, not only one made at midnight.
+  const QDateTime now = localNow();
+  const QDateTime start = datePresetRange(kind, now).first;
+  const QDateTime endOfToday(now.date(), QTime(23, 59, 59));
+  applyDateRange(key, {start, endOfToday});
+}
+
+void ResourceFilter::applyDateRange(const QString& key, const std::pair<QDateTime, QDateTime>& range) {
+  const QTime last = range.second.time();
+  const QDateTime before =
+      QDateTime(range.second.date(), QTime(last.hour(), last.minute(), last.second())).addSecs(1);
+  applyFilter(key, resourceFilterDateText(range.first),
+              std::pair{resourceFilterDateText(range.first), resourceFilterDateText(before)});
 }
 
 void ResourceFilter::showTextInput(const FilterFieldConfig& config) {
@@ -337,8 +352,8 @@ void ResourceFilter::showSelectEditDialog(const FilterFieldConfig& config, const
 void ResourceFilter::showCustomDatePicker(const FilterFieldConfig& config) {
   QPointer<ResourceFilter> self(this);
   DatePickerSheet::open(this, std::nullopt, std::nullopt, [self, key = config.field](std::optional<DateRange> range) {
-    // Only the start of the range is a field value; a cleared range changes nothing.
-    if (self && range) self->applyFilter(key, resourceFilterDateText(range->first));
+    // A cleared range changes nothing.
+    if (self && range) self->applyDateRange(key, *range);
   });
 }
 

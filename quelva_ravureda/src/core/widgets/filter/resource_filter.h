@@ -102,8 +102,12 @@ class ResourceFilter final : public QWidget {
   [[nodiscard]] QMenu* buildMenu(QWidget* parent);
 
   // What the menu entries and chips do, reachable for the list's tests.
-  void applyFilter(const QString& key, const QString& text);
+  // `range`: a date field's span, [first, second) as field texts.
+  void applyFilter(const QString& key, const QString& text,
+                   std::optional<std::pair<QString, QString>> range = std::nullopt);
   void applyDateShortcut(const QString& key, DatePresetKind kind);
+  // From `range`'s start to the end of the last second it includes.
+  void applyDateRange(const QString& key, const std::pair<QDateTime, QDateTime>& range);
   void loadSavedFilter(const SavedFilter& filter);
   void editFilter(const QString& id);
   void togglePin(const DynamicFilterRef& filter);

@@ -1,7 +1,9 @@
 #pragma once
 // The editor of one saved advanced filter: the filter builder in a dialog,
-// creating a new saved filter or editing a given one (which keeps its id).
-// It yields the saved filter, or none when cancelled; the caller keeps it.
+// or, on windows narrower than 500 logical pixels, in a bottom sheet with
+// the same content, creating a new saved filter or editing a given one
+// (which keeps its id). It yields the saved filter, or none when cancelled;
+// the caller keeps it.
 
 #include "quelva_ravureda/src/core/widgets/filter_builder/filter_models.h"
 #include "quelva_ravureda/src/orders/list/models/saved_filter.h"
@@ -23,7 +25,8 @@ class SavedFilterDialog final : public QDialog {
  public:
   SavedFilterDialog(QList<FilterFieldConfig> fields, std::optional<SavedFilter> filterToEdit, QWidget* parent = nullptr);
 
-  // Modal; the new or changed saved filter, or none.
+  // Modal (the sheet waits like the dialog); the new or changed saved
+  // filter, or none.
   [[nodiscard]] static std::optional<SavedFilter> show(QWidget* context, QList<FilterFieldConfig> fields,
                                                       std::optional<SavedFilter> filterToEdit = std::nullopt);
 
@@ -31,6 +34,9 @@ class SavedFilterDialog final : public QDialog {
   [[nodiscard]] const std::optional<SavedFilter>& result() const { return result_; }
   [[nodiscard]] QString errorText() const;
   void submit();
+
+  // The object name of the sheet's body, for the narrow windows.
+  static constexpr const char* kSheetName = "savedFilterSheet";
 
  private:
   std::optional<SavedFilter> filterToEdit_;

@@ -1,8 +1,14 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva/realtime/order_events.h"
+#include "quelva/realtime/realtime.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
+#include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
 #include <QSet>
 
@@ -14,154 +20,265 @@ namespace ravureda {
 
 using quelva::Json;
 using quelva::Order;
-using quelva::OrderStatus;
-
-std::optional<QList<OrderStatus>> buildStatusList(const Json& value) {
-  const auto one = [](const Json& name) -> std::optional<OrderStatus> {
-    if (!name.isString()) return std::nullopt;
-    return quelva::enumFromText<OrderStatus>(name.toString());
-  };
-  if (value.isString()) {
-    const auto status = one(value);
-    if (!status) return std::nullopt;
-    return QList<OrderStatus>{*status};
-  }
-  if (!value.isArray()) return std::nullopt;
-  QList<OrderStatus> statuses;
-  for (const auto& element : value.raw()) {
-    const auto status = one(Json(element));
-    if (!status) return std::nullopt;
-    statuses.append(*status);
-  }
-  return statuses;
-}
 
 namespace {
 
 // Orders in one reply from which its freed memory is worth giving back.
 constexpr qsizetype kLargeOrderPage = 1000;
 
-std::optional<QString> ordersQueryText(const Json& params, const char* key) {
-  const Json value = params.value(QString::fromLatin1(key));
-  if (value.isNull()) return std::nullopt;
-  if (!value.isString()) throw quelva::FormatException(QStringLiteral("\"%1\" must be a text").arg(QLatin1String(key)));
-  return value.toString();
-}
-
-std::optional<QStringList> ordersQueryTexts(const Json& params, const char* key) {
-  const Json value = params.value(QString::fromLatin1(key));
-  if (value.isNull()) return std::nullopt;
-  if (!value.isArray()) throw quelva::FormatException(QStringLiteral("\"%1\" must be a list").arg(QLatin1String(key)));
-  QStringList texts;
-  for (const auto& element : value.raw()) texts.append(Json(element).toString());
-  return texts;
-}
-
-std::optional<quelva::DateTime> ordersQueryDate(const Json& params, const char* key) {
-  const Json value = params.value(QString::fromLatin1(key));
-  return value.isString() ? quelva::DateTime::tryParse(value.toString()) : std::nullopt;
+Json ordersQueryTextList(const QStringList& texts) {
+  Json out = Json::array();
+  for (const QString& text : texts) out.append(text);
+  return out;
 }
 
 }  // namespace
 
 quelva::OrderListQuery ordersListQuery(const orders_event::Load& load) {
-  Json params = load.filters.toQueryParams();
-  if (load.q) params.set(QStringLiteral("q"), *load.q);
-  if (load.filters.customStatus) params.set(QStringLiteral("customStatus"), *load.filters.customStatus);
-  const QString column = QStringLiteral("orderBy[column]");
-  const QString direction = QStringLiteral("orderBy[direction]");
-  if (params.value(column).isNull()) params.set(column, QStringLiteral("created_at"));
-  if (params.value(direction).isNull()) params.set(direction, QStringLiteral("desc"));
-
+  const OrderListFilters& filters = load.filters;
   quelva::OrderListQuery query;
   query.page = load.page;
   query.storeId = load.storeId;
-  query.status = buildStatusList(params.value(QStringLiteral("status")));
-  query.createdAfter = ordersQueryDate(params, "createdAfter");
-  query.createdBefore = ordersQueryDate(params, "createdBefore");
-  query.q = ordersQueryText(params, "q");
-  query.confirmer = ordersQueryText(params, "confirmer");
-  query.shippingState = ordersQueryText(params, "shippingState");
-  query.shippingCity = ordersQueryText(params, "shippingCity");
-  query.tags = ordersQueryTexts(params, "tags");
-  query.products = ordersQueryTexts(params, "products");
-  if (load.filters.deliveryService) query.deliveryService = quelva::enumText(*load.filters.deliveryService);
-  query.deliveryStatus = load.filters.deliveryStatus;
-  query.paymentStatus = load.filters.paymentStatus;
+  if (filters.status) query.status = QList<quelva::OrderStatus>{*filters.status};
+  // The platform reads the bounds in UTC.
+  if (filters.createdAfter) query.createdAfter = filters.createdAfter->toUtc();
+  if (filters.createdBefore) query.createdBefore = filters.createdBefore->toUtc();
+  query.q = load.q ? load.q : filters.q;
+  if (filters.member) query.confirmer = filters.member->userId;
+  query.shippingState = filters.shippingState;
+  query.shippingCity = filters.shippingCity;
+  if (!filters.tags.isEmpty())
+    query.tags = filters.tags;
+  else if (filters.tag)
+    query.tags = QStringList{filters.tag->name};
+  if (filters.product) query.products = QStringList{filters.product->id};
+  if (filters.deliveryService) query.deliveryService = quelva::enumText(*filters.deliveryService);
+  query.deliveryStatus = filters.deliveryStatus;
+  query.paymentStatus = filters.paymentStatus;
 
   Json extra = Json::object();
   // Several sources go out as a list; the typed query holds one text only.
   // Put first among the extras, a list lands where the single source would.
-  const Json source = params.value(QStringLiteral("source"));
-  if (source.isString())
-    query.source = source.toString();
-  else if (source.isArray())
-    extra.set(QStringLiteral("source"), source);
-  extra.set(column, params.value(column));
-  extra.set(direction, params.value(direction));
-  const Json customStatus = params.value(QStringLiteral("customStatus"));
-  if (!customStatus.isNull()) extra.set(QStringLiteral("customStatus"), customStatus);
-  const Json savedQuery = params.value(QStringLiteral("filterator"));
-  if (!savedQuery.isNull()) extra.set(QStringLiteral("filterator"), savedQuery);
+  if (!filters.sources.isEmpty())
+    extra.set(QStringLiteral("source"), ordersQueryTextList(filters.sources));
+  else
+    query.source = filters.source;
+  extra.set(QStringLiteral("orderBy[column]"), QStringLiteral("created_at"));
+  extra.set(QStringLiteral("orderBy[direction]"), QStringLiteral("desc"));
+  if (filters.customStatus) extra.set(QStringLiteral("customStatus"), *filters.customStatus);
+  if (filters.savedFilter) extra.set(QStringLiteral("filterator"), filters.savedFilter->queryText());
   query.params = std::move(extra);
   return query;
 }
 
-OrdersBloc::OrdersBloc(quelva::OrderRepository* repository, QObject* parent)
-    : Bloc(OrdersState::initial(), EventOrder::latestWins, parent), repository_(repository) {}
+OrderListFilters ordersRouteFilters(const QVariantMap& query) {
+  const auto text = [&](const char* key) -> std::optional<QString> {
+    const QVariant value = query.value(QString::fromLatin1(key));
+    return value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt;
+  };
+  OrderListFilters presets;
+  if (const auto status = text("status")) presets.status = quelva::enumFromText<quelva::OrderStatus>(*status);
+  if (const auto service = text("deliveryService"))
+    presets.deliveryService = quelva::enumFromText<DeliveryServiceFilter>(*service);
+  presets.shippingState = text("shippingState");
+  presets.shippingCity = text("shippingCity");
+  presets.source = text("source");
+  return presets;
+}
 
-OrdersBloc::~OrdersBloc() { close(); }
+std::optional<QString> storeConfirmer(const std::optional<quelva::Store>& store, const std::optional<QString>& userId) {
+  if (!userId || !store) return std::nullopt;
+  const auto member = store->members.constFind(*userId);
+  if (member == store->members.constEnd() || member->role != quelva::StoreMemberRole::confermer) return std::nullopt;
+  return *userId;
+}
 
-quelva::OrderRepository& OrdersBloc::repository() const { return repository_ ? *repository_ : quelva::qv().orders(); }
+OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
+                       const std::optional<QString>& confirmer) {
+  const QString trimmed = search.trimmed();
+  filters.q = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+  const QList<qsizetype> rows = filters.matchingRows(orders);
+  OrderList kept;
+  kept.reserve(rows.size());
+  for (const qsizetype row : rows) {
+    const OrderRef& order = orders[row];
+    if (confirmer && order->confirmerId && *order->confirmerId != *confirmer) continue;
+    kept.append(order);
+  }
+  return kept;
+}
+
+OrdersBloc::OrdersBloc(OrdersServices services, QObject* parent)
+    : Bloc(OrdersState::initial(), EventOrder::latestWins, parent), services_(services) {}
+
+OrdersBloc::~OrdersBloc() {
+  QObject::disconnect(eventsListener_);
+  close();
+}
+
+quelva::OrderRepository& OrdersBloc::repository() const {
+  return services_.repository ? *services_.repository : quelva::qv().orders();
+}
+
+quelva::HttpClient& OrdersBloc::http() const { return services_.http ? *services_.http : quelva::qv().client(); }
+
+OrderTagWriter& OrdersBloc::tagWriter() {
+  if (!tagWriter_) tagWriter_ = std::make_unique<OrderTagWriter>(repository());
+  return *tagWriter_;
+}
+
+EcotrackScoring OrdersBloc::returnRiskScoring(const QString& storeId) const {
+  quelva::HttpClient* client = &http();
+  return [client, storeId](QStringList phones) { return quelva::ecotrackScoring(*client, std::move(phones), storeId); };
+}
+
+void OrdersBloc::setViewer(OrdersViewer viewer) {
+  viewer_ = std::move(viewer);
+  viewerChanged();
+}
+
+void OrdersBloc::viewerChanged() { publish(guard(), state()); }
+
+std::optional<QString> OrdersBloc::confirmer() const {
+  return storeConfirmer(viewer_.currentStore ? viewer_.currentStore() : std::nullopt,
+                        viewer_.signedInUserId ? viewer_.signedInUserId() : std::nullopt);
+}
+
+bool OrdersBloc::isCovered(const Order& order) const {
+  const std::optional<QString> rule = confirmer();
+  return order.confirmerId && rule && *order.confirmerId != *rule;
+}
+
+void OrdersBloc::publish(const Run& run, OrdersState next) {
+  if (next.orders)
+    next.visible = narrowOrders(*next.orders, next.filters, next.search, confirmer());
+  else
+    next.visible.reset();
+  run.setState(std::move(next));
+}
 
 bool OrdersBloc::admit(const OrdersEvent& event) {
-  if (const auto* add = std::get_if<orders_event::Add>(&event)) {
-    putOrder(add->order);
-    return false;
-  }
-  if (const auto* edit = std::get_if<orders_event::Edit>(&event)) {
-    putOrder(edit->order);
-    return false;
-  }
-  if (const auto* removal = std::get_if<orders_event::Delete>(&event)) {
+  namespace ev = orders_event;
+  if (const auto* add = std::get_if<ev::Add>(&event)) {
+    putOrder(shareOrder(add->order));
+  } else if (const auto* edit = std::get_if<ev::Edit>(&event)) {
+    putOrder(shareOrder(edit->order));
+  } else if (const auto* removal = std::get_if<ev::Delete>(&event)) {
     deleteOrder(removal->orderId);
-    return false;
+  } else if (const auto* update = std::get_if<ev::Update>(&event)) {
+    onUpdate(*update, QString(), guard());
+  } else if (const auto* change = std::get_if<ev::ChangeStatus>(&event)) {
+    if (change->order)
+      onUpdate(ev::Update{change->order->id, statusChangeUpdate(*change->order, change->status)},
+               quelva::enumText(change->status), guard());
+  } else if (const auto* custom = std::get_if<ev::ChangeCustomStatus>(&event)) {
+    if (custom->order)
+      onUpdate(ev::Update{custom->order->id, customStatusChangeUpdate(*custom->order, custom->name)}, custom->name,
+               guard());
+  } else if (const auto* open = std::get_if<ev::Open>(&event)) {
+    openStore(open->storeId);
+  } else if (const auto* filters = std::get_if<ev::SetFilters>(&event)) {
+    OrdersState next = state();
+    next.filters = filters->filters;
+    publish(guard(), std::move(next));
+    requestLoad(1);
+  } else if (const auto* search = std::get_if<ev::SetSearch>(&event)) {
+    if (search->text != state().search) {
+      OrdersState next = state();
+      next.search = search->text;
+      publish(guard(), std::move(next));
+    }
+  } else if (std::holds_alternative<ev::Refresh>(event)) {
+    requestLoad(1);
+  } else if (std::holds_alternative<ev::LoadMore>(event)) {
+    // A load that runs already answers for the same page.
+    if (state().status != FetchStatus::loading) requestLoad(state().loadFailure ? state().failedPage : state().page + 1);
+  } else if (const auto* toggle = std::get_if<ev::ToggleSelection>(&event)) {
+    if (!toggle->order) return false;
+    OrdersState next = state();
+    const auto it = std::find_if(next.selected.begin(), next.selected.end(), [&](const OrderRef& o) {
+      return o->id == toggle->order->id && *o == *toggle->order;
+    });
+    if (it != next.selected.end())
+      next.selected.erase(it);
+    else
+      next.selected.append(toggle->order);
+    guard().setState(std::move(next));
+  } else if (const auto* all = std::get_if<ev::SelectAll>(&event)) {
+    OrdersState next = state();
+    next.selected = all->all ? next.visible.value_or(OrderList{}) : OrderList{};
+    guard().setState(std::move(next));
+  } else {
+    return true;
   }
-  if (const auto* update = std::get_if<orders_event::Update>(&event)) {
-    onUpdate(*update, guard());
-    return false;
+  return false;
+}
+
+void OrdersBloc::openStore(const QString& storeId) {
+  if (storeId.isEmpty() || storeId == state().storeId) return;
+  OrdersState next = state();
+  next.storeId = storeId;
+  next.selected.clear();
+  guard().setState(std::move(next));
+  QObject::disconnect(eventsListener_);
+  events_.reset();
+  quelva::Realtime* realtime = services_.realtime;
+  if (!realtime && quelva::qv().isInitialized()) realtime = &quelva::qv().realtime();
+  if (realtime) {
+    events_ = realtime->storeOrderEvents(storeId);
+    eventsListener_ = connect(events_.get(), &quelva::StoreOrderEvents::changed, this, &OrdersBloc::onOrderChange);
   }
-  return true;
+  requestLoad(1);
+}
+
+void OrdersBloc::onOrderChange(const quelva::OrderChange& change) {
+  switch (change.kind) {
+    case quelva::OrderChangeKind::created:
+    case quelva::OrderChangeKind::updated: putOrder(change.order); break;
+    case quelva::OrderChangeKind::deleted: deleteOrder(change.orderId); break;
+  }
+}
+
+void OrdersBloc::requestLoad(qint64 page) {
+  const OrdersState& now = state();
+  // Before Open there is no store to ask for: Open loads.
+  if (now.storeId.isEmpty()) return;
+  const QString q = now.search;
+  add(orders_event::Load{now.storeId, now.filters, page, q.isEmpty() ? std::nullopt : std::optional<QString>(q)});
 }
 
 QCoro::Task<void> OrdersBloc::handle(OrdersEvent event, Run run) {
   if (std::holds_alternative<orders_event::Started>(event)) {
-    run.setState(OrdersState::initial());
+    OrdersState next = OrdersState::initial();
+    next.storeId = state().storeId;
+    run.setState(std::move(next));
     co_return;
   }
   if (auto* load = std::get_if<orders_event::Load>(&event)) co_await onLoad(std::move(*load), run);
 }
 
-void OrdersBloc::putOrder(const Order& order) {
-  if (!state().orders) return;
-  OrderList list = *state().orders;
+void OrdersBloc::putOrder(const OrderRef& order) {
+  if (!state().orders || !order) return;
+  OrdersState next = state();
   bool found = false;
-  OrderRef shared;
-  for (OrderRef& entry : list) {
-    if (!entry || entry->id != order.id) continue;
-    if (!shared) shared = shareOrder(order);
-    entry = shared;
+  for (OrderRef& entry : *next.orders) {
+    if (!entry || entry->id != order->id) continue;
+    entry = order;
     found = true;
   }
-  if (!found) list.prepend(shareOrder(order));
-  guard().setState(state().withOrders(std::move(list)));
+  if (!found) next.orders->prepend(order);
+  for (OrderRef& entry : next.selected)
+    if (entry && entry->id == order->id) entry = order;
+  publish(guard(), std::move(next));
 }
 
 void OrdersBloc::deleteOrder(const QString& orderId) {
   if (!state().orders) return;
-  OrderList list = *state().orders;
-  list.removeIf([&](const OrderRef& entry) { return entry && entry->id == orderId; });
-  guard().setState(state().withOrders(std::move(list)));
+  OrdersState next = state();
+  const auto sameId = [&](const OrderRef& entry) { return entry && entry->id == orderId; };
+  next.orders->removeIf(sameId);
+  next.selected.removeIf(sameId);
+  publish(guard(), std::move(next));
 }
 
 QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
@@ -170,7 +287,7 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
     const quelva::OrderListQuery query = ordersListQuery(load);
     const std::optional<quelva::DateTime> createdAfter = query.createdAfter;
     auto request = repository().list(query, run.token());
-    quelva::ListResponse<Order> reply = co_await std::move(request);
+    quelva::OrderListPage reply = co_await std::move(request);
     if (!run) co_return;
     if (reply.currentPage && (!reply.total || !reply.perPage))
       throw quelva::FormatException(QStringLiteral("A paged order list must give its total and page size"));
@@ -201,11 +318,22 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
     } else if (load.page > 1) {
       // A bare list has no paging to follow: a further page that brings
       // nothing new ends the paging instead of asking for it for ever.
+      // Unreadable orders count as something new: they are still to come.
       page = load.page;
-      hasMore = added > 0;
+      hasMore = added > 0 || !reply.unreadable.isEmpty();
     }
     const bool large = reply.data.size() >= kLargeOrderPage;
-    run.setState(OrdersState::loaded(std::move(merged), page, reply.total.value_or(0), createdAfter, hasMore));
+    OrdersState next = state();
+    next.orders = std::move(merged);
+    next.page = page;
+    next.total = reply.total.value_or(0);
+    next.createdAfter = createdAfter;
+    next.hasMore = hasMore;
+    next.status = FetchStatus::loaded;
+    next.unreadable = (load.page == 1 ? 0 : state().unreadable) + reply.unreadable.size();
+    next.loadFailure = nullptr;
+    next.failedPage = 0;
+    publish(run, std::move(next));
 #if defined(__GLIBC__)
     // A large reply leaves its bytes and parse tree freed but resident (the
     // allocator keeps freed pages for later): hand them back to the system.
@@ -213,36 +341,40 @@ QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {
 #endif
   } catch (const std::exception&) {
     if (!run) co_return;
-    run.setState(state().withStatus(FetchStatus::error));
+    OrdersState next = state().withStatus(FetchStatus::error);
+    next.loadFailure = std::current_exception();
+    next.failedPage = load.page;
+    run.setState(std::move(next));
   }
 }
 
-QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, Run guard) {
-  guard.setState(state().withStatus(FetchStatus::loading));
+QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString statusName, Run guard) {
   std::optional<quelva::QuelvaValidationException> failure;
+  std::exception_ptr error;
   try {
     auto request = repository().update(update.order, update.orderId, {}, guard.token());
     const Order updated = co_await std::move(request);
     if (!guard) co_return;
-    OrdersState next = state().withStatus(FetchStatus::loaded);
+    OrdersState next = state();
     if (next.orders) {
-      OrderRef shared;
-      for (OrderRef& entry : *next.orders) {
-        if (!entry || entry->id != updated.id) continue;
-        if (!shared) shared = shareOrder(updated);
-        entry = shared;
-      }
+      const OrderRef shared = shareOrder(updated);
+      for (OrderRef& entry : *next.orders)
+        if (entry && entry->id == updated.id) entry = shared;
     }
-    guard.setState(std::move(next));
+    if (!statusName.isEmpty()) next.notice = {state().notice.serial + 1, OrdersNotice::Kind::statusChanged, statusName, {}};
+    publish(guard, std::move(next));
     co_return;
-  } catch (const quelva::QuelvaValidationException& error) {
-    failure = error;
-  } catch (const std::exception& error) {
-    failure = quelva::QuelvaValidationException({quelva::QuelvaViolation{QString::fromUtf8(error.what()), {}, {}}});
+  } catch (const quelva::QuelvaValidationException& validation) {
+    failure = validation;
+    error = std::current_exception();
+  } catch (const std::exception& other) {
+    failure = quelva::QuelvaValidationException({quelva::QuelvaViolation{QString::fromUtf8(other.what()), {}, {}}});
+    error = std::current_exception();
   }
   if (!guard) co_return;
-  OrdersState next = state().withStatus(FetchStatus::error);
+  OrdersState next = state();
   next.exception = failure;
+  next.notice = {state().notice.serial + 1, OrdersNotice::Kind::statusChangeFailed, statusName, error};
   guard.setState(std::move(next));
 }
 

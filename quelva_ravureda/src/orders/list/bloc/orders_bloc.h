@@ -1,7 +1,8 @@
 #pragma once
-// The list of one store's orders behind the orders screen: loaded page by
-// page with the screen's filters, kept current by single-order events from
-// the order form, the status menu and the store's realtime channel.
+// The holder of the orders screen: one store's orders loaded page by page
+// with the screen's filters, the search text and selection, the store's
+// order changes (realtime, the order form), and the requests sent from the
+// cards: status and custom status, tags, the return-risk check.
 //
 // Ordering:
 // - Loads are latest-wins: a load started while another runs (a filter or
@@ -9,39 +10,94 @@
 //   never shown.
 // - Add, edit and delete change the list as they arrive (inside add()), on
 //   the state of that moment, and never supersede a running load: a
-//   realtime event during a page load must not cost the page.
-// - An update runs beside the loads; it is not cancelled by them.
+//   realtime event during a page load must not cost the page. So do the
+//   filter, search and selection events; a filter change then loads page 1.
+// - Status changes run beside the loads and are not cancelled by them; they
+//   leave the list's fetch status alone, so paging goes on, and end in a
+//   notice (the new status, or the failure).
 //
-// A failed load keeps the orders on display with the status "error": a
-// passing network failure does not blank the merchant's list.
+// A failed load keeps the orders on display with the status "error" and
+// keeps the failure and its page for Retry (LoadMore): a passing network
+// failure does not blank the merchant's list. Orders of a page that do not
+// read are left out and counted.
 
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_event.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
+#include "quelva_ravureda/src/orders/risk/return_risk_scoring.h"
+
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
 
 namespace quelva {
+class HttpClient;
 class OrderRepository;
+class Realtime;
+class StoreOrderEvents;
+struct OrderChange;
 struct OrderListQuery;
+struct Store;
 }  // namespace quelva
 
 namespace ravureda {
 
-// The statuses a list request filters by, from the status parameter: a
-// name, or a list of names; none when any name is not one of the seven.
-[[nodiscard]] std::optional<QList<quelva::OrderStatus>> buildStatusList(const quelva::Json& value);
+class OrderTagWriter;
 
-// The list request of one load: the filters' query values, the search text
-// over the filters' own, sorted by creation time, newest first, with no page
-// size of its own.
+// The list request of one load, built from the typed filters: the search
+// text over the filters' own, sorted by creation time, newest first, with
+// no page size of its own.
 [[nodiscard]] quelva::OrderListQuery ordersListQuery(const orders_event::Load& load);
+
+// The filters a route presets: "status", "deliveryService", "shippingState",
+// "shippingCity" and "source"; an unknown status or carrier is no filter.
+[[nodiscard]] OrderListFilters ordersRouteFilters(const QVariantMap& query);
+
+// Client-side narrowing: the filters with the trimmed search text, then,
+// with a confirmer, only orders without a confirmer or confirmed by them.
+[[nodiscard]] OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
+                                     const std::optional<QString>& confirmer);
+
+// The signed-in member when the store gives them the confirmer role.
+[[nodiscard]] std::optional<QString> storeConfirmer(const std::optional<quelva::Store>& store,
+                                                    const std::optional<QString>& userId);
+
+// Who looks at the screen: read again whenever viewerChanged() is called.
+struct OrdersViewer {
+  std::function<std::optional<quelva::Store>()> currentStore;
+  std::function<std::optional<QString>()> signedInUserId;
+};
+
+// Where the holder sends its requests; each one left null is the platform
+// client's.
+struct OrdersServices {
+  quelva::OrderRepository* repository = nullptr;
+  quelva::HttpClient* http = nullptr;
+  quelva::Realtime* realtime = nullptr;
+};
 
 class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   Q_OBJECT
 
  public:
-  // Without a repository it uses the platform client's at each request.
-  explicit OrdersBloc(quelva::OrderRepository* repository = nullptr, QObject* parent = nullptr);
+  explicit OrdersBloc(OrdersServices services = {}, QObject* parent = nullptr);
   ~OrdersBloc() override;
+
+  void setViewer(OrdersViewer viewer);
+  // The store or the signed-in member changed: the confirmer rule again.
+  void viewerChanged();
+  [[nodiscard]] bool isCovered(const quelva::Order& order) const;
+
+  // ---- what the card menus, the export and the tag editors send through ----
+  [[nodiscard]] quelva::OrderRepository& repository() const;
+  [[nodiscard]] quelva::HttpClient& http() const;
+  // Runs the tag edits of one order one after another.
+  [[nodiscard]] OrderTagWriter& tagWriter();
+  // The return-risk request of the store's Ecotrack integration.
+  [[nodiscard]] EcotrackScoring returnRiskScoring(const QString& storeId) const;
+  // The store's order changes; null before Open.
+  [[nodiscard]] quelva::StoreOrderEvents* orderEvents() const { return events_.get(); }
 
  protected:
   QCoro::Task<void> handle(OrdersEvent event, Run run) override;
@@ -49,15 +105,23 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
 
  private:
   QCoro::Task<void> onLoad(orders_event::Load load, Run run);
-  QCoro::Task<void> onUpdate(orders_event::Update update, Run guard);
+  QCoro::Task<void> onUpdate(orders_event::Update update, QString statusName, Run guard);
   // Add and edit: the order replaces those of its id in place, or comes
   // first when the list has none.
-  void putOrder(const quelva::Order& order);
+  void putOrder(const OrderRef& order);
   void deleteOrder(const QString& orderId);
+  void onOrderChange(const quelva::OrderChange& change);
+  void openStore(const QString& storeId);
+  void requestLoad(qint64 page);
+  // Sets `next` with its visible orders made again.
+  void publish(const Run& run, OrdersState next);
+  [[nodiscard]] std::optional<QString> confirmer() const;
 
-  [[nodiscard]] quelva::OrderRepository& repository() const;
-
-  quelva::OrderRepository* repository_;
+  OrdersServices services_;
+  OrdersViewer viewer_;
+  std::unique_ptr<OrderTagWriter> tagWriter_;
+  std::shared_ptr<quelva::StoreOrderEvents> events_;
+  QMetaObject::Connection eventsListener_;
 };
 
 }  // namespace ravureda

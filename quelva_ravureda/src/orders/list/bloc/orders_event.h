@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <optional>
 #include <variant>
 
@@ -52,11 +54,69 @@ struct Delete {
   bool operator==(const Delete&) const = default;
 };
 
+// The screen opens the store (its route): the selection is dropped, the
+// store's order changes are followed and page 1 is loaded.
+struct Open {
+  QString storeId;
+  bool operator==(const Open&) const = default;
+};
+
+// New filters from the filter bar, menus or status tabs; page 1 again.
+struct SetFilters {
+  OrderListFilters filters;
+  bool operator==(const SetFilters&) const = default;
+};
+
+// The search box's text: narrows the loaded orders at once; Refresh sends it.
+struct SetSearch {
+  QString text;
+  bool operator==(const SetSearch&) const = default;
+};
+
+// Page 1 again with the filters and the search text.
+struct Refresh {
+  bool operator==(const Refresh&) const = default;
+};
+
+// The page after the last one loaded; ignored while a load runs. After a
+// failed page it asks for that page again (Retry).
+struct LoadMore {
+  bool operator==(const LoadMore&) const = default;
+};
+
+// Selects the order, or unselects it when selected.
+struct ToggleSelection {
+  std::shared_ptr<const quelva::Order> order;
+  bool operator==(const ToggleSelection&) const = default;
+};
+
+// Every shown order, or none.
+struct SelectAll {
+  bool all = true;
+  bool operator==(const SelectAll&) const = default;
+};
+
+// The status menu of a card or the swipe row: one order to another status,
+// or to one of the store's own statuses.
+struct ChangeStatus {
+  std::shared_ptr<const quelva::Order> order;
+  quelva::OrderStatus status = quelva::OrderStatus::pending;
+  bool operator==(const ChangeStatus&) const = default;
+};
+struct ChangeCustomStatus {
+  std::shared_ptr<const quelva::Order> order;
+  QString name;
+  bool operator==(const ChangeCustomStatus&) const = default;
+};
+
 }  // namespace ravureda::orders_event
 
 namespace ravureda {
 
-using OrdersEvent = std::variant<orders_event::Started, orders_event::Load, orders_event::Update, orders_event::Add,
-                                 orders_event::Edit, orders_event::Delete>;
+using OrdersEvent =
+    std::variant<orders_event::Started, orders_event::Load, orders_event::Update, orders_event::Add, orders_event::Edit,
+                 orders_event::Delete, orders_event::Open, orders_event::SetFilters, orders_event::SetSearch,
+                 orders_event::Refresh, orders_event::LoadMore, orders_event::ToggleSelection, orders_event::SelectAll,
+                 orders_event::ChangeStatus, orders_event::ChangeCustomStatus>;
 
 }  // namespace ravureda

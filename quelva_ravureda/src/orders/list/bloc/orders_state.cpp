@@ -63,8 +63,13 @@ quelva::Json OrdersState::toJson() const {
 bool OrdersState::operator==(const OrdersState& other) const {
   if (orders.has_value() != other.orders.has_value()) return false;
   if (orders && !sameOrders(*orders, *other.orders)) return false;
+  if (visible.has_value() != other.visible.has_value()) return false;
+  if (visible && !sameOrders(*visible, *other.visible)) return false;
   return page == other.page && total == other.total && createdAfter == other.createdAfter &&
-         hasMore == other.hasMore && status == other.status && exception == other.exception;
+         hasMore == other.hasMore && status == other.status && exception == other.exception &&
+         storeId == other.storeId && filters == other.filters && search == other.search &&
+         sameOrders(selected, other.selected) && unreadable == other.unreadable &&
+         loadFailure == other.loadFailure && failedPage == other.failedPage && notice == other.notice;
 }
 
 }  // namespace ravureda

@@ -6,9 +6,11 @@
 #include "quelva/core/json.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/src/core/helpers/fetch_status.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 
 #include <QList>
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -29,6 +31,18 @@ using OrderList = QList<OrderRef>;
 // equal without a look at the record).
 [[nodiscard]] bool sameOrders(const OrderList& a, const OrderList& b);
 
+// A one-off message of the holder for the merchant (a snack bar): each new
+// one has a higher serial.
+struct OrdersNotice {
+  enum class Kind { none, statusChanged, statusChangeFailed };
+  quint64 serial = 0;
+  Kind kind = Kind::none;
+  // statusChanged: the status or custom status it went to.
+  QString statusName;
+  std::exception_ptr error;
+  bool operator==(const OrdersNotice&) const = default;
+};
+
 struct OrdersState {
   // Absent until a list is loaded; in display order.
   std::optional<OrderList> orders;
@@ -41,6 +55,24 @@ struct OrdersState {
   FetchStatus status = FetchStatus::initial;
   // The error of the last failed order update.
   std::optional<quelva::QuelvaValidationException> exception;
+
+  // ---- the screen's own state, kept by the holder ----
+  QString storeId;
+  OrderListFilters filters;
+  // The search box's text, as typed.
+  QString search;
+  // In the order selected.
+  OrderList selected;
+  // The orders narrowed by the filters, the trimmed search text and the
+  // confirmer rule, in display order; absent until a list is loaded.
+  std::optional<OrderList> visible;
+  // Orders of the loaded pages that the reader refused.
+  qint64 unreadable = 0;
+  // The failure of the last load and the page it asked for; cleared by the
+  // next load that succeeds.
+  std::exception_ptr loadFailure;
+  qint64 failedPage = 0;
+  OrdersNotice notice;
 
   [[nodiscard]] static OrdersState initial() { return {}; }
   [[nodiscard]] static OrdersState loaded(OrderList orders, qint64 page, std::optional<qint64> total,

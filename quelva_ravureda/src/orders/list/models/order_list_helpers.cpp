@@ -77,6 +77,34 @@ QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDat
   return buildOrdersWithDateSeparators(orders, today, texts, cache);
 }
 
+namespace {
+
+// Whether a group opens at an order of day `current`, after one of day
+// `previous` (none: the list's first order, measured against today).
+bool opensDayGroup(const OrderDayCache::Day* previous, const OrderDayCache::Day& current, qint64 todayMs) {
+  if (!previous) return daysBetween(todayMs, current.midnightMs) >= 1;
+  const qint64 gap = daysBetween(previous->midnightMs, current.midnightMs);
+  return gap >= 3 || ((gap == 1 || gap == 2) && current.week != previous->week);
+}
+
+order_list::DateSeparatorItem daySeparatorOf(const OrderDayCache::Day& day, qint64 todayMs, OrderDayCache& cache) {
+  return {quelva::DateTime(day.midnightMs * 1000, quelva::DateTime::Zone::Local),
+          cache.label(daysBetween(todayMs, day.midnightMs))};
+}
+
+}  // namespace
+
+std::optional<order_list::DateSeparatorItem> dateSeparatorBefore(const OrderList& orders, qsizetype at, QDate today,
+                                                                 const Translations& texts, OrderDayCache& cache) {
+  cache.prepare(today, texts);
+  const qint64 todayMs = cache.day(today).midnightMs;
+  const OrderDayCache::Day current = cache.day(recordDate(orders[at]->createdAt));
+  std::optional<OrderDayCache::Day> previous;
+  if (at > 0) previous = cache.day(recordDate(orders[at - 1]->createdAt));
+  if (!opensDayGroup(previous ? &*previous : nullptr, current, todayMs)) return std::nullopt;
+  return daySeparatorOf(current, todayMs, cache);
+}
+
 QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today, const Translations& texts,
                                                    OrderDayCache& cache) {
   cache.prepare(today, texts);
@@ -89,16 +117,8 @@ QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDat
     const QDate day = recordDate(order->createdAt);
     // Orders of one day come in runs: the day is looked up when it changes.
     const OrderDayCache::Day current = day == previousDay ? previous : cache.day(day);
-    bool separate = false;
-    if (!previousDay.isValid()) {
-      separate = daysBetween(todayMs, current.midnightMs) >= 1;
-    } else {
-      const qint64 gap = daysBetween(previous.midnightMs, current.midnightMs);
-      separate = gap >= 3 || ((gap == 1 || gap == 2) && current.week != previous.week);
-    }
-    if (separate)
-      items.append(order_list::DateSeparatorItem{quelva::DateTime(current.midnightMs * 1000, quelva::DateTime::Zone::Local),
-                                                 cache.label(daysBetween(todayMs, current.midnightMs))});
+    if (opensDayGroup(previousDay.isValid() ? &previous : nullptr, current, todayMs))
+      items.append(daySeparatorOf(current, todayMs, cache));
     items.append(order_list::OrderItem{order});
     previousDay = day;
     previous = current;

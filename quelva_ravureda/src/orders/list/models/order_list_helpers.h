@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 
+#include <optional>
+
 namespace ravureda {
 
 class Translations;
@@ -46,6 +48,13 @@ class OrderDayCache {
 // The same with the days worked out before kept in `cache`.
 [[nodiscard]] QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDate today,
                                                                  const Translations& texts, OrderDayCache& cache);
+
+// The separator that goes right before `orders[at]` in the day-grouped rows
+// of `orders`, if any: what buildOrdersWithDateSeparators puts there. A
+// change of one order moves at most the separators before it and after it.
+[[nodiscard]] std::optional<order_list::DateSeparatorItem> dateSeparatorBefore(const OrderList& orders, qsizetype at,
+                                                                               QDate today, const Translations& texts,
+                                                                               OrderDayCache& cache);
 
 // The label of a day `daysAgo` days before today (negative: after today).
 [[nodiscard]] QString dateSeparatorLabel(qint64 daysAgo, const Translations& texts);

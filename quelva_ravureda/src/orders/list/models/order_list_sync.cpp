@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace ravureda {
 
 std::unique_ptr<OrderListModel> makeOrderListModel(QObject* parent) {
@@ -96,6 +98,121 @@ OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& t
   }
   model.setRecords(target);
   return OrderListSync::replaced;
+}
+
+void OrderListRows::forget() {
+  known_ = false;
+  shown_.clear();
+}
+
+OrderListSync OrderListRows::rebuild(const OrderList& orders) {
+  shown_ = orders;
+  known_ = true;
+  return syncOrderList(model_, buildOrdersWithDateSeparators(orders, today_, *texts_, days_));
+}
+
+OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Translations& texts) {
+  const bool sameDay = known_ && today == today_ && &texts == texts_;
+  today_ = today;
+  texts_ = &texts;
+  if (!sameDay) return rebuild(orders);
+  const qsizetype before = shown_.size();
+  const qsizetype after = orders.size();
+  // The first and the last place where the lists part: one change between
+  // them at most is told row by row.
+  qsizetype first = 0;
+  while (first < before && first < after && shown_[first] == orders[first]) ++first;
+  if (first == before && first == after) return OrderListSync::unchanged;
+  qsizetype tail = 0;
+  while (tail < before - first && tail < after - first && shown_[before - 1 - tail] == orders[after - 1 - tail]) ++tail;
+  bool applied = false;
+  OrderListSync result = OrderListSync::animated;
+  if (before == after && first + tail == after - 1 && shown_[first]->id == orders[first]->id) {
+    applied = changeAt(orders, first);
+    result = OrderListSync::updated;
+  } else if (after == before + 1 && first + tail == before) {
+    applied = insertAt(orders, first);
+  } else if (before == after + 1 && first + tail == after) {
+    applied = removeAt(orders, first, shown_[first]->id);
+  }
+  if (!applied) return rebuild(orders);
+  shown_ = orders;
+  return result;
+}
+
+OrderListSync OrderListRows::upsert(const OrderRef& order, QDate today, const Translations& texts) {
+  OrderList orders = shown_;
+  const auto at = std::find_if(orders.begin(), orders.end(), [&](const OrderRef& o) { return o->id == order->id; });
+  if (at != orders.end())
+    *at = order;
+  else
+    orders.prepend(order);
+  return show(orders, today, texts);
+}
+
+OrderListSync OrderListRows::remove(const QString& orderId, QDate today, const Translations& texts) {
+  OrderList orders = shown_;
+  orders.removeIf([&](const OrderRef& o) { return o->id == orderId; });
+  return show(orders, today, texts);
+}
+
+bool OrderListRows::fixSeparatorBefore(const OrderList& orders, qsizetype at) {
+  int row = model_.rowOfId(orders[at]->id);
+  if (row < 0) return false;
+  const std::optional<order_list::DateSeparatorItem> wanted = dateSeparatorBefore(orders, at, today_, *texts_, days_);
+  const bool hasOne = row > 0 && std::holds_alternative<order_list::DateSeparatorItem>(model_.recordAt(row - 1));
+  if (hasOne) {
+    const QString key = model_.idAt(row - 1);
+    if (wanted && orderListItemKey(*wanted) == key) {
+      if (!(model_.recordAt(row - 1) == OrderListItem(*wanted))) model_.update(*wanted);
+      return true;
+    }
+    model_.removeById(key);
+    --row;
+  }
+  if (!wanted) return true;
+  const QString key = orderListItemKey(*wanted);
+  // The separator of the order below now opens the group at this one; two
+  // groups of one day elsewhere only a whole build can tell apart.
+  const int taken = model_.rowOfId(key);
+  if (taken == row + 1)
+    model_.removeById(key);
+  else if (taken >= 0)
+    return false;
+  model_.upsert(*wanted, row);
+  return true;
+}
+
+bool OrderListRows::changeAt(const OrderList& orders, qsizetype at) {
+  if (!model_.update(order_list::OrderItem{orders[at]})) return false;
+  // A new creation day regroups the order with its neighbours.
+  return fixSeparatorBefore(orders, at) && (at + 1 >= orders.size() || fixSeparatorBefore(orders, at + 1));
+}
+
+bool OrderListRows::insertAt(const OrderList& orders, qsizetype at) {
+  const OrderRef& order = orders[at];
+  if (model_.contains(order->id)) return false;
+  // Right above the next order's separator, if it has one; the separators
+  // are put right after.
+  int row = model_.rowCount();
+  if (at + 1 < orders.size()) {
+    row = model_.rowOfId(orders[at + 1]->id);
+    if (row < 0) return false;
+    if (row > 0 && std::holds_alternative<order_list::DateSeparatorItem>(model_.recordAt(row - 1))) --row;
+  }
+  model_.upsert(order_list::OrderItem{order}, row);
+  return fixSeparatorBefore(orders, at) && (at + 1 >= orders.size() || fixSeparatorBefore(orders, at + 1));
+}
+
+bool OrderListRows::removeAt(const OrderList& orders, qsizetype at, const QString& goneId) {
+  const int row = model_.rowOfId(goneId);
+  if (row < 0) return false;
+  // The gone order's separator goes with it; the next order gets the one it
+  // needs now.
+  if (row > 0 && std::holds_alternative<order_list::DateSeparatorItem>(model_.recordAt(row - 1)))
+    model_.removeById(model_.idAt(row - 1));
+  model_.removeById(goneId);
+  return at >= orders.size() || fixSeparatorBefore(orders, at);
 }
 
 }  // namespace ravureda

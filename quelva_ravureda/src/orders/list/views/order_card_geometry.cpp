@@ -35,6 +35,12 @@ double orderCardContentHeight(bool hasNote, bool narrowSummary) {
 
 OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth, const QFontMetrics& small,
                                   const UiScale& scale) {
+  return layoutOrderCard(shape, contentWidth, [&small](const QString& text) { return small.horizontalAdvance(text); },
+                         scale);
+}
+
+OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth, const OrderCardAdvance& advance,
+                                  const UiScale& scale) {
   OrderCardGeometry g;
   g.cellsHeight = scale.px(orderCellsHeight(shape.hasNote, shape.narrowSummary));
   const int menu = scale.px(kCardRowMenu);
@@ -62,20 +68,20 @@ OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth,
   const int height = scale.px(kCardControlHeight);
   const int gap = scale.px(kCardItemGap);
   const int markWidth = shape.carrierMark ? scale.px(kCardMarkSide + 4) : 0;
-  const int statusWidth = std::clamp(small.horizontalAdvance(shape.statusLabel) + scale.px(20) + markWidth, height,
+  const int statusWidth = std::clamp(advance(shape.statusLabel) + scale.px(20) + markWidth, height,
                                      scale.px(kCardStatusMaxWidth) + markWidth);
 
   const int addTagWidth = shape.addTagText.isEmpty()
                               ? height
-                              : scale.px(5 + 18 + 4 + 10) + small.horizontalAdvance(shape.addTagText);
+                              : scale.px(5 + 18 + 4 + 10) + advance(shape.addTagText);
   int end = contentWidth;
   if (!shape.stateChip.isEmpty()) {
-    const int chipWidth = small.horizontalAdvance(shape.stateChip) + scale.px(16);
+    const int chipWidth = advance(shape.stateChip) + scale.px(16);
     g.stateChip = QRect(contentWidth - chipWidth, top, chipWidth, height);
     end = g.stateChip.left() - gap;
   }
   if (!shape.riskBadge.isEmpty()) {
-    const int badgeWidth = small.horizontalAdvance(shape.riskBadge) + scale.px(16);
+    const int badgeWidth = advance(shape.riskBadge) + scale.px(16);
     g.riskBadge = QRect(end - badgeWidth, top, badgeWidth, height);
     end = g.riskBadge.left() - gap;
   }
@@ -95,7 +101,7 @@ OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth,
   };
   g.checkbox = place(height);
   g.status = place(statusWidth);
-  for (const QString& name : shape.tagNames) g.tags.append(place(small.horizontalAdvance(name) + scale.px(25)));
+  for (const QString& name : shape.tagNames) g.tags.append(place(advance(name) + scale.px(25)));
   g.addTag = place(addTagWidth);
   g.height = y + height;
   return g;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QFontMetrics;
 
 namespace ravureda {
@@ -64,7 +66,13 @@ struct OrderCardGeometry {
 // The content height of a card with one control line, in logical pixels.
 [[nodiscard]] double orderCardContentHeight(bool hasNote, bool narrowSummary);
 
-// `small` measures the control line's texts (12 logical pixels).
+// The advance of one of the control line's texts in its font (12 logical
+// pixels): a list that measures thousands of cards measures each text once.
+using OrderCardAdvance = std::function<int(const QString&)>;
+
+[[nodiscard]] OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth,
+                                                const OrderCardAdvance& advance, const UiScale& scale);
+// `small` measures the control line's texts.
 [[nodiscard]] OrderCardGeometry layoutOrderCard(const OrderCardShape& shape, int contentWidth, const QFontMetrics& small,
                                                 const UiScale& scale);
 

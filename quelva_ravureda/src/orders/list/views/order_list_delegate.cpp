@@ -20,6 +20,7 @@
 #include <QRadialGradient>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravureda {
@@ -133,23 +134,68 @@ void OrderListDelegate::setMotionSources(const OrderListEffects* effects, const 
   swipe_ = swipe;
 }
 
+void OrderListDelegate::forgetRowHeights() {
+  heights_.clear();
+  advances_.clear();
+}
+
+void OrderListDelegate::followMeasureContext() const {
+  const Translations* texts = &context_.texts();
+  const int smallPx = UiScale::instance().px(12);
+  const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
+  if (texts == measuredTexts_ && smallPx == measuredSmallPx_ && narrow == measuredNarrow_) return;
+  measuredTexts_ = texts;
+  measuredSmallPx_ = smallPx;
+  measuredNarrow_ = narrow;
+  heights_.clear();
+  advances_.clear();
+}
+
+int OrderListDelegate::smallAdvance(const QString& text) const {
+  const auto known = advances_.constFind(text);
+  if (known != advances_.constEnd()) return *known;
+  QFont small;
+  small.setPixelSize(measuredSmallPx_);
+  const int advance = QFontMetrics(small).horizontalAdvance(text);
+  advances_.insert(text, advance);
+  return advance;
+}
+
+int OrderListDelegate::measureHeight(const quelva::Order& order, int width) const {
+  const UiScale& scale = UiScale::instance();
+  const int padding = scale.px(kOrderCardPadding);
+  // The control line may wrap: the card is as high as its geometry.
+  const quelva::Store* store = context_.store ? context_.store() : nullptr;
+  const OrderCardGeometry g = layoutOrderCard(
+      shapeOf(order, store), width - 2 * padding, [this](const QString& text) { return smallAdvance(text); }, scale);
+  return g.height + 2 * padding + scale.px(kOrderCardGap);
+}
+
 int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) const {
   const UiScale& scale = UiScale::instance();
   const OrderListItem* item = itemOf(index);
   if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item)) return scale.px(kSeparatorHeight);
   const OrderRef order = item ? std::get<order_list::OrderItem>(*item).order : OrderRef();
-  const bool note = order && orderNote(*order).has_value();
-  const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
   const int padding = scale.px(kOrderCardPadding);
   const int width = rowWidth > 0 ? rowWidth : (context_.listWidth ? context_.listWidth() : 0);
-  if (!order || width <= 2 * padding)
-    return scale.px(orderCardContentHeight(note, narrow) + 2 * kOrderCardPadding + kOrderCardGap);
-  // The control line may wrap: the card is as high as its geometry.
-  QFont small;
-  small.setPixelSize(scale.px(12));
-  const quelva::Store* store = context_.store ? context_.store() : nullptr;
-  const OrderCardGeometry g = layoutOrderCard(shapeOf(*order, store), width - 2 * padding, QFontMetrics(small), scale);
-  return g.height + 2 * padding + scale.px(kOrderCardGap);
+  if (!order || width <= 2 * padding) {
+    const bool narrow = context_.windowWidth && context_.windowWidth() < 500;
+    return scale.px(orderCardContentHeight(order && orderNote(*order).has_value(), narrow) + 2 * kOrderCardPadding +
+                    kOrderCardGap);
+  }
+  followMeasureContext();
+  // Orders narrowed away come back with the next keystroke: entries stay,
+  // those of orders gone for good until twice the longest list shown.
+  measuredRows_ = std::max(measuredRows_, index.model()->rowCount());
+  if (heights_.size() > 2 * measuredRows_ + 256) heights_.clear();
+  MeasuredHeight& measured = heights_[order->id];
+  const bool same = !measured.order.owner_before(order) && !order.owner_before(measured.order) && !measured.order.expired();
+  if (!same || measured.width != width) {
+    measured.order = order;
+    measured.width = width;
+    measured.height = measureHeight(*order, width);
+  }
+  return measured.height;
 }
 
 QSize OrderListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

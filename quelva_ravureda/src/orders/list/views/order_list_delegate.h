@@ -8,9 +8,11 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/views/order_card_geometry.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace quelva {
@@ -63,6 +65,10 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   explicit OrderListDelegate(OrderRowContext context, QObject* parent = nullptr);
 
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The rows' heights are measured again: the store (its statuses, tags)
+  // changed. The language, the zoom and the widths are noticed by
+  // themselves, and a changed order is a new record.
+  void forgetRowHeights();
   // The rows' entrance and removal effects and the row dragged aside; both
   // outlive the delegate's use of them, either may be null.
   void setMotionSources(const OrderListEffects* effects, const OrderSwipeRow* swipe);
@@ -91,6 +97,29 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // The row's own height, before any effect, in a row `rowWidth` wide (0:
   // the list's width).
   [[nodiscard]] int naturalHeight(const QModelIndex& index, int rowWidth = 0) const;
+  [[nodiscard]] int measureHeight(const quelva::Order& order, int width) const;
+  // The control line's text advances, each text measured once.
+  [[nodiscard]] int smallAdvance(const QString& text) const;
+  // What every height depends on besides the order and the width: when it
+  // changes, the heights and advances measured before are dropped.
+  void followMeasureContext() const;
+
+  // A list lays out every row again on each change of its rows (a search
+  // keystroke resets them): an order is measured once per width, and again
+  // only once it changed. The entry holds the order weakly, so an updated
+  // order, a new record, is never taken for the one measured.
+  struct MeasuredHeight {
+    std::weak_ptr<const quelva::Order> order;
+    int width = 0;
+    int height = 0;
+  };
+  // By id, so that a changed order's entry is replaced, not kept beside it.
+  mutable QHash<QString, MeasuredHeight> heights_;
+  mutable QHash<QString, int> advances_;
+  mutable int measuredRows_ = 0;
+  mutable const Translations* measuredTexts_ = nullptr;
+  mutable int measuredSmallPx_ = 0;
+  mutable bool measuredNarrow_ = false;
 
   OrderRowContext context_;
   const OrderListEffects* effects_ = nullptr;

@@ -1,14 +1,25 @@
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
 
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <chrono>
+
 namespace ravureda {
+
+namespace {
+
+constexpr std::chrono::milliseconds kOrdersSheetDuration{300};
+
+}  // namespace
 
 OrdersFormSheet::OrdersFormSheet(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("ordersFormSheet"));
@@ -50,15 +61,33 @@ OrdersFormSheet::OrdersFormSheet(QWidget* parent) : QFrame(parent) {
 
   connect(toggle_, &QToolButton::clicked, this, &OrdersFormSheet::toggleRequested);
   connect(close_, &QToolButton::clicked, this, &OrdersFormSheet::closeRequested);
-  showSize(0);
+  motion_ = new AnimationController(kOrdersSheetDuration, this);
+  connect(motion_, &AnimationController::valueChanged, this, [this](double value) {
+    static const QEasingCurve ease = easeInOutCurve();
+    applySize(from_ + (to_ - from_) * ease.valueForProgress(value));
+  });
+  applySize(0);
 }
 
 OrdersFormSheet::~OrdersFormSheet() = default;
 
-void OrdersFormSheet::showSize(double size) {
-  size_ = size;
+void OrdersFormSheet::setSize(double size) {
+  motion_->stop();
+  applySize(size);
+}
+
+void OrdersFormSheet::animateTo(double size) {
+  from_ = size_;
+  to_ = std::clamp(size, 0.0, 1.0);
+  motion_->setValue(0);
+  motion_->animateTo(1, kOrdersSheetDuration);
+}
+
+void OrdersFormSheet::applySize(double size) {
+  size_ = std::clamp(size, 0.0, 1.0);
   // A caret down collapses a sheet open in full; a caret up opens it.
-  toggle_->setText(size >= kExpandedFrom ? QStringLiteral("⌄") : QStringLiteral("⌃"));
+  toggle_->setText(size_ >= kExpandedFrom ? QStringLiteral("⌄") : QStringLiteral("⌃"));
+  emit sizeChanged(size_);
 }
 
 bool OrdersFormSheet::eventFilter(QObject* watched, QEvent* event) {

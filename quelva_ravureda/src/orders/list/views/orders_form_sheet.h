@@ -2,14 +2,16 @@
 // The sheet that holds the order form over the orders list on narrow
 // windows: a grip to drag it up and down, the expand or collapse button at
 // its leading end and the close button at its trailing end, then the form.
-// The orders view sizes and moves it; the sheet only reports what the
-// merchant asks of it.
+// The orders view places it by its size; the sheet reports what the
+// merchant asks of it and runs its own opening and closing motion.
 
 #include <QFrame>
 
 class QToolButton;
 
 namespace ravureda {
+
+class AnimationController;
 
 class OrdersFormSheet final : public QFrame {
   Q_OBJECT
@@ -22,8 +24,11 @@ class OrdersFormSheet final : public QFrame {
   explicit OrdersFormSheet(QWidget* parent = nullptr);
   ~OrdersFormSheet() override;
 
-  // The sheet's share of the available height, for the button's caret.
-  void showSize(double size);
+  // The sheet's share of the available height (0 to 1): setSize at once,
+  // animateTo in 300 ms, easing in and out. Both tell sizeChanged.
+  [[nodiscard]] double size() const { return size_; }
+  void setSize(double size);
+  void animateTo(double size);
   [[nodiscard]] QToolButton& toggleButton() const { return *toggle_; }
   [[nodiscard]] QToolButton& closeButton() const { return *close_; }
   [[nodiscard]] QWidget& grip() const { return *grip_; }
@@ -35,6 +40,7 @@ class OrdersFormSheet final : public QFrame {
   // The grip was dragged to `y`, in the coordinates of the sheet's parent.
   void gripDragged(int y);
   void gripReleased();
+  void sizeChanged(double size);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -43,7 +49,12 @@ class OrdersFormSheet final : public QFrame {
   QWidget* grip_;
   QToolButton* toggle_;
   QToolButton* close_;
+  void applySize(double size);
+
   double size_ = 0;
+  AnimationController* motion_;
+  double from_ = 0;
+  double to_ = 0;
 };
 
 }  // namespace ravureda

@@ -1,9 +1,9 @@
 #pragma once
-// The orders screen of one store: its orders grouped by day as painted
-// cards, loaded page by page from the orders holder, narrowed on the client
-// by the filters, the search text and the confirmer rule, kept live by the
-// store's orders channel; beside the list on wide windows (1400 px and
-// more) the order form panel, on narrow ones a sheet from the bottom.
+// The orders screen of one store: the orders holder's visible orders grouped
+// by day as painted cards; beside the list on wide windows (1400 px and
+// more) the order form panel, on narrow ones a sheet from the bottom. The
+// holder owns the orders, filters, search, selection, the store's order
+// changes and every request; the view turns clicks into its events.
 //
 // Regions that other parts of the screen fill are slots: the status tabs,
 // the filter bar (with the selection bar), the order form.
@@ -30,21 +30,15 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-namespace quelva {
-class CancelToken;
-}
-
-namespace transmit {
-class Subscription;
-}
-
 namespace ravureda {
 
-class MenuController;
 class OrdersBloc;
+class OrdersCardMenus;
+class OrdersListTail;
 class OrderListDelegate;
-class AnimationController;
+class OrdersFormSheet;
 class OrderDayCache;
+class OrderListRows;
 class OrderListEffects;
 class OrderListPullRefresh;
 class OrderSwipeRow;
@@ -55,11 +49,6 @@ class RecordListModel;
 using OrderListModel = RecordListModel<OrderListItem>;
 
 class ClipboardService;
-class OrderTagWriter;
-class PreferencesStore;
-class UrlLauncher;
-struct OrderRowActionInputs;
-struct OrderTagInputs;
 
 // What the screen reads of the signed-in session and the stores holder.
 struct OrdersSession {
@@ -96,29 +85,27 @@ class OrdersView final : public QWidget {
 
   // The route's store changed under the same view.
   void setRouteStoreId(const QString& storeId);
-  // The filter bar, menus and status tabs change the filters here; page 1
-  // is loaded again.
+  // Shortcuts to the holder's events (the filter bar and tests send them).
   void updateFilters(OrderListFilters filters);
-  [[nodiscard]] const OrderListFilters& filters() const { return filters_; }
-  // The search box's text (the filter bar's).
+  [[nodiscard]] const OrderListFilters& filters() const;
   void setSearchText(const QString& text);
-  void loadMore(qint64 page);
+  void loadMore();
   void refresh();
   // Pull to refresh: page 1 again, and the rows shown start over as a new
   // list (their entrance plays again); the pull ends at once.
   void pullToRefresh();
 
   // ---- read by the screen's other regions ----
-  [[nodiscard]] const std::optional<OrderList>& visibleOrders() const { return visibleOrders_; }
-  [[nodiscard]] const QList<OrderRef>& selectedOrders() const { return selectedOrders_; }
+  [[nodiscard]] const std::optional<OrderList>& visibleOrders() const;
+  [[nodiscard]] const QList<OrderRef>& selectedOrders() const;
   [[nodiscard]] const OrderRef& focusedOrder() const { return focusedOrder_; }
   [[nodiscard]] bool isWide() const { return isWide_; }
-  [[nodiscard]] double sheetSize() const { return sheetSize_; }
+  [[nodiscard]] double sheetSize() const;
   [[nodiscard]] OrderListModel& listModel() const { return *model_; }
   [[nodiscard]] QListView& listView() const { return *list_; }
   [[nodiscard]] const OrderListDelegate& delegate() const { return *delegate_; }
   // The row menu or tag menu opened from a card; null when none is open.
-  [[nodiscard]] QWidget* cardMenu() const { return cardMenu_; }
+  [[nodiscard]] QWidget* cardMenu() const;
   // The keys of the data columns each row shows, in order.
   [[nodiscard]] QStringList activeColumnKeys() const;
   [[nodiscard]] const OrderListEffects& listEffects() const { return *effects_; }
@@ -133,23 +120,15 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QWidget& statusTabsSlot() const { return *tabsSlot_; }
   [[nodiscard]] QWidget& filterBarSlot() const { return *filterSlot_; }
   [[nodiscard]] QWidget& formPanelSlot() const { return *formPanel_; }
-  [[nodiscard]] QWidget& formSheetSlot() const { return *sheet_; }
+  [[nodiscard]] QWidget& formSheetSlot() const;
   // "Export orders" (also Ctrl+E): the filter row's menu lists it.
   [[nodiscard]] QAction* exportAction() const { return exportAction_; }
-
-  // Client-side narrowing: the filters with the trimmed search text, then,
-  // for a confirmer, only orders without a confirmer or confirmed by them.
-  [[nodiscard]] static OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const QString& search,
-                                              const std::optional<quelva::Store>& store,
-                                              const std::optional<QString>& userId);
 
  signals:
   // The form is to show this order ("edit order X"), or a new one (null).
   void formOrderChanged(const ravureda::OrderRef& order);
   // The swipe row's "Assign": the assignment of this one order.
   void assignRequested(const ravureda::OrderRef& order);
-  // updateFilters took new filters.
-  void filtersChanged();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -163,49 +142,26 @@ class OrdersView final : public QWidget {
   void syncRows();
   void setUpSwipeRow();
   void renderLayout();
-  void applySheetSize(double size);
-  void scheduleLoad(qint64 page);
   void onScrolled();
-  void startRealtime();
-  void stopRealtime();
-  void onRealtimeMessage(const quelva::Json& payload);
-  void showStatusMenu(const OrderRef& order, const QPoint& at);
-  void showRowMenu(const OrderRef& order, const QRect& at);
-  void showTagMenu(const OrderRef& order, const QRect& at);
-  void editTag(const OrderRef& order, int entry);
-  void closeCardMenu();
-  void placeCardMenu(QWidget* menu, MenuController& controller, const QRect& at);
+  // The holder's notice, once per serial, as a snack bar.
+  void showNotice(const OrdersNotice& notice);
   // The active columns, once the window's width is known, and again when
   // the merchant changes the column choice.
   void chooseColumns();
-  [[nodiscard]] OrderRowActionInputs rowActionInputs();
-  [[nodiscard]] OrderTagInputs tagInputs();
-  [[nodiscard]] OrderTagWriter& tagWriter();
   [[nodiscard]] const quelva::Store* heldStore();
   [[nodiscard]] double windowWidth() const;
-  [[nodiscard]] bool isCovered(const quelva::Order& order) const;
 
   OrdersBloc& bloc_;
   OrdersSession session_;
   QString routeStoreId_;
-  OrderListFilters filters_;
-  QString searchText_;
-  std::optional<OrderList> visibleOrders_;
-  QList<OrderRef> selectedOrders_;
   OrderRef focusedOrder_;
+  quint64 noticeShown_ = 0;
   bool isWide_ = false;
-  double sheetSize_ = 0;
   std::optional<qint64> lastLoadMoreAtMs_;
-  std::shared_ptr<transmit::Subscription> channel_;
-  QMetaObject::Connection channelListener_;
   // The rows the list shows are synced once per turn of the event loop.
   bool syncScheduled_ = false;
   // The rows were last synced as an animated list (a hundred rows at most).
   bool animatedForm_ = false;
-  // The swipe row's status moves; cancelled with the view.
-  std::unique_ptr<quelva::CancelToken> swipeToken_;
-
-  std::unique_ptr<OrderTagWriter> tagWriter_;
   // The store the cards are drawn and measured with, read again at every
   // redraw, whenever the stores holder changes and when a row menu opens
   // (the menus take it by pointer).
@@ -213,7 +169,6 @@ class OrdersView final : public QWidget {
   std::optional<double> firstWidth_;
   QStringList hiddenColumns_;
   QList<OrderColumnSlot> columns_;
-  QPointer<QWidget> cardMenu_;
   bool wasNarrow_ = false;
 
   std::unique_ptr<OrderListModel> model_;
@@ -221,24 +176,20 @@ class OrdersView final : public QWidget {
   std::unique_ptr<OrderListEffects> effects_;
   // The day grouping's days, kept from one sync to the next.
   std::unique_ptr<OrderDayCache> dayCache_;
+  // The rows of long lists, changed in proportion to what changed.
+  std::unique_ptr<OrderListRows> rows_;
   std::unique_ptr<OrderSwipeRow> swipe_;
+  std::unique_ptr<OrdersCardMenus> menus_;
   std::unique_ptr<OrderListPullRefresh> pull_;
-  AnimationController* sheetMotion_ = nullptr;
-  double sheetFrom_ = 0;
-  double sheetTo_ = 0;
   QWidget* main_ = nullptr;
   QWidget* tabsSlot_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QWidget* filterSlot_ = nullptr;
   QListView* list_ = nullptr;
-  QWidget* tail_ = nullptr;
-  QPushButton* loadMore_ = nullptr;
-  QLabel* emptyTitle_ = nullptr;
-  QLabel* emptyLine_ = nullptr;
-  QWidget* loading_ = nullptr;
+  OrdersListTail* tail_ = nullptr;
   QWidget* divider_ = nullptr;
   QWidget* formPanel_ = nullptr;
-  QWidget* sheet_ = nullptr;
+  OrdersFormSheet* sheet_ = nullptr;
   QToolButton* addButton_ = nullptr;
   QAction* exportAction_ = nullptr;
 };

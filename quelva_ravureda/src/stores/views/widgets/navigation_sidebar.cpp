@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -203,7 +204,8 @@ NavigationSidebarItem::NavigationSidebarItem(Options options, QWidget* parent)
     : QAbstractButton(parent), options_(std::move(options)) {
   setCursor(Qt::PointingHandCursor);
   setText(options_.label);
-  setToolTip(options_.mode == NavigationSidebarItemMode::full ? QString() : options_.label);
+  // The label can be a store's name: its tooltip shows it as text.
+  setToolTip(options_.mode == NavigationSidebarItemMode::full ? QString() : dataToolTip(options_.label));
   auto* layout = new QHBoxLayout(this);
   const bool full = options_.mode == NavigationSidebarItemMode::full && options_.direction == Qt::Vertical;
   const bool hasWidgets = options_.icon || options_.title || (full && options_.trailing);
@@ -310,13 +312,12 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*) {
   if (options_.direction == Qt::Horizontal || options_.mode == NavigationSidebarItemMode::squareWithTitle) {
     painter.setFont(storeViewFont(10, 600));
     const QRectF below(area.left(), iconBox().bottom() + 1, area.width(), area.bottom() - iconBox().bottom() - 1);
-    painter.drawText(below, Qt::AlignHCenter | Qt::AlignTop,
-                     painter.fontMetrics().elidedText(options_.label, Qt::ElideRight, int(area.width())));
+    drawDataText(painter, below.toRect(), Qt::AlignHCenter | Qt::AlignTop, options_.label);
   } else if (options_.mode == NavigationSidebarItemMode::full) {
     painter.setFont(storeViewFont(14, 600));
     const QRectF text = rtl ? QRectF(area.left() + 44, area.top(), area.width() - 92, area.height())
                             : QRectF(area.left() + 48, area.top(), area.width() - 92, area.height());
-    painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), options_.label);
+    drawDataText(painter, text.toRect(), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), options_.label);
   }
 }
 

@@ -100,6 +100,8 @@ StoreErrorState::StoreErrorState(ReravuzaStoresBloc& stores, const QString& stor
   column->addStretch(1);
   column->addWidget(new LineIconWidget(LineIcon::errorOutline, QColor(0xD32F2F), 48), 0, Qt::AlignHCenter);
   auto* text = new QLabel(message.value_or(QStringLiteral("Failed to load store")));
+  // The platform's message: text, never markup.
+  text->setTextFormat(Qt::PlainText);
   text->setObjectName(QStringLiteral("storeErrorMessage"));
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);

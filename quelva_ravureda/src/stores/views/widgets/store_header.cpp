@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -29,13 +30,13 @@ namespace {
 
 const Translations& headerTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QLabel* switcherText(const QString& text, bool strong, bool secondary) {
-  auto* label = new QLabel(text);
+// Store names and addresses come from data: shown as text, isolated and cut.
+DataLabel* switcherText(const QString& text, bool strong, bool secondary) {
+  auto* label = new DataLabel(text);
   label->setFont(storeViewFont(secondary ? 12 : 15, strong ? 900 : 400));
   if (secondary) {
     label->setStyleSheet(QStringLiteral("color: %1;").arg(SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant.name()));
   }
-  label->setTextInteractionFlags(Qt::NoTextInteraction);
   return label;
 }
 
@@ -44,10 +45,6 @@ QLabel* switcherText(const QString& text, bool strong, bool secondary) {
 QWidget* storeAvatar(int size) {
   auto* avatar = new LineIconWidget(LineIcon::store, SnackBarQueue::instance().theme().colorScheme.primary, size);
   return avatar;
-}
-
-QString elided(const QString& text, const QFont& font, int width) {
-  return QFontMetrics(font).elidedText(text, Qt::ElideRight, width);
 }
 
 }  // namespace
@@ -102,14 +99,13 @@ void StoreSwitcher::render() {
     column->setSpacing(0);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(4);
-    QLabel* name = switcherText(store->name, true, false);
+    DataLabel* name = switcherText(store->name, true, false);
     name->setObjectName(QStringLiteral("storeSwitcherName"));
-    nameRow->addWidget(name);
+    nameRow->addWidget(name, 1);
     if (store->verifiedAt) nameRow->addWidget(new LineIconWidget(LineIcon::checkCircleOutline, QColor(0x1E88E5), 14));
-    nameRow->addStretch(1);
     column->addLayout(nameRow);
-    QLabel* address = switcherText(storeDisplayAddress(*store), false, true);
-    address->setText(elided(address->text(), address->font(), 150));
+    DataLabel* address = switcherText(storeDisplayAddress(*store), false, true);
+    address->setMaximumWidth(150);
     column->addWidget(address);
     options.title = title;
   }
@@ -150,9 +146,10 @@ QWidget* StoreSwitcher::buildMenuContent() {
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
   auto* nameRow = new QHBoxLayout;
-  nameRow->addWidget(switcherText(current.name, true, false));
+  DataLabel* currentName = switcherText(current.name, true, false);
+  currentName->setObjectName(QStringLiteral("storeSwitcherMenuName"));
+  nameRow->addWidget(currentName, 1);
   if (current.verifiedAt) nameRow->addWidget(new LineIconWidget(LineIcon::checkCircleOutline, QColor(0x1E88E5), 16));
-  nameRow->addStretch(1);
   names->addLayout(nameRow);
   names->addWidget(switcherText(storeDisplayAddress(current), false, true));
   row->addLayout(names, 1);
@@ -186,7 +183,7 @@ QWidget* StoreSwitcher::buildMenuContent() {
     entryRow->addWidget(storeAvatar(24));
     auto* texts2 = new QVBoxLayout;
     texts2->setSpacing(0);
-    QLabel* name = switcherText(store.name, false, false);
+    DataLabel* name = switcherText(store.name, false, false);
     name->setMinimumWidth(190);
     name->setMaximumWidth(240);
     texts2->addWidget(name);

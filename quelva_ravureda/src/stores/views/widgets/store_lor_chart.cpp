@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
@@ -89,10 +90,10 @@ QWidget* lorPanelBody(const QString& storeName, const QString& storeSlug, StoreL
   auto* column = new QVBoxLayout(body);
   column->setContentsMargins(UiScale::instance().margins(20));
   column->setSpacing(UiScale::instance().px(8));
-  QLabel* title = storesLabel(storeName, theme.textTheme.titleMedium, 700);
+  QLabel* title = storesElidedLabel(storeName, theme.textTheme.titleMedium, 700);
   title->setObjectName(QStringLiteral("lorPanelTitle"));
   column->addWidget(title);
-  QLabel* subtitle = storesLabel(storeSlug + QStringLiteral(" · ") + texts.period(), theme.textTheme.bodySmall, 0, 0, 0.6);
+  QLabel* subtitle = storesLabel(isolatedText(storeSlug) + QStringLiteral(" · ") + texts.period(), theme.textTheme.bodySmall, 0, 0, 0.6);
   column->addWidget(subtitle);
   if (status == StoreLorChart::Status::failed) {
     QLabel* failed = storesLabel(texts.loadFailed(), theme.textTheme.bodyMedium);

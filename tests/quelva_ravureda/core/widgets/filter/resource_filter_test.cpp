@@ -42,6 +42,12 @@ QString equalsQuery(const QString& field, const QString& value) {
       .arg(field, value);
 }
 
+QString rangeQuery(const QString& field, const QString& from, const QString& before) {
+  return QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"%1","operation":"greaterOrEqual","value":"%2"},)"
+                        R"({"field":"%1","operation":"lessThan","value":"%3"}]}})")
+      .arg(field, from, before);
+}
+
 // Runs the menu entry found by following `path` through the bar's "Filters"
 // menu and its submenus.
 void chooseFromMenu(ResourceFilter& bar, const QStringList& path) {
@@ -320,19 +326,21 @@ TEST_F(ResourceFilterControllerTest, ChosenDatesBecomeTheControllersFilterAndCle
   p.controller = controller_.get();
   ResourceFilter bar(p);
 
-  const QString today = resourceFilterDateText(datePresetRange(DatePresetKind::today, localNow()).first);
   chooseFromMenu(bar, {"Created At", "Today"});
   ASSERT_TRUE(waitUntil([&] { return settled() && controller_->state().filters.savedFilter(); }));
   const auto& filter = *controller_->state().filters.savedFilter();
   EXPECT_EQ(filter.name(), QStringLiteral("Custom Filter"));
   EXPECT_TRUE(filter.id().startsWith(QStringLiteral("temp_")));
-  EXPECT_EQ(filter.queryJson().dumpString(), equalsQuery("created_at", today));
+  const QDate day = localNow().date();
+  EXPECT_EQ(filter.queryJson().dumpString(),
+            rangeQuery("created_at", resourceFilterDateText(QDateTime(day, QTime(0, 0))),
+                       resourceFilterDateText(QDateTime(day.addDays(1), QTime(0, 0)))));
   EXPECT_EQ(controller_->state().status, ResourceStatus::success);
   const auto request = server().lastRequest("GET", QStringLiteral("/v1/product_landing_pages"));
   ASSERT_TRUE(request);
   EXPECT_TRUE(request->rawQuery.contains("filterator="));
 
-  // A custom range queries by its start only, in place of the shortcut.
+  // A custom range queries from its start to its end, in place of the shortcut.
   chooseFromMenu(bar, {"Created At", "Custom Date"});
   DatePickerSheet* sheet = nullptr;
   ASSERT_TRUE(waitUntil([&] { return (sheet = bar.findChild<DatePickerSheet*>()) != nullptr; }));
@@ -342,12 +350,56 @@ TEST_F(ResourceFilterControllerTest, ChosenDatesBecomeTheControllersFilterAndCle
   ASSERT_TRUE(waitUntil([&] {
     return settled() && controller_->state().filters.savedFilter() &&
            controller_->state().filters.savedFilter()->queryJson().dumpString() ==
-               equalsQuery("created_at", "2026-11-02T00:00:00.000");
+               rangeQuery("created_at", "2026-11-02T00:00:00.000", "2026-11-10T00:00:00.000");
   }));
   EXPECT_EQ(bar.activeFilters().size(), 1);
 
   chooseFromMenu(bar, {"Clear All"});
   ASSERT_TRUE(waitUntil([&] { return settled() && !controller_->state().filters.savedFilter(); }));
+}
+
+// The day shortcuts find what was made at any moment of the days they name,
+// and nothing of the day before or after.
+TEST_F(ResourceFilterControllerTest, TheDayShortcutsFindTheWholeDays) {
+  const QDate today = localNow().date();
+  const QDate firstOfMonth(today.year(), today.month(), 1);
+  const auto made = [&](const char* id, const QDateTime& at) {
+    Json record(server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_001")));
+    record.set(QStringLiteral("id"), QString::fromLatin1(id));
+    record.set(QStringLiteral("created_at"), resourceFilterDateText(at));
+    server().putRecord(QStringLiteral("product_landing_pages"), record.raw());
+  };
+  made("lpg_midnight", QDateTime(today, QTime(0, 0)));
+  made("lpg_morning", QDateTime(today, QTime(10, 30, 5, 250)));
+  made("lpg_late", QDateTime(today, QTime(23, 59, 59, 999)));
+  made("lpg_tomorrow", QDateTime(today.addDays(1), QTime(0, 0)));
+  made("lpg_month_start", QDateTime(firstOfMonth, QTime(8, 0)));
+  made("lpg_last_month", QDateTime(firstOfMonth.addDays(-1), QTime(23, 59, 59, 999)));
+
+  ResourceFilterParams p;
+  p.fields = resourceTestFields();
+  p.onFilteratorChanged = resourceFilterQueryAction(*controller_);
+  p.controller = controller_.get();
+  ResourceFilter bar(p);
+  const auto shownIds = [&] {
+    QStringList ids;
+    for (const auto& page : controller_->state().items.value_or(QList<quelva::ProductLandingPage>{})) ids << page.id;
+    ids.sort();
+    return ids;
+  };
+  const auto shownAfter = [&](const char* shortcut) {
+    chooseFromMenu(bar, {"Created At", QString::fromLatin1(shortcut)});
+    EXPECT_TRUE(waitUntil([&] { return settled() && controller_->state().filters.savedFilter(); }));
+    test_support::drainEvents();
+    EXPECT_TRUE(waitUntil([&] { return settled(); }));
+    return shownIds();
+  };
+
+  QStringList todays{"lpg_late", "lpg_midnight", "lpg_morning"};
+  if (today == firstOfMonth) todays << QStringLiteral("lpg_month_start");
+  todays.sort();
+  EXPECT_EQ(shownAfter("Today"), todays);
+  EXPECT_EQ(shownAfter("This Month"), (QStringList{"lpg_late", "lpg_midnight", "lpg_month_start", "lpg_morning"}));
 }
 
 class ResourceFilterRenderTest : public FilterRenderTest {};

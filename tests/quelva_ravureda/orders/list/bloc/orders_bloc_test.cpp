@@ -3,6 +3,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva/realtime/order_events.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 
@@ -29,6 +30,7 @@ class OrdersBlocTest : public test_support::FreshQuelvaTest {
  protected:
   void SetUp() override {
     FreshQuelvaTest::SetUp();
+    qv().setRealtimeBaseUrl(hostUrl());
     test_support::runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
     sample = server().collection(QStringLiteral("orders"))[0];
   }
@@ -44,6 +46,35 @@ class OrdersBlocTest : public test_support::FreshQuelvaTest {
       body = {{"data", data},
               {"meta", {{"currentPage", (*pageOfTotal)[0]}, {"perPage", (*pageOfTotal)[1]}, {"total", (*pageOfTotal)[2]}}}};
     server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(200, body, times));
+  }
+
+  // A page of these orders as JSON (some of which may not read).
+  void answerPage(const QList<Json>& orders, std::array<int, 3> pageOfTotal) {
+    fake_platform::Json data = fake_platform::Json::array();
+    for (const Json& o : orders) data.push_back(o.raw());
+    fake_platform::Json body = {
+        {"data", data}, {"meta", {{"currentPage", pageOfTotal[0]}, {"perPage", pageOfTotal[1]}, {"total", pageOfTotal[2]}}}};
+    server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(200, body, 1));
+  }
+  [[nodiscard]] Json unreadableJson(const QString& id) const {
+    fake_platform::Json copy = sample;
+    copy["id"] = id.toStdString();
+    copy["status"] = "on_hold";
+    return Json(copy);
+  }
+  // Opens the store (page 1 of `ids`) and waits until it is shown.
+  void openWith(const QStringList& ids, std::array<int, 3> pageOfTotal) {
+    answerList(ids, pageOfTotal);
+    bloc.add(ev::Open{kBlocStore});
+    ASSERT_TRUE(waitUntil([&] { return !bloc.isBusy() && bloc.state().status == FetchStatus::loaded; }));
+  }
+  [[nodiscard]] QString lastListQuery() {
+    const auto request = server().lastRequest("GET", QStringLiteral("/v1/orders"));
+    return request ? QString::fromUtf8(request->rawQuery) : QString();
+  }
+  void send(OrdersEvent event) {
+    bloc.add(std::move(event));
+    ASSERT_TRUE(waitUntil([&] { return !bloc.isBusy(); }));
   }
 
   // Loads and waits until the load ended.
@@ -80,24 +111,6 @@ TEST_F(OrdersBlocTest, FilteredFirstPageSendsTheListRequestKeysInOrderWithoutLim
             "&deliveryService=noest&paymentStatus=unpaid&orderBy%5Bcolumn%5D=created_at"
             "&orderBy%5Bdirection%5D=desc&customStatus=callback");
   EXPECT_EQ(bloc.state().status, FetchStatus::loaded);
-}
-
-TEST(OrdersListQueryTest, StatusParameterForms) {
-  struct Case {
-    const char* name;
-    Json value;
-    std::optional<QList<quelva::OrderStatus>> expected;
-  };
-  using S = quelva::OrderStatus;
-  const QList<Case> cases{
-      {"one name", Json(QStringLiteral("pending")), QList<S>{S::pending}},
-      {"unknown name", Json(QStringLiteral("shipped")), std::nullopt},
-      {"list of names", Json::parse(QByteArray(R"(["review","cancelled"])")), QList<S>{S::review, S::cancelled}},
-      {"list with an unknown name", Json::parse(QByteArray(R"(["review","lost"])")), std::nullopt},
-      {"list with a number", Json::parse(QByteArray(R"(["review",3])")), std::nullopt},
-      {"nothing", Json(), std::nullopt},
-  };
-  for (const Case& c : cases) EXPECT_EQ(buildStatusList(c.value), c.expected) << c.name;
 }
 
 TEST_F(OrdersBlocTest, PagingFromTheReply) {
@@ -206,14 +219,114 @@ TEST_F(OrdersBlocTest, UpdateReplacesTheOrderAndKeepsAnEarlierError) {
   quelva::OrderUpdate update;
   update.status = quelva::OrderStatus::review;
   bloc.add(ev::Update{id, update});
-  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::error; }));
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::statusChangeFailed; }));
   ASSERT_TRUE(bloc.state().exception);
   EXPECT_EQ(bloc.state().exception->messages(), QStringList{"Bad status"});
+  EXPECT_EQ(bloc.state().status, FetchStatus::loaded) << "a failed change leaves the list's paging alone";
 
   bloc.add(ev::Update{id, update});
-  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded; }));
-  EXPECT_EQ(bloc.state().orders->at(0)->status, quelva::OrderStatus::review);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().orders->at(0)->status == quelva::OrderStatus::review; }));
   EXPECT_TRUE(bloc.state().exception) << "the earlier error stays";
+}
+
+TEST_F(OrdersBlocTest, OrdersThatDoNotReadAreLeftOutAndCountedOverThePages) {
+  answerPage({blocOrderJson(sample, "ord_a"), unreadableJson("ord_bad1"), blocOrderJson(sample, "ord_b")}, {1, 3, 6});
+  load(1);
+  EXPECT_EQ(ids(), (QStringList{"ord_a", "ord_b"}));
+  EXPECT_EQ(bloc.state().unreadable, 1);
+  EXPECT_EQ(bloc.state().status, FetchStatus::loaded);
+  EXPECT_TRUE(bloc.state().hasMore);
+
+  answerPage({unreadableJson("ord_bad2"), blocOrderJson(sample, "ord_c")}, {2, 3, 6});
+  load(2);
+  EXPECT_EQ(ids(), (QStringList{"ord_a", "ord_b", "ord_c"}));
+  EXPECT_EQ(bloc.state().unreadable, 2);
+
+  answerList({"ord_a"}, std::array<int, 3>{1, 3, 1});
+  load(1);
+  EXPECT_EQ(bloc.state().unreadable, 0) << "page 1 starts the count again";
+}
+
+TEST_F(OrdersBlocTest, AFailedFurtherPageIsKeptWithItsPageAndLoadMoreAsksForItAgain) {
+  openWith({"ord_a", "ord_b"}, {1, 2, 5});
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"),
+                         fake_platform::Override::reply(500, QByteArrayLiteral("<html><body>Server Error</body></html>"), 1));
+  send(ev::LoadMore{});
+  EXPECT_EQ(bloc.state().status, FetchStatus::error);
+  EXPECT_TRUE(bloc.state().loadFailure);
+  EXPECT_EQ(bloc.state().failedPage, 2);
+  EXPECT_EQ(ids(), (QStringList{"ord_a", "ord_b"}));
+
+  answerList({"ord_c", "ord_d"}, std::array<int, 3>{2, 2, 5});
+  send(ev::LoadMore{});
+  EXPECT_TRUE(lastListQuery().startsWith("page=2&")) << lastListQuery().toStdString();
+  EXPECT_FALSE(bloc.state().loadFailure);
+  EXPECT_EQ(ids(), (QStringList{"ord_a", "ord_b", "ord_c", "ord_d"}));
+}
+
+TEST_F(OrdersBlocTest, AStatusChangeEndsInANoticeAndLeavesPagingAlone) {
+  const QString id = QString::fromStdString(sample["id"].get<std::string>());
+  openWith({id}, {1, 1, 3});
+  const OrderRef held = bloc.state().orders->first();
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"),
+                         fake_platform::Override::reply(500, QByteArrayLiteral("<html>oops</html>"), 1));
+  bloc.add(ev::ChangeStatus{held, quelva::OrderStatus::review});
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::statusChangeFailed; }));
+  const quint64 failedSerial = bloc.state().notice.serial;
+  EXPECT_TRUE(bloc.state().notice.error);
+  EXPECT_EQ(bloc.state().status, FetchStatus::loaded);
+  EXPECT_EQ(bloc.state().orders->first()->status, held->status);
+
+  answerList({"ord_next"}, std::array<int, 3>{2, 1, 3});
+  send(ev::LoadMore{});
+  EXPECT_TRUE(lastListQuery().startsWith("page=2&")) << "paging goes on after a failed change";
+
+  bloc.add(ev::ChangeStatus{held, quelva::OrderStatus::review});
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::statusChanged; }));
+  EXPECT_GT(bloc.state().notice.serial, failedSerial);
+  EXPECT_EQ(bloc.state().notice.statusName, QStringLiteral("review"));
+  EXPECT_EQ(bloc.state().orders->first()->status, quelva::OrderStatus::review);
+}
+
+TEST_F(OrdersBlocTest, FiltersSearchAndSelectionLiveInTheHolder) {
+  openWith({"ord_a", "ord_b"}, {1, 20, 2});
+  EXPECT_TRUE(lastListQuery().startsWith("page=1&store_id=sto_atlas01&orderBy")) << lastListQuery().toStdString();
+
+  OrderListFilters filters;
+  filters.paymentStatus = quelva::PaymentStatus::unpaid;
+  answerList({"ord_a", "ord_b"}, std::array<int, 3>{1, 20, 2});
+  send(ev::SetFilters{filters});
+  EXPECT_EQ(bloc.state().filters, filters);
+  EXPECT_TRUE(lastListQuery().contains("paymentStatus=unpaid"));
+
+  // The search narrows what is shown at once, without a request.
+  const qsizetype requests = server().requests("GET", QStringLiteral("/v1/orders")).size();
+  send(ev::SetSearch{QStringLiteral("no order holds this")});
+  ASSERT_TRUE(bloc.state().visible);
+  EXPECT_TRUE(bloc.state().visible->isEmpty());
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/orders")).size(), requests);
+  send(ev::SetSearch{QString()});
+  EXPECT_EQ(bloc.state().visible->size(), 2);
+
+  send(ev::SelectAll{true});
+  EXPECT_EQ(bloc.state().selected.size(), 2);
+  send(ev::ToggleSelection{bloc.state().orders->first()});
+  ASSERT_EQ(bloc.state().selected.size(), 1);
+  EXPECT_EQ(bloc.state().selected.first()->id, QStringLiteral("ord_b"));
+  bloc.add(ev::Delete{QStringLiteral("ord_b")});
+  EXPECT_TRUE(bloc.state().selected.isEmpty()) << "a deleted order leaves the selection";
+}
+
+TEST_F(OrdersBlocTest, TheStoresOrderChangesReachTheListThroughTheHolder) {
+  openWith({"ord_a"}, {1, 20, 1});
+  ASSERT_NE(bloc.orderEvents(), nullptr);
+  ASSERT_TRUE(waitUntil([&] { return bloc.orderEvents()->isJoined(); }));
+  fake_platform::Json created = blocOrderJson(sample, "ord_live").raw();
+  server().push(QStringLiteral("stores/%1/orders").arg(kBlocStore), fake_platform::Json{{"event", "created"}, {"data", created}});
+  ASSERT_TRUE(waitUntil([&] { return ids().first() == QStringLiteral("ord_live"); }));
+  server().push(QStringLiteral("stores/%1/orders").arg(kBlocStore),
+                fake_platform::Json{{"event", "deleted"}, {"data", {{"id", "ord_live"}}}});
+  ASSERT_TRUE(waitUntil([&] { return ids() == QStringList{"ord_a"}; }));
 }
 
 TEST(OrdersStateTest, JsonWriterOfTheInitialState) {

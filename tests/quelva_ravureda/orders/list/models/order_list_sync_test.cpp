@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/strings.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -65,5 +66,110 @@ TEST(OrderListSyncTest, SmallestChangeTheRowsAllow) {
   }
 }
 
+// Orders a few hours to a few days apart, newest first, from a fixed today.
+OrderList rowsTestOrders(int count, const QDateTime& now) {
+  OrderList orders;
+  QDateTime at = now;
+  for (int i = 0; i < count; ++i) {
+    at = at.addSecs(-3600 * ((i * 7) % 5 == 0 ? 50 : 5));
+    quelva::Order order;
+    order.id = QStringLiteral("r%1").arg(i);
+    order.createdAt = quelva::DateTime(at.toMSecsSinceEpoch() * 1000, quelva::DateTime::Zone::Utc);
+    orders.append(shareOrder(order));
+  }
+  return orders;
+}
+
+OrderRef rowsTestCopy(const OrderRef& order, qint64 shiftHours = 0, const QString& id = {}) {
+  quelva::Order copy = *order;
+  if (!id.isEmpty()) copy.id = id;
+  copy.customerNote = QStringLiteral("changed");
+  copy.createdAt = quelva::DateTime((order->createdAt.millisecondsSinceEpoch() + shiftHours * 3'600'000) * 1000,
+                                   quelva::DateTime::Zone::Utc);
+  return shareOrder(copy);
+}
+
+// One change at a time, against the rows a whole build gives: the same rows,
+// told without a reset, for a change, an arrival or a departure anywhere in
+// the list, days regrouped included.
+TEST(OrderListRowsTest, OneChangeAtATimeGivesTheRowsOfAWholeBuild) {
+  static const TranslationsEn texts;
+  const QDateTime now(QDate(2026, 3, 18), QTime(15, 0), Qt::UTC);
+  const QDate today = now.date();
+  const OrderList start = rowsTestOrders(60, now);
+  struct Step {
+    const char* name;
+    std::function<OrderList(const OrderList&)> change;
+    OrderListSync expected;
+  };
+  const auto changed = [](qsizetype at, qint64 shift) {
+    return [at, shift](const OrderList& list) {
+      OrderList next = list;
+      next[at] = rowsTestCopy(list[at], shift);
+      return next;
+    };
+  };
+  const auto inserted = [](qsizetype at, const QString& id) {
+    return [at, id](const OrderList& list) {
+      OrderList next = list;
+      next.insert(at, rowsTestCopy(list[std::min(at, list.size() - 1)], 0, id));
+      return next;
+    };
+  };
+  const auto removed = [](qsizetype at) {
+    return [at](const OrderList& list) {
+      OrderList next = list;
+      next.removeAt(at);
+      return next;
+    };
+  };
+  const QList<Step> steps{
+      {"a note changed", changed(10, 0), OrderListSync::updated},
+      {"the first order changed", changed(0, 0), OrderListSync::updated},
+      {"the last order changed", changed(59, 0), OrderListSync::updated},
+      {"an order moved to another day", changed(20, -30), OrderListSync::updated},
+      {"an order moved into the next day", changed(21, -60), OrderListSync::updated},
+      {"a new order at the top", inserted(0, QStringLiteral("new1")), OrderListSync::animated},
+      {"an order in the middle", inserted(30, QStringLiteral("new2")), OrderListSync::animated},
+      {"an order at the end", inserted(62, QStringLiteral("new3")), OrderListSync::animated},
+      {"the first order gone", removed(0), OrderListSync::animated},
+      {"an order in the middle gone", removed(25), OrderListSync::animated},
+      {"the last order gone", removed(60), OrderListSync::animated},
+      {"nothing changed", [](const OrderList& list) { return list; }, OrderListSync::unchanged},
+  };
+  const auto model = makeOrderListModel();
+  OrderListRows rows(*model);
+  rows.show(start, today, texts);
+  QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+  OrderList current = start;
+  for (const Step& step : steps) {
+    current = step.change(current);
+    EXPECT_EQ(rows.show(current, today, texts), step.expected) << step.name;
+    const QList<OrderListItem> whole = buildOrdersWithDateSeparators(current, today, texts);
+    ASSERT_EQ(model->rowCount(), whole.size()) << step.name;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      EXPECT_EQ(model->idAt(row), orderListItemKey(whole[row])) << step.name << " row " << row;
+      EXPECT_TRUE(model->recordAt(row) == whole[row]) << step.name << " row " << row;
+    }
+  }
+  EXPECT_EQ(resets.count(), 0);
+
+  // Two changes at once, another day, or the holder's own steps.
+  OrderList two = current;
+  two[3] = rowsTestCopy(two[3]);
+  two[40] = rowsTestCopy(two[40]);
+  EXPECT_EQ(rows.show(two, today, texts), OrderListSync::updated);
+  EXPECT_EQ(rows.upsert(rowsTestCopy(two[5], 0, QStringLiteral("new4")), today, texts), OrderListSync::animated);
+  EXPECT_EQ(rows.shown().first()->id, QStringLiteral("new4"));
+  EXPECT_EQ(model->rowCount(), buildOrdersWithDateSeparators(rows.shown(), today, texts).size());
+  EXPECT_EQ(rows.remove(QStringLiteral("new4"), today, texts), OrderListSync::animated);
+  EXPECT_FALSE(model->contains(QStringLiteral("new4")));
+  rows.show(rows.shown(), today.addDays(1), texts);
+  const QList<OrderListItem> whole = buildOrdersWithDateSeparators(rows.shown(), today.addDays(1), texts);
+  ASSERT_EQ(model->rowCount(), whole.size());
+  for (int row = 0; row < model->rowCount(); ++row) EXPECT_EQ(model->idAt(row), orderListItemKey(whole[row]));
+}
+
 }  // namespace
 }  // namespace ravureda
+

@@ -494,5 +494,30 @@ TEST_F(OrderCardTest, TagsThatDoNotFitWrapOntoMoreLinesAndStayPressable) {
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("order_cards_wrapped_tags"));
 }
 
+// Heights are measured once per order and width: a changed order (a new
+// record) is measured again, an unchanged one keeps its height.
+TEST_F(OrderCardTest, CardHeightFollowsAChangedOrderAndTheWidth) {
+  open(620, 800);
+  const auto heightOf = [&](const QString& id) {
+    QStyleOptionViewItem option;
+    option.initFrom(view->listView().viewport());
+    return view->delegate().sizeHint(option, view->listModel().index(rowOf(id), 0)).height();
+  };
+  const int plain = heightOf(QStringLiteral("ord_0117"));
+  EXPECT_EQ(heightOf(QStringLiteral("ord_0117")), plain);
+  fake_platform::Json entries = fake_platform::Json::array();
+  for (const char* name : {"#meta", "#tiktok", "#instagram", "#google", "#youtube", "#direct", "Rappeler", "VIP client"})
+    entries.push_back({{"userId", "usr_merchant01"}, {"tag", {{"name", name}, {"color", 4292911360}}},
+                       {"note", nullptr}, {"createdAt", "2026-12-13T10:00:00"}});
+  changeStoredOrder(QStringLiteral("ord_0117"), {{"metadata", {{"customOrderTagHistories", entries}}}});
+  ASSERT_TRUE(pushUpdatedUntil(QStringLiteral("ord_0117"), [&] { return heightOf(QStringLiteral("ord_0117")) > plain; }));
+  const int wrapped = heightOf(QStringLiteral("ord_0117"));
+  // Wider, the same chips take fewer lines.
+  view->resize(1400, 800);
+  test_support::drainEvents();
+  EXPECT_LT(heightOf(QStringLiteral("ord_0117")), wrapped);
+}
+
 }  // namespace
 }  // namespace ravureda
+

@@ -27,6 +27,8 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
@@ -171,7 +173,7 @@ TEST_F(OrdersViewTest, AnOrderCreatedInTheScreensFormLeadsTheList) {
   item.productName = QStringLiteral("Item prd_002");
   item.price = quelva::Number(6900);
   item.quantity = 1;
-  form->addItem(item);
+  form->bloc().add(order_form_event::AddItem{item});
   form->save();
   ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }))
       << form->state().saveErrorText().toStdString();
@@ -275,6 +277,85 @@ TEST_F(OrdersViewTest, StatusMenuOffersTheOtherStatusesOrTheStoresCustomOnesAndS
            std::any_of(orders->begin(), orders->end(),
                        [&](const OrderRef& o) { return o->id == order->id && o->customStatus == "Injoignable"; });
   }));
+}
+
+TEST_F(OrdersViewTest, AnUnreadableOrderAFailedFurtherPageAndAFailedStatusChangeAreShown) {
+  fake_platform::addGeneratedOrders(server(), kViewStore, 30);
+  server().setDefaultPageSize(10);
+  // The newest order of the store is one the reader refuses.
+  fake_platform::Json orders = server().collection(QStringLiteral("orders"));
+  fake_platform::Json* newest = nullptr;
+  for (fake_platform::Json& order : orders)
+    if (order["storeId"] == kViewStore.toStdString() && (!newest || order["createdAt"] > (*newest)["createdAt"]))
+      newest = &order;
+  ASSERT_TRUE(newest);
+  const QString refused = QString::fromStdString((*newest)["id"].get<std::string>());
+  (*newest)["status"] = "on_hold";
+  server().setCollection(QStringLiteral("orders"), orders);
+  // Snack bars of earlier tests would hold ours back in the queue.
+  SnackBarQueue::instance().clear();
+  testing_orders::SnackBarTexts snacks;
+  open();
+  const auto shown = [&](const char* name) {
+    auto* widget = view->findChild<QWidget*>(QString::fromLatin1(name));
+    return widget && widget->isVisible();
+  };
+  const auto labelText = [&](const char* name) { return view->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+  EXPECT_EQ(orderRows().size(), 9);
+  EXPECT_FALSE(orderRows().contains(refused));
+  EXPECT_TRUE(shown("ordersUnreadable"));
+  EXPECT_EQ(labelText("ordersUnreadable"), QStringLiteral("1 order could not be shown"));
+  ASSERT_TRUE(shown("ordersLoadMore"));
+
+  // A further page that fails with an HTML page: our text, Retry, and Load More stays.
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"),
+                         fake_platform::Override::reply(500, QByteArrayLiteral("<html><body>Bad gateway</body></html>"), 1));
+  QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return shown("ordersPageFailure"); }));
+  EXPECT_EQ(labelText("ordersPageFailure"),
+            QStringLiteral("More orders could not be loaded. Check your connection and try again."));
+  EXPECT_TRUE(shown("ordersRetry"));
+  EXPECT_TRUE(shown("ordersLoadMore"));
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_view_page_failed_en"));
+  setLocale(AppLocale::ar);
+  test_support::drainEvents();
+  EXPECT_EQ(labelText("ordersUnreadable"), QStringLiteral("تعذّر عرض طلب واحد"));
+  EXPECT_EQ(labelText("ordersPageFailure"),
+            QStringLiteral("تعذّر تحميل المزيد من الطلبات. تحقّق من اتصالك ثم أعد المحاولة."));
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_view_page_failed_ar"));
+  setLocale(AppLocale::en);
+  test_support::drainEvents();
+
+  QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("ordersRetry")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded && bloc.state().page == 2; }));
+  EXPECT_TRUE(server().lastRequest("GET", QStringLiteral("/v1/orders"))->rawQuery.startsWith("page=2&"));
+  test_support::drainEvents();
+  EXPECT_FALSE(shown("ordersPageFailure"));
+  EXPECT_EQ(orderRows().size(), 19);
+
+  // A status change from the card's menu that fails is told, and paging goes on.
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"),
+                         fake_platform::Override::reply(500, QByteArrayLiteral("<html>oops</html>"), 1));
+  QListView& list = view->listView();
+  list.scrollToTop();
+  test_support::drainEvents();
+  int row = 0;
+  while (!std::holds_alternative<order_list::OrderItem>(view->listModel().recordAt(row))) ++row;
+  const QRect rowRect = list.visualRect(view->listModel().index(row, 0));
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, QPoint(rowRect.left() + 12 + 30 + 12, rowRect.top() + 12 + 52 + 15));
+  auto* menu = view->findChild<QMenu*>();
+  ASSERT_TRUE(menu);
+  const QList<QAction*> actions = menu->actions();
+  const auto enabledAction = std::find_if(actions.begin(), actions.end(), [](QAction* a) { return a->isEnabled(); });
+  ASSERT_NE(enabledAction, actions.end());
+  (*enabledAction)->trigger();
+  ASSERT_TRUE(waitUntil([&] {
+    return std::any_of(snacks.texts.begin(), snacks.texts.end(),
+                       [](const QString& text) { return text.startsWith("The order's status could not be changed: "); });
+  })) << snacks.texts.join('|').toStdString();
+  EXPECT_TRUE(shown("ordersLoadMore"));
+  QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded && bloc.state().page == 3; }));
 }
 
 // Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR);
@@ -472,8 +553,8 @@ TEST(OrdersNarrowingTest, AConfirmerSeesOnlyFreeOrdersAndTheirOwn) {
     for (const OrderRef& o : list) out.append(o->id);
     return out;
   };
-  EXPECT_EQ(ids(OrdersView::narrowOrders(orders, {}, {}, store, QStringLiteral("usr_c"))), (QStringList{"free", "mine"}));
-  EXPECT_EQ(ids(OrdersView::narrowOrders(orders, {}, {}, store, QStringLiteral("usr_owner"))).size(), 3);
+  EXPECT_EQ(ids(narrowOrders(orders, {}, {}, storeConfirmer(store, QStringLiteral("usr_c")))), (QStringList{"free", "mine"}));
+  EXPECT_EQ(ids(narrowOrders(orders, {}, {}, storeConfirmer(store, QStringLiteral("usr_owner")))).size(), 3);
 }
 
 }  // namespace

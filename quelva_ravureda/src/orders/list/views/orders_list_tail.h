@@ -1,0 +1,36 @@
+#pragma once
+// The end of the orders list: the loading logo, how many orders could not
+// be shown, a failed load with Retry, "Load More", and the empty list.
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace ravureda {
+
+struct OrdersState;
+
+class OrdersListTail final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit OrdersListTail(QWidget* parent = nullptr);
+
+  void render(const OrdersState& state);
+
+ signals:
+  // "Load More" or Retry: the holder's LoadMore.
+  void loadMoreRequested();
+
+ private:
+  QWidget* loading_ = nullptr;
+  QLabel* unreadable_ = nullptr;
+  QLabel* failure_ = nullptr;
+  QPushButton* retry_ = nullptr;
+  QPushButton* loadMore_ = nullptr;
+  QLabel* emptyTitle_ = nullptr;
+  QLabel* emptyLine_ = nullptr;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,254 @@
+#include "quelva_ravureda/src/orders/update/order_form_shipping_panel.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/update/order_form_bloc.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace ev = order_form_event;
+
+namespace {
+
+template <typename Record>
+QString orderFormArabicNameOf(const Record& record) {
+  if (record.locales) {
+    const QString ar = record.locales->value(QStringLiteral("ar"));
+    if (!ar.isEmpty()) return ar;
+  }
+  return record.name;
+}
+
+}  // namespace
+
+OrderFormShippingPanel::OrderFormShippingPanel(OrderFormBloc& bloc, FormKey& key, QWidget* parent)
+    : QWidget(parent), bloc_(bloc) {
+  const Translations& texts = orderFormTexts();
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  section_ = new OrderFormSection(QStringLiteral("shippingSection"),
+                                  texts.app().orders().form().sections().shippingInformation(), false);
+  outer->addWidget(section_);
+  const auto& fields = texts.app().orders().fields();
+  fields_.push_back(std::make_unique<OrderFormTextField>(key, bloc, QStringLiteral("shippingAddress"),
+                                                         fields.shippingAddress().label(),
+                                                         &OrderFormState::shippingAddress));
+  section_->body()->addWidget(fields_.back()->widget());
+  section_->body()->addWidget(buildChoosers());
+  fields_.push_back(std::make_unique<OrderFormTextField>(key, bloc, QStringLiteral("shippingNote"),
+                                                         fields.shippingNote().label(), &OrderFormState::shippingNote));
+  section_->body()->addWidget(fields_.back()->widget());
+  section_->body()->addWidget(orderFormLabel(QStringLiteral("سيتم طباعة هذه الملاحظة على فاتورة الشحن")));
+}
+
+OrderFormShippingPanel::~OrderFormShippingPanel() = default;
+
+QWidget* OrderFormShippingPanel::buildChoosers() {
+  const Translations& texts = orderFormTexts();
+  const UiScale& scale = UiScale::instance();
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(scale.px(6));
+  const auto chooser = [&](const QString& name, const QString& label) {
+    auto* holder = new QWidget;
+    holder->setObjectName(name + QStringLiteral("Holder"));
+    auto* inner = new QVBoxLayout(holder);
+    inner->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(orderFormLabel(label));
+    auto* combo = new QComboBox;
+    combo->setObjectName(name);
+    inner->addWidget(combo);
+    column->addWidget(holder);
+    return combo;
+  };
+  const auto onChosen = [this](QComboBox* combo, auto makeEvent) {
+    connect(combo, &QComboBox::activated, this,
+            [this, combo, makeEvent](int index) { bloc_.add(makeEvent(combo->itemData(index).toString())); });
+  };
+  const auto& shipping = texts.createOrUpdateOrderForm().shipping();
+  priceTableBox_ = chooser(QStringLiteral("shippingPriceChooser"), shipping.shippingPrice());
+  priceTableBox_->setToolTip(shipping.selectShippingPriceHint());
+  onChosen(priceTableBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseShippingPriceTable{v}); });
+  countryBox_ = chooser(QStringLiteral("countryChooser"), QStringLiteral("الدولة"));
+  onChosen(countryBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseCountry{v}); });
+  const auto& fields = texts.app().orders().fields();
+  wilayaBox_ = chooser(QStringLiteral("wilayaChooser"), fields.shippingState().label());
+  wilayaBox_->addItem(QString(), QString());
+  for (const Wilaya& wilaya : getAllStates())
+    wilayaBox_->addItem(wilaya.code + QStringLiteral("  ") + wilaya.name, QString::number(wilaya.code.toInt()));
+  onChosen(wilayaBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseWilaya{v}); });
+  communeBox_ = chooser(QStringLiteral("communeChooser"), fields.shippingCity().label());
+  onChosen(communeBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseCommune{v}); });
+  stateBox_ = chooser(QStringLiteral("stateChooser"), fields.shippingState().label());
+  onChosen(stateBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseState{v}); });
+  cityBox_ = chooser(QStringLiteral("cityChooser"), fields.shippingCity().label());
+  onChosen(cityBox_, [](const QString& v) { return OrderFormEvent(ev::ChooseCity{v}); });
+  // A failed list turns its chooser into free entry.
+  for (QComboBox* combo : {stateBox_, cityBox_}) {
+    QString OrderFormState::*member = combo == stateBox_ ? &OrderFormState::shippingState : &OrderFormState::shippingCity;
+    connect(combo, &QComboBox::editTextChanged, this, [this, combo, member](const QString& text) {
+      if (combo->isEditable()) bloc_.add(ev::SetText{member, text});
+    });
+  }
+
+  column->addWidget(orderFormLabel(fields.shippingType().label()));
+  shippingTypeError_ = orderFormLabel(QString(), QStringLiteral("shippingTypeError"));
+  shippingTypeError_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(orderFormTheme().colorScheme.error)));
+  column->addWidget(shippingTypeError_);
+  auto* types = new QHBoxLayout;
+  const std::pair<quelva::ShippingType, QString> kinds[] = {
+      {quelva::ShippingType::home, QStringLiteral("توصيل للمنزل")},
+      {quelva::ShippingType::pickup, QStringLiteral("استلام من المكتب")},
+      {quelva::ShippingType::store, QStringLiteral("استلام من المتجر")}};
+  for (const auto& [type, label] : kinds) {
+    auto* card = new QPushButton(label);
+    card->setObjectName(QStringLiteral("shippingType_") + quelva::enumText(type));
+    card->setCheckable(true);
+    card->setMinimumHeight(scale.px(48));
+    connect(card, &QPushButton::clicked, this, [this, type = type] { bloc_.add(ev::SetShippingType{type}); });
+    shippingTypeCards_ << card;
+    types->addWidget(card, 1);
+  }
+  column->addLayout(types);
+  return box;
+}
+
+void OrderFormShippingPanel::render(const OrderFormState& state) {
+  for (const auto& field : fields_) field->render(state);
+  renderSummary(state);
+  for (int i = 0; i < shippingTypeCards_.size(); ++i)
+    shippingTypeCards_[i]->setChecked(static_cast<int>(state.shippingType) == i);
+  const auto typeError = state.errorMessageOf(QStringLiteral("shippingType"));
+  shippingTypeError_->setVisible(typeError.has_value());
+  shippingTypeError_->setText(typeError.value_or(QString()));
+  renderChoosers(state);
+}
+
+// Wilaya and commune numbers back into names.
+void OrderFormShippingPanel::renderSummary(const OrderFormState& state) {
+  const Translations& texts = orderFormTexts();
+  const quelva::Store& store = bloc_.services().store;
+  const QString address = state.shippingAddress.trimmed();
+  const QString stateText = state.shippingState.trimmed();
+  const QString cityText = state.shippingCity.trimmed();
+  QString code = state.shippingCountry.toUpper();
+  if (code.isEmpty() && store.configs) code = store.configs->selectedCountry.value_or(QString()).toUpper();
+  if (address.isEmpty() && stateText.isEmpty() && cityText.isEmpty()) {
+    section_->setSummary(texts.app().general().noInformationAvailable(), true);
+    return;
+  }
+  QString statePart = stateText;
+  QString cityPart = cityText;
+  const std::optional<quelva::Order>& given = bloc_.givenOrder();
+  if (!code.isEmpty() && code != QLatin1String("DZ") && !orderFormInteger(stateText)) {
+    if (given) {
+      const quelva::Json stateLabel = given->metadata.value(QStringLiteral("shippingStateLabel"));
+      if (stateLabel.isString() && !stateLabel.toString().isEmpty() &&
+          given->shippingState.value_or(QString()) == state.shippingState)
+        statePart = stateLabel.toString();
+      const quelva::Json cityLabel = given->metadata.value(QStringLiteral("shippingCityLabel"));
+      if (cityLabel.isString() && !cityLabel.toString().isEmpty() &&
+          given->shippingCity.value_or(QString()) == state.shippingCity)
+        cityPart = cityLabel.toString();
+    }
+  } else {
+    const auto wilaya = orderFormInteger(stateText);
+    const QStringList names = texts.state().names();
+    if (wilaya && *wilaya >= 1 && *wilaya <= names.size()) statePart = names[*wilaya - 1];
+    const auto commune = orderFormInteger(cityText);
+    const auto cities = texts.state().cities();
+    if (wilaya && commune && *wilaya >= 1 && *wilaya <= cities.size() && *commune >= 1 &&
+        *commune <= cities[*wilaya - 1].size())
+      cityPart = cities[*wilaya - 1][*commune - 1];
+  }
+  QStringList parts;
+  if (!address.isEmpty()) parts << address;
+  if (!stateText.isEmpty()) parts << statePart;
+  if (!cityText.isEmpty()) parts << cityPart;
+  section_->setSummary(parts.join(QStringLiteral(" • ")), false);
+}
+
+void OrderFormShippingPanel::renderChoosers(const OrderFormState& state) {
+  const QString cancelSelection = orderFormTexts().ordersView().ui().cancelSelection();
+  const QStringList storeCodes = bloc_.storeCountries();
+  const QString country = state.shippingCountry.toUpper();
+  const OrderFormSources& sources = state.sources;
+
+  // The price table chooser, with two tables or more to choose from.
+  const bool showTables =
+      sources.shippingPriceIds.size() >= 2 && sources.shippingPriceChoices && !sources.shippingPriceChoices->isEmpty();
+  priceTableBox_->parentWidget()->setVisible(showTables);
+  if (showTables) {
+    const QSignalBlocker block(priceTableBox_);
+    priceTableBox_->clear();
+    for (const quelva::ShippingPrice& table : *sources.shippingPriceChoices) priceTableBox_->addItem(table.name, table.id);
+    priceTableBox_->setCurrentIndex(priceTableBox_->findData(sources.selectedShippingPriceId.value_or(QString())));
+  }
+
+  // Countries: the store's, narrowed by the table in use.
+  QList<std::pair<QString, QString>> countryEntries;
+  if (sources.countries)
+    for (const quelva::Country& c : *sources.countries) {
+      const QString code = c.code.toUpper();
+      if (!storeCodes.contains(code)) continue;
+      if (sources.shippingPrice && !sources.shippingPrice->prices.contains(code)) continue;
+      countryEntries.append({orderFormArabicNameOf(c), code});
+    }
+  countryBox_->parentWidget()->setVisible(!storeCodes.isEmpty() && !countryEntries.isEmpty());
+  fillOrderFormAddressMenu(countryBox_, countryEntries, country, cancelSelection, true);
+
+  const bool builtIn = bloc_.usesBuiltInTable();
+  wilayaBox_->parentWidget()->setVisible(builtIn);
+  communeBox_->parentWidget()->setVisible(builtIn);
+  stateBox_->parentWidget()->setVisible(!builtIn);
+  cityBox_->parentWidget()->setVisible(!builtIn && !state.shippingState.isEmpty());
+  if (builtIn) {
+    const QSignalBlocker block(wilayaBox_);
+    const auto wilaya = orderFormInteger(state.shippingState);
+    wilayaBox_->setCurrentIndex(wilaya && *wilaya >= 1 && *wilaya <= 58 ? *wilaya : 0);
+    const QSignalBlocker blockCities(communeBox_);
+    communeBox_->clear();
+    communeBox_->addItem(QString(), QString());
+    const QList<Commune> communes = getCitiesByStateCode(state.shippingState);
+    int current = 0;
+    for (int i = 0; i < communes.size(); ++i) {
+      communeBox_->addItem(communes[i].code + QStringLiteral("  ") + communes[i].name, QString::number(i + 1));
+      if (!state.shippingState.isEmpty() && !state.shippingCity.isEmpty()) {
+        const auto number = orderFormInteger(state.shippingCity);
+        if ((number && *number == i + 1) || (!number && communes[i].name == state.shippingCity)) current = i + 1;
+      }
+    }
+    communeBox_->setCurrentIndex(current);
+    return;
+  }
+
+  // The platform's states, narrowed by the table's entry for the country.
+  if (sources.statesFailed) {
+    // Once free, the box keeps what is typed in it.
+    if (!stateBox_->isEditable()) makeOrderFormFreeEntry(stateBox_, state.shippingState);
+  } else if (sources.states) {
+    const bool narrowed = sources.shippingPrice && sources.shippingPrice->prices.contains(country);
+    QList<std::pair<QString, QString>> entries;
+    for (const quelva::places::State& st : *sources.states)
+      if (!narrowed || sources.shippingPrice->prices.value(country).contains(st.code))
+        entries.append({orderFormArabicNameOf(st), st.code});
+    fillOrderFormAddressMenu(stateBox_, entries, state.shippingState, cancelSelection, true);
+  }
+  if (sources.citiesFailed) {
+    if (!cityBox_->isEditable()) makeOrderFormFreeEntry(cityBox_, state.shippingCity);
+  } else if (sources.cities) {
+    QList<std::pair<QString, QString>> entries;
+    for (const quelva::places::City& c : *sources.cities) entries.append({orderFormArabicNameOf(c), c.name});
+    fillOrderFormAddressMenu(cityBox_, entries, state.shippingCity.trimmed(), cancelSelection, false);
+  }
+}
+
+}  // namespace ravureda

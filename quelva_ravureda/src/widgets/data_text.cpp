@@ -1,0 +1,126 @@
+#include "quelva_ravureda/src/widgets/data_text.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QRect>
+#include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace ravureda {
+
+namespace {
+
+constexpr char16_t kFirstStrongIsolate = u'\u2068';
+constexpr char16_t kPopDirectionalIsolate = u'\u2069';
+
+// Line breaks inside a one-line text would draw a second line outside the box.
+QString dataTextOnOneLine(const QString& text) {
+  QString line = text;
+  for (QChar& c : line)
+    if (c == u'\n' || c == u'\r' || c == u'\u2028' || c == u'\u2029') c = u' ';
+  return line;
+}
+
+}  // namespace
+
+QString isolatedText(const QString& text) {
+  if (text.isEmpty()) return text;
+  return QChar(kFirstStrongIsolate) + text + QChar(kPopDirectionalIsolate);
+}
+
+QString elidedDataText(const QString& text, const QFontMetrics& metrics, int width, Qt::TextElideMode mode) {
+  return isolatedText(metrics.elidedText(dataTextOnOneLine(text), mode, std::max(width, 1)));
+}
+
+QString dataToolTip(const QString& text) {
+  if (text.isEmpty()) return text;
+  return Qt::convertFromPlainText(isolatedText(text), Qt::WhiteSpaceNormal);
+}
+
+void setDataToolTip(QWidget* widget, const QString& text) { widget->setToolTip(dataToolTip(text)); }
+
+QString dataMenuText(const QString& text, const QFontMetrics& metrics, int maxWidth) {
+  QString shown = metrics.elidedText(dataTextOnOneLine(text), Qt::ElideRight, std::max(maxWidth, 1));
+  shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  // A tab would start the entry's shortcut column.
+  shown.replace(QLatin1Char('\t'), QLatin1Char(' '));
+  return isolatedText(shown);
+}
+
+QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString& text, Qt::TextElideMode mode) {
+  const QString shown = elidedDataText(text, painter.fontMetrics(), box.width(), mode);
+  QRect drawn;
+  painter.drawText(box, (flags & ~Qt::TextWordWrap) | Qt::TextSingleLine, shown, &drawn);
+  return drawn;
+}
+
+DataLabel::DataLabel(const QString& text, int lines, QWidget* parent) : QLabel(parent), lines_(std::max(lines, 1)) {
+  setTextFormat(Qt::PlainText);
+  setTextInteractionFlags(Qt::NoTextInteraction);
+  setWordWrap(lines_ > 1);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  setDataText(text);
+}
+
+void DataLabel::setDataText(const QString& text) {
+  full_ = text;
+  setAccessibleName(full_);
+  refit();
+  updateGeometry();
+}
+
+QSize DataLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
+
+QSize DataLabel::sizeHint() const {
+  const QMargins margins = contentsMargins();
+  const int natural = fontMetrics().horizontalAdvance(dataTextOnOneLine(full_)) + margins.left() + margins.right();
+  const int lineHeight = fontMetrics().height();
+  const int height = lines_ == 1 ? QLabel::sizeHint().height() : lineHeight * lines_ + margins.top() + margins.bottom();
+  return {natural, std::max(height, lineHeight)};
+}
+
+void DataLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  refit();
+}
+
+void DataLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) refit();
+}
+
+void DataLabel::refit() {
+  const QFontMetrics metrics(font());
+  const int width = std::max(1, contentsRect().width());
+  QString shown;
+  if (lines_ == 1) {
+    const QString line = dataTextOnOneLine(full_);
+    const QString cut = metrics.elidedText(line, Qt::ElideRight, width);
+    elided_ = cut != line;
+    shown = isolatedText(cut);
+  } else {
+    // Whole lines as they fit, the last one cut.
+    QString rest = dataTextOnOneLine(full_);
+    for (int line = 0; line < lines_ && !rest.isEmpty(); ++line) {
+      if (line == lines_ - 1) {
+        const QString cut = metrics.elidedText(rest, Qt::ElideRight, width);
+        elided_ = cut != rest;
+        shown += isolatedText(cut);
+        break;
+      }
+      qsizetype fit = rest.size();
+      while (fit > 1 && metrics.horizontalAdvance(rest.left(fit)) > width) --fit;
+      shown += isolatedText(rest.left(fit));
+      rest = rest.mid(fit);
+      elided_ = false;
+      if (!rest.isEmpty()) shown += u'\n';
+    }
+  }
+  if (shown != text()) setText(shown);
+  setToolTip(elided_ ? dataToolTip(full_) : QString());
+}
+
+}  // namespace ravureda

@@ -1,0 +1,68 @@
+#pragma once
+// Text that comes from data (store, customer and product names, addresses,
+// device names, the platform's messages) is shown as text: never read as rich
+// text or as a menu shortcut, isolated in direction so that right-to-left or
+// override marks inside it cannot reorder the text around it, and cut with an
+// ellipsis where its box is narrower than the text.
+
+#include <QLabel>
+#include <QString>
+
+class QFontMetrics;
+class QPainter;
+class QRect;
+class QWidget;
+
+namespace ravureda {
+
+// The text between a first-strong isolate and its closing mark: the text takes
+// the direction of its own first strong letter, and every embedding or
+// override it opens ends with it.
+[[nodiscard]] QString isolatedText(const QString& text);
+
+// The text cut with an ellipsis to `width` pixels of `metrics`, then isolated.
+[[nodiscard]] QString elidedDataText(const QString& text, const QFontMetrics& metrics, int width,
+                                     Qt::TextElideMode mode = Qt::ElideRight);
+
+// A tooltip text that shows `text` literally: tooltips guess rich text, so the
+// text goes in already escaped.
+[[nodiscard]] QString dataToolTip(const QString& text);
+void setDataToolTip(QWidget* widget, const QString& text);
+
+// A menu entry's text: its "&" kept as a character, cut to `maxWidth` pixels
+// of the menu's font, isolated.
+[[nodiscard]] QString dataMenuText(const QString& text, const QFontMetrics& metrics, int maxWidth);
+
+// Draws `text` in `box` with the painter's font, on one line, cut to the box and
+// isolated; `flags` are alignment flags. Returns the rectangle drawn.
+QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString& text,
+                   Qt::TextElideMode mode = Qt::ElideRight);
+
+// A label for text from data: plain text, isolated, cut to its width on its last
+// line (`lines` lines at most), the whole text in its tooltip and accessible
+// name while it is cut. Its minimum width is 0, so a layout can always narrow it.
+class DataLabel : public QLabel {
+ public:
+  explicit DataLabel(const QString& text = {}, int lines = 1, QWidget* parent = nullptr);
+
+  void setDataText(const QString& text);
+  [[nodiscard]] const QString& dataText() const noexcept { return full_; }
+  // Whether the shown text is cut.
+  [[nodiscard]] bool isElided() const noexcept { return elided_; }
+
+  [[nodiscard]] QSize minimumSizeHint() const override;
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void refit();
+
+  QString full_;
+  int lines_;
+  bool elided_ = false;
+};
+
+}  // namespace ravureda

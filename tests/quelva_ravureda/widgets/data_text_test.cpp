@@ -1,0 +1,146 @@
+// Text from data on every surface that shows it: a label, painted text, a
+// tooltip and a menu entry. Hostile names must stay text, stay in their box and
+// leave the order of the text around them alone.
+
+#include "quelva_ravureda/src/widgets/data_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWidget>
+
+namespace ravureda {
+namespace {
+
+struct HostileName {
+  const char* name;
+  QString text;
+};
+
+std::vector<HostileName> hostileNames() {
+  return {
+      {"heading", QStringLiteral("<h1 style='color:red'>x</h1>")},
+      {"image", QStringLiteral("<img src='/usr/share/icons/hicolor/48x48/apps/x.png'>Boutique")},
+      {"override", QStringLiteral("abc\u202Edef")},
+      {"long", QString(300, QLatin1Char('W'))},
+      {"ampersand and tab", QStringLiteral("Salt & Pepper\tshop")},
+      {"arabic with override", QStringLiteral("متجر \u202Bالأمل\u202E 12")},
+  };
+}
+
+QString withoutIsolates(QString text) {
+  text.remove(QChar(0x2068));
+  text.remove(QChar(0x2069));
+  return text;
+}
+
+// Whether "after" is still drawn after the data in a left-to-right line: a
+// right-to-left override inside the data left unclosed would reverse it.
+bool trailingWordKeepsItsOrder(const QString& shownData, const QFont& font) {
+  const QString line = QStringLiteral("before ") + shownData + QStringLiteral(" after");
+  QTextLayout layout(line, font);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine textLine = layout.createLine();
+  textLine.setLineWidth(100000);
+  layout.endLayout();
+  const int a = int(line.size()) - 5;  // "a" of "after"
+  const int r = int(line.size()) - 1;  // "r" of "after"
+  return textLine.cursorToX(a) < textLine.cursorToX(r) && textLine.cursorToX(0) < textLine.cursorToX(a);
+}
+
+TEST(DataText, HostileNamesStayTextInTheirBoxOnLabelsPaintingTooltipsAndMenus) {
+  QWidget box;
+  box.setFixedSize(220, 40);
+  auto* row = new QHBoxLayout(&box);
+  row->setContentsMargins(0, 0, 0, 0);
+  auto* label = new DataLabel;
+  row->addWidget(label);
+  box.show();
+
+  for (const HostileName& hostile : hostileNames()) {
+    SCOPED_TRACE(hostile.name);
+    label->setDataText(hostile.text);
+    box.layout()->activate();
+    // Label: plain text, within its box, cut when too long, whole in its tooltip.
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->dataText(), hostile.text);
+    EXPECT_LE(label->geometry().right(), box.rect().right());
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width());
+    const QString shown = withoutIsolates(label->text());
+    EXPECT_TRUE(hostile.text.startsWith(shown.left(3))) << shown.toStdString();
+    EXPECT_TRUE(trailingWordKeepsItsOrder(label->text(), label->font()));
+    if (label->isElided()) {
+      QTextDocument tip;
+      tip.setHtml(label->toolTip());
+      EXPECT_EQ(withoutIsolates(tip.toPlainText()).simplified(), QString(hostile.text).simplified());
+      EXPECT_TRUE(tip.toHtml().contains(QLatin1String("<p")) && !tip.toHtml().contains(QLatin1String("<img")));
+    }
+
+    // Painted: cut to the box, drawn as it is.
+    QImage canvas(200, 30, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    const QRect target(10, 5, 120, 20);
+    const QRect drawn = drawDataText(painter, target, Qt::AlignLeft | Qt::AlignVCenter, hostile.text);
+    painter.end();
+    EXPECT_GE(drawn.left(), target.left());
+    EXPECT_LE(drawn.right(), target.right());
+    bool inkOutside = false;
+    for (int x = target.right() + 2; x < canvas.width(); ++x)
+      for (int y = 0; y < canvas.height(); ++y) inkOutside |= canvas.pixel(x, y) != QColor(Qt::white).rgb();
+    EXPECT_FALSE(inkOutside);
+
+    // Tooltip: a tooltip guesses rich text; the text given to it shows the name literally.
+    QTextDocument tip;
+    tip.setHtml(dataToolTip(hostile.text));
+    EXPECT_EQ(withoutIsolates(tip.toPlainText()).simplified(), QString(hostile.text).simplified());
+    EXPECT_FALSE(tip.toHtml().contains(QLatin1String("<img")));
+    EXPECT_FALSE(tip.toHtml().contains(QLatin1String("color:#ff0000")));
+
+    // Menu entry: "&" is no shortcut, a tab no shortcut column, the entry no wider than asked.
+    QMenu menu;
+    QAction* entry = menu.addAction(dataMenuText(hostile.text, menu.fontMetrics(), 240));
+    EXPECT_LE(menu.fontMetrics().horizontalAdvance(withoutIsolates(entry->text())), 240 + menu.fontMetrics().horizontalAdvance(u'&'));
+    EXPECT_FALSE(entry->text().contains(QLatin1Char('\t')));
+    EXPECT_EQ(entry->text().count(QStringLiteral("&&")) * 2, entry->text().count(QLatin1Char('&')));
+    EXPECT_LE(menu.sizeHint().width(), 240 + 120);
+  }
+}
+
+TEST(DataText, IsolationClosesWhatTheDataOpens) {
+  const QString override = QStringLiteral("abc\u202Edef");
+  // Without the isolate the override runs on and reverses the rest of the line.
+  EXPECT_FALSE(trailingWordKeepsItsOrder(override, QFont()));
+  EXPECT_TRUE(trailingWordKeepsItsOrder(isolatedText(override), QFont()));
+  EXPECT_EQ(isolatedText(QString()), QString());
+  EXPECT_EQ(elidedDataText(QStringLiteral("a\nb"), QFontMetrics(QFont()), 500), isolatedText(QStringLiteral("a b")));
+}
+
+TEST(DataText, ALabelOfSeveralLinesCutsOnlyItsLast) {
+  QWidget box;
+  box.setFixedWidth(160);
+  auto* column = new QHBoxLayout(&box);
+  auto* label = new DataLabel(QString(400, QLatin1Char('m')), 2);
+  column->addWidget(label);
+  box.show();
+  box.layout()->activate();
+  const QStringList lines = label->text().split(u'\n');
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(label->isElided());
+  for (const QString& line : lines) EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width());
+  label->setDataText(QStringLiteral("short"));
+  EXPECT_FALSE(label->isElided());
+  EXPECT_TRUE(label->toolTip().isEmpty());
+}
+
+}  // namespace
+}  // namespace ravureda
