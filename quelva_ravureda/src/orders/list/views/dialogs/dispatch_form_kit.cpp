@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -96,8 +97,6 @@ QString dispatchOutlineSheet(const QString& name, bool error) {
 }
 
 }  // namespace
-
-QString isolatedText(const QString& text) { return QChar(0x2068) + text + QChar(0x2069); }
 
 DispatchForm::DispatchForm(FormKey& key, QObject* parent) : QObject(parent), key_(&key) {}
 

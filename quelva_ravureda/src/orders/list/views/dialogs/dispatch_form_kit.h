@@ -37,11 +37,6 @@ namespace ravureda {
 class FormKey;
 class MenuController;
 
-// Text from data (names, addresses, the server's messages) isolated in
-// direction, so that right-to-left marks inside it cannot turn the text
-// around it.
-[[nodiscard]] QString isolatedText(const QString& text);
-
 // The server's last validation reply as a form shows it. Changing it
 // redraws the card and every field's server message.
 class DispatchForm final : public QObject {

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
