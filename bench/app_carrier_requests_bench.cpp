@@ -2,12 +2,16 @@
 // bulk-send dialog opens, and the Yalidine dialogs match a commune name
 // against a wilaya's communes on every load: 1,000 of either must stay
 // inside one frame (16 ms). The sample orders are sent to numeric communes
-// of the built-in table, so the Ecotrack builder asks nothing of the
-// platform; the ZR Express builder is measured on orders without a wilaya,
-// its path without the city request (which a real run awaits per order).
+// of the built-in table (each within its wilaya's count), so the Ecotrack
+// builder asks nothing of the platform; the ZR Express builder is measured
+// on orders without a wilaya, its path without the city request (which a
+// real run awaits per order). A commune number beyond the table sends the
+// Ecotrack builder to the platform for the wilaya's cities: that path is
+// measured apart, against no platform, as the cost of one failed request.
 #include "quelva/orders/order.h"
 #include "quelva/places/state.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
@@ -17,6 +21,8 @@
 #include <QFile>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,7 +39,10 @@ QList<quelva::Order> thousandOrders(bool numericCommunes, bool withWilaya) {
     quelva::Json json = samples.at(i % samples.size());
     json.set(QStringLiteral("id"), QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0')));
     quelva::Order order = quelva::Order::fromJson(json);
-    if (numericCommunes) order.shippingCity = QString::number(i % 20 + 1);
+    if (numericCommunes) {
+      const qsizetype inTable = ravureda::getCitiesByStateCode(order.shippingState.value_or(QString())).size();
+      order.shippingCity = QString::number(i % std::max<qsizetype>(1, std::min<qsizetype>(20, inTable)) + 1);
+    }
     if (!withWilaya) order.shippingState.reset();
     orders.append(order);
   }
@@ -58,6 +67,19 @@ void ecotrackDefaults(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * orders.size());
 }
 BENCHMARK(ecotrackDefaults)->Unit(benchmark::kMillisecond);
+
+// Communes beyond the table: every order asks the platform (here none
+// answers) before it gives up on the label. A bulk preparation that meets
+// such orders pays one request each.
+void ecotrackDefaultsOutsideTheTable(benchmark::State& state) {
+  QList<quelva::Order> orders = thousandOrders(true, true).mid(0, 50);
+  for (quelva::Order& order : orders) order.shippingCity = QStringLiteral("999");
+  const quelva::Store store = sampleStore();
+  for (auto _ : state)
+    for (const quelva::Order& order : orders) benchmark::DoNotOptimize(finished(ravureda::buildDefaultParcelCreateRequest(order, store)));
+  state.SetItemsProcessed(state.iterations() * orders.size());
+}
+BENCHMARK(ecotrackDefaultsOutsideTheTable)->Unit(benchmark::kMillisecond);
 
 void zrexpressDefaults(benchmark::State& state) {
   const QList<quelva::Order> orders = thousandOrders(false, false);

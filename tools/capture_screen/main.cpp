@@ -9,6 +9,8 @@
 //                  --theme light --out shot.png
 //   capture_screen --first-start --locale ar --out language.png
 //   capture_screen --signed-out --route /auth --locale en --out signin.png
+//   capture_screen --route /stores/sto_sahel02 --dialog yalidine-send:ord_0118 \
+//                  --locale en --out send.png
 //
 // Exits 0 with the PNG written; 1 with the reason on stderr when the route
 // does not exist or fails to load; 2 on bad arguments.
@@ -53,8 +55,10 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "tools/capture_screen/dispatch_dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -91,6 +95,9 @@ struct Options {
   // Nobody signed in: the sign-in screen and its guards.
   bool signedOut = false;
   int timeoutSeconds = 60;
+  // A dispatch dialog over the settled route: its name and the order ids.
+  QString dialog;
+  QStringList dialogOrders;
 };
 
 // The first account of the sample data: the merchant the double knows.
@@ -302,6 +309,27 @@ int capture(const Options& options) {
     QCoreApplication::processEvents();
   }
 
+  if (!options.dialog.isEmpty()) {
+    if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
+    QList<quelva::Order> orders;
+    for (const QString& id : options.dialogOrders) {
+      const auto record = platform.record(QStringLiteral("orders"), id);
+      if (record.is_null() || record.empty()) throw CaptureFailure(("no order " + id).toStdString());
+      orders.append(quelva::Order::fromJson(quelva::Json(record)));
+    }
+    awaitVoid(capture_dialogs::openDispatchDialog(&root, options.dialog, orders, *stores.state().store), deadline,
+              "opening the dialog");
+    // The dialog loads its communes and centres, and a panel slides in.
+    const auto dialogSettled = [&] {
+      const QList<QuelvaAnimatedLogo*> logos = root.findChildren<QuelvaAnimatedLogo*>();
+      const QList<PanelRoute*> panels = root.findChildren<PanelRoute*>();
+      return std::none_of(logos.begin(), logos.end(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); }) &&
+             std::all_of(panels.begin(), panels.end(), [](const PanelRoute* panel) { return panel->entryOffset() <= 0; });
+    };
+    waitFor(dialogSettled, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 8000)));
+    QCoreApplication::processEvents();
+  }
+
   bool painted = false;
   root.update();
   FirstPaintWatch::afterFirstPaint(&root, [&] { painted = true; });
@@ -345,7 +373,11 @@ int main(int argc, char** argv) {
                                    QStringLiteral("S"), QStringLiteral("60"));
   const QCommandLineOption signedOut(QStringLiteral("signed-out"),
                                      QStringLiteral("Open the route with nobody signed in."));
-  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, data, timeout});
+  const QCommandLineOption dialog(QStringLiteral("dialog"),
+                                  QStringLiteral("A dispatch dialog over the route, NAME:ORDER_ID[,ORDER_ID...] (") +
+                                      capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) + u')',
+                                  QStringLiteral("NAME:IDS"));
+  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, data, timeout, dialog});
   parser.process(app);
 
   Options options;
@@ -357,6 +389,12 @@ int main(int argc, char** argv) {
   options.firstStart = parser.isSet(firstStart);
   options.signedOut = parser.isSet(signedOut);
   options.timeoutSeconds = parser.value(timeout).toInt();
+  if (parser.isSet(dialog)) {
+    const QString value = parser.value(dialog);
+    const qsizetype colon = value.indexOf(u':');
+    options.dialog = colon < 0 ? value : value.left(colon);
+    if (colon >= 0) options.dialogOrders = value.mid(colon + 1).split(u',', Qt::SkipEmptyParts);
+  }
   static const QRegularExpression sizeForm(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
   const auto sizeMatch = sizeForm.match(parser.value(size));
   QString problem;
@@ -367,6 +405,9 @@ int main(int argc, char** argv) {
     problem = QStringLiteral("--locale must be ar, en or fr");
   else if (options.theme != u"light" && options.theme != u"dark") problem = QStringLiteral("--theme must be light or dark");
   else if (options.timeoutSeconds <= 0) problem = QStringLiteral("--timeout must be a number of seconds");
+  else if (parser.isSet(dialog) && (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
+    problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +
+              capture_dialogs::dispatchDialogNames().join(QStringLiteral(", "));
   if (!problem.isEmpty()) {
     std::fprintf(stderr, "capture_screen: %s\n", qPrintable(problem));
     return 2;

@@ -84,17 +84,34 @@ QCoro::Task<void> DeliveryServiceBase::clearDispatch(Order order) {
 }
 
 QCoro::Task<void> DeliveryServiceBase::attachToBatchOrder(const QList<Order>& batch, QString orderId, Json payload,
-                                                          std::exception_ptr* failure) {
+                                                          QList<UnrecordedParcel>* unrecorded) {
   const auto match =
       std::find_if(batch.cbegin(), batch.cend(), [&](const Order& order) { return order.id == orderId; });
   if (match == batch.cend()) co_return;
+  const Json kept = payload;
   try {
     co_await attach(*match, std::move(payload));
   } catch (const std::exception& error) {
-    deliveryLog(QStringLiteral("Error attaching order to delivery service: ") +
-                                         QString::fromUtf8(error.what()));
-    if (failure && !*failure) *failure = std::current_exception();
+    const QString text = QString::fromUtf8(error.what());
+    deliveryLog(QStringLiteral("Error attaching order to delivery service: ") + text);
+    if (unrecorded) unrecorded->append(UnrecordedParcel{orderId, kept, text});
   }
+}
+
+QCoro::Task<Order> DeliveryServiceBase::recordParcel(Order order, Json payload) {
+  const QString orderId = order.id;
+  const Json kept = payload;
+  std::exception_ptr failure;
+  QString text;
+  try {
+    Order stored = co_await attach(std::move(order), std::move(payload));
+    co_return stored;
+  } catch (const std::exception& error) {
+    failure = std::current_exception();
+    text = QString::fromUtf8(error.what());
+  }
+  deliveryLog(QStringLiteral("Error attaching order to delivery service: ") + text);
+  throw ParcelRecordingError(UnrecordedParcel{orderId, kept, text}, failure);
 }
 
 void deliveryLog(const QString& line) { qCInfo(lcQuelva).noquote() << line; }

@@ -17,12 +17,38 @@
 
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 
 namespace quelva {
 
 class HttpClient;
 class HttpResponse;
 struct Order;
+
+// A parcel the carrier created whose recording on its order failed: the
+// carrier's row, kept so that the recording alone can be done again. Sending
+// the parcel again would create a second one at the carrier.
+struct UnrecordedParcel {
+  QString orderId;
+  Json reply;
+  // The recording's failure, for the developer log and the merchant.
+  QString error;
+};
+
+// A single send whose parcel exists at the carrier but whose order update
+// failed. The caller keeps `parcel()` and records it with recordParcel
+// instead of sending again; `cause()` is the order update's own failure.
+class ParcelRecordingError : public std::runtime_error {
+ public:
+  ParcelRecordingError(UnrecordedParcel parcel, std::exception_ptr cause)
+      : std::runtime_error(parcel.error.toStdString()), parcel_(std::move(parcel)), cause_(std::move(cause)) {}
+  [[nodiscard]] const UnrecordedParcel& parcel() const noexcept { return parcel_; }
+  [[nodiscard]] const std::exception_ptr& cause() const noexcept { return cause_; }
+
+ private:
+  UnrecordedParcel parcel_;
+  std::exception_ptr cause_;
+};
 
 class DeliveryServiceBase {
  public:
@@ -37,6 +63,11 @@ class DeliveryServiceBase {
   // order. Needs a signed-in user, and a "history" that is a list when
   // present; both are checked before any request.
   QCoro::Task<Order> attach(Order order, Json payload);
+
+  // attach for a parcel the carrier has created: a failure of the order
+  // update becomes ParcelRecordingError carrying `payload`. Also the way to
+  // record a kept reply once more.
+  QCoro::Task<Order> recordParcel(Order order, Json payload);
 
   // Clears the dispatch ("delivery" null) and adds a history entry; the
   // delivery status stays. The carriers that delete their parcel override
@@ -55,10 +86,10 @@ class DeliveryServiceBase {
 
   // A bulk reply's created row recorded on the order of `batch` whose id is
   // `orderId`: none is attached when no order of the batch has it. A failed
-  // attach is logged and, when `failure` is given and still empty, kept
-  // there, so one order's failure never stops the others from being recorded.
+  // attach is logged and, when `unrecorded` is given, added there, so one
+  // order's failure never stops the others from being recorded.
   QCoro::Task<void> attachToBatchOrder(const QList<Order>& batch, QString orderId, Json payload,
-                                       std::exception_ptr* failure = nullptr);
+                                       QList<UnrecordedParcel>* unrecorded = nullptr);
 
  private:
   HttpClient* client_;

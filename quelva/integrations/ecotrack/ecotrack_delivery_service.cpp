@@ -68,7 +68,7 @@ QCoro::Task<EcotrackSendResult> EcotrackDeliveryService::send(Order order, Ecotr
   } else {
     deliveryLog(QStringLiteral("Ecotrack scoring skipped: order %1 has no phone").arg(order.id));
   }
-  co_await attach(recorded, data);
+  co_await recordParcel(recorded, data);
   EcotrackSendResult sent;
   sent.tracking = tracking.toString();
   co_return sent;

@@ -130,7 +130,7 @@ QCoro::Task<MaystroCreateOrderResponse> MaystroDeliveryService::send(Order order
   if (tracking.isString()) response.trackingNumber = tracking.toString();
   response.externalId = request.externalId;
   response.success = true;
-  co_await attach(order, data);
+  co_await recordParcel(order, data);
   co_return response;
 }
 

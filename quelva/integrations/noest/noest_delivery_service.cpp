@@ -67,7 +67,7 @@ QCoro::Task<NoestOrderResponse> NoestDeliveryService::send(Order order, NoestOrd
   refuseUnlessNoestSuccess(data);
   if (!data.value(QStringLiteral("tracking")).isString())
     throw TypeError(QStringLiteral("Noest reply: \"tracking\" is not a text"));
-  co_await attach(order, data);
+  co_await recordParcel(order, data);
   co_return NoestOrderResponse{};
 }
 

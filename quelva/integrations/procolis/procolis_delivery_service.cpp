@@ -26,7 +26,7 @@ QCoro::Task<ProcolisSendResult> ProcolisDeliveryService::send(Order order) {
   } catch (const std::exception&) {
   }
   if (!data.isObject()) throw DeliveryException(QStringLiteral("Unexpected response format from Procolis send"));
-  co_await attach(order, data);
+  co_await recordParcel(order, data);
   const Json parcels = data.value(QStringLiteral("Colis"));
   if (!parcels.isArray() || parcels.size() == 0)
     throw DeliveryException(QStringLiteral("Procolis reply without \"Colis\": the parcel is recorded without tracking"));

@@ -83,7 +83,7 @@ QCoro::Task<YalidineSendResult> YalidineDeliveryService::send(Order order, Yalid
   YalidineSendResult result;
   result.ticket = yalidineText(*parcel, "label");
   result.tracking = yalidineText(*parcel, "tracking");
-  co_await attach(order, *parcel);
+  co_await recordParcel(order, *parcel);
   co_return result;
 }
 
@@ -131,8 +131,8 @@ QCoro::Task<YalidineBulkSendResult> YalidineDeliveryService::sendMany(QList<Orde
   const Json data = object.value(QStringLiteral("data"));
 
   // The created parcels exist at the carrier: record every one before the
-  // rest of the reply is read; one failed attach does not stop the others.
-  std::exception_ptr firstAttachFailure;
+  // rest of the reply is read; one failed attach does not stop the others,
+  // and the reply stays readable so that no created row is lost.
   for (const JsonObject& row : objectRows(data.value(QStringLiteral("created")))) {
     const Json orderId = row.value(QStringLiteral("order_id"));
     if (!orderId.isString()) continue;
@@ -143,9 +143,8 @@ QCoro::Task<YalidineBulkSendResult> YalidineDeliveryService::sendMany(QList<Orde
     created.orderId = orderId.toString();
     created.tracking = yalidineText(row, "tracking");
     result.created << created;
-    co_await attachToBatchOrder(toSend, created.orderId, row, &firstAttachFailure);
+    co_await attachToBatchOrder(toSend, created.orderId, row, &result.unrecorded);
   }
-  if (firstAttachFailure) std::rethrow_exception(firstAttachFailure);
 
   for (const JsonObject& row : objectRows(data.value(QStringLiteral("failed"))))
     result.failed << YalidineBulkFailed{yalidineText(row, "error").value_or(QStringLiteral("Unknown error")),

@@ -41,6 +41,8 @@ struct YalidineBulkSendResult {
   // Orders of the batch that already had a Yalidine tracking id, not sent:
   // {"order_id", "reason": "already_sent", "tracking"}.
   QList<JsonObject> skipped;
+  // Created rows whose order update failed; they are in `created` too.
+  QList<UnrecordedParcel> unrecorded;
 };
 
 class YalidineDeliveryService final : public DeliveryService<YalidineDeliveryIntegration> {
@@ -52,13 +54,14 @@ class YalidineDeliveryService final : public DeliveryService<YalidineDeliveryInt
   // POST of one parcel in a list to the order's store; the reply is found as
   // the parcel map (at the top, under the order id, or the first map) and
   // recorded. Refusals and unreadable replies are YalidineApiException; a
-  // 422 carries its field messages by key.
+  // 422 carries its field messages by key. A failed recording is
+  // ParcelRecordingError with the reply to record again.
   QCoro::Task<YalidineSendResult> send(Order order, YalidineOrderCreateRequest request);
 
   // One request for the batch, to the first order's store; orders already
   // sent are skipped. Every created row that names an order of the batch is
-  // recorded; an attach that fails does not stop the others, and the first
-  // such failure is thrown once all are done.
+  // recorded; an attach that fails does not stop the others and is listed
+  // in `unrecorded`, never thrown, since the parcels exist at the carrier.
   QCoro::Task<YalidineBulkSendResult> sendMany(QList<Order> orders, QList<YalidineOrderCreateRequest> requests);
 
   // Deletes the parcel at the carrier when the order has a tracking id, then

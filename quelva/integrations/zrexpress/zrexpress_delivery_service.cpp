@@ -239,7 +239,7 @@ QCoro::Task<ZrexpressParcelCreateResponse> ZrexpressDeliveryService::send(Order 
   if (tracking.isString()) response.trackingNumber = tracking.toString();
   response.externalId = request.externalId;
   response.success = true;
-  co_await attach(order, data);
+  co_await recordParcel(order, data);
   co_return response;
 }
 

@@ -166,6 +166,41 @@ TEST_F(YalidineService, BulkSendRecordsCreatedRowsSkipsSentOrdersAndCountsWithou
   }
 }
 
+// The carrier created the parcel, the order update was refused: sending
+// again would make a second parcel, so the reply travels with the error and
+// is recorded alone afterwards.
+TEST_F(YalidineService, ARefusedRecordingKeepsTheCarriersReplyForTheRecordingAlone) {
+  const Order order = sampleOrder(QStringLiteral("ord_0120"));
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), fake_platform::Override::reply(500, QByteArray("{}"), 1));
+  std::optional<UnrecordedParcel> kept;
+  try {
+    runTask(service().send(order, yalidineRequest(order.id)));
+    FAIL() << "a refused recording passed for a recorded parcel";
+  } catch (const ParcelRecordingError& error) {
+    kept = error.parcel();
+    EXPECT_TRUE(error.cause());
+  }
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->orderId, order.id);
+  EXPECT_FALSE(yalidineTrackingId(storedOrder(order.id)));
+  runTask(service().recordParcel(order, kept->reply));
+  EXPECT_EQ(parcelCount("yalidine"), 1);
+  EXPECT_EQ(yalidineTrackingId(storedOrder(order.id)), std::optional<QString>(kept->reply.value("tracking").toString()));
+}
+
+TEST_F(YalidineService, BulkSendListsTheRowsWhoseRecordingFailedInsteadOfThrowing) {
+  const QList<Order> orders{sampleOrder(QStringLiteral("ord_0120")), sampleOrder(QStringLiteral("ord_0119"))};
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), fake_platform::Override::reply(500, QByteArray("{}"), 1));
+  const YalidineBulkSendResult result =
+      runTask(service().sendMany(orders, {yalidineRequest(orders[0].id), yalidineRequest(orders[1].id)}));
+  EXPECT_EQ(result.created.size(), 2);
+  ASSERT_EQ(result.unrecorded.size(), 1);
+  EXPECT_EQ(result.unrecorded[0].orderId, QStringLiteral("ord_0120"));
+  EXPECT_EQ(result.unrecorded[0].reply.value("tracking"), Json(*result.created[0].tracking));
+  EXPECT_FALSE(yalidineTrackingId(storedOrder(QStringLiteral("ord_0120"))));
+  EXPECT_TRUE(yalidineTrackingId(storedOrder(QStringLiteral("ord_0119"))));
+}
+
 TEST_F(YalidineService, DetachWithoutTrackingClearsWithoutADeletion) {
   const Order order = sampleOrder(QStringLiteral("ord_0120"), parse(R"({"delivery": {"service": "yalidine", "payload": {}}})"));
   runTask(service().detach(order));

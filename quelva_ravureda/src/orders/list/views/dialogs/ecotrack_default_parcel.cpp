@@ -42,10 +42,11 @@ std::optional<QString> ecotrackPickupPoint(const quelva::JsonObject& metadata) {
 }  // namespace
 
 QCoro::Task<quelva::ParcelCreate> buildDefaultParcelCreateRequest(quelva::Order order, quelva::Store store) {
+  // Compiled once: building the expression (with its JIT) for every order
+  // cost more than the rest of the request.
+  static const QRegularExpression blanks(QStringLiteral("\\s+"));
   quelva::ParcelContact contact;
-  const QStringList names =
-      order.customerName.value_or(QString()).trimmed().split(QRegularExpression(QStringLiteral("\\s+")),
-                                                             Qt::SkipEmptyParts);
+  const QStringList names = order.customerName.value_or(QString()).trimmed().split(blanks, Qt::SkipEmptyParts);
   if (!names.isEmpty()) {
     contact.firstName = names.first();
     if (names.size() > 1) contact.lastName = names.mid(1).join(u' ');

@@ -7,6 +7,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace ravureda {
 namespace {
 
@@ -101,6 +103,23 @@ QStringList LaravelValidationError::allMessages() const {
   QStringList all{message_};
   for (const auto& entry : errors_) all << entry.second;
   return all;
+}
+
+LaravelValidationError LaravelValidationError::fromValidationException(const quelva::QuelvaValidationException& error,
+                                                                     const QString& fallback) {
+  const QStringList messages = error.messages();
+  FieldErrors fields;
+  for (const quelva::QuelvaViolation& violation : error.errors()) {
+    if (!violation.field) continue;
+    const auto same = std::find_if(fields.begin(), fields.end(),
+                                   [&](const auto& entry) { return entry.first == *violation.field; });
+    if (same != fields.end())
+      same->second = QStringList{violation.message};
+    else
+      fields.append({*violation.field, QStringList{violation.message}});
+  }
+  const QString summary = messages.isEmpty() || messages.first().isEmpty() ? fallback : messages.first();
+  return LaravelValidationError(summary, fields);
 }
 
 quelva::QuelvaValidationException LaravelValidationError::toQuelvaValidationException() const {

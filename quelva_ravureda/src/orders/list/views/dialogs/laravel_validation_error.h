@@ -35,6 +35,11 @@ class LaravelValidationError {
   // its status; none for no reply, a body that is no object, or a body that
   // is no validation reply. Never throws: a malformed body is logged.
   [[nodiscard]] static std::optional<LaravelValidationError> fromRequestError(const quelva::HttpError& error);
+  // The platform's refusal as the dialogs show it: the first message as the
+  // summary and, per field named, its last violation's message. An
+  // exception without any message gives `fallback` as the summary.
+  [[nodiscard]] static LaravelValidationError fromValidationException(const quelva::QuelvaValidationException& error,
+                                                                      const QString& fallback);
 
   [[nodiscard]] const QString& message() const noexcept { return message_; }
   [[nodiscard]] const FieldErrors& errors() const noexcept { return errors_; }

@@ -38,35 +38,82 @@ YalidineCommune YalidineCommune::fromCity(const quelva::places::City& city) {
 QString normalizeString(const QString& text) {
   // Accents are folded rather than dropped, and letters of every script
   // kept: dropping them made every Arabic wilaya name the same text.
-  const QString simplified = quelva::removeDiacritics(text.toLower()).simplified();
-  QString out;
-  out.reserve(simplified.size());
-  for (const QChar c : simplified)
-    if (keptInNormalForm(c)) out += c;
+  bool ascii = true;
+  for (const QChar c : text)
+    if (c.unicode() >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (!ascii) {
+    const QString simplified = quelva::removeDiacritics(text.toLower()).simplified();
+    QString out;
+    out.reserve(simplified.size());
+    for (const QChar c : simplified)
+      if (keptInNormalForm(c)) out += c;
+    return out;
+  }
+  // Plain ASCII has no accent to fold: one pass that lowers, joins blank
+  // runs and drops the rest, since a match normalises every name it meets.
+  // The same text as simplifying then filtering: a blank stands between
+  // two runs of non-blanks even when the filter empties one of them.
+  QString out(text.size(), Qt::Uninitialized);
+  QChar* written = out.data();
+  qsizetype length = 0;
+  bool sawRun = false;
+  bool blankPending = false;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u == u' ' || (u >= u'\t' && u <= u'\r')) {
+      blankPending = sawRun;
+      continue;
+    }
+    sawRun = true;
+    if (blankPending) {
+      written[length++] = u' ';
+      blankPending = false;
+    }
+    const bool letter = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z');
+    if (!letter && !(u >= u'0' && u <= u'9') && u != u'_') continue;
+    written[length++] = (u >= u'A' && u <= u'Z') ? QChar(char16_t(u + 32)) : c;
+  }
+  out.truncate(length);
   return out;
 }
 
 qsizetype levenshteinDistance(const QString& a, const QString& b) {
   if (a.isEmpty()) return b.size();
   if (b.isEmpty()) return a.size();
-  // Two rows of the full table: the answer is the same last cell.
-  std::vector<qsizetype> previous(static_cast<size_t>(b.size()) + 1);
-  std::vector<qsizetype> current(previous.size());
-  for (size_t j = 0; j < previous.size(); ++j) previous[j] = static_cast<qsizetype>(j);
+  // Two rows of the full table: the answer is the same last cell. Names are
+  // short, so the rows live on the stack unless a text is long.
+  constexpr qsizetype kOnStack = 128;
+  qsizetype stackRows[2 * (kOnStack + 1)];
+  std::vector<qsizetype> heapRows;
+  qsizetype* previous = stackRows;
+  if (b.size() > kOnStack) {
+    heapRows.resize(2 * (static_cast<size_t>(b.size()) + 1));
+    previous = heapRows.data();
+  }
+  qsizetype* current = previous + b.size() + 1;
+  const QChar* left = a.constData();
+  const QChar* right = b.constData();
+  for (qsizetype j = 0; j <= b.size(); ++j) previous[j] = j;
   for (qsizetype i = 1; i <= a.size(); ++i) {
     current[0] = i;
+    const QChar ai = left[i - 1];
     for (qsizetype j = 1; j <= b.size(); ++j) {
-      const qsizetype substitution = previous[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      const qsizetype substitution = previous[j - 1] + (ai == right[j - 1] ? 0 : 1);
       current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
     }
     std::swap(previous, current);
   }
-  return previous[static_cast<size_t>(b.size())];
+  return previous[b.size()];
 }
 
-double calculateSimilarity(const QString& a, const QString& b) {
-  const QString na = normalizeString(a);
-  const QString nb = normalizeString(b);
+namespace {
+
+// The score of two texts already in normal form, so that a match over a
+// list normalises each name once.
+double similarityOfNormalForms(const QString& na, const QString& nb) {
   if (na == nb) return 1.0;
   const double shorter = static_cast<double>(std::min(na.size(), nb.size()));
   const double longer = static_cast<double>(std::max(na.size(), nb.size()));
@@ -78,6 +125,12 @@ double calculateSimilarity(const QString& a, const QString& b) {
   return std::clamp(score, 0.0, 1.0);
 }
 
+}  // namespace
+
+double calculateSimilarity(const QString& a, const QString& b) {
+  return similarityOfNormalForms(normalizeString(a), normalizeString(b));
+}
+
 std::optional<YalidineCommune> findBestMatchingCommune(const std::optional<QString>& name,
                                                        const QList<YalidineCommune>& communes) {
   if (!name || name->isEmpty() || communes.isEmpty()) return std::nullopt;
@@ -86,8 +139,9 @@ std::optional<YalidineCommune> findBestMatchingCommune(const std::optional<QStri
   double bestScore = 0;
   for (const YalidineCommune& commune : communes) {
     if (commune.id == *name) return commune;
-    if (normalizeString(commune.name) == wanted) return commune;
-    const double score = calculateSimilarity(*name, commune.name);
+    const QString normal = normalizeString(commune.name);
+    if (normal == wanted) return commune;
+    const double score = similarityOfNormalForms(wanted, normal);
     if (score > bestScore) {
       best = &commune;
       bestScore = score;
@@ -102,9 +156,10 @@ std::optional<QString> findBestMatchingState(const std::optional<QString>& text)
   const QList<Wilaya> states = getAllStates(AlgeriaScript::arabic);
   std::optional<QString> best;
   double bestScore = 0;
+  const QString wanted = normalizeString(*text);
   for (const Wilaya& state : states) {
     if (state.code == *text) return state.code;
-    const double score = calculateSimilarity(*text, state.name);
+    const double score = similarityOfNormalForms(wanted, normalizeString(state.name));
     if (score > bestScore) {
       best = state.code;
       bestScore = score;

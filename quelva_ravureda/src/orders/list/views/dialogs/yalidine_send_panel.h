@@ -1,0 +1,104 @@
+#pragma once
+// The Yalidine send panel: one order's parcel as an editable form in a side
+// panel (a sheet on narrow windows). It draws its session and hands it the
+// merchant's edits; Save asks the session to send.
+
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+
+#include <qcorotask.h>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ravureda {
+
+class DispatchChoiceField;
+class DispatchErrorSlot;
+class DispatchForm;
+class DispatchPicker;
+class DispatchSubmitButton;
+class DispatchSwitchRow;
+class DispatchTextField;
+class FormKey;
+class PanelRoute;
+class YalidineSendSession;
+
+class YalidineSendForm final : public QWidget {
+  Q_OBJECT
+
+ public:
+  YalidineSendForm(FormKey& key, YalidineSendSession& session, QWidget* parent = nullptr);
+  ~YalidineSendForm() override;
+
+  [[nodiscard]] DispatchForm& form() const { return *form_; }
+  // The text field shown for the request key `key` ("contact_phone").
+  [[nodiscard]] DispatchTextField* field(const QString& key) const;
+  [[nodiscard]] DispatchPicker* wilayaPicker() const { return wilaya_; }
+  [[nodiscard]] DispatchPicker* communePicker() const { return commune_; }
+  [[nodiscard]] DispatchChoiceField* centreField() const { return centre_; }
+  [[nodiscard]] QWidget* noCentreNotice() const { return noCentre_; }
+  [[nodiscard]] QList<QPushButton*> centreChips() const { return chips_; }
+  [[nodiscard]] QPushButton* loadCommunesButton() const { return loadCommunes_; }
+  [[nodiscard]] DispatchSwitchRow* freeShippingSwitch() const { return freeShipping_; }
+  [[nodiscard]] DispatchSwitchRow* stopDeskSwitch() const { return stopDesk_; }
+  [[nodiscard]] DispatchSwitchRow* exchangeSwitch() const { return exchange_; }
+  [[nodiscard]] DispatchErrorSlot* errorSlot() const { return errorSlot_; }
+
+ private:
+  void render();
+  void renderCentres();
+
+  YalidineSendSession& session_;
+  DispatchForm* form_;
+  DispatchErrorSlot* errorSlot_;
+  QList<DispatchTextField*> fields_;
+  DispatchPicker* wilaya_;
+  DispatchPicker* commune_;
+  QPushButton* loadCommunes_;
+  QWidget* centreArea_;
+  QWidget* centreLoading_;
+  DispatchChoiceField* centre_;
+  QWidget* noCentre_;
+  QVBoxLayout* chipColumn_;
+  QList<QPushButton*> chips_;
+  DispatchSwitchRow* freeShipping_;
+  DispatchSwitchRow* stopDesk_;
+  DispatchSwitchRow* exchange_;
+  DispatchTextField* productToCollect_;
+};
+
+// The panel itself, around the form, with Cancel and Save.
+class YalidineSendPanel final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Takes `session`.
+  YalidineSendPanel(PanelRoute& route, YalidineSendSession* session);
+
+  [[nodiscard]] YalidineSendForm& form() const { return *form_; }
+  [[nodiscard]] YalidineSendSession& session() const { return *session_; }
+  [[nodiscard]] DispatchSubmitButton* saveButton() const { return save_; }
+
+ private:
+  QCoro::Task<void> save();
+
+  QPointer<PanelRoute> route_;
+  YalidineSendSession* session_;
+  YalidineSendForm* form_ = nullptr;
+  DispatchSubmitButton* save_ = nullptr;
+};
+
+// Builds the order's default request, then opens the panel over `context`
+// and completes: the panel, or none when it cannot open (no Yalidine
+// integration, or a request that cannot be built, whose failure is shown in
+// a snack bar). The panel sends, records and closes by itself.
+QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* context, quelva::Order order,
+                                                                  quelva::Store store);
+
+}  // namespace ravureda

@@ -1,0 +1,237 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_session.h"
+
+#include "quelva/core/http_error.h"
+#include "quelva/core/quelva.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/yalidine/yalidine_delivery_service.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/services/yalidine_states.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace ravureda {
+namespace {
+
+QString yalidineTwoDigits(const QString& code) {
+  QString digits;
+  for (const QChar c : code)
+    if (c >= u'0' && c <= u'9') digits += c;
+  return digits.rightJustified(2, u'0');
+}
+
+void logUnexpectedDispatchError(const QString& text) { qDebug().noquote() << QStringLiteral("Unexpected error: ") + text; }
+
+LaravelValidationError carrierFieldRefusal(const quelva::YalidineApiException& error) {
+  LaravelValidationError::FieldErrors fields;
+  for (auto it = error.fieldErrors().cbegin(); it != error.fieldErrors().cend(); ++it) fields.append({it.key(), it.value()});
+  return LaravelValidationError(error.message(), fields);
+}
+
+}  // namespace
+
+DispatchFailure dispatchFailureOf(const std::exception_ptr& error, const QString& unexpected,
+                                  const QString& notRecorded) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const quelva::ParcelRecordingError& failure) {
+    DispatchFailure cause = failure.cause() ? dispatchFailureOf(failure.cause(), unexpected, notRecorded)
+                                            : DispatchFailure{std::nullopt, unexpected};
+    LaravelValidationError::FieldErrors fields = cause.formError ? cause.formError->errors()
+                                                                 : LaravelValidationError::FieldErrors{};
+    return DispatchFailure{LaravelValidationError(notRecorded, fields), {}};
+  } catch (const quelva::QuelvaValidationException& failure) {
+    return DispatchFailure{LaravelValidationError::fromValidationException(failure, unexpected), {}};
+  } catch (const quelva::HttpError& failure) {
+    if (std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(failure))
+      return DispatchFailure{read, {}};
+    const QString message = failure.message().value_or(QString());
+    return DispatchFailure{std::nullopt, message.isEmpty() ? unexpected : message};
+  } catch (const quelva::YalidineApiException& failure) {
+    // The carrier's field refusal (422) names the fields to correct: the
+    // form keeps what was typed and shows them.
+    if (!failure.fieldErrors().isEmpty()) return DispatchFailure{carrierFieldRefusal(failure), {}};
+    logUnexpectedDispatchError(failure.toString());
+    return DispatchFailure{std::nullopt, unexpected};
+  } catch (const std::exception& failure) {
+    logUnexpectedDispatchError(QString::fromUtf8(failure.what()));
+    return DispatchFailure{std::nullopt, unexpected};
+  } catch (...) {
+    logUnexpectedDispatchError(QStringLiteral("unknown failure"));
+    return DispatchFailure{std::nullopt, unexpected};
+  }
+}
+
+YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store store,
+                                         quelva::YalidineOrderCreateRequest request, QObject* parent)
+    : QObject(parent), order_(std::move(order)), store_(std::move(store)) {
+  if (store_.integrations.yalidine) forceFreeShipping_ = store_.integrations.yalidine->forceFreeShipping;
+  YalidineMatchingState initial;
+  const QString shown = yalidineTwoDigits(request.stateCode.value_or(QString()));
+  initial.selectedStateCode = QStringLiteral("09");
+  for (const Wilaya& wilaya : getAllStates(AlgeriaScript::arabic))
+    if (wilaya.code == shown) initial.selectedStateCode = shown;
+  if (!request.toCommuneName.isEmpty())
+    initial.communeNameToMatch = request.toCommuneName;
+  else if (order_.shippingCity && !order_.shippingCity->isEmpty())
+    initial.communeNameToMatch = order_.shippingCity;
+  initial.request = std::move(request);
+  matcher_ = new YalidineAddressMatcher(order_, store_, std::move(initial), YalidineAddressMatcher::Variant::send, this);
+  connect(matcher_, &YalidineAddressMatcher::changed, this, &YalidineSendSession::changed);
+}
+
+YalidineSendSession::~YalidineSendSession() = default;
+
+void YalidineSendSession::edit(const quelva::YalidineRequestChanges& changes) {
+  matcher_->setRequest(request().copyWith(changes));
+  emit changed();
+}
+
+std::optional<YalidineCommune> YalidineSendSession::communeNamed(const QString& name) const {
+  for (const YalidineCommune& commune : matching().communes)
+    if (commune.name == name) return commune;
+  return std::nullopt;
+}
+
+QCoro::Task<void> YalidineSendSession::loadInitialCommunes() {
+  if (initialLoadStarted_ || matching().communesLoaded || matching().selectedStateCode.isEmpty()) co_return;
+  initialLoadStarted_ = true;
+  const QPointer<YalidineSendSession> self(this);
+  const QString code = matching().selectedStateCode;
+  co_await matcher_->loadCommunesForState(code);
+  if (!self) co_return;
+  if (!request().isStopDesk || request().toCommuneName.isEmpty()) co_return;
+  if (const std::optional<YalidineCommune> commune = communeNamed(request().toCommuneName)) {
+    const YalidineCommune chosen = *commune;
+    co_await matcher_->loadCentersForCity(chosen);
+  }
+}
+
+QCoro::Task<void> YalidineSendSession::reloadCommunes() {
+  const QString code = matching().selectedStateCode;
+  co_await matcher_->loadCommunesForState(code);
+}
+
+void YalidineSendSession::pickWilaya(const QString& code) {
+  if (code == matching().selectedStateCode) return;
+  matcher_->setSelectedStateCode(code);
+  const QString twoDigits = yalidineTwoDigits(code);
+  const std::optional<YalidineState> yalidine = getYalidineStateById(twoDigits.toInt());
+  quelva::YalidineRequestChanges changes;
+  changes.stateCode = std::optional<QString>(twoDigits);
+  changes.toWilayaName = yalidine ? yalidine->name : QStringLiteral("unknown");
+  changes.toCommuneName = QString();
+  changes.stopDeskId = std::optional<QString>();
+  changes.cityCode = std::optional<QString>();
+  matcher_->setRequest(request().copyWith(changes));
+  emit changed();
+  // Runs by itself; the matcher drops it when a newer load or the panel's
+  // end overtakes it.
+  matcher_->loadCommunesForState(code);
+}
+
+QCoro::Task<void> YalidineSendSession::pickCommune(YalidineCommune commune) {
+  if (commune.name == request().toCommuneName) co_return;
+  quelva::YalidineRequestChanges changes;
+  changes.toCommuneName = commune.name;
+  changes.cityCode = std::optional<QString>(commune.id.isEmpty() ? commune.name : commune.id);
+  changes.stopDeskId = std::optional<QString>();
+  matcher_->setRequest(request().copyWith(changes));
+  emit changed();
+  if (request().isStopDesk) co_await matcher_->loadCentersForCity(commune);
+}
+
+QCoro::Task<void> YalidineSendSession::pickCommuneWithCentre(YalidineCommune commune) {
+  quelva::YalidineRequestChanges changes;
+  changes.toCommuneName = commune.name;
+  changes.cityCode = std::optional<QString>(commune.id.isEmpty() ? commune.name : commune.id);
+  changes.stopDeskId = std::optional<QString>();
+  matcher_->setRequest(request().copyWith(changes));
+  emit changed();
+  co_await matcher_->loadCentersForCity(commune);
+}
+
+QCoro::Task<void> YalidineSendSession::setStopDesk(bool on) {
+  quelva::YalidineRequestChanges changes;
+  changes.isStopDesk = on;
+  changes.stopDeskId = std::optional<QString>();
+  matcher_->setRequest(request().copyWith(changes));
+  const QPointer<YalidineSendSession> self(this);
+  if (!on) {
+    // The matcher empties the centres of a home delivery.
+    const YalidineCommune none;
+    co_await matcher_->loadCentersForCity(none);
+    if (self) emit changed();
+    co_return;
+  }
+  emit changed();
+  if (request().toCommuneName.isEmpty()) co_return;
+  if (const std::optional<YalidineCommune> commune = communeNamed(request().toCommuneName)) {
+    const YalidineCommune chosen = *commune;
+    co_await matcher_->loadCentersForCity(chosen);
+  }
+}
+
+void YalidineSendSession::setStopDeskId(std::optional<QString> id) {
+  quelva::YalidineRequestChanges changes;
+  changes.stopDeskId = std::move(id);
+  matcher_->setRequest(request().copyWith(changes));
+  emit changed();
+}
+
+void YalidineSendSession::setValidationError(std::optional<LaravelValidationError> error) {
+  validationError_ = std::move(error);
+  emit changed();
+}
+
+QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  const quelva::YalidineOrderCreateRequest request = this->request();
+  if (request.isStopDesk && (!request.stopDeskId || request.stopDeskId->isEmpty())) {
+    const LaravelValidationError missing(texts.yalidine().validation().pickupPointRequired(),
+                                         {{QStringLiteral("stopdesk_id"),
+                                           QStringList{texts.yalidine().validation().requiredForPickupPoint()}}});
+    setValidationError(missing);
+    co_return SendResult{Outcome::stayOpen, {}};
+  }
+  setValidationError(std::nullopt);
+  const QPointer<YalidineSendSession> self(this);
+  quelva::YalidineDeliveryService service(store_.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{}),
+                                          quelva::qv().client());
+  std::exception_ptr failure;
+  try {
+    if (unrecorded_) {
+      // The parcel exists at the carrier: record it, never send it again.
+      const quelva::Json reply = unrecorded_->reply;
+      co_await service.recordParcel(order_, reply);
+    } else {
+      co_await service.send(order_, request);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self) co_return SendResult{Outcome::closeWithError, {}};
+  if (!failure) {
+    unrecorded_.reset();
+    co_return SendResult{Outcome::sent, texts.yalidine().dialog().orderSent()};
+  }
+  try {
+    std::rethrow_exception(failure);
+  } catch (const quelva::ParcelRecordingError& recording) {
+    unrecorded_ = recording.parcel();
+  } catch (...) {
+  }
+  const DispatchFailure shown =
+      dispatchFailureOf(failure, texts.yalidine().dialog().unexpectedError(),
+                        texts.yalidine().dialog().parcelNotRecorded());
+  // A failed recording stays in the form whatever its cause, so that the
+  // kept reply is recorded by the next Save.
+  if (shown.formError) {
+    setValidationError(shown.formError);
+    co_return SendResult{Outcome::stayOpen, {}};
+  }
+  co_return SendResult{Outcome::closeWithError, shown.snackText};
+}
+
+}  // namespace ravureda

@@ -1,0 +1,101 @@
+#pragma once
+// The holder behind the Yalidine send panel: the request being edited, the
+// wilaya, commune and centre lists (through the address matcher), the
+// server's last refusal, and the send itself. The panel draws it and hands
+// it the merchant's edits; nothing of it outlives the panel.
+//
+// A parcel the carrier created whose order update failed is kept: the next
+// Save records that reply alone instead of sending a second parcel.
+
+#include "quelva/integrations/carrier_integrations.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/yalidine/yalidine_order_create_request.h"
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
+
+#include <qcorotask.h>
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace ravureda {
+
+// How a failed dispatch reaches the merchant: in the form (the panel stays
+// open, nothing typed is lost) or in a snack bar.
+struct DispatchFailure {
+  std::optional<LaravelValidationError> formError;
+  QString snackText;
+};
+
+// The send dialogs' reading of a failed send. Validation refusals of the
+// platform and field refusals of the carrier go to the form; a refusal body
+// with "message" or "errors" too, whatever its status; other HTTP failures
+// give the client's message (else `unexpected`) and anything else
+// `unexpected`, logged as "Unexpected error: ". A parcel created but not
+// recorded always stays in the form, with `notRecorded` as its summary.
+[[nodiscard]] DispatchFailure dispatchFailureOf(const std::exception_ptr& error, const QString& unexpected,
+                                                const QString& notRecorded);
+
+class YalidineSendSession final : public QObject {
+  Q_OBJECT
+
+ public:
+  enum class Outcome { sent, stayOpen, closeWithError };
+  struct SendResult {
+    Outcome outcome = Outcome::stayOpen;
+    QString snackText;  // the success or error snack bar's text
+  };
+
+  // `request` is the default request built for `order`.
+  YalidineSendSession(quelva::Order order, quelva::Store store, quelva::YalidineOrderCreateRequest request,
+                      QObject* parent = nullptr);
+  ~YalidineSendSession() override;
+
+  [[nodiscard]] const YalidineMatchingState& matching() const { return matcher_->state(); }
+  [[nodiscard]] const quelva::YalidineOrderCreateRequest& request() const { return matcher_->state().request; }
+  [[nodiscard]] const std::optional<LaravelValidationError>& validationError() const { return validationError_; }
+  [[nodiscard]] bool forceFreeShipping() const { return forceFreeShipping_; }
+  [[nodiscard]] const quelva::Order& order() const { return order_; }
+  [[nodiscard]] const quelva::Store& store() const { return store_; }
+  // A parcel created at the carrier and not yet recorded on the order.
+  [[nodiscard]] bool hasUnrecordedParcel() const { return unrecorded_.has_value(); }
+
+  // The merchant's edits of plain fields.
+  void edit(const quelva::YalidineRequestChanges& changes);
+  // The first commune load of the panel; later builds start none.
+  QCoro::Task<void> loadInitialCommunes();
+  // Picking the wilaya already selected does nothing.
+  void pickWilaya(const QString& code);
+  QCoro::Task<void> pickCommune(YalidineCommune commune);
+  QCoro::Task<void> setStopDesk(bool on);
+  // A chip of the no-centre notice.
+  QCoro::Task<void> pickCommuneWithCentre(YalidineCommune commune);
+  void setStopDeskId(std::optional<QString> id);
+  // "Load communes".
+  QCoro::Task<void> reloadCommunes();
+
+  // Save, once the fields passed their checks.
+  QCoro::Task<SendResult> send();
+
+ signals:
+  void changed();
+
+ private:
+  [[nodiscard]] std::optional<YalidineCommune> communeNamed(const QString& name) const;
+  void setValidationError(std::optional<LaravelValidationError> error);
+
+  quelva::Order order_;
+  quelva::Store store_;
+  bool forceFreeShipping_ = false;
+  YalidineAddressMatcher* matcher_;
+  std::optional<LaravelValidationError> validationError_;
+  std::optional<quelva::UnrecordedParcel> unrecorded_;
+  bool initialLoadStarted_ = false;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,40 @@
+#include "tools/capture_screen/dispatch_dialogs.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/translation_node.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
+
+#include <stdexcept>
+
+namespace capture_dialogs {
+
+QStringList dispatchDialogNames() {
+  return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit")};
+}
+
+QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelva::Order> orders, quelva::Store store) {
+  if (orders.isEmpty()) throw std::runtime_error("no order given");
+  const quelva::Order first = orders.first();
+  if (name == u"yalidine-send") {
+    const QPointer<ravureda::YalidineSendPanel> panel = co_await ravureda::showSendToYalidineDialog(context, first, store);
+    if (!panel) throw std::runtime_error("the Yalidine send panel did not open");
+    co_return;
+  }
+  if (name == u"yalidine-edit") {
+    if (!store.integrations.yalidine) throw std::runtime_error("the store has no Yalidine integration");
+    const quelva::YalidineDeliveryIntegration integration = *store.integrations.yalidine;
+    const quelva::YalidineOrderCreateRequest request =
+        co_await ravureda::buildDefaultYalidineRequest(first, store, integration, true);
+    const auto& texts = ravureda::LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecotrack();
+    ravureda::YalidineEditArguments arguments{QIcon(), texts.saveChanges(), request, std::nullopt, first, store,
+                                              texts.editOrder(first.id)};
+    ravureda::openEditYalidineOrder(context, arguments, {});
+    co_return;
+  }
+  throw std::runtime_error(("unknown dialog " + name + " (known: " + dispatchDialogNames().join(QStringLiteral(", ")) + ")")
+                               .toStdString());
+}
+
+}  // namespace capture_dialogs
