@@ -17,7 +17,7 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-namespace keys = settings_preferences;
+namespace settings_keys = settings_preferences;
 
 // Records the switches; a switch to a locale listed in `textDelays` takes
 // that long on the clock, as loading English or French texts does on first use.
@@ -69,9 +69,9 @@ TEST_F(SettingsBlocTest, FirstRunKeepsTheDefaultsAndEmitsNothing) {
 }
 
 TEST_F(SettingsBlocTest, StoredChoicesAreRestoredInTheInitialKind) {
-  store_.set(keys::kLocale, QStringLiteral("en"));
-  store_.set(keys::kThemeMode, QStringLiteral("dark"));
-  store_.set(keys::kZoom, 1.2);
+  store_.set(settings_keys::kLocale, QStringLiteral("en"));
+  store_.set(settings_keys::kThemeMode, QStringLiteral("dark"));
+  store_.set(settings_keys::kZoom, 1.2);
   auto bloc = start(QStringLiteral("ar"));
   ASSERT_EQ(states_->count(), 1);
   const SettingsState& state = bloc->state();
@@ -85,9 +85,9 @@ TEST_F(SettingsBlocTest, StoredChoicesAreRestoredInTheInitialKind) {
 }
 
 TEST_F(SettingsBlocTest, StoredValuesOutsideTheirRangeAreMended) {
-  store_.set(keys::kThemeMode, QStringLiteral("sepia"));
-  store_.set(keys::kZoom, 3.0);
-  store_.set(keys::kLocale, QStringLiteral("ar"));
+  store_.set(settings_keys::kThemeMode, QStringLiteral("sepia"));
+  store_.set(settings_keys::kZoom, 3.0);
+  store_.set(settings_keys::kLocale, QStringLiteral("ar"));
   auto bloc = start(QStringLiteral("ar"));
   EXPECT_EQ(bloc->state().themeMode(), ThemeMode::system);
   EXPECT_EQ(bloc->state().zoom(), 1.5);
@@ -101,7 +101,7 @@ TEST_F(SettingsBlocTest, ToggleCyclesThroughTheModesAndStoresEach) {
   for (int i = 0; i < 3; ++i) {
     bloc->add(settings_event::ToggleThemeMode{});
     settle(*bloc);
-    stored << store_.get(keys::kThemeMode).value_or(QString());
+    stored << store_.get(settings_keys::kThemeMode).value_or(QString());
   }
   EXPECT_EQ(stored, (QStringList{QStringLiteral("light"), QStringLiteral("dark"), QStringLiteral("system")}));
   ASSERT_EQ(states_->count(), 3);
@@ -115,7 +115,7 @@ TEST_F(SettingsBlocTest, SettingTheCurrentModeStillEmitsBecauseTheKindChanges) {
   settle(*bloc);
   ASSERT_EQ(states_->count(), 1);
   EXPECT_EQ(emitted(0), SettingsState::theme(ThemeMode::system, QStringLiteral("ar"), 1.0));
-  EXPECT_EQ(store_.get(keys::kThemeMode), QStringLiteral("system"));
+  EXPECT_EQ(store_.get(settings_keys::kThemeMode), QStringLiteral("system"));
   // The same event again is the same state: no rebuild.
   bloc->add(settings_event::ThemeEvent{ThemeMode::system});
   settle(*bloc);
@@ -123,23 +123,23 @@ TEST_F(SettingsBlocTest, SettingTheCurrentModeStillEmitsBecauseTheKindChanges) {
 }
 
 TEST_F(SettingsBlocTest, ZoomIsClampedAndAnUnchangedZoomWritesNothing) {
-  store_.set(keys::kZoom, 1.5);
+  store_.set(settings_keys::kZoom, 1.5);
   auto bloc = start();
   ASSERT_EQ(bloc->state().zoom(), 1.5);
   states_->clear();
-  store_.remove(keys::kZoom);
+  store_.remove(settings_keys::kZoom);
 
   bloc->add(settings_event::ZoomChanged{1.5 + 0.1});
   settle(*bloc);
   EXPECT_EQ(states_->count(), 0);
-  EXPECT_FALSE(store_.contains(keys::kZoom));
+  EXPECT_FALSE(store_.contains(settings_keys::kZoom));
 
   bloc->add(settings_event::ZoomChanged{1.4 + 0.1 - 0.2});
   settle(*bloc);
   ASSERT_EQ(states_->count(), 1);
   EXPECT_NEAR(bloc->state().zoom(), 1.3, 1e-9);
   EXPECT_EQ(bloc->state().kind(), SettingsState::Kind::initial);
-  EXPECT_NEAR(store_.get(keys::kZoom).value_or(0), 1.3, 1e-9);
+  EXPECT_NEAR(store_.get(settings_keys::kZoom).value_or(0), 1.3, 1e-9);
 
   bloc->add(settings_event::ZoomChanged{0.1});
   settle(*bloc);
@@ -165,7 +165,7 @@ TEST_P(SettingsLocaleTest, SwitchesTextsThenEmitsThenStores) {
   EXPECT_EQ(locales_.formatting, QStringList{GetParam().texts});
   ASSERT_EQ(states_->count(), 1);
   EXPECT_EQ(emitted(0), SettingsState::locale(ThemeMode::system, GetParam().stateCode, 1.0));
-  EXPECT_EQ(store_.get(keys::kLocale), GetParam().stateCode);
+  EXPECT_EQ(store_.get(settings_keys::kLocale), GetParam().stateCode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, SettingsLocaleTest,
@@ -188,7 +188,7 @@ TEST_F(SettingsBlocTest, QuickSeriesOfLanguageChangesEndsInTheLastOne) {
   EXPECT_EQ(locales_.texts, (QStringList{QStringLiteral("fr"), QStringLiteral("en")}));
   EXPECT_EQ(bloc->state().localeCode(), QStringLiteral("en"));
   EXPECT_EQ(bloc->state().zoom(), 1.1);
-  EXPECT_EQ(store_.get(keys::kLocale), QStringLiteral("en"));
+  EXPECT_EQ(store_.get(settings_keys::kLocale), QStringLiteral("en"));
   ASSERT_EQ(states_->count(), 3);
   EXPECT_EQ(emitted(0).localeCode(), QStringLiteral("fr"));
 }
@@ -219,7 +219,7 @@ TEST_F(SettingsBlocTest, DestroyedWhileTextsLoadDoesNotTouchTheStore) {
   clock_.advance(100ms);  // the texts are there now
   test_support::drainEvents();
   EXPECT_EQ(locales_.texts, QStringList{QStringLiteral("fr")});
-  EXPECT_FALSE(store_.contains(keys::kLocale));
+  EXPECT_FALSE(store_.contains(settings_keys::kLocale));
 }
 
 TEST(SettingsStateTest, TextFormsAndEqualityIncludeTheKind) {

@@ -15,7 +15,7 @@ namespace {
 using quelva::Json;
 using quelva::qv;
 using test_support::waitUntil;
-namespace ev = orders_event;
+namespace orders_ev = orders_event;
 
 const QString kBlocStore = QStringLiteral("sto_atlas01");
 
@@ -65,7 +65,7 @@ class OrdersBlocTest : public test_support::FreshQuelvaTest {
   // Opens the store (page 1 of `ids`) and waits until it is shown.
   void openWith(const QStringList& ids, std::array<int, 3> pageOfTotal) {
     answerList(ids, pageOfTotal);
-    bloc.add(ev::Open{kBlocStore});
+    bloc.add(orders_ev::Open{kBlocStore});
     ASSERT_TRUE(waitUntil([&] { return !bloc.isBusy() && bloc.state().status == FetchStatus::loaded; }));
   }
   [[nodiscard]] QString lastListQuery() {
@@ -79,7 +79,7 @@ class OrdersBlocTest : public test_support::FreshQuelvaTest {
 
   // Loads and waits until the load ended.
   void load(qint64 page, OrderListFilters filters = {}, std::optional<QString> q = std::nullopt) {
-    bloc.add(ev::Load{kBlocStore, std::move(filters), page, std::move(q)});
+    bloc.add(orders_ev::Load{kBlocStore, std::move(filters), page, std::move(q)});
     ASSERT_TRUE(waitUntil([&] { return !bloc.isBusy(); }));
   }
 
@@ -171,7 +171,7 @@ TEST_F(OrdersBlocTest, ReplyOfASupersededLoadIsNeverShown) {
   fake_platform::Override slow = fake_platform::Override::reply(200, slowBody, 1);
   slow.delay = std::chrono::milliseconds(300);
   server().overrideRoute("GET", QStringLiteral("/v1/orders"), slow);
-  bloc.add(ev::Load{kBlocStore, {}, 1, std::nullopt});
+  bloc.add(orders_ev::Load{kBlocStore, {}, 1, std::nullopt});
   ASSERT_TRUE(waitUntil([&] { return server().requests("GET", QStringLiteral("/v1/orders")).size() == 1; }));
   answerList({"ord_new"}, std::array<int, 3>{1, 20, 1});
   QStringList seen;
@@ -185,26 +185,26 @@ TEST_F(OrdersBlocTest, ReplyOfASupersededLoadIsNeverShown) {
 }
 
 TEST_F(OrdersBlocTest, AddEditAndDeleteRules) {
-  bloc.add(ev::Add{order("ord_x")});
+  bloc.add(orders_ev::Add{order("ord_x")});
   EXPECT_FALSE(bloc.state().orders) << "nothing before a list is loaded";
 
   answerList({"ord_a", "ord_b"}, std::array<int, 3>{1, 20, 2});
   load(1);
-  bloc.add(ev::Add{order("ord_x")});
+  bloc.add(orders_ev::Add{order("ord_x")});
   EXPECT_EQ(ids(), (QStringList{"ord_x", "ord_a", "ord_b"}));
 
   quelva::Order changed = order("ord_b");
   changed.customerName = QStringLiteral("Changed");
-  bloc.add(ev::Edit{changed});
+  bloc.add(orders_ev::Edit{changed});
   EXPECT_EQ(ids(), (QStringList{"ord_x", "ord_a", "ord_b"}));
   EXPECT_EQ(bloc.state().orders->at(2)->customerName, QStringLiteral("Changed"));
-  bloc.add(ev::Edit{order("ord_y")});
+  bloc.add(orders_ev::Edit{order("ord_y")});
   EXPECT_EQ(ids().first(), QStringLiteral("ord_y"));
 
   const OrdersState before = bloc.state();
-  bloc.add(ev::Delete{QStringLiteral("ord_unknown")});
+  bloc.add(orders_ev::Delete{QStringLiteral("ord_unknown")});
   EXPECT_EQ(bloc.state(), before);
-  bloc.add(ev::Delete{QStringLiteral("ord_a")});
+  bloc.add(orders_ev::Delete{QStringLiteral("ord_a")});
   EXPECT_EQ(ids(), (QStringList{"ord_y", "ord_x", "ord_b"}));
   EXPECT_EQ(bloc.state().status, FetchStatus::loaded);
 }
@@ -218,13 +218,13 @@ TEST_F(OrdersBlocTest, UpdateReplacesTheOrderAndKeepsAnEarlierError) {
                              fake_platform::Json::array({{{"message", "Bad status"}, {"rule", "enum"}, {"field", "status"}}}), 1));
   quelva::OrderUpdate update;
   update.status = quelva::OrderStatus::review;
-  bloc.add(ev::Update{id, update});
+  bloc.add(orders_ev::Update{id, update});
   ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::statusChangeFailed; }));
   ASSERT_TRUE(bloc.state().exception);
   EXPECT_EQ(bloc.state().exception->messages(), QStringList{"Bad status"});
   EXPECT_EQ(bloc.state().status, FetchStatus::loaded) << "a failed change leaves the list's paging alone";
 
-  bloc.add(ev::Update{id, update});
+  bloc.add(orders_ev::Update{id, update});
   ASSERT_TRUE(waitUntil([&] { return bloc.state().orders->at(0)->status == quelva::OrderStatus::review; }));
   EXPECT_TRUE(bloc.state().exception) << "the earlier error stays";
 }
@@ -251,14 +251,14 @@ TEST_F(OrdersBlocTest, AFailedFurtherPageIsKeptWithItsPageAndLoadMoreAsksForItAg
   openWith({"ord_a", "ord_b"}, {1, 2, 5});
   server().overrideRoute("GET", QStringLiteral("/v1/orders"),
                          fake_platform::Override::reply(500, QByteArrayLiteral("<html><body>Server Error</body></html>"), 1));
-  send(ev::LoadMore{});
+  send(orders_ev::LoadMore{});
   EXPECT_EQ(bloc.state().status, FetchStatus::error);
   EXPECT_TRUE(bloc.state().loadFailure);
   EXPECT_EQ(bloc.state().failedPage, 2);
   EXPECT_EQ(ids(), (QStringList{"ord_a", "ord_b"}));
 
   answerList({"ord_c", "ord_d"}, std::array<int, 3>{2, 2, 5});
-  send(ev::LoadMore{});
+  send(orders_ev::LoadMore{});
   EXPECT_TRUE(lastListQuery().startsWith("page=2&")) << lastListQuery().toStdString();
   EXPECT_FALSE(bloc.state().loadFailure);
   EXPECT_EQ(ids(), (QStringList{"ord_a", "ord_b", "ord_c", "ord_d"}));
@@ -270,7 +270,7 @@ TEST_F(OrdersBlocTest, AStatusChangeEndsInANoticeAndLeavesPagingAlone) {
   const OrderRef held = bloc.state().orders->first();
   server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"),
                          fake_platform::Override::reply(500, QByteArrayLiteral("<html>oops</html>"), 1));
-  bloc.add(ev::ChangeStatus{held, quelva::OrderStatus::review});
+  bloc.add(orders_ev::ChangeStatus{held, quelva::OrderStatus::review});
   ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::statusChangeFailed; }));
   const quint64 failedSerial = bloc.state().notice.serial;
   EXPECT_TRUE(bloc.state().notice.error);
@@ -278,10 +278,10 @@ TEST_F(OrdersBlocTest, AStatusChangeEndsInANoticeAndLeavesPagingAlone) {
   EXPECT_EQ(bloc.state().orders->first()->status, held->status);
 
   answerList({"ord_next"}, std::array<int, 3>{2, 1, 3});
-  send(ev::LoadMore{});
+  send(orders_ev::LoadMore{});
   EXPECT_TRUE(lastListQuery().startsWith("page=2&")) << "paging goes on after a failed change";
 
-  bloc.add(ev::ChangeStatus{held, quelva::OrderStatus::review});
+  bloc.add(orders_ev::ChangeStatus{held, quelva::OrderStatus::review});
   ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::statusChanged; }));
   EXPECT_GT(bloc.state().notice.serial, failedSerial);
   EXPECT_EQ(bloc.state().notice.statusName, QStringLiteral("review"));
@@ -295,25 +295,25 @@ TEST_F(OrdersBlocTest, FiltersSearchAndSelectionLiveInTheHolder) {
   OrderListFilters filters;
   filters.paymentStatus = quelva::PaymentStatus::unpaid;
   answerList({"ord_a", "ord_b"}, std::array<int, 3>{1, 20, 2});
-  send(ev::SetFilters{filters});
+  send(orders_ev::SetFilters{filters});
   EXPECT_EQ(bloc.state().filters, filters);
   EXPECT_TRUE(lastListQuery().contains("paymentStatus=unpaid"));
 
   // The search narrows what is shown at once, without a request.
   const qsizetype requests = server().requests("GET", QStringLiteral("/v1/orders")).size();
-  send(ev::SetSearch{QStringLiteral("no order holds this")});
+  send(orders_ev::SetSearch{QStringLiteral("no order holds this")});
   ASSERT_TRUE(bloc.state().visible);
   EXPECT_TRUE(bloc.state().visible->isEmpty());
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/orders")).size(), requests);
-  send(ev::SetSearch{QString()});
+  send(orders_ev::SetSearch{QString()});
   EXPECT_EQ(bloc.state().visible->size(), 2);
 
-  send(ev::SelectAll{true});
+  send(orders_ev::SelectAll{true});
   EXPECT_EQ(bloc.state().selected.size(), 2);
-  send(ev::ToggleSelection{bloc.state().orders->first()});
+  send(orders_ev::ToggleSelection{bloc.state().orders->first()});
   ASSERT_EQ(bloc.state().selected.size(), 1);
   EXPECT_EQ(bloc.state().selected.first()->id, QStringLiteral("ord_b"));
-  bloc.add(ev::Delete{QStringLiteral("ord_b")});
+  bloc.add(orders_ev::Delete{QStringLiteral("ord_b")});
   EXPECT_TRUE(bloc.state().selected.isEmpty()) << "a deleted order leaves the selection";
 }
 
