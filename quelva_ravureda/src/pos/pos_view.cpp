@@ -142,11 +142,12 @@ void POSView::buildCartBar() {
   cartBadge_ = new QLabel;
   cartBadge_->setObjectName(QStringLiteral("posCartBadge"));
   cartBadge_->setAlignment(Qt::AlignCenter);
-  cartBadge_->setMinimumSize(22, 22);
+  // A round badge: the row's height must not stretch it into a bar.
+  cartBadge_->setFixedSize(22, 22);
   cartBadge_->setStyleSheet(QStringLiteral("QLabel { background: #D32F2F; color: white; border-radius: 11px; }"));
   cartBarThumbs_ = new QLabel;
   cartBarThumbs_->setObjectName(QStringLiteral("posCartBarThumbnails"));
-  row->addWidget(cartBadge_);
+  row->addWidget(cartBadge_, 0, Qt::AlignVCenter);
   row->addWidget(cartBarButton_, 1);
   row->addWidget(cartBarThumbs_);
 }
