@@ -26,6 +26,18 @@ QList<QuelvaViolation> lenientViolations(const Json& errors) {
   return violations;
 }
 
+// A refusal in the Laravel form, {"message", "errors": {field: [messages]}},
+// or a bare "message" that the policy does not take as a violation: no list
+// of violations to read, so the HTTP error passes with its body for the
+// caller's own reading instead of a format error that would lose it.
+bool keepsLaravelRefusal(const ValidationPolicy& policy, const Json& body) {
+  if (!body.isObject()) return false;
+  const Json errors = body.value(QStringLiteral("errors"));
+  if (errors.isObject()) return true;
+  return !policy.bareMessage && !body.contains(QStringLiteral("errors")) &&
+         body.value(QStringLiteral("message")).isString();
+}
+
 bool policyConverts(const ValidationPolicy& policy, const HttpError& error) {
   if (!error.response()) return false;
   const int status = error.statusCode();
@@ -42,6 +54,7 @@ void rethrowAsValidation(std::exception_ptr error, const ValidationPolicy& polic
     if (!policyConverts(policy, httpError)) throw;
     const Json body = httpError.body();
     const Json message = body.value(QStringLiteral("message"));
+    if (keepsLaravelRefusal(policy, body)) throw;
     if (policy.lenient) {
       if (!body.isObject()) throw;
       const Json errors = body.value(QStringLiteral("errors"));

@@ -33,7 +33,10 @@ struct ValidationPolicy {
   // a body that holds neither lets the HTTP error pass. Without it the body
   // must be a JSON object holding a list of violations under "errors", or
   // the conversion itself fails with a FormatException (a TypeError when
-  // the body is no object at all).
+  // the body is no object at all). Under every policy a body whose "errors"
+  // is an object (the Laravel form), and one with a text "message" and no
+  // "errors" that `bareMessage` does not take, leaves the HTTP error as it
+  // came, its body kept for the app's own reader.
   bool lenient = false;
 
   // 422 only, read strictly.

@@ -4,7 +4,10 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -45,8 +48,11 @@ void PosProductTileDelegate::setTileSize(QSize size) {
 
 QSize PosProductTileDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return tileSize_; }
 
-QRect PosProductTileDelegate::removeButtonRect(const QRect& rect, bool rightToLeft) {
-  const int w = 56, h = 24, m = 6;
+QRect PosProductTileDelegate::removeButtonRect(const QRect& rect, bool rightToLeft, const QFont& font) {
+  QFont bold = font;
+  bold.setBold(true);
+  const QString word = LocaleSettings::instance().currentTranslations().app().pos().fixed().removeFromCart();
+  const int w = std::max(56, QFontMetrics(bold).horizontalAdvance(word) + 16), h = 24, m = 6;
   return rightToLeft ? QRect(rect.left() + m, rect.top() + m, w, h) : QRect(rect.right() - m - w, rect.top() + m, w, h);
 }
 
@@ -94,7 +100,7 @@ void PosProductTileDelegate::paintRecord(QPainter* painter, const RecordCardPain
            QRect(content.left(), content.top() + picture.height() + lineHeight, content.width(), lineHeight),
            product.price.toText() + symbol_());
   if (inCart) {
-    const QRect button = removeButtonRect(card.card, card.rightToLeft());
+    const QRect button = removeButtonRect(card.card, card.rightToLeft(), card.font);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
     painter->setBrush(QColor(0xD3, 0x2F, 0x2F));
@@ -103,7 +109,6 @@ void PosProductTileDelegate::paintRecord(QPainter* painter, const RecordCardPain
     QFont small = card.font;
     small.setBold(true);
     painter->setFont(small);
-    // The same word in every language.
     painter->drawText(button, Qt::AlignCenter, LocaleSettings::instance().currentTranslations().app().pos().fixed().removeFromCart());
   }
 }

@@ -5,6 +5,7 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
+#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -36,8 +37,9 @@ class PosProductTileDelegate final : public RecordCardDelegate<quelva::Product> 
   [[nodiscard]] QSize tileSize() const { return tileSize_; }
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-  // Where the remove button sits inside a tile at `rect`, in view coordinates.
-  [[nodiscard]] static QRect removeButtonRect(const QRect& rect, bool rightToLeft);
+  // Where the remove button sits inside a tile at `rect`, in view coordinates:
+  // wide enough for its word, set bold in `font`, in the current language.
+  [[nodiscard]] static QRect removeButtonRect(const QRect& rect, bool rightToLeft, const QFont& font);
 
  protected:
   void paintRecord(QPainter* painter, const RecordCardPaint& card, const quelva::Product& product) const override;

@@ -273,8 +273,8 @@ bool PosCataloguePanel::eventFilter(QObject* watched, QEvent* event) {
     const QModelIndex index = grid_->indexAt(mouse->position().toPoint());
     if (const Product* product = index.isValid() ? proxy_->recordAt(index.row()) : nullptr) {
       const Product chosen = *product;
-      const QRect button = PosProductTileDelegate::removeButtonRect(grid_->visualRect(index),
-                                                                    grid_->layoutDirection() == Qt::RightToLeft);
+      const QRect button = PosProductTileDelegate::removeButtonRect(
+          grid_->visualRect(index), grid_->layoutDirection() == Qt::RightToLeft, grid_->font());
       if (bloc_.state().inCart(chosen.id) && button.contains(mouse->position().toPoint()))
         bloc_.add(pos_ev::Remove{chosen.id});
       else

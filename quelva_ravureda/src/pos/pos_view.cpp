@@ -72,11 +72,18 @@ POSView::POSView(PosBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(&bloc)
   catalogue_ = new PosCataloguePanel(bloc, *pictures_);
   cartPanel_ = new PosCartPanel(bloc, {.clearRequested = [this] { openClearCartDialog(); },
                                        .toSearch = [this] { focusSearch(); }});
-  buildCartBar(catalogue_);
+  buildCartBar();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
-  row->addWidget(catalogue_, 1);
+  // The narrow layout's cart bar sits below the products, not over them:
+  // the last row of tiles stays in reach.
+  auto* products = new QVBoxLayout;
+  products->setContentsMargins(0, 0, 0, 0);
+  products->setSpacing(0);
+  products->addWidget(catalogue_, 1);
+  products->addWidget(cartBar_);
+  row->addLayout(products, 1);
   row->addWidget(cartPanel_);
   connect(pictures_, &PosPictures::arrived, this, [this] { renderCartBarThumbnails(); });
 
@@ -118,8 +125,8 @@ void POSView::connectHolder() {
   connect(bloc_, &PosBloc::orderCreated, this, &POSView::sold);
 }
 
-void POSView::buildCartBar(QWidget* over) {
-  cartBar_ = new QFrame(over);
+void POSView::buildCartBar() {
+  cartBar_ = new QFrame;
   cartBar_->setObjectName(QStringLiteral("posCartBar"));
   cartBar_->setAutoFillBackground(true);
   auto* row = new QHBoxLayout(cartBar_);
@@ -135,11 +142,12 @@ void POSView::buildCartBar(QWidget* over) {
   cartBadge_ = new QLabel;
   cartBadge_->setObjectName(QStringLiteral("posCartBadge"));
   cartBadge_->setAlignment(Qt::AlignCenter);
-  cartBadge_->setMinimumSize(22, 22);
+  // A round badge: the row's height must not stretch it into a bar.
+  cartBadge_->setFixedSize(22, 22);
   cartBadge_->setStyleSheet(QStringLiteral("QLabel { background: #D32F2F; color: white; border-radius: 11px; }"));
   cartBarThumbs_ = new QLabel;
   cartBarThumbs_->setObjectName(QStringLiteral("posCartBarThumbnails"));
-  row->addWidget(cartBadge_);
+  row->addWidget(cartBadge_, 0, Qt::AlignVCenter);
   row->addWidget(cartBarButton_, 1);
   row->addWidget(cartBarThumbs_);
 }
@@ -193,11 +201,6 @@ void POSView::applyLayout() {
   cartPanel_->setVisible(wide_);
   cartBar_->setVisible(!wide_);
   catalogue_->setTileColumns(gridColumns(), wide_ ? width() - cartPanel_->width() : width());
-  if (!wide_) {
-    const int barHeight = cartBar_->sizeHint().height();
-    cartBar_->setGeometry(0, catalogue_->height() - barHeight, catalogue_->width(), barHeight);
-    cartBar_->raise();
-  }
 }
 
 void POSView::openClearCartDialog() {
@@ -233,7 +236,14 @@ void POSView::showPreview(const Order& order, const TicketLineTotals& lineTotals
   const auto& ticketTexts = posTexts().app().pos().ticket();
   auto* scroll = new QScrollArea;
   scroll->setObjectName(QStringLiteral("posPreview"));
-  scroll->setWidget(new OrderTicket(order, *store, lineTotals));
+  // The paper keeps a margin inside the frame, as it would on the counter.
+  auto* paper = new QWidget;
+  paper->setObjectName(QStringLiteral("posPreviewPaper"));
+  auto* margin = new QVBoxLayout(paper);
+  const int gap = UiScale::instance().px(12);
+  margin->setContentsMargins(gap, gap, gap, gap);
+  margin->addWidget(new OrderTicket(order, *store, lineTotals));
+  scroll->setWidget(paper);
   scroll->setWidgetResizable(false);
   scroll->setMinimumSize(UiScale::instance().px(320), UiScale::instance().px(420));
   auto* close = new QPushButton(posTexts().app().general().close());
@@ -257,7 +267,6 @@ void POSView::showCartSheet() {
         auto* body = new QWidget;
         body->setObjectName(QStringLiteral("posCartSheet"));
         auto* column = new QVBoxLayout(body);
-        // The same in every language.
         column->addWidget(posBoldLabel(posTexts().app().pos().fixed().cartItems()));
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);

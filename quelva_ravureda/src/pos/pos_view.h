@@ -59,7 +59,7 @@ class POSView final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void buildCartBar(QWidget* over);
+  void buildCartBar();
   void connectHolder();
   void applyLayout();
   void render();

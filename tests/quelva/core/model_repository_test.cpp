@@ -244,6 +244,17 @@ TEST_F(ModelRepositoryTest, CreateAndUpdateTurn422IntoValidationErrors) {
   server().overrideRoute("PUT", QStringLiteral("/v1/notes/:id"), Override::reply(422, Wire{{"errors", Wire::array()}}));
   EXPECT_THROW(runTask(notes->update({QStringLiteral("x"), std::nullopt, {}}, QStringLiteral("n1"))),
                QuelvaValidationException);
+  // A refusal in the Laravel form stays the HTTP error, its body kept for the form's reader.
+  const QByteArray laravel = R"({"message":"The given data was invalid.","errors":{"name":["Name is required"]}})";
+  server().overrideRoute("PUT", QStringLiteral("/v1/notes/:id"), Override::reply(422, laravel));
+  try {
+    runTask(notes->update({QStringLiteral("x"), std::nullopt, {}}, QStringLiteral("n1")));
+    FAIL() << "a 422 reply succeeded";
+  } catch (const HttpError& e) {
+    EXPECT_EQ(e.statusCode(), 422);
+    EXPECT_EQ(e.body().value(QStringLiteral("errors")).value(QStringLiteral("name")).at(0).toString(),
+              QStringLiteral("Name is required"));
+  }
   // Other statuses stay HTTP errors.
   server().overrideRoute("PUT", QStringLiteral("/v1/notes/:id"), Override::reply(409, Wire::object()));
   EXPECT_THROW(runTask(notes->update({QStringLiteral("x"), std::nullopt, {}}, QStringLiteral("n1"))), HttpError);
@@ -281,8 +292,8 @@ INSTANTIATE_TEST_SUITE_P(
     Replies, ModelRepositoryMalformedReply,
     ::testing::Values(
         Malformed{"ValidationBodyNotJson", "POST", "/v1/notes", 422, "<html>Unprocessable</html>"},
-        Malformed{"ValidationBodyWithoutErrors", "DELETE", "/v1/notes/:id", 422, R"({"message":"Invalid"})"},
-        Malformed{"ValidationErrorsNotList", "PUT", "/v1/notes/:id", 422, R"({"errors":{"name":"required"}})"},
+        Malformed{"ValidationBodyWithoutErrors", "DELETE", "/v1/notes/:id", 422, R"({"code":"invalid"})"},
+        Malformed{"ValidationErrorsNotList", "PUT", "/v1/notes/:id", 422, R"({"errors":"name required"})"},
         Malformed{"UpdateReplyNotObject", "PUT", "/v1/notes/:id", 200, R"([{"id":"n1"}])"},
         Malformed{"TruncatedRecord", "GET", "/v1/notes/:id", 200, R"({"id":"n1","na)"},
         Malformed{"RecordRejected", "POST", "/v1/notes", 201, R"({"name":"no id"})"},

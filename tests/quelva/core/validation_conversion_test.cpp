@@ -45,6 +45,7 @@ TEST_P(ValidationConversion, GivesTheRowsOutcome) {
   } catch (const HttpError& e) {
     EXPECT_EQ(row.outcome, ConversionOutcome::PassesOn) << e.what();
     EXPECT_EQ(e.statusCode(), row.status);
+    if (e.response()) EXPECT_EQ(e.response()->body(), row.body) << "the body reaches the caller as it came";
   } catch (const quelva::TypeError& e) {
     EXPECT_EQ(row.outcome, ConversionOutcome::TypeError) << e.what();
   } catch (const quelva::FormatException& e) {
@@ -63,8 +64,18 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionRow{"Only422PassesWithoutReply", {}, 0, {}, ConversionOutcome::PassesOn, {}},
         ConversionRow{"Only422BodyNotObject", {}, 422, "[1]", ConversionOutcome::TypeError, {}},
         ConversionRow{"Only422BodyNotJson", {}, 422, "<html>", ConversionOutcome::TypeError, {}},
-        ConversionRow{"Only422ErrorsNotList", {}, 422, R"({"errors":{"name":"x"}})", ConversionOutcome::FormatError, {}},
-        ConversionRow{"Only422IgnoresBareMessage", {}, 422, R"({"message":"No"})", ConversionOutcome::FormatError, {}},
+        ConversionRow{"Only422LaravelFormPassesOn", {}, 422,
+                      R"({"message":"The given data was invalid.","errors":{"name":["Name is required"]}})",
+                      ConversionOutcome::PassesOn, {}},
+        ConversionRow{"Only422BareMessagePassesOn", {}, 422, R"({"message":"No"})", ConversionOutcome::PassesOn, {}},
+        ConversionRow{"Only422ErrorsNeitherListNorObject", {}, 422, R"({"message":"No","errors":"name"})",
+                      ConversionOutcome::FormatError, {}},
+        ConversionRow{"Only422ElementNotObject", {}, 422, R"({"errors":["name"]})", ConversionOutcome::FormatError, {}},
+        ConversionRow{"Only422WithoutErrorsOrMessage", {}, 422, R"({"code":7})", ConversionOutcome::FormatError, {}},
+        ConversionRow{"ClientErrorsLaravelFormPassesOn", ValidationPolicy::clientErrorsWithMessage(), 422,
+                      R"({"message":"Invalid","errors":{"email":["taken"]}})", ConversionOutcome::PassesOn, {}},
+        ConversionRow{"LenientLaravelFormPassesOn", lenientOnEmail(), 422, R"({"errors":{"email":"taken"}})",
+                      ConversionOutcome::PassesOn, {}},
         ConversionRow{"ClientErrorsRead403", ValidationPolicy::clientErrorsWithMessage(), 403, kNameRequired,
                       ConversionOutcome::Validation, {kNameViolation}},
         ConversionRow{"ClientErrorsBareMessageOnNoField", ValidationPolicy::clientErrorsWithMessage(), 401,

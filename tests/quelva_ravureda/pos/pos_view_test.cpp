@@ -468,6 +468,12 @@ TEST_F(POSViewTest, ACheckoutWithThePrintDialogPreviewsAndPrintsAsOftenAsAsked) 
     return print != nullptr;
   }));
   test_support::keepScreenshot(screen.window.grab().toImage(), QString::fromLatin1("pos_preview"));
+  // The ticket keeps a margin inside the preview's frame.
+  auto* ticket = screen.window.findChild<OrderTicket*>();
+  ASSERT_NE(ticket, nullptr);
+  EXPECT_GT(ticket->x(), 0);
+  EXPECT_GT(ticket->y(), 0);
+  EXPECT_LT(ticket->geometry().right(), ticket->parentWidget()->width() - 1);
   print->click();
   print->click();
   ASSERT_TRUE(waitUntil([&] { return printing_.dialogs == 2; }));
@@ -488,6 +494,26 @@ TEST_F(POSViewTest, TheLayoutFollowsTheWidth) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view->isWide(), c.wide) << c.width;
     EXPECT_EQ(view->gridColumns(), c.columns) << c.width;
+    if (c.wide) continue;
+    // The cart bar lies below the products, never over the last row.
+    auto* bar = view->findChild<QWidget*>(QStringLiteral("posCartBar"));
+    const QRect grid(view->productGrid()->mapTo(view, QPoint(0, 0)), view->productGrid()->size());
+    const QRect barArea(bar->mapTo(view, QPoint(0, 0)), bar->size());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(grid.intersects(barArea)) << c.width;
+  }
+}
+
+// The cart bar and the tiles speak the interface's language.
+TEST_F(POSViewTest, TheCartBarAndTheTilesNameTheCartInTheInterfacesLanguage) {
+  struct Case {
+    AppLocale locale;
+    const char* cart;
+  } cases[] = {{AppLocale::ar, "السلة"}, {AppLocale::en, "Cart"}, {AppLocale::fr, "Panier"}};
+  for (const Case& c : cases) {
+    common_views_test::CommonViewsWindow screen(c.locale, {420, 760});
+    POSView* view = showView(screen);
+    EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("posCartBarButton"))->text(), QString::fromUtf8(c.cart));
   }
 }
 

@@ -139,7 +139,7 @@ void ModifiableOrderItemCard::decrease() {
   if (item_.quantity == quelva::Number(1)) {
     const Translations& texts = itemCardTexts();
     auto* title = new QLabel(texts.app().general().delete_());
-    auto* question = new QLabel(QStringLiteral("هل تريد حذف المنتج من السلة؟"));
+    auto* question = new QLabel(LocaleSettings::instance().currentTranslations().createOrUpdateOrderForm().items().removeQuestion());
     auto* cancel = new QPushButton(texts.app().general().cancel());
     auto* remove = new QPushButton(texts.app().general().delete_());
     remove->setObjectName(QStringLiteral("confirmRemoveItem"));

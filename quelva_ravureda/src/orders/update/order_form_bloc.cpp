@@ -8,6 +8,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 
 #include <QDebug>
 
@@ -46,27 +47,6 @@ bool orderFormIsInteger(const QString& text) {
   return ok;
 }
 
-// A Laravel-style refusal {"message", "errors": {field: [messages]}}: its
-// message first, then one violation per field message. None for any other
-// body, and for one whose "errors" hold no message at all.
-std::optional<QuelvaValidationException> orderFormLaravelValidationOf(const quelva::HttpError& error) {
-  const Json body = error.body();
-  if (!body.isObject() || !body.value(QStringLiteral("errors")).isObject()) return std::nullopt;
-  QList<QuelvaViolation> violations;
-  const Json errors = body.value(QStringLiteral("errors"));
-  for (const QString& field : errors.keys()) {
-    const Json messages = errors.value(field);
-    if (messages.isString()) violations << QuelvaViolation{messages.toString(), std::nullopt, field};
-    if (!messages.isArray()) continue;
-    for (qsizetype i = 0; i < messages.size(); ++i)
-      if (messages.at(i).isString()) violations << QuelvaViolation{messages.at(i).toString(), std::nullopt, field};
-  }
-  if (violations.isEmpty()) return std::nullopt;
-  if (body.value(QStringLiteral("message")).isString())
-    violations.prepend(QuelvaViolation{body.value(QStringLiteral("message")).toString(), std::nullopt, std::nullopt});
-  return QuelvaValidationException(violations);
-}
-
 QString orderFormViolationsLine(const QuelvaValidationException& error) {
   QStringList parts;
   for (const QuelvaViolation& v : error.errors())
@@ -81,10 +61,11 @@ OrderFormSaveError orderFormSaveErrorOf(std::exception_ptr error) {
     qDebug().noquote() << "Caught QuelvaValidationException: " + orderFormViolationsLine(validation);
     return validation;
   } catch (const quelva::HttpError& http) {
-    if (auto converted = orderFormLaravelValidationOf(http)) {
+    if (const auto laravel = LaravelValidationError::fromRequestError(http)) {
+      QuelvaValidationException converted = laravel->toQuelvaValidationException();
       qDebug().noquote() << "Converted LaravelValidationError to QuelvaValidationException: " +
-                                orderFormViolationsLine(*converted);
-      return *converted;
+                                orderFormViolationsLine(converted);
+      return converted;
     }
     const Json body = http.body();
     if (body.isObject() && body.value(QStringLiteral("message")).isString())

@@ -50,6 +50,12 @@ OrderFormCustomerPanel::OrderFormCustomerPanel(OrderFormBloc& bloc, FormKey& key
   add(QStringLiteral("customerNote"), fields.customerNote().label(), &OrderFormState::customerNote);
 
   callRow_ = new QWidget;
+  callRow_->setObjectName(QStringLiteral("orderFormCallRow"));
+  // The row keeps its place while there is no number: typing the first digit
+  // must not push the fields below it away from under the pointer.
+  QSizePolicy keepPlace = callRow_->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  callRow_->setSizePolicy(keepPlace);
   auto* callRow = new QHBoxLayout(callRow_);
   callRow->setContentsMargins(scale.margins(12, 0, 12, 12));
   auto* call = new QPushButton(texts.createOrUpdateOrderForm().call());
@@ -81,7 +87,7 @@ void OrderFormCustomerPanel::render(const OrderFormState& state) {
   if (name.isEmpty() && phone.isEmpty())
     section_->setSummary(orderFormTexts().app().general().noInformationAvailable(), true);
   else
-    section_->setSummary(QStringList{name, phone}.filter(QRegularExpression(QStringLiteral("."))).join(QStringLiteral(" • ")),
+    section_->setSummaryParts(QStringList{name, phone}.filter(QRegularExpression(QStringLiteral("."))),
                          false);
   callRow_->setVisible(!state.customerPhone.isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
 #include "timing/clock.h"
@@ -42,20 +43,22 @@ template <typename E>
 QComboBox* orderFormStatusChooser(const QString& name, std::function<void(E)> onChosen) {
   auto* box = new QComboBox;
   box->setObjectName(name);
-  const QStringList& texts = quelva::enumTexts<E>();
-  for (int i = 0; i < texts.size(); ++i) box->addItem(texts[i], i);
+  const qsizetype count = quelva::enumTexts<E>().size();
+  for (int i = 0; i < count; ++i) box->addItem(orderFormStatusText(static_cast<E>(i), orderFormTexts()), i);
   QObject::connect(box, &QComboBox::activated, box, [onChosen](int index) { onChosen(static_cast<E>(index)); });
   return box;
 }
 
-QString orderFormTimeAgo(const quelva::DateTime& when) {
-  const auto& texts = orderFormTexts().createOrUpdateOrderForm().history().summary().timeAgo();
-  const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
-                            timing::clock().wallNow().time_since_epoch()).count() - when.microsecondsSinceEpoch();
-  if (const qint64 days = micros / 86'400'000'000LL; days > 0) return texts.daysAgo(QString::number(days));
-  if (const qint64 hours = micros / 3'600'000'000LL; hours > 0) return texts.hoursAgo(QString::number(hours));
-  if (const qint64 minutes = micros / 60'000'000LL; minutes > 0) return texts.minutesAgo(QString::number(minutes));
-  return texts.now();
+// Arabic says one and two by the noun alone, takes the plural from 3 to 10
+// and the singular again from 11 (by the last two digits); English and
+// French give their plural to all but one.
+template <typename One, typename Two, typename Few, typename Many>
+QString orderFormCounted(qint64 n, One one, Two two, Few few, Many many) {
+  if (n == 1) return one();
+  if (n == 2) return two();
+  const QString digits = QString::number(n);
+  const qint64 rest = n % 100;
+  return rest >= 3 && rest <= 10 ? few(digits) : many(digits);
 }
 
 QVBoxLayout* orderFormSectionList(OrderFormSection* section) {
@@ -67,6 +70,50 @@ QVBoxLayout* orderFormSectionList(OrderFormSection* section) {
 }
 
 }  // namespace
+
+QString orderFormTimeAgo(const quelva::DateTime& when, const Translations& translations) {
+  const auto& t = translations.createOrUpdateOrderForm().history().summary().timeAgo();
+  const qint64 micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                            timing::clock().wallNow().time_since_epoch()).count() - when.microsecondsSinceEpoch();
+  if (const qint64 days = micros / 86'400'000'000LL; days > 0)
+    return orderFormCounted(
+        days, [&] { return t.oneDayAgo(); }, [&] { return t.twoDaysAgo(); },
+        [&](const QString& n) { return t.daysAgo(n); }, [&](const QString& n) { return t.manyDaysAgo(n); });
+  if (const qint64 hours = micros / 3'600'000'000LL; hours > 0)
+    return orderFormCounted(
+        hours, [&] { return t.oneHourAgo(); }, [&] { return t.twoHoursAgo(); },
+        [&](const QString& n) { return t.hoursAgo(n); }, [&](const QString& n) { return t.manyHoursAgo(n); });
+  if (const qint64 minutes = micros / 60'000'000LL; minutes > 0)
+    return orderFormCounted(
+        minutes, [&] { return t.oneMinuteAgo(); }, [&] { return t.twoMinutesAgo(); },
+        [&](const QString& n) { return t.minutesAgo(n); }, [&](const QString& n) { return t.manyMinutesAgo(n); });
+  return t.now();
+}
+
+QString orderFormStatusText(quelva::PaymentStatus status, const Translations& translations) {
+  const auto& t = translations.createOrUpdateOrderForm().control().paymentStatus();
+  switch (status) {
+    case quelva::PaymentStatus::unpaid: return t.unpaid();
+    case quelva::PaymentStatus::paid: return t.paid();
+    case quelva::PaymentStatus::received: return t.received();
+  }
+  return {};
+}
+
+QString orderFormStatusText(quelva::DeliveryStatus status, const Translations& translations) {
+  const auto& t = translations.createOrUpdateOrderForm().control().deliveryStatus();
+  switch (status) {
+    case quelva::DeliveryStatus::pending: return t.pending();
+    case quelva::DeliveryStatus::delivering: return t.delivering();
+    case quelva::DeliveryStatus::delivered: return t.delivered();
+    case quelva::DeliveryStatus::returned: return t.returned();
+  }
+  return {};
+}
+
+QString orderFormStatusText(quelva::OrderStatus status, const Translations& translations) {
+  return orderStatusText(status, translations);
+}
 
 OrderFormDetailsPanel::OrderFormDetailsPanel(OrderFormBloc& bloc, FormKey& key, QWidget* parent)
     : QWidget(parent), bloc_(bloc), key_(key) {
@@ -87,7 +134,7 @@ OrderFormDetailsPanel::OrderFormDetailsPanel(OrderFormBloc& bloc, FormKey& key, 
 
   controlSection_ = new OrderFormSection(QStringLiteral("controlSection"), texts.app().general().control(), false);
   note_ = std::make_unique<OrderFormTextField>(
-      key, bloc, QStringLiteral("note"), QStringLiteral("ملاحظة العمل"), &OrderFormState::internalNote,
+      key, bloc, QStringLiteral("note"), texts.createOrUpdateOrderForm().control().internalNote(), &OrderFormState::internalNote,
       [](const QString& text) -> std::optional<QString> {
         if (text.size() > 1000)
           return orderFormTexts().createOrUpdateOrderForm().validation().maxLength(QStringLiteral("1000"));
@@ -127,10 +174,11 @@ void OrderFormDetailsPanel::render(const OrderFormState& state) {
 
 void OrderFormDetailsPanel::renderControl(const OrderFormState& state) {
   note_->render(state);
-  QStringList control{quelva::enumText(state.orderStatus), quelva::enumText(state.paymentStatus),
-                      quelva::enumText(state.deliveryStatus)};
+  const Translations& texts = orderFormTexts();
+  QStringList control{orderFormStatusText(state.orderStatus, texts), orderFormStatusText(state.paymentStatus, texts),
+                      orderFormStatusText(state.deliveryStatus, texts)};
   if (!state.internalNote.trimmed().isEmpty()) control << orderFormTexts().createOrUpdateOrderForm().control().summary().note();
-  controlSection_->setSummary(control.join(QStringLiteral(" • ")), false);
+  controlSection_->setSummaryParts(control, false);
   const std::pair<QComboBox*, int> statuses[] = {{orderStatus_, static_cast<int>(state.orderStatus)},
                                                  {paymentStatus_, static_cast<int>(state.paymentStatus)},
                                                  {deliveryStatus_, static_cast<int>(state.deliveryStatus)}};
@@ -222,11 +270,11 @@ void OrderFormDetailsPanel::renderHistory() {
     italic.setItalic(true);
     empty->setFont(italic);
     historyList_->addWidget(empty);
-    historyList_->addWidget(orderFormLabel(QStringLiteral("سيتم إنشاء التاريخ تلقائياً عند تحديث الطلب")));
+    historyList_->addWidget(orderFormLabel(texts.createOrUpdateOrderForm().history().summary().createdOnUpdate()));
     return;
   }
-  historySection_->setSummary(
-      quelva::enumText(history.first().status) + QStringLiteral(" • ") + orderFormTimeAgo(history.first().createdAt), false);
+  historySection_->setSummaryParts(
+      {orderFormStatusText(history.first().status, texts), orderFormTimeAgo(history.first().createdAt, texts)}, false);
   const OrderFormServices& services = bloc_.services();
   const QLocale algerian(QLocale::Arabic, QLocale::Algeria);
   for (const quelva::OrderHistoryEvent& event : history) {
@@ -245,7 +293,7 @@ void OrderFormDetailsPanel::renderHistory() {
                              .arg(UiScale::instance().px(6)));
     line->addWidget(badge);
     auto* lines = new QVBoxLayout;
-    lines->addWidget(orderFormLabel(quelva::enumText(event.status) + QStringLiteral("  ") + who));
+    lines->addWidget(orderFormLabel(orderFormStatusText(event.status, texts) + QStringLiteral("  ") + who));
     if (!event.message.isEmpty()) lines->addWidget(orderFormLabel(event.message));
     line->addLayout(lines, 1);
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(event.createdAt.microsecondsSinceEpoch() / 1000);

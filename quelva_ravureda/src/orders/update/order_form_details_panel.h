@@ -3,6 +3,7 @@
 // history of the order the form was opened with, and the control card (the
 // internal note and the three statuses).
 
+#include "quelva/orders/order_status.h"
 #include "quelva_ravureda/src/orders/update/order_form_widgets.h"
 
 #include <map>
@@ -11,7 +12,21 @@
 class QComboBox;
 class QVBoxLayout;
 
+namespace quelva {
+class DateTime;
+}  // namespace quelva
+
 namespace ravureda {
+
+class Translations;
+
+// How long ago `when` was, in whole days, hours or minutes, counted the way
+// the language counts them.
+[[nodiscard]] QString orderFormTimeAgo(const quelva::DateTime& when, const Translations& translations);
+// A status's name in the current language, for the summaries and choosers.
+[[nodiscard]] QString orderFormStatusText(quelva::OrderStatus status, const Translations& translations);
+[[nodiscard]] QString orderFormStatusText(quelva::PaymentStatus status, const Translations& translations);
+[[nodiscard]] QString orderFormStatusText(quelva::DeliveryStatus status, const Translations& translations);
 
 class OrderFormDetailsPanel final : public QWidget {
  public:

@@ -61,7 +61,7 @@ QWidget* OrderFormItemsPanel::buildPricing() {
   recalculateButton_ = new QToolButton;
   recalculateButton_->setObjectName(QStringLiteral("recalculateButton"));
   recalculateButton_->setText(QStringLiteral("⟳"));
-  recalculateButton_->setToolTip(QStringLiteral("إعادة حساب السعر"));
+  recalculateButton_->setToolTip(orderFormTexts().createOrUpdateOrderForm().pricing().recalculatePrice());
   setThemeRole(recalculateButton_, ThemeRole::iconButton);
   connect(recalculateButton_, &QToolButton::clicked, this, [this] { bloc_.add(form_ev::Recalculate{}); });
   firstRow->addWidget(recalculateButton_);

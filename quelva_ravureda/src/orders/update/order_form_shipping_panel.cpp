@@ -46,7 +46,7 @@ OrderFormShippingPanel::OrderFormShippingPanel(OrderFormBloc& bloc, FormKey& key
   fields_.push_back(std::make_unique<OrderFormTextField>(key, bloc, QStringLiteral("shippingNote"),
                                                          fields.shippingNote().label(), &OrderFormState::shippingNote));
   section_->body()->addWidget(fields_.back()->widget());
-  section_->body()->addWidget(orderFormLabel(QStringLiteral("سيتم طباعة هذه الملاحظة على فاتورة الشحن")));
+  section_->body()->addWidget(orderFormLabel(texts.createOrUpdateOrderForm().shipping().noteOnLabel()));
 }
 
 OrderFormShippingPanel::~OrderFormShippingPanel() = default;
@@ -78,7 +78,7 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
   priceTableBox_ = chooser(QStringLiteral("shippingPriceChooser"), shipping.shippingPrice());
   priceTableBox_->setToolTip(shipping.selectShippingPriceHint());
   onChosen(priceTableBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseShippingPriceTable{v}); });
-  countryBox_ = chooser(QStringLiteral("countryChooser"), QStringLiteral("الدولة"));
+  countryBox_ = chooser(QStringLiteral("countryChooser"), shipping.country());
   onChosen(countryBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseCountry{v}); });
   const auto& fields = texts.app().orders().fields();
   wilayaBox_ = chooser(QStringLiteral("wilayaChooser"), fields.shippingState().label());
@@ -104,11 +104,14 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
   shippingTypeError_ = orderFormLabel(QString(), QStringLiteral("shippingTypeError"));
   shippingTypeError_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(orderFormTheme().colorScheme.error)));
   column->addWidget(shippingTypeError_);
-  auto* types = new QHBoxLayout;
-  const std::pair<quelva::ShippingType, QString> kinds[] = {
-      {quelva::ShippingType::home, QStringLiteral("توصيل للمنزل")},
-      {quelva::ShippingType::pickup, QStringLiteral("استلام من المكتب")},
-      {quelva::ShippingType::store, QStringLiteral("استلام من المتجر")}};
+  // Side by side where the form has the room, one under another below it, so
+  // no label is ever cut.
+  auto* typesRow = new OrderFormFlexRow;
+  typesRow->setObjectName(QStringLiteral("shippingTypes"));
+  QBoxLayout* types = typesRow->box();
+  const std::pair<quelva::ShippingType, QString> kinds[] = {{quelva::ShippingType::home, shipping.homeDelivery()},
+                                                            {quelva::ShippingType::pickup, shipping.officePickup()},
+                                                            {quelva::ShippingType::store, shipping.storePickup()}};
   for (const auto& [type, label] : kinds) {
     auto* card = new QPushButton(label);
     card->setObjectName(QStringLiteral("shippingType_") + quelva::enumText(type));
@@ -118,7 +121,7 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
     shippingTypeCards_ << card;
     types->addWidget(card, 1);
   }
-  column->addLayout(types);
+  column->addWidget(typesRow);
   return box;
 }
 
@@ -174,7 +177,7 @@ void OrderFormShippingPanel::renderSummary(const OrderFormState& state) {
   if (!address.isEmpty()) parts << address;
   if (!stateText.isEmpty()) parts << statePart;
   if (!cityText.isEmpty()) parts << cityPart;
-  section_->setSummary(parts.join(QStringLiteral(" • ")), false);
+  section_->setSummaryParts(parts, false);
 }
 
 void OrderFormShippingPanel::renderChoosers(const OrderFormState& state) {

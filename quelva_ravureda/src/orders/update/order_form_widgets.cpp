@@ -8,6 +8,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QResizeEvent>
@@ -56,9 +57,12 @@ OrderFormElidedLabel::OrderFormElidedLabel() {
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 }
 
-void OrderFormElidedLabel::setFullText(const QString& text) {
-  full_ = text;
-  setToolTip(text);
+void OrderFormElidedLabel::setFullText(const QString& text) { setParts({text}); }
+
+void OrderFormElidedLabel::setParts(const QStringList& parts) {
+  parts_ = parts;
+  full_ = parts.join(QStringLiteral(" • "));
+  setToolTip(full_);
   elide();
 }
 
@@ -69,7 +73,25 @@ void OrderFormElidedLabel::resizeEvent(QResizeEvent* event) {
   elide();
 }
 
-void OrderFormElidedLabel::elide() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, std::max(width(), 1))); }
+void OrderFormElidedLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::LayoutDirectionChange) elide();
+}
+
+void OrderFormElidedLabel::elide() {
+  // A plain label aligns by its text's own direction: a line that starts with
+  // a Latin address would sit at the left in Arabic. It starts at the
+  // interface's reading side whatever its first letters.
+  // Each part is isolated, so a name in one script and a number beside it
+  // keep their own order, and the line as a whole reads in the interface's
+  // direction.
+  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+  setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  QStringList isolated;
+  for (const QString& part : parts_) isolated << QChar(0x2068) + part + QChar(0x2069);
+  const QString shown = QChar(rightToLeft ? 0x200F : 0x200E) + isolated.join(QStringLiteral(" • "));
+  setText(fontMetrics().elidedText(shown, Qt::ElideRight, std::max(width(), 1)));
+}
 
 OrderFormSection::OrderFormSection(const QString& name, const QString& title, bool open, QWidget* headEnd)
     : QuelvaCard(nullptr) {
@@ -110,11 +132,13 @@ void OrderFormSection::setOpen(bool open) {
 
 bool OrderFormSection::isOpen() const { return !body_->isHidden(); }
 
-void OrderFormSection::setSummary(const QString& text, bool italic) {
+void OrderFormSection::setSummary(const QString& text, bool italic) { setSummaryParts({text}, italic); }
+
+void OrderFormSection::setSummaryParts(const QStringList& parts, bool italic) {
   QFont font = summary_->font();
   font.setItalic(italic);
   summary_->setFont(font);
-  summary_->setFullText(text);
+  summary_->setParts(parts);
 }
 
 OrderFormTextField::OrderFormTextField(FormKey& key, OrderFormBloc& bloc, const QString& field, const QString& label,

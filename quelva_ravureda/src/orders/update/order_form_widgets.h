@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <QLabel>
+#include <QStringList>
 #include <QString>
 #include <QWidget>
 
@@ -58,14 +59,18 @@ class OrderFormElidedLabel final : public QLabel {
  public:
   OrderFormElidedLabel();
   void setFullText(const QString& text);
+  // Several texts joined by " • ", each shown isolated in its direction.
+  void setParts(const QStringList& parts);
   [[nodiscard]] const QString& fullText() const { return full_; }
   [[nodiscard]] QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void elide();
+  QStringList parts_;
   QString full_;
 };
 
@@ -77,6 +82,8 @@ class OrderFormSection final : public QuelvaCard {
   void setOpen(bool open);
   [[nodiscard]] bool isOpen() const;
   void setSummary(const QString& text, bool italic);
+  // Parts joined by " • ", each a text of its own (a name, a number).
+  void setSummaryParts(const QStringList& parts, bool italic);
   [[nodiscard]] QString summary() const { return summary_->fullText(); }
   [[nodiscard]] QVBoxLayout* body() const { return bodyLayout_; }
 

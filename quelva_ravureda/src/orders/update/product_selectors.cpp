@@ -151,7 +151,7 @@ ProductOfferSelector::ProductOfferSelector(const QList<quelva::ProductOffer>& of
   setObjectName(QStringLiteral("productOfferSelector"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(selectorHeader(QStringLiteral("العروض"), selected ? selected->title : QString()));
+  column->addWidget(selectorHeader(LocaleSettings::instance().currentTranslations().createOrUpdateOrderForm().items().offers(), selected ? selected->title : QString()));
   QList<QPushButton*> chips;
   for (const quelva::ProductOffer& offer : offers) {
     const bool isSelected = selected && selected->code == offer.code;
@@ -180,9 +180,9 @@ ProductAddonSelector::ProductAddonSelector(const QList<quelva::ProductAddon>& ad
     if (addon != addons.cend() && addon->price) total += addon->price->toDouble() * it.value().toDouble();
   }
   QString badge;
-  if (!working.isEmpty()) badge = QString::number(working.size()) + QStringLiteral(" محدد");
+  if (!working.isEmpty()) badge = LocaleSettings::instance().currentTranslations().createOrUpdateOrderForm().items().selectedCount(QString::number(working.size()));
   if (total > 0) badge += QStringLiteral("  +") + Number(total).toText();
-  column->addWidget(selectorHeader(QStringLiteral("الإضافات"), badge));
+  column->addWidget(selectorHeader(LocaleSettings::instance().currentTranslations().createOrUpdateOrderForm().items().addons(), badge));
   QList<QPushButton*> chips;
   for (const quelva::ProductAddon& addon : addons) {
     const qint64 quantity = working.value(addon.title, Number(0)).toInt();

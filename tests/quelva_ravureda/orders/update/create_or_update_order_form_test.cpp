@@ -5,7 +5,9 @@
 #include "quelva/places/place_repositories.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/shipping/shipping_price_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
+#include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/orders/update/update_order_bloc.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
@@ -23,8 +25,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimeZone>
 #include <QVBoxLayout>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -325,34 +329,56 @@ TEST_F(OrderFormTest, CreateLandsOnThePlatformAndTheNextSaveUpdatesThatOrder) {
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/shipping_prices/shp_atlas")).size(), 1);
 }
 
-TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldAndShowsTheServerMessageUnderItsField) {
-  common_views_test::CommonViewsWindow screen(AppLocale::en);
-  CreateOrUpdateOrderForm* form = showForm(screen);
-  server().overrideRoute("POST", QStringLiteral("/v1/orders"),
-                         fake_platform::Override::validation(RawJson::array({fake_platform::violation(
-                             QStringLiteral("This number is blocked"), QStringLiteral("blocked"),
-                             QStringLiteral("customerPhone"))}), 1));
-  const std::pair<const char*, const char*> typed[] = {{"customerName", "Sara"},   {"customerPhone", "0661000000"},
-                                                      {"customerEmail", "s@a.dz"}, {"customerNote", "gift"},
-                                                      {"shippingAddress", "12 rue Didouche"},
-                                                      {"shippingNote", "fragile"}, {"note", "VIP"}};
-  for (const auto& [field, text] : typed) type(form, QString::fromLatin1(field), QString::fromUtf8(text));
-  chooseWilaya(form, 16);
-  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
-  form->save();
-  ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
-  EXPECT_EQ(form->saveStatus(), FutureStatus::error);
-  QCoreApplication::processEvents();
-  for (const auto& [field, text] : typed) {
-    auto* input = form->findChild<FormTextField*>(QStringLiteral("formField_") + QString::fromLatin1(field));
-    EXPECT_EQ(input->text(), QString::fromUtf8(text)) << field;
+// The platform's own list of violations and a refusal in the Laravel form
+// both reach the fields; the next press saves.
+TEST_F(OrderFormTest, AFailedSaveKeepsEveryFieldShowsTheServerMessageUnderItsFieldAndTheNextSaveGoesThrough) {
+  const fake_platform::Override refusals[] = {
+      fake_platform::Override::validation(RawJson::array({fake_platform::violation(
+                                              QStringLiteral("This number is blocked"), QStringLiteral("blocked"),
+                                              QStringLiteral("customerPhone"))}),
+                                          1),
+      fake_platform::Override::reply(
+          422,
+          QByteArray(R"({"message":"The given data was invalid.",)"
+                     R"("errors":{"customerPhone":["This number is blocked","Digits only"],"customerName":"Too short"}})"),
+          1),
+  };
+  for (const fake_platform::Override& refusal : refusals) {
+    common_views_test::CommonViewsWindow screen(AppLocale::en);
+    CreateOrUpdateOrderForm* form = showForm(screen);
+    server().overrideRoute("POST", QStringLiteral("/v1/orders"), refusal);
+    const std::pair<const char*, const char*> typed[] = {{"customerName", "Sara"},   {"customerPhone", "0661000000"},
+                                                        {"customerEmail", "s@a.dz"}, {"customerNote", "gift"},
+                                                        {"shippingAddress", "12 rue Didouche"},
+                                                        {"shippingNote", "fragile"}, {"note", "VIP"}};
+    for (const auto& [field, text] : typed) type(form, QString::fromLatin1(field), QString::fromUtf8(text));
+    chooseWilaya(form, 16);
+    send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
+    const qsizetype postsBefore = server().requests("POST", QStringLiteral("/v1/orders")).size();
+    form->save();
+    ASSERT_TRUE(waitUntil([&] { return saveDone(form); }));
+    ASSERT_EQ(form->saveStatus(), FutureStatus::error) << form->state().saveErrorText().toStdString();
+    QCoreApplication::processEvents();
+    for (const auto& [field, text] : typed) {
+      auto* input = form->findChild<FormTextField*>(QStringLiteral("formField_") + QString::fromLatin1(field));
+      EXPECT_EQ(input->text(), QString::fromUtf8(text)) << field;
+    }
+    EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
+    EXPECT_EQ(form->state().items.size(), 1);
+    EXPECT_EQ(fieldMessage(form, QStringLiteral("customerPhone")), QStringLiteral("This number is blocked"));
+    if (&refusal == &refusals[1])
+      EXPECT_EQ(fieldMessage(form, QStringLiteral("customerName")), QStringLiteral("Too short"));
+    EXPECT_NE(form->findChild<QWidget*>(QStringLiteral("orderFormError")), nullptr);
+    EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("orderFormContent"))->isEnabled());
+    EXPECT_FALSE(form->state().order.has_value()) << "the next save still creates";
+
+    form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->click();
+    ASSERT_TRUE(waitUntil([&] { return form->saveStatus() == FutureStatus::success; }))
+        << form->state().saveErrorText().toStdString();
+    EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).size(), postsBefore + 2);
+    EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/orders")).last().json["customerName"], "Sara");
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("orderFormError")), nullptr);
   }
-  EXPECT_EQ(form->state().shippingState, QStringLiteral("16"));
-  EXPECT_EQ(form->state().items.size(), 1);
-  EXPECT_EQ(fieldMessage(form, QStringLiteral("customerPhone")), QStringLiteral("This number is blocked"));
-  EXPECT_NE(form->findChild<QWidget*>(QStringLiteral("orderFormError")), nullptr);
-  EXPECT_TRUE(form->findChild<QWidget*>(QStringLiteral("orderFormContent"))->isEnabled());
-  EXPECT_FALSE(form->state().order.has_value()) << "the next save still creates";
 }
 
 TEST_F(OrderFormTest, ACustomFieldRuleOfTheServerIsShownUnderItsInputAndCorrectingItLetsTheSaveThrough) {
@@ -533,8 +559,11 @@ TEST_F(OrderFormBlocTest, TheRefusalsOfTheServerReadAsTheirFieldsOrAsOneMessage)
       {400, R"({"message":"The given data was invalid.","errors":{"customerPhone":["This number is blocked"]}})",
        "message: The given data was invalid.", "This number is blocked"},
       {400, R"({"message":"Invalid","errors":{"customerPhone":"Blocked"}})", "message: Invalid,", "Blocked"},
-      {409, R"({"message":"Unprocessable","errors":{}})", "Exception: Unprocessable", ""},
-      {400, R"({"errors":{"customerPhone":[3]}})", "", ""},
+      {409, R"({"message":"Unprocessable","errors":{}})", "message: Unprocessable", ""},
+      {422, R"({"message":"The given data was invalid.","errors":{"customerPhone":["This number is blocked"]}})",
+       "message: The given data was invalid.", "This number is blocked"},
+      {400, R"({"errors":{"customerPhone":[3]}})", "message: Error!", "3"},
+      {400, R"({"message":5,"errors":{"customerPhone":["x"]}})", "Exception: ", ""},
       {500, R"(<html>down</html>)", "", ""},
   };
   for (const Case& c : cases) {
@@ -550,6 +579,97 @@ TEST_F(OrderFormBlocTest, TheRefusalsOfTheServerReadAsTheirFieldsOrAsOneMessage)
         << c.body;
     EXPECT_FALSE(state.order.has_value());
     EXPECT_EQ(state.items.size(), 1) << "nothing typed is lost";
+  }
+}
+
+// The history's age is counted as each language counts: Arabic has its own
+// forms for one, two, three to ten and eleven on.
+TEST(OrderFormHistoryAge, CountsInTheWordsOfEachLanguage) {
+  timing::TestClock clock;
+  const QDateTime now = QDateTime::fromSecsSinceEpoch(
+      std::chrono::duration_cast<std::chrono::seconds>(clock.wallNow().time_since_epoch()).count(), Qt::UTC);
+  const Translations ar;
+  const TranslationsEn en;
+  const TranslationsFr fr;
+  struct Case {
+    qint64 secondsAgo;
+    const char* ar;
+    const char* en;
+    const char* fr;
+  } cases[] = {
+      {30, "الآن", "Now", "Maintenant"},
+      {60, "دقيقة واحدة", "1 minute", "1 min"},
+      {2 * 3600, "ساعتان", "2 hours", "2 heures"},
+      {86400, "يوم واحد", "1 day", "1 jour"},
+      {2 * 86400, "يومان", "2 days", "2 jours"},
+      {3 * 86400, "3 أيام", "3 days", "3 jours"},
+      {11 * 86400, "11 يوماً", "11 days", "11 jours"},
+      {103 * 86400, "103 أيام", "103 days", "103 jours"},
+  };
+  for (const Case& c : cases) {
+    const auto when = quelva::DateTime::fromQDateTime(now.addSecs(-c.secondsAgo));
+    EXPECT_EQ(orderFormTimeAgo(when, ar), QString::fromUtf8(c.ar)) << c.secondsAgo;
+    EXPECT_EQ(orderFormTimeAgo(when, en), QString::fromUtf8(c.en)) << c.secondsAgo;
+    EXPECT_EQ(orderFormTimeAgo(when, fr), QString::fromUtf8(c.fr)) << c.secondsAgo;
+  }
+}
+
+// The control card's summary and choosers name the statuses in the interface's language.
+TEST_F(OrderFormTest, TheControlCardNamesTheStatusesInArabic) {
+  common_views_test::CommonViewsWindow screen(AppLocale::ar);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  auto* summary = form->findChild<QWidget*>(QStringLiteral("controlSection"))->findChild<OrderFormElidedLabel*>(
+      QStringLiteral("sectionSummary"));
+  ASSERT_NE(summary, nullptr);
+  const Translations ar;
+  EXPECT_EQ(summary->fullText(), orderFormStatusText(quelva::OrderStatus::draft, ar) + QStringLiteral(" • ") +
+                                 QStringLiteral("غير مدفوع") + QStringLiteral(" • ") + QStringLiteral("قيد الانتظار"));
+  EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("paymentStatus"))->itemText(0), QStringLiteral("غير مدفوع"));
+  EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("deliveryStatus"))->itemText(1), QStringLiteral("قيد التوصيل"));
+}
+
+TEST_F(OrderFormTest, TypingAPhoneNumberShowsTheCallButtonsWithoutMovingTheFieldsBelow) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  screen.window.resize(900, 1400);
+  screen.window.show();
+  QCoreApplication::processEvents();
+  auto* below = form->findChild<QWidget*>(QStringLiteral("shippingSection"));
+  auto* calls = form->findChild<QWidget*>(QStringLiteral("orderFormCallRow"));
+  ASSERT_NE(below, nullptr);
+  ASSERT_NE(calls, nullptr);
+  EXPECT_FALSE(calls->isVisible());
+  const QPoint before = below->mapTo(form, QPoint(0, 0));
+  type(form, QStringLiteral("customerPhone"), QStringLiteral("0"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(calls->isVisible());
+  EXPECT_EQ(below->mapTo(form, QPoint(0, 0)), before);
+}
+
+// The whole form open at a phone's width and a desktop's, in both
+// directions: each shipping-type button shows its whole label and the
+// summaries start at the reading side.
+TEST_F(OrderFormTest, OpenSectionsFitTheirLabelsAtEveryWidthInBothDirections) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    for (const int width : {420, 1000}) {
+      common_views_test::CommonViewsWindow screen(locale, QSize(width, 1800));
+      CreateOrUpdateOrderForm* form = showForm(screen, sampleOrder(QStringLiteral("ord_0120")));
+      for (auto* section : form->findChildren<OrderFormSection*>()) section->setOpen(true);
+      type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
+      QCoreApplication::processEvents();
+      const QString name = QStringLiteral("order_form_open_%1_%2").arg(locale == AppLocale::ar ? "ar" : "en").arg(width);
+      for (auto* card : form->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^shippingType_")))) {
+        EXPECT_GE(card->width(), card->sizeHint().width())
+            << name.toStdString() << " " << card->objectName().toStdString() << " cuts its label";
+      }
+      const bool rightToLeft = locale == AppLocale::ar;
+      for (auto* summary : form->findChildren<OrderFormElidedLabel*>(QStringLiteral("sectionSummary"))) {
+        EXPECT_TRUE(summary->alignment() & Qt::AlignAbsolute) << name.toStdString();
+        EXPECT_EQ(bool(summary->alignment() & Qt::AlignRight), rightToLeft)
+            << name.toStdString() << " " << summary->fullText().toStdString();
+      }
+      test_support::keepScreenshot(screen.window.grab().toImage(), name);
+    }
   }
 }
 
