@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
@@ -296,6 +298,13 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
   services.onSelectAll = [holder](bool all) {
     if (holder) holder->add(orders_event::SelectAll{all});
   };
+  // Until the list syncs with the delivery companies, "Sync Orders" loads it
+  // again and says so.
+  services.onSync = [holder, slot = QPointer<QWidget>(&filterSlot)] {
+    if (!holder || !slot) return;
+    holder->add(orders_event::Refresh{});
+    SnackbarContextX::showInfoSnackBar(slot, filterRowTexts().ordersView().listNotices().syncReloaded());
+  };
   services.onExport = [exportOrders](QWidget*) {
     if (exportOrders) exportOrders();
   };
@@ -314,7 +323,13 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
     input.filters = held.filters;
     input.store = store;
     input.summary = session.storeSummary ? session.storeSummary() : std::nullopt;
-    input.total = held.total;
+    // "All" counts the store's orders: while a status tab narrows the list,
+    // the holder's total is that tab's, and the summary's is the store's.
+    const bool byStatus = held.filters.status || held.filters.customStatus;
+    if (!byStatus)
+      input.total = held.total;
+    else if (input.summary)
+      input.total = input.summary->orders.total;
     input.onChange = [holder](const OrderListFilters& next) {
       if (holder) holder->add(orders_event::SetFilters{next});
     };
