@@ -6,14 +6,18 @@
 // Every step is timed until the event loop is quiet: until a pass over it
 // finds nothing to do (no posted event, no timer due, no paint pending). The
 // list lays its rows out in batches over many turns and paints after that,
-// so a clock stopped after a few turns misses most of the work.
+// so a clock stopped after a few turns misses most of the work. The "Time"
+// column is wall time and "CPU" the process thread's CPU time: on a loaded
+// machine the latter is the steadier figure.
 //
 //   - one search keystroke: the screen's client-side narrowing, day
 //     grouping, the list model's change, layout and paint; the floor's
 //     filter string change;
-//   - one realtime "updated" event: the holder's list change, narrowing,
-//     grouping, the row's update, layout and paint; the floor's change of
-//     one row's text;
+//   - one realtime "updated" event (the holder's own step for a changed
+//     order, as the store's order changes take it): the holder's list
+//     change, the row's update by id, layout and paint; the floor's change
+//     of one row's text; it counts model resets and inserted rows, which
+//     must stay 0;
 //   - loading: a new screen opening on the store of 10,000 orders until its
 //     list is shown, with the double answering a reply it built before, so
 //     that the figure is the program's own time and not the double's; and
@@ -246,12 +250,23 @@ void realtimeUpdated(benchmark::State& state) {
   quelva::Order order = *s.bloc->state().orders->at(s.orders / 2);
   int n = 0;
   int passes = 0;
+  // One changed order must change its row, not the whole list.
+  int resets = 0;
+  int inserts = 0;
+  const QMetaObject::Connection reset =
+      QObject::connect(&s.view->listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+  const QMetaObject::Connection insert =
+      QObject::connect(&s.view->listModel(), &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
   for (auto _ : state) {
     order.customerNote = QStringLiteral("note %1").arg(++n);
     s.bloc->add(orders_event::Edit{order});
     passes += runUntilQuiet();
   }
+  QObject::disconnect(reset);
+  QObject::disconnect(insert);
   state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
+  state.counters["model_resets"] = resets;
+  state.counters["rows_inserted"] = inserts;
   state.counters["orders"] = static_cast<double>(s.bloc->state().orders->size());
 }
 

@@ -318,9 +318,8 @@ OrderRowMenuButton::OrderRowMenuButton(const quelva::Order& order, OrderRowActio
   rows->setSpacing(0);
   auto shared = std::make_shared<OrderRowActions>(std::move(actions));
   const auto entry = [&](const QString& name, LineIcon icon, const QString& text, std::function<void()> run) {
-    auto* button = new QPushButton(lineIcon(icon, onSurface, 18), text, entries);
+    auto* button = new OrderMenuLine(lineIcon(icon, onSurface, 18), text, entries);
     button->setObjectName(name);
-    button->setFlat(true);
     QObject::connect(button, &QPushButton::clicked, this, [this, run] {
       controller_->close();
       run();

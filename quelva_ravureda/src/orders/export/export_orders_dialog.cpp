@@ -2,7 +2,6 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva/core/http_client.h"
-#include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -310,7 +309,7 @@ bool ExportOrdersDialog::isScopeEnabled(ExportScope scope) const {
   switch (scope) {
     case ExportScope::selection: return !params_.selected.isEmpty();
     case ExportScope::current: return params_.visible && !params_.visible->isEmpty();
-    case ExportScope::all: return true;
+    case ExportScope::all: return params_.repository != nullptr;
   }
   return false;
 }
@@ -406,6 +405,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
   self->exportError_.reset();
   self->exportProgress_ = 0;
   self->loadedCount_ = 0;
+  self->unreadableCount_ = 0;
   self->totalCount_.reset();
   self->token_ = std::make_shared<quelva::CancelToken>();
   self->render();
@@ -414,11 +414,11 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
   try {
     OrderList orders;
     if (self->scope_ == ExportScope::all) {
-      quelva::OrderRepository& repository =
-          self->params_.repository ? *self->params_.repository : quelva::qv().orders();
+      quelva::OrderRepository& repository = *self->params_.repository;
       const auto onPage = [self](const ExportLoadProgress& progress) {
         if (!self) return;
         self->loadedCount_ = progress.loaded;
+        self->unreadableCount_ = progress.unreadable;
         self->totalCount_ = progress.total;
         self->exportProgress_ =
             progress.total && *progress.total > 0 ? double(progress.loaded) / double(*progress.total) : 0.0;
@@ -465,7 +465,12 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     const QString savedPath = *saved;
     std::optional<SnackBarAction> openFolder;
     openFolder = SnackBarAction{exportTexts().openFolder(), [&share, savedPath] { share.openContainingFolder(savedPath); }};
-    SnackbarContextX::showSuccessSnackBar(self->parentWidget(), exportTexts().exported(QString::number(count)), openFolder);
+    QString done = exportTexts().exported(QString::number(count));
+    // Orders the reader refused are not in the file: the merchant must not
+    // take it for the whole store.
+    if (self->unreadableCount_ > 0)
+      done += QLatin1Char('\n') + exportTexts().leftOutUnreadable(QString::number(self->unreadableCount_));
+    SnackbarContextX::showSuccessSnackBar(self->parentWidget(), done, openFolder);
     emit self->exported(count);
     self->dismiss();
     co_return;

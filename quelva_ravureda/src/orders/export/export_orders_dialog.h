@@ -45,7 +45,7 @@ struct ExportOrdersParams {
   std::optional<OrderList> visible;
   QString storeId;
   OrderListFilters filters;
-  // None: the platform client's orders.
+  // Where "All orders" loads from; none: that scope is not offered.
   quelva::OrderRepository* repository = nullptr;
   // None: the desktop's save dialog (systemFileShare).
   FileShareService* share = nullptr;
@@ -66,6 +66,7 @@ class ExportOrdersDialog final : public ModalOverlay {
   [[nodiscard]] const std::optional<QString>& exportError() const { return exportError_; }
   [[nodiscard]] double exportProgress() const { return exportProgress_; }
   [[nodiscard]] qsizetype loadedCount() const { return loadedCount_; }
+  [[nodiscard]] qsizetype unreadableCount() const { return unreadableCount_; }
   [[nodiscard]] const std::optional<qint64>& totalCount() const { return totalCount_; }
   [[nodiscard]] bool isBottomSheet() const { return isBottomSheet_; }
   [[nodiscard]] bool isScopeEnabled(ExportScope scope) const;
@@ -108,6 +109,8 @@ class ExportOrdersDialog final : public ModalOverlay {
   std::optional<QString> exportError_;
   double exportProgress_ = 0;
   qsizetype loadedCount_ = 0;
+  // Orders of the loaded pages that the reader refused.
+  qsizetype unreadableCount_ = 0;
   std::optional<qint64> totalCount_;
   bool isBottomSheet_ = false;
   // The running export's; cancelled by Cancel and when the dialog goes.
@@ -131,8 +134,6 @@ class ExportOrdersDialog final : public ModalOverlay {
 // Opens the dialog over the overlay layer of `context`; it deletes itself
 // when closed.
 ExportOrdersDialog* showExportOrdersDialog(QWidget* context, ExportOrdersParams params);
-// The same with what the orders screen holds: its visible and selected
-// orders and its filters, for the store `storeId`.
 // The export of the orders screen: its selection, its shown orders and its
 // filters, loaded through its holder's repository.
 ExportOrdersDialog* showExportOrdersDialog(QWidget* context, OrdersBloc& bloc);

@@ -39,13 +39,14 @@ QCoro::Task<QList<quelva::Order>> loadAllOrdersForExport(quelva::OrderRepository
   QList<quelva::Order> result;
   QSet<QString> seen;
   qint64 page = 1;
+  qsizetype unreadable = 0;
   while (true) {
     bool more = false;
     std::exception_ptr failure;
     try {
       const quelva::OrderListQuery query = exportOrdersQuery(storeId, filters, page);
       auto request = repository.list(query, token);
-      quelva::ListResponse<quelva::Order> reply = co_await std::move(request);
+      quelva::OrderListPage reply = co_await std::move(request);
       stopIfCancelled();
       const bool bare = !reply.currentPage && !reply.total && !reply.perPage;
       if (!bare && (!reply.currentPage || !reply.total || !reply.perPage))
@@ -65,7 +66,8 @@ QCoro::Task<QList<quelva::Order>> loadAllOrdersForExport(quelva::OrderRepository
         // An empty page ends the loop too: a platform that kept answering
         // the same page number with a larger total would never stop.
         more = count > 0 && *reply.currentPage * *reply.perPage < *reply.total;
-      if (onPage) onPage(ExportLoadProgress{result.size(), reply.total});
+      unreadable += reply.unreadable.size();
+      if (onPage) onPage(ExportLoadProgress{result.size(), reply.total, unreadable});
     } catch (const ExportCancelledException&) {
       throw;
     } catch (...) {

@@ -36,6 +36,8 @@ inline constexpr std::chrono::milliseconds kExportPagePause{100};
 struct ExportLoadProgress {
   qsizetype loaded = 0;
   std::optional<qint64> total;
+  // Orders the reader refused so far: left out of the export.
+  qsizetype unreadable = 0;
 };
 
 // A page that could not be fetched or read: its number and the text of the

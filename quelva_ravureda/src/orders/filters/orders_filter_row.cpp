@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
@@ -23,6 +25,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+
+#include <array>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -277,6 +281,25 @@ std::function<void(QWidget*, std::function<void(const quelva::Product&)>)> order
   };
 }
 
+namespace {
+
+// What the status tabs were last built from: the tabs are widgets built
+// anew, so a state change that leaves them as they are (a realtime change of
+// one order) must not rebuild them and move the list under them.
+struct OrderTabsShown {
+  OrderListFilters filters;
+  std::optional<quelva::Store> store;
+  // The summary's counts.
+  std::optional<std::array<qint64, 8>> counts;
+  std::optional<qint64> total;
+};
+
+bool sameOrderTabs(const OrderTabsShown& a, const OrderTabsShown& b) {
+  return a.filters == b.filters && a.store == b.store && a.counts == b.counts && a.total == b.total;
+}
+
+}  // namespace
+
 void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBloc& bloc, const OrdersSession& session,
                                std::function<void()> exportOrders) {
   QPointer<OrdersBloc> holder(&bloc);
@@ -296,6 +319,13 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
   services.onSelectAll = [holder](bool all) {
     if (holder) holder->add(orders_event::SelectAll{all});
   };
+  // Until the list syncs with the delivery companies, "Sync Orders" loads it
+  // again and says so.
+  services.onSync = [holder, slot = QPointer<QWidget>(&filterSlot)] {
+    if (!holder || !slot) return;
+    holder->add(orders_event::Refresh{});
+    SnackbarContextX::showInfoSnackBar(slot, filterRowTexts().ordersView().listNotices().syncReloaded());
+  };
   services.onExport = [exportOrders](QWidget*) {
     if (exportOrders) exportOrders();
   };
@@ -306,7 +336,8 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
   // Read after this turn, without holding up the screen's start.
   QTimer::singleShot(0, row, [row] { row->loadSavedFilters(); });
 
-  const auto render = [holder, tabs, row, session] {
+  auto shown = std::make_shared<std::optional<OrderTabsShown>>();
+  const auto render = [holder, tabs, row, session, shown] {
     if (!holder) return;
     const OrdersState& held = holder->state();
     const auto store = session.currentStore ? session.currentStore() : std::nullopt;
@@ -314,12 +345,26 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
     input.filters = held.filters;
     input.store = store;
     input.summary = session.storeSummary ? session.storeSummary() : std::nullopt;
-    input.total = held.total;
+    // "All" counts the store's orders: while a status tab narrows the list,
+    // the holder's total is that tab's, and the summary's is the store's.
+    const bool byStatus = held.filters.status || held.filters.customStatus;
+    if (!byStatus)
+      input.total = held.total;
+    else if (input.summary)
+      input.total = input.summary->orders.total;
     input.onChange = [holder](const OrderListFilters& next) {
       if (holder) holder->add(orders_event::SetFilters{next});
     };
     input.onBack = session.back;
-    tabs->setInput(std::move(input));
+    std::optional<std::array<qint64, 8>> counts;
+    if (const auto& o = input.summary; o)
+      counts = std::array<qint64, 8>{o->orders.total,      o->orders.draft,    o->orders.pending,   o->orders.review,
+                                     o->orders.processing, o->orders.accepted, o->orders.completed, o->orders.cancelled};
+    OrderTabsShown now{input.filters, input.store, counts, input.total};
+    if (!*shown || !sameOrderTabs(**shown, now)) {
+      *shown = std::move(now);
+      tabs->setInput(std::move(input));
+    }
     OrdersFilterRowState state;
     state.filters = held.filters;
     state.store = store;

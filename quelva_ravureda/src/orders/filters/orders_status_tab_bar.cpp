@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
+#include <QEvent>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QHash>
@@ -264,8 +265,12 @@ OrdersStatusTabBar::OrdersStatusTabBar(QWidget* parent) : QWidget(parent) {
   back_ = new QToolButton(this);
   back_->setObjectName(QStringLiteral("ordersStatusBack"));
   back_->setAutoRaise(true);
-  back_->setFixedSize(scale.size(36, 36));
-  back_->setIconSize(scale.size(20, 20));
+  // An arrow alone beside the tabs reads as one more tab: the control says
+  // what it does.
+  back_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  back_->setMinimumHeight(scale.px(36));
+  back_->setIconSize(scale.size(16, 16));
+  back_->setCursor(Qt::PointingHandCursor);
   connect(back_, &QToolButton::clicked, this, [this] {
     if (input_.onBack) input_.onBack();
   });
@@ -285,7 +290,15 @@ OrdersStatusTabBar::OrdersStatusTabBar(QWidget* parent) : QWidget(parent) {
   tabs->setSpacing(scale.px(4));
   tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
   scroll_->setWidget(row_);
+  // The tabs' names and the back control follow the language at once.
+  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { rebuild(); });
   rebuild();
+}
+
+void OrdersStatusTabBar::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The back arrow points to the start edge.
+  if (event->type() == QEvent::LayoutDirectionChange) back_->setArrowType(layoutDirection() == Qt::RightToLeft ? Qt::RightArrow : Qt::LeftArrow);
 }
 
 void OrdersStatusTabBar::setInput(OrdersStatusTabsInput input) {
@@ -305,7 +318,9 @@ void OrdersStatusTabBar::rebuild() {
   const Translations& texts = LocaleSettings::instance().currentTranslations();
   const Theme theme = SnackBarQueue::instance().theme();
   const UiScale& scale = UiScale::instance();
+  back_->setText(texts.app().general().back());
   back_->setToolTip(texts.app().general().back());
+  back_->setAccessibleName(texts.app().general().back());
   // Back points to the start edge.
   back_->setArrowType(layoutDirection() == Qt::RightToLeft ? Qt::RightArrow : Qt::LeftArrow);
 

@@ -105,6 +105,9 @@ class OrdersStatusTabBar final : public QWidget {
   [[nodiscard]] QList<OrderStatusTab*> tabs() const;
   [[nodiscard]] QToolButton* backButton() const { return back_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void rebuild();
   void stepMotion();

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/for_screen.h"
 
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/strings.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -152,7 +153,7 @@ QString highlightMatchedText(const QString& text, const QString& query) {
 
 QString orderAgeText(const quelva::DateTime& createdAt) {
   const qint64 micros = quelva::DateTime::now().microsecondsSinceEpoch() - createdAt.microsecondsSinceEpoch();
-  return formatRelativeTime(AppLocale::ar, std::chrono::seconds(micros / 1000000));
+  return formatRelativeTime(LocaleSettings::instance().currentLocale(), std::chrono::seconds(micros / 1000000));
 }
 
 std::optional<QString> searchQueryOf(const QString& searchText) {

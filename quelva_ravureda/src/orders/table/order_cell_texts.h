@@ -79,8 +79,7 @@ struct ShippingPlaceText {
 // right, not overlapping): start and length of each occurrence.
 [[nodiscard]] QList<QPair<qsizetype, qsizetype>> matchedRanges(const QString& text, const QString& query);
 
-// The order's age as a relative time, in Arabic whatever the interface
-// language, as the merchants expect.
+// The order's age as a relative time, in the interface's language.
 [[nodiscard]] QString orderAgeText(const quelva::DateTime& createdAt);
 
 // The search text lower-cased and trimmed; none when nothing is left.

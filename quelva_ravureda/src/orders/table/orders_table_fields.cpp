@@ -284,6 +284,15 @@ OrdersColumnChooser::OrdersColumnChooser(PreferencesStore& preferences, const QS
   auto* anchor = new QPushButton(texts.columns());
   anchor->setObjectName(QStringLiteral("columnChooserButton"));
   anchor->setToolTip(texts.chooseColumns());
+  // A new language renames the button and the columns at once.
+  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this, anchor, keys] {
+    const auto& now = cellTexts().ordersView().columnChooser();
+    anchor->setText(now.columns());
+    anchor->setToolTip(now.chooseColumns());
+    const QList<OrderField> fields = ordersTableFields({});
+    for (qsizetype i = 1; i < keys.size() && i < fields.size(); ++i)
+      if (auto* box = content_->findChild<QCheckBox*>(QStringLiteral("column:") + keys[i])) box->setText(fields[i].title());
+  });
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new Menu(anchor, orderMenuCard(content_), controller_, MenuAlignment::bottomRight, this));

@@ -101,9 +101,8 @@ AddCustomTagMenu::AddCustomTagMenu(const quelva::Order& order, const QList<quelv
   auto* rows = new QVBoxLayout(content);
   rows->setContentsMargins(4, 4, 4, 4);
   rows->setSpacing(0);
-  auto* addNew = new QPushButton(lineIcon(LineIcon::edit, primary, 16), texts.addNewTag(), content);
+  auto* addNew = new OrderMenuLine(lineIcon(LineIcon::edit, primary, 16), texts.addNewTag(), content);
   addNew->setObjectName(QStringLiteral("addNewTag"));
-  addNew->setFlat(true);
   connect(addNew, &QPushButton::clicked, this, [this, content] {
     controller_->close();
     if (d_->inputs.addNewTag) d_->inputs.addNewTag(content);
@@ -116,8 +115,7 @@ AddCustomTagMenu::AddCustomTagMenu(const quelva::Order& order, const QList<quelv
     auto* row = new QWidget(content);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* entry = new QPushButton(lineIcon(LineIcon::edit, storedColor(tag.color), 16), tag.name, row);
-    entry->setFlat(true);
+    auto* entry = new OrderMenuLine(lineIcon(LineIcon::edit, storedColor(tag.color), 16), tag.name, row);
     entry->setObjectName(QStringLiteral("tag:") + tag.name);
     connect(entry, &QPushButton::clicked, this, [this, tag] {
       controller_->close();

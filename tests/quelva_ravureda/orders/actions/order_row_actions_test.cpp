@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
@@ -122,6 +123,42 @@ TEST_F(OrderRowActionsTest, CallCopyAndMenuEntries) {
   EXPECT_EQ(clipboard_.copies.size(), 2);
   EXPECT_EQ(launcher_.opened.size(), 2);
   EXPECT_EQ(snacks_.texts.first(), "Phone number copied successfully");
+}
+
+// The columns of an image that hold ink (anything opaque and darker than
+// mid grey).
+std::pair<int, int> rowMenuInkColumns(const QImage& image) {
+  int first = image.width();
+  int last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128) {
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+  return {first, last};
+}
+
+// In Arabic the entries start at the right edge, icon first; none is cut.
+TEST_F(OrderRowActionsTest, MenuEntriesStartAtTheRightInArabic) {
+  applyLocaleToApplication(AppLocale::ar);
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  const quelva::Order order = sampleOrder(R"({"id": "ord_ab1", "customerPhone": "0555 12"})");
+  OrderRowMenuButton menu(order, actions(), window());
+  menu.show();
+  menu.controller().open();
+  auto* edit = menu.menuContent()->findChild<QPushButton*>("edit");
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return edit->isVisible() && edit->width() > 0; }));
+  const auto [first, last] = rowMenuInkColumns(edit->grab().toImage());
+  ASSERT_GE(last, 0);
+  EXPECT_GT(first, edit->width() / 3) << first << ".." << last << " of " << edit->width();
+  EXPECT_GT(last, edit->width() - 40);
+  for (QPushButton* entry : menu.menuContent()->findChildren<QPushButton*>())
+    if (entry->isVisible()) EXPECT_GE(entry->width(), entry->sizeHint().width()) << entry->text().toStdString();
+  menu.controller().close();
+  resetApplicationLocale();
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
 TEST_F(OrderRowActionsTest, SmsDialogSendsWithinTheLimit) {

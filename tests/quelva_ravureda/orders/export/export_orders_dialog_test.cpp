@@ -206,6 +206,27 @@ TEST_F(ExportOrdersDialogTest, AllMatchingOrdersArriveInPagesOfAHundredWithAPaus
   EXPECT_TRUE(share_.bytes.contains("ord_gen_sto_atlas01_249"));
 }
 
+TEST_F(ExportOrdersDialogTest, AllOrdersSaysWhichUnreadableOrdersWereLeftOut) {
+  onlyGeneratedOrders(3);
+  // One order the reader refuses (a status it does not know) among them.
+  server().putRecord(QStringLiteral("orders"), quelva::Json::parse(QStringLiteral(R"({"id": "ord_odd",
+      "createdAt": "2026-12-01T09:30:00.000Z", "updatedAt": "2026-12-01T09:30:00.000Z", "items": [],
+      "subtotal": 0, "total": 0, "calculatedTotal": 0, "storeId": "sto_atlas01", "status": "on_hold"})")).raw());
+  ExportOrdersDialog* dialog = open({});
+  dialog->setScope(ExportScope::all);
+  dialog->exportButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
+  EXPECT_EQ(share_.bytes.count("\r\n"), 3);
+  EXPECT_EQ(snacks_.texts.front(), QStringLiteral("تم تصدير 3 طلب بنجاح\nOrders left out because they could not be read: 1"));
+
+  // Without the holder's repository there is nothing to load all orders from.
+  ExportOrdersParams bare;
+  bare.visible = exportSampleOrders();
+  auto* alone = showExportOrdersDialog(window(), std::move(bare));
+  EXPECT_FALSE(alone->isScopeEnabled(ExportScope::all));
+  alone->dismiss();
+}
+
 TEST(ExportOrdersQuery, TheFiltersOwnValuesAndLocalDatesWithoutAZone) {
   OrderListFilters filters;
   filters.q = QStringLiteral("amina");

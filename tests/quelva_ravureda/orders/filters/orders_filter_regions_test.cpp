@@ -13,10 +13,12 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -24,6 +26,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QUrlQuery>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -109,9 +114,54 @@ TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheSummaryCountsAndNarrowByStatus)
   const QList<OrderStatusTab*> after = tabs().tabs();
   EXPECT_TRUE(after[2]->isSelected());
   EXPECT_FALSE(after[0]->isSelected());
+  // "All" still counts the store's orders while a tab narrows the list.
+  summary->orders.total = 40;
+  storesChanged();
+  EXPECT_EQ(tabs().tabs()[0]->count(), 40);
   // "All" clears the status again.
-  const QUrlQuery cleared = reloadAfter([&] { after[0]->tap(); });
+  const QUrlQuery cleared = reloadAfter([&] { tabs().tabs()[0]->tap(); });
   EXPECT_FALSE(cleared.hasQueryItem(QStringLiteral("status")));
+  // An order saved from the form is one more.
+  const std::optional<qint64> total = bloc.state().total;
+  ASSERT_TRUE(total);
+  quelva::Order created = *view->visibleOrders()->first();
+  created.id = QStringLiteral("ord_from_form");
+  bloc.add(orders_event::Add{created});
+  EXPECT_EQ(tabs().tabs()[0]->count(), *total + 1);
+}
+
+// The back control, "Sync Orders" and a first selection say what they do;
+// "All", the back control and "Columns" follow a change of language.
+TEST_F(OrdersFilterRegionsTest, ControlsSayWhatTheyDoAndFollowTheLanguage) {
+  QTemporaryDir folder;
+  PreferencesStore preferences(folder.filePath("prefs.ini"));
+  session.preferences = &preferences;
+  open();
+  testing_orders::SnackBarTexts snacks;
+  QToolButton* back = tabs().backButton();
+  EXPECT_EQ(back->text(), QStringLiteral("Back"));
+  EXPECT_EQ(back->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+  EXPECT_EQ(back->toolTip(), QStringLiteral("Back"));
+
+  auto* sync = row().findChild<QAction*>(QStringLiteral("ordersSyncAction"));
+  ASSERT_NE(sync, nullptr);
+  const QUrlQuery reloaded = reloadAfter([&] { sync->trigger(); });
+  EXPECT_EQ(reloaded.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
+  const auto& notices = LocaleSettings::instance().currentTranslations().ordersView().listNotices();
+  ASSERT_TRUE(waitUntil([&] { return snacks.texts.contains(notices.syncReloaded()); })) << snacks.texts.join(u'|').toStdString();
+  view->toggleSelection(view->visibleOrders()->first());
+  ASSERT_TRUE(waitUntil([&] { return snacks.texts.contains(notices.selectionStarted()); }));
+
+  auto* columns = view->findChild<QPushButton*>(QStringLiteral("columnChooserButton"));
+  ASSERT_NE(columns, nullptr);
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::fr, AppLocale::en}) {
+    setLocale(locale);
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    SCOPED_TRACE(texts.app().general().all().toStdString());
+    EXPECT_EQ(tabs().tabs()[0]->name(), texts.app().general().all());
+    EXPECT_EQ(back->text(), texts.app().general().back());
+    EXPECT_EQ(columns->text(), texts.ordersView().columnChooser().columns());
+  }
 }
 
 TEST_F(OrdersFilterRegionsTest, TabsMoveToTheChosenStatusOnTheClockAndFollowTheStoresHolder) {

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "tests/quelva_ravureda/application_reset.h"
@@ -154,6 +155,22 @@ TEST(OrdersTableCells, SearchMarksEveryLiteralOccurrence) {
   EXPECT_EQ(highlightMatchedText("aaa", "aa"), mark + "aa</span>a");
   EXPECT_EQ(searchQueryOf("  AB "), "ab");
   EXPECT_EQ(searchQueryOf("   "), std::nullopt);
+}
+
+
+// The card's "2 hours ago" reads in the language of the interface.
+TEST(OrderCellTexts, TheOrdersAgeFollowsTheLanguage) {
+  const qint64 twoHoursAgo = quelva::DateTime::now().microsecondsSinceEpoch() - (7200LL * 1000 + 500) * 1000;
+  const quelva::DateTime created(twoHoursAgo, quelva::DateTime::Zone::Utc);
+  QStringList seen;
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    const QString text = orderAgeText(created);
+    EXPECT_EQ(text, formatRelativeTime(locale, std::chrono::seconds(7200)));
+    EXPECT_FALSE(seen.contains(text)) << text.toStdString();
+    seen.append(text);
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 
 namespace {
@@ -188,6 +189,24 @@ TEST_F(OrderTagWriterTest, MenuOffersTheTagsNotCarriedAndPutsTheChosenOne) {
   AddCustomTagMenu menu(order, {kVip, gift, kLate}, inputs, 1000, window());
   EXPECT_EQ(menu.offeredNames(), (QStringList{"gift"}));
   EXPECT_EQ(menu.button()->text(), "Tag");
+  // Each entry of the open menu is as wide as its label needs.
+  menu.show();
+  menu.controller().open();
+  const auto shownEntries = [] {
+    QList<const QPushButton*> shown;
+    for (QWidget* widget : QApplication::allWidgets()) {
+      const auto* entry = qobject_cast<const QPushButton*>(widget);
+      if (entry && entry->isVisible() && (entry->objectName() == "addNewTag" || entry->objectName().startsWith("tag:")))
+        shown.append(entry);
+    }
+    return shown;
+  };
+  // The menu opens on the test clock.
+  clock_.advance(std::chrono::seconds(1));
+  ASSERT_TRUE(waitUntil([&] { return shownEntries().size() == 2; }));
+  for (const QPushButton* entry : shownEntries())
+    EXPECT_GE(entry->width(), entry->sizeHint().width()) << entry->objectName().toStdString();
+  menu.controller().close();
   menu.addTagToOrder(gift);
   ASSERT_TRUE(waitUntil([&] { return !server().requests("PUT", "/v1/orders/ord_tagged").isEmpty(); }));
   const auto sent = server().lastRequest("PUT", "/v1/orders/ord_tagged");

@@ -266,19 +266,45 @@ void OrdersBloc::putOrder(const OrderRef& order) {
     entry = order;
     found = true;
   }
-  if (!found) next.orders->prepend(order);
+  if (!found) {
+    next.orders->prepend(order);
+    // A new order of the list the filters load: the total counts it.
+    if (next.total && !narrowOrders({order}, next.filters, QString(), std::nullopt).isEmpty()) ++*next.total;
+  }
   for (OrderRef& entry : next.selected)
     if (entry && entry->id == order->id) entry = order;
-  publish(guard(), std::move(next));
+  if (!next.visible) return publish(guard(), std::move(next));
+  // The visible list changes at that order alone: narrowing thousands of
+  // orders again for one of them would cost each event a whole pass.
+  const bool shown = !narrowOrders({order}, next.filters, next.search, confirmer()).isEmpty();
+  const auto at = std::find_if(next.visible->begin(), next.visible->end(),
+                               [&](const OrderRef& entry) { return entry && entry->id == order->id; });
+  const bool wasShown = at != next.visible->end();
+  if (shown && wasShown) {
+    *at = order;
+  } else if (!shown && wasShown) {
+    next.visible->erase(at);
+  } else if (shown && !found) {
+    next.visible->prepend(order);
+  } else if (shown) {
+    // Back in the list at its own place among the others: a whole pass.
+    return publish(guard(), std::move(next));
+  } else {
+    return guard().setState(std::move(next));
+  }
+  next.rowChange = OrdersRowChange{next.rowChange.serial + 1, order->id, shown ? order : OrderRef()};
+  guard().setState(std::move(next));
 }
 
 void OrdersBloc::deleteOrder(const QString& orderId) {
   if (!state().orders) return;
   OrdersState next = state();
   const auto sameId = [&](const OrderRef& entry) { return entry && entry->id == orderId; };
-  next.orders->removeIf(sameId);
+  if (next.orders->removeIf(sameId) > 0 && next.total && *next.total > 0) --*next.total;
   next.selected.removeIf(sameId);
-  publish(guard(), std::move(next));
+  if (next.visible && next.visible->removeIf(sameId) > 0)
+    next.rowChange = OrdersRowChange{next.rowChange.serial + 1, orderId, OrderRef()};
+  guard().setState(std::move(next));
 }
 
 QCoro::Task<void> OrdersBloc::onLoad(orders_event::Load load, Run run) {

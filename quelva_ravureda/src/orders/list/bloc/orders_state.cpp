@@ -69,7 +69,8 @@ bool OrdersState::operator==(const OrdersState& other) const {
          hasMore == other.hasMore && status == other.status && exception == other.exception &&
          storeId == other.storeId && filters == other.filters && search == other.search &&
          sameOrders(selected, other.selected) && unreadable == other.unreadable &&
-         loadFailure == other.loadFailure && failedPage == other.failedPage && notice == other.notice;
+         loadFailure == other.loadFailure && failedPage == other.failedPage && notice == other.notice &&
+         rowChange == other.rowChange;
 }
 
 }  // namespace ravureda

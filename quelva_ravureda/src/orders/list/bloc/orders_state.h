@@ -43,6 +43,19 @@ struct OrdersNotice {
   bool operator==(const OrdersNotice&) const = default;
 };
 
+// The last change of one order that the holder applied by itself (a
+// realtime event, an order from the form) to the visible list, so that a
+// list of thousands of rows changes that order's row alone. Each new one has
+// a higher serial; a state that changed the visible list otherwise keeps the
+// serial of the last one.
+struct OrdersRowChange {
+  quint64 serial = 0;
+  QString orderId;
+  // The order as the visible list holds it now; null when it left the list.
+  OrderRef order;
+  bool operator==(const OrdersRowChange&) const = default;
+};
+
 struct OrdersState {
   // Absent until a list is loaded; in display order.
   std::optional<OrderList> orders;
@@ -73,6 +86,7 @@ struct OrdersState {
   std::exception_ptr loadFailure;
   qint64 failedPage = 0;
   OrdersNotice notice;
+  OrdersRowChange rowChange;
 
   [[nodiscard]] static OrdersState initial() { return {}; }
   [[nodiscard]] static OrdersState loaded(OrderList orders, qint64 page, std::optional<qint64> total,

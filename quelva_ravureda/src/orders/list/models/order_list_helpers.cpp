@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 
 #include <QDateTime>
+#include <QSet>
 #include <QTimeZone>
 
 namespace ravureda {
@@ -18,7 +19,6 @@ qint64 localMidnightMs(QDate date) { return QDateTime(date, QTime(0, 0), Qt::Loc
 // difference of instants (a day that changes clock time is shorter).
 qint64 daysBetween(qint64 laterMs, qint64 earlierMs) { return (laterMs - earlierMs) / kDayMs; }
 
-qint64 weekOfYear(QDate day, qint64 dayMs) { return daysBetween(dayMs, localMidnightMs(QDate(day.year(), 1, 1))) / 7; }
 
 QDate recordDate(const quelva::DateTime& value) {
   const qint64 ms = value.millisecondsSinceEpoch();
@@ -61,7 +61,7 @@ const OrderDayCache::Day& OrderDayCache::day(QDate date) {
   auto it = days_.find(date.toJulianDay());
   if (it == days_.end()) {
     const qint64 midnight = localMidnightMs(date);
-    it = days_.insert(date.toJulianDay(), Day{midnight, weekOfYear(date, midnight)});
+    it = days_.insert(date.toJulianDay(), Day{midnight});
   }
   return *it;
 }
@@ -79,12 +79,27 @@ QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDat
 
 namespace {
 
+// Which label a day `daysAgo` days before today reads, as a number: days of
+// one bucket share their label. Grouping by label (not by gaps between days)
+// gives each label one separator in a list sorted by date, and gives today's
+// orders theirs.
+qint64 dateSeparatorBucket(qint64 daysAgo) {
+  if (daysAgo < 0) return 2;
+  if (daysAgo <= 1) return daysAgo;
+  if (daysAgo <= 7) return 2;
+  if (daysAgo <= 14) return 3;
+  if (daysAgo <= 30) return 4;
+  if (daysAgo <= 60) return 5;
+  if (daysAgo <= 365) return 100 + daysAgo / 30;
+  return 1000 + daysAgo / 365;
+}
+
 // Whether a group opens at an order of day `current`, after one of day
-// `previous` (none: the list's first order, measured against today).
+// `previous` (none: the list's first order).
 bool opensDayGroup(const OrderDayCache::Day* previous, const OrderDayCache::Day& current, qint64 todayMs) {
-  if (!previous) return daysBetween(todayMs, current.midnightMs) >= 1;
-  const qint64 gap = daysBetween(previous->midnightMs, current.midnightMs);
-  return gap >= 3 || ((gap == 1 || gap == 2) && current.week != previous->week);
+  if (!previous) return true;
+  return dateSeparatorBucket(daysBetween(todayMs, previous->midnightMs)) !=
+         dateSeparatorBucket(daysBetween(todayMs, current.midnightMs));
 }
 
 order_list::DateSeparatorItem daySeparatorOf(const OrderDayCache::Day& day, qint64 todayMs, OrderDayCache& cache) {
@@ -113,12 +128,18 @@ QList<OrderListItem> buildOrdersWithDateSeparators(const OrderList& orders, QDat
   const qint64 todayMs = cache.day(today).midnightMs;
   QDate previousDay;
   OrderDayCache::Day previous;
+  QSet<qint64> separatorDays;
   for (const OrderRef& order : orders) {
     const QDate day = recordDate(order->createdAt);
     // Orders of one day come in runs: the day is looked up when it changes.
     const OrderDayCache::Day current = day == previousDay ? previous : cache.day(day);
-    if (opensDayGroup(previousDay.isValid() ? &previous : nullptr, current, todayMs))
+    // Rows are keyed by day: a day met again further down (a list not
+    // sorted by date) stays in the group it opened before.
+    if (opensDayGroup(previousDay.isValid() ? &previous : nullptr, current, todayMs) &&
+        !separatorDays.contains(current.midnightMs)) {
+      separatorDays.insert(current.midnightMs);
       items.append(daySeparatorOf(current, todayMs, cache));
+    }
     items.append(order_list::OrderItem{order});
     previousDay = day;
     previous = current;

@@ -1,6 +1,7 @@
 #pragma once
-// The orders list grouped by day: separators mark gaps of three days or more
-// and changes of week, labelled by how long ago the day was.
+// The orders list grouped by how long ago each order came: a separator opens
+// each run of orders whose days read the same label (Today, Yesterday, This
+// Week, ...), the first order's included.
 
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 
@@ -17,14 +18,13 @@ class Translations;
 
 // What the day grouping works out once per calendar day and reuses while
 // the same list is grouped again and again (each keystroke of the search,
-// each realtime change): a day's local midnight and week of year, and the
+// each realtime change): a day's local midnight, and the
 // label of a number of days ago. It starts over by itself when today, the
 // local time zone or the language changes.
 class OrderDayCache {
  public:
   struct Day {
     qint64 midnightMs = 0;
-    qint64 week = 0;
   };
   // Called once per grouping, before the look-ups.
   void prepare(QDate today, const Translations& texts);

@@ -33,7 +33,8 @@ namespace ravureda {
 using OrderListItem = std::variant<order_list::DateSeparatorItem, order_list::OrderItem>;
 
 // The order's id, or "sep_" and the separator's date in milliseconds since
-// the epoch: what tells rows apart across rebuilds.
+// the epoch: what tells rows apart across rebuilds. (Defined with the list
+// model that keys its rows by it, in order_list_sync.cpp.)
 [[nodiscard]] QString orderListItemKey(const OrderListItem& item);
 
 }  // namespace ravureda

@@ -198,6 +198,17 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
   return measured.height;
 }
 
+bool OrderListDelegate::rowHeightChanged(const QModelIndex& index) const {
+  const OrderListItem* item = itemOf(index);
+  if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
+  const OrderRef& order = std::get<order_list::OrderItem>(*item).order;
+  if (!order) return false;
+  const auto known = heights_.constFind(order->id);
+  if (known == heights_.constEnd()) return true;
+  const int before = known->height;
+  return naturalHeight(index) != before;
+}
+
 QSize OrderListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const int height = naturalHeight(index);
   // Asked for every row of long lists: effects run only on short ones.

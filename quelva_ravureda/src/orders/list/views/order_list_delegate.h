@@ -69,6 +69,9 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // changed. The language, the zoom and the widths are noticed by
   // themselves, and a changed order is a new record.
   void forgetRowHeights();
+  // Whether the row at `index` (a changed order) is no longer as high as
+  // it was last measured: only then must the list lay its rows out again.
+  [[nodiscard]] bool rowHeightChanged(const QModelIndex& index) const;
   // The rows' entrance and removal effects and the row dragged aside; both
   // outlive the delegate's use of them, either may be null.
   void setMotionSources(const OrderListEffects* effects, const OrderSwipeRow* swipe);

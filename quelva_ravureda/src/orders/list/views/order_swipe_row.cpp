@@ -42,6 +42,19 @@ OrderSwipeRow::OrderSwipeRow(QListView& list, Actions actions, QObject* parent)
   connect(settle_, &AnimationController::finished, this, [this] {
     if (settleTo_ == 0 && !dragging_) drop();
   });
+  // A changed order is a new row, and a row that goes takes its actions
+  // with it: an open swipe closes.
+  if (auto* rows = qobject_cast<RecordListModelBase*>(list.model())) {
+    connect(rows, &QAbstractItemModel::dataChanged, this, [this, rows](const QModelIndex& from, const QModelIndex& to) {
+      const int row = isOpen() ? rows->rowOfId(key_) : -1;
+      if (row >= 0 && row >= from.row() && row <= to.row()) drop();
+    });
+    const auto dropIfGone = [this, rows] {
+      if (isOpen() && !rows->contains(key_)) drop();
+    };
+    connect(rows, &QAbstractItemModel::rowsRemoved, this, dropIfGone);
+    connect(rows, &QAbstractItemModel::modelReset, this, dropIfGone);
+  }
 }
 
 OrderSwipeRow::~OrderSwipeRow() = default;

@@ -47,6 +47,8 @@ class OrderSwipeRow final : public QObject {
   static constexpr std::chrono::milliseconds kSettleDuration{400};
 
   using Actions = std::function<QList<OrderSwipeAction>(const quelva::Order&, OrderSwipeSide)>;
+  // Over the rows of `list`'s record list model: an open row closes by
+  // itself when its order changes or leaves the list.
   OrderSwipeRow(QListView& list, Actions actions, QObject* parent = nullptr);
   ~OrderSwipeRow() override;
 

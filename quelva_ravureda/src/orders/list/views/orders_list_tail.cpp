@@ -40,6 +40,8 @@ OrdersListTail::OrdersListTail(QWidget* parent) : QWidget(parent) {
   retry_ = new QPushButton(this);
   retry_->setObjectName(QStringLiteral("ordersRetry"));
   for (QLabel* label : {emptyTitle_, emptyLine_, unreadable_, failure_}) label->setTextFormat(Qt::PlainText);
+  // A tail that takes the whole page (an empty list) centres its message.
+  tail->addStretch(1);
   tail->addWidget(loading_, 0, Qt::AlignHCenter);
   tail->addWidget(unreadable_);
   tail->addWidget(failure_);
@@ -47,6 +49,7 @@ OrdersListTail::OrdersListTail(QWidget* parent) : QWidget(parent) {
   tail->addWidget(loadMore_);
   tail->addWidget(emptyTitle_);
   tail->addWidget(emptyLine_);
+  tail->addStretch(1);
   connect(loadMore_, &QPushButton::clicked, this, &OrdersListTail::loadMoreRequested);
   connect(retry_, &QPushButton::clicked, this, &OrdersListTail::loadMoreRequested);
 }
@@ -73,6 +76,7 @@ void OrdersListTail::render(const OrdersState& state) {
   emptyLine_->setText(texts.app().orders().empty().ordersAppearHereWhen());
   emptyTitle_->setVisible(empty);
   emptyLine_->setVisible(empty);
+  showsEmpty_ = empty;
 }
 
 }  // namespace ravureda

@@ -18,6 +18,8 @@ class OrdersListTail final : public QWidget {
   explicit OrdersListTail(QWidget* parent = nullptr);
 
   void render(const OrdersState& state);
+  // The loaded list is empty: the tail shows its message and wants the page.
+  [[nodiscard]] bool showsEmpty() const { return showsEmpty_; }
 
  signals:
   // "Load More" or Retry: the holder's LoadMore.
@@ -31,6 +33,7 @@ class OrdersListTail final : public QWidget {
   QPushButton* loadMore_ = nullptr;
   QLabel* emptyTitle_ = nullptr;
   QLabel* emptyLine_ = nullptr;
+  bool showsEmpty_ = false;
 };
 
 }  // namespace ravureda

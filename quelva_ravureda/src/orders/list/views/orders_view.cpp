@@ -1,48 +1,31 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
-#include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/core/url_launcher.h"
-#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
-#include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
-#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
-#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
-#include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
-#include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
-#include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
-#include "quelva_ravureda/src/widgets/form_dialog.h"
-#include "quelva_ravureda/src/widgets/line_icon.h"
-#include "quelva_ravureda/src/widgets/menu.h"
-#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_card_menus.h"
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
+#include "quelva_ravureda/src/orders/list/views/orders_list_feed.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
-#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
-#include <QMenu>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -60,13 +43,84 @@ qint64 ordersNowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().steadyNow().time_since_epoch()).count();
 }
 
+// A region that another part of the screen fills: an empty box until then.
+QWidget* ordersSlot(const char* name, int margin, QWidget* parent) {
+  auto* slot = new QWidget(parent);
+  slot->setObjectName(QString::fromLatin1(name));
+  slot->setLayout(new QHBoxLayout);
+  slot->layout()->setContentsMargins(margin * 2, margin, margin * 2, margin);
+  return slot;
+}
+
 }  // namespace
 
 OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId, QVariantMap query, QWidget* parent)
     : QWidget(parent), bloc_(bloc), session_(std::move(session)), model_(makeOrderListModel()) {
   setObjectName(QStringLiteral("OrdersView"));
+  delegate_ = std::make_unique<OrderListDelegate>(rowContext());
+  effects_ = std::make_unique<OrderListEffects>();
+  feed_ = std::make_unique<OrdersListFeed>(*model_, *effects_, [this]() -> const std::optional<OrderList>& {
+    return bloc_.state().visible;
+  });
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  // The panel's width must not hold the window wide: it goes when the
+  // window becomes narrow, which only the new width tells.
+  outer->setSizeConstraint(QLayout::SetNoConstraint);
+  main_ = new QWidget(this);
+  auto* column = new QVBoxLayout(main_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  tabsSlot_ = ordersSlot("ordersStatusTabsSlot", 0, main_);
+  progress_ = new QProgressBar(main_);
+  progress_->setObjectName(QStringLiteral("ordersProgress"));
+  progress_->setTextVisible(false);
+  progress_->setFixedHeight(2);
+  filterSlot_ = ordersSlot("ordersFilterBarSlot", 4, main_);
+  filterSlot_->setMinimumHeight(48);
+  setUpList();
+  tail_ = new OrdersListTail(main_);
+  connect(tail_, &OrdersListTail::loadMoreRequested, this, &OrdersView::loadMore);
+  column->addWidget(tabsSlot_);
+  column->addWidget(progress_);
+  column->addLayout(filterRowWithColumnChooser());
+  column->addWidget(list_, 1);
+  column->addWidget(tail_);
+  outer->addWidget(main_, 1);
+  setUpFormRegions(*outer);
+
+  connect(&bloc_, &OrdersBloc::stateChanged, this, &OrdersView::render);
+  exportAction_ = new QAction(this);
+  exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  exportAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  addAction(exportAction_);
+  connect(exportAction_, &QAction::triggered, this, [this] { showExportOrdersDialog(this, bloc_); });
+  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] {
+    feed_->relabel();
+    render();
+    list_->viewport()->update();
+  });
+  // The route's presets; the holder's first load reads them.
+  bloc_.setViewer({session_.currentStore, session_.signedInUserId});
+  bloc_.add(orders_event::SetFilters{ordersRouteFilters(query)});
+  installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
+  // A change of the store (its statuses, tags, members) redraws the cards
+  // and may change the confirmer rule.
+  if (session_.watchStores) {
+    session_.watchStores(this, [this] {
+      refreshRowStore();
+      bloc_.viewerChanged();
+      list_->viewport()->update();
+    });
+  }
+  setRouteStoreId(storeId);
+  render();
+}
+
+OrderRowContext OrdersView::rowContext() {
   OrderRowContext rows;
-  rows.texts = [] () -> const Translations& { return ordersTexts(); };
+  rows.texts = []() -> const Translations& { return ordersTexts(); };
   rows.store = [this]() -> const quelva::Store* { return rowStore_ ? &*rowStore_ : nullptr; };
   rows.signedInUserId = [this]() -> std::optional<QString> {
     return session_.signedInUserId ? session_.signedInUserId() : std::nullopt;
@@ -82,35 +136,10 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   rows.isFocused = [this](const QString& id) { return focusedOrder_ && focusedOrder_->id == id; };
   rows.isCovered = [this](const quelva::Order& order) { return bloc_.isCovered(order); };
   rows.listWidth = [this] { return list_ ? list_->viewport()->width() : 0; };
-  delegate_ = std::make_unique<OrderListDelegate>(std::move(rows));
-  effects_ = std::make_unique<OrderListEffects>();
-  dayCache_ = std::make_unique<OrderDayCache>();
-  rows_ = std::make_unique<OrderListRows>(*model_);
+  return rows;
+}
 
-  auto* outer = new QHBoxLayout(this);
-  outer->setContentsMargins(0, 0, 0, 0);
-  outer->setSpacing(0);
-  // The panel's width must not hold the window wide: it goes when the
-  // window becomes narrow, which only the new width tells.
-  outer->setSizeConstraint(QLayout::SetNoConstraint);
-  main_ = new QWidget(this);
-  auto* column = new QVBoxLayout(main_);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  tabsSlot_ = new QWidget(main_);
-  tabsSlot_->setObjectName(QStringLiteral("ordersStatusTabsSlot"));
-  tabsSlot_->setLayout(new QHBoxLayout);
-  tabsSlot_->layout()->setContentsMargins(0, 0, 0, 0);
-  progress_ = new QProgressBar(main_);
-  progress_->setObjectName(QStringLiteral("ordersProgress"));
-  progress_->setRange(0, 0);
-  progress_->setTextVisible(false);
-  progress_->setFixedHeight(2);
-  filterSlot_ = new QWidget(main_);
-  filterSlot_->setObjectName(QStringLiteral("ordersFilterBarSlot"));
-  filterSlot_->setMinimumHeight(48);
-  filterSlot_->setLayout(new QHBoxLayout);
-  filterSlot_->layout()->setContentsMargins(8, 4, 8, 4);
+void OrdersView::setUpList() {
   list_ = new QListView(main_);
   list_->setObjectName(QStringLiteral("ordersList"));
   list_->setModel(model_.get());
@@ -137,96 +166,67 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
     emit delegate_->sizeHintChanged({});
     list_->viewport()->update();
   });
+  // A list of rows of their own heights lays every row out again for a new
+  // height: only a changed row that changed its height asks for it.
+  connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+    if (from.row() == to.row() && delegate_->rowHeightChanged(from)) emit delegate_->sizeHintChanged(from);
+  });
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::onScrolled);
+  // A card's menu hangs from its row: it goes when the row moves away.
+  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { menus_->closeCardMenu(); });
+}
 
-  tail_ = new OrdersListTail(main_);
-  connect(tail_, &OrdersListTail::loadMoreRequested, this, &OrdersView::loadMore);
-
-  column->addWidget(tabsSlot_);
-  column->addWidget(progress_);
-  // The filter bar's row ends with the column chooser.
+QHBoxLayout* OrdersView::filterRowWithColumnChooser() {
   auto* filterRow = new QHBoxLayout;
   filterRow->setContentsMargins(0, 0, 0, 0);
   filterRow->addWidget(filterSlot_, 1);
-  if (session_.preferences) {
-    hiddenColumns_ = OrdersColumnChooser::hiddenColumns(*session_.preferences);
-    QStringList titles;
-    for (const OrderField& field : ordersTableFields({})) titles.append(field.title());
-    auto* chooser = new OrdersColumnChooser(*session_.preferences, titles, main_);
-    chooser->setObjectName(QStringLiteral("ordersColumnChooser"));
-    connect(chooser, &OrdersColumnChooser::hiddenColumnsChanged, this, [this](const QStringList& hidden) {
-      hiddenColumns_ = hidden;
-      chooseColumns();
-    });
-    filterRow->addWidget(chooser, 0, Qt::AlignVCenter);
-    filterRow->addSpacing(8);
-  }
-  column->addLayout(filterRow);
-  column->addWidget(list_, 1);
-  column->addWidget(tail_);
+  if (!session_.preferences) return filterRow;
+  hiddenColumns_ = OrdersColumnChooser::hiddenColumns(*session_.preferences);
+  QStringList titles;
+  for (const OrderField& field : ordersTableFields({})) titles.append(field.title());
+  auto* chooser = new OrdersColumnChooser(*session_.preferences, titles, main_);
+  chooser->setObjectName(QStringLiteral("ordersColumnChooser"));
+  connect(chooser, &OrdersColumnChooser::hiddenColumnsChanged, this, [this](const QStringList& hidden) {
+    hiddenColumns_ = hidden;
+    chooseColumns();
+  });
+  filterRow->addWidget(chooser, 0, Qt::AlignVCenter);
+  filterRow->addSpacing(8);
+  return filterRow;
+}
 
+void OrdersView::setUpFormRegions(QHBoxLayout& outer) {
   divider_ = new QFrame(this);
   static_cast<QFrame*>(divider_)->setFrameShape(QFrame::VLine);
   formPanel_ = new QWidget(this);
   formPanel_->setObjectName(QStringLiteral("ordersFormPanel"));
   formPanel_->setFixedWidth(kFormPanelWidth);
   formPanel_->setLayout(new QVBoxLayout);
-  outer->addWidget(main_, 1);
-  outer->addWidget(divider_);
-  outer->addWidget(formPanel_);
-
-  auto* sheet = new OrdersFormSheet(this);
-  sheet_ = sheet;
+  outer.addWidget(divider_);
+  outer.addWidget(formPanel_);
+  sheet_ = new OrdersFormSheet(this);
   sheet_->hide();
-  connect(sheet, &OrdersFormSheet::sizeChanged, this, &OrdersView::renderLayout);
-  connect(sheet, &OrdersFormSheet::toggleRequested, this,
+  connect(sheet_, &OrdersFormSheet::sizeChanged, this, &OrdersView::renderLayout);
+  connect(sheet_, &OrdersFormSheet::toggleRequested, this,
           [this] { animateSheetTo(sheetSize() >= OrdersFormSheet::kExpandedFrom ? 0 : 1); });
-  connect(sheet, &OrdersFormSheet::closeRequested, this, [this] {
+  connect(sheet_, &OrdersFormSheet::closeRequested, this, [this] {
     focusedOrder_.reset();
     emit formOrderChanged(focusedOrder_);
     render();
+    list_->viewport()->update();
     animateSheetTo(0);
   });
-  connect(sheet, &OrdersFormSheet::gripDragged, this, [this](int y) {
+  connect(sheet_, &OrdersFormSheet::gripDragged, this, [this](int y) {
     if (height() > 0) setSheetSize(static_cast<double>(height() - y) / height());
   });
   addButton_ = new QToolButton(this);
   addButton_->setObjectName(QStringLiteral("ordersAddButton"));
-  addButton_->setText(QStringLiteral("+"));
   addButton_->setFixedSize(56, 56);
-  addButton_->setAutoRaise(false);
-
-  connect(&bloc_, &OrdersBloc::stateChanged, this, &OrdersView::render);
-  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::onScrolled);
-  // A card's menu hangs from its row: it goes when the row moves away.
-  connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { menus_->closeCardMenu(); });
   connect(addButton_, &QToolButton::clicked, this, [this] {
     // The panel is always shown on wide windows; the sheet opens in full.
     if (!isWide_) animateSheetTo(1);
     emit formOrderChanged(focusedOrder_);
   });
-  exportAction_ = new QAction(this);
-  exportAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
-  exportAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  addAction(exportAction_);
-  connect(exportAction_, &QAction::triggered, this, [this] { showExportOrdersDialog(this, bloc_); });
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { render(); });
-
-  // The route's presets; the holder's first load reads them.
-  bloc_.setViewer({session_.currentStore, session_.signedInUserId});
-  bloc_.add(orders_event::SetFilters{ordersRouteFilters(query)});
-
-  installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
-  // A change of the store (its statuses, tags, members) redraws the cards
-  // and may change the confirmer rule.
-  if (session_.watchStores) {
-    session_.watchStores(this, [this] {
-      refreshRowStore();
-      bloc_.viewerChanged();
-      list_->viewport()->update();
-    });
-  }
-  setRouteStoreId(storeId);
-  render();
 }
 
 OrdersView::~OrdersView() { menus_->closeCardMenu(); }
@@ -256,12 +256,7 @@ void OrdersView::loadMore() { bloc_.add(orders_event::LoadMore{}); }
 void OrdersView::pullToRefresh() {
   refresh();
   // The next sync fills the list anew, as on its first load.
-  animatedForm_ = false;
-  effects_->reset();
-  if (visibleOrders() && !syncScheduled_) {
-    syncScheduled_ = true;
-    QTimer::singleShot(0, this, [this] { syncRows(); });
-  }
+  if (visibleOrders()) feed_->restart();
 }
 
 void OrdersView::onScrolled() {
@@ -287,58 +282,27 @@ void OrdersView::render() {
   refreshRowStore();
   const OrdersState& state = bloc_.state();
   const Translations& texts = ordersTexts();
-  // A list that failed to load keeps the rows shown before.
-  if (state.visible && !syncScheduled_) {
-    syncScheduled_ = true;
-    QTimer::singleShot(0, this, [this] { syncRows(); });
-  }
-
+  feed_->follow(state);
   const bool loadingNow = state.status == FetchStatus::loading;
   progress_->setRange(0, loadingNow ? 0 : 1);
   progress_->setValue(loadingNow ? 0 : 1);
   tail_->render(state);
+  // An empty list gives its page to the message, which stands in the middle.
+  list_->setVisible(!tail_->showsEmpty());
+  static_cast<QBoxLayout*>(main_->layout())->setStretchFactor(tail_, tail_->showsEmpty() ? 1 : 0);
   if (state.notice.serial > noticeShown_) showNotice(state.notice);
   addButton_->setToolTip(texts.ordersView().ui().addOrder());
   exportAction_->setText(texts.ordersView().ui().exportOrders());
   addButton_->setText(focusedOrder_ ? QStringLiteral("✎") : QStringLiteral("+"));
-  list_->viewport()->update();
-}
-
-void OrdersView::syncRows() {
-  syncScheduled_ = false;
-  const std::optional<OrderList>& visible = bloc_.state().visible;
-  if (!visible) return;
-  const QDate today = QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now().millisecondsSinceEpoch()).date();
-  if (visible->size() > kMaxAnimatedRows) {
-    if (animatedForm_) effects_->reset();
-    animatedForm_ = false;
-    rows_->show(*visible, today, ordersTexts());
-    return;
+  // Changed rows repaint themselves; the selection marks are painted on
+  // every card, so only a change of the selection repaints them all.
+  if (!state.selected.isSharedWith(paintedSelection_)) {
+    // What a selection is good for, as long as the delivery actions are not there.
+    if (paintedSelection_.isEmpty() && !state.selected.isEmpty())
+      SnackbarContextX::showInfoSnackBar(this, texts.ordersView().listNotices().selectionStarted());
+    paintedSelection_ = state.selected;
+    list_->viewport()->update();
   }
-  rows_->forget();
-  const QList<OrderListItem> items = buildOrdersWithDateSeparators(*visible, today, ordersTexts(), *dayCache_);
-  // A hundred rows animate, separators included; longer lists change at once.
-  if (items.size() > kMaxAnimatedRows) {
-    if (animatedForm_) effects_->reset();
-    animatedForm_ = false;
-    syncOrderList(*model_, items);
-    return;
-  }
-  // A new animated list: every row comes in, as on the first load.
-  const bool fresh = !animatedForm_ || model_->rowCount() == 0;
-  if (fresh) effects_->reset();
-  animatedForm_ = true;
-  const OrderListSync result = syncOrderList(*model_, items, fresh ? nullptr : effects_.get());
-  QStringList keys;
-  keys.reserve(items.size());
-  for (const OrderListItem& item : items) keys.append(orderListItemKey(item));
-  if (fresh) {
-    for (const QString& key : std::as_const(keys)) effects_->rowInserted(key);
-  } else if (result == OrderListSync::replaced) {
-    // Replaced without animation: only the entrances play again.
-    effects_->reset();
-  }
-  effects_->playEntrances(keys);
 }
 
 void OrdersView::setUpSwipeRow() {
@@ -348,17 +312,6 @@ void OrdersView::setUpSwipeRow() {
       *list_, [handlers](const quelva::Order& order, OrderSwipeSide side) { return orderSwipeActions(order, side, handlers); });
   connect(swipe_.get(), &OrderSwipeRow::moved, list_->viewport(), qOverload<>(&QWidget::update));
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, swipe_.get(), &OrderSwipeRow::close);
-  // A changed order is a new row: an open swipe closes.
-  connect(model_.get(), &QAbstractItemModel::dataChanged, swipe_.get(), [this](const QModelIndex& from, const QModelIndex& to) {
-    const int row = model_->rowOfId(swipe_->key());
-    if (row >= from.row() && row <= to.row()) swipe_->drop();
-  });
-  connect(model_.get(), &QAbstractItemModel::rowsRemoved, swipe_.get(), [this] {
-    if (swipe_->isOpen() && !model_->contains(swipe_->key())) swipe_->drop();
-  });
-  connect(model_.get(), &QAbstractItemModel::modelReset, swipe_.get(), [this] {
-    if (swipe_->isOpen() && !model_->contains(swipe_->key())) swipe_->drop();
-  });
 }
 
 void OrdersView::resizeEvent(QResizeEvent* event) {
@@ -375,11 +328,6 @@ void OrdersView::resizeEvent(QResizeEvent* event) {
   }
   menus_->closeCardMenu();
   renderLayout();
-}
-
-double OrdersView::windowWidth() const {
-  const QWidget* top = window();
-  return top ? top->width() : width();
 }
 
 void OrdersView::chooseColumns() {
@@ -439,6 +387,7 @@ void OrdersView::toggleFocus(const OrderRef& order) {
   focusedOrder_ = closing ? OrderRef() : order;
   emit formOrderChanged(focusedOrder_);
   render();
+  list_->viewport()->update();
 }
 
 bool OrdersView::eventFilter(QObject* watched, QEvent* event) {

@@ -23,6 +23,7 @@
 #include <optional>
 
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QListView;
 class QProgressBar;
@@ -36,9 +37,9 @@ class OrdersBloc;
 class OrdersCardMenus;
 class OrdersListTail;
 class OrderListDelegate;
+struct OrderRowContext;
 class OrdersFormSheet;
-class OrderDayCache;
-class OrderListRows;
+class OrdersListFeed;
 class OrderListEffects;
 class OrderListPullRefresh;
 class OrderSwipeRow;
@@ -135,11 +136,14 @@ class OrdersView final : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The constructor's parts: what the cards read of the screen, the list,
+  // the filter bar's row and the form's panel and sheet with the add button.
+  [[nodiscard]] OrderRowContext rowContext();
+  void setUpList();
+  [[nodiscard]] QHBoxLayout* filterRowWithColumnChooser();
+  void setUpFormRegions(QHBoxLayout& outer);
   void render();
   void refreshRowStore();
-  // Brings the list model in step with the visible orders, day-grouped;
-  // short lists animate their changes.
-  void syncRows();
   void setUpSwipeRow();
   void renderLayout();
   void onScrolled();
@@ -149,7 +153,7 @@ class OrdersView final : public QWidget {
   // the merchant changes the column choice.
   void chooseColumns();
   [[nodiscard]] const quelva::Store* heldStore();
-  [[nodiscard]] double windowWidth() const;
+  [[nodiscard]] double windowWidth() const { return window() ? window()->width() : width(); }
 
   OrdersBloc& bloc_;
   OrdersSession session_;
@@ -158,10 +162,8 @@ class OrdersView final : public QWidget {
   quint64 noticeShown_ = 0;
   bool isWide_ = false;
   std::optional<qint64> lastLoadMoreAtMs_;
-  // The rows the list shows are synced once per turn of the event loop.
-  bool syncScheduled_ = false;
-  // The rows were last synced as an animated list (a hundred rows at most).
-  bool animatedForm_ = false;
+  // The selection the cards were last painted with.
+  OrderList paintedSelection_;
   // The store the cards are drawn and measured with, read again at every
   // redraw, whenever the stores holder changes and when a row menu opens
   // (the menus take it by pointer).
@@ -174,10 +176,7 @@ class OrdersView final : public QWidget {
   std::unique_ptr<OrderListModel> model_;
   std::unique_ptr<OrderListDelegate> delegate_;
   std::unique_ptr<OrderListEffects> effects_;
-  // The day grouping's days, kept from one sync to the next.
-  std::unique_ptr<OrderDayCache> dayCache_;
-  // The rows of long lists, changed in proportion to what changed.
-  std::unique_ptr<OrderListRows> rows_;
+  std::unique_ptr<OrdersListFeed> feed_;
   std::unique_ptr<OrderSwipeRow> swipe_;
   std::unique_ptr<OrdersCardMenus> menus_;
   std::unique_ptr<OrderListPullRefresh> pull_;

@@ -209,6 +209,53 @@ TEST_F(OrdersBlocTest, AddEditAndDeleteRules) {
   EXPECT_EQ(bloc.state().status, FetchStatus::loaded);
 }
 
+// One order changed by the holder itself changes the visible list at that
+// order, tells which order it was, and keeps the total in step.
+TEST_F(OrdersBlocTest, AChangeOfOneOrderIsToldByIdAndCountedInTheTotal) {
+  openWith({"ord_a", "ord_b"}, {1, 20, 2});
+  const auto visibleIds = [&] {
+    QStringList out;
+    for (const OrderRef& o : bloc.state().visible.value_or(OrderList{})) out.append(o->id);
+    return out;
+  };
+  const auto narrowedIds = [&] {
+    QStringList out;
+    const OrdersState& s = bloc.state();
+    for (const OrderRef& o : narrowOrders(*s.orders, s.filters, s.search, std::nullopt)) out.append(o->id);
+    return out;
+  };
+  struct Step {
+    std::function<void()> act;
+    QStringList visible;
+    QString changed;
+    bool shown;
+    qint64 total;
+  };
+  quelva::Order renamed = order("ord_b");
+  renamed.customerName = QStringLiteral("Zubeyda Changed");
+  quelva::Order renamedAgain = renamed;
+  renamedAgain.customerName = QStringLiteral("Other");
+  const QList<Step> steps{
+      {[&] { bloc.add(ev::Add{order("ord_x")}); }, {"ord_x", "ord_a", "ord_b"}, "ord_x", true, 3},
+      {[&] { bloc.add(ev::Edit{renamed}); }, {"ord_x", "ord_a", "ord_b"}, "ord_b", true, 3},
+      {[&] { bloc.add(ev::Delete{QStringLiteral("ord_a")}); }, {"ord_x", "ord_b"}, "ord_a", false, 2},
+      {[&] { send(ev::SetSearch{QStringLiteral("zubeyda")}); }, {"ord_b"}, "ord_a", false, 2},
+      // Narrowed away by the search: it leaves the visible list alone.
+      {[&] { bloc.add(ev::Edit{renamedAgain}); }, {}, "ord_b", false, 2},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    SCOPED_TRACE(step.visible.join(u',').toStdString());
+    EXPECT_EQ(visibleIds(), step.visible);
+    EXPECT_EQ(visibleIds(), narrowedIds());
+    EXPECT_EQ(bloc.state().total, step.total);
+    const OrdersRowChange& change = bloc.state().rowChange;
+    EXPECT_EQ(change.orderId, step.changed);
+    EXPECT_EQ(change.order != nullptr, step.shown);
+  }
+  EXPECT_EQ(bloc.state().rowChange.serial, 4u) << "one serial for each change of one order";
+}
+
 TEST_F(OrdersBlocTest, UpdateReplacesTheOrderAndKeepsAnEarlierError) {
   const QString id = QString::fromStdString(sample["id"].get<std::string>());
   answerList({id}, std::array<int, 3>{1, 20, 1});

@@ -65,21 +65,26 @@ TEST(OrderListHelpersTest, SeparatorKeyIsLocalMidnightOfTheRecordDay) {
   EXPECT_EQ(orderListItemKey(items[1]), QStringLiteral("o1"));
 }
 
-TEST(OrderListHelpersTest, SeparatorsMarkGapsAndWeekChanges) {
+TEST(OrderListHelpersTest, EachLabelOpensOneGroupTodayIncluded) {
   const SeparatorTestZone zone("CET-1");
-  // 15 May 2025 is day 134 (week 19); 13 May is in week 18.
   const QDate today(2025, 5, 15);
-  const OrderList newestFirst{separatorTestOrder("a", "2025-05-15T09:00:00Z"), separatorTestOrder("b", "2025-05-14T09:00:00Z"),
-                              separatorTestOrder("c", "2025-05-13T09:00:00Z"), separatorTestOrder("d", "2025-05-05T09:00:00Z")};
+  const OrderList newestFirst{separatorTestOrder("a", "2025-05-15T09:00:00Z"), separatorTestOrder("a2", "2025-05-15T08:00:00Z"),
+                              separatorTestOrder("b", "2025-05-14T09:00:00Z"), separatorTestOrder("c", "2025-05-13T09:00:00Z"),
+                              separatorTestOrder("c2", "2025-05-10T09:00:00Z"), separatorTestOrder("d", "2025-05-05T09:00:00Z")};
   EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(newestFirst, today, separatorEnglish())),
-            (QStringList{"a", "b", "sep:This Week", "c", "sep:Last Week", "d"}));
+            (QStringList{"sep:Today", "a", "a2", "sep:Yesterday", "b", "sep:This Week", "c", "c2", "sep:Last Week", "d"}));
 
-  const OrderList monthOld{separatorTestOrder("x", "2025-04-05T09:00:00Z"), separatorTestOrder("y", "2025-03-31T09:00:00Z")};
+  // Days of one label far apart (and in different weeks) stay one group.
+  const OrderList monthOld{separatorTestOrder("x", "2025-04-05T09:00:00Z"), separatorTestOrder("y", "2025-03-31T09:00:00Z"),
+                           separatorTestOrder("z", "2025-03-20T09:00:00Z")};
   EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(monthOld, today, separatorEnglish())),
-            (QStringList{"sep:Last Month", "x", "sep:Last Month", "y"}));
+            (QStringList{"sep:Last Month", "x", "y", "z"}));
 
-  const OrderList oldestFirst{separatorTestOrder("p", "2025-05-01T09:00:00Z"), separatorTestOrder("q", "2025-05-12T09:00:00Z")};
-  EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(oldestFirst, today, separatorEnglish())), (QStringList{"sep:Last Week", "p", "q"}));
+  const OrderList oldestFirst{separatorTestOrder("p", "2025-05-01T09:00:00Z"), separatorTestOrder("q", "2025-05-12T09:00:00Z"),
+                              separatorTestOrder("r", "2025-05-01T12:00:00Z")};
+  // A day met again further down keeps its one separator (row keys are by day).
+  EXPECT_EQ(separatorRows(buildOrdersWithDateSeparators(oldestFirst, today, separatorEnglish())),
+            (QStringList{"sep:Last Week", "p", "sep:This Week", "q", "r"}));
   EXPECT_TRUE(buildOrdersWithDateSeparators({}, today, separatorEnglish()).isEmpty());
 }
 

@@ -202,6 +202,23 @@ TEST_F(OrdersViewTest, RouteStatusPresetAndTheSearchNarrowTheList) {
   const OrderRef first = view->visibleOrders()->first();
   view->setSearchText(QStringLiteral("  ") + first->customerPhone.value_or(QString()) + QStringLiteral(" "));
   for (const OrderRef& order : *view->visibleOrders()) EXPECT_EQ(order->customerPhone, first->customerPhone);
+
+  // No orders: the message stands in the middle of the page, not under an
+  // empty list.
+  view->setSearchText(QString());
+  const fake_platform::Json none = {{"data", fake_platform::Json::array()},
+                                    {"meta", {{"currentPage", 1}, {"perPage", 20}, {"total", 0}}}};
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(200, none, 1));
+  view->refresh();
+  auto* title = view->findChild<QLabel*>(QStringLiteral("ordersEmptyTitle"));
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return title->isVisible() && view->listModel().rowCount() == 0; }));
+  test_support::drainEvents();
+  const QPoint middle = title->mapTo(view.get(), title->rect().center());
+  EXPECT_LT(std::abs(middle.y() - view->height() / 2), view->height() / 5) << middle.y();
+  EXPECT_FALSE(view->listView().isVisible());
+  view->refresh();
+  ASSERT_TRUE(waitUntil([&] { return view->listView().isVisible() && !title->isVisible(); }));
 }
 
 TEST_F(OrdersViewTest, ScrollingAsksForTheNextPageAtNineTenthsAtMostOnceInASecondAndAHalf) {

@@ -1,0 +1,55 @@
+#pragma once
+// Keeps the orders list's model in step with the holder's visible orders,
+// day-grouped. Short lists (a hundred rows) animate their changes; long ones
+// change in proportion to what changed: one order the holder changed by
+// itself (a realtime event) changes that order's row by id, any other change
+// is synced once per turn of the event loop.
+
+#include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_helpers.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace ravureda {
+
+class OrderListEffects;
+
+class OrdersListFeed final : public QObject {
+ public:
+  // `visible` reads the holder's visible orders when a scheduled sync runs.
+  OrdersListFeed(OrderListModel& model, OrderListEffects& effects,
+                 std::function<const std::optional<OrderList>&()> visible, QObject* parent = nullptr);
+
+  // A new state of the holder: its visible orders, if they changed.
+  void follow(const OrdersState& state);
+  // The list starts over as a new list (pull to refresh): its entrance
+  // plays again.
+  void restart();
+  // The rows are built again on the next turn: the separators' labels are
+  // in another language.
+  void relabel() { schedule(); }
+
+ private:
+  void schedule();
+  void sync();
+
+  OrderListModel& model_;
+  OrderListEffects& effects_;
+  std::function<const std::optional<OrderList>&()> visible_;
+  OrderDayCache days_;
+  OrderListRows rows_;
+  // The visible orders the rows show (shared with the holder's state, so
+  // an unchanged list is told by one comparison).
+  OrderList synced_;
+  quint64 rowChangeSeen_ = 0;
+  bool scheduled_ = false;
+  // The rows were last synced as an animated list (a hundred rows at most).
+  bool animated_ = false;
+  // rows_ shows synced_: a change of one order can go to it by id.
+  bool rowsKnown_ = false;
+};
+
+}  // namespace ravureda
