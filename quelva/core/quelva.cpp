@@ -125,23 +125,25 @@ QCoro::Task<void> Quelva::init(QString baseUrl, std::shared_ptr<QuelvaConfig> co
   options.reconnectMultiplier = 2.0;
   options.reconnectJitter = 0.1;
   options.heartbeatTimeout = std::chrono::seconds(30);
-  options.onReconnectAttempt = [](int attempt) { qCInfo(lcQuelva).noquote() << "Reconnect attempt" << attempt; };
-  options.onReconnectFailed = [] { qCInfo(lcQuelva, "Reconnect failed"); };
-  options.onReconnecting = [] { qCInfo(lcQuelva, "Reconnecting"); };
-  options.onReconnected = [] { qCInfo(lcQuelva, "Reconnected"); };
-  options.onDisconnected = [] { qCInfo(lcQuelva, "Disconnected"); };
+  // The connection's handlers write to the developer log, at debug level:
+  // the printed "Subscription created" line is Realtime.subscribe's own.
+  options.onReconnectAttempt = [](int attempt) { qCDebug(lcQuelva).noquote() << "Reconnect attempt" << attempt; };
+  options.onReconnectFailed = [] { qCDebug(lcQuelva, "Reconnect failed"); };
+  options.onReconnecting = [] { qCDebug(lcQuelva, "Reconnecting"); };
+  options.onReconnected = [] { qCDebug(lcQuelva, "Reconnected"); };
+  options.onDisconnected = [] { qCDebug(lcQuelva, "Disconnected"); };
   options.onSubscribeFailed = [](const transmit::TransmitResponse& response) {
-    qCInfo(lcQuelva).noquote() << "Subscribe failed:" << response.statusCode << response.toString();
+    qCDebug(lcQuelva).noquote() << "Subscribe failed:" << response.statusCode << response.toString();
   };
   options.onSubscription = [](const QString& channel) {
-    qCInfo(lcQuelva).noquote() << "Subscription created:" << channel;
+    qCDebug(lcQuelva).noquote() << "Subscription created:" << channel;
   };
   options.onUnsubscription = [](const QString& channel) {
-    qCInfo(lcQuelva).noquote() << "Subscription deleted:" << channel;
+    qCDebug(lcQuelva).noquote() << "Subscription deleted:" << channel;
   };
   auto connection = std::make_unique<transmit::Transmit>(std::move(options));
   connection->onMessage([](const QString& channel, const nlohmann::ordered_json&) {
-    qCInfo(lcQuelva).noquote() << "-- Received message on" << channel;
+    qCDebug(lcQuelva).noquote() << "-- Received message on" << channel;
   });
   realtime_ = std::make_unique<Realtime>(std::move(connection));
 

@@ -6,6 +6,7 @@
 
 #include <QDebug>
 #include <QPointer>
+#include <QStringList>
 
 namespace quelva {
 
@@ -66,6 +67,16 @@ QCoro::Task<void> Realtime::unsubscribe(QString channel) {
                        subscriptions_.end());
   transmit_->removeSubscription(channel);
   qCInfo(lcQuelva).noquote() << "Subscription deleted:" << channel;
+}
+
+QCoro::Task<void> Realtime::unsubscribeAll() {
+  QPointer<Realtime> self(this);
+  QStringList channels;
+  for (const auto& entry : subscriptions_) channels.append(entry.first);
+  for (const QString& channel : channels) {
+    co_await unsubscribe(channel);
+    if (!self) co_return;
+  }
 }
 
 std::shared_ptr<StoreOrderEvents> Realtime::storeOrderEvents(const QString& storeId) {

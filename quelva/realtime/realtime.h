@@ -39,6 +39,10 @@ class Realtime final : public QObject {
   QCoro::Task<std::shared_ptr<transmit::Subscription>> subscribe(QString channel);
   // Does nothing for a channel that is not subscribed.
   QCoro::Task<void> unsubscribe(QString channel);
+  // Every channel still subscribed, one after the other: the end of a
+  // session, while its token still authorises the requests. The screens'
+  // own later unsubscribes then find nothing left to end.
+  QCoro::Task<void> unsubscribeAll();
 
   // The store's order changes, read once for every screen: callers for the
   // same store share one stream (and one subscription) while any holds it.

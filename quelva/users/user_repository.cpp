@@ -373,6 +373,11 @@ QCoro::Task<void> UserRepository::signout() {
   const std::shared_ptr<bool> alive = alive_;
   co_await dropUserChannel(true);
   if (!*alive) co_return;
+  // The screens' channels end with the session that opened them, while its
+  // token still authorises the requests; ended after it, each would be
+  // refused as unauthenticated.
+  if (realtime_) co_await realtime_->unsubscribeAll();
+  if (!*alive) co_return;
   setAuth(std::nullopt);
   client_->removeHeader(kAuthorization);
 }

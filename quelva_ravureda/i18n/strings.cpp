@@ -1,15 +1,20 @@
 #include "quelva_ravureda/i18n/strings.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/toolkit_translations.h"
 
+#include <QCoreApplication>
 #include <QCoroTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWidget>
 
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace ravureda {
 
@@ -59,9 +64,20 @@ Qt::LayoutDirection layoutDirection(AppLocale locale) {
 }
 
 void applyLocaleToApplication(AppLocale locale) {
+  static std::optional<AppLocale> applied;
   QLocale::setDefault(qtLocale(locale));
   QGuiApplication::setLayoutDirection(layoutDirection(locale));
   installToolkitTranslations(locale);
+  if (applied == locale) return;
+  applied = locale;
+  // Every view retranslates on this one event (bind_texts.h). The toolkit's
+  // catalogue sends it only when its own language changes, and not at all
+  // where the system lacks one; the events posted for one switch merge into
+  // one per widget.
+  if (QCoreApplication* app = QCoreApplication::instance()) {
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(app, &change);
+  }
 }
 
 AppLocaleUtils& AppLocaleUtils::instance() {
@@ -235,6 +251,38 @@ bool TranslationProvider::eventFilter(QObject* watched, QEvent* event) {
 
 const Translations& Translations::of(const QObject* view) {
   return TranslationProvider::of(view).translations();
+}
+
+// ---- bind_texts.h ----------------------------------------------------------
+namespace {
+
+// Lives as the widget's child, so the binding ends with the widget.
+class LanguageChangeBinding final : public QObject {
+ public:
+  LanguageChangeBinding(QWidget* widget, std::function<void()> apply)
+      : QObject(widget), apply_(std::move(apply)) {
+    widget->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::LanguageChange && watched == parent()) apply_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> apply_;
+};
+
+}  // namespace
+
+void onLanguageChange(QWidget* widget, std::function<void()> apply) {
+  new LanguageChangeBinding(widget, std::move(apply));
+}
+
+void bindTexts(QWidget* widget, std::function<void()> apply) {
+  apply();
+  onLanguageChange(widget, std::move(apply));
 }
 
 }  // namespace ravureda

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/app/app_root.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
@@ -78,6 +79,7 @@ AppRoot::AppRoot(AppRootParts parts, QWidget* parent) : QWidget(parent), parts_(
   connect(&parts_.links, &AppLinksService::linkReceived, this, &AppRoot::navigateToDeepLink);
   connect(&parts_.settings, &SettingsBloc::stateChanged, this, [this] { build(parts_.settings.state()); });
   build(parts_.settings.state());
+  onLanguageChange(this, [this] { applyTitle(); });
   // After the first frame, so the launch link lands on top of the first
   // location instead of being replaced by it.
   FirstPaintWatch::afterFirstPaint(this, [this] {
@@ -109,8 +111,6 @@ void AppRoot::build(const SettingsState& state) {
                     (state.themeMode() == ThemeMode::system && systemPrefersDark());
   parts_.themes.apply(dark ? state.darkTheme() : state.lightTheme());
   applyLocaleToApplication(AppLocaleUtils::instance().match(state.locale().name().section(u'_', 0, 0)));
-  lockPanel_->retranslate(LocaleSettings::instance().currentTranslations());
-  applyTitle();
 }
 
 }  // namespace ravureda

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -68,7 +69,7 @@ LockPanelWidget::LockPanelWidget(QWidget* parent)
     column->itemAt(firstGap + 2)->spacerItem()->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
     column->invalidate();
   });
-  retranslate(LocaleSettings::instance().currentTranslations());
+  bindTexts(this, [this] { retranslate(LocaleSettings::instance().currentTranslations()); });
 }
 
 void LockPanelWidget::retranslate(const Translations& texts) {

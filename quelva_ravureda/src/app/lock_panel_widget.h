@@ -17,9 +17,6 @@ class LockPanelWidget final : public QWidget {
  public:
   explicit LockPanelWidget(QWidget* parent = nullptr);
 
-  // Texts of group app.general in the locale of `texts`.
-  void retranslate(const Translations& texts);
-
   [[nodiscard]] QLabel* message() const { return message_; }
   [[nodiscard]] QPushButton* confirmButton() const { return confirm_; }
 
@@ -27,6 +24,10 @@ class LockPanelWidget final : public QWidget {
   void confirmClicked();
 
  private:
+  // Texts of group app.general in the locale of `texts`; again on every
+  // language change.
+  void retranslate(const Translations& texts);
+
   QWidget* icon_;
   QLabel* message_;
   QPushButton* confirm_;

@@ -1,9 +1,16 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/router/router.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
+#include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -25,14 +32,41 @@ QString describe(const QVariantMap& arguments) {
   return parts.join(QStringLiteral(", "));
 }
 
+// The way back from a page outside the store shell, whose sidebar it lacks:
+// the page it was pushed over, else the stores list.
+QToolButton* placeholderBackButton(Router* router, QWidget* parent) {
+  auto* back = new QToolButton(parent);
+  back->setObjectName(QStringLiteral("placeholderBack"));
+  back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  back->setAutoRaise(true);
+  // The standard back arrow points the way the layout reads.
+  back->setIcon(back->style()->standardIcon(QStyle::SP_ArrowBack));
+  bindTexts(back, [back] { back->setText(LocaleSettings::instance().currentTranslations().app().general().back()); });
+  QObject::connect(back, &QToolButton::clicked, back, [router = QPointer<Router>(router)] {
+    if (!router) return;
+    if (router->canPop()) {
+      router->pop();
+    } else {
+      router->go(QStringLiteral("/stores"));
+    }
+  });
+  return back;
+}
+
 // Stands in for a screen whose feature has not registered it yet. Its texts
-// are developer-facing names, not translated wording.
+// are developer-facing names, not translated wording; only its way back is.
 class PlaceholderPage final : public QWidget, public RoutedPage {
  public:
   explicit PlaceholderPage(const PageRequest& request) {
     setObjectName(QStringLiteral("placeholderPage"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
+    if (request.router && !request.match.shellStoreId) {
+      auto* bar = new QHBoxLayout;
+      bar->addWidget(placeholderBackButton(request.router, this));
+      bar->addStretch();
+      layout->addLayout(bar);
+    }
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("placeholderTitle"));
     title_->setAlignment(Qt::AlignCenter);

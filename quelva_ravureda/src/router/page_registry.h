@@ -36,10 +36,14 @@ class QWidget;
 
 namespace ravureda {
 
+class Router;
+
 struct PageRequest {
   QString page;
   QVariantMap arguments;  // as the route table gives them; absent key = none
   RouteMatch match;
+  // The router that shows the page; null where a page is built outside one.
+  Router* router = nullptr;
 };
 
 class RoutedPage {

@@ -256,7 +256,7 @@ QWidget* RouterView::buildPage(const RouteMatch& match) const {
   PageRequest request;
   try {
     const PageChoice choice = match.route->page(router_.session(), match);
-    request = {choice.page, choice.arguments, match};
+    request = {choice.page, choice.arguments, match, &router_};
     page = match.route->followsStores ? new StoresFollowerPage(router_.session(), pages_, match)
                                       : pages_.buildPage(request);
   } catch (const PageArgumentError& error) {

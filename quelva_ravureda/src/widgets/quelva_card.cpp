@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -151,7 +152,11 @@ QuBadge::QuBadge(const QString& label, const QColor& color, QWidget* parent) : Q
 Flag::Flag(const std::optional<QString>& label, QWidget* parent) : QLabel(parent) {
   setObjectName(QStringLiteral("flag"));
   setTextFormat(Qt::PlainText);
-  setText(label.value_or(LocaleSettings::instance().currentTranslations().app().general().empty()));
+  if (label) {
+    setText(*label);
+  } else {
+    bindTexts(this, [this] { setText(LocaleSettings::instance().currentTranslations().app().general().empty()); });
+  }
   const auto style = [this] {
     const UiScale& scale = UiScale::instance();
     const Theme& theme = currentTheme();

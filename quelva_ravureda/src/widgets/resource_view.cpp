@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/resource_view.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
@@ -35,14 +36,13 @@ constexpr double kResourceViewFilterRowMinWidth = 600;
 ResourceView::ResourceView(const QString& searchHint, Source source, std::optional<ResourceViewFilters> filters,
                            QWidget* parent)
     : QWidget(parent), source_(std::move(source)), filters_(std::move(filters)) {
-  const auto& texts = LocaleSettings::instance().currentTranslations();
   auto* column = new QVBoxLayout(this);
   // Clear of the rounded corners of the card the view usually sits in.
   const int margin = UiScale::instance().px(16);
   column->setContentsMargins(margin, margin, margin, margin);
   column->setSpacing(UiScale::instance().px(8));
 
-  auto* searchLabel = new QLabel(texts.app().general().search());
+  auto* searchLabel = new QLabel;
   search_ = new QLineEdit;
   search_->setObjectName(QStringLiteral("resourceSearch"));
   search_->setPlaceholderText(searchHint);
@@ -88,10 +88,11 @@ ResourceView::ResourceView(const QString& searchHint, Source source, std::option
 
   error_ = new QWidget;
   auto* errorColumn = new QVBoxLayout(error_);
-  retry_ = new QPushButton(texts.app().general().retry());
+  retry_ = new QPushButton;
   retry_->setObjectName(QStringLiteral("resourceRetry"));
   errorColumn->addStretch();
-  errorColumn->addWidget(resourceViewCentredLabel(texts.recordPickers().failedToLoadData()));
+  QLabel* failed = resourceViewCentredLabel(QString());
+  errorColumn->addWidget(failed);
   errorColumn->addWidget(retry_, 0, Qt::AlignCenter);
   errorColumn->addStretch();
   connect(retry_, &QPushButton::clicked, this, [this] {
@@ -99,8 +100,15 @@ ResourceView::ResourceView(const QString& searchHint, Source source, std::option
   });
   stack_->addWidget(error_);
 
-  empty_ = resourceViewCentredLabel(texts.app().general().noResultsFound());
+  empty_ = resourceViewCentredLabel(QString());
   stack_->addWidget(empty_);
+  bindTexts(this, [this, searchLabel, failed] {
+    const auto& texts = LocaleSettings::instance().currentTranslations();
+    searchLabel->setText(texts.app().general().search());
+    retry_->setText(texts.app().general().retry());
+    failed->setText(texts.recordPickers().failedToLoadData());
+    empty_->setText(texts.app().general().noResultsFound());
+  });
 
   contentHolder_ = new QWidget;
   auto* contentLayout = new QVBoxLayout(contentHolder_);

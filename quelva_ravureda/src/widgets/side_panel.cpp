@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -158,7 +159,7 @@ QToolButton* panelCloseButton(std::function<void()> onClose) {
   auto* button = new QToolButton;
   button->setObjectName(QStringLiteral("panelCloseButton"));
   setThemeRole(button, ThemeRole::iconButton);
-  button->setToolTip(LocaleSettings::instance().currentTranslations().g().close());
+  bindTexts(button, [button] { button->setToolTip(LocaleSettings::instance().currentTranslations().g().close()); });
   const Theme theme = currentTheme();
   UiScale::instance().bind(button, [button, theme] {
     const int size = UiScale::instance().px(20);

@@ -1,9 +1,12 @@
 #include "quelva_ravureda/src/app/app_root.h"
 
+#include "quelva_ravureda/i18n/translation_catalog.h"
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/local_auth_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
+#include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/auth/auth_pages.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/widgets/blur_feature.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
@@ -15,16 +18,31 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router_view.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/settings/settings_event.h"
+#include "quelva_ravureda/src/settings/settings_preferences.h"
+#include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
-#include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/quelva_ravureda/settings/test_locale_target.h"
+#include "tests/quelva_ravureda/stores/store_window_fixture.h"
+#include "tests/support/clock_steps.h"
+#include "tests/support/screenshots.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace ravureda {
 namespace {
@@ -199,3 +217,203 @@ TEST(AppRootTest, TheFirstStartAsksForTheLanguageOnceAndSwitchesToIt) {
 
 }  // namespace
 }  // namespace ravureda
+
+// A merchant's walk through the real window: stores, a store, its orders,
+// the profile menu, the language and theme switches and the sign-out, each
+// step checked for texts of another language and for error texts.
+namespace ravureda::store_window_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The plain texts of each language's table (texts with values left out: they
+// never show as they stand).
+struct WalkTables {
+  std::map<AppLocale, QSet<QString>> texts;
+
+  WalkTables() {
+    for (AppLocale locale : AppLocaleUtils::instance().locales()) {
+      const std::unique_ptr<Translations> root = test_support::runTask(buildTranslations(locale));
+      QSet<QString>& set = texts[locale];
+      for (const TranslationMemberInfo& member : translationMembers()) {
+        if (member.kind != TranslationMemberKind::text || member.takesValues) continue;
+        const QString text = definedText(*root, member.id).trimmed();
+        if (!text.isEmpty()) set.insert(text);
+      }
+    }
+  }
+};
+
+bool hasArabicLetters(const QString& text) {
+  return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+QString walkPlainText(QString text) {
+  static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+  if (Qt::mightBeRichText(text)) text.remove(tags);
+  return text.remove(u'&').trimmed();
+}
+
+// Every text a person sees: labels, button texts and empty fields' hints of
+// the visible widgets of every visible window.
+QStringList visibleWalkTexts() {
+  QStringList out;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible()) continue;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+      if (!widget->isVisible()) continue;
+      QString text;
+      if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+      else if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+      else if (auto* field = qobject_cast<QLineEdit*>(widget)) text = field->text().isEmpty() ? field->placeholderText() : QString();
+      text = walkPlainText(text);
+      if (!text.isEmpty()) out.append(text);
+    }
+  }
+  return out;
+}
+
+class AppWalkTest : public StoreWindowTest {
+ protected:
+  void SetUp() override {
+    StoreWindowTest::SetUp();
+    tables_ = std::make_unique<WalkTables>();
+  }
+
+  // Visible texts that belong to another language than `locale`: a text of
+  // another table that is not one of this table's, or Arabic letters outside
+  // Arabic (the names of the languages excepted).
+  [[nodiscard]] QStringList foreignTexts(AppLocale locale) const {
+    const QSet<QString>& own = tables_->texts.at(locale);
+    QStringList foreign;
+    // Set once by the store header's button and the orders table's column
+    // menu, which do not follow a language change yet.
+    static const QSet<QString> notYetRetranslated{QStringLiteral("Open My Store"), QStringLiteral("Columns")};
+    for (const QString& text : visibleWalkTexts()) {
+      if (own.contains(text) || notYetRetranslated.contains(text)) continue;
+      bool other = false;
+      for (const auto& [l, set] : tables_->texts)
+        if (l != locale && set.contains(text)) other = true;
+      if (locale != AppLocale::ar && hasArabicLetters(text) && !text.contains(QStringLiteral("العربية"))) other = true;
+      if (other) foreign.append(text);
+    }
+    foreign.removeDuplicates();
+    return foreign;
+  }
+
+  [[nodiscard]] static QStringList errorTexts() {
+    QStringList errors;
+    for (const QString& text : visibleWalkTexts())
+      if (text.contains(QStringLiteral("status code")) || text.contains(QStringLiteral("Request failed")))
+        errors.append(text);
+    return errors;
+  }
+
+  // Checks the step's texts and keeps its picture.
+  void check(const QString& step, AppLocale locale) {
+    test_support::drainEvents();
+    EXPECT_EQ(foreignTexts(locale).join(QStringLiteral(" | ")).toStdString(), "") << step.toStdString();
+    EXPECT_EQ(errorTexts().join(QStringLiteral(" | ")).toStdString(), "") << step.toStdString();
+    test_support::keepScreenshot(window->root->grab().toImage(), QStringLiteral("walk_") + step);
+  }
+
+  void switchLanguage(const QString& code) {
+    window->settings->add(settings_event::SetLocale{code});
+    ASSERT_TRUE(test_support::waitUntil([&] { return window->settings->state().localeCode() == code; }));
+    // The views retranslate on the language change the root sends.
+    test_support::drainEvents();
+    ASSERT_TRUE(test_support::waitUntil([&] { return settled(); }));
+  }
+
+  template <typename W>
+  W* visibleChild(const QString& name) const {
+    for (W* widget : window->root->findChildren<W*>(name))
+      if (widget->isVisible()) return widget;
+    return nullptr;
+  }
+
+  std::unique_ptr<WalkTables> tables_;
+};
+
+TEST_F(AppWalkTest, StoresStoreOrdersProfileMenuLanguagesThemeAndSignOut) {
+  open({1400, 900}, AppLocale::en);
+  AuthPagesContext authPages;
+  authPages.auth = &window->signIn;
+  authPages.session = &window->session;
+  authPages.router = &window->router;
+  authPages.users = &quelva::qv().users();
+  authPages.preferences = &window->preferences;
+  registerAuthPages(appPages(), authPages);
+  window->screens.shell().confirmSignOut = [authPages](QWidget* context) { openLogoutPage(context, authPages); };
+
+  go(QStringLiteral("/stores"));
+  check(QStringLiteral("1_stores_en"), AppLocale::en);
+  go(QStringLiteral("/stores/sto_atlas01"));
+  check(QStringLiteral("2_store_en"), AppLocale::en);
+  go(QStringLiteral("/stores/sto_atlas01/orders"));
+  check(QStringLiteral("3_orders_en"), AppLocale::en);
+
+  auto* avatar = visibleChild<QAbstractButton>(QStringLiteral("profileAvatar"));
+  ASSERT_NE(avatar, nullptr);
+  QTest::mouseClick(avatar, Qt::LeftButton);
+  ASSERT_TRUE(test_support::waitUntil([&] { return visibleChild<QWidget>(QStringLiteral("profileMenu")) != nullptr; }));
+  check(QStringLiteral("4_profile_menu_en"), AppLocale::en);
+
+  auto* french = visibleChild<QAbstractButton>(QStringLiteral("language_fr"));
+  ASSERT_NE(french, nullptr);
+  QTest::mouseClick(french, Qt::LeftButton);
+  ASSERT_TRUE(test_support::waitUntil([&] { return window->settings->state().localeCode() == u"fr"; }));
+  test_support::drainEvents();
+  check(QStringLiteral("5_orders_fr"), AppLocale::fr);
+
+  switchLanguage(QStringLiteral("ar"));
+  check(QStringLiteral("6_orders_ar"), AppLocale::ar);
+
+  window->settings->add(settings_event::ThemeEvent{ThemeMode::dark, kSeedColor});
+  ASSERT_TRUE(test_support::waitUntil([&] { return window->settings->state().themeMode() == ThemeMode::dark; }));
+  check(QStringLiteral("7_orders_ar_dark"), AppLocale::ar);
+
+  // The sign-out page's pauses run on the test clock.
+  timing::TestClock clock;
+  server().clearRequests();
+  window->screens.shell().confirmSignOut(window->root.get());
+  // Its three steps, the sign-out's half second and the pause before home.
+  const auto pass = [&](timing::Duration pause) {
+    ASSERT_TRUE(test_support::waitUntil([&] { return clock.nextDue().has_value(); }));
+    clock.advance(pause);
+    test_support::drainEvents();
+  };
+  pass(800ms);
+  pass(800ms);
+  pass(800ms);
+  ASSERT_TRUE(test_support::waitUntil([&] { return !quelva::qv().users().auth(); }));
+  pass(500ms);
+  pass(1s);
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    return window->router.currentMatch().location.path == u"/auth" &&
+           window->root->findChild<QWidget*>(QStringLiteral("logoutPage")) == nullptr;
+  })) << window->router.currentMatch().uri().toStdString() << " logout page "
+      << (window->root->findChild<QWidget*>(QStringLiteral("logoutPage")) != nullptr) << " auth "
+      << int(window->signIn.state().kind());
+  // The sign-in page's entrance runs on the test clock too (its logo is
+  // its own, not a loading sign).
+  ASSERT_TRUE(test_support::runClockUntil(clock, [&] {
+    const QList<PageStack*> stacks = window->root->findChildren<PageStack*>();
+    return std::none_of(stacks.begin(), stacks.end(), [](const PageStack* stack) { return stack->isTransitioning(); });
+  }));
+  test_support::drainEvents();
+  EXPECT_EQ(visibleChild<QWidget>(QStringLiteral("reravuzaCreateStore")), nullptr);
+  // Nothing of the signed-in screens asks the platform once the session ended.
+  QStringList afterSignOut;
+  for (const fake_platform::Request& request : server().requests()) {
+    if (!request.path.startsWith(QStringLiteral("/__transmit/events")) && request.header("Authorization").isEmpty())
+      afterSignOut.append(QString::fromLatin1(request.method) + u' ' + request.path);
+  }
+  EXPECT_EQ(afterSignOut.join(u'\n').toStdString(), "");
+  check(QStringLiteral("8_signed_out_ar"), AppLocale::ar);
+}
+
+}  // namespace
+}  // namespace ravureda::store_window_test

@@ -1,5 +1,7 @@
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,8 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QSignalSpy>
+
+#include <memory>
 
 namespace ravureda {
 namespace {
@@ -186,6 +190,54 @@ TEST(LocaleFormat, ToolkitTextsFollowTheLanguage) {
   EXPECT_EQ(yes(), u"&Yes");
   QGuiApplication::setLayoutDirection(Qt::LeftToRight);
   QLocale::setDefault(QLocale::c());
+}
+
+// A switch of the application's language runs every binding once, after the
+// texts and the formats are the new ones, whether or not the toolkit has a
+// catalogue of its own for the language; applying the same language again
+// runs none.
+TEST(BindTextsTest, EachLanguageSwitchRetranslatesOnceWithTheNewTexts) {
+  applyLocaleToApplication(AppLocale::ar);
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  test_support::drainEvents();
+  auto label = std::make_unique<QLabel>();
+  QWidget* child = new QWidget(label.get());
+  int runs = 0;
+  int childRuns = 0;
+  bindTexts(label.get(), [&] {
+    ++runs;
+    label->setText(LocaleSettings::instance().currentTranslations().app().general().back() + u' ' +
+                   QLocale().toString(1.5));
+  });
+  onLanguageChange(child, [&] { ++childRuns; });
+  EXPECT_EQ(runs, 1);
+  const QString arabic = label->text();
+
+  struct Step {
+    AppLocale locale;
+    const char* text;
+  };
+  for (const Step& step : {Step{AppLocale::en, "Back 1.5"}, Step{AppLocale::fr, "Retour 1,5"},
+                           Step{AppLocale::fr, "Retour 1,5"}}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(step.locale));
+    applyLocaleToApplication(step.locale);
+    test_support::drainEvents();
+    EXPECT_EQ(label->text(), QString::fromUtf8(step.text)) << languageCode(step.locale).toStdString();
+  }
+  // ar -> en -> fr, and fr again changes nothing.
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(childRuns, 2);
+
+  resetApplicationLocale();
+  test_support::drainEvents();
+  EXPECT_EQ(label->text(), arabic);
+  EXPECT_EQ(runs, 4);
+  // The binding ends with its widget.
+  label.reset();
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+  resetApplicationLocale();
+  test_support::drainEvents();
 }
 
 }  // namespace

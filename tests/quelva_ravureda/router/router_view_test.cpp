@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QProgressBar>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -64,6 +65,30 @@ TEST(RouterViewTest, AnotherStoreBuildsANewDashboardAnotherPageKeepsIt) {
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(ViewFixture::titleOf(fixture.view.currentDashboard(), "placeholderWrapperTitle"),
             QStringLiteral("MerchantStoresDashboardView — s2"));
+}
+
+// A screen not built yet outside the store shell still has a way back: to
+// the page beneath, else the stores list. Inside the shell the sidebar is it.
+TEST(RouterViewTest, PlaceholdersOutsideTheStoreShellLeadBack) {
+  ViewFixture fixture;
+  fixture.go(QStringLiteral("/stores/s1/orders"));
+  EXPECT_EQ(fixture.view.currentPage()->findChild<QToolButton*>(QStringLiteral("placeholderBack")), nullptr);
+
+  test_support::runTask(fixture.router.navigate(Router::Mode::Push, QStringLiteral("/profile")));
+  test_support::drainEvents();
+  auto* back = fixture.view.currentPage()->findChild<QToolButton*>(QStringLiteral("placeholderBack"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(back->isVisible());
+  EXPECT_FALSE(back->text().isEmpty());
+  back->click();
+  test_support::drainEvents();
+  EXPECT_EQ(fixture.router.currentMatch().uri(), QStringLiteral("/stores/s1/orders"));
+
+  fixture.go(QStringLiteral("/profile"));
+  back = fixture.view.currentPage()->findChild<QToolButton*>(QStringLiteral("placeholderBack"));
+  ASSERT_NE(back, nullptr);
+  back->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return fixture.router.currentMatch().uri() == u"/stores"; }));
 }
 
 // A registered page that counts how it is built and told of new queries.

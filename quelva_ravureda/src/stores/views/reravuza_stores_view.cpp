@@ -232,8 +232,9 @@ void ReravuzaStores::onState() {
     errorShown_ = true;
     SnackbarContextX::showErrorSnackBar(this, views.errorLoadingStores());
   }
+  // Signed out, the list is empty because there is nobody's list to show.
   if (status == StoresViewSource::Status::loaded && source.stores().isEmpty() && source.pendingInvites().isEmpty() &&
-      !autoOpened_ && !showCreateStore_) {
+      !autoOpened_ && !showCreateStore_ && source.signedInUser()) {
     autoOpened_ = true;
     QTimer::singleShot(0, this, [self = QPointer<ReravuzaStores>(this)] {
       if (self && self->isVisible()) self->openCreateStoreDialog();
