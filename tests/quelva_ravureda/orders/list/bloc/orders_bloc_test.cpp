@@ -236,12 +236,12 @@ TEST_F(OrdersBlocTest, AChangeOfOneOrderIsToldByIdAndCountedInTheTotal) {
   quelva::Order renamedAgain = renamed;
   renamedAgain.customerName = QStringLiteral("Other");
   const QList<Step> steps{
-      {[&] { bloc.add(ev::Add{order("ord_x")}); }, {"ord_x", "ord_a", "ord_b"}, "ord_x", true, 3},
-      {[&] { bloc.add(ev::Edit{renamed}); }, {"ord_x", "ord_a", "ord_b"}, "ord_b", true, 3},
-      {[&] { bloc.add(ev::Delete{QStringLiteral("ord_a")}); }, {"ord_x", "ord_b"}, "ord_a", false, 2},
-      {[&] { send(ev::SetSearch{QStringLiteral("zubeyda")}); }, {"ord_b"}, "ord_a", false, 2},
+      {[&] { bloc.add(orders_ev::Add{order("ord_x")}); }, {"ord_x", "ord_a", "ord_b"}, "ord_x", true, 3},
+      {[&] { bloc.add(orders_ev::Edit{renamed}); }, {"ord_x", "ord_a", "ord_b"}, "ord_b", true, 3},
+      {[&] { bloc.add(orders_ev::Delete{QStringLiteral("ord_a")}); }, {"ord_x", "ord_b"}, "ord_a", false, 2},
+      {[&] { send(orders_ev::SetSearch{QStringLiteral("zubeyda")}); }, {"ord_b"}, "ord_a", false, 2},
       // Narrowed away by the search: it leaves the visible list alone.
-      {[&] { bloc.add(ev::Edit{renamedAgain}); }, {}, "ord_b", false, 2},
+      {[&] { bloc.add(orders_ev::Edit{renamedAgain}); }, {}, "ord_b", false, 2},
   };
   for (const Step& step : steps) {
     step.act();
