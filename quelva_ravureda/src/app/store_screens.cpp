@@ -65,6 +65,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
                                         QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
   };
   services.storage = &quelva::qv().storage();
+  services.shell = &shell_;
   registerStoresPages(pages, services);
 
   const auto currentStore = [stores = &stores]() -> std::optional<quelva::Store> { return stores->state().store; };

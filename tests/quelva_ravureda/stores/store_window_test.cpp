@@ -1,5 +1,8 @@
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
 
+#include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+#include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
+
 #include <QMap>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,50 @@ TEST_F(StoreWindowTest, OpeningAStoreAndItsOrdersAsksForEachThingOnce) {
                                          << lines.join(u'\n').toStdString();
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/summary")).size(), 1);
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/chart")).size(), 1);
+}
+
+// Below 500 px the stores list shows its top bar and the store its bottom bar
+// and switcher. A merchant gets there by narrowing a wide window, in any
+// language, whatever the status bar at its foot holds: nothing may hold the
+// window wider.
+TEST_F(StoreWindowTest, AWindowNarrowedTo400ShowsTheNarrowLayoutsInEveryLanguage) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    AppRoot& root = open({1000, 800}, locale);
+    const auto narrowTo400 = [&] {
+      root.resize(400, 800);
+      test_support::drainEvents();
+      EXPECT_EQ(root.width(), 400);
+      EXPECT_LE(root.minimumSizeHint().width(), 400);
+    };
+    go(QStringLiteral("/stores"));
+    narrowTo400();
+    const auto* topBar = root.findChild<QWidget*>(QStringLiteral("storesTopBar"));
+    ASSERT_NE(topBar, nullptr);
+    EXPECT_TRUE(topBar->isVisible());
+
+    root.resize(1000, 800);
+    go(QStringLiteral("/stores/sto_atlas01"));
+    narrowTo400();
+    const auto* shell = root.findChild<MerchantStoresDashboardView*>();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->bottomBar(), nullptr);
+    EXPECT_TRUE(shell->bottomBar()->isVisible());
+    const auto* switcher = root.findChild<QWidget*>(QStringLiteral("storeSwitcher"));
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_TRUE(switcher->isVisible());
+    // Nothing of the narrow shell reaches past the window's edge.
+    for (const QWidget* part : {static_cast<const QWidget*>(shell->bottomBar()), switcher})
+      EXPECT_LE(part->mapTo(&root, QPoint(part->width(), 0)).x(), 400) << part->objectName().toStdString();
+    if (HasFailure()) {
+      for (const QWidget* w : root.findChildren<QWidget*>()) {
+        if (w->isVisible() && w->minimumSizeHint().width() > 400)
+          ADD_FAILURE() << "held wide by " << w->metaObject()->className() << " " << w->objectName().toStdString()
+                        << ": " << w->minimumSizeHint().width();
+      }
+      return;
+    }
+  }
 }
 
 }  // namespace
