@@ -1,9 +1,17 @@
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
 
+#include "quelva_ravureda/src/core/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+#include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
+#include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QMap>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +97,59 @@ TEST_F(StoreWindowTest, AWindowNarrowedTo400ShowsTheNarrowLayoutsInEveryLanguage
       }
       return;
     }
+  }
+}
+
+// A merchant with no store has no store shell: the stores list itself lets
+// them change the language and the theme, open the profile menu and sign out
+// (after the question), on a narrow window through its top bar and on a wide
+// one through the utility column. The e-mail banner has its place there.
+TEST_F(StoreWindowTest, WithoutAStoreTheStoresListStillSwitchesLanguageAndThemeAndSignsOut) {
+  server().setCollection(fake_platform::FakePlatform::kStores, fake_platform::Json::array());
+  for (const auto& [size, holder] : {std::pair{QSize(400, 800), "storesTopBar"}, std::pair{QSize(1000, 800), "rightUtilityBar"}}) {
+    SCOPED_TRACE(holder);
+    AppRoot& root = open(size, AppLocale::en);
+    go(QStringLiteral("/stores"));
+    ASSERT_TRUE(window->stores.state().stores.isEmpty());
+    auto* controls = root.findChild<QWidget*>(QString::fromLatin1(holder));
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(controls->isVisible());
+    EXPECT_NE(root.findChild<QWidget*>(QStringLiteral("emailVerificationBanner")), nullptr);
+
+    auto* language = controls->findChild<LangugeMenuButton*>();
+    ASSERT_NE(language, nullptr);
+    for (QAction* action : language->languageMenu()->actions())
+      if (action->data().toString() == u"fr") action->trigger();
+    EXPECT_TRUE(test_support::waitUntil([&] { return window->settings->state().localeCode() == u"fr"; }));
+
+    test_support::drainEvents();
+    // The language switch may build the screen again.
+    controls = root.findChild<QWidget*>(QString::fromLatin1(holder));
+    ASSERT_NE(controls, nullptr);
+    auto* theme = controls->findChild<QToolButton*>(QStringLiteral("storesThemeToggle"));
+    ASSERT_NE(theme, nullptr);
+    const ThemeMode before = window->settings->state().themeMode();
+    theme->click();
+    EXPECT_TRUE(test_support::waitUntil([&] { return window->settings->state().themeMode() != before; }));
+
+    test_support::drainEvents();
+    controls = root.findChild<QWidget*>(QString::fromLatin1(holder));
+    ASSERT_NE(controls, nullptr);
+    auto* profile = controls->findChild<ProfileIconButton*>();
+    ASSERT_NE(profile, nullptr);
+    profile->findChild<QToolButton*>(QStringLiteral("profileAvatar"))->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return profile->menu()->isOpen(); }));
+    QToolButton* signOut = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == u"signOutEntry" && widget->isVisible()) signOut = qobject_cast<QToolButton*>(widget);
+      return signOut != nullptr;
+    }));
+    signOut->click();
+    QPushButton* yes = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] { return (yes = root.findChild<QPushButton*>(QStringLiteral("confirmYes"))); }));
+    // Asked, not yet signed out.
+    EXPECT_TRUE(window->signIn.state().isSignedIn());
   }
 }
 

@@ -164,8 +164,9 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   invites_ = new PendingInvitesPanel(services_);
   column->addWidget(invites_);
   column->addSpacing(scale.px(8));
-  if (services_.shell && services_.shell->emailVerificationBanner)
-    column->addWidget(services_.shell->emailVerificationBanner());
+  if (services_.shell && services_.shell->emailVerificationBanner) {
+    if (QWidget* banner = services_.shell->emailVerificationBanner()) column->addWidget(banner);
+  }
   const auto featureOn = [this](const char* feature) {
     return services_.isFeatureActive && services_.isFeatureActive(QString::fromLatin1(feature));
   };
