@@ -313,7 +313,8 @@ void ReravuzaStores::applyLayout() {
   background_->setVisible(!narrow);
   if (utilityBar_) utilityBar_->setVisible(!narrow);
   column_->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : UiScale::instance().px(420));
-  body_->layout()->setContentsMargins(narrow ? QMargins() : UiScale::instance().margins(16));
+  // Narrow: the column fills the width, its cards kept off the window's edges.
+  body_->layout()->setContentsMargins(narrow ? UiScale::instance().margins(12, 0, 12, 0) : UiScale::instance().margins(16));
   const bool failed = services_.source->status() == StoresViewSource::Status::loadError;
   pages_->setCurrentWidget(failed ? errorState_ : body_);
   if (failed) {
