@@ -3,7 +3,10 @@
 #include "quelva_ravureda/src/core/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
+#include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva/files/storage_service.h"
+#include "tests/support/png_bytes.h"
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 
 #include <QAction>
@@ -151,6 +154,30 @@ TEST_F(StoreWindowTest, WithoutAStoreTheStoresListStillSwitchesLanguageAndThemeA
     // Asked, not yet signed out.
     EXPECT_TRUE(window->signIn.state().isSignedIn());
   }
+}
+
+// The narrow header's switcher shows the store's own picture where it has
+// one, the store icon otherwise.
+TEST_F(StoreWindowTest, TheSwitcherShowsTheStoresPicture) {
+  const QString logo = test_support::runTask(quelva::qv().storage().uploadBytes(
+      test_support::pngBytes(QColor(0x21, 0x96, 0xF3), {16, 16}), QStringLiteral("logo.png")));
+  auto atlas = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
+  atlas["logoUrl"] = logo.toStdString();
+  server().putRecord(QStringLiteral("stores"), atlas);
+  // The narrow shell's bottom bar plays the animated logo for ever: the
+  // store is opened wide and the window narrowed.
+  AppRoot& root = open({1000, 800}, AppLocale::en);
+  go(QStringLiteral("/stores/sto_atlas01"));
+  root.resize(400, 800);
+  EXPECT_TRUE(test_support::waitUntil([&] {
+    for (QWidget* switcher : root.findChildren<QWidget*>(QStringLiteral("storeSwitcher"))) {
+      auto* picture = switcher->isVisible() ? switcher->findChild<RemotePicture*>() : nullptr;
+      if (!picture || !picture->hasPicture()) continue;
+      const QImage shown = picture->grab().toImage();
+      if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(0x21, 0x96, 0xF3)) return true;
+    }
+    return false;
+  }));
 }
 
 }  // namespace
