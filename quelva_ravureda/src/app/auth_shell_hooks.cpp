@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/profile_view.h"
+#include "quelva_ravureda/src/auth/widgets/email_verification_banner.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 
 #include <QPointer>
@@ -17,6 +18,10 @@ void connectAuthToShell(AuthBloc& auth, StoreShellContext& shell, AuthPagesConte
     const auto& user = AuthBloc::currentUser().value();
     if (!user || !user->photoUrl || user->photoUrl->isEmpty()) return std::nullopt;
     return user->photoUrl;
+  };
+  shell.emailVerificationBanner = [holder, users = pages.users, preferences = pages.preferences]() -> QWidget* {
+    if (!users || !preferences) return nullptr;
+    return new EmailVerificationGlobalBanner(*holder, *users, *preferences);
   };
   // The same question as the profile's, then the logout page.
   shell.confirmSignOut = [pages](QWidget* context) {

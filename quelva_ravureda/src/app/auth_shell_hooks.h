@@ -1,8 +1,8 @@
 #pragma once
 // The sign-in side's answers and actions for the store shell, joined here
 // (above both) so that the shell knows nothing of how sign-in is built: the
-// offline flag and its retry, the signed-in user's photo, the sign-out that
-// asks first; and the one check of a restored session that the program
+// offline flag and its retry, the signed-in user's photo, the e-mail
+// verification banner, the sign-out that asks first; and the one check of a restored session that the program
 // starts, without which an unreachable server would never show the offline
 // state.
 

@@ -43,8 +43,9 @@ LockPanelWidget::LockPanelWidget(QWidget* parent)
   setAttribute(Qt::WA_TranslucentBackground);
   message_->setObjectName(QStringLiteral("lockMessage"));
   message_->setAlignment(Qt::AlignCenter);
-  // The texts carry their own line breaks.
-  message_->setWordWrap(false);
+  // The texts carry their own line breaks; a line longer than a narrow
+  // window breaks again rather than holding the window wide.
+  message_->setWordWrap(true);
   confirm_->setObjectName(QStringLiteral("lockConfirm"));
   setThemeRole(confirm_, ThemeRole::filledButton);
   connect(confirm_, &QPushButton::clicked, this, &LockPanelWidget::confirmClicked);

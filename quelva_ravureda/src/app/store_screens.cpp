@@ -23,7 +23,10 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 
+#include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
+
 #include <QFileDialog>
+#include <QPointer>
 #include <QUrl>
 
 namespace ravureda {
@@ -40,6 +43,16 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
 
   shell_.userId = [session = &session] { return session->userId(); };
   shell_.storeRepository = &quelva::qv().stores();
+  shell_.showFeedback = [](QWidget* context) {
+    // The dialog runs on its own; the menu that asked has closed.
+    [](QPointer<QWidget> from) -> QCoro::Task<void> {
+      try {
+        if (from) co_await ScreenshotFeedbackHelper::showFeedbackDialog(from);
+      } catch (const std::exception& e) {
+        qWarning().noquote() << QString::fromUtf8(e.what());
+      }
+    }(context);
+  };
   registerStoreShell(pages, shell_);
 
   source_ = std::make_unique<HolderStoresViewSource>(stores, []() -> std::optional<quelva::User> {
@@ -69,6 +82,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
                                         QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
   };
   services.storage = &quelva::qv().storage();
+  services.shell = &shell_;
   registerStoresPages(pages, services);
 
   const auto currentStore = [stores = &stores]() -> std::optional<quelva::Store> { return stores->state().store; };

@@ -47,13 +47,12 @@ AppStatusBar::AppStatusBar(StatusMonitor& monitor, quelva::Realtime* realtime, P
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(UiScale::instance().px(2));
-  if (realtime) {
-    realtime_ = new RealtimeStatusItem(*realtime, this);
-    row->addWidget(realtime_);
-    row->addWidget(statusDivider(this));
-  }
   requests_ = new RequestStatusView(monitor, this);
   row->addWidget(requests_, 1);
+  if (realtime) {
+    realtime_ = new RealtimeStatusItem(*realtime, this);
+    requests_->insertLeading(realtime_);
+  }
   version_ = new QToolButton(this);
   version_->setObjectName(QStringLiteral("versionItem"));
   requests_->insertBeforeReport(version_);

@@ -12,7 +12,12 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
+#include <QWheelEvent>
+
+#include <cstdlib>
 
 namespace ravureda {
 namespace {
@@ -24,6 +29,43 @@ QToolButton* statusItem(LineIcon icon, const QColor& color, QWidget* parent) {
   applyStatusItemLook(*item, icon, color);
   return item;
 }
+
+// One group of items in a row that scrolls sideways when the bar is too
+// narrow for it, so that the bar never holds the window wide. It has no
+// scroll bar (the strip is 24 pixels high); the wheel moves it either way.
+class StatusItemGroup final : public QScrollArea {
+ public:
+  StatusItemGroup(QHBoxLayout*& row, QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(true);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    auto* content = new QWidget;
+    row = new QHBoxLayout(content);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(UiScale::instance().px(2));
+    setWidget(content);
+    // The strip's own surface shows through.
+    content->setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+  }
+
+  [[nodiscard]] QSize sizeHint() const override {
+    const QSize content = widget()->sizeHint();
+    return {content.width(), content.height()};
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, widget()->minimumSizeHint().height()}; }
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override {
+    const QPoint delta = event->angleDelta();
+    const int step = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - step * bar->singleStep() / 40);
+    event->accept();
+  }
+};
 
 }  // namespace
 
@@ -75,20 +117,27 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
   setObjectName(QStringLiteral("requestStatusView"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(UiScale::instance().px(2));
+  row->setSpacing(0);
+  // The leading group takes the free width; the trailing one what it needs.
+  leading_ = new StatusItemGroup(leadingRow_, this);
+  leading_->setObjectName(QStringLiteral("statusLeadingGroup"));
+  row->addWidget(leading_, 1);
+  trailing_ = new StatusItemGroup(trailingRow_, this);
+  trailing_->setObjectName(QStringLiteral("statusTrailingGroup"));
+  row->addWidget(trailing_);
   environment_ = statusItem(LineIcon::checkCircleOutline, currentTheme().roles.success, this);
   environment_->setObjectName(QStringLiteral("environmentItem"));
-  row->addWidget(environment_);
-  row->addStretch(1);
+  leadingRow_->addWidget(environment_);
+  leadingRow_->addStretch(1);
   errorDivider_ = statusDivider(this);
-  row->addWidget(errorDivider_);
+  trailingRow_->addWidget(errorDivider_);
   latestError_ = statusItem(LineIcon::errorOutline, currentTheme().roles.danger, this);
   latestError_->setObjectName(QStringLiteral("latestErrorItem"));
-  row->addWidget(latestError_);
-  row->addWidget(statusDivider(this));
+  trailingRow_->addWidget(latestError_);
+  trailingRow_->addWidget(statusDivider(this));
   report_ = statusItem(LineIcon::feedback, currentTheme().colorScheme.onSurface, this);
   report_->setObjectName(QStringLiteral("reportIssueItem"));
-  row->addWidget(report_);
+  trailingRow_->addWidget(report_);
   errorDivider_->hide();
   latestError_->hide();
 
@@ -129,10 +178,14 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
 }
 
 void RequestStatusView::insertBeforeReport(QWidget* item) {
-  auto* row = static_cast<QHBoxLayout*>(layout());
-  const int at = row->indexOf(report_);
-  row->insertWidget(at, item);
-  row->insertWidget(at + 1, statusDivider(this));
+  const int at = trailingRow_->indexOf(report_);
+  trailingRow_->insertWidget(at, item);
+  trailingRow_->insertWidget(at + 1, statusDivider(this));
+}
+
+void RequestStatusView::insertLeading(QWidget* item) {
+  leadingRow_->insertWidget(0, statusDivider(this));
+  leadingRow_->insertWidget(0, item);
 }
 
 void RequestStatusView::changeEvent(QEvent* event) {
@@ -167,6 +220,8 @@ void RequestStatusView::showNotification(const SystemNotification& notification)
   latestError_->setText(truncateStatusText(notification.message));
   errorDivider_->show();
   latestError_->show();
+  // The bar lays the groups out by the width they want, which just grew.
+  trailing_->updateGeometry();
   refreshCounts();
 }
 

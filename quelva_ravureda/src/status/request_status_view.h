@@ -14,7 +14,9 @@
 #include <functional>
 
 class QFrame;
+class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 
 namespace ravureda {
@@ -52,6 +54,15 @@ class RequestStatusView final : public QWidget {
   // Puts `item` and a divider between the latest error and the report item,
   // as the bar shows its version there.
   void insertBeforeReport(QWidget* item);
+  // Puts `item` and a divider in front of the environment item, as the bar
+  // shows its realtime item there.
+  void insertLeading(QWidget* item);
+
+  // The two groups, each scrolling sideways when the strip is too narrow:
+  // the leading one (environment) takes the free width, the trailing one
+  // (latest error, report) the width it needs.
+  [[nodiscard]] QScrollArea* leadingGroup() const { return leading_; }
+  [[nodiscard]] QScrollArea* trailingGroup() const { return trailing_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -64,6 +75,10 @@ class RequestStatusView final : public QWidget {
   StatusMonitor& monitor_;
   // Every 5 s the counts and the age of the latest failure are read again.
   timing::Timer refresh_;
+  QScrollArea* leading_;
+  QScrollArea* trailing_;
+  QHBoxLayout* leadingRow_ = nullptr;
+  QHBoxLayout* trailingRow_ = nullptr;
   QToolButton* environment_;
   QWidget* errorDivider_;
   QToolButton* latestError_;

@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -284,6 +286,30 @@ TEST_F(StoresListTest, InvitationAnswersThatSendNothingOrFail) {
   QTest::mouseClick(button(screen->invites(), "inviteDecline"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return loaded() && source().pendingInvites().isEmpty(); }));
   EXPECT_EQ(posts(QStringLiteral("/v1/stores/sto_sahel02/invites/inv_sahel_amina/decline")).size(), 2);
+}
+
+// A pull at the top of the column (wheel notches up) reads the stores, the
+// invitations and every card's activity report again; a turn down pulls
+// nothing.
+TEST_F(StoresListTest, APullAtTheTopReadsTheStoresAndTheCardsActivityAgain) {
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  const auto reports = [&] { return server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/analytics/lor")).size(); };
+  const auto lists = [&] { return server().requests("GET", QStringLiteral("/v1/stores")).size(); };
+  ASSERT_TRUE(waitUntil([&] { return reports() == 1; }));
+  QWidget* viewport = screen->findChild<QScrollArea*>(QStringLiteral("storesColumn"))->viewport();
+  const auto wheel = [&](int notches) {
+    QWheelEvent event(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &event);
+  };
+  const qsizetype listsBefore = lists();
+  for (int i = 0; i < 3; ++i) wheel(-1);
+  test_support::drainEvents();
+  EXPECT_EQ(lists(), listsBefore);
+  for (int i = 0; i < 6; ++i) wheel(1);
+  ASSERT_TRUE(waitUntil([&] { return lists() > listsBefore && loaded(); }));
+  EXPECT_TRUE(waitUntil([&] { return reports() == 2; })) << reports();
 }
 
 }  // namespace

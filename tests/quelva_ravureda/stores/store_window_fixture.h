@@ -10,6 +10,7 @@
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/app_main.h"
 #include "quelva_ravureda/src/app/app_root.h"
+#include "quelva_ravureda/src/app/auth_shell_hooks.h"
 #include "quelva_ravureda/src/app/app_services.h"
 #include "quelva_ravureda/src/app/local_auth_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
@@ -54,6 +55,12 @@ struct StoreWindow {
     settings = std::make_unique<SettingsBloc>(languageCode(locale), preferences, localeTarget);
     screens.shell().realtime = &quelva::qv().realtime();
     screens.shell().settings = settings.get();
+    AuthPagesContext signInPages;
+    signInPages.auth = &signIn;
+    signInPages.router = &router;
+    signInPages.users = &quelva::qv().users();
+    signInPages.preferences = &preferences;
+    connectAuthToShell(signIn, screens.shell(), signInPages);
     root = std::make_unique<AppRoot>(AppRootParts{*settings, themes, router, appPages(), AppLinksService::instance(),
                                                   appLinkRules(), unlock, preferences, &quelva::qv().realtime()});
   }

@@ -1,6 +1,20 @@
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
 
+#include "quelva_ravureda/src/core/languge_menu_button.h"
+#include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+#include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
+#include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva/files/storage_service.h"
+#include "tests/support/png_bytes.h"
+#include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
+
+#include <QAction>
+#include <QApplication>
 #include <QMap>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +57,127 @@ TEST_F(StoreWindowTest, OpeningAStoreAndItsOrdersAsksForEachThingOnce) {
                                          << lines.join(u'\n').toStdString();
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/summary")).size(), 1);
   EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/chart")).size(), 1);
+}
+
+// Below 500 px the stores list shows its top bar and the store its bottom bar
+// and switcher. A merchant gets there by narrowing a wide window, in any
+// language, whatever the status bar at its foot holds: nothing may hold the
+// window wider.
+TEST_F(StoreWindowTest, AWindowNarrowedTo400ShowsTheNarrowLayoutsInEveryLanguage) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    AppRoot& root = open({1000, 800}, locale);
+    const auto narrowTo400 = [&] {
+      root.resize(400, 800);
+      test_support::drainEvents();
+      EXPECT_EQ(root.width(), 400);
+      EXPECT_LE(root.minimumSizeHint().width(), 400);
+    };
+    go(QStringLiteral("/stores"));
+    narrowTo400();
+    const auto* topBar = root.findChild<QWidget*>(QStringLiteral("storesTopBar"));
+    ASSERT_NE(topBar, nullptr);
+    EXPECT_TRUE(topBar->isVisible());
+
+    root.resize(1000, 800);
+    go(QStringLiteral("/stores/sto_atlas01"));
+    narrowTo400();
+    const auto* shell = root.findChild<MerchantStoresDashboardView*>();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->bottomBar(), nullptr);
+    EXPECT_TRUE(shell->bottomBar()->isVisible());
+    const auto* switcher = root.findChild<QWidget*>(QStringLiteral("storeSwitcher"));
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_TRUE(switcher->isVisible());
+    // Nothing of the narrow shell reaches past the window's edge.
+    for (const QWidget* part : {static_cast<const QWidget*>(shell->bottomBar()), switcher})
+      EXPECT_LE(part->mapTo(&root, QPoint(part->width(), 0)).x(), 400) << part->objectName().toStdString();
+    if (HasFailure()) {
+      for (const QWidget* w : root.findChildren<QWidget*>()) {
+        if (w->isVisible() && w->minimumSizeHint().width() > 400)
+          ADD_FAILURE() << "held wide by " << w->metaObject()->className() << " " << w->objectName().toStdString()
+                        << ": " << w->minimumSizeHint().width();
+      }
+      return;
+    }
+  }
+}
+
+// A merchant with no store has no store shell: the stores list itself lets
+// them change the language and the theme, open the profile menu and sign out
+// (after the question), on a narrow window through its top bar and on a wide
+// one through the utility column. The e-mail banner has its place there.
+TEST_F(StoreWindowTest, WithoutAStoreTheStoresListStillSwitchesLanguageAndThemeAndSignsOut) {
+  server().setCollection(fake_platform::FakePlatform::kStores, fake_platform::Json::array());
+  for (const auto& [size, holder] : {std::pair{QSize(400, 800), "storesTopBar"}, std::pair{QSize(1000, 800), "rightUtilityBar"}}) {
+    SCOPED_TRACE(holder);
+    AppRoot& root = open(size, AppLocale::en);
+    go(QStringLiteral("/stores"));
+    ASSERT_TRUE(window->stores.state().stores.isEmpty());
+    auto* controls = root.findChild<QWidget*>(QString::fromLatin1(holder));
+    ASSERT_NE(controls, nullptr);
+    ASSERT_TRUE(controls->isVisible());
+    EXPECT_NE(root.findChild<QWidget*>(QStringLiteral("emailVerificationBanner")), nullptr);
+
+    auto* language = controls->findChild<LangugeMenuButton*>();
+    ASSERT_NE(language, nullptr);
+    for (QAction* action : language->languageMenu()->actions())
+      if (action->data().toString() == u"fr") action->trigger();
+    EXPECT_TRUE(test_support::waitUntil([&] { return window->settings->state().localeCode() == u"fr"; }));
+
+    test_support::drainEvents();
+    // The language switch may build the screen again.
+    controls = root.findChild<QWidget*>(QString::fromLatin1(holder));
+    ASSERT_NE(controls, nullptr);
+    auto* theme = controls->findChild<QToolButton*>(QStringLiteral("storesThemeToggle"));
+    ASSERT_NE(theme, nullptr);
+    const ThemeMode before = window->settings->state().themeMode();
+    theme->click();
+    EXPECT_TRUE(test_support::waitUntil([&] { return window->settings->state().themeMode() != before; }));
+
+    test_support::drainEvents();
+    controls = root.findChild<QWidget*>(QString::fromLatin1(holder));
+    ASSERT_NE(controls, nullptr);
+    auto* profile = controls->findChild<ProfileIconButton*>();
+    ASSERT_NE(profile, nullptr);
+    profile->findChild<QToolButton*>(QStringLiteral("profileAvatar"))->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return profile->menu()->isOpen(); }));
+    QToolButton* signOut = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == u"signOutEntry" && widget->isVisible()) signOut = qobject_cast<QToolButton*>(widget);
+      return signOut != nullptr;
+    }));
+    signOut->click();
+    QPushButton* yes = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] { return (yes = root.findChild<QPushButton*>(QStringLiteral("confirmYes"))); }));
+    // Asked, not yet signed out.
+    EXPECT_TRUE(window->signIn.state().isSignedIn());
+  }
+}
+
+// The narrow header's switcher shows the store's own picture where it has
+// one, the store icon otherwise.
+TEST_F(StoreWindowTest, TheSwitcherShowsTheStoresPicture) {
+  const QString logo = test_support::runTask(quelva::qv().storage().uploadBytes(
+      test_support::pngBytes(QColor(0x21, 0x96, 0xF3), {16, 16}), QStringLiteral("logo.png")));
+  auto atlas = server().record(QStringLiteral("stores"), QStringLiteral("sto_atlas01"));
+  atlas["logoUrl"] = logo.toStdString();
+  server().putRecord(QStringLiteral("stores"), atlas);
+  // The narrow shell's bottom bar plays the animated logo for ever: the
+  // store is opened wide and the window narrowed.
+  AppRoot& root = open({1000, 800}, AppLocale::en);
+  go(QStringLiteral("/stores/sto_atlas01"));
+  root.resize(400, 800);
+  EXPECT_TRUE(test_support::waitUntil([&] {
+    for (QWidget* switcher : root.findChildren<QWidget*>(QStringLiteral("storeSwitcher"))) {
+      auto* picture = switcher->isVisible() ? switcher->findChild<RemotePicture*>() : nullptr;
+      if (!picture || !picture->hasPicture()) continue;
+      const QImage shown = picture->grab().toImage();
+      if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(0x21, 0x96, 0xF3)) return true;
+    }
+    return false;
+  }));
 }
 
 }  // namespace

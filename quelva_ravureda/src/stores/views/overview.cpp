@@ -361,7 +361,9 @@ QWidget* StoreOverview::tutorialLinks() {
                                     overviewTexts().app().dashboard().sections().overview().quickLinks().quickLinks()));
   auto* card = new QuelvaCard(nullptr);
   auto* chips = new QWidget;
-  auto* row = new QHBoxLayout(chips);
+  // One under the other: three in a row do not fit the column of a
+  // 1000-pixel window, and a cut label cannot be read.
+  auto* row = new QVBoxLayout(chips);
   row->setSpacing(UiScale::instance().px(8));
   const std::pair<QString, const char*> videos[] = {
       {dashboard.tiktokPixelSetup(), "https://www.youtube.com/watch?v=quelvaTiktokPixel"},
@@ -374,9 +376,8 @@ QWidget* StoreOverview::tutorialLinks() {
     connect(chip, &QPushButton::clicked, this, [this, url = QString::fromLatin1(url)] {
       if (services_.openUrl) services_.openUrl(url);
     });
-    row->addWidget(chip);
+    row->addWidget(chip, 0, Qt::AlignLeading);
   }
-  row->addStretch(1);
   card->contentLayout()->addWidget(chips);
   column->addWidget(card);
   return box;

@@ -3,11 +3,16 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
+#include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
 #include "quelva_ravureda/src/stores/views/reravuza_create_store.h"
 #include "quelva_ravureda/src/stores/views/stores_section.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
+#include "quelva_ravureda/src/stores/views/widgets/stores_utility_bar.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -82,6 +87,34 @@ class StoresBackgroundPanel final : public QWidget {
   double blur_ = 0;
 };
 
+// The stores column: 420 wide when there is room, narrower rather than
+// holding the window wide (the narrow layout must stay reachable).
+class StoresColumnScroll final : public QScrollArea {
+ public:
+  [[nodiscard]] QSize sizeHint() const override {
+    return {UiScale::instance().px(420), QScrollArea::sizeHint().height()};
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, QScrollArea::minimumSizeHint().height()}; }
+};
+
+// One square card of the AI tools: its label over a faint gradient.
+QuelvaCard* storesAiToolCard(const QString& label, const QString& name, QColor from, QColor to,
+                             std::function<void()> onTap) {
+  auto* text = storesLabel(label, SnackBarQueue::instance().theme().textTheme.bodySmall, 600);
+  text->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  text->setWordWrap(true);
+  from.setAlphaF(0.25);
+  to.setAlphaF(0.25);
+  text->setStyleSheet(QStringLiteral("QLabel { background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, "
+                                     "stop:1 %2); border-radius: 12px; padding: 6px; }")
+                          .arg(from.name(QColor::HexArgb), to.name(QColor::HexArgb)));
+  auto* card = new QuelvaCard(text, QuelvaCard::Options{.onTap = std::move(onTap), .clip = ClipBehavior::antiAlias});
+  card->setObjectName(name);
+  card->setMinimumHeight(UiScale::instance().px(96));
+  card->setCursor(Qt::PointingHandCursor);
+  return card;
+}
+
 }  // namespace
 
 ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore, QWidget* parent)
@@ -99,6 +132,8 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   barRow->setContentsMargins(scale.margins(16, 8, 16, 8));
   barRow->addWidget(storesLabel(storesTexts().app().title(), theme.textTheme.titleMedium, 700));
   barRow->addStretch(1);
+  // Without a store there is no shell: the personal controls live here.
+  if (services_.shell) barRow->addWidget(new StoresTopBarActions(*services_.shell));
   outer->addWidget(narrowBar_);
 
   pages_ = new QStackedLayout;
@@ -116,7 +151,7 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   backgroundLayout->addWidget(game_);
   row->addWidget(background_, 1);
 
-  auto* scroll = new QScrollArea;
+  auto* scroll = new StoresColumnScroll;
   scroll->setObjectName(QStringLiteral("storesColumn"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -129,6 +164,14 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   invites_ = new PendingInvitesPanel(services_);
   column->addWidget(invites_);
   column->addSpacing(scale.px(8));
+  if (services_.shell && services_.shell->emailVerificationBanner) {
+    if (QWidget* banner = services_.shell->emailVerificationBanner()) column->addWidget(banner);
+  }
+  const auto featureOn = [this](const char* feature) {
+    return services_.isFeatureActive && services_.isFeatureActive(QString::fromLatin1(feature));
+  };
+  if (featureOn("wallet")) column->addWidget(buildWalletCard());
+  if (featureOn("aitools")) column->addWidget(buildAiTools());
   section_ = new StoresSection(services_);
   connect(section_, &StoresSection::createStoreRequested, this, &ReravuzaStores::openCreateStoreDialog);
   column->addWidget(section_);
@@ -136,7 +179,14 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   column->addStretch(1);
   scroll->setWidget(columnBody);
   row->addWidget(scroll);
+  if (services_.shell) {
+    utilityBar_ = new RightUtilityBar(*services_.shell);
+    row->addWidget(utilityBar_);
+  }
   pages_->addWidget(body_);
+  pull_ = new OrderListPullRefresh(*scroll, this);
+  scroll->viewport()->installEventFilter(this);
+  connect(pull_, &OrderListPullRefresh::refreshRequested, this, &ReravuzaStores::refreshStoresList);
 
   errorState_ = new QWidget;
   errorState_->setObjectName(QStringLiteral("storesErrorState"));
@@ -189,6 +239,69 @@ void ReravuzaStores::showEvent(QShowEvent* event) {
   });
 }
 
+bool ReravuzaStores::eventFilter(QObject* watched, QEvent* event) {
+  if (pull_ && watched == static_cast<QScrollArea*>(column_)->viewport() && pull_->handleViewportEvent(event))
+    return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+void ReravuzaStores::refreshStoresList() {
+  // The cards' charts are read again with the stores.
+  if (services_.activity) services_.activity->add(activity_event::Reload{});
+  services_.source->reload();
+}
+
+QWidget* ReravuzaStores::buildWalletCard() {
+  const auto& wallet = storesTexts().app().auth().user().wallet();
+  const Theme theme = SnackBarQueue::instance().theme();
+  auto* body = new QWidget;
+  auto* lines = new QVBoxLayout(body);
+  lines->addWidget(storesLabel(wallet.wallet(), theme.textTheme.titleSmall, 700));
+  walletBalance_ = storesLabel(QString(), theme.textTheme.bodyMedium);
+  walletBalance_->setObjectName(QStringLiteral("storesWalletBalance"));
+  lines->addWidget(walletBalance_);
+  auto* card = new QuelvaCard(body);
+  card->setObjectName(QStringLiteral("storesWalletCard"));
+  renderWallet();
+  return card;
+}
+
+void ReravuzaStores::renderWallet() {
+  if (!walletBalance_) return;
+  const std::optional<quelva::User> user = services_.source->signedInUser();
+  // Whole units, toward zero, as the profile shows them.
+  const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;
+  walletBalance_->setText(
+      storesTexts().app().auth().user().wallet().balance(QString::number(balance), user ? user->wallet.currency : QString()));
+}
+
+QWidget* ReravuzaStores::buildAiTools() {
+  const auto& texts = storesTexts();
+  const Theme theme = SnackBarQueue::instance().theme();
+  auto* section = new QWidget;
+  section->setObjectName(QStringLiteral("storesAiTools"));
+  auto* column = new QVBoxLayout(section);
+  column->setContentsMargins(0, 0, 0, UiScale::instance().px(8));
+  QLabel* heading = storesLabel(texts.app().stores().views().aiTools().aiTools(), theme.textTheme.titleMedium, 700);
+  heading->setMinimumHeight(UiScale::instance().px(40));
+  column->addWidget(heading);
+  auto* grid = new QHBoxLayout;
+  grid->setSpacing(UiScale::instance().px(8));
+  const auto go = [this](const char* location) {
+    return [this, to = QString::fromLatin1(location)] {
+      if (services_.go) services_.go(to);
+    };
+  };
+  grid->addWidget(storesAiToolCard(texts.app().stores().views().aiTools().generateImages(), QStringLiteral("aiToolImageGen"),
+                                   QColor(0x9C, 0x27, 0xB0), QColor(0xE9, 0x1E, 0x63), go("/tools/imageGen")));
+  grid->addWidget(storesAiToolCard(texts.voiceGen().title(), QStringLiteral("aiToolVoiceGen"), QColor(0xFF, 0xC1, 0x07),
+                                   QColor(0xFF, 0xEB, 0x3B), go("/tools/voiceGen")));
+  grid->addWidget(storesAiToolCard(texts.imageLandingPageGen().cardTitle(), QStringLiteral("aiToolLandingPage"),
+                                   QColor(0x21, 0x96, 0xF3), QColor(0x00, 0xBC, 0xD4), go("/tools/imageLandingPageGen")));
+  column->addLayout(grid);
+  return section;
+}
+
 void ReravuzaStores::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyLayout();
@@ -198,13 +311,10 @@ void ReravuzaStores::applyLayout() {
   const bool narrow = logicalWindowWidthOf(this) < kNarrowStoresWidth;
   narrowBar_->setVisible(narrow);
   background_->setVisible(!narrow);
-  if (narrow) {
-    column_->setMinimumWidth(0);
-    column_->setMaximumWidth(QWIDGETSIZE_MAX);
-  } else {
-    column_->setFixedWidth(UiScale::instance().px(420));
-  }
-  body_->layout()->setContentsMargins(narrow ? QMargins() : UiScale::instance().margins(16));
+  if (utilityBar_) utilityBar_->setVisible(!narrow);
+  column_->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : UiScale::instance().px(420));
+  // Narrow: the column fills the width, its cards kept off the window's edges.
+  body_->layout()->setContentsMargins(narrow ? UiScale::instance().margins(12, 0, 12, 0) : UiScale::instance().margins(16));
   const bool failed = services_.source->status() == StoresViewSource::Status::loadError;
   pages_->setCurrentWidget(failed ? errorState_ : body_);
   if (failed) {
@@ -220,6 +330,7 @@ void ReravuzaStores::maybeLoadStores() {
 }
 
 void ReravuzaStores::onState() {
+  renderWallet();
   StoresViewSource& source = *services_.source;
   const auto status = source.status();
   const auto& views = storesTexts().app().stores().views();

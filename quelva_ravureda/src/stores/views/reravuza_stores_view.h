@@ -8,11 +8,13 @@
 
 #include <QWidget>
 
+class QLabel;
 class QStackedLayout;
 
 namespace ravureda {
 
 class FlappyBirdGame;
+class OrderListPullRefresh;
 class PendingInvitesPanel;
 class StoresSection;
 
@@ -27,10 +29,14 @@ class ReravuzaStores final : public QWidget {
   [[nodiscard]] double backgroundBlur() const { return blur_; }
   [[nodiscard]] PendingInvitesPanel* invites() const { return invites_; }
   [[nodiscard]] StoresSection* section() const { return section_; }
+  // Pull to refresh: the stores, the invitations and the cards' activity
+  // reports are read again.
+  void refreshStoresList();
 
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void onState();
@@ -38,6 +44,9 @@ class ReravuzaStores final : public QWidget {
   void openCreateStoreDialog();
   void applyLayout();
   void setBlur(double speed);
+  [[nodiscard]] QWidget* buildWalletCard();
+  [[nodiscard]] QWidget* buildAiTools();
+  void renderWallet();
 
   StoresViewServices services_;
   bool createShownOnStart_ = false;
@@ -54,6 +63,9 @@ class ReravuzaStores final : public QWidget {
   PendingInvitesPanel* invites_;
   StoresSection* section_;
   FlappyBirdGame* game_ = nullptr;
+  QWidget* utilityBar_ = nullptr;
+  QLabel* walletBalance_ = nullptr;
+  OrderListPullRefresh* pull_ = nullptr;
 };
 
 }  // namespace ravureda

@@ -45,6 +45,9 @@ struct StoreShellContext {
   std::function<void()> retryOnline;
   // Where the onboarding saves into the store; without it nothing is saved.
   quelva::StoreRepository* storeRepository = nullptr;
+  // The banner that asks to verify the e-mail address, made anew for each
+  // screen that shows it; none: no banner.
+  std::function<QWidget*()> emailVerificationBanner;
   // The remote configuration, none until loaded.
   std::function<std::shared_ptr<const quelva::AppConfig>()> remoteConfig;
 

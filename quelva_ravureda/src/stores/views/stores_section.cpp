@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -103,37 +104,6 @@ QWidget* storeIconSquare(const QColor& color, const QColor& background) {
   layout->addWidget(new LineIconWidget(LineIcon::store, color, 24), 0, Qt::AlignCenter);
   return box;
 }
-
-// The store's own picture covering a rounded 40 square, fetched through the
-// image cache; until it has loaded (or when it fails) the square stays empty.
-class StorePictureSquare final : public QWidget {
- public:
-  explicit StorePictureSquare(const QString& url) {
-    setObjectName(QStringLiteral("storePicture"));
-    setFixedSize(UiScale::instance().size(40, 40));
-    [](QPointer<StorePictureSquare> self, QUrl address) -> QCoro::Task<void> {
-      auto loading = NetworkImageCache::instance().load(std::move(address));
-      const QImage image = co_await std::move(loading);
-      if (!self) co_return;
-      self->image_ = image;
-      self->update();
-    }(QPointer<StorePictureSquare>(this), QUrl(url));
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (image_.isNull()) return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    const double radius = UiScale::instance().scaled(8);
-    clip.addRoundedRect(QRectF(rect()), radius, radius);
-    paintCoverImage(painter, image_, clip);
-  }
-
- private:
-  QImage image_;
-};
 
 }  // namespace
 
@@ -237,7 +207,9 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
 
   card->setObjectName(QStringLiteral("storeCard_") + store->id);
   if (const std::optional<QString> picture = quelva::iconOrLogoONull(*store)) {
-    row->addWidget(withDarkModeFilter(new StorePictureSquare(*picture), theme.brightness == Brightness::dark));
+    auto* square = new RemotePicture(*picture, 40, 8);
+    square->setObjectName(QStringLiteral("storePicture"));
+    row->addWidget(withDarkModeFilter(square, theme.brightness == Brightness::dark));
   } else {
     QColor tint = theme.colorScheme.primary;
     tint.setAlphaF(0.1);

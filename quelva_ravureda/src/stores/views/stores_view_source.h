@@ -25,6 +25,7 @@ class StoreRepository;
 namespace ravureda {
 
 class StoreActivityBloc;
+struct StoreShellContext;
 
 class StoresViewSource : public QObject {
   Q_OBJECT
@@ -89,6 +90,9 @@ struct StoresViewServices {
   quelva::StorageService* storage = nullptr;
   // The remote configuration's feature switches; none: every feature off.
   std::function<bool(const QString& feature)> isFeatureActive;
+  // The personal controls (profile menu, language, theme) of the stores
+  // list; none: the list shows none.
+  StoreShellContext* shell = nullptr;
 };
 
 }  // namespace ravureda

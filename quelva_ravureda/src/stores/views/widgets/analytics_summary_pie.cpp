@@ -1,7 +1,9 @@
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
+#include "quelva/orders/order_status.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/animated_arrow_widget.h"
@@ -21,6 +23,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -32,6 +35,13 @@ constexpr double kRingHole = 70;
 constexpr double kRingGapDegrees = 1.5;
 
 const Translations& chartTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// The status's name in the interface language; a status the program does
+// not know keeps its wire name.
+QString summaryStatusDisplayName(const QString& wireName) {
+  const std::optional<quelva::OrderStatus> status = quelva::enumFromText<quelva::OrderStatus>(wireName);
+  return status ? orderStatusText(*status, chartTexts()) : wireName;
+}
 
 // One status card: glyph and count, the name and the percent pill, the bar.
 class SummaryStatusCard final : public QWidget {
@@ -93,7 +103,8 @@ class SummaryStatusCard final : public QWidget {
     const QRectF nameBox(rtl ? pillBox.right() + 4 * z : box.left(), pillBox.top(), box.width() - pillWidth - 4 * z,
                          pillBox.height());
     painter.drawText(nameBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                     painter.fontMetrics().elidedText(status_.name, Qt::ElideRight, int(nameBox.width())));
+                     painter.fontMetrics().elidedText(summaryStatusDisplayName(status_.name), Qt::ElideRight,
+                                                      int(nameBox.width())));
 
     const QRectF bar(box.left(), pillBox.bottom() + 2 * z, box.width(), 4 * z);
     painter.setPen(Qt::NoPen);
@@ -224,7 +235,7 @@ void SummaryRing::paintEvent(QPaintEvent*) {
                      QStringLiteral("(%1) %2% %3")
                          .arg(status.count)
                          .arg(static_cast<int>(std::trunc(share * 100)))
-                         .arg(status.name),
+                         .arg(summaryStatusDisplayName(status.name)),
                      status.color});
     }
     start += sweep;
@@ -254,9 +265,41 @@ void SummaryRing::paintEvent(QPaintEvent*) {
   // Badges last, above the ring.
   TextStyle badgeStyle = theme.textTheme.labelSmall;
   painter.setFont(UiScale::instance().font(badgeStyle));
+  // Neighbouring small sections put their badges on one another: a badge
+  // that meets one already drawn moves outward, and none leaves the ring's
+  // box.
+  QList<QRectF> placed;
+  const QRectF bounds = QRectF(rect()).adjusted(2, 2, -2, -2);
   for (const Badge& badge : badges) {
     const QSizeF size(painter.fontMetrics().horizontalAdvance(badge.text) + 12 * z, 18 * z);
-    const QRectF box(badge.at - QPointF(size.width() / 2, size.height() / 2), size);
+    QRectF box(badge.at - QPointF(size.width() / 2, size.height() / 2), size);
+    const QPointF away = badge.at - centre;
+    const double length = std::hypot(away.x(), away.y());
+    const QPointF step = length > 0 ? away / length * (3 * z) : QPointF(0, 3 * z);
+    const auto keepInside = [&bounds](QRectF area) {
+      if (area.left() < bounds.left()) area.moveLeft(bounds.left());
+      if (area.right() > bounds.right()) area.moveRight(bounds.right());
+      if (area.top() < bounds.top()) area.moveTop(bounds.top());
+      if (area.bottom() > bounds.bottom()) area.moveBottom(bounds.bottom());
+      return area;
+    };
+    box = keepInside(box);
+    const auto meets = [&placed](const QRectF& area) {
+      return std::any_of(placed.begin(), placed.end(), [&](const QRectF& other) { return other.intersects(area); });
+    };
+    // The nearest free place, outward first, then along the ring either way.
+    const QPointF along(-step.y(), step.x());
+    const QRectF start = box;
+    for (int distance = 1; distance <= 40 && meets(box); ++distance) {
+      for (const QPointF& way : {step, along, -along, -step}) {
+        const QRectF candidate = keepInside(start.translated(way * distance));
+        if (!meets(candidate)) {
+          box = candidate;
+          break;
+        }
+      }
+    }
+    placed.append(box);
     painter.setPen(Qt::NoPen);
     painter.setBrush(badge.color);
     painter.drawRoundedRect(box, 9 * z, 9 * z);

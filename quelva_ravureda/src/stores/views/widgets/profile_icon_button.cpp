@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
+#include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -79,6 +80,13 @@ ProfileIconButton::ProfileIconButton(StoreShellContext& context, QWidget* parent
                                        "background: transparent; }")
                             .arg(ring.name(QColor::HexArgb)));
   avatar->setCursor(Qt::PointingHandCursor);
+  // The user's own photo, when there is one, covers the icon inside the ring.
+  if (const std::optional<QString> photo = context_.userPhotoUrl ? context_.userPhotoUrl() : std::nullopt) {
+    auto* picture = new RemotePicture(*photo, 34, 17, nullptr, avatar);
+    picture->setObjectName(QStringLiteral("profilePhoto"));
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->move(3, 3);
+  }
   connect(avatar, &QToolButton::clicked, controller_, &MenuController::toggle);
   layout->addWidget(new Menu(avatar, buildMenu(), controller_, MenuAlignment::bottomRight));
   if (context_.settings) connect(context_.settings, &BlocBase::stateChanged, this, &ProfileIconButton::renderSettings);

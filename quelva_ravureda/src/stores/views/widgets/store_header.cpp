@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -42,9 +43,10 @@ DataLabel* switcherText(const QString& text, bool strong, bool secondary) {
 
 // The store's picture is a remote image; until the image cache shows it the
 // store icon stands in, in a round avatar.
-QWidget* storeAvatar(int size) {
-  auto* avatar = new LineIconWidget(LineIcon::store, SnackBarQueue::instance().theme().colorScheme.primary, size);
-  return avatar;
+QWidget* storeAvatar(int size, const quelva::Store& store) {
+  auto* icon = new LineIconWidget(LineIcon::store, SnackBarQueue::instance().theme().colorScheme.primary, size);
+  const std::optional<QString> picture = quelva::iconOrLogoONull(store);
+  return picture ? new RemotePicture(*picture, size, 8, icon) : static_cast<QWidget*>(icon);
 }
 
 }  // namespace
@@ -91,7 +93,7 @@ void StoreSwitcher::render() {
   NavigationSidebarItem::Options options;
   options.mode = mode_;
   options.label = store->name;
-  options.icon = storeAvatar(mode_ == NavigationSidebarItemMode::square ? 30 : 32);
+  options.icon = storeAvatar(mode_ == NavigationSidebarItemMode::square ? 30 : 32, *store);
   if (mode_ == NavigationSidebarItemMode::full) {
     auto* title = new QWidget;
     auto* column = new QVBoxLayout(title);
@@ -142,7 +144,7 @@ QWidget* StoreSwitcher::buildMenuContent() {
   panelColumn->setSpacing(12);
   auto* row = new QHBoxLayout;
   row->setSpacing(12);
-  row->addWidget(storeAvatar(40));
+  row->addWidget(storeAvatar(40, current));
   auto* names = new QVBoxLayout;
   names->setSpacing(2);
   auto* nameRow = new QHBoxLayout;
@@ -180,7 +182,7 @@ QWidget* StoreSwitcher::buildMenuContent() {
     auto* entryRow = new QHBoxLayout(entry);
     entryRow->setContentsMargins(12, 6, 6, 6);
     entryRow->setSpacing(10);
-    entryRow->addWidget(storeAvatar(24));
+    entryRow->addWidget(storeAvatar(24, store));
     auto* texts2 = new QVBoxLayout;
     texts2->setSpacing(0);
     DataLabel* name = switcherText(store.name, false, false);

@@ -1,0 +1,104 @@
+#include "quelva_ravureda/src/stores/views/widgets/stores_utility_bar.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/languge_menu_button.h"
+#include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/stores/views/store_shell_context.h"
+#include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+const Translations& utilityTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// Glyphs of the text font: a moon, a half-filled disc, a sun.
+QString themeModeGlyph(ThemeMode mode) {
+  switch (mode) {
+    case ThemeMode::dark: return QStringLiteral("\u263E");
+    case ThemeMode::system: return QStringLiteral("\u25D0");
+    case ThemeMode::light: return QStringLiteral("\u2600");
+  }
+  return {};
+}
+
+QString themeModeTooltip(ThemeMode mode) {
+  const auto& theme = utilityTexts().appBarActions().theme();
+  switch (mode) {
+    case ThemeMode::dark: return theme.dark();
+    case ThemeMode::system: return theme.system();
+    case ThemeMode::light: return theme.light();
+  }
+  return {};
+}
+
+void styleUtilityIconButton(QToolButton& button) {
+  button.setAutoRaise(true);
+  button.setFixedSize(40, 40);
+  button.setCursor(Qt::PointingHandCursor);
+  QFont font = button.font();
+  font.setPixelSize(18);
+  button.setFont(font);
+}
+
+}  // namespace
+
+StoresThemeToggle::StoresThemeToggle(SettingsBloc& settings, QWidget* parent)
+    : QToolButton(parent), settings_(settings) {
+  setObjectName(QStringLiteral("storesThemeToggle"));
+  styleUtilityIconButton(*this);
+  connect(this, &QToolButton::clicked, this, [this] { settings_.add(settings_event::ToggleThemeMode{}); });
+  connect(&settings_, &SettingsBloc::stateChanged, this, &StoresThemeToggle::render);
+  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &StoresThemeToggle::render);
+  render();
+}
+
+void StoresThemeToggle::render() {
+  const ThemeMode mode = settings_.state().themeMode();
+  setText(themeModeGlyph(mode));
+  setToolTip(themeModeTooltip(mode));
+}
+
+RightUtilityBar::RightUtilityBar(StoreShellContext& context, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("rightUtilityBar"));
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 16, 0, 16);
+  auto* card = new QuelvaCard(nullptr, QuelvaCard::Options{.clip = ClipBehavior::antiAlias});
+  card->setFixedWidth(64);
+  QVBoxLayout* column = card->contentLayout();
+  column->setContentsMargins(0, 16, 0, 16);
+  column->setSpacing(0);
+  column->addWidget(new ProfileIconButton(context), 0, Qt::AlignHCenter);
+  column->addSpacing(24);
+  if (context.settings) column->addWidget(new LangugeMenuButton(*context.settings), 0, Qt::AlignHCenter);
+  auto* notifications = new QToolButton;
+  notifications->setObjectName(QStringLiteral("notificationsButton"));
+  styleUtilityIconButton(*notifications);
+  // A bell; the notifications themselves come later.
+  notifications->setText(QStringLiteral("\U0001F514"));
+  notifications->setToolTip(utilityTexts().app().appBarActions().notifications());
+  column->addWidget(notifications, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  if (context.settings) column->addWidget(new StoresThemeToggle(*context.settings), 0, Qt::AlignHCenter);
+  outer->addWidget(card);
+}
+
+StoresTopBarActions::StoresTopBarActions(StoreShellContext& context, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("storesTopBarActions"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  if (context.settings) {
+    row->addWidget(new LangugeMenuButton(*context.settings));
+    row->addWidget(new StoresThemeToggle(*context.settings));
+  }
+  row->addWidget(new ProfileIconButton(context));
+}
+
+}  // namespace ravureda

@@ -1,0 +1,47 @@
+#pragma once
+// The personal controls of the stores list, which has no store shell around
+// it: on a wide window a narrow column at its end side (profile, language,
+// notifications, theme), on a narrow one the actions of its top bar
+// (language, theme, profile). Settings change only through the settings
+// holder.
+
+#include <QToolButton>
+#include <QWidget>
+
+namespace ravureda {
+
+class SettingsBloc;
+struct StoreShellContext;
+
+// One icon per theme mode, the mode's name as tooltip; a press moves the mode
+// on (system, light, dark, system ...).
+class StoresThemeToggle final : public QToolButton {
+  Q_OBJECT
+
+ public:
+  explicit StoresThemeToggle(SettingsBloc& settings, QWidget* parent = nullptr);
+
+ private:
+  void render();
+
+  SettingsBloc& settings_;
+};
+
+// The column of the wide layout. Without a settings holder the language and
+// theme controls are left out.
+class RightUtilityBar final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RightUtilityBar(StoreShellContext& context, QWidget* parent = nullptr);
+};
+
+// The trailing actions of the narrow top bar, in that order.
+class StoresTopBarActions final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit StoresTopBarActions(StoreShellContext& context, QWidget* parent = nullptr);
+};
+
+}  // namespace ravureda
