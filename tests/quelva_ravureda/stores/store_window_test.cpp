@@ -1,6 +1,6 @@
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
 
-#include "quelva_ravureda/src/core/languge_menu_button.h"
+#include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"

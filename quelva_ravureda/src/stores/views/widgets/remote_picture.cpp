@@ -1,7 +1,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/remote_config/network_image_cache.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
-#include "quelva_ravureda/src/core/languge_menu_button.h"
+#include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
