@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -116,7 +117,7 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
     : QWidget(parent) {
   setObjectName(QStringLiteral("orderTicket"));
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const auto& app = LocaleSettings::instance().currentTranslations().app();
   const auto& fields = app.orders().fields();
   const QString symbol = quelva::getCurrencySymbol(store);

@@ -92,10 +92,6 @@ class SnackBarQueue final : public QObject {
   [[nodiscard]] qsizetype size() const { return queue_.size(); }
   [[nodiscard]] SnackBarView* current() const;
 
-  // Deprecated: views read currentTheme(); this only forwards to it until
-  // the last callers are moved.
-  [[nodiscard]] const Theme& theme() const { return currentTheme(); }
-
   // Takes every snack bar away at once, without animation (end of a test, shutdown).
   void clear();
 

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
@@ -242,7 +243,7 @@ QCoro::Task<void> OrderRowActions::createPaymentLink(quelva::Order order) const 
   }
   const QString url = *address;
   const QColor green(0x4C, 0xAF, 0x50);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
 
   auto* title = new QWidget;
   auto* titleRow = new QHBoxLayout(title);
@@ -312,7 +313,7 @@ OrderRowMenuButton::OrderRowMenuButton(const quelva::Order& order, OrderRowActio
   auto* entries = new QWidget;
   const auto& view = actionTexts().ordersView();
   const quelva::Store* store = actions.inputs().store ? actions.inputs().store() : nullptr;
-  const QColor onSurface = SnackBarQueue::instance().theme().colorScheme.onSurface;
+  const QColor onSurface = currentTheme().colorScheme.onSurface;
   auto* rows = new QVBoxLayout(entries);
   rows->setContentsMargins(4, 6, 4, 6);
   rows->setSpacing(0);

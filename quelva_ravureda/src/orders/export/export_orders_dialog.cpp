@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -47,7 +48,7 @@ class ExportChoiceTile final : public QFrame {
     setObjectName(QStringLiteral("exportChoiceTile"));
     setCursor(Qt::PointingHandCursor);
     const UiScale& scale = UiScale::instance();
-    const Theme theme = SnackBarQueue::instance().theme();
+    const Theme theme = currentTheme();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(scale.margins(12, 8, 12, 8));
     row->setSpacing(scale.px(10));
@@ -78,7 +79,7 @@ class ExportChoiceTile final : public QFrame {
     chosen_ = chosen;
     reacts_ = enabled && reacts;
     const UiScale& scale = UiScale::instance();
-    const Theme theme = SnackBarQueue::instance().theme();
+    const Theme theme = currentTheme();
     const QColor border = chosen ? theme.colorScheme.primary : withOpacity(theme.colorScheme.outline, 40);
     const QString background = chosen ? cssColor(withOpacity(theme.colorScheme.primary, 8)) : QStringLiteral("transparent");
     setStyleSheet(QStringLiteral("QFrame#exportChoiceTile { border: %1px solid %2; border-radius: %3px; background: %4; }")
@@ -127,7 +128,7 @@ class ExportBodyScrollArea final : public QScrollArea {
 };
 
 QLabel* exportHeading(const QString& text) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   TextStyle style = theme.textTheme.titleSmall;
@@ -161,7 +162,7 @@ ExportOrdersDialog::ExportOrdersDialog(QWidget* context, ExportOrdersParams para
   const QWidget* screen = context ? context->window() : nullptr;
   isBottomSheet_ = screen && screen->width() < 600;
   const auto& t = exportTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
 
   if (isBottomSheet_) {
@@ -358,7 +359,7 @@ void ExportOrdersDialog::render() {
   cancelButton_->setEnabled(!exporting_ || scope_ == ExportScope::all);
   exportButton_->setEnabled(!exporting_);
   exportButton_->setText(exporting_ ? t.exporting() : t.export_());
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const int iconSize = UiScale::instance().px(16);
   // An empty icon of the same size keeps the label where it was.
   QPixmap blank(iconSize, iconSize);

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFrame>
@@ -98,7 +99,7 @@ OrderDateFilterControl::OrderDateFilterControl(OrderFilterControlContext context
     : QWidget(parent), context_(std::move(context)), controller_(new MenuController(this)) {
   setObjectName(QStringLiteral("orderFilter_date"));
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const QColor ink = theme.colorScheme.onSurface;
   const auto& f = dateFilterTexts().ordersView().filters();
   auto* row = new QHBoxLayout(this);

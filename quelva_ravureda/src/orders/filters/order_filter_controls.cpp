@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QAction>
@@ -44,7 +45,7 @@ QIcon filterControlIcon(LineIcon glyph, const QColor& color, double logical = 16
   return lineIcon(glyph, color, UiScale::instance().px(logical));
 }
 
-QColor filterOnSurface() { return SnackBarQueue::instance().theme().colorScheme.onSurface; }
+QColor filterOnSurface() { return currentTheme().colorScheme.onSurface; }
 
 const QColor kFilterGrey(0x9E, 0x9E, 0x9E);
 const QColor kFilterOrange(0xFF, 0x98, 0x00);
@@ -412,7 +413,7 @@ ActiveFilterChip::ActiveFilterChip(const QIcon& icon, const QString& label, std:
   setAttribute(Qt::WA_StyledBackground);
   setCursor(Qt::PointingHandCursor);
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   setFixedHeight(scale.px(38));
   setStyleSheet(QStringLiteral("#activeFilterChip{background:%1;border-radius:%2px;}")
                     .arg(theme.colorScheme.secondaryContainer.name(QColor::HexArgb))

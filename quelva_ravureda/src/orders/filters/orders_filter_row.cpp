@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/record_pickers.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QAction>
@@ -45,7 +46,7 @@ QList<FilterFieldConfig> orderFilterBuilderFields() {
   const auto& d = b.deliveryStatusOptions();
   const auto& p = b.paymentStatusOptions();
   const auto& o = b.sourceOptions();
-  const QColor tint = SnackBarQueue::instance().theme().colorScheme.primary;
+  const QColor tint = currentTheme().colorScheme.primary;
   const auto icon = [&](LineIcon glyph) { return lineIcon(glyph, tint, UiScale::instance().px(16)); };
   const auto field = [&](const char* key, const QString& label, LineIcon glyph, FilterFieldType type,
                          QList<FilterFieldOption> options = {}) {
@@ -89,7 +90,7 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("ordersFilterRow"));
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(scale.px(4));

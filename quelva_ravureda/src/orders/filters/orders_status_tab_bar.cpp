@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QEvent>
@@ -67,10 +68,10 @@ qint64 summaryCountOf(const quelva::StoreOrdersSummary& orders, OrderStatus stat
   return 0;
 }
 
-QFont statusTabFont() { return UiScale::instance().font(SnackBarQueue::instance().theme().textTheme.titleSmall); }
+QFont statusTabFont() { return UiScale::instance().font(currentTheme().textTheme.titleSmall); }
 
 QFont statusBadgeFont() {
-  TextStyle style = SnackBarQueue::instance().theme().textTheme.labelSmall;
+  TextStyle style = currentTheme().textTheme.labelSmall;
   style.size = 10;
   style.weight = 700;
   return UiScale::instance().font(style);
@@ -316,7 +317,7 @@ QList<OrderStatusTab*> OrdersStatusTabBar::tabs() const {
 
 void OrdersStatusTabBar::rebuild() {
   const Translations& texts = LocaleSettings::instance().currentTranslations();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   back_->setText(texts.app().general().back());
   back_->setToolTip(texts.app().general().back());

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/src/orders/table/orders_table_preferences.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ QLabel* cellLabel(const QString& text, const QString& style, QWidget* parent) {
 }
 
 QString mutedStyle(int size) {
-  const QColor onSurface = SnackBarQueue::instance().theme().colorScheme.onSurface;
+  const QColor onSurface = currentTheme().colorScheme.onSurface;
   return QStringLiteral("font-size:%1px;color:%2;").arg(size).arg(cellColorName(withOpacity(onSurface, 60)));
 }
 
@@ -62,7 +63,7 @@ QWidget* placeholderCell(QWidget* parent) {
   auto* bar = new QWidget(box);
   bar->setFixedSize(60, 14);
   bar->setStyleSheet(QStringLiteral("background:%1;border-radius:4px;")
-                         .arg(cellColorName(withOpacity(SnackBarQueue::instance().theme().colorScheme.onSurface, 8))));
+                         .arg(cellColorName(withOpacity(currentTheme().colorScheme.onSurface, 8))));
   auto* layout = new QHBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(bar);
@@ -93,7 +94,7 @@ QWidget* cartChips(const quelva::Order& order, QWidget* parent) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
-  const QColor onSurface = SnackBarQueue::instance().theme().colorScheme.onSurface;
+  const QColor onSurface = currentTheme().colorScheme.onSurface;
   const QString chipStyle = QStringLiteral("font-size:10px;color:#9e9e9e;background:%1;border-radius:12px;padding:2px 8px;")
                                 .arg(cellColorName(withOpacity(onSurface, 5)));
   for (const quelva::OrderItem& item : order.items) layout->addWidget(cellLabel(cartChipText(item), chipStyle, row));
@@ -110,7 +111,7 @@ QWidget* confirmerChip(const quelva::Order& order, const OrdersTableContext& con
   const QString name = memberNameOf(*order.confirmerId, context.signedInUserId ? context.signedInUserId() : std::nullopt,
                                     store ? store->members : QMap<QString, quelva::StoreMember>{},
                                     cellTexts().app().general().you());
-  const QColor secondary = SnackBarQueue::instance().theme().colorScheme.secondary;
+  const QColor secondary = currentTheme().colorScheme.secondary;
   return cellLabel(QStringLiteral("\u263A ") + name,
                    QStringLiteral("font-size:10px;font-weight:500;color:%1;background:%2;border-radius:12px;padding:2px 6px;")
                        .arg(cellColorName(secondary), cellColorName(withOpacity(secondary, 10))),
@@ -133,7 +134,7 @@ QWidget* orderCell(const quelva::Order* order, const OrdersTableContext& context
   if (context.firstWidth < 500 && order->shippingState)
     nameLine->addWidget(cellLabel(wilayaLabel(*order, store, cellTexts().state().names()), mutedStyle(10), cell));
   nameLine->addSpacing(4);
-  const QColor onSurface = SnackBarQueue::instance().theme().colorScheme.onSurface;
+  const QColor onSurface = currentTheme().colorScheme.onSurface;
   nameLine->addWidget(searchableLabel(order->customerPhone.value_or(QString()),
                                       QStringLiteral("font-size:10px;color:#9e9e9e;background:%1;border-radius:8px;padding:1px 6px;")
                                           .arg(cellColorName(withOpacity(onSurface, 5))),

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -84,7 +85,7 @@ AddCustomTagMenu::AddCustomTagMenu(const quelva::Order& order, const QList<quelv
       button_(new QPushButton),
       controller_(new MenuController(this)) {
   const auto& texts = tagTexts().ordersView().customTags();
-  const QColor primary = SnackBarQueue::instance().theme().colorScheme.primary;
+  const QColor primary = currentTheme().colorScheme.primary;
   button_->setToolTip(texts.customTags());
   button_->setIcon(lineIcon(LineIcon::edit, primary, 18));
   button_->setFixedHeight(30);

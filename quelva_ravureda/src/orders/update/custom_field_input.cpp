@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -155,7 +156,7 @@ CustomFieldInput::CustomFieldInput(quelva::CustomField field, Json value, OnChan
   message_->setObjectName(QStringLiteral("customFieldMessage"));
   message_->setWordWrap(true);
   message_->setStyleSheet(
-      QStringLiteral("color: %1;").arg(cssColor(SnackBarQueue::instance().theme().colorScheme.error)));
+      QStringLiteral("color: %1;").arg(cssColor(currentTheme().colorScheme.error)));
   message_->setVisible(error_.has_value());
   message_->setText(error_.value_or(QString()));
   column->addWidget(message_);
@@ -179,7 +180,7 @@ QWidget* CustomFieldInput::buildSingle(const Json& value, const OnChanged& onCha
     if (compact || !field_.helpText || field_.helpText->isEmpty()) return;
     auto* help = new QLabel(*field_.helpText);
     help->setWordWrap(true);
-    help->setFont(scale.font(SnackBarQueue::instance().theme().textTheme.bodySmall));
+    help->setFont(scale.font(currentTheme().textTheme.bodySmall));
     column->addWidget(help);
   };
   switch (field_.type) {

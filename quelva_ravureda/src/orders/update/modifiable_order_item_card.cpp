@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/round_picture.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -74,7 +75,7 @@ ModifiableOrderItemCard::ModifiableOrderItemCard(OrderItem item, ProductLoader l
     : QWidget(parent), item_(std::move(item)), loadProduct_(std::move(loadProduct)) {
   setObjectName(QStringLiteral("modifiableOrderItemCard"));
   const UiScale& scale = UiScale::instance();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(scale.margins(12, 8, 12, 8));
   auto* column = new QVBoxLayout;

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QBoxLayout>
@@ -20,7 +21,7 @@
 namespace ravureda {
 
 const Translations& orderFormTexts() { return LocaleSettings::instance().currentTranslations(); }
-Theme orderFormTheme() { return SnackBarQueue::instance().theme(); }
+Theme orderFormTheme() { return currentTheme(); }
 
 QLabel* orderFormLabel(const QString& text, const QString& name) {
   auto* label = new QLabel(text);

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -59,7 +60,7 @@ InviteAcceptanceView::InviteAcceptanceView(StoresViewServices services, QString 
       token_(std::move(token)),
       body_(new QWidget) {
   setObjectName(QStringLiteral("inviteAcceptanceView"));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QWidget;
@@ -173,7 +174,7 @@ void InviteAcceptanceView::render() {
   const double side = logicalWindowWidthOf(this) > 600 ? 24 : 16;
   layout->setContentsMargins(scale.margins(side, 16, side, 16));
   layout->setSpacing(scale.px(12));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const Translations& texts = joinTexts();
   if (loading_) {
     layout->addStretch(1);
@@ -221,7 +222,7 @@ void InviteAcceptanceView::render() {
 }
 
 QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const Translations& texts = joinTexts();
   const auto& acceptance = texts.settingsView().members().inviteAcceptance();
   auto* box = new QWidget;

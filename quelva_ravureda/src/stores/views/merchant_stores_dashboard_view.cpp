@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "transmit_client/subscription.h"
@@ -315,7 +316,7 @@ void MerchantStoresDashboardView::paintEvent(QPaintEvent*) {
   // The background picture stands on the surface colour, under a veil of the
   // lowest surface container at 70 %.
   QPainter painter(this);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   painter.fillRect(rect(), theme.colorScheme.surface);
   QColor veil = theme.colorScheme.surfaceContainerLowest;
   veil.setAlphaF(0.7);

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QDateEdit>
@@ -68,7 +69,7 @@ void pickSummaryRange(QWidget* context, std::function<void(QDate, QDate)> chosen
 }
 
 QWidget* overviewListRow(LineIcon icon, const QString& text, std::function<void()> onTap = {}) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   if (!onTap) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -237,7 +238,7 @@ void StoreOverview::layOut(int columns) {
 }
 
 QWidget* StoreOverview::header() {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const Translations& texts = overviewTexts();
   auto* row = new QWidget;
@@ -343,14 +344,14 @@ QWidget* StoreOverview::placeholderCard(const QString& name) {
   card->setObjectName(name);
   card->contentLayout()->setContentsMargins(UiScale::instance().margins(16));
   QLabel* label = storesLabel(overviewTexts().app().stores().dashboard().comingSoon(),
-                              SnackBarQueue::instance().theme().textTheme.bodyMedium, 0, 0, 0.5);
+                              currentTheme().textTheme.bodyMedium, 0, 0, 0.5);
   label->setAlignment(Qt::AlignCenter);
   card->contentLayout()->addWidget(label);
   return card;
 }
 
 QWidget* StoreOverview::tutorialLinks() {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const auto& dashboard = overviewTexts().app().stores().dashboard();
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("overviewTutorials"));

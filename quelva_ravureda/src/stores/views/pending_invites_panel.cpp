@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -44,7 +45,7 @@ void PendingInvitesPanel::render() {
 }
 
 QWidget* PendingInvitesPanel::card(const quelva::StoreInvite& invite) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const Translations& texts = inviteTexts();
   const bool busy = busy_ == invite.id;

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -52,7 +53,7 @@ class CreateStoreSwatch final : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const Theme theme = SnackBarQueue::instance().theme();
+    const Theme theme = currentTheme();
     const double scale = UiScale::instance().zoom();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -100,7 +101,7 @@ class CreateStoreLogoCircle final : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const Theme theme = SnackBarQueue::instance().theme();
+    const Theme theme = currentTheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const double border = 2 * UiScale::instance().zoom();
@@ -160,12 +161,12 @@ QLabel* createStoreNote(const QString& text, double opacity) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  QColor color = SnackBarQueue::instance().theme().colorScheme.onSurface;
+  QColor color = currentTheme().colorScheme.onSurface;
   color.setAlphaF(opacity);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, color);
   label->setPalette(palette);
-  TextStyle style = SnackBarQueue::instance().theme().textTheme.bodySmall;
+  TextStyle style = currentTheme().textTheme.bodySmall;
   label->setFont(UiScale::instance().font(style));
   return label;
 }
@@ -259,7 +260,7 @@ ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const StoresViewServices&
   setMaximumWidth(UiScale::instance().px(350));
   const Translations& texts = createStoreTexts();
   const auto& fields = texts.app().stores().fields();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(12));

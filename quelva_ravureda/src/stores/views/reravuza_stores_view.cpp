@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -100,7 +101,7 @@ class StoresColumnScroll final : public QScrollArea {
 // One square card of the AI tools: its label over a faint gradient.
 QuelvaCard* storesAiToolCard(const QString& label, const QString& name, QColor from, QColor to,
                              std::function<void()> onTap) {
-  auto* text = storesLabel(label, SnackBarQueue::instance().theme().textTheme.bodySmall, 600);
+  auto* text = storesLabel(label, currentTheme().textTheme.bodySmall, 600);
   text->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
   text->setWordWrap(true);
   from.setAlphaF(0.25);
@@ -120,7 +121,7 @@ QuelvaCard* storesAiToolCard(const QString& label, const QString& name, QColor f
 ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), showCreateStore_(showCreateStore) {
   setObjectName(QStringLiteral("reravuzaStores"));
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -253,7 +254,7 @@ void ReravuzaStores::refreshStoresList() {
 
 QWidget* ReravuzaStores::buildWalletCard() {
   const auto& wallet = storesTexts().app().auth().user().wallet();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* body = new QWidget;
   auto* lines = new QVBoxLayout(body);
   lines->addWidget(storesLabel(wallet.wallet(), theme.textTheme.titleSmall, 700));
@@ -277,7 +278,7 @@ void ReravuzaStores::renderWallet() {
 
 QWidget* ReravuzaStores::buildAiTools() {
   const auto& texts = storesTexts();
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* section = new QWidget;
   section->setObjectName(QStringLiteral("storesAiTools"));
   auto* column = new QVBoxLayout(section);

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFont>
@@ -20,7 +21,7 @@ QString StoreShellContext::currentStoreId() const {
 }
 
 QFont storeViewFont(double size, int weight) {
-  TextStyle style = SnackBarQueue::instance().theme().textTheme.bodyMedium;
+  TextStyle style = currentTheme().textTheme.bodyMedium;
   style.size = size;
   style.weight = weight;
   return style.font(UiScale::instance().zoom());

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/qr_code_dialog.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QCoro/QCoroTask>
@@ -51,7 +52,7 @@ class StorePlaceholderBar final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor color = SnackBarQueue::instance().theme().colorScheme.surfaceContainerHighest;
+    QColor color = currentTheme().colorScheme.surfaceContainerHighest;
     color.setAlphaF(color.alphaF() * opacity_);
     painter.setPen(Qt::NoPen);
     painter.setBrush(color);
@@ -128,7 +129,7 @@ StoresSection::StoresSection(StoresViewServices services, QWidget* parent)
 }
 
 QWidget* StoresSection::heading() {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* row = new QWidget;
   row->setFixedHeight(UiScale::instance().px(40));
   auto* layout = new QHBoxLayout(row);
@@ -172,7 +173,7 @@ void StoresSection::render() {
 }
 
 QWidget* StoresSection::storeCard(const quelva::Store* store) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   QuelvaCard::Options options;
   QPointer<StoresSection> self(this);
@@ -275,7 +276,7 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
 }
 
 QWidget* StoresSection::createStoreCard() {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   QuelvaCard::Options options;
   options.color = theme.colorScheme.primary;
@@ -315,7 +316,7 @@ QWidget* StoresSection::partnerCard() {
   if (!user || !user->partnerApprovedAt || !services_.isFeatureActive ||
       !services_.isFeatureActive(QStringLiteral("partnersProgram")))
     return nullptr;
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   QuelvaCard::Options options;
   QPointer<StoresSection> self(this);
   options.onTap = [self] {
@@ -336,7 +337,7 @@ QWidget* StoresSection::partnerCard() {
 }
 
 QWidget* StoresSection::emptyState() {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const auto& views = sectionTexts().app().stores().views();
   auto* box = new QWidget;

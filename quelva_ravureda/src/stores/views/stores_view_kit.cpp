@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QImage>
@@ -28,7 +29,7 @@ QLabel* storesLabel(const QString& text, const TextStyle& style, int weight, dou
   if (size > 0) own.size = size;
   label->setFont(UiScale::instance().font(own));
   if (opacity < 1.0) {
-    QColor color = SnackBarQueue::instance().theme().colorScheme.onSurface;
+    QColor color = currentTheme().colorScheme.onSurface;
     color.setAlphaF(opacity);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -64,7 +65,7 @@ QString storesFailureMessage(std::exception_ptr error) {
 }
 
 QWidget* storesFailureWithRetry(const QString& message, std::function<void()> retry) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* box = new QWidget;
   box->setObjectName(QStringLiteral("storesFailure"));
   auto* column = new QVBoxLayout(box);

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -65,7 +66,7 @@ QLabel* onboardingLabel(const QString& text, double scale, bool bold, bool muted
   label->setFont(storeViewFont(14 * scale, bold ? 700 : 400));
   if (muted)
     label->setStyleSheet(
-        QStringLiteral("color: %1;").arg(SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant.name()));
+        QStringLiteral("color: %1;").arg(currentTheme().colorScheme.onSurfaceVariant.name()));
   return label;
 }
 
@@ -75,7 +76,7 @@ QPushButton* quickActionCard(LineIcon icon, const QColor& accent, const QString&
   card->setCursor(Qt::PointingHandCursor);
   card->setMinimumHeight(76);
   card->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 16px; border: none; }")
-                          .arg(SnackBarQueue::instance().theme().colorScheme.surfaceContainerLow.name()));
+                          .arg(currentTheme().colorScheme.surfaceContainerLow.name()));
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(12);
@@ -111,7 +112,7 @@ BrandingStepContent::BrandingStepContent(StoreShellContext& shell, quelva::Store
   field_->setAlignment(Qt::AlignCenter);
   field_->setMinimumSize(300, 150);
   field_->setStyleSheet(QStringLiteral("QLabel#brandingLogo { border: 1px dashed %1; border-radius: 12px; }")
-                            .arg(SnackBarQueue::instance().theme().colorScheme.outline.name()));
+                            .arg(currentTheme().colorScheme.outline.name()));
   column->addWidget(field_, 0, Qt::AlignHCenter);
   auto* busy = new QProgressBar;
   busy->setRange(0, 0);
@@ -300,7 +301,7 @@ QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
     return placeholder;
   }
   const auto& texts = onboardingTexts().settingsView().onboarding().completion();
-  const auto& scheme = SnackBarQueue::instance().theme().colorScheme;
+  const auto& scheme = currentTheme().colorScheme;
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
@@ -341,7 +342,7 @@ void StoreOnboardingView::render() {
     });
   }
   const StepTexts texts = stepTexts(current_);
-  const auto& scheme = SnackBarQueue::instance().theme().colorScheme;
+  const auto& scheme = currentTheme().colorScheme;
   icon_->setPixmap(lineIcon(texts.icon, scheme.primary, 28).pixmap(28, 28));
   title_->setText(texts.title);
   subtitle_->setText(texts.subtitle);

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
@@ -223,7 +224,7 @@ TEST_F(OrdersFilterRegionsTest, CustomModeTabsTakeTheEnabledMappingsAndSwitchThe
   EXPECT_EQ(all[0]->count(), bloc.state().total);
   EXPECT_EQ(all[1]->color(), QColor(0, 255, 0));
   EXPECT_FALSE(all[1]->count());
-  EXPECT_EQ(all[2]->color(), SnackBarQueue::instance().theme().colorScheme.primary);
+  EXPECT_EQ(all[2]->color(), currentTheme().colorScheme.primary);
 
   OrderListFilters withStatus = view->filters();
   withStatus.status = quelva::OrderStatus::accepted;

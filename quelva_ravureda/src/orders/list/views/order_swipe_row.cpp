@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QListView>
@@ -233,7 +234,7 @@ QList<OrderSwipeAction> orderSwipeActions(const quelva::Order& order, OrderSwipe
   const Translations& texts = LocaleSettings::instance().currentTranslations();
   QList<OrderSwipeAction> actions;
   if (side == OrderSwipeSide::trailing) {
-    const ColorScheme colors = SnackBarQueue::instance().theme().colorScheme;
+    const ColorScheme colors = currentTheme().colorScheme;
     const auto& labels = texts.ordersView().ui().swipeActions();
     const auto add = [&](const QString& label, const QColor& back, const QColor& fore,
                          const std::function<void(const quelva::Order&)>& handler) {

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ const FilterConfigProvider& orderFilterConfigProvider() {
   const FilterConfigProvider provider = [] {
     const auto& texts = LocaleSettings::instance().currentTranslations();
     const auto& f = texts.ordersView().filters();
-    const QColor tint = SnackBarQueue::instance().theme().colorScheme.primary;
+    const QColor tint = currentTheme().colorScheme.primary;
     const auto icon = [&](LineIcon glyph) { return lineIcon(glyph, tint, UiScale::instance().px(16)); };
     QMap<QString, FilterConfig> configs{
         {"date", {f.dateFilter(), icon(LineIcon::systemUpdate)}},

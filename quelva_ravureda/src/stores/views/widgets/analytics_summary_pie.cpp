@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QDateTime>
@@ -58,7 +59,7 @@ class SummaryStatusCard final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const Theme theme = SnackBarQueue::instance().theme();
+    const Theme theme = currentTheme();
     const double z = UiScale::instance().zoom();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -130,7 +131,7 @@ QWidget* chartNoData(const QString& text) {
   auto* column = new QVBoxLayout(box);
   column->addStretch(1);
   column->addWidget(new LineIconWidget(LineIcon::errorOutline, QColor(0xF4, 0x43, 0x36), 48), 0, Qt::AlignHCenter);
-  QLabel* label = storesLabel(text, SnackBarQueue::instance().theme().textTheme.bodyMedium);
+  QLabel* label = storesLabel(text, currentTheme().textTheme.bodyMedium);
   label->setObjectName(QStringLiteral("chartNoDataText"));
   label->setAlignment(Qt::AlignCenter);
   column->addWidget(label);
@@ -195,7 +196,7 @@ void SummaryRing::mouseMoveEvent(QMouseEvent* event) {
 void SummaryRing::mousePressEvent(QMouseEvent* event) { mouseMoveEvent(event); }
 
 void SummaryRing::paintEvent(QPaintEvent*) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const double z = UiScale::instance().zoom();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
@@ -373,7 +374,7 @@ QString SimpleModelViewChartLine::bottomTitle(double value) {
 
 void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   if (points_.size() < 2) return;
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const double z = UiScale::instance().zoom();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);

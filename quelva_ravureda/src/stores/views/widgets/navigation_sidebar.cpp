@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QEvent>
@@ -271,7 +272,7 @@ QRectF NavigationSidebarItem::iconBox() const {
 void NavigationSidebarItem::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const auto& scheme = theme.colorScheme;
   const bool selected = options_.selected.value_or(false);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -437,7 +438,7 @@ void NavigationSidebar::buildVertical(const StoreGates& gates, const QString& st
     auto* collapse = new QToolButton;
     collapse->setObjectName(QStringLiteral("sidebarCollapse"));
     collapse->setAutoRaise(true);
-    collapse->setIcon(lineIcon(navigationLineIcon(60452), SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant, 18));
+    collapse->setIcon(lineIcon(navigationLineIcon(60452), currentTheme().colorScheme.onSurfaceVariant, 18));
     connect(collapse, &QToolButton::clicked, this, [this] {
       if (onCollapsedChanged_) onCollapsedChanged_(mode_ == NavigationSidebarItemMode::full);
     });
@@ -508,7 +509,7 @@ void NavigationSidebar::buildHorizontal(const StoreGates& gates, const QString& 
     return;
   }
   setFixedHeight(67);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   body->setObjectName(QStringLiteral("bottomBarBody"));
   body->setStyleSheet(QStringLiteral("QWidget#bottomBarBody { border-top: 1px solid %1; }")
                           .arg(withAlphaOf(theme.colorScheme.outline, 51).name(QColor::HexArgb)));

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFrame>
@@ -33,7 +34,7 @@ QToolButton* profileMenuRow(const QString& text, LineIcon icon, const QString& n
   row->setText(text);
   row->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   row->setAutoRaise(true);
-  row->setIcon(lineIcon(icon, SnackBarQueue::instance().theme().colorScheme.primary, 20));
+  row->setIcon(lineIcon(icon, currentTheme().colorScheme.primary, 20));
   row->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   row->setMinimumHeight(40);
   row->setCursor(Qt::PointingHandCursor);
@@ -69,7 +70,7 @@ ProfileIconButton::ProfileIconButton(StoreShellContext& context, QWidget* parent
   setObjectName(QStringLiteral("profileIconButton"));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(8, 8, 8, 8);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   auto* avatar = new QToolButton;
   avatar->setObjectName(QStringLiteral("profileAvatar"));
   avatar->setFixedSize(40, 40);

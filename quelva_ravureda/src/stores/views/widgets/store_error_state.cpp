@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QLabel>
@@ -80,7 +81,7 @@ void AppContentMask::resizeEvent(QResizeEvent* event) {
 void AppContentMask::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   painter.fillPath(boxPath(), theme.scaffoldBackgroundColor);
   if (!drawsOutline()) return;
   const bool rtl = layoutDirection() == Qt::RightToLeft;

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -36,7 +37,7 @@ DataLabel* switcherText(const QString& text, bool strong, bool secondary) {
   auto* label = new DataLabel(text);
   label->setFont(storeViewFont(secondary ? 12 : 15, strong ? 900 : 400));
   if (secondary) {
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colorScheme.onSurfaceVariant.name()));
   }
   return label;
 }
@@ -44,7 +45,7 @@ DataLabel* switcherText(const QString& text, bool strong, bool secondary) {
 // The store's picture is a remote image; until the image cache shows it the
 // store icon stands in, in a round avatar.
 QWidget* storeAvatar(int size, const quelva::Store& store) {
-  auto* icon = new LineIconWidget(LineIcon::store, SnackBarQueue::instance().theme().colorScheme.primary, size);
+  auto* icon = new LineIconWidget(LineIcon::store, currentTheme().colorScheme.primary, size);
   const std::optional<QString> picture = quelva::iconOrLogoONull(store);
   return picture ? new RemotePicture(*picture, size, 8, icon) : static_cast<QWidget*>(icon);
 }
@@ -111,7 +112,7 @@ void StoreSwitcher::render() {
     column->addWidget(address);
     options.title = title;
   }
-  auto* trailing = new LineIconWidget(LineIcon::download, SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant, 16);
+  auto* trailing = new LineIconWidget(LineIcon::download, currentTheme().colorScheme.onSurfaceVariant, 16);
   options.trailing = trailing;
   auto* anchor = new NavigationSidebarItem(std::move(options));
   anchor->setObjectName(QStringLiteral("storeSwitcherAnchor"));
@@ -231,7 +232,7 @@ StoreHeader::StoreHeader(StoreShellContext& context, const quelva::Store& store,
     layout->addWidget(switcher_);
     return;
   }
-  auto* open = new QPushButton(lineIcon(LineIcon::store, SnackBarQueue::instance().theme().colorScheme.onSurface, 22),
+  auto* open = new QPushButton(lineIcon(LineIcon::store, currentTheme().colorScheme.onSurface, 22),
                                headerTexts().app().stores().views().openMyStore());
   open->setObjectName(QStringLiteral("openMyStore"));
   open->setFixedHeight(40);

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QLabel>
@@ -41,7 +42,7 @@ void paintLorBars(QPainter& painter, const QRectF& area, const QList<quelva::Lit
   for (const auto& row : rows) busiest = std::max(busiest, lorDayTotal(row));
   const double n = double(rows.size());
   const double barWidth = std::max(1.0, (area.width() - gap * (n - 1)) / n);
-  QColor baseline = SnackBarQueue::instance().theme().colorScheme.onSurface;
+  QColor baseline = currentTheme().colorScheme.onSurface;
   baseline.setAlphaF(0.15);
   painter.setPen(Qt::NoPen);
   for (qsizetype day = 0; day < rows.size(); ++day) {
@@ -83,7 +84,7 @@ class LorBarsView final : public QWidget {
 
 QWidget* lorPanelBody(const QString& storeName, const QString& storeSlug, StoreLorChart::Status status,
                       const quelva::LiteOrdersReport& report) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   const auto& texts = LocaleSettings::instance().currentTranslations().productsView().lorPanel();
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("lorPanel"));
@@ -184,7 +185,7 @@ void StoreLorChart::openPanel() {
 }
 
 void StoreLorChart::paintEvent(QPaintEvent*) {
-  const Theme theme = SnackBarQueue::instance().theme();
+  const Theme theme = currentTheme();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const double radius = UiScale::instance().scaled(8);

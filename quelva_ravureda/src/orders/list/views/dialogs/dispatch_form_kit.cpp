@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ namespace {
 
 const QColor kDispatchRed(0xF4, 0x43, 0x36);
 
-QColor dispatchHintColor() { return SnackBarQueue::instance().theme().colorScheme.onSurfaceVariant; }
+QColor dispatchHintColor() { return currentTheme().colorScheme.onSurfaceVariant; }
 
 QLabel* dispatchPlainLabel(const QString& text, QWidget* parent = nullptr) {
   auto* label = new QLabel(text, parent);
@@ -88,7 +89,7 @@ class DispatchPickerBox final : public QFrame {
 
 QString dispatchOutlineSheet(const QString& name, bool error) {
   const UiScale& scale = UiScale::instance();
-  const QColor line = error ? kDispatchRed : SnackBarQueue::instance().theme().colorScheme.outline;
+  const QColor line = error ? kDispatchRed : currentTheme().colorScheme.outline;
   return QStringLiteral("#%1 { border: %2px solid %3; border-radius: %4px; }")
       .arg(name)
       .arg(error ? scale.px(2) : 1)
@@ -254,8 +255,8 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   badge_->setFixedSize(scale.size(26, 26));
   badge_->setStyleSheet(QStringLiteral("#dispatchPickerBadge { border-radius: %1px; background: %2; color: %3; }")
                             .arg(scale.px(13))
-                            .arg(SnackBarQueue::instance().theme().colorScheme.primaryContainer.name())
-                            .arg(SnackBarQueue::instance().theme().colorScheme.onPrimaryContainer.name()));
+                            .arg(currentTheme().colorScheme.primaryContainer.name())
+                            .arg(currentTheme().colorScheme.onPrimaryContainer.name()));
   row->addWidget(badge_);
   text_ = new QLabel;
   text_->setTextFormat(Qt::PlainText);
@@ -276,7 +277,7 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("dispatchPickerCard"));
   card->setStyleSheet(QStringLiteral("#dispatchPickerCard { background: %1; border-radius: %2px; }")
-                          .arg(SnackBarQueue::instance().theme().colorScheme.surface.name())
+                          .arg(currentTheme().colorScheme.surface.name())
                           .arg(scale.px(12)));
   auto* cardColumn = new QVBoxLayout(card);
   cardColumn->setContentsMargins(scale.margins(4));
@@ -420,7 +421,7 @@ DispatchSwitchRow::DispatchSwitchRow(QString title, QString subtitle, bool check
   row->setContentsMargins(0, 0, 0, 0);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(UiScale::instance().px(2));
-  TextStyle titleStyle = SnackBarQueue::instance().theme().textTheme.bodyLarge;
+  TextStyle titleStyle = currentTheme().textTheme.bodyLarge;
   titleStyle.weight = 500;
   title_->setFont(UiScale::instance().font(titleStyle));
   texts->addWidget(title_);
@@ -552,7 +553,7 @@ QWidget* dispatchLoadingBox() {
 QLabel* dispatchSectionHeading(const QString& text) {
   QLabel* label = dispatchPlainLabel(text);
   label->setObjectName(QStringLiteral("dispatchSectionHeading"));
-  TextStyle style = SnackBarQueue::instance().theme().textTheme.titleSmall;
+  TextStyle style = currentTheme().textTheme.titleSmall;
   style.weight = 600;
   label->setFont(UiScale::instance().font(style));
   return label;
@@ -563,7 +564,7 @@ QWidget* dispatchSectionCard(const QString& title, QWidget* content) {
   auto* card = new QFrame;
   card->setObjectName(QStringLiteral("dispatchSectionCard"));
   card->setStyleSheet(QStringLiteral("#dispatchSectionCard { border: 1px solid %1; border-radius: %2px; }")
-                          .arg(SnackBarQueue::instance().theme().colorScheme.outlineVariant.name())
+                          .arg(currentTheme().colorScheme.outlineVariant.name())
                           .arg(scale.px(12)));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(scale.margins(12));

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -330,7 +331,7 @@ YalidineSendPanel::YalidineSendPanel(PanelRoute& route, YalidineSendSession* ses
   options.builder = [this](FormKey& key) {
     form_ = new YalidineSendForm(key, *session_);
     save_ = new DispatchSubmitButton(key, sendTexts().app().general().save(),
-                                     lineIcon(LineIcon::check, SnackBarQueue::instance().theme().colorScheme.onPrimary,
+                                     lineIcon(LineIcon::check, currentTheme().colorScheme.onPrimary,
                                               UiScale::instance().px(16)),
                                      [this]() { return save(); });
     return form_;
