@@ -98,7 +98,7 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(pare
   description->setObjectName(QStringLiteral("integrationDescription"));
   body->addWidget(title_);
   body->addWidget(description);
-  body->addStretch();
+  // No stretch inside: a stretch would make the card grow with its column.
   row->addLayout(body, 1);
 
   if (options.onAction && !options.actionLabel.isEmpty()) {
