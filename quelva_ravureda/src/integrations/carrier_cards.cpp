@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
-
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -10,18 +11,24 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
-
 #include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QtDebug>
+
+
 
 namespace ravureda {
 
@@ -305,6 +312,7 @@ class DeliveryServiceCards final : public QWidget {
     }
     const std::optional<quelva::Store>& store = holder_.state().store;
     if (!store) return;
+    column_->addWidget(yalidineIntegrationCard(holder_, *store));
     column_->addWidget(procolisIntegrationCard(holder_, *store));
     column_->addWidget(noestIntegrationCard(holder_, *store));
     column_->addStretch();
@@ -326,6 +334,272 @@ QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& s
 
 QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, QWidget* parent) {
   return new DeliveryServiceCards(holder, parent);
+}
+
+}  // namespace ravureda
+
+// The Yalidine card.
+namespace ravureda {
+
+namespace {
+
+const Translations& yalidineTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+const QColor kYalidineOrange(0xf5, 0x7c, 0x00);
+constexpr int kYalidineDefaultState = 9;
+
+QString yalidineMetadataText(const quelva::Json& metadata, const char* key) {
+  const quelva::Json value = metadata.value(QString::fromLatin1(key));
+  return value.isString() ? value.toString() : QString();
+}
+
+std::optional<QString> yalidineAppIdCheck(const QString& text) {
+  return runFieldChecks({requiredCheck(), numericCheck()}, text);
+}
+std::optional<QString> yalidineRequired(const QString& text) { return runFieldChecks({requiredCheck()}, text); }
+
+QLabel* yalidinePlainLine(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+void reportYalidineFailure(QPointer<QWidget> context, std::exception_ptr error) {
+  const QString text = errorText(error);
+  qWarning().noquote() << "Yalidine settings: disconnect failed:" << text;
+  if (context)
+    SnackbarContextX::showErrorSnackBar(context, yalidineTexts().app().general().error() + QLatin1Char(' ') + text);
+}
+
+QCoro::Task<void> disconnectYalidineEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId) {
+  if (!saver) co_return;
+  IntegrationSaver::IntegrationsChange change = [](quelva::StoreIntegrations& all) { all.yalidine.reset(); };
+  try {
+    auto request = saver->saveIntegrations(storeId, std::move(change));
+    co_await std::move(request);
+  } catch (...) {
+    reportYalidineFailure(context, std::current_exception());
+  }
+}
+
+void disconnectYalidine(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId) {
+  QPointer<QWidget> guard(context);
+  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  SnackbarContextX::showConfirmDialog(context, yalidineTexts().yalidine().integration().disconnectConfirm(),
+                                      [guard, saver, storeId] { disconnectYalidineEntry(guard, saver, storeId); });
+}
+
+void showYalidineWebhookDialog(QWidget* context, const QString& storeId) {
+  const auto& t = yalidineTexts().app().integrations().yalidine();
+  const QString address = yalidineWebhookUrl(quelva::qv().client().baseUrl().toString(), storeId);
+  QPointer<QWidget> guard(context);
+  auto* copy = new QPushButton(t.copyUrl());
+  QObject::connect(copy, &QPushButton::clicked, copy, [guard, address, text = t.webhookUrlCopied()] {
+    QGuiApplication::clipboard()->setText(address);
+    if (guard) SnackbarContextX::showSuccessSnackBar(guard, text);
+  });
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->addWidget(yalidinePlainLine(t.useUrlSetUp()));
+  column->addWidget(yalidinePlainLine(t.webhookUrl()));
+  auto* url = yalidinePlainLine(address);
+  url->setObjectName(QStringLiteral("yalidineWebhookAddress"));
+  url->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  url->setFont(QFont(QStringLiteral("monospace")));
+  column->addWidget(url);
+  SnackbarContextX::showIconDialog(context, yalidinePlainLine(t.webhookSettings()), content, {copy});
+}
+
+}  // namespace
+
+QString yalidineWebhookUrl(const QString& apiBaseUrl, const QString& storeId) {
+  QString base = apiBaseUrl;
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  return base + QStringLiteral("/stores/") + QString::fromLatin1(QUrl::toPercentEncoding(storeId)) +
+         QStringLiteral("/integrations/yalidine/webhook");
+}
+
+void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
+  const auto& t = yalidineTexts().app().integrations().yalidine().settings();
+  const std::optional<quelva::YalidineDeliveryIntegration> entry = store.integrations.yalidine;
+  struct Fields {
+    QPointer<FormTextField> appId, apiKey, secret;
+    QPointer<QComboBox> agent, state;
+    QPointer<QCheckBox> active, autoSend, freeShipping;
+  };
+  auto fields = std::make_shared<Fields>();
+  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  const QString storeId = store.id;
+  FormDialog::Options options;
+  options.form.title = t.connectStoreGuepexYalidine();
+  options.form.builder = [entry, fields](FormKey& key) {
+    const auto& t = yalidineTexts().app().integrations().yalidine().settings();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->addWidget(yalidinePlainLine(t.enterAppIdApi()));
+    fields->appId = new FormTextField(key, t.appId(), QStringLiteral("id"), &yalidineAppIdCheck);
+    fields->appId->setObjectName(QStringLiteral("yalidineAppId"));
+    fields->appId->edit()->setPlaceholderText(QStringLiteral("123456789012XXXXXXXX"));
+    fields->appId->edit()->setToolTip(t.consists20DigitsGet());
+    fields->apiKey = new FormTextField(key, t.apiKey(), QStringLiteral("token"), &yalidineRequired);
+    fields->apiKey->setObjectName(QStringLiteral("yalidineApiKey"));
+    fields->apiKey->edit()->setEchoMode(QLineEdit::Password);
+    fields->apiKey->edit()->setPlaceholderText(QStringLiteral("Ab12Cd34Ef56..."));
+    fields->apiKey->edit()->setToolTip(t.getDeveloperPageYalidine());
+    fields->secret = new FormTextField(key, t.webhookSecretKeyOptional(), QStringLiteral("webhook_secret"));
+    fields->secret->setObjectName(QStringLiteral("yalidineSecret"));
+    fields->secret->edit()->setEchoMode(QLineEdit::Password);
+    fields->secret->edit()->setToolTip(t.secretKeySecureWebhook());
+    column->addWidget(fields->appId);
+    column->addWidget(fields->apiKey);
+    column->addWidget(fields->secret);
+    column->addWidget(yalidinePlainLine(t.agent()));
+    fields->agent = new QComboBox;
+    fields->agent->setObjectName(QStringLiteral("yalidineAgent"));
+    fields->agent->addItem(QStringLiteral("yalidine"));
+    fields->agent->addItem(QStringLiteral("guepex"));
+    // A new connection starts on GuepEX; a stored entry keeps its agent.
+    const bool guepex = !entry || entry->agent == quelva::YalidineAgent::guepex;
+    fields->agent->setCurrentIndex(guepex ? 1 : 0);
+    column->addWidget(fields->agent);
+    column->addWidget(yalidinePlainLine(t.departureState()));
+    fields->state = new QComboBox;
+    fields->state->setObjectName(QStringLiteral("yalidineState"));
+    const QStringList names = yalidineTexts().state().names();
+    for (int code = 1; code <= 58; ++code)
+      fields->state->addItem(QStringLiteral("%1  %2").arg(code, 2, 10, QLatin1Char('0')).arg(names.value(code - 1)),
+                             code);
+    bool known = false;
+    const QString stored = entry ? yalidineMetadataText(entry->metadata, "state") : QString();
+    const int code = entry && !stored.isEmpty() ? stored.toInt(&known) : kYalidineDefaultState;
+    if (!entry || stored.isEmpty()) known = true;
+    fields->state->setCurrentIndex(known && code >= 1 && code <= 58 ? code - 1 : -1);
+    column->addWidget(fields->state);
+    auto* stateMessage = yalidinePlainLine(runFieldChecks({requiredCheck()}, QString()).value_or(QString()));
+    stateMessage->setObjectName(QStringLiteral("yalidineStateMessage"));
+    stateMessage->setVisible(fields->state->currentIndex() < 0);
+    QObject::connect(fields->state, &QComboBox::currentIndexChanged, stateMessage,
+                     [stateMessage](int index) { stateMessage->setVisible(index < 0); });
+    column->addWidget(stateMessage);
+    QPointer<QComboBox> stateBox = fields->state;
+    key.addValidator([stateBox] { return stateBox && stateBox->currentIndex() >= 0; });
+    fields->active = new QCheckBox(t.enableService());
+    fields->active->setObjectName(QStringLiteral("yalidineActive"));
+    fields->active->setChecked(entry && entry->active);
+    fields->autoSend = new QCheckBox(yalidineTexts().yalidine().settings().autoSend());
+    fields->autoSend->setChecked(entry && entry->autoSend);
+    fields->autoSend->setToolTip(yalidineTexts().yalidine().settings().autoSendDescription());
+    fields->freeShipping = new QCheckBox(t.forceFreeShipping());
+    fields->freeShipping->setChecked(entry && entry->forceFreeShipping);
+    fields->freeShipping->setToolTip(t.whenEnabledFreeShipping());
+    column->addWidget(fields->active);
+    column->addWidget(fields->autoSend);
+    column->addWidget(fields->freeShipping);
+    if (entry) {
+      fields->appId->edit()->setText(entry->id);
+      fields->apiKey->edit()->setText(entry->token);
+      fields->secret->edit()->setText(yalidineMetadataText(entry->metadata, "webhook_secret"));
+    }
+    return body;
+  };
+  options.form.onSubmit = [fields, saver, storeId]() -> QCoro::Task<QVariant> {
+    if (!saver || !fields->appId || !fields->state) throw std::runtime_error("closed");
+    const QString id = fields->appId->text();
+    const QString token = fields->apiKey->text();
+    const QString secret = fields->secret->text();
+    const bool guepex = fields->agent->currentIndex() == 1;
+    const int state = fields->state->currentData().toInt();
+    const bool active = fields->active->isChecked();
+    const bool autoSend = fields->autoSend->isChecked();
+    const bool freeShipping = fields->freeShipping->isChecked();
+    IntegrationSaver::IntegrationsChange change = [=](quelva::StoreIntegrations& all) {
+      // Keys of the stored metadata stay; an emptied secret keeps the stored one.
+      quelva::JsonObject metadata = all.yalidine ? all.yalidine->metadata : quelva::JsonObject();
+      metadata.set(QStringLiteral("state"), quelva::Json(QString::number(state)));
+      if (!secret.isEmpty()) metadata.set(QStringLiteral("webhook_secret"), quelva::Json(secret));
+      quelva::YalidineDeliveryIntegration next;
+      next.id = id;
+      next.token = token;
+      next.agent = guepex ? quelva::YalidineAgent::guepex : quelva::YalidineAgent::yalidine;
+      next.active = active;
+      next.autoSend = autoSend;
+      next.forceFreeShipping = freeShipping;
+      next.metadata = metadata;
+      all.yalidine = next;
+    };
+    try {
+      auto request = saver->saveIntegrations(storeId, std::move(change));
+      co_await std::move(request);
+    } catch (...) {
+      qWarning().noquote() << "Yalidine settings: save failed:" << errorText(std::current_exception());
+      throw;
+    }
+    co_return QVariant(true);
+  };
+  new FormDialog(context, std::move(options));
+}
+
+QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
+  const auto& t = yalidineTexts().yalidine().integration();
+  const bool connected = store.integrations.yalidine.has_value();
+  const bool active = connected && store.integrations.yalidine->active;
+  const QColor tint = active ? kYalidineOrange : currentTheme().roles.neutral;
+  auto* host = new QWidget;
+  host->setObjectName(QStringLiteral("yalidineIntegrationCard"));
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QPointer<QWidget> self(host);
+  ReravuzaStoresBloc* holderPtr = &holder;
+  const quelva::Store opened = store;
+  const QString storeId = store.id;
+  auto settings = [self, holderPtr, opened] {
+    if (self) showYalidinExpressDialog(self, *holderPtr, opened);
+  };
+  auto disconnect = [self, holderPtr, storeId] {
+    if (self) disconnectYalidine(self, *holderPtr, storeId);
+  };
+  auto webhook = [self, storeId] {
+    if (self) showYalidineWebhookDialog(self, storeId);
+  };
+  const QString title = t.yalidine();
+  const QString description = t.description();
+  auto openPanel = [self, connected, active, tint, title, description, settings, disconnect, webhook] {
+    if (!self) return;
+    const auto& texts = yalidineTexts().yalidine().integration();
+    showPanel(self, [&](PanelRoute& route) -> QWidget* {
+      QPointer<PanelRoute> routeGuard(&route);
+      auto closeThen = [routeGuard](std::function<void()> then) {
+        return [routeGuard, then] {
+          if (routeGuard) routeGuard->dismissWith(QVariant());
+          then();
+        };
+      };
+      QList<PanelAction> actions;
+      if (!connected) {
+        actions.append({texts.connect(), closeThen(settings), false});
+      } else {
+        actions.append({yalidineTexts().app().integrations().yalidine().webhook(), closeThen(webhook), false});
+        actions.append({texts.settings(), closeThen(settings), false});
+        actions.append({texts.disconnect(), closeThen(disconnect), true});
+      }
+      return new PanelContent(route, carrierMark(title, tint), title, description, active, nullptr, actions);
+    });
+  };
+  IntegrationCard::Options options;
+  options.logo = carrierMark(title, tint);
+  options.title = title;
+  options.description = description;
+  options.onTap = openPanel;
+  if (!connected) {
+    options.actionLabel = QStringLiteral("ربط");  // Arabic in every language
+    options.onAction = settings;
+  } else {
+    options.trailing.append(integrationIconButton(QStringLiteral("⚙"), QStringLiteral("الإعدادات"), settings));
+    options.trailing.append(integrationIconButton(QStringLiteral("⏻"), QStringLiteral("فصل"), disconnect));
+  }
+  layout->addWidget(new IntegrationCard(std::move(options)));
+  return host;
 }
 
 }  // namespace ravureda

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -119,6 +121,53 @@ TEST_F(CarrierCardsTest, Pictures) {
                                    QStringLiteral("carrier_cards_%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en"));
     }
   }
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+using stores_testing::kAtlas;
+using stores_testing::kSahel;
+using test_support::waitUntil;
+
+TEST(YalidineWebhook, AddressFollowsTheApiBaseWithTheIdAsOneSegment) {
+  EXPECT_EQ(yalidineWebhookUrl(QStringLiteral("https://api.example/v1"), QStringLiteral("sto_1")),
+            QStringLiteral("https://api.example/v1/stores/sto_1/integrations/yalidine/webhook"));
+  EXPECT_EQ(yalidineWebhookUrl(QStringLiteral("https://api.example/v1/"), QStringLiteral("a/b?c")),
+            QStringLiteral("https://api.example/v1/stores/a%2Fb%3Fc/integrations/yalidine/webhook"));
+}
+
+class YalidineCardTest : public CarrierCardsTest {};
+
+// A store without an entry opens on GuepEX, wilaya 9, service off; the saved
+// entry keeps the digits as typed and the state as text.
+TEST_F(YalidineCardTest, NewConnectionDefaultsAndSave) {
+  auto* connect = card("yalidineIntegrationCard")->findChild<QPushButton*>(QStringLiteral("integrationAction"));
+  ASSERT_TRUE(connect);
+  connect->click();
+  ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
+  FormDialog* open = dialog();
+  EXPECT_EQ(open->findChild<QComboBox*>(QStringLiteral("yalidineAgent"))->currentText(), QStringLiteral("guepex"));
+  EXPECT_EQ(open->findChild<QComboBox*>(QStringLiteral("yalidineState"))->currentData().toInt(), 9);
+  EXPECT_FALSE(open->findChild<QCheckBox*>(QStringLiteral("yalidineActive"))->isChecked());
+  open->findChild<FormTextField*>(QStringLiteral("yalidineAppId"))->edit()->setText(QStringLiteral("abc"));
+  open->findChild<FormTextField*>(QStringLiteral("yalidineApiKey"))->edit()->setText(QStringLiteral("key"));
+  open->shell().submit();
+  test_support::drainEvents();
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
+  open->findChild<FormTextField*>(QStringLiteral("yalidineAppId"))->edit()->setText(QStringLiteral("0123"));
+  QPointer<FormDialog> guard(open);
+  open->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return guard.isNull() || !guard->isVisible(); }));
+  const fake_platform::Json stored =
+      server().record(fake_platform::FakePlatform::kStores, kAtlas)["integrations"]["yalidine"];
+  EXPECT_EQ(stored["id"], "0123");
+  EXPECT_EQ(stored["agent"], "guepex");
+  EXPECT_EQ(stored["active"], false);
+  EXPECT_EQ(stored["metadata"]["state"], "9");
 }
 
 }  // namespace
