@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,8 +29,40 @@ QWidget* integrationLogoBox(QWidget* logo, double side) {
   return box;
 }
 
-QLabel* integrationPlainLabel(const QString& text, const TextStyle& style, const QColor& color) {
-  auto* label = new QLabel(text);
+// Starts at the reading edge of its widget's direction whatever script its
+// text is in: a Latin name in an Arabic card stays on the right.
+class IntegrationLabel final : public QLabel {
+ public:
+  explicit IntegrationLabel(const QString& text) : QLabel(text) {}
+  void setCentred() {
+    centred_ = true;
+    alignByDirection();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::LayoutDirectionChange) alignByDirection();
+    QLabel::changeEvent(event);
+  }
+  void showEvent(QShowEvent* event) override {
+    alignByDirection();
+    QLabel::showEvent(event);
+  }
+
+ private:
+  void alignByDirection() {
+    if (centred_) {
+      setAlignment(Qt::AlignCenter);
+      return;
+    }
+    const Qt::Alignment edge = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    setAlignment(edge | Qt::AlignAbsolute | Qt::AlignVCenter);
+  }
+  bool centred_ = false;
+};
+
+IntegrationLabel* integrationPlainLabel(const QString& text, const TextStyle& style, const QColor& color) {
+  auto* label = new IntegrationLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setFont(UiScale::instance().font(style));
   QPalette palette = label->palette();
@@ -161,7 +194,7 @@ IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const 
   column->addLayout(titleRow);
   if (!description.isEmpty()) {
     auto* text = integrationPlainLabel(description, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
-    text->setAlignment(Qt::AlignHCenter);
+    text->setCentred();
     text->setWordWrap(true);
     column->addWidget(text);
   }
