@@ -40,6 +40,8 @@
 #include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/core/typing_greeting_widget.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -89,6 +91,8 @@ struct Options {
   bool firstStart = false;
   // Nobody signed in: the sign-in screen and its guards.
   bool signedOut = false;
+  // Over the route's store: its onboarding, opened as the merchant opens it by hand.
+  bool onboarding = false;
   int timeoutSeconds = 60;
 };
 
@@ -299,6 +303,19 @@ int capture(const Options& options) {
     waitFor(rowsInPlace, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 2000)));
     // The version item reads its information on a later turn of the loop.
     QCoreApplication::processEvents();
+    if (options.onboarding) {
+      const std::optional<quelva::Store> current = stores.state().store;
+      if (!current) throw CaptureFailure("--onboarding needs a store route");
+      StoreOnboardingHelper::showOnboardingManually(&root, storeScreens.shell(), *current);
+      // The panel slides in: the picture shows it in place.
+      const auto panelsInPlace = [&] {
+        const QList<PanelRoute*> panels = root.findChildren<PanelRoute*>();
+        return !panels.isEmpty() && std::all_of(panels.begin(), panels.end(),
+                                                [](const PanelRoute* panel) { return panel->entryOffset() <= 0.0; });
+      };
+      if (!waitFor(panelsInPlace, deadline)) throw CaptureFailure("the onboarding did not open");
+      QCoreApplication::processEvents();
+    }
   }
 
   bool painted = false;
@@ -344,7 +361,9 @@ int main(int argc, char** argv) {
                                    QStringLiteral("S"), QStringLiteral("60"));
   const QCommandLineOption signedOut(QStringLiteral("signed-out"),
                                      QStringLiteral("Open the route with nobody signed in."));
-  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, data, timeout});
+  const QCommandLineOption onboarding(QStringLiteral("onboarding"),
+                                      QStringLiteral("Open the route store's onboarding over the route."));
+  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, data, timeout});
   parser.process(app);
 
   Options options;
@@ -355,6 +374,7 @@ int main(int argc, char** argv) {
   options.data = parser.value(data);
   options.firstStart = parser.isSet(firstStart);
   options.signedOut = parser.isSet(signedOut);
+  options.onboarding = parser.isSet(onboarding);
   options.timeoutSeconds = parser.value(timeout).toInt();
   static const QRegularExpression sizeForm(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
   const auto sizeMatch = sizeForm.match(parser.value(size));
