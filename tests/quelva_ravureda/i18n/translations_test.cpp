@@ -22,7 +22,7 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
   std::map<std::string, int> groups;
   for (const auto& g : translationGroups()) ++groups[ns(g.path)];
   const std::map<std::string, int> expected{
-      {"app", 185}, {"appBarActions", 4}, {"createOrUpdateOrderForm", 16}, {"dispatcher", 5},
+      {"app", 187}, {"appBarActions", 4}, {"createOrUpdateOrderForm", 16}, {"dispatcher", 5},
       {"filterBuilder", 6}, {"g", 2}, {"googleSheetsView", 4}, {"imageLandingPageGen", 12},
       {"imagePromptWizard", 7}, {"integrations", 21}, {"leaderboard", 3},
       {"merchantStoreProductsCreateView", 23}, {"ordersDistributionMap", 3}, {"ordersFilters", 3}, {"ordersView", 35},
@@ -32,9 +32,9 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
       {"yalidine", 8}, {"zrexpress", 13}};
   int total = 0;
   for (const auto& [_, count] : expected) total += count;
-  EXPECT_EQ(total, 446);
+  EXPECT_EQ(total, 449);
   EXPECT_EQ(groups.size(), expected.size());
-  EXPECT_EQ(translationGroups().size(), 446u);
+  EXPECT_EQ(translationGroups().size(), 449u);
   for (const auto& [name, count] : groups) {
     ASSERT_TRUE(expected.count(name)) << "unknown namespace " << name;
     EXPECT_EQ(count, expected.at(name)) << name;
