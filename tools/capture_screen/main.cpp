@@ -43,7 +43,9 @@
 #include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
 #include "quelva_ravureda/src/widgets/first_start/typing_greeting_widget.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/page_stack.h"
@@ -94,6 +96,8 @@ struct Options {
   bool firstStart = false;
   // Nobody signed in: the sign-in screen and its guards.
   bool signedOut = false;
+  // Over the route's store: its onboarding, opened as the merchant opens it by hand.
+  bool onboarding = false;
   int timeoutSeconds = 60;
   // A dispatch dialog over the settled route: its name and the order ids.
   QString dialog;
@@ -307,6 +311,19 @@ int capture(const Options& options) {
     waitFor(rowsInPlace, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 2000)));
     // The version item reads its information on a later turn of the loop.
     QCoreApplication::processEvents();
+    if (options.onboarding) {
+      const std::optional<quelva::Store> current = stores.state().store;
+      if (!current) throw CaptureFailure("--onboarding needs a store route");
+      StoreOnboardingHelper::showOnboardingManually(&root, storeScreens.shell(), *current);
+      // The panel slides in: the picture shows it in place.
+      const auto panelsInPlace = [&] {
+        const QList<PanelRoute*> panels = root.findChildren<PanelRoute*>();
+        return !panels.isEmpty() && std::all_of(panels.begin(), panels.end(),
+                                                [](const PanelRoute* panel) { return panel->entryOffset() <= 0.0; });
+      };
+      if (!waitFor(panelsInPlace, deadline)) throw CaptureFailure("the onboarding did not open");
+      QCoreApplication::processEvents();
+    }
   }
 
   if (!options.dialog.isEmpty()) {
@@ -377,7 +394,9 @@ int main(int argc, char** argv) {
                                   QStringLiteral("A dispatch dialog over the route, NAME:ORDER_ID[,ORDER_ID...] (") +
                                       capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) + u')',
                                   QStringLiteral("NAME:IDS"));
-  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, data, timeout, dialog});
+  const QCommandLineOption onboarding(QStringLiteral("onboarding"),
+                                      QStringLiteral("Open the route store's onboarding over the route."));
+  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, data, timeout, dialog});
   parser.process(app);
 
   Options options;
@@ -388,6 +407,7 @@ int main(int argc, char** argv) {
   options.data = parser.value(data);
   options.firstStart = parser.isSet(firstStart);
   options.signedOut = parser.isSet(signedOut);
+  options.onboarding = parser.isSet(onboarding);
   options.timeoutSeconds = parser.value(timeout).toInt();
   if (parser.isSet(dialog)) {
     const QString value = parser.value(dialog);

@@ -5,6 +5,7 @@
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
@@ -293,6 +294,7 @@ void StoreOnboardingView::goTo(OnboardingStep step) {
 
 QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
   if (step == OnboardingStep::branding) return new BrandingStepContent(shell_, store_);
+  if (step == OnboardingStep::deliveryService) return deliveryServiceCards(shell_.stores);
   if (step != OnboardingStep::complete) {
     // The settings panels and carrier cards of their screens go here.
     auto* placeholder = new QuelvaCard(nullptr);

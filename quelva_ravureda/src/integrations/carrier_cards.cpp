@@ -1,0 +1,605 @@
+#include "quelva_ravureda/src/integrations/carrier_cards.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+
+
+namespace ravureda {
+
+namespace {
+
+const Translations& carrierTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// What differs between the carriers that connect with two secrets.
+struct KeyTokenCarrier {
+  QString name;         // the card's title
+  QString description;
+  QColor tint;          // the mark's colour while active
+  QString dialogTitle;
+  // In the dialog's order: label, hint, hidden, whether it is the token.
+  struct Field {
+    QString label;
+    QString help;
+    QString hint;
+    bool hidden = false;
+  };
+  Field first;
+  Field second;
+  QString switchTitle;
+  QString switchSubtitle;
+  QString disconnectQuestion;
+  QString logPrefix;
+  // Reads the entry's two secrets and active flag, in the dialog's order.
+  std::function<std::optional<std::tuple<QString, QString, bool>>(const quelva::StoreIntegrations&)> read;
+  // Puts the entry (none: removes it).
+  std::function<void(quelva::StoreIntegrations&, std::optional<std::tuple<QString, QString, bool>>)> write;
+};
+
+KeyTokenCarrier procolisCarrier() {
+  const auto& t = carrierTexts().app().integrations().procolis();
+  KeyTokenCarrier c;
+  c.name = t.procolis();
+  c.description = t.connectStoreProcolisShipping();
+  c.tint = QColor(0x60, 0x7d, 0x8b);  // blue-grey
+  c.dialogTitle = t.dialog().title();
+  c.first = {t.dialog().key(), QString(), QStringLiteral("a1b2c3d4..."), true};
+  c.second = {t.dialog().token(), t.dialog().tokenHelp(), QStringLiteral("e5f6a7b8c9d0..."), true};
+  c.switchTitle = t.dialog().enableService();
+  c.switchSubtitle = t.dialog().enableServiceHint();
+  c.disconnectQuestion = t.wantDisconnectProcolisService();
+  c.logPrefix = QStringLiteral("Procolis settings: save failed:");
+  c.read = [](const quelva::StoreIntegrations& all) -> std::optional<std::tuple<QString, QString, bool>> {
+    if (!all.procolis) return std::nullopt;
+    return std::tuple{all.procolis->key, all.procolis->token, all.procolis->active};
+  };
+  c.write = [](quelva::StoreIntegrations& all, std::optional<std::tuple<QString, QString, bool>> v) {
+    if (!v) {
+      all.procolis.reset();
+      return;
+    }
+    quelva::ProcolisDeliveryIntegration entry;
+    entry.key = std::get<0>(*v);
+    entry.token = std::get<1>(*v);
+    entry.active = std::get<2>(*v);
+    all.procolis = entry;  // metadata starts empty
+  };
+  return c;
+}
+
+KeyTokenCarrier noestCarrier() {
+  const auto& t = carrierTexts().app().integrations().noest();
+  KeyTokenCarrier c;
+  c.name = t.noest();
+  c.description = t.connectStoreNoestFast();
+  c.tint = QColor(0xe5, 0x39, 0x35);
+  c.dialogTitle = t.dialog().title();
+  c.first = {t.dialog().token(), QString(), QStringLiteral("f3a9c1d07b2e..."), true};
+  c.second = {t.dialog().guid(), QString(), QStringLiteral("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"), false};
+  c.switchTitle = t.dialog().enableService();
+  c.switchSubtitle = t.dialog().enableServiceHint();
+  c.disconnectQuestion = t.wantDisconnectNoestService();
+  c.logPrefix = QStringLiteral("Noest settings: save failed:");
+  c.read = [](const quelva::StoreIntegrations& all) -> std::optional<std::tuple<QString, QString, bool>> {
+    if (!all.noest) return std::nullopt;
+    return std::tuple{all.noest->token, all.noest->guid, all.noest->active};
+  };
+  c.write = [](quelva::StoreIntegrations& all, std::optional<std::tuple<QString, QString, bool>> v) {
+    if (!v) {
+      all.noest.reset();
+      return;
+    }
+    quelva::NoestDeliveryIntegration entry;
+    entry.token = std::get<0>(*v);
+    entry.guid = std::get<1>(*v);
+    entry.active = std::get<2>(*v);
+    all.noest = entry;
+  };
+  return c;
+}
+
+// The fail-safe text of a failed save: "Error" and what went wrong.
+void reportCarrierSaveFailure(QWidget* context, const QString& logPrefix, std::exception_ptr error) {
+  const QString text = errorText(error);
+  qWarning().noquote() << logPrefix << text;
+  if (context) SnackbarContextX::showErrorSnackBar(context, carrierTexts().app().general().error() + QLatin1Char(' ') + text);
+}
+
+std::optional<QString> carrierRequired(const QString& text) {
+  return runFieldChecks({requiredCheck()}, text.trimmed().isEmpty() ? QString() : text);
+}
+
+FormTextField* carrierSecretField(FormKey& key, const KeyTokenCarrier::Field& field, const QString& value,
+                                  const QString& name) {
+  auto* input = new FormTextField(key, field.label, name, &carrierRequired);
+  input->setObjectName(name);
+  input->edit()->setText(value);
+  input->edit()->setPlaceholderText(field.hint);
+  if (field.hidden) input->edit()->setEchoMode(QLineEdit::Password);
+  if (!field.help.isEmpty()) input->edit()->setToolTip(field.help);
+  return input;
+}
+
+// The credentials dialog: the save waits for the platform's answer, closes on
+// success and keeps the dialog open with the error on failure.
+void showKeyTokenDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store,
+                        const KeyTokenCarrier& carrier) {
+  const auto current = carrier.read(store.integrations);
+  struct Fields {
+    QPointer<FormTextField> first;
+    QPointer<FormTextField> second;
+    QPointer<QCheckBox> active;
+  };
+  auto fields = std::make_shared<Fields>();
+  const QString storeId = store.id;
+  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  FormDialog::Options options;
+  options.form.title = carrier.dialogTitle;
+  options.form.submitLabel = current ? carrierTexts().app().general().save() : carrierTexts().app().general().link();
+  options.form.builder = [carrier, current, fields](FormKey& key) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    fields->first = carrierSecretField(key, carrier.first, current ? std::get<0>(*current) : QString(),
+                                       QStringLiteral("carrierFirstField"));
+    fields->second = carrierSecretField(key, carrier.second, current ? std::get<1>(*current) : QString(),
+                                        QStringLiteral("carrierSecondField"));
+    column->addWidget(fields->first);
+    if (!carrier.second.help.isEmpty()) {
+      column->addWidget(fields->second);
+      auto* help = new QLabel(carrier.second.help);
+      help->setTextFormat(Qt::PlainText);
+      column->addWidget(help);
+    } else {
+      column->addWidget(fields->second);
+    }
+    fields->active = new QCheckBox(carrier.switchTitle);
+    fields->active->setObjectName(QStringLiteral("carrierActive"));
+    // A new connection stays off until the merchant turns it on.
+    fields->active->setChecked(current && std::get<2>(*current));
+    fields->active->setToolTip(carrier.switchSubtitle);
+    column->addWidget(fields->active);
+    auto* subtitle = new QLabel(carrier.switchSubtitle);
+    subtitle->setTextFormat(Qt::PlainText);
+    column->addWidget(subtitle);
+    return body;
+  };
+  options.form.onSubmit = [carrier, fields, storeId, saver]() -> QCoro::Task<QVariant> {
+    if (!saver || !fields->first || !fields->second || !fields->active) throw std::runtime_error("closed");
+    // As typed: the carrier's secrets are not trimmed.
+    std::tuple<QString, QString, bool> value{fields->first->text(), fields->second->text(),
+                                             fields->active->isChecked()};
+    auto write = carrier.write;
+    IntegrationSaver::IntegrationsChange change = [write, value](quelva::StoreIntegrations& all) { write(all, value); };
+    try {
+      auto request = saver->saveIntegrations(storeId, std::move(change));
+      co_await std::move(request);
+    } catch (...) {
+      qWarning().noquote() << carrier.logPrefix << errorText(std::current_exception());
+      throw;
+    }
+    co_return QVariant(true);
+  };
+  new FormDialog(context, std::move(options));
+}
+
+QCoro::Task<void> disconnectKeyTokenCarrier(QPointer<QWidget> context, QPointer<IntegrationSaver> saver,
+                                            QString storeId, KeyTokenCarrier carrier) {
+  if (!saver) co_return;
+  auto write = carrier.write;
+  IntegrationSaver::IntegrationsChange change = [write](quelva::StoreIntegrations& all) { write(all, std::nullopt); };
+  try {
+    auto request = saver->saveIntegrations(storeId, std::move(change));
+    co_await std::move(request);
+  } catch (...) {
+    reportCarrierSaveFailure(context, carrier.logPrefix, std::current_exception());
+  }
+}
+
+void confirmKeyTokenDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
+                               const KeyTokenCarrier& carrier) {
+  QPointer<QWidget> guard(context);
+  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  SnackbarContextX::showConfirmDialog(context, carrier.disconnectQuestion, [guard, saver, storeId, carrier] {
+    disconnectKeyTokenCarrier(guard, saver, storeId, carrier);
+  });
+}
+
+QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& store, const KeyTokenCarrier& carrier,
+                             const QString& objectName) {
+  const auto current = carrier.read(store.integrations);
+  const bool active = current && std::get<2>(*current);
+  const QColor tint = active ? carrier.tint : currentTheme().roles.neutral;
+  const auto& general = carrierTexts().app().general();
+  ReravuzaStoresBloc* holderPtr = &holder;
+  const QString storeId = store.id;
+  auto* host = new QWidget;
+  host->setObjectName(objectName);
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QPointer<QWidget> self(host);
+  const quelva::Store opened = store;
+  auto openDialog = [self, holderPtr, opened, carrier] {
+    if (self) showKeyTokenDialog(self, *holderPtr, opened, carrier);
+  };
+  auto disconnect = [self, holderPtr, storeId, carrier] {
+    if (self) confirmKeyTokenDisconnect(self, *holderPtr, storeId, carrier);
+  };
+  const QString settingsTip = QStringLiteral("الإعدادات");  // Arabic in every language
+  const QString connectLabel = carrierTexts().app().integrations().procolis().connectMyStore();
+  const QString disconnectLabel = carrierTexts().app().integrations().procolis().disconnect();
+  auto openPanel = [self, carrier, current, active, openDialog, disconnect, connectLabel, settingsTip,
+                    disconnectLabel] {
+    if (!self) return;
+    showPanel(self, [&](PanelRoute& route) -> QWidget* {
+      QPointer<PanelRoute> routeGuard(&route);
+      auto closeThen = [routeGuard](std::function<void()> then) {
+        return [routeGuard, then] {
+          if (routeGuard) routeGuard->dismissWith(QVariant());
+          then();
+        };
+      };
+      QList<PanelAction> actions;
+      if (!current) {
+        actions.append({connectLabel, closeThen(openDialog), false});
+      } else {
+        actions.append({settingsTip, closeThen(openDialog), false});
+        actions.append({disconnectLabel, closeThen(disconnect), true});
+      }
+      return new PanelContent(route, carrierMark(carrier.name, active ? carrier.tint : currentTheme().roles.neutral),
+                              carrier.name, carrier.description, active, nullptr, actions);
+    });
+  };
+  IntegrationCard::Options options;
+  options.logo = carrierMark(carrier.name, tint);
+  options.title = carrier.name;
+  options.description = carrier.description;
+  options.onTap = openPanel;
+  if (!current) {
+    options.actionLabel = connectLabel;
+    options.onAction = openDialog;
+  } else {
+    options.trailing.append(integrationIconButton(QStringLiteral("⚙"), settingsTip, openDialog));
+    options.trailing.append(integrationIconButton(QStringLiteral("⏻"), disconnectLabel, disconnect));
+  }
+  Q_UNUSED(general);
+  layout->addWidget(new IntegrationCard(std::move(options)));
+  return host;
+}
+
+// Rebuilds its cards from every new state of the holder.
+class DeliveryServiceCards final : public QWidget {
+ public:
+  DeliveryServiceCards(ReravuzaStoresBloc& holder, QWidget* parent) : QWidget(parent), holder_(holder) {
+    setObjectName(QStringLiteral("deliveryServiceCards"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(UiScale::instance().px(12));
+    connect(&holder_, &BlocBase::stateChanged, this, [this] { rebuild(); });
+    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { rebuild(); });
+    rebuild();
+  }
+
+ private:
+  void rebuild() {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+      if (QWidget* widget = item->widget()) widget->deleteLater();
+      delete item;
+    }
+    const std::optional<quelva::Store>& store = holder_.state().store;
+    if (!store) return;
+    column_->addWidget(yalidineIntegrationCard(holder_, *store));
+    column_->addWidget(procolisIntegrationCard(holder_, *store));
+    column_->addWidget(noestIntegrationCard(holder_, *store));
+    column_->addStretch();
+  }
+
+  ReravuzaStoresBloc& holder_;
+  QVBoxLayout* column_;
+};
+
+}  // namespace
+
+QWidget* procolisIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
+  return keyTokenCarrierCard(holder, store, procolisCarrier(), QStringLiteral("procolisIntegrationCard"));
+}
+
+QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
+  return keyTokenCarrierCard(holder, store, noestCarrier(), QStringLiteral("noestIntegrationCard"));
+}
+
+QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, QWidget* parent) {
+  return new DeliveryServiceCards(holder, parent);
+}
+
+}  // namespace ravureda
+
+// The Yalidine card.
+namespace ravureda {
+
+namespace {
+
+const Translations& yalidineTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+const QColor kYalidineOrange(0xf5, 0x7c, 0x00);
+constexpr int kYalidineDefaultState = 9;
+
+QString yalidineMetadataText(const quelva::Json& metadata, const char* key) {
+  const quelva::Json value = metadata.value(QString::fromLatin1(key));
+  return value.isString() ? value.toString() : QString();
+}
+
+std::optional<QString> yalidineAppIdCheck(const QString& text) {
+  return runFieldChecks({requiredCheck(), numericCheck()}, text);
+}
+std::optional<QString> yalidineRequired(const QString& text) { return runFieldChecks({requiredCheck()}, text); }
+
+QLabel* yalidinePlainLine(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+void reportYalidineFailure(QPointer<QWidget> context, std::exception_ptr error) {
+  const QString text = errorText(error);
+  qWarning().noquote() << "Yalidine settings: disconnect failed:" << text;
+  if (context)
+    SnackbarContextX::showErrorSnackBar(context, yalidineTexts().app().general().error() + QLatin1Char(' ') + text);
+}
+
+QCoro::Task<void> disconnectYalidineEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId) {
+  if (!saver) co_return;
+  IntegrationSaver::IntegrationsChange change = [](quelva::StoreIntegrations& all) { all.yalidine.reset(); };
+  try {
+    auto request = saver->saveIntegrations(storeId, std::move(change));
+    co_await std::move(request);
+  } catch (...) {
+    reportYalidineFailure(context, std::current_exception());
+  }
+}
+
+void disconnectYalidine(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId) {
+  QPointer<QWidget> guard(context);
+  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  SnackbarContextX::showConfirmDialog(context, yalidineTexts().yalidine().integration().disconnectConfirm(),
+                                      [guard, saver, storeId] { disconnectYalidineEntry(guard, saver, storeId); });
+}
+
+void showYalidineWebhookDialog(QWidget* context, const QString& storeId) {
+  const auto& t = yalidineTexts().app().integrations().yalidine();
+  const QString address = yalidineWebhookUrl(quelva::qv().client().baseUrl().toString(), storeId);
+  QPointer<QWidget> guard(context);
+  auto* copy = new QPushButton(t.copyUrl());
+  QObject::connect(copy, &QPushButton::clicked, copy, [guard, address, text = t.webhookUrlCopied()] {
+    QGuiApplication::clipboard()->setText(address);
+    if (guard) SnackbarContextX::showSuccessSnackBar(guard, text);
+  });
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->addWidget(yalidinePlainLine(t.useUrlSetUp()));
+  column->addWidget(yalidinePlainLine(t.webhookUrl()));
+  auto* url = yalidinePlainLine(address);
+  url->setObjectName(QStringLiteral("yalidineWebhookAddress"));
+  url->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  url->setFont(QFont(QStringLiteral("monospace")));
+  column->addWidget(url);
+  SnackbarContextX::showIconDialog(context, yalidinePlainLine(t.webhookSettings()), content, {copy});
+}
+
+}  // namespace
+
+QString yalidineWebhookUrl(const QString& apiBaseUrl, const QString& storeId) {
+  QString base = apiBaseUrl;
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  return base + QStringLiteral("/stores/") + QString::fromLatin1(QUrl::toPercentEncoding(storeId)) +
+         QStringLiteral("/integrations/yalidine/webhook");
+}
+
+void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
+  const auto& t = yalidineTexts().app().integrations().yalidine().settings();
+  const std::optional<quelva::YalidineDeliveryIntegration> entry = store.integrations.yalidine;
+  struct Fields {
+    QPointer<FormTextField> appId, apiKey, secret;
+    QPointer<QComboBox> agent, state;
+    QPointer<QCheckBox> active, autoSend, freeShipping;
+  };
+  auto fields = std::make_shared<Fields>();
+  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  const QString storeId = store.id;
+  FormDialog::Options options;
+  options.form.title = t.connectStoreGuepexYalidine();
+  options.form.builder = [entry, fields](FormKey& key) {
+    const auto& t = yalidineTexts().app().integrations().yalidine().settings();
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->addWidget(yalidinePlainLine(t.enterAppIdApi()));
+    fields->appId = new FormTextField(key, t.appId(), QStringLiteral("id"), &yalidineAppIdCheck);
+    fields->appId->setObjectName(QStringLiteral("yalidineAppId"));
+    fields->appId->edit()->setPlaceholderText(QStringLiteral("123456789012XXXXXXXX"));
+    fields->appId->edit()->setToolTip(t.consists20DigitsGet());
+    fields->apiKey = new FormTextField(key, t.apiKey(), QStringLiteral("token"), &yalidineRequired);
+    fields->apiKey->setObjectName(QStringLiteral("yalidineApiKey"));
+    fields->apiKey->edit()->setEchoMode(QLineEdit::Password);
+    fields->apiKey->edit()->setPlaceholderText(QStringLiteral("Ab12Cd34Ef56..."));
+    fields->apiKey->edit()->setToolTip(t.getDeveloperPageYalidine());
+    fields->secret = new FormTextField(key, t.webhookSecretKeyOptional(), QStringLiteral("webhook_secret"));
+    fields->secret->setObjectName(QStringLiteral("yalidineSecret"));
+    fields->secret->edit()->setEchoMode(QLineEdit::Password);
+    fields->secret->edit()->setToolTip(t.secretKeySecureWebhook());
+    column->addWidget(fields->appId);
+    column->addWidget(fields->apiKey);
+    column->addWidget(fields->secret);
+    column->addWidget(yalidinePlainLine(t.agent()));
+    fields->agent = new QComboBox;
+    fields->agent->setObjectName(QStringLiteral("yalidineAgent"));
+    fields->agent->addItem(QStringLiteral("yalidine"));
+    fields->agent->addItem(QStringLiteral("guepex"));
+    // A new connection starts on GuepEX; a stored entry keeps its agent.
+    const bool guepex = !entry || entry->agent == quelva::YalidineAgent::guepex;
+    fields->agent->setCurrentIndex(guepex ? 1 : 0);
+    column->addWidget(fields->agent);
+    column->addWidget(yalidinePlainLine(t.departureState()));
+    fields->state = new QComboBox;
+    fields->state->setObjectName(QStringLiteral("yalidineState"));
+    const QStringList names = yalidineTexts().state().names();
+    for (int code = 1; code <= 58; ++code)
+      fields->state->addItem(QStringLiteral("%1  %2").arg(code, 2, 10, QLatin1Char('0')).arg(names.value(code - 1)),
+                             code);
+    bool known = false;
+    const QString stored = entry ? yalidineMetadataText(entry->metadata, "state") : QString();
+    const int code = entry && !stored.isEmpty() ? stored.toInt(&known) : kYalidineDefaultState;
+    if (!entry || stored.isEmpty()) known = true;
+    fields->state->setCurrentIndex(known && code >= 1 && code <= 58 ? code - 1 : -1);
+    column->addWidget(fields->state);
+    auto* stateMessage = yalidinePlainLine(runFieldChecks({requiredCheck()}, QString()).value_or(QString()));
+    stateMessage->setObjectName(QStringLiteral("yalidineStateMessage"));
+    stateMessage->setVisible(fields->state->currentIndex() < 0);
+    QObject::connect(fields->state, &QComboBox::currentIndexChanged, stateMessage,
+                     [stateMessage](int index) { stateMessage->setVisible(index < 0); });
+    column->addWidget(stateMessage);
+    QPointer<QComboBox> stateBox = fields->state;
+    key.addValidator([stateBox] { return stateBox && stateBox->currentIndex() >= 0; });
+    fields->active = new QCheckBox(t.enableService());
+    fields->active->setObjectName(QStringLiteral("yalidineActive"));
+    fields->active->setChecked(entry && entry->active);
+    fields->autoSend = new QCheckBox(yalidineTexts().yalidine().settings().autoSend());
+    fields->autoSend->setChecked(entry && entry->autoSend);
+    fields->autoSend->setToolTip(yalidineTexts().yalidine().settings().autoSendDescription());
+    fields->freeShipping = new QCheckBox(t.forceFreeShipping());
+    fields->freeShipping->setChecked(entry && entry->forceFreeShipping);
+    fields->freeShipping->setToolTip(t.whenEnabledFreeShipping());
+    column->addWidget(fields->active);
+    column->addWidget(fields->autoSend);
+    column->addWidget(fields->freeShipping);
+    if (entry) {
+      fields->appId->edit()->setText(entry->id);
+      fields->apiKey->edit()->setText(entry->token);
+      fields->secret->edit()->setText(yalidineMetadataText(entry->metadata, "webhook_secret"));
+    }
+    return body;
+  };
+  options.form.onSubmit = [fields, saver, storeId]() -> QCoro::Task<QVariant> {
+    if (!saver || !fields->appId || !fields->state) throw std::runtime_error("closed");
+    const QString id = fields->appId->text();
+    const QString token = fields->apiKey->text();
+    const QString secret = fields->secret->text();
+    const bool guepex = fields->agent->currentIndex() == 1;
+    const int state = fields->state->currentData().toInt();
+    const bool active = fields->active->isChecked();
+    const bool autoSend = fields->autoSend->isChecked();
+    const bool freeShipping = fields->freeShipping->isChecked();
+    IntegrationSaver::IntegrationsChange change = [=](quelva::StoreIntegrations& all) {
+      // Keys of the stored metadata stay; an emptied secret keeps the stored one.
+      quelva::JsonObject metadata = all.yalidine ? all.yalidine->metadata : quelva::JsonObject();
+      metadata.set(QStringLiteral("state"), quelva::Json(QString::number(state)));
+      if (!secret.isEmpty()) metadata.set(QStringLiteral("webhook_secret"), quelva::Json(secret));
+      quelva::YalidineDeliveryIntegration next;
+      next.id = id;
+      next.token = token;
+      next.agent = guepex ? quelva::YalidineAgent::guepex : quelva::YalidineAgent::yalidine;
+      next.active = active;
+      next.autoSend = autoSend;
+      next.forceFreeShipping = freeShipping;
+      next.metadata = metadata;
+      all.yalidine = next;
+    };
+    try {
+      auto request = saver->saveIntegrations(storeId, std::move(change));
+      co_await std::move(request);
+    } catch (...) {
+      qWarning().noquote() << "Yalidine settings: save failed:" << errorText(std::current_exception());
+      throw;
+    }
+    co_return QVariant(true);
+  };
+  new FormDialog(context, std::move(options));
+}
+
+QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
+  const auto& t = yalidineTexts().yalidine().integration();
+  const bool connected = store.integrations.yalidine.has_value();
+  const bool active = connected && store.integrations.yalidine->active;
+  const QColor tint = active ? kYalidineOrange : currentTheme().roles.neutral;
+  auto* host = new QWidget;
+  host->setObjectName(QStringLiteral("yalidineIntegrationCard"));
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QPointer<QWidget> self(host);
+  ReravuzaStoresBloc* holderPtr = &holder;
+  const quelva::Store opened = store;
+  const QString storeId = store.id;
+  auto settings = [self, holderPtr, opened] {
+    if (self) showYalidinExpressDialog(self, *holderPtr, opened);
+  };
+  auto disconnect = [self, holderPtr, storeId] {
+    if (self) disconnectYalidine(self, *holderPtr, storeId);
+  };
+  auto webhook = [self, storeId] {
+    if (self) showYalidineWebhookDialog(self, storeId);
+  };
+  const QString title = t.yalidine();
+  const QString description = t.description();
+  auto openPanel = [self, connected, active, tint, title, description, settings, disconnect, webhook] {
+    if (!self) return;
+    const auto& texts = yalidineTexts().yalidine().integration();
+    showPanel(self, [&](PanelRoute& route) -> QWidget* {
+      QPointer<PanelRoute> routeGuard(&route);
+      auto closeThen = [routeGuard](std::function<void()> then) {
+        return [routeGuard, then] {
+          if (routeGuard) routeGuard->dismissWith(QVariant());
+          then();
+        };
+      };
+      QList<PanelAction> actions;
+      if (!connected) {
+        actions.append({texts.connect(), closeThen(settings), false});
+      } else {
+        actions.append({yalidineTexts().app().integrations().yalidine().webhook(), closeThen(webhook), false});
+        actions.append({texts.settings(), closeThen(settings), false});
+        actions.append({texts.disconnect(), closeThen(disconnect), true});
+      }
+      return new PanelContent(route, carrierMark(title, tint), title, description, active, nullptr, actions);
+    });
+  };
+  IntegrationCard::Options options;
+  options.logo = carrierMark(title, tint);
+  options.title = title;
+  options.description = description;
+  options.onTap = openPanel;
+  if (!connected) {
+    options.actionLabel = QStringLiteral("ربط");  // Arabic in every language
+    options.onAction = settings;
+  } else {
+    options.trailing.append(integrationIconButton(QStringLiteral("⚙"), QStringLiteral("الإعدادات"), settings));
+    options.trailing.append(integrationIconButton(QStringLiteral("⏻"), QStringLiteral("فصل"), disconnect));
+  }
+  layout->addWidget(new IntegrationCard(std::move(options)));
+  return host;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,261 @@
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+// The box every logo sits in, so that cards of different carriers line up.
+QWidget* integrationLogoBox(QWidget* logo, double side) {
+  auto* box = new QWidget;
+  box->setFixedSize(UiScale::instance().size(side, side));
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  if (logo) layout->addWidget(logo, 0, Qt::AlignCenter);
+  return box;
+}
+
+// Starts at the reading edge of its widget's direction whatever script its
+// text is in: a Latin name in an Arabic card stays on the right.
+class IntegrationLabel final : public QLabel {
+ public:
+  explicit IntegrationLabel(const QString& text) : QLabel(text) {}
+  void setCentred() {
+    centred_ = true;
+    alignByDirection();
+  }
+
+ protected:
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::LayoutDirectionChange) alignByDirection();
+    QLabel::changeEvent(event);
+  }
+  void showEvent(QShowEvent* event) override {
+    alignByDirection();
+    QLabel::showEvent(event);
+  }
+
+ private:
+  void alignByDirection() {
+    if (centred_) {
+      setAlignment(Qt::AlignCenter);
+      return;
+    }
+    const Qt::Alignment edge = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+    setAlignment(edge | Qt::AlignAbsolute | Qt::AlignVCenter);
+  }
+  bool centred_ = false;
+};
+
+IntegrationLabel* integrationPlainLabel(const QString& text, const TextStyle& style, const QColor& color) {
+  auto* label = new IntegrationLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setFont(UiScale::instance().font(style));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, color);
+  label->setPalette(palette);
+  return label;
+}
+
+void paintIntegrationFrame(QWidget* widget, double radius) {
+  const Theme& theme = currentTheme();
+  QPainter painter(widget);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const double r = UiScale::instance().scaled(radius);
+  QPainterPath path;
+  path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), r, r);
+  painter.fillPath(path, theme.cardColor);
+  painter.setPen(QPen(withAlpha(theme.colorScheme.outline, 50), 1));
+  painter.drawPath(path);
+}
+
+class CarrierMark final : public QWidget {
+ public:
+  CarrierMark(QString initials, QColor color) : initials_(std::move(initials)), color_(std::move(color)) {
+    setFixedSize(UiScale::instance().size(40, 40));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath path;
+    path.addRoundedRect(box, box.width() * 0.28, box.width() * 0.28);
+    painter.fillPath(path, color_);
+    QFont font = UiScale::instance().font(currentTheme().textTheme.titleMedium);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, initials_);
+  }
+
+ private:
+  QString initials_;
+  QColor color_;
+};
+
+}  // namespace
+
+IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(parent), onTap_(std::move(options.onTap)) {
+  const Theme& theme = currentTheme();
+  UiScale& scale = UiScale::instance();
+  setObjectName(QStringLiteral("integrationCard"));
+  if (onTap_) setCursor(Qt::PointingHandCursor);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(scale.margins(16));
+  row->setSpacing(scale.px(12));
+  row->addWidget(integrationLogoBox(options.logo, 48), 0, Qt::AlignTop);
+
+  auto* body = new QVBoxLayout;
+  body->setSpacing(scale.px(4));
+  title_ = integrationPlainLabel(options.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface);
+  title_->setObjectName(QStringLiteral("integrationTitle"));
+  auto* description =
+      integrationPlainLabel(options.description, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+  description->setWordWrap(true);
+  description->setObjectName(QStringLiteral("integrationDescription"));
+  body->addWidget(title_);
+  body->addWidget(description);
+  // No stretch inside: a stretch would make the card grow with its column.
+  row->addLayout(body, 1);
+
+  if (options.onAction && !options.actionLabel.isEmpty()) {
+    action_ = new QPushButton(options.actionLabel);
+    action_->setObjectName(QStringLiteral("integrationAction"));
+    action_->setProperty("filled", true);
+    action_->setEnabled(options.actionEnabled);
+    action_->setCursor(Qt::PointingHandCursor);
+    QObject::connect(action_, &QPushButton::clicked, this, std::move(options.onAction));
+    row->addWidget(action_, 0, Qt::AlignTop);
+  } else if (!options.trailing.isEmpty()) {
+    auto* trailing = new QHBoxLayout;
+    trailing->setSpacing(scale.px(4));
+    for (QWidget* element : options.trailing) trailing->addWidget(element);
+    row->addLayout(trailing);
+    row->setAlignment(trailing, Qt::AlignTop);
+  }
+}
+
+QString IntegrationCard::title() const { return title_->text(); }
+
+void IntegrationCard::paintEvent(QPaintEvent*) { paintIntegrationFrame(this, 19); }
+
+void IntegrationCard::mouseReleaseEvent(QMouseEvent* event) {
+  if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    onTap_();
+    return;
+  }
+  QFrame::mouseReleaseEvent(event);
+}
+
+IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const QString& description, bool enabled,
+                                     QWidget* parent)
+    : QWidget(parent) {
+  const Theme& theme = currentTheme();
+  UiScale& scale = UiScale::instance();
+  auto* column = new QVBoxLayout(this);
+  column->setSpacing(scale.px(8));
+  auto* logoCard = new QFrame;
+  logoCard->setObjectName(QStringLiteral("integrationHeaderLogo"));
+  auto* logoLayout = new QVBoxLayout(logoCard);
+  logoLayout->setContentsMargins(scale.margins(8));
+  logoLayout->addWidget(integrationLogoBox(logo, 48));
+  column->addWidget(logoCard, 0, Qt::AlignHCenter);
+
+  auto* titleRow = new QHBoxLayout;
+  titleRow->addStretch();
+  auto* titleLabel = integrationPlainLabel(title, theme.textTheme.titleLarge, theme.colorScheme.onSurface);
+  titleRow->addWidget(titleLabel);
+  if (enabled) {
+    auto* badge = integrationPlainLabel(LocaleSettings::instance().currentTranslations().app().general().enabled(),
+                                        theme.textTheme.labelSmall, theme.roles.successStrong);
+    badge->setObjectName(QStringLiteral("integrationEnabledBadge"));
+    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:2px 8px;")
+                             .arg(cssColor(withOpacity(theme.roles.success, 15)))
+                             .arg(scale.px(8)));
+    titleRow->addWidget(badge);
+  }
+  titleRow->addStretch();
+  column->addLayout(titleRow);
+  if (!description.isEmpty()) {
+    auto* text = integrationPlainLabel(description, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
+    text->setCentred();
+    text->setWordWrap(true);
+    column->addWidget(text);
+  }
+}
+
+IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title, const QString& subtitle,
+                                             std::function<void()> onTap, QWidget* parent)
+    : QFrame(parent), onTap_(std::move(onTap)) {
+  const Theme& theme = currentTheme();
+  UiScale& scale = UiScale::instance();
+  setCursor(Qt::PointingHandCursor);
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(scale.margins(12));
+  row->setSpacing(scale.px(12));
+  if (icon) row->addWidget(icon, 0, Qt::AlignVCenter);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(scale.px(2));
+  texts->addWidget(integrationPlainLabel(title, theme.textTheme.titleSmall, theme.colorScheme.onSurface));
+  if (!subtitle.isEmpty()) {
+    // Two lines at most: the text is cut where the second line ends.
+    auto* sub = integrationPlainLabel(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+    sub->setWordWrap(true);
+    sub->setMaximumHeight(sub->fontMetrics().lineSpacing() * 2);
+    sub->setObjectName(QStringLiteral("integrationTileSubtitle"));
+    texts->addWidget(sub);
+  }
+  row->addLayout(texts, 1);
+  const bool rtl = layoutDirection() == Qt::RightToLeft || QGuiApplication::layoutDirection() == Qt::RightToLeft;
+  row->addWidget(integrationPlainLabel(rtl ? QStringLiteral("‹") : QStringLiteral("›"), theme.textTheme.titleLarge,
+                                       theme.colorScheme.onSurfaceVariant));
+}
+
+void IntegrationActionTile::mouseReleaseEvent(QMouseEvent* event) {
+  if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    onTap_();
+    return;
+  }
+  QFrame::mouseReleaseEvent(event);
+}
+
+void IntegrationActionTile::paintEvent(QPaintEvent*) { paintIntegrationFrame(this, 12); }
+
+QWidget* carrierMark(const QString& name, const QColor& color) {
+  QString initials;
+  for (const QString& word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    initials += word.front().toUpper();
+    if (initials.size() == 2) break;
+  }
+  if (initials.size() == 1 && name.size() > 1) initials += name.at(1);
+  return new CarrierMark(initials, color);
+}
+
+QPushButton* integrationIconButton(const QString& glyph, const QString& tooltip, std::function<void()> onPressed) {
+  auto* button = new QPushButton(glyph);
+  button->setToolTip(tooltip);
+  button->setAccessibleName(tooltip);
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setFixedSize(UiScale::instance().size(36, 36));
+  QObject::connect(button, &QPushButton::clicked, button, std::move(onPressed));
+  return button;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,84 @@
+#pragma once
+// The shared pieces of the integration screens: the card of one integration
+// on the hub and in the onboarding, the head of its panel, and the tappable
+// rows of a panel. Texts from data go in as plain text.
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace ravureda {
+
+class IntegrationCard final : public QFrame {
+  Q_OBJECT
+
+ public:
+  struct Options {
+    QWidget* logo = nullptr;  // shown in a 48 by 48 box; taken
+    QString title;
+    QString description;
+    // A filled button at the top end when both are given.
+    QString actionLabel;
+    std::function<void()> onAction;
+    bool actionEnabled = true;
+    // In the action's place when there is no action; taken.
+    QList<QWidget*> trailing;
+    std::function<void()> onTap;
+  };
+
+  explicit IntegrationCard(Options options, QWidget* parent = nullptr);
+
+  [[nodiscard]] QPushButton* actionButton() const { return action_; }
+  [[nodiscard]] QString title() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  std::function<void()> onTap_;
+  QLabel* title_ = nullptr;
+  QPushButton* action_ = nullptr;
+};
+
+// The head of an integration panel: the logo in a small card, the title with
+// the "Enabled" badge while `enabled`, the description centred under it.
+class IntegrationHeader final : public QWidget {
+  Q_OBJECT
+
+ public:
+  IntegrationHeader(QWidget* logo, const QString& title, const QString& description, bool enabled,
+                    QWidget* parent = nullptr);
+};
+
+// A row of a panel: icon, title, an optional subtitle of at most two lines
+// cut with an ellipsis, a chevron towards the reading end.
+class IntegrationActionTile final : public QFrame {
+  Q_OBJECT
+
+ public:
+  IntegrationActionTile(QWidget* icon, const QString& title, const QString& subtitle, std::function<void()> onTap,
+                        QWidget* parent = nullptr);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::function<void()> onTap_;
+};
+
+// The drawn mark of a carrier until its own picture is supplied: the initials
+// of `name` in a rounded square of `color`.
+[[nodiscard]] QWidget* carrierMark(const QString& name, const QColor& color);
+
+// A small round icon button with a tooltip, for a card's trailing row.
+[[nodiscard]] QPushButton* integrationIconButton(const QString& glyph, const QString& tooltip,
+                                                 std::function<void()> onPressed);
+
+}  // namespace ravureda

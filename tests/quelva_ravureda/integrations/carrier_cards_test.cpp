@@ -1,0 +1,174 @@
+#include "quelva_ravureda/src/integrations/carrier_cards.h"
+
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/screenshots.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using stores_testing::kAtlas;
+using test_support::waitUntil;
+
+class CarrierCardsTest : public stores_testing::StoresHolderTest {
+ protected:
+  void SetUp() override {
+    StoresHolderTest::SetUp();
+    themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    // The holder's saver, over the test's own repository.
+    new IntegrationSaver(*stores, bloc.get());
+    send(stores_event::Find{kAtlas});
+    window.resize(420, 900);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(deliveryServiceCards(*bloc));
+    window.show();
+  }
+  void TearDown() override {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != &window) top->close();
+    resetApplicationLocale();
+    resetApplicationLook();
+    StoresHolderTest::TearDown();
+  }
+  [[nodiscard]] QWidget* card(const char* name) { return window.findChild<QWidget*>(QString::fromLatin1(name)); }
+  [[nodiscard]] FormDialog* dialog() { return window.findChild<FormDialog*>(); }
+
+  // Opens the Procolis dialog from the card's connect button and fills it.
+  void fillProcolis(const QString& key, const QString& token) {
+    QWidget* procolis = card("procolisIntegrationCard");
+    ASSERT_TRUE(procolis);
+    auto* connect = procolis->findChild<QPushButton*>(QStringLiteral("integrationAction"));
+    ASSERT_TRUE(connect);
+    connect->click();
+    ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
+    dialog()->findChild<FormTextField*>(QStringLiteral("carrierFirstField"))->edit()->setText(key);
+    dialog()->findChild<FormTextField*>(QStringLiteral("carrierSecondField"))->edit()->setText(token);
+  }
+
+  ThemeController themes{UiScale::instance()};
+  QWidget window;
+};
+
+// The save waits for the platform: the dialog closes only once the store
+// holds the entry, kept as typed, and a new connection stays off.
+TEST_F(CarrierCardsTest, ProcolisSaveClosesAfterTheReply) {
+  fillProcolis(QStringLiteral(" pk "), QStringLiteral("pt"));
+  QPointer<FormDialog> open(dialog());
+  open->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return open.isNull() || !open->isVisible(); }));
+  const fake_platform::Json stored =
+      server().record(fake_platform::FakePlatform::kStores, kAtlas)["integrations"]["procolis"];
+  EXPECT_EQ(stored["key"], " pk ");
+  EXPECT_EQ(stored["active"], false);
+  EXPECT_EQ(stored["metadata"], fake_platform::Json::object());
+  // The card follows the holder: connected now, so no connect button.
+  ASSERT_TRUE(waitUntil([&] {
+    QWidget* procolis = card("procolisIntegrationCard");
+    return procolis && !procolis->findChild<QPushButton*>(QStringLiteral("integrationAction"));
+  }));
+}
+
+// A refused save is shown in the dialog, which stays open with what was typed.
+TEST_F(CarrierCardsTest, ProcolisSaveFailureKeepsTheDialog) {
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
+  fillProcolis(QStringLiteral("pk"), QStringLiteral("pt"));
+  FormDialog* open = dialog();
+  open->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return open->shell().status() == FutureStatus::error; }));
+  EXPECT_TRUE(open->isVisible());
+  EXPECT_EQ(open->findChild<FormTextField*>(QStringLiteral("carrierFirstField"))->text(), QStringLiteral("pk"));
+  EXPECT_FALSE(server().record(fake_platform::FakePlatform::kStores, kAtlas)["integrations"].contains("procolis"));
+}
+
+TEST_F(CarrierCardsTest, BlankSecretsAreRefused) {
+  fillProcolis(QStringLiteral("   "), QString());
+  dialog()->shell().submit();
+  test_support::drainEvents();
+  EXPECT_FALSE(dialog()->findChild<FormTextField*>(QStringLiteral("carrierFirstField"))->message().isEmpty());
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
+}
+
+// Pictures of the cards for a person to look at.
+TEST_F(CarrierCardsTest, Pictures) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    window.setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    test_support::drainEvents();
+    for (const int width : {420, 1400}) {
+      window.resize(width, 900);
+      test_support::drainEvents();
+      test_support::keepScreenshot(window.grab().toImage(),
+                                   QStringLiteral("carrier_cards_%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en"));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+using stores_testing::kAtlas;
+using stores_testing::kSahel;
+using test_support::waitUntil;
+
+TEST(YalidineWebhook, AddressFollowsTheApiBaseWithTheIdAsOneSegment) {
+  EXPECT_EQ(yalidineWebhookUrl(QStringLiteral("https://api.example/v1"), QStringLiteral("sto_1")),
+            QStringLiteral("https://api.example/v1/stores/sto_1/integrations/yalidine/webhook"));
+  EXPECT_EQ(yalidineWebhookUrl(QStringLiteral("https://api.example/v1/"), QStringLiteral("a/b?c")),
+            QStringLiteral("https://api.example/v1/stores/a%2Fb%3Fc/integrations/yalidine/webhook"));
+}
+
+class YalidineCardTest : public CarrierCardsTest {};
+
+// A store without an entry opens on GuepEX, wilaya 9, service off; the saved
+// entry keeps the digits as typed and the state as text.
+TEST_F(YalidineCardTest, NewConnectionDefaultsAndSave) {
+  auto* connect = card("yalidineIntegrationCard")->findChild<QPushButton*>(QStringLiteral("integrationAction"));
+  ASSERT_TRUE(connect);
+  connect->click();
+  ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
+  FormDialog* open = dialog();
+  EXPECT_EQ(open->findChild<QComboBox*>(QStringLiteral("yalidineAgent"))->currentText(), QStringLiteral("guepex"));
+  EXPECT_EQ(open->findChild<QComboBox*>(QStringLiteral("yalidineState"))->currentData().toInt(), 9);
+  EXPECT_FALSE(open->findChild<QCheckBox*>(QStringLiteral("yalidineActive"))->isChecked());
+  open->findChild<FormTextField*>(QStringLiteral("yalidineAppId"))->edit()->setText(QStringLiteral("abc"));
+  open->findChild<FormTextField*>(QStringLiteral("yalidineApiKey"))->edit()->setText(QStringLiteral("key"));
+  open->shell().submit();
+  test_support::drainEvents();
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
+  open->findChild<FormTextField*>(QStringLiteral("yalidineAppId"))->edit()->setText(QStringLiteral("0123"));
+  QPointer<FormDialog> guard(open);
+  open->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return guard.isNull() || !guard->isVisible(); }));
+  const fake_platform::Json stored =
+      server().record(fake_platform::FakePlatform::kStores, kAtlas)["integrations"]["yalidine"];
+  EXPECT_EQ(stored["id"], "0123");
+  EXPECT_EQ(stored["agent"], "guepex");
+  EXPECT_EQ(stored["active"], false);
+  EXPECT_EQ(stored["metadata"]["state"], "9");
+}
+
+}  // namespace
+}  // namespace ravureda
