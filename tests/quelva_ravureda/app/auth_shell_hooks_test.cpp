@@ -106,7 +106,11 @@ TEST_F(AuthShellHooksTest, AnUnreachableServerAtTheCheckShowsTheOfflineBarAndIts
   server().clearOverrides();
   const qsizetype beforeRetry = checks();
   retry->click();
-  ASSERT_TRUE(waitUntil([&] { return !auth->isBusy() && checks() > beforeRetry && !auth->state().offline(); }));
+  // The check runs beside the holder's queue: wait for its answer, not only for
+  // its request (the holder is "loading", signed in or not, until then).
+  ASSERT_TRUE(waitUntil([&] {
+    return checks() > beforeRetry && !auth->state().isLoading() && !auth->state().offline();
+  }));
   EXPECT_TRUE(auth->state().isSignedIn());
 }
 
