@@ -168,6 +168,8 @@ TEST_F(CopyProductDialogTest, ClosedDuringTheSecondOfThreeCreatesStopsThereAndTe
   });
   dialog->pasteButton()->click();
   ASSERT_TRUE(waitUntil([&] { return creates().size() == 2; }));
+  test_support::drainEvents();
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("copy_product_dialog_progress_en"));
   dialog->dismiss();
   test_support::drainEvents();
   clock.advance(std::chrono::seconds(6));

@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -63,6 +64,16 @@ QWidget* copyDialogTintedBox(const QString& name, const QColor& fill, const QCol
                          .arg(name, cssColor(fill), cssColor(border))
                          .arg(scale.px(12)));
   box->setLayout(content);
+  return box;
+}
+
+// The bordered box of the store area: the list or the progress panel.
+QFrame* copyDialogOutlinedBox(const QString& name) {
+  auto* box = new QFrame;
+  box->setObjectName(name);
+  box->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: %3px; }")
+                         .arg(name, cssColor(withOpacity(currentTheme().colorScheme.outline, 30)))
+                         .arg(UiScale::instance().px(12)));
   return box;
 }
 
@@ -203,13 +214,24 @@ CopyProductDialog::CopyProductDialog(QWidget* context, CopyProductBloc& bloc) : 
   paste_->setObjectName(QStringLiteral("copyPaste"));
   setThemeRole(paste_, ThemeRole::filledButton);
   paste_->setIcon(lineIcon(LineIcon::file, theme.colorScheme.onPrimary, scale.px(18)));
+  // The logo takes the glyph's place while copying: centred like the glyph
+  // and the text together, with room for the text after it.
   auto* pasteLayout = new QHBoxLayout(paste_);
-  pasteLayout->setContentsMargins(scale.px(12), 0, 0, 0);
+  pasteLayout->setContentsMargins(0, 0, 0, 0);
+  pasteLayout->setSpacing(0);
+  pasteLayout->addStretch(1);
+  auto* spinnerBox = new QWidget;
+  spinnerBox->setFixedSize(scale.px(18), scale.px(18));
+  auto* spinnerLayout = new QVBoxLayout(spinnerBox);
+  spinnerLayout->setContentsMargins(0, 0, 0, 0);
   auto* spinner = new QuelvaAnimatedLogo;
   spinner->setFixedSize(scale.px(16), scale.px(16));
   spinner->setColor(theme.colorScheme.onPrimary);
-  pasteSpinner_ = spinner;
-  pasteLayout->addWidget(pasteSpinner_, 0, Qt::AlignLeading | Qt::AlignVCenter);
+  spinnerLayout->addWidget(spinner, 0, Qt::AlignCenter);
+  pasteSpinner_ = spinnerBox;
+  pasteLayout->addWidget(spinnerBox, 0, Qt::AlignVCenter);
+  pasteTextRoom_ = new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+  pasteLayout->addSpacerItem(pasteTextRoom_);
   pasteLayout->addStretch(1);
   connect(paste_, &QPushButton::clicked, this, [this] { bloc_.add(copy_product_event::Paste{}); });
   actions->addWidget(paste_);
@@ -283,8 +305,12 @@ void CopyProductDialog::render(const CopyProductState& state) {
   paste_->setText(state.selection.isEmpty() ? texts.paste()
                                             : fillTextMarkers(texts.pasteCount(),
                                                               {{u"count", QString::number(state.selection.size())}}));
-  paste_->setIcon(state.copying ? QIcon() : lineIcon(LineIcon::file, currentTheme().colorScheme.onPrimary,
-                                                     UiScale::instance().px(18)));
+  // Transparent while copying, so that the text stays where it was.
+  paste_->setIcon(lineIcon(LineIcon::file, state.copying ? QColor(Qt::transparent) : currentTheme().colorScheme.onPrimary,
+                           UiScale::instance().px(18)));
+  pasteTextRoom_->changeSize(UiScale::instance().px(4) + paste_->fontMetrics().horizontalAdvance(paste_->text()), 0,
+                             QSizePolicy::Fixed, QSizePolicy::Minimum);
+  if (paste_->layout()) paste_->layout()->invalidate();
   pasteSpinner_->setVisible(state.copying);
 }
 
@@ -331,13 +357,8 @@ void CopyProductDialog::showArea(const CopyProductState& state, Area area) {
 }
 
 QWidget* CopyProductDialog::buildStoreList(const CopyProductState& state) {
-  const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  auto* frame = new QFrame;
-  frame->setObjectName(QStringLiteral("copyStoreList"));
-  frame->setStyleSheet(QStringLiteral("QFrame#copyStoreList { border: 1px solid %1; border-radius: %2px; }")
-                           .arg(cssColor(withOpacity(theme.colorScheme.outline, 30)))
-                           .arg(scale.px(12)));
+  QFrame* frame = copyDialogOutlinedBox(QStringLiteral("copyStoreList"));
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->setContentsMargins(scale.margins(1));
   auto* scroll = new QScrollArea;
@@ -369,11 +390,7 @@ QWidget* CopyProductDialog::buildProgress(const CopyProductState& state) {
   Q_UNUSED(state);
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  auto* panel = new QFrame;
-  panel->setObjectName(QStringLiteral("copyProgress"));
-  panel->setStyleSheet(QStringLiteral("QFrame#copyProgress { border: 1px solid %1; border-radius: %2px; }")
-                           .arg(cssColor(withOpacity(theme.colorScheme.outline, 30)))
-                           .arg(scale.px(12)));
+  QFrame* panel = copyDialogOutlinedBox(QStringLiteral("copyProgress"));
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(scale.margins(24));
   column->setSpacing(scale.px(8));

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 class QVBoxLayout;
 
 namespace quelva {
@@ -71,6 +72,7 @@ class CopyProductDialog final : public ModalOverlay {
   QPushButton* cancel_ = nullptr;
   QPushButton* paste_ = nullptr;
   QWidget* pasteSpinner_ = nullptr;
+  QSpacerItem* pasteTextRoom_ = nullptr;
 };
 
 // Opens the dialog for `product` over `context` with a holder of its own
