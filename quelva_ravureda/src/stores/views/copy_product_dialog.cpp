@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/products/copy/copy_product_bloc.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -23,9 +24,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpacerItem>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,6 +72,31 @@ QWidget* copyDialogTintedBox(const QString& name, const QColor& fill, const QCol
   return box;
 }
 
+// `picture` cropped to fill a square of `side` with rounded corners.
+QPixmap copyDialogRoundedPicture(const QImage& picture, int side, int radius) {
+  const QImage scaled = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+  QPixmap out(side, side);
+  out.fill(Qt::transparent);
+  QPainter painter(&out);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath clip;
+  clip.addRoundedRect(QRectF(0, 0, side, side), radius, radius);
+  painter.setClipPath(clip);
+  painter.drawImage(QPoint((side - scaled.width()) / 2, (side - scaled.height()) / 2), scaled);
+  return out;
+}
+
+// Shows the picture at `url` in `label` once it has come, in place of
+// `placeholder` (which stays when the picture fails).
+QCoro::Task<void> loadCopyDialogPicture(QPointer<QLabel> label, QPointer<QWidget> placeholder, QString url, int side,
+                                        int radius) {
+  const QImage picture = co_await NetworkImageCache::instance().load(QUrl(url));
+  if (!label || picture.isNull()) co_return;
+  label->setPixmap(copyDialogRoundedPicture(picture, side, radius));
+  label->show();
+  if (placeholder) placeholder->hide();
+}
+
 // The bordered box of the store area: the list or the progress panel.
 QFrame* copyDialogOutlinedBox(const QString& name) {
   auto* box = new QFrame;
@@ -92,7 +122,15 @@ class CopyStoreRow final : public QWidget {
     check_->setAccessibleName(store.name);
     connect(check_, &QCheckBox::clicked, this, [this] { toggle_(); });
     row->addWidget(check_);
-    row->addWidget(new LineIconWidget(LineIcon::store, theme.colorScheme.onSurfaceVariant, 20));
+    if (store.iconUrl && !store.iconUrl->isEmpty()) {
+      // Nothing in its place until the icon has come, nor when it cannot.
+      auto* icon = new QLabel;
+      icon->setFixedSize(scale.px(20), scale.px(20));
+      row->addWidget(icon);
+      loadCopyDialogPicture(icon, nullptr, *store.iconUrl, scale.px(20), scale.px(4));
+    } else {
+      row->addWidget(new LineIconWidget(LineIcon::store, theme.colorScheme.onSurfaceVariant, 20));
+    }
     auto* name = new DataLabel(store.name, 1);
     name->setFont(scale.font(theme.textTheme.bodyMedium));
     alignCopyDialogDataLabel(name);
@@ -145,7 +183,15 @@ CopyProductDialog::CopyProductDialog(QWidget* context, CopyProductBloc& bloc) : 
                            .arg(scale.px(8)));
   auto* photoLayout = new QVBoxLayout(photo);
   photoLayout->setContentsMargins(0, 0, 0, 0);
-  photoLayout->addWidget(new LineIconWidget(LineIcon::image, theme.pictures.onPlaceholder, 24), 0, Qt::AlignCenter);
+  auto* glyph = new LineIconWidget(LineIcon::image, theme.pictures.onPlaceholder, 24);
+  photoLayout->addWidget(glyph, 0, Qt::AlignCenter);
+  if (product.photoUrl && !product.photoUrl->isEmpty()) {
+    auto* picture = new QLabel;
+    picture->setFixedSize(scale.px(48), scale.px(48));
+    picture->hide();
+    photoLayout->addWidget(picture, 0, Qt::AlignCenter);
+    loadCopyDialogPicture(picture, glyph, *product.photoUrl, scale.px(48), scale.px(8));
+  }
   productRow->addWidget(photo, 0, Qt::AlignTop);
   auto* productTexts = new QVBoxLayout;
   productTexts->setSpacing(scale.px(4));
