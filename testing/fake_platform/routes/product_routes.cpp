@@ -4,6 +4,7 @@
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
+#include "testing/fake_platform/store_access.h"
 
 #include <QDateTime>
 
@@ -134,7 +135,16 @@ Json liteOrdersReportOfProduct(const Json& product, const Json& orders, const QD
 FAKE_PLATFORM_ROUTES(products) {
   FakePlatform* p = &platform;
   p->addRoute("POST", QStringLiteral("/v1/products"), [p](const Request& r) {
-    if (!r.json.is_object()) return Reply::error(400, QStringLiteral("The body must be a JSON object"));
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    // A product is made in a store the caller works in, as the platform
+    // checks it; the name is the one field it cannot make up.
+    const Json storeId = r.json.value("storeId", Json());
+    if (auto refused = refuseStoreAccess(*p, r, storeId.is_string() ? QString::fromStdString(storeId.get<std::string>()) : QString()))
+      return *refused;
+    const Json name = r.json.value("name", Json());
+    if (!name.is_string() || name.get<std::string>().empty())
+      return Reply::validation(Json::array({violation(QStringLiteral("The name field is required"),
+                                                      QStringLiteral("required"), QStringLiteral("name"))}));
     Json value = r.json;
     value.erase("createdAt");
     value.erase("updatedAt");
