@@ -85,7 +85,7 @@ TEST_F(CopyProductDialogTest, CopiesAPublishedProductAsDraftsIntoBothStoresInLis
   dialog->selectAllButton()->click();
   ASSERT_TRUE(waitUntil([&] { return bloc()->state().selection.size() == 2; }));
   EXPECT_EQ(dialog->pasteButton()->text(), QStringLiteral("Paste (2)"));
-  EXPECT_EQ(dialog->chip()->text(), QStringLiteral("تم اختيار 2 متجر"));
+  EXPECT_EQ(dialog->chip()->text(), QStringLiteral("2 store(s) selected"));
   EXPECT_TRUE(dialog->chip()->isVisibleTo(dialog));
   dialog->pasteButton()->click();
 
@@ -193,7 +193,7 @@ TEST_F(CopyProductDialogTest, EveryPageOfStoresIsOffered) {
 TEST_F(CopyProductDialogTest, AFailedLoadShowsTheErrorAndOffersNoChoice) {
   server().overrideRoute("GET", QStringLiteral("/v1/stores"),
                          fake_platform::Override::reply(400, Json{{"message", "Base indisponible"}}));
-  CopyProductDialog* dialog = open();
+  CopyProductDialog* dialog = open(AppLocale::ar);
   ASSERT_TRUE(loaded());
   const QStringList texts = dialog->storeAreaTexts();
   ASSERT_FALSE(texts.isEmpty());
