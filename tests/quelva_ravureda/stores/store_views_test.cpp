@@ -72,7 +72,7 @@ TEST_P(NavigationGates, ShowTheEntriesTheRoleAndScopesAllow) {
   EXPECT_EQ(keysOf(moreMenuEntries(gates, store.id, pattern)), c.moreMenu);
 }
 
-const QStringList kAllSections = {"overview", "products", "orders", "landingPages",
+const QStringList kAllSections = {"overview", "products", "orders", "pos", "landingPages",
                                   "templates", "shipping", "integrations", "settings"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"owner", quelva::StoreMemberRole::editor, QStringLiteral("owner"), kAllSections,
                  {"overview", "products", "create", "orders", "more"},
                  {"createProduct", "createOrder", "createCategory", "createMember", "createImage"},
-                 {"landingPages", "insights", "templates", "shipping", "integrations", "settings"}},
+                 {"pos", "landingPages", "insights", "templates", "shipping", "integrations", "settings"}},
         // The create button alone: one entry, so the bar shows nothing.
         RoleCase{"editorWithoutScopes", quelva::StoreMemberRole::editor, QStringLiteral("member"), {}, {"create"},
                  {"createImage"}, {}},
@@ -108,8 +108,13 @@ TEST(NavigationSelection, SubPagesMarkProductsButNotSettingsAndAnalyticsMarksMor
             QStringList{"more"});
   EXPECT_EQ(selected(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/productLandingPages"))),
             QStringList{"landingPages"});
-  EXPECT_EQ(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/productLandingPages")).front().glyph,
+  EXPECT_EQ(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/productLandingPages")).at(1).glyph,
             58626);
+  // The till: its own entry in the sidebar, under "more" in the bottom bar.
+  EXPECT_EQ(sidebar(QStringLiteral("/stores/:storeId/pos")), QStringList{"pos"});
+  EXPECT_EQ(selected(bottomBarEntries(owner, store.id, QStringLiteral("/stores/:storeId/pos"), QString())),
+            QStringList{"more"});
+  EXPECT_EQ(selected(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/pos"))), QStringList{"pos"});
 }
 
 TEST(StoreSwitching, KeepsThePageAndShowsTheAddressWithoutScheme) {
