@@ -209,6 +209,42 @@ TEST_F(StoreViewsTest, ZoomButtonsSendTheSteppedValueAndFollowTheSettings) {
   EXPECT_EQ(button.zoomResetButton()->text(), u"110%");
 }
 
+// The menu is built once; a language switch alone renames its rows.
+TEST_F(StoreViewsTest, ProfileMenuFollowsALanguageSwitch) {
+  QTemporaryDir dir;
+  PreferencesStore preferences(dir.filePath(QStringLiteral("prefs.ini")));
+  settings_testing::NoLocaleSwitch locales;
+  SettingsBloc settings(QStringLiteral("en"), preferences, locales);
+  ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
+  context->settings = &settings;
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+  ProfileIconButton button(*context);
+  const auto row = [&](const char* name) {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == QLatin1String(name)) return qobject_cast<QToolButton*>(widget)->text();
+    return QString();
+  };
+  EXPECT_EQ(row("signOutEntry"), LocaleSettings::instance().currentTranslations().app().auth().user().signOut());
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    EXPECT_EQ(row("signOutEntry"), texts.app().auth().user().signOut());
+    EXPECT_EQ(row("profileEntry"), texts.appBarActions().profile());
+    EXPECT_EQ(row("languageMenu"), texts.appBarActions().language().language());
+    EXPECT_TRUE(row("language_en").endsWith(texts.appBarActions().language().english()));
+    EXPECT_EQ(row("theme_light"), texts.appBarActions().theme().light());
+    EXPECT_EQ(button.zoomInButton()->toolTip(), texts.appBarActions().zoom().increaseZoom());
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+}
+
 TEST_F(StoreViewsTest, RetrySendsAFindEachTime) {
   StoreErrorState view(*bloc, kSahel, std::nullopt);
   auto* message = view.findChild<QLabel*>(QStringLiteral("storeErrorMessage"));
