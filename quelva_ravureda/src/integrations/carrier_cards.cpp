@@ -3,6 +3,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -300,7 +301,7 @@ class DeliveryServiceCards final : public QWidget {
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(UiScale::instance().px(12));
     connect(&holder_, &BlocBase::stateChanged, this, [this] { rebuild(); });
-    connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { rebuild(); });
+    onLanguageChange(this, [this] { rebuild(); });
     rebuild();
   }
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/status/app_status_bar.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -66,7 +67,7 @@ AppStatusBar::AppStatusBar(StatusMonitor& monitor, quelva::Realtime* realtime, P
         this, LocaleSettings::instance().currentTranslations().statusBar().versionInfoCopied(), std::nullopt,
         std::nullopt, 2s);
   });
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &AppStatusBar::renderVersion);
+  onLanguageChange(this, [this] { renderVersion(); });
   renderVersion();
   QTimer::singleShot(0, this, [this, read = std::move(readPackageInfo)] {
     try {

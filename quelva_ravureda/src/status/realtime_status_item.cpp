@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/status/realtime_status_item.h"
 
 #include "quelva/realtime/realtime.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/app_log.h"
@@ -88,7 +89,7 @@ RealtimeStatusItem::RealtimeStatusItem(quelva::Realtime& realtime, QWidget* pare
     }
   });
   connect(this, &QToolButton::clicked, this, &RealtimeStatusItem::showStatistics);
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { render(); });
+  onLanguageChange(this, [this] { render(); });
   refreshChannels();
   channelCheck_ = timing::clock().repeating(1s, this, [this] { refreshChannels(); });
   render();

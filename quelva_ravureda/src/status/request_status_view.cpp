@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/status/request_status_view.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/app_log.h"
@@ -173,7 +174,7 @@ RequestStatusView::RequestStatusView(StatusMonitor& monitor, QWidget* parent)
       }
     }(this);
   });
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &RequestStatusView::retranslate);
+  onLanguageChange(this, [this] { retranslate(); });
   retranslate();
 }
 

@@ -288,11 +288,8 @@ class AppWalkTest : public StoreWindowTest {
   [[nodiscard]] QStringList foreignTexts(AppLocale locale) const {
     const QSet<QString>& own = tables_->texts.at(locale);
     QStringList foreign;
-    // Set once by the store header's button and the orders table's column
-    // menu, which do not follow a language change yet.
-    static const QSet<QString> notYetRetranslated{QStringLiteral("Open My Store"), QStringLiteral("Columns")};
     for (const QString& text : visibleWalkTexts()) {
-      if (own.contains(text) || notYetRetranslated.contains(text)) continue;
+      if (own.contains(text)) continue;
       bool other = false;
       for (const auto& [l, set] : tables_->texts)
         if (l != locale && set.contains(text)) other = true;

@@ -33,9 +33,12 @@ class OrdersScreenFixture : public test_support::FreshQuelvaTest {
     resetApplicationLocale();
     FreshQuelvaTest::TearDown();
   }
+  // As the root does: the new texts first, then the application's switch,
+  // whose language change the views retranslate on.
   static void setLocale(AppLocale locale) {
-    applyLocaleToApplication(locale);
     test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
   }
 
   quelva::Store store;

@@ -109,6 +109,9 @@ TEST_F(AppStatusBarTest, RealtimeItemCountsMessagesBlinksOnceAndFollowsTheChanne
   clock.advance(1s);
   EXPECT_EQ(item->text(), u"Connected (0)");
 
+  // The application follows the English texts, as the root keeps it.
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     runTask(LocaleSettings::instance().setLocale(locale));
     applyLocaleToApplication(locale);
@@ -116,6 +119,10 @@ TEST_F(AppStatusBarTest, RealtimeItemCountsMessagesBlinksOnceAndFollowsTheChanne
     bar.resize(1100, 24);
     bar.show();
     test_support::drainEvents();
+    // The switch alone retranslates the bar, nothing else redraws it.
+    const auto& texts = LocaleSettings::instance().currentTranslations().statusBar();
+    EXPECT_EQ(bar.requestItems()->reportItem()->text(), texts.reportIssue());
+    EXPECT_TRUE(item->toolTip().endsWith(texts.realtime().statsTooltip(item->knownChannelCount(), item->totalEvents())));
     test_support::keepScreenshot(bar.grab().toImage(), QStringLiteral("status_bar_") + languageCode(locale));
   }
 }

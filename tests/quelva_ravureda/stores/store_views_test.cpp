@@ -72,7 +72,7 @@ TEST_P(NavigationGates, ShowTheEntriesTheRoleAndScopesAllow) {
   EXPECT_EQ(keysOf(moreMenuEntries(gates, store.id, pattern)), c.moreMenu);
 }
 
-const QStringList kAllSections = {"overview", "products", "orders", "landingPages",
+const QStringList kAllSections = {"overview", "products", "orders", "pos", "landingPages",
                                   "templates", "shipping", "integrations", "settings"};
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoleCase{"owner", quelva::StoreMemberRole::editor, QStringLiteral("owner"), kAllSections,
                  {"overview", "products", "create", "orders", "more"},
                  {"createProduct", "createOrder", "createCategory", "createMember", "createImage"},
-                 {"landingPages", "insights", "templates", "shipping", "integrations", "settings"}},
+                 {"pos", "landingPages", "insights", "templates", "shipping", "integrations", "settings"}},
         // The create button alone: one entry, so the bar shows nothing.
         RoleCase{"editorWithoutScopes", quelva::StoreMemberRole::editor, QStringLiteral("member"), {}, {"create"},
                  {"createImage"}, {}},
@@ -108,8 +108,13 @@ TEST(NavigationSelection, SubPagesMarkProductsButNotSettingsAndAnalyticsMarksMor
             QStringList{"more"});
   EXPECT_EQ(selected(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/productLandingPages"))),
             QStringList{"landingPages"});
-  EXPECT_EQ(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/productLandingPages")).front().glyph,
+  EXPECT_EQ(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/productLandingPages")).at(1).glyph,
             58626);
+  // The till: its own entry in the sidebar, under "more" in the bottom bar.
+  EXPECT_EQ(sidebar(QStringLiteral("/stores/:storeId/pos")), QStringList{"pos"});
+  EXPECT_EQ(selected(bottomBarEntries(owner, store.id, QStringLiteral("/stores/:storeId/pos"), QString())),
+            QStringList{"more"});
+  EXPECT_EQ(selected(moreMenuEntries(owner, store.id, QStringLiteral("/stores/:storeId/pos"))), QStringList{"pos"});
 }
 
 TEST(StoreSwitching, KeepsThePageAndShowsTheAddressWithoutScheme) {
@@ -202,6 +207,42 @@ TEST_F(StoreViewsTest, ZoomButtonsSendTheSteppedValueAndFollowTheSettings) {
   button.zoomInButton()->click();
   ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
   EXPECT_EQ(button.zoomResetButton()->text(), u"110%");
+}
+
+// The menu is built once; a language switch alone renames its rows.
+TEST_F(StoreViewsTest, ProfileMenuFollowsALanguageSwitch) {
+  QTemporaryDir dir;
+  PreferencesStore preferences(dir.filePath(QStringLiteral("prefs.ini")));
+  settings_testing::NoLocaleSwitch locales;
+  SettingsBloc settings(QStringLiteral("en"), preferences, locales);
+  ASSERT_TRUE(test_support::waitUntil([&] { return !settings.isBusy(); }));
+  context->settings = &settings;
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+  ProfileIconButton button(*context);
+  const auto row = [&](const char* name) {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == QLatin1String(name)) return qobject_cast<QToolButton*>(widget)->text();
+    return QString();
+  };
+  EXPECT_EQ(row("signOutEntry"), LocaleSettings::instance().currentTranslations().app().auth().user().signOut());
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    EXPECT_EQ(row("signOutEntry"), texts.app().auth().user().signOut());
+    EXPECT_EQ(row("profileEntry"), texts.appBarActions().profile());
+    EXPECT_EQ(row("languageMenu"), texts.appBarActions().language().language());
+    EXPECT_TRUE(row("language_en").endsWith(texts.appBarActions().language().english()));
+    EXPECT_EQ(row("theme_light"), texts.appBarActions().theme().light());
+    EXPECT_EQ(button.zoomInButton()->toolTip(), texts.appBarActions().zoom().increaseZoom());
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
 }
 
 TEST_F(StoreViewsTest, RetrySendsAFindEachTime) {

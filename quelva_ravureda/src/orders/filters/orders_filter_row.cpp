@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include "quelva_ravureda/i18n/strings.h"
@@ -138,7 +139,7 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
   syncingLogo_->setFixedSize(scale.size(16, 16));
   row->addWidget(syncingLogo_);
 
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { renderRow(); });
+  onLanguageChange(this, [this] { renderRow(); });
   renderRow();
 }
 

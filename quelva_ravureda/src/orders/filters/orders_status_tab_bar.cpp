@@ -2,6 +2,7 @@
 
 #include "quelva/core/enum.h"
 #include "quelva/stores/store_configs.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -292,7 +293,7 @@ OrdersStatusTabBar::OrdersStatusTabBar(QWidget* parent) : QWidget(parent) {
   tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
   scroll_->setWidget(row_);
   // The tabs' names and the back control follow the language at once.
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] { rebuild(); });
+  onLanguageChange(this, [this] { rebuild(); });
   rebuild();
 }
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -286,7 +287,7 @@ OrdersColumnChooser::OrdersColumnChooser(PreferencesStore& preferences, const QS
   anchor->setObjectName(QStringLiteral("columnChooserButton"));
   anchor->setToolTip(texts.chooseColumns());
   // A new language renames the button and the columns at once.
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this, anchor, keys] {
+  onLanguageChange(this, [this, anchor, keys] {
     const auto& now = cellTexts().ordersView().columnChooser();
     anchor->setText(now.columns());
     anchor->setToolTip(now.chooseColumns());

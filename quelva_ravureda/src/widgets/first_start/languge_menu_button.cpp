@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
@@ -55,7 +56,7 @@ LangugeMenuButton::LangugeMenuButton(SettingsBloc& settings, QWidget* parent)
   // An icon button: the flag alone, no menu arrow.
   setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
   connect(&settings_, &SettingsBloc::stateChanged, this, &LangugeMenuButton::render);
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &LangugeMenuButton::render);
+  onLanguageChange(this, [this] { render(); });
   render();
 }
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
@@ -96,7 +97,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   exportAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   addAction(exportAction_);
   connect(exportAction_, &QAction::triggered, this, [this] { showExportOrdersDialog(this, bloc_); });
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, [this] {
+  onLanguageChange(this, [this] {
     feed_->relabel();
     render();
     list_->viewport()->update();

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -57,6 +58,7 @@ LineIcon navigationLineIcon(int glyph) {
     case 58562: return LineIcon::lock;                            // member
     case 58058: return LineIcon::image;                           // image
     case 57432: return LineIcon::store;                           // brand
+    case 61822: return LineIcon::store;                           // point of sale
     case 60452: return LineIcon::close;                           // collapse, back
     default: return LineIcon::infoOutline;
   }
@@ -90,6 +92,9 @@ QList<NavigationEntry> sidebarSectionEntries(const StoreGates& gates, const QStr
   if (gates.ordersRead)
     out.append({QStringLiteral("orders"), sections.orders().orders(), storeRoute(storeId, "/orders"), 58400,
                 pattern.startsWith(storePattern("/orders"))});
+  if (gates.orders)
+    out.append({QStringLiteral("pos"), sections.pointOfSale(), storeRoute(storeId, "/pos"), 61822,
+                pattern == storePattern("/pos")});
   if (gates.landingPagesRead)
     out.append({QStringLiteral("landingPages"), sections.productLandingPages().landingPages(),
                 storeRoute(storeId, "/productLandingPages"), 58626, pattern == storePattern("/productLandingPages")});
@@ -143,9 +148,9 @@ QList<NavigationEntry> bottomBarEntries(const StoreGates& gates, const QString& 
     out.append({QStringLiteral("orders"), sections.orders().orders(), storeRoute(storeId, "/orders"),
                 selected ? 57520 : 59748, selected});
   }
-  if (gates.landingPagesRead || gates.confirmer || gates.storeRead || gates.shippingPricesRead || gates.integrations ||
-      gates.settings) {
-    const bool selected = is("/analytics") || is("/templates") || is("/shipping_rates") ||
+  if (gates.orders || gates.landingPagesRead || gates.confirmer || gates.storeRead || gates.shippingPricesRead ||
+      gates.integrations || gates.settings) {
+    const bool selected = (gates.orders && is("/pos")) || is("/analytics") || is("/templates") || is("/shipping_rates") ||
                           (gates.integrations && is("/integrations")) || (gates.settings && is("/settings"));
     out.append({QStringLiteral("more"), texts.app().general().more(), QString(), selected ? 57860 : 57854, selected,
                 Action::moreMenu});
@@ -180,6 +185,10 @@ QList<NavigationEntry> moreMenuEntries(const StoreGates& gates, const QString& s
   const auto& texts = navTexts();
   const auto& sections = texts.app().dashboard().sections();
   QList<NavigationEntry> out;
+  // The bottom bar has no room for the till: it opens from here.
+  if (gates.orders)
+    out.append({QStringLiteral("pos"), sections.pointOfSale(), storeRoute(storeId, "/pos"), 61822,
+                pattern == storePattern("/pos")});
   if (gates.landingPagesRead) {
     const bool selected = pattern == storePattern("/productLandingPages");
     out.append({QStringLiteral("landingPages"), sections.productLandingPages().landingPages(),
@@ -335,7 +344,8 @@ NavigationSidebar::NavigationSidebar(StoreShellContext& context, NavigationSideb
   setObjectName(direction == Qt::Vertical ? QStringLiteral("navigationSidebar") : QStringLiteral("bottomNavigationBar"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  rebuild();
+  // The entries' names follow the language: the bar is built again.
+  bindTexts(this, [this] { rebuild(); });
 }
 
 QList<NavigationSidebarItem*> NavigationSidebar::items() const {
@@ -347,11 +357,6 @@ QStringList NavigationSidebar::selectedKeys() const {
   for (NavigationSidebarItem* item : items())
     if (item->options().selected.value_or(false)) out.append(item->property("entryKey").toString());
   return out;
-}
-
-void NavigationSidebar::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) rebuild();
-  QWidget::changeEvent(event);
 }
 
 void NavigationSidebar::rebuild() {

@@ -99,9 +99,6 @@ class NavigationSidebar final : public QWidget {
   void showCreateMenu(const StoreGates& gates, const QString& storeId);
   void showMoreMenu(const StoreGates& gates, const QString& storeId, const QString& pattern);
 
- protected:
-  void changeEvent(QEvent* event) override;
-
  private:
   void buildVertical(const StoreGates& gates, const QString& storeId, const QString& pattern);
   void buildHorizontal(const StoreGates& gates, const QString& storeId, const QString& pattern, const QString& path);

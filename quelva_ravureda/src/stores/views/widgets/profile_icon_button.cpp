@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -110,8 +111,12 @@ QWidget* ProfileIconButton::buildMenu() {
 
   if (context_.settings) {
     SettingsBloc* settings = context_.settings;
-    column->addWidget(profileMenuRow(texts.appBarActions().language().language(), LineIcon::infoOutline,
-                                     QStringLiteral("languageMenu")));
+    auto* languageHeader = profileMenuRow(texts.appBarActions().language().language(), LineIcon::infoOutline,
+                                          QStringLiteral("languageMenu"));
+    onLanguageChange(languageHeader, [languageHeader] {
+      languageHeader->setText(profileTexts().appBarActions().language().language());
+    });
+    column->addWidget(languageHeader);
     struct Choice {
       const char* code;
       QString flag;
@@ -127,6 +132,11 @@ QWidget* ProfileIconButton::buildMenu() {
       row->setIcon(QIcon());
       row->setContentsMargins(24, 0, 0, 0);
       const QString code = QString::fromLatin1(choice.code);
+      onLanguageChange(row, [row, flag = choice.flag, code] {
+        const auto& now = profileTexts().appBarActions().language();
+        const QString name = code == u"ar" ? now.arabic() : code == u"en" ? now.english() : now.french();
+        row->setText(flag + QStringLiteral("  ") + name);
+      });
       connect(row, &QToolButton::clicked, this, [this, settings, code] {
         controller_->close();
         // After the frame in which the menu closes: the language switch
@@ -139,6 +149,7 @@ QWidget* ProfileIconButton::buildMenu() {
     column->addWidget(themeLabel_);
     for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark, ThemeMode::system}) {
       auto* row = profileMenuRow(themeModeText(mode), LineIcon::check, QStringLiteral("theme_") + themeModeName(mode));
+      onLanguageChange(row, [row, mode] { row->setText(themeModeText(mode)); });
       row->setIcon(QIcon());
       connect(row, &QToolButton::clicked, this, [this, settings, mode] {
         controller_->close();
@@ -160,6 +171,11 @@ QWidget* ProfileIconButton::buildMenu() {
     zoomIn_->setObjectName(QStringLiteral("zoomIn"));
     zoomIn_->setText(QStringLiteral("+"));
     zoomIn_->setToolTip(texts.appBarActions().zoom().increaseZoom());
+    onLanguageChange(zoomIn_, [this] {
+      zoomOut_->setToolTip(profileTexts().appBarActions().zoom().decreaseZoom());
+      zoomIn_->setToolTip(profileTexts().appBarActions().zoom().increaseZoom());
+      renderSettings();
+    });
     // The zoom controls leave the menu open.
     connect(zoomOut_, &QToolButton::clicked, this, [settings] {
       settings->add(settings_event::ZoomChanged{zoomAfterStep(settings->state().zoom(), -0.1)});
@@ -176,12 +192,14 @@ QWidget* ProfileIconButton::buildMenu() {
   }
 
   auto* profile = profileMenuRow(texts.appBarActions().profile(), LineIcon::store, QStringLiteral("profileEntry"));
+  onLanguageChange(profile, [profile] { profile->setText(profileTexts().appBarActions().profile()); });
   connect(profile, &QToolButton::clicked, this, [this] {
     controller_->close();
     context_.router.push(QStringLiteral("/profile"));
   });
   column->addWidget(profile);
   auto* feedback = profileMenuRow(texts.appBarActions().feedback(), LineIcon::feedback, QStringLiteral("feedbackEntry"));
+  onLanguageChange(feedback, [feedback] { feedback->setText(profileTexts().appBarActions().feedback()); });
   connect(feedback, &QToolButton::clicked, this, [this] {
     controller_->close();
     if (context_.showFeedback) context_.showFeedback(window());
@@ -189,6 +207,7 @@ QWidget* ProfileIconButton::buildMenu() {
   column->addWidget(feedback);
   column->addWidget(profileDivider());
   auto* signOut = profileMenuRow(texts.app().auth().user().signOut(), LineIcon::lock, QStringLiteral("signOutEntry"));
+  onLanguageChange(signOut, [signOut] { signOut->setText(profileTexts().app().auth().user().signOut()); });
   // The confirmation opens over the menu, which stays.
   connect(signOut, &QToolButton::clicked, this, [this] {
     if (context_.confirmSignOut) context_.confirmSignOut(window());

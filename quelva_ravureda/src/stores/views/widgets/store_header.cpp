@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -232,9 +233,9 @@ StoreHeader::StoreHeader(StoreShellContext& context, const quelva::Store& store,
     layout->addWidget(switcher_);
     return;
   }
-  auto* open = new QPushButton(lineIcon(LineIcon::store, currentTheme().colorScheme.onSurface, 22),
-                               headerTexts().app().stores().views().openMyStore());
+  auto* open = new QPushButton(lineIcon(LineIcon::store, currentTheme().colorScheme.onSurface, 22), QString());
   open->setObjectName(QStringLiteral("openMyStore"));
+  bindTexts(open, [open] { open->setText(headerTexts().app().stores().views().openMyStore()); });
   open->setFixedHeight(40);
   const QString address = quelva::getPublicUrl(store);
   connect(open, &QPushButton::clicked, this, [address] { openWebAddress(address); });

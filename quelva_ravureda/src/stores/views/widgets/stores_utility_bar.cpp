@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/widgets/stores_utility_bar.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
@@ -55,7 +56,7 @@ StoresThemeToggle::StoresThemeToggle(SettingsBloc& settings, QWidget* parent)
   styleUtilityIconButton(*this);
   connect(this, &QToolButton::clicked, this, [this] { settings_.add(settings_event::ToggleThemeMode{}); });
   connect(&settings_, &SettingsBloc::stateChanged, this, &StoresThemeToggle::render);
-  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &StoresThemeToggle::render);
+  onLanguageChange(this, [this] { render(); });
   render();
 }
 
