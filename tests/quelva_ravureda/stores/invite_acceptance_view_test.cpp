@@ -50,8 +50,13 @@ class InviteAcceptanceTest : public stores_test::StoresViewsTest {
     // The store's name inside the sentence sits in its direction isolate.
     return label ? label->text().remove(QChar(0x2068)).remove(QChar(0x2069)) : QString();
   }
+  // The panel is drawn again after each answer, and the buttons it replaced
+  // linger until they are deleted: the one shown is the one to press.
   static QPushButton* button(QWidget* view, const char* name) {
-    return view->findChild<QPushButton*>(QString::fromLatin1(name));
+    const auto all = view->findChildren<QPushButton*>(QString::fromLatin1(name));
+    for (QPushButton* candidate : all)
+      if (candidate->isVisibleTo(view) && candidate->isEnabled()) return candidate;
+    return all.isEmpty() ? nullptr : all.last();
   }
 };
 
@@ -82,6 +87,10 @@ TEST_F(InviteAcceptanceTest, DeclineSendsTheRefusalThenGoesBack) {
   // A failure keeps the screen for another try.
   EXPECT_TRUE(locations.isEmpty());
   EXPECT_FALSE(snackText().isEmpty());
+  ASSERT_TRUE(waitUntil([&] {
+    QPushButton* again = button(view, "joinDecline");
+    return again && again->isEnabled();
+  }));
   QTest::mouseClick(button(view, "joinDecline"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !locations.isEmpty(); }));
   EXPECT_EQ(server().requests("POST", path).size(), 2);
