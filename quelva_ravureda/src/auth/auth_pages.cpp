@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/auth/auth_pages.h"
 
+#include "quelva/users/user.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/auth/logout_view.h"
 #include "quelva_ravureda/src/auth/passkeys/passkey_dialogs.h"

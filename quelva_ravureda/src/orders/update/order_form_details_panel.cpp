@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
