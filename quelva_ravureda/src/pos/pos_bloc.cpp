@@ -304,11 +304,11 @@ QCoro::Task<void> PosBloc::checkout(Run run) {
         PosState next = state();
         next.pricingError = posNotCalculatedText(pricingFailure);
         run.setState(next);
-        throw std::runtime_error(next.pricingError->toStdString());
+        throw LocalizedFailure(*next.pricingError);
       }
     }
     const PosState sale = state();
-    if (!sale.isPriced()) throw std::runtime_error(posBlocTexts().app().pos().pricing().notCalculated().toStdString());
+    if (!sale.isPriced()) throw LocalizedFailure(posBlocTexts().app().pos().pricing().notCalculated());
     TicketLineTotals lineTotals;
     for (const OrderItem& item : sale.cart) lineTotals.append(*sale.linePrice(item));
     const auto orNull = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional<QString>(text); };
