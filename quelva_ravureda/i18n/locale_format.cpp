@@ -99,7 +99,11 @@ QString formatMoney(AppLocale locale, double amount, const QString& symbol) {
   const double cents = std::round(amount * 100.0);
   const bool whole = std::fmod(cents, 100.0) == 0.0;
   const QLocale l = qtLocale(locale);
-  const QString number = whole ? l.toString(cents / 100.0, 'f', 0) : l.toString(cents / 100.0, 'f', 2);
+  QString number = whole ? l.toString(cents / 100.0, 'f', 0) : l.toString(cents / 100.0, 'f', 2);
+  // Arabic (Algeria) groups thousands with "." — "12.500 دج" reads as twelve
+  // and a half to many merchants. Amounts group with the narrow no-break
+  // space the French form uses instead.
+  if (locale == AppLocale::ar) number.replace(l.groupSeparator(), QString(QChar(0x202F)));
   if (symbol.isEmpty()) return number;
   return number + QChar(0x00A0) + symbol;
 }

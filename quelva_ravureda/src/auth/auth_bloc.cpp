@@ -3,6 +3,8 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QDebug>
 
@@ -14,59 +16,40 @@ using quelva::QuelvaValidationException;
 
 namespace {
 
-const QString kTimeoutText = QStringLiteral("Connection timeout. Please check your internet connection.");
-const QString kServerErrorText = QStringLiteral("Server error. Please try again later.");
-const QString kSocketText = QStringLiteral("Network error. Please check your connection.");
-const QString kTooManyText = QStringLiteral("Too many attempts. Please try again later.");
+// The operation a failure ended: sign-up, sign-out and the session check
+// name their own failure where the shared text would be vaguer.
+enum class AuthOperation { signin, signup, signout, check };
 
-// Our client reports a refused or lost connection as its own kind; that is
-// the socket failure the messages speak of.
-bool isSocketFailure(const HttpError& error) { return error.kind() == HttpError::Kind::connectionError; }
+const auto& authFailureTexts() { return LocaleSettings::instance().currentTranslations().app().authForm().failures(); }
 
-QString httpErrorText(const HttpError& error) {
-  switch (error.kind()) {
-    case HttpError::Kind::timeout: return kTimeoutText;
-    case HttpError::Kind::badResponse: {
-      const int status = error.statusCode();
-      if (status == 403) return QStringLiteral("Access denied. Please try again.");
-      if (status == 429) return kTooManyText;
-      if (status >= 500) return kServerErrorText;
-      const QString own = error.message().value_or(QString());
-      return own.isEmpty() ? QStringLiteral("An error occurred during authentication") : own;
-    }
-    case HttpError::Kind::cancel: return QStringLiteral("Authentication request was cancelled");
-    case HttpError::Kind::connectionError: return QStringLiteral("Authentication failed. Please try again.");
-    case HttpError::Kind::unknown: return QStringLiteral("An unexpected error occurred");
+// The shared failure text, except where an operation has its own for the
+// reply's status.
+QString authFailureText(std::exception_ptr error, AuthOperation operation) {
+  const FailureReason reason = failureReason(error);
+  const auto& texts = authFailureTexts();
+  switch (reason.kind) {
+    case FailureKind::timeout:
+    case FailureKind::connection:
+    case FailureKind::offline:
+    case FailureKind::tooManyAttempts:
+    case FailureKind::serverError:
+    case FailureKind::validation:
+    case FailureKind::badReply: return errorText(error);
+    default: break;
   }
-  return QStringLiteral("An unexpected error occurred");
-}
-
-QString signupErrorText(const HttpError& error) {
-  switch (error.kind()) {
-    case HttpError::Kind::timeout: return kTimeoutText;
-    case HttpError::Kind::badResponse: {
-      const int status = error.statusCode();
-      if (status == 409) return QStringLiteral("Email already registered");
-      if (status == 400) return QStringLiteral("Invalid registration data");
-      if (status == 429) return kTooManyText;
-      if (status >= 500) return kServerErrorText;
-      return QStringLiteral("Registration failed");
-    }
-    default: return isSocketFailure(error) ? kSocketText : QStringLiteral("Registration failed");
+  switch (operation) {
+    case AuthOperation::signin:
+      if (reason.kind == FailureKind::requestFailed || reason.kind == FailureKind::notFound) return texts.signinFailed();
+      return errorText(error);
+    case AuthOperation::signup:
+      if (reason.status == 409) return texts.emailAlreadyRegistered();
+      if (reason.status == 400) return texts.invalidRegistrationData();
+      if (reason.kind == FailureKind::platformMessage) return reason.ownText;
+      return reason.status > 0 ? texts.registrationFailed() : errorText(error);
+    case AuthOperation::signout: return texts.signoutFailed();
+    case AuthOperation::check: return texts.sessionCheckFailed();
   }
-}
-
-QString signoutErrorText(const HttpError& error) {
-  if (error.kind() == HttpError::Kind::timeout) return kTimeoutText;
-  if (error.kind() == HttpError::Kind::badResponse && error.statusCode() >= 500) return kServerErrorText;
-  return isSocketFailure(error) ? kSocketText : QStringLiteral("Failed to sign out");
-}
-
-QString checkErrorText(const HttpError& error) {
-  if (error.kind() == HttpError::Kind::timeout) return kTimeoutText;
-  if (error.kind() == HttpError::Kind::badResponse)
-    return error.statusCode() < 500 ? QStringLiteral("Session verification failed") : kServerErrorText;
-  return isSocketFailure(error) ? kSocketText : QStringLiteral("Session verification failed");
+  return errorText(error);
 }
 
 bool isUnauthorized(const HttpError& error) { return error.statusCode() == 401; }
@@ -92,22 +75,6 @@ QCoro::Task<RequestOutcome> failureOf(QCoro::Task<T> request) {
 
 }  // namespace
 
-QString authErrorMessage(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const HttpError& e) {
-    return httpErrorText(e);
-  } catch (const QuelvaValidationException& e) {
-    return e.messages().join(u'\n');
-  } catch (const NetworkException& e) {
-    return e.toString();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("An unexpected error occurred");
-  }
-}
-
 void CurrentUser::set(std::optional<quelva::User> user) {
   if (user == value_) return;
   value_ = std::move(user);
@@ -127,8 +94,8 @@ AuthBloc::AuthBloc(quelva::UserRepository& users, std::function<void()> deletePu
   } else if (deletePushToken) {
     try {
       deletePushToken();
-    } catch (const std::exception& error) {
-      authLog(QStringLiteral("Deleting the push token failed: ") + QString::fromUtf8(error.what()));
+    } catch (const std::exception&) {
+      authLog(QStringLiteral("Deleting the push token failed: ") + errorLogText(std::current_exception()));
     }
   }
   sessionSubscription_ = users_.authStream().listen(this, [this](const std::optional<quelva::AuthResponse>& auth) {
@@ -203,9 +170,9 @@ void AuthBloc::classifySigninError(std::exception_ptr error, const Run& run) {
       handleUnauthorized();
       return;
     }
-    run.setState(AuthState::error(httpErrorText(e)));
+    run.setState(AuthState::error(authFailureText(error, AuthOperation::signin)));
   } catch (...) {
-    run.setState(AuthState::error(authErrorMessage(std::current_exception())));
+    run.setState(AuthState::error(authFailureText(error, AuthOperation::signin)));
   }
 }
 
@@ -263,12 +230,11 @@ QCoro::Task<void> AuthBloc::signinWithToken(AuthSigninWithToken event, Run run) 
       handleUnauthorized();
       co_return;
     }
-    run.setState(AuthState::error(e.statusCode() == 403 ? QStringLiteral("ليس لديك صلاحية للوصول باستخدام هذا الرمز")
-                                                         : httpErrorText(e)));
+    run.setState(AuthState::error(e.statusCode() == 403 ? authFailureTexts().tokenAccessDenied()
+                                                         : authFailureText(failure, AuthOperation::signin)));
   } catch (...) {
-    authLog(QStringLiteral("Token sign-in failed unexpectedly"));
-    run.setState(AuthState::error(
-        QStringLiteral("حدث خطأ غير متوقع أثناء تسجيل الدخول بالرمز. الرجاء المحاولة مرة أخرى.")));
+    authLog(QStringLiteral("Token sign-in failed unexpectedly: ") + errorLogText(failure));
+    run.setState(AuthState::error(authFailureTexts().tokenSigninFailed()));
   }
 }
 
@@ -292,9 +258,9 @@ QCoro::Task<void> AuthBloc::signup(AuthSignup event, Run run) {
       handleUnauthorized();
       co_return;
     }
-    run.setState(AuthState::error(signupErrorText(e)));
+    run.setState(AuthState::error(authFailureText(failure, AuthOperation::signup)));
   } catch (...) {
-    run.setState(AuthState::error(QStringLiteral("An unexpected error occurred. Please try again.")));
+    run.setState(AuthState::error(errorText(failure)));
   }
 }
 
@@ -313,10 +279,10 @@ QCoro::Task<void> AuthBloc::signout(Run run) {
   run.setState(AuthState::loading(false));
   try {
     std::rethrow_exception(failure);
-  } catch (const HttpError& e) {
-    run.setState(AuthState::error(signoutErrorText(e)));
+  } catch (const HttpError&) {
+    run.setState(AuthState::error(authFailureText(failure, AuthOperation::signout)));
   } catch (...) {
-    run.setState(AuthState::error(QStringLiteral("An unexpected error occurred while signing out. Please try again.")));
+    run.setState(AuthState::error(authFailureTexts().signoutFailed()));
   }
 }
 
@@ -338,12 +304,12 @@ QCoro::Task<void> AuthBloc::check(Run run) {
       handleUnauthorized();
       co_return;
     }
-    run.setState(AuthState::error(checkErrorText(e)));
+    run.setState(AuthState::error(authFailureText(failure, AuthOperation::check)));
     run.setState(AuthState::unauthenticated());
   } catch (const NetworkException& e) {
     const std::optional<quelva::AuthResponse> cached = users_.auth();
     if (!cached) {
-      run.setState(AuthState::error(QStringLiteral("Network error. Please check your connection and try again.")));
+      run.setState(AuthState::error(errorText(failure)));
       co_return;
     }
     offline_ = true;
@@ -351,7 +317,7 @@ QCoro::Task<void> AuthBloc::check(Run run) {
     currentUser().set(cached->user);
     authLog(QStringLiteral("User continuing with cached data due to network error: ") + e.message());
   } catch (...) {
-    run.setState(AuthState::error(QStringLiteral("An unexpected error occurred. Please try again.")));
+    run.setState(AuthState::error(errorText(failure)));
     run.setState(AuthState::unauthenticated());
   }
 }

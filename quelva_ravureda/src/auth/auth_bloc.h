@@ -84,8 +84,4 @@ class AuthBloc final : public Bloc<AuthState, AuthEvent> {
   QMetaObject::Connection sessionSubscription_;
 };
 
-// The text of a failed sign-in for an error that is not a validation
-// rejection (the holder's error table). Exposed for tests.
-[[nodiscard]] QString authErrorMessage(std::exception_ptr error);
-
 }  // namespace ravureda

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/auth/logout_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -146,14 +147,14 @@ QCoro::Task<void> LogoutView::executeStep(int index) {
     if (index == 0) {
       try {
         if (hooks_.deletePushToken) hooks_.deletePushToken();
-      } catch (const std::exception& error) {
-        logoutLog(QStringLiteral("Error revoking tokens: ") + QString::fromUtf8(error.what()));
+      } catch (const std::exception&) {
+        logoutLog(QStringLiteral("Error revoking tokens: ") + errorLogText(std::current_exception()));
       }
     } else if (index == 1) {
       try {
         clearSignedInPreferences(preferences_);
-      } catch (const std::exception& error) {
-        logoutLog(QStringLiteral("Error clearing cache: ") + QString::fromUtf8(error.what()));
+      } catch (const std::exception&) {
+        logoutLog(QStringLiteral("Error clearing cache: ") + errorLogText(std::current_exception()));
       }
     } else {
       if (cancelled_) co_return;
@@ -162,8 +163,8 @@ QCoro::Task<void> LogoutView::executeStep(int index) {
       co_await timing::clock().sleep(500ms);
       logoutLog(QStringLiteral("Sign out complete"));
     }
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    failure = errorText(std::current_exception());
   }
   if (!self || cancelled_) co_return;
   LogoutStep& step = steps_[std::size_t(index)];

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/signin_form.h"
 #include "quelva_ravureda/src/auth/web_auth_session.h"
@@ -44,26 +45,30 @@ QCoro::Task<void> runSocialSignIn(QWidget* context, AuthBloc& auth, WebAuthSessi
   const QString name = displayName(provider);
   socialLog(QStringLiteral("Starting the %1 sign-in").arg(name));
   const QUrl start(apiBaseUrl + QStringLiteral("/social/") + provider + QStringLiteral("/redirect?callbackScheme=quelva"));
-  QString failure;
+  std::exception_ptr failure;
+  bool cancelled = false;
   QString code;
   try {
     auto waiting = session.authenticate(start, QStringLiteral("quelva"));
     const QUrl callback = co_await std::move(waiting);
     code = QUrlQuery(callback).queryItemValue(QStringLiteral("code"), QUrl::FullyDecoded);
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+  } catch (const WebAuthCancelled&) {
+    cancelled = true;
+  } catch (...) {
+    failure = std::current_exception();
   }
-  if (!failure.isEmpty()) {
-    socialLog(QStringLiteral("The %1 sign-in failed: ").arg(name) + failure);
+  if (cancelled) {
+    socialLog(QStringLiteral("The user cancelled the %1 sign-in").arg(name));
+    co_return;
+  }
+  if (failure) {
+    socialLog(QStringLiteral("The %1 sign-in failed: ").arg(name) + errorLogText(failure));
     if (!view) co_return;
-    const QString lower = failure.toLower();
-    if (lower.contains(QLatin1String("cancelled")) || lower.contains(QLatin1String("canceled"))) {
-      socialLog(QStringLiteral("The user cancelled the %1 sign-in").arg(name));
-    } else if (lower.contains(QLatin1String("network"))) {
+    const FailureKind kind = failureReason(failure).kind;
+    if (kind == FailureKind::connection || kind == FailureKind::timeout || kind == FailureKind::offline)
       SnackbarContextX::showErrorSnackBar(view, socialTexts().connectionError());
-    } else {
-      SnackbarContextX::showErrorSnackBar(view, socialTexts().signinError(failure));
-    }
+    else if (kind != FailureKind::cancelled)
+      SnackbarContextX::showErrorSnackBar(view, socialTexts().signinError(errorText(failure)));
     co_return;
   }
   if (code.isEmpty() || !view || !holder) {

@@ -7,6 +7,7 @@
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
@@ -486,9 +487,10 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
     } else {
       co_await printing.openPrintDialog(context.data(), ticketPageLayout(), document);
     }
-  } catch (const std::exception& error) {
-    qCWarning(lcApp).noquote() << "Ticket not printed:" << error.what();
-    if (context) SnackbarContextX::showErrorSnackBar(context, QStringLiteral("خطأ في الطباعة: ") + QString::fromUtf8(error.what()));
+  } catch (const std::exception&) {
+    qCWarning(lcApp).noquote() << "Ticket not printed:" << errorLogText(std::current_exception());
+    if (context)
+      SnackbarContextX::showErrorSnackBar(context, LocaleSettings::instance().currentTranslations().app().pos().ticket().notPrinted());
   }
 }
 

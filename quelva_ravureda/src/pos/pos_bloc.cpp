@@ -8,6 +8,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
 
 #include <QDebug>
@@ -32,24 +33,8 @@ const auto kPosTicketFont = QStringLiteral(":/assets/fonts/alexandria/Alexandria
 
 const Translations& posBlocTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-// Why a calculation failed: the platform's message when it gave one.
-QString posPricingFailureText(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const quelva::HttpError& error) {
-    const quelva::Json body = error.body();
-    if (body.isObject() && body.value(QStringLiteral("message")).isString())
-      return body.value(QStringLiteral("message")).toString();
-    return error.message().value_or(error.toString());
-  } catch (const quelva::QuelvaValidationException& error) {
-    return error.toString();
-  } catch (const std::exception& error) {
-    return QString::fromUtf8(error.what());
-  }
-}
-
 QString posNotCalculatedText(std::exception_ptr failure) {
-  return posBlocTexts().app().pos().pricing().notCalculated() + QStringLiteral(": ") + posPricingFailureText(failure);
+  return posBlocTexts().app().pos().pricing().notCalculated() + QStringLiteral(": ") + errorText(failure);
 }
 
 }  // namespace
@@ -94,8 +79,8 @@ QCoro::Task<void> PosBloc::start() {
     try {
       const quelva::Store found = co_await services_.stores->find(services_.storeId);
       store = found;
-    } catch (const std::exception& error) {
-      qInfo().noquote() << "Failed to load the store of the point of sale: " + QString::fromUtf8(error.what());
+    } catch (const std::exception&) {
+      qInfo().noquote() << "Failed to load the store of the point of sale: " + errorLogText(std::current_exception());
     }
     if (!self) co_return;
   }
@@ -232,8 +217,8 @@ QCoro::Task<void> PosBloc::loadProducts() {
       if (reply.data.isEmpty() || !reply.total.has_value() || pages.size() >= *reply.total) break;
     }
     loaded = pages;
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    failure = errorText(std::current_exception());
   }
   if (!self) co_return;
   PosState next = state();
@@ -261,8 +246,8 @@ QCoro::Task<void> PosBloc::loadRecentProducts() {
     PosState next = state();
     next.recentProducts = reply.data.mid(0, kPosRecentLimit);
     self.setState(std::move(next));
-  } catch (const std::exception& error) {
-    qInfo().noquote() << "Failed to load recent products: " + QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    qInfo().noquote() << "Failed to load recent products: " + errorLogText(std::current_exception());
   }
 }
 
@@ -319,11 +304,11 @@ QCoro::Task<void> PosBloc::checkout(Run run) {
         PosState next = state();
         next.pricingError = posNotCalculatedText(pricingFailure);
         run.setState(next);
-        throw std::runtime_error(next.pricingError->toStdString());
+        throw LocalizedFailure(*next.pricingError);
       }
     }
     const PosState sale = state();
-    if (!sale.isPriced()) throw std::runtime_error(posBlocTexts().app().pos().pricing().notCalculated().toStdString());
+    if (!sale.isPriced()) throw LocalizedFailure(posBlocTexts().app().pos().pricing().notCalculated());
     TicketLineTotals lineTotals;
     for (const OrderItem& item : sale.cart) lineTotals.append(*sale.linePrice(item));
     const auto orNull = [](const QString& text) { return text.isEmpty() ? std::nullopt : std::optional<QString>(text); };
@@ -351,8 +336,8 @@ QCoro::Task<void> PosBloc::checkout(Run run) {
     run.setState(std::move(done));
     emit orderCreated(created, lineTotals);
     co_return;
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    failure = errorText(std::current_exception());
   }
   if (!run) co_return;
   PosState failed = state();

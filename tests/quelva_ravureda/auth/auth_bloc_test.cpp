@@ -3,6 +3,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "tests/quelva_ravureda/core/test_state_recorder.h"
 #include "tests/support/async_helpers.h"
@@ -47,7 +48,11 @@ const Seen kLoadingOff{AuthStateKind::loading};
 const Seen kSignedOut{AuthStateKind::unauthenticated};
 const Seen kSession{AuthStateKind::session, true};
 const Seen kNoSession{AuthStateKind::session};
-Seen error(const char* text) { return {AuthStateKind::error, false, false, false, QString::fromUtf8(text)}; }
+Seen error(const QString& text) { return {AuthStateKind::error, false, false, false, text}; }
+
+// The texts of the interface language the tests run in.
+const auto& failureTexts() { return LocaleSettings::instance().currentTranslations().app().failures(); }
+const auto& authTexts() { return LocaleSettings::instance().currentTranslations().app().authForm().failures(); }
 
 class AuthBlocTest : public test_support::FakePlatformTest {
  protected:
@@ -133,7 +138,7 @@ TEST_F(AuthBlocTest, ForbiddenCheckFailsTheSessionAndSignsOut) {
   bloc.add(AuthCheck{});
   settleOn(kSignedOut);
   EXPECT_EQ(states(),
-            (QList<Seen>{kLoadingOn, kNoSession, kLoadingOff, error("Session verification failed"), kSignedOut}));
+            (QList<Seen>{kLoadingOn, kNoSession, kLoadingOff, error(authTexts().sessionCheckFailed()), kSignedOut}));
   EXPECT_FALSE(users_->auth());
   // Only the unauthorized path and a sign-out drop the published user.
   EXPECT_TRUE(AuthBloc::currentUser().value());
@@ -175,7 +180,7 @@ TEST_F(AuthBlocTest, UnreachableServerWithoutSessionIsOnlyAnError) {
   AuthBloc& bloc = makeBloc();
   server().overrideRoute("GET", QStringLiteral("/v1/users/auth"), Override::drop());
   bloc.add(AuthCheck{});
-  const Seen last = error("Network error. Please check your connection and try again.");
+  const Seen last = error(failureTexts().offline());
   settleOn(last);
   EXPECT_EQ(states(), (QList<Seen>{kLoadingOn, kLoadingOff, last}));
 }
@@ -200,7 +205,7 @@ struct FailureCase {
   const char* path;
   int status;
   AuthEvent event;
-  const char* text;
+  QString (*text)();
 };
 
 class AuthBlocFailureTest : public AuthBlocTest, public ::testing::WithParamInterface<FailureCase> {};
@@ -210,7 +215,7 @@ TEST_P(AuthBlocFailureTest, ShowsTheOperationsText) {
   AuthBloc& bloc = makeBloc();
   server().overrideRoute(c.method, QString::fromLatin1(c.path), Override::reply(c.status, QByteArray()));
   bloc.add(c.event);
-  settleOn(error(c.text));
+  settleOn(error(c.text()));
   EXPECT_EQ(states().mid(0, 2), (QList<Seen>{kLoadingOn, kLoadingOff}));
 }
 
@@ -221,18 +226,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AuthBlocFailureTest,
     ::testing::Values(
         FailureCase{"TokenForbidden", "GET", "/v1/users/auth", 403, AuthSigninWithToken{QStringLiteral("tok")},
-                    "ليس لديك صلاحية للوصول باستخدام هذا الرمز"},
+                    [] { return authTexts().tokenAccessDenied(); }},
         FailureCase{"TokenServerError", "GET", "/v1/users/auth", 502, AuthSigninWithToken{QStringLiteral("tok")},
-                    "Server error. Please try again later."},
-        FailureCase{"SignupConflict", "POST", "/v1/users/auth/signup", 409, kSignup, "Email already registered"},
-        FailureCase{"SignupBadRequest", "POST", "/v1/users/auth/signup", 400, kSignup, "Invalid registration data"},
-        FailureCase{"SignupOther", "POST", "/v1/users/auth/signup", 418, kSignup, "Registration failed"},
+                    [] { return failureTexts().serverError(); }},
+        FailureCase{"SignupConflict", "POST", "/v1/users/auth/signup", 409, kSignup, [] { return authTexts().emailAlreadyRegistered(); }},
+        FailureCase{"SignupBadRequest", "POST", "/v1/users/auth/signup", 400, kSignup, [] { return authTexts().invalidRegistrationData(); }},
+        FailureCase{"SignupOther", "POST", "/v1/users/auth/signup", 418, kSignup, [] { return authTexts().registrationFailed(); }},
         FailureCase{"SigninForbidden", "POST", "/v1/users/auth/signin", 403, AuthSignin{kEmail, kPassword},
-                    "Access denied. Please try again."},
+                    [] { return failureTexts().accessDenied(); }},
         FailureCase{"SigninTooMany", "POST", "/v1/users/auth/signin", 429, AuthSignin{kEmail, kPassword},
-                    "Too many attempts. Please try again later."},
+                    [] { return failureTexts().tooManyAttempts(); }},
         FailureCase{"GitHubServerError", "POST", "/v1/social/github/callback", 500,
-                    AuthSigninWithGitHub{QStringLiteral("c")}, "Server error. Please try again later."}),
+                    AuthSigninWithGitHub{QStringLiteral("c")}, [] { return failureTexts().serverError(); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -2,15 +2,19 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_preferences.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QPushButton>
@@ -100,6 +104,22 @@ TEST_F(EmailVerificationBannerTest, TooManyRequestsStartsTheCooldownAndAnOldMome
                          Override::reply(429, fake_platform::Json{{"message", "Too many requests"}}));
   banner.resend();
   ASSERT_TRUE(waitUntil([&] { return banner.isCooldownActive(); }));
+}
+
+TEST_F(EmailVerificationBannerTest, AFailedResendTellsWhyInTheInterfaceLanguage) {
+  EmailVerificationGlobalBanner& banner = show();
+  server().overrideRoute("POST", QStringLiteral("/v1/users/auth/verify-email/resend"),
+                         Override::reply(503, QByteArray("<html>down</html>")));
+  SnackBarQueue::instance().clear();
+  banner.resend();
+  const auto shown = [] {
+    SnackBarView* view = SnackBarQueue::instance().current();
+    return view ? view->findChild<QLabel*>(QStringLiteral("snackBarText"))->text() : QString();
+  };
+  ASSERT_TRUE(waitUntil([&] { return !shown().isEmpty(); }));
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  EXPECT_EQ(shown(), texts.app().emailVerificationBanner().failedSendVerificationEmail(texts.app().failures().serverError()));
+  EXPECT_FALSE(banner.isCooldownActive());
 }
 
 TEST_F(EmailVerificationBannerTest, CodeDialogKeepsLettersAndDigitsAndVerifies) {

@@ -7,10 +7,14 @@
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/auth/passkeys/passkey_dialogs.h"
 #include "quelva_ravureda/src/auth/passkeys/software_authenticator.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,25 @@ TEST_F(PasskeyTest, CreationRequestReadsTheSelection) {
   ASSERT_TRUE(selection);
   EXPECT_EQ(selection->userVerification, "preferred");
   EXPECT_EQ(selection->residentKey, "required");
+}
+
+TEST_F(PasskeyTest, DialogsNameAMissingPasskeyAndShowThePlatformsOwnRefusal) {
+  common_views_test::CommonViewsWindow screen(AppLocale::fr);
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().authForm().passkey();
+  const auto shown = [] {
+    SnackBarView* view = SnackBarQueue::instance().current();
+    return view ? view->findChild<QLabel*>(QStringLiteral("snackBarText"))->text() : QString();
+  };
+  SnackBarQueue::instance().clear();
+  EXPECT_FALSE(runTask(showPasskeyAuthenticationDialog(&screen.window, service_)));
+  EXPECT_EQ(shown(), texts.noPasskeys());
+
+  signIn();
+  server().overrideRoute("POST", QStringLiteral("/v1/passkeys/register/finish"),
+                         Override::reply(400, fake_platform::Json{{"message", "Attestation refused"}}));
+  SnackBarQueue::instance().clear();
+  EXPECT_FALSE(runTask(showPasskeyRegistrationDialog(&screen.window, service_)));
+  EXPECT_EQ(shown(), texts.registerFailed(QStringLiteral("Attestation refused")));
 }
 
 TEST_F(PasskeyTest, UnsupportedMachineShowsTheNoticeAndSendsNothing) {

@@ -25,7 +25,8 @@ TEST(MoneyFormat, EachLanguageGroupsAndPlacesTheSymbolAfterTheAmount) {
       {AppLocale::en, -600, QStringLiteral("-600") + kNoBreakSpace + kDinar},
       {AppLocale::fr, 12450, QStringLiteral("12\u202F450") + kNoBreakSpace + kDinar},
       {AppLocale::fr, 18500.25, QStringLiteral("18\u202F500,25") + kNoBreakSpace + kDinar},
-      {AppLocale::ar, 12500, QStringLiteral("12.500") + kNoBreakSpace + kDinar},
+      {AppLocale::ar, 12500, QStringLiteral("12\u202F500") + kNoBreakSpace + kDinar},
+      {AppLocale::ar, 1234567, QStringLiteral("1\u202F234\u202F567") + kNoBreakSpace + kDinar},
       {AppLocale::ar, 0, QStringLiteral("0") + kNoBreakSpace + kDinar},
   };
   for (const auto& c : cases) {
@@ -36,6 +37,9 @@ TEST(MoneyFormat, EachLanguageGroupsAndPlacesTheSymbolAfterTheAmount) {
   EXPECT_EQ(formatMoney(AppLocale::en, 1500, QString()), u"1,500");
   // Latin digits in Arabic, as written in Algeria.
   EXPECT_FALSE(formatMoney(AppLocale::ar, 1234567.5, kDinar).contains(QChar(0x0661)));
+  // No Arabic amount carries a "." that could be read as its decimal point.
+  for (const double amount : {12500.0, 1234567.5, 999.25})
+    EXPECT_FALSE(formatMoney(AppLocale::ar, amount, kDinar).contains(QLatin1Char('.'))) << amount;
 }
 
 TEST(MoneyFormat, TheTicketWritesTheOrdersNumberDirectlyBeforeTheSymbol) {

@@ -3,6 +3,7 @@
 #include "quelva/core/date_time.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/pos/ticket_pdf_text.h"
@@ -183,7 +184,8 @@ TEST(OrderTicketPrintTest, FailuresShowThePrintingError) {
     printing.listed = c.printers;
     test_support::runTask(printOrderTicket(ticketOrder(), {&store, c.font, true, &screen.window, &printing}));
     EXPECT_TRUE(printing.printed.isEmpty());
-    EXPECT_TRUE(shownSnackText().startsWith(QStringLiteral("خطأ في الطباعة: "))) << shownSnackText().toStdString();
+    // The merchant's language, not the developer text of the fault.
+    EXPECT_EQ(shownSnackText(), TranslationsFr().app().pos().ticket().notPrinted());
   }
 }
 

@@ -1,3 +1,4 @@
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
 
 #include "quelva/core/http_client.h"
@@ -373,7 +374,9 @@ TEST_F(POSViewTest, AFailedCalculationKeepsTheCartAndSaysSo) {
   scan(view, QStringLiteral("SKU-0003"));
   clock.advance(500ms);
   ASSERT_TRUE(waitUntil([&] { return view->state().pricingError.has_value(); }));
-  EXPECT_EQ(*view->state().pricingError, QStringLiteral("Impossible de calculer les prix: indisponible"));
+  // A server fault's body is its diagnosis: the merchant reads the table's text.
+  EXPECT_EQ(*view->state().pricingError,
+            QStringLiteral("Impossible de calculer les prix: ") + TranslationsFr().app().failures().serverError());
   EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("posPricingError"))->isVisible());
 
   SnackBarQueue::instance().clear();  // the added-to-cart note

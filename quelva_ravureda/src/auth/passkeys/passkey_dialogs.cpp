@@ -3,6 +3,7 @@
 #include "quelva/users/user.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/signin_form.h"
 #include "quelva_ravureda/src/auth/passkeys/passkey_service.h"
@@ -36,24 +37,27 @@ ModalOverlay* showPasskeyLoader(QWidget* context) {
   return loader;
 }
 
-QString withoutPrefixes(QString text, bool authentication) {
-  text.remove(QStringLiteral("Exception: "));
-  if (authentication) {
-    text.remove(QStringLiteral("Passkey authentication failed: "));
-    text.remove(QStringLiteral("Passkey registration failed: "));
-  }
-  return text;
-}
-
-QString failureText(std::exception_ptr failure) {
+// What a merchant can act on: the platform's own words when it refused, else
+// the failure's text in the interface language; the authenticator's English
+// detail goes to the log only.
+QString passkeyFailureDetail(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const PasskeyServiceError& e) {
-    return e.message();
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
+    if (!e.platformText().isEmpty()) return e.platformText();
+    return LocaleSettings::instance().currentTranslations().app().failures().unexpected();
   } catch (...) {
-    return QStringLiteral("unknown");
+    return errorText(failure);
+  }
+}
+
+bool isMissingPasskey(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const PasskeyServiceError& e) {
+    return e.kind() == PasskeyServiceError::Kind::noCredentials;
+  } catch (...) {
+    return false;
   }
 }
 
@@ -77,12 +81,11 @@ QCoro::Task<std::optional<quelva::AuthResponse>> showPasskeyAuthenticationDialog
   }
   if (loader) loader->dismiss();
   if (failure) {
-    const QString text = failureText(failure);
-    qWarning().noquote() << "[PasskeyService] Passkey sign-in failed:" << text;
+    qWarning().noquote() << "[PasskeyService] Passkey sign-in failed:" << errorLogText(failure);
     if (view)
-      SnackbarContextX::showErrorSnackBar(
-          view, text.contains(QLatin1String("No credential")) ? passkeyTexts().noPasskeys()
-                                                              : passkeyTexts().signinFailed(withoutPrefixes(text, true)));
+      SnackbarContextX::showErrorSnackBar(view, isMissingPasskey(failure)
+                                                    ? passkeyTexts().noPasskeys()
+                                                    : passkeyTexts().signinFailed(passkeyFailureDetail(failure)));
     co_return std::nullopt;
   }
   if (view) SnackbarContextX::showSuccessSnackBar(view, passkeyTexts().signedIn());
@@ -111,7 +114,7 @@ QCoro::Task<std::optional<quelva::AuthResponse>> showPasskeyRegistrationDialog(Q
   if (failure) {
     if (view)
       SnackbarContextX::showErrorSnackBar(view,
-                                          passkeyTexts().registerFailed(withoutPrefixes(failureText(failure), false)));
+                                          passkeyTexts().registerFailed(passkeyFailureDetail(failure)));
     co_return std::nullopt;
   }
   if (view) SnackbarContextX::showSuccessSnackBar(view, passkeyTexts().registered());

@@ -4,6 +4,7 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
 #include "quelva/users/user.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QDebug>
 
@@ -55,7 +56,9 @@ QList<PasskeyCredentialDescriptor> descriptors(const quelva::Json& list) {
     const quelva::Json body = error.body();
     const QString own = body.isObject() ? textOf(body.value(QStringLiteral("error"))) : QString();
     const QString message = withMessage && body.isObject() ? textOf(body.value(QStringLiteral("message"))) : QString();
-    throw PasskeyServiceError(!own.isEmpty() ? own : !message.isEmpty() ? message : fallback);
+    const QString platformText = !own.isEmpty() ? own : message;
+    throw PasskeyServiceError(!platformText.isEmpty() ? platformText : fallback, PasskeyServiceError::Kind::platform,
+                              platformText);
   }
 }
 
@@ -150,7 +153,7 @@ QCoro::Task<quelva::AuthResponse> PasskeyService::authenticate() {
   } catch (const PasskeyAuthenticatorError& error) {
     if (error.kind() == PasskeyAuthenticatorError::Kind::noCredentials ||
         error.message().contains(QLatin1String("No credential")))
-      throw PasskeyServiceError(QStringLiteral("No credentials available"));
+      throw PasskeyServiceError(QStringLiteral("No credentials available"), PasskeyServiceError::Kind::noCredentials);
     throw PasskeyServiceError(QStringLiteral("Passkey authentication failed: ") + error.message());
   }
   quelva::Json inner = quelva::Json::object();
@@ -197,8 +200,8 @@ QCoro::Task<quelva::AuthResponse> PasskeyService::registerPasskey(std::optional<
     passkeyLog(QStringLiteral("Original options challenge: %1 (%2)").arg(firstCharacters(request.challenge)).arg(request.challenge.size()));
     passkeyLog(QStringLiteral("ClientData challenge: %1 (%2)").arg(firstCharacters(sent)).arg(sent.size()));
     passkeyLog(QStringLiteral("Challenges match: ") + (sent == request.challenge ? QStringLiteral("true") : QStringLiteral("false")));
-  } catch (const std::exception& error) {
-    passkeyLog(QStringLiteral("Error parsing clientDataJSON for debug: ") + QString::fromUtf8(error.what()));
+  } catch (const std::exception&) {
+    passkeyLog(QStringLiteral("Error parsing clientDataJSON for debug: ") + errorLogText(std::current_exception()));
   }
   quelva::Json inner = quelva::Json::object();
   inner.set(QStringLiteral("clientDataJSON"), creation->clientDataJSON);

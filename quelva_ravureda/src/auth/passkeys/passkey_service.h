@@ -23,13 +23,23 @@ namespace ravureda {
 // A refusal that the service words itself (see the message table).
 class PasskeyServiceError : public std::exception {
  public:
-  explicit PasskeyServiceError(QString message) : message_(std::move(message)), what_(message_.toStdString()) {}
+  // noCredentials: this computer holds no passkey for the platform;
+  // platform: the platform refused, `platformText` holds its own words when it
+  // gave some; device: the authenticator failed (its message is for the log).
+  enum class Kind { noCredentials, platform, device };
+
+  explicit PasskeyServiceError(QString message, Kind kind = Kind::device, QString platformText = {})
+      : message_(std::move(message)), what_(message_.toStdString()), kind_(kind), platformText_(std::move(platformText)) {}
   [[nodiscard]] const QString& message() const { return message_; }
+  [[nodiscard]] Kind kind() const noexcept { return kind_; }
+  [[nodiscard]] const QString& platformText() const noexcept { return platformText_; }
   [[nodiscard]] const char* what() const noexcept override { return what_.c_str(); }
 
  private:
   QString message_;
   std::string what_;
+  Kind kind_;
+  QString platformText_;
 };
 
 class PasskeyService {

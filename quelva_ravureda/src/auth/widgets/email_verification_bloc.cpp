@@ -4,6 +4,7 @@
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_preferences.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 
 #include <QPointer>
@@ -13,21 +14,6 @@ namespace ravureda {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The detail of a failed request: the HTTP error's message ("unknown"
-// without one), or the failure's own text.
-QString emailVerificationFailureDetail(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const quelva::HttpError& e) {
-    const QString message = e.message().value_or(QString());
-    return message.isEmpty() ? QStringLiteral("unknown") : message;
-  } catch (const std::exception& e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("unknown");
-  }
-}
 
 bool emailVerificationTooSoon(std::exception_ptr error) {
   try {
@@ -141,7 +127,7 @@ QCoro::Task<void> EmailVerificationBloc::resend(Run run) {
     startCooldown(next, userId);
     next = noticed(next, EmailVerificationNotice::Kind::tooSoon);
   } else {
-    next = noticed(next, EmailVerificationNotice::Kind::sendFailed, emailVerificationFailureDetail(failure));
+    next = noticed(next, EmailVerificationNotice::Kind::sendFailed, errorText(failure));
   }
   run.setState(next);
   tick();
@@ -164,7 +150,7 @@ QCoro::Task<bool> EmailVerificationBloc::verify(QString code) {
   if (failure) {
     EmailVerificationState next = state();
     next.verifying = false;
-    own.setState(noticed(next, EmailVerificationNotice::Kind::verifyFailed, emailVerificationFailureDetail(failure)));
+    own.setState(noticed(next, EmailVerificationNotice::Kind::verifyFailed, errorText(failure)));
     co_return false;
   }
   // The refreshed user carries the verification, which hides the banner.

@@ -5,6 +5,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
@@ -482,8 +483,8 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     co_return;
   } catch (const ExportPageException& page) {
     failure = exportTexts().pageFailed(QString::number(page.page()), page.cause());
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    failure = errorText(std::current_exception());
   }
   if (self && failure) self->finishWithError(*failure);
 }

@@ -52,15 +52,11 @@ QString cartChipText(const quelva::OrderItem& item) {
 }
 
 QString exactAmountText(const quelva::Number& amount, const QString& symbol) {
-  // The shortest decimals that read back the same: 2500.75 stays "2500.75",
-  // and a whole real shows no ".0".
-  const QString number = amount.isInteger() ? QString::number(amount.toInt())
-                                            : QString::number(amount.toDouble(), 'f', QLocale::FloatingPointShortest);
-  return number + QLatin1Char(' ') + symbol;
+  return formatMoney(amount.toDouble(), symbol);
 }
 
 QString wholeAmountText(const quelva::Number& amount, const QString& symbol) {
-  return QString::number(amount.toInt()) + QLatin1Char(' ') + symbol;
+  return formatMoney(static_cast<double>(amount.toInt()), symbol);
 }
 
 QString currencySymbolOf(const quelva::Store* store, const QString& fallback) {

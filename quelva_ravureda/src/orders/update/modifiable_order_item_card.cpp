@@ -2,6 +2,7 @@
 
 #include "quelva/products/product.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/product_selectors.h"
@@ -44,8 +45,8 @@ QCoro::Task<void> loadEditorProduct(QPointer<OrderItemEditorDialog> dialog,
   try {
     const quelva::Product product = co_await loader(productId);
     if (dialog) dialog->setProduct(product);
-  } catch (const std::exception& error) {
-    if (dialog) dialog->showFailure(QStringLiteral("Error: ") + QString::fromUtf8(error.what()));
+  } catch (const std::exception&) {
+    if (dialog) dialog->showFailure(errorText(std::current_exception()));
   }
 }
 

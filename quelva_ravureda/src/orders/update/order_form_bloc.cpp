@@ -8,6 +8,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 
 #include <QDebug>
@@ -30,15 +31,7 @@ const Translations& orderFormBlocTexts() { return LocaleSettings::instance().cur
 
 // An automatic calculation fails quietly: the developer log only.
 void logOrderFormCalculationFailure(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const quelva::HttpError& error) {
-    qDebug().noquote() << "Auto-recalculation network error: " + error.message().value_or(error.toString());
-  } catch (const QuelvaValidationException& error) {
-    qDebug().noquote() << "Auto-recalculation error: " + error.toString();
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "Auto-recalculation error: Exception: " + QString::fromUtf8(error.what());
-  }
+  qDebug().noquote() << "Auto-recalculation error: " + errorLogText(failure);
 }
 
 bool orderFormIsInteger(const QString& text) {
@@ -67,30 +60,9 @@ OrderFormSaveError orderFormSaveErrorOf(std::exception_ptr error) {
                                 orderFormViolationsLine(converted);
       return converted;
     }
-    const Json body = http.body();
-    if (body.isObject() && body.value(QStringLiteral("message")).isString())
-      return OrderFormSaveFailure{body.value(QStringLiteral("message")).toString()};
-    if (http.message() && !http.message()->isEmpty()) return OrderFormSaveFailure{*http.message()};
-    return OrderFormSaveFailure{orderFormBlocTexts().createOrUpdateOrderForm().errors().serverConnection()};
-  } catch (const std::exception& other) {
-    return OrderFormSaveFailure{QString::fromUtf8(other.what())};
-  }
-}
-
-// The text of a failed calculation on demand: the reply's "message" when it
-// is text, else the generic connection text.
-QString orderFormCalculationFailureText(std::exception_ptr failure) {
-  try {
-    std::rethrow_exception(failure);
-  } catch (const quelva::HttpError& error) {
-    const Json body = error.body();
-    if (body.isObject() && body.value(QStringLiteral("message")).isString())
-      return body.value(QStringLiteral("message")).toString();
-    return orderFormBlocTexts().createOrUpdateOrderForm().errors().serverConnection();
-  } catch (const QuelvaValidationException& error) {
-    return error.toString();
-  } catch (const std::exception& error) {
-    return QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+    return OrderFormSaveFailure{errorText(error)};
+  } catch (...) {
+    return OrderFormSaveFailure{errorText(error)};
   }
 }
 
@@ -355,11 +327,11 @@ QCoro::Task<void> OrderFormBloc::recalculateOnDemand() {
   QString failure;
   try {
     if (state().shippingState.isEmpty())
-      throw std::runtime_error(orderFormBlocTexts().createOrUpdateOrderForm().shipping().selectStateFirst().toStdString());
+      throw LocalizedFailure(orderFormBlocTexts().createOrUpdateOrderForm().shipping().selectStateFirst());
     const quelva::OrderPricing pricing = co_await calculation_.runNow();
     priced = pricing;
   } catch (...) {
-    failure = orderFormCalculationFailureText(std::current_exception());
+    failure = errorText(std::current_exception());
   }
   if (!self) co_return;
   OrderFormState idle = state();
@@ -378,8 +350,8 @@ QCoro::Task<void> OrderFormBloc::loadCountries() {
   try {
     const quelva::ListResponse<quelva::Country> reply = co_await services_.countries->list();
     countries = reply.data;
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "Error loading countries: " + QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    qDebug().noquote() << "Error loading countries: " + errorLogText(std::current_exception());
   }
   if (!self) co_return;
   OrderFormState next = state();
@@ -405,8 +377,8 @@ QCoro::Task<void> OrderFormBloc::loadStates(QString countryCode) {
   try {
     const quelva::ListResponse<quelva::places::State> reply = co_await services_.states->list(options);
     states = reply.data;
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "Error loading states: " + QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    qDebug().noquote() << "Error loading states: " + errorLogText(std::current_exception());
   }
   if (!self) co_return;
   statesLoading_ = false;
@@ -451,8 +423,8 @@ QCoro::Task<void> OrderFormBloc::loadCities(QString countryCode, QString stateCo
   try {
     const quelva::ListResponse<quelva::places::City> reply = co_await services_.cities->list(options);
     cities = reply.data;
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "Error loading cities: " + QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    qDebug().noquote() << "Error loading cities: " + errorLogText(std::current_exception());
   }
   if (!self) co_return;
   citiesLoading_ = false;
@@ -487,10 +459,10 @@ QCoro::Task<void> OrderFormBloc::refreshShippingPriceTable() {
       if (!self) co_return;
       if (found.shippingPriceId && !found.shippingPriceId->isEmpty() && !ids.contains(*found.shippingPriceId))
         ids << *found.shippingPriceId;
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
       if (!self) co_return;
       // The table stays as it was; the price is the server's anyway.
-      qDebug().noquote() << "Error gathering shipping prices: " + QString::fromUtf8(error.what());
+      qDebug().noquote() << "Error gathering shipping prices: " + errorLogText(std::current_exception());
       co_return;
     }
   }
@@ -547,8 +519,8 @@ QCoro::Task<void> OrderFormBloc::loadShippingPriceTable(std::optional<QString> i
   try {
     const quelva::ShippingPrice found = co_await services_.shippingPrices->find(*id);
     table = found;
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "Error loading shipping price: " + QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    qDebug().noquote() << "Error loading shipping price: " + errorLogText(std::current_exception());
   }
   if (!self) co_return;
   OrderFormState next = state();

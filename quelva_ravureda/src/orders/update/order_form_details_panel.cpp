@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
@@ -261,8 +262,8 @@ void OrderFormDetailsPanel::renderHistory() {
   QList<quelva::OrderHistoryEvent> history;
   try {
     if (bloc_.givenOrder()) history = quelva::orderHistory(*bloc_.givenOrder());
-  } catch (const std::exception& error) {
-    qDebug().noquote() << "Unreadable order history: " + QString::fromUtf8(error.what());
+  } catch (const std::exception&) {
+    qDebug().noquote() << "Unreadable order history: " + errorLogText(std::current_exception());
   }
   if (history.isEmpty()) {
     historySection_->setSummary(texts.app().general().noInformationAvailable(), true);

@@ -247,7 +247,7 @@ void OrderFormState::setCustomField(const QString& id, const Json& value) {
 QString OrderFormState::saveErrorText() const {
   if (!saveError) return {};
   if (const auto* error = std::get_if<QuelvaValidationException>(&*saveError)) return error->toString();
-  return QStringLiteral("Exception: ") + std::get<OrderFormSaveFailure>(*saveError).message;
+  return std::get<OrderFormSaveFailure>(*saveError).message;
 }
 
 }  // namespace ravureda

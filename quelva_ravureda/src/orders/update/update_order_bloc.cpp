@@ -3,6 +3,7 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
 
 namespace ravureda {
@@ -38,12 +39,8 @@ QCoro::Task<void> UpdateOrderBloc::handle(UpdateOrderEvent event, Run run) {
     form_ = new OrderFormBloc(services_, order, this);
     run.setState(UpdateOrderLoaded{order});
     co_return;
-  } catch (const quelva::HttpError& error) {
-    failure = error.toString();
-  } catch (const quelva::QuelvaValidationException& error) {
-    failure = error.toString();
-  } catch (const std::exception& error) {
-    failure = QStringLiteral("Exception: ") + QString::fromUtf8(error.what());
+  } catch (...) {
+    failure = errorText(std::current_exception());
   }
   if (!run) co_return;
   run.setState(UpdateOrderError{failure});

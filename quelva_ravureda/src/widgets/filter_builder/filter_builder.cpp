@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -290,8 +291,8 @@ void FilterBuilderDialog::submit() {
       result_ = onSave_ ? onSave_(*built) : *built;
       accept();
     }
-  } catch (const std::exception& error) {
-    showError(QString::fromUtf8(error.what()));
+  } catch (const std::exception&) {
+    showError(ravureda::errorText(std::current_exception()));
   }
   save_->setEnabled(true);
   cancel_->setEnabled(true);

@@ -240,7 +240,7 @@ TEST_F(OrderFormTest, TheRecalculateButtonTellsWhyItCouldNotPrice) {
   };
   button->click();
   ASSERT_TRUE(waitUntil([&] { return !shownText().isEmpty(); }));
-  EXPECT_EQ(shownText(), QStringLiteral("Exception: Please select the state first"));
+  EXPECT_EQ(shownText(), QStringLiteral("Please select the state first"));
   EXPECT_TRUE(server().requests("POST", kCalculate).isEmpty());
   EXPECT_TRUE(button->isEnabled());
 
@@ -249,7 +249,7 @@ TEST_F(OrderFormTest, TheRecalculateButtonTellsWhyItCouldNotPrice) {
   server().overrideRoute("POST", kCalculate, fake_platform::Override::reply(502, QByteArray("<html>Bad gateway</html>")));
   button->click();
   ASSERT_TRUE(waitUntil([&] { return !shownText().isEmpty(); }));
-  EXPECT_EQ(shownText(), QStringLiteral("Server connection error"));
+  EXPECT_EQ(shownText(), LocaleSettings::instance().currentTranslations().app().failures().serverError());
 }
 
 TEST_F(OrderFormTest, AnOrderAddressedByNameTakesThePlatformStateCodeAndItsCities) {
@@ -563,7 +563,8 @@ TEST_F(OrderFormBlocTest, TheRefusalsOfTheServerReadAsTheirFieldsOrAsOneMessage)
       {422, R"({"message":"The given data was invalid.","errors":{"customerPhone":["This number is blocked"]}})",
        "message: The given data was invalid.", "This number is blocked"},
       {400, R"({"errors":{"customerPhone":[3]}})", "message: Error!", "3"},
-      {400, R"({"message":5,"errors":{"customerPhone":["x"]}})", "Exception: ", ""},
+      // No words of the platform's own: the failed request's status.
+      {400, R"({"message":5,"errors":{"customerPhone":["x"]}})", "400", ""},
       {500, R"(<html>down</html>)", "", ""},
   };
   for (const Case& c : cases) {

@@ -96,7 +96,7 @@ TEST(OrderFormStateTest, ErrorLookupFindsFieldsCustomFieldsByKeyAndByMessage) {
 
   state.saveError = OrderFormSaveFailure{QStringLiteral("boom")};
   EXPECT_EQ(state.errorMessageOf(QStringLiteral("customerPhone")), std::nullopt);
-  EXPECT_EQ(state.saveErrorText(), QStringLiteral("Exception: boom"));
+  EXPECT_EQ(state.saveErrorText(), QStringLiteral("boom"));
 }
 
 TEST(OrderFormStateTest, ChangingACustomFieldDropsItsViolationsAndTheLastOneClearsTheError) {

@@ -7,6 +7,7 @@
 #include "quelva/realtime/order_events.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
@@ -393,8 +394,8 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
   } catch (const quelva::QuelvaValidationException& validation) {
     failure = validation;
     error = std::current_exception();
-  } catch (const std::exception& other) {
-    failure = quelva::QuelvaValidationException({quelva::QuelvaViolation{QString::fromUtf8(other.what()), {}, {}}});
+  } catch (const std::exception&) {
+    failure = quelva::QuelvaValidationException({quelva::QuelvaViolation{errorText(std::current_exception()), {}, {}}});
     error = std::current_exception();
   }
   if (!guard) co_return;

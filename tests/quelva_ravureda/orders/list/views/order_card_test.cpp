@@ -4,6 +4,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
@@ -203,8 +204,9 @@ TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
     open(c.width);
     EXPECT_EQ(view->activeColumnKeys(), c.keys) << c.width;
     const QString painted = paintedTexts(QStringLiteral("ord_0117"));
-    EXPECT_EQ(painted.contains(QStringLiteral("2500 ") + symbol), c.wholeTotal) << c.width << painted.toStdString();
-    EXPECT_EQ(painted.contains(QStringLiteral("2500.75 ") + symbol), c.exactTotal) << c.width;
+    // Amounts in the interface language's written form of money.
+    EXPECT_EQ(painted.contains(formatMoney(2500, symbol)), c.wholeTotal) << c.width << painted.toStdString();
+    EXPECT_EQ(painted.contains(formatMoney(2500.75, symbol)), c.exactTotal) << c.width;
     EXPECT_EQ(painted.contains(alger + QStringLiteral(", ")), c.shippingAndDate) << c.width << painted.toStdString();
     EXPECT_EQ(painted.contains(QStringLiteral("2026-12-12 17:51")), c.shippingAndDate) << c.width;
     // The menu's button ends every row.
