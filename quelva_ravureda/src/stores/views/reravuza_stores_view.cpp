@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -12,6 +13,7 @@
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
 #include "quelva_ravureda/src/stores/views/widgets/stores_utility_bar.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -270,10 +272,12 @@ QWidget* ReravuzaStores::buildWalletCard() {
 void ReravuzaStores::renderWallet() {
   if (!walletBalance_) return;
   const std::optional<quelva::User> user = services_.source->signedInUser();
-  // Whole units, toward zero, as the profile shows them.
+  // Whole units, toward zero, as the profile shows them. The amount and its
+  // currency are one run in the one money form, isolated, so that a Latin
+  // currency code keeps its place after the amount in an Arabic sentence.
   const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;
-  walletBalance_->setText(
-      storesTexts().app().auth().user().wallet().balance(QString::number(balance), user ? user->wallet.currency : QString()));
+  const QString amount = isolatedText(formatMoney(double(balance), user ? user->wallet.currency : QString()));
+  walletBalance_->setText(storesTexts().app().auth().user().wallet().balance(amount, QString()).trimmed());
 }
 
 QWidget* ReravuzaStores::buildAiTools() {
