@@ -1,8 +1,10 @@
 #include "quelva_ravureda/src/products/copy/copy_product_bloc.h"
 
+#include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store_repository.h"
+#include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/products/list/models/product_copy.h"
@@ -37,6 +39,13 @@ CopyProductBloc::CopyProductBloc(quelva::Product source, QString userId, quelva:
 }
 
 CopyProductBloc::~CopyProductBloc() { close(); }
+
+CopyProductBloc* CopyProductBloc::forSignedInMerchant(quelva::Product source, QObject* parent) {
+  const quelva::Quelva& client = quelva::qv();
+  const auto& auth = client.users().auth();
+  const QString userId = auth ? auth->user.id : QString();
+  return new CopyProductBloc(std::move(source), userId, client.stores(), client.products(), parent);
+}
 
 bool CopyProductBloc::admit(const CopyProductEvent& event) {
   if (std::holds_alternative<copy_product_event::DialogClosed>(event)) {

@@ -32,6 +32,10 @@ class CopyProductBloc final : public Bloc<CopyProductState, CopyProductEvent> {
                   quelva::ProductRepository& products, QObject* parent = nullptr);
   ~CopyProductBloc() override;
 
+  // A holder over the platform client's repositories, for the signed-in
+  // merchant's stores.
+  [[nodiscard]] static CopyProductBloc* forSignedInMerchant(quelva::Product source, QObject* parent = nullptr);
+
   [[nodiscard]] const quelva::Product& source() const { return source_; }
 
  protected:

@@ -1,10 +1,6 @@
 #include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/products/product.h"
-#include "quelva/products/product_repository.h"
-#include "quelva/stores/store_repository.h"
-#include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -458,10 +454,7 @@ QWidget* CopyProductDialog::buildProgress(const CopyProductState& state) {
 }
 
 CopyProductDialog* showCopyProductDialog(QWidget* context, const quelva::Product& product) {
-  const quelva::Quelva& client = quelva::qv();
-  const auto& auth = client.users().auth();
-  const QString userId = auth ? auth->user.id : QString();
-  return showCopyProductDialog(context, new CopyProductBloc(product, userId, client.stores(), client.products()));
+  return showCopyProductDialog(context, CopyProductBloc::forSignedInMerchant(product));
 }
 
 CopyProductDialog* showCopyProductDialog(QWidget* context, CopyProductBloc* bloc) {
