@@ -15,12 +15,6 @@
 namespace ravureda {
 namespace {
 
-QString yalidineWilayaCode(const QString& state) {
-  QString digits;
-  for (const QChar c : state)
-    if (c >= u'0' && c <= u'9') digits += c;
-  return digits.rightJustified(2, u'0');
-}
 
 // The wilaya parcels leave from: a number or a numeric text under "state",
 // "09" without one. Any other kind names no wilaya rather than failing
@@ -57,6 +51,13 @@ QString yalidineDestinationName(const QString& wilayaCode) {
 }
 
 }  // namespace
+
+QString yalidineWilayaCode(const QString& state) {
+  QString digits;
+  for (const QChar c : state)
+    if (c >= u'0' && c <= u'9') digits += c;
+  return digits.rightJustified(2, u'0');
+}
 
 QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString countryCode,
                                                                  std::optional<quelva::places::City> city,

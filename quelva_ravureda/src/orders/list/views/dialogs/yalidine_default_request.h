@@ -22,6 +22,9 @@ class YalidineDeliveryService;
 namespace ravureda {
 
 // One row of the Yalidine bulk-send dialog, changed in place by the dialog.
+// A wilaya code as Yalidine writes it: its digits, two at least ("9" -> "09").
+[[nodiscard]] QString yalidineWilayaCode(const QString& state);
+
 struct YalidineBulkOrderState {
   quelva::Order order;
   quelva::YalidineOrderCreateRequest request;

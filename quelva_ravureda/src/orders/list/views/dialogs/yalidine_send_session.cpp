@@ -7,19 +7,13 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 
 #include <QDebug>
 #include <QPointer>
 
 namespace ravureda {
 namespace {
-
-QString yalidineTwoDigits(const QString& code) {
-  QString digits;
-  for (const QChar c : code)
-    if (c >= u'0' && c <= u'9') digits += c;
-  return digits.rightJustified(2, u'0');
-}
 
 void logUnexpectedDispatchError(const QString& text) { qDebug().noquote() << QStringLiteral("Unexpected error: ") + text; }
 
@@ -68,7 +62,7 @@ YalidineSendSession::YalidineSendSession(quelva::Order order, quelva::Store stor
     : QObject(parent), order_(std::move(order)), store_(std::move(store)) {
   if (store_.integrations.yalidine) forceFreeShipping_ = store_.integrations.yalidine->forceFreeShipping;
   YalidineMatchingState initial;
-  const QString shown = yalidineTwoDigits(request.stateCode.value_or(QString()));
+  const QString shown = yalidineWilayaCode(request.stateCode.value_or(QString()));
   initial.selectedStateCode = QStringLiteral("09");
   for (const Wilaya& wilaya : getAllStates(AlgeriaScript::arabic))
     if (wilaya.code == shown) initial.selectedStateCode = shown;
@@ -116,7 +110,7 @@ QCoro::Task<void> YalidineSendSession::reloadCommunes() {
 void YalidineSendSession::pickWilaya(const QString& code) {
   if (code == matching().selectedStateCode) return;
   matcher_->setSelectedStateCode(code);
-  const QString twoDigits = yalidineTwoDigits(code);
+  const QString twoDigits = yalidineWilayaCode(code);
   const std::optional<YalidineState> yalidine = getYalidineStateById(twoDigits.toInt());
   quelva::YalidineRequestChanges changes;
   changes.stateCode = std::optional<QString>(twoDigits);
