@@ -22,13 +22,25 @@ function(quelva_common_options target)
   qcoro_enable_coroutines()
 endfunction()
 
-# quelva_add_library(NAME TYPE DIR [LINKS ...] [PCH ...])
+# Sources per batch of one target: QUELVA_UNITY_BATCH_SIZE unless the target
+# names its own. A target whose batches stay far below the memory bound of a
+# compile takes more sources per batch (BATCH n) and so parses the shared
+# headers fewer times; scripts/build-report shows each batch's peak.
+function(quelva_unity_batch target batch)
+  if(NOT batch)
+    set(batch ${QUELVA_UNITY_BATCH_SIZE})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${batch})
+endfunction()
+
+# quelva_add_library(NAME TYPE DIR [BATCH n] [LINKS ...] [PCH ...])
 function(quelva_add_library name type dir)
-  cmake_parse_arguments(ARG "" "" "LINKS;PCH" ${ARGN})
+  cmake_parse_arguments(ARG "" "BATCH" "LINKS;PCH" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${dir}/*.cpp ${dir}/*.h)
   add_library(${name} ${type} ${sources})
   quelva_common_options(${name})
+  quelva_unity_batch(${name} "${ARG_BATCH}")
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   if(QUELVA_PCH)
     target_precompile_headers(${name} PRIVATE ${QUELVA_PCH_HEADERS} ${ARG_PCH})
