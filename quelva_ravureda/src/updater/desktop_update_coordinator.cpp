@@ -1,12 +1,15 @@
 #include "quelva_ravureda/src/updater/desktop_update_coordinator.h"
 
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/updater/self_update_facility.h"
 #include "timing/clock.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDebug>
 #include <QPointer>
+
+#include <stdexcept>
 
 namespace ravureda {
 
@@ -24,50 +27,53 @@ bool DesktopUpdateCoordinator::hasRemoteUpdate() const { return facility_->updat
 
 double DesktopUpdateCoordinator::downloadProgress() const { return facility_->downloadProgress(); }
 
-void DesktopUpdateCoordinator::setError(const QString& error, const char* where) {
-  lastError_ = error;
-  qCDebug(lcApp).noquote() << QStringLiteral("DesktopUpdateCoordinator.%1: %2").arg(QLatin1String(where), error);
+void DesktopUpdateCoordinator::setError(std::exception_ptr failure, const char* where) {
+  lastFailure_ = failure;
+  lastError_ = errorLogText(failure);
+  qCDebug(lcApp).noquote() << QStringLiteral("DesktopUpdateCoordinator.%1: %2").arg(QLatin1String(where), *lastError_);
 }
 
 QCoro::Task<void> DesktopUpdateCoordinator::checkForRemoteUpdate() {
   QPointer<DesktopUpdateCoordinator> self(this);
   lastError_.reset();
+  lastFailure_ = nullptr;
   try {
     co_await facility_->checkManifest();
     if (!self) co_return;
     if (!facility_->updateNeeded()) lastError_ = QString::fromLatin1(kNoRemoteUpdate);
-  } catch (const std::exception& error) {
+  } catch (...) {
     if (!self) co_return;
-    const QString text = QString::fromUtf8(error.what());
+    const std::exception_ptr failure = std::current_exception();
+    const QString text = errorLogText(failure);
     // A hash list that the service does not have is most often a manifest
     // item whose "url" ends in "/".
     if (text.contains(u"hashes.json") && text.contains(u"answered"))
       qCDebug(lcApp).noquote() << "DesktopUpdateCoordinator: the manifest item's \"url\" must not end with \"/\":"
                                   " \"/hashes.json\" is appended to it, and a doubled \"/\" is not found";
-    setError(text, "checkForRemoteUpdate");
+    setError(failure, "checkForRemoteUpdate");
   }
   emit changed();
 }
 
 void DesktopUpdateCoordinator::forward() {
-  if (pending_ && !pending_->settled && facility_->downloadFinished()) settle(std::nullopt);
+  if (pending_ && !pending_->settled && facility_->downloadFinished()) settle(nullptr);
   emit changed();
 }
 
-void DesktopUpdateCoordinator::settle(std::optional<QString> error) {
+void DesktopUpdateCoordinator::settle(std::exception_ptr failure) {
   if (!pending_ || pending_->settled) return;
   pending_->settled = true;
-  pending_->error = std::move(error);
+  pending_->failure = failure;
   emit downloadSettled();
 }
 
 QCoro::Task<void> DesktopUpdateCoordinator::runDownload(std::shared_ptr<Pending> pending) {
   QPointer<DesktopUpdateCoordinator> self(this);
-  std::optional<QString> failure;
+  std::exception_ptr failure;
   try {
     co_await facility_->download();
-  } catch (const std::exception& error) {
-    failure = QString::fromUtf8(error.what());
+  } catch (...) {
+    failure = std::current_exception();
   }
   // A download that returns unfinished goes on inside the facility, which
   // reports its end through a change notification.
@@ -78,6 +84,7 @@ QCoro::Task<void> DesktopUpdateCoordinator::startDownload() {
   if (!facility_->updateNeeded()) co_return;
   QPointer<DesktopUpdateCoordinator> self(this);
   lastError_.reset();
+  lastFailure_ = nullptr;
   auto pending = std::make_shared<Pending>();
   pending_ = pending;
 
@@ -85,20 +92,21 @@ QCoro::Task<void> DesktopUpdateCoordinator::startDownload() {
   // failure settles it too. Either may come before the wait begins.
   runDownload(pending);
   const timing::Timer limit = timing::clock().singleShot(kDownloadLimit, this, [this, pending] {
-    if (pending_ == pending) settle(QStringLiteral("Desktop update download timed out"));
+    if (pending_ == pending)
+      settle(std::make_exception_ptr(std::runtime_error("Desktop update download timed out")));
   });
   if (!pending->settled) co_await qCoro(this, &DesktopUpdateCoordinator::downloadSettled);
   if (!self) co_return;
   if (pending_ == pending) pending_.reset();
-  if (pending->error) setError(*pending->error, "startDownload");
+  if (pending->failure) setError(pending->failure, "startDownload");
   emit changed();
 }
 
 void DesktopUpdateCoordinator::restartApp() {
   try {
     facility_->applyAndRestart();
-  } catch (const std::exception& error) {
-    setError(QString::fromUtf8(error.what()), "restartApp");
+  } catch (...) {
+    setError(std::current_exception(), "restartApp");
     emit changed();
   }
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -30,7 +31,10 @@ class DesktopUpdateCoordinator final : public QObject {
   [[nodiscard]] bool hasRemoteUpdate() const;
   // The facility's fraction; not clamped here.
   [[nodiscard]] double downloadProgress() const;
+  // The last failure's developer text, for log lines; lastFailure is the
+  // failure itself, from which a screen takes the text it shows.
   [[nodiscard]] const std::optional<QString>& lastError() const { return lastError_; }
+  [[nodiscard]] std::exception_ptr lastFailure() const { return lastFailure_; }
   [[nodiscard]] SelfUpdateFacility& facility() const { return *facility_; }
 
   QCoro::Task<void> checkForRemoteUpdate();
@@ -50,15 +54,16 @@ class DesktopUpdateCoordinator final : public QObject {
   struct Pending;
   QCoro::Task<void> runDownload(std::shared_ptr<Pending> pending);
   void forward();
-  void settle(std::optional<QString> error);
-  void setError(const QString& error, const char* where);
+  void settle(std::exception_ptr failure);
+  void setError(std::exception_ptr failure, const char* where);
 
   std::unique_ptr<SelfUpdateFacility> facility_;
   std::optional<QString> lastError_;
+  std::exception_ptr lastFailure_;
   // The pending completion of a download; none when no download waits.
   struct Pending {
     bool settled = false;
-    std::optional<QString> error;
+    std::exception_ptr failure;
   };
   std::shared_ptr<Pending> pending_;
 };

@@ -4,6 +4,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/core/json.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/updater/update_paths.h"
 
 #include <QCoreApplication>
@@ -118,8 +119,8 @@ QCoro::Task<void> LinuxSelfUpdateFacility::checkManifest() {
   QList<UpdateFileHash> hashes;
   try {
     hashes = quelva::record::read<QList<UpdateFileHash>>(quelva::Json::parse(hashesBody), "hashes.json");
-  } catch (const std::exception& error) {
-    throw SelfUpdateError(QStringLiteral("hashes.json: %1").arg(QString::fromUtf8(error.what())));
+  } catch (const std::exception&) {
+    throw SelfUpdateError(QStringLiteral("hashes.json: %1").arg(errorLogText(std::current_exception())));
   }
   std::vector<PendingFile> pending;
   for (const UpdateFileHash& entry : hashes) {

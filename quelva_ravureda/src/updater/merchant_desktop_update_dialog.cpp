@@ -252,18 +252,22 @@ void MerchantDesktopUpdateDialog::pressLater() {
 void MerchantDesktopUpdateDialog::pressMain() {
   if (readyToRestart_) {
     coordinator_->restartApp();
-    if (coordinator_->lastError()) showFailure(*coordinator_->lastError());
+    if (coordinator_->lastError()) showFailure(coordinator_->lastFailure());
     return;
   }
   if (checking_ || downloading_) return;
   runUpdate();
 }
 
-void MerchantDesktopUpdateDialog::showFailure(const QString& error) {
+void MerchantDesktopUpdateDialog::showFailure(std::exception_ptr failure) {
   checking_ = false;
   downloading_ = false;
   readyToRestart_ = false;
-  errorText_ = error.contains(u"hashes.json") ? texts().app().desktopUpdate().couldNotDownloadUpdate() : error;
+  // The update service's own failures (a missing hash list, a refused file)
+  // are developer texts for the log; the merchant reads the download text.
+  const FailureReason reason = failureReason(failure);
+  errorText_ = reason.kind == FailureKind::unexpected ? texts().app().desktopUpdate().couldNotDownloadUpdate()
+                                                      : failureText(reason, texts());
   render();
 }
 
@@ -286,7 +290,7 @@ QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
       co_return;
     }
     if (error) {
-      showFailure(*error);
+      showFailure(coordinator_->lastFailure());
       co_return;
     }
     checking_ = false;
@@ -294,16 +298,17 @@ QCoro::Task<void> MerchantDesktopUpdateDialog::runUpdate() {
     render();
     co_await coordinator_->startDownload();
     if (!self) co_return;
-    if (const auto& downloadError = coordinator_->lastError()) {
-      showFailure(*downloadError);
+    if (coordinator_->lastError()) {
+      showFailure(coordinator_->lastFailure());
       co_return;
     }
     downloading_ = false;
     readyToRestart_ = true;
     render();
-  } catch (const std::exception& error) {
-    qCDebug(lcApp).noquote() << "Desktop update failed:" << error.what();
-    if (self) showFailure(ravureda::errorText(std::current_exception()));
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    qCDebug(lcApp).noquote() << "Desktop update failed:" << errorLogText(failure);
+    if (self) showFailure(failure);
   }
 }
 

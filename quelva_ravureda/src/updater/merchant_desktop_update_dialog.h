@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -54,7 +55,7 @@ class MerchantDesktopUpdateDialog final : public WindowOverlayDialog {
   void render();
   void pressLater();
   void pressMain();
-  void showFailure(const QString& error);
+  void showFailure(std::exception_ptr failure);
 
   const quelva::UpdateConfig rule_;
   const bool mandatory_;

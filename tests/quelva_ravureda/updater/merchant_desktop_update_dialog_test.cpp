@@ -169,5 +169,22 @@ TEST_F(UpdateFlowTest, AMissingHashListShowsTheDownloadTextAndTheWebsite) {
   EXPECT_EQ(opened_, QStringList{QStringLiteral("https://app.quelva.dz/")});
 }
 
+// The service's own failures are developer texts: the log gets them, the
+// merchant reads the download text in the interface language.
+TEST_F(UpdateFlowTest, AFailedDownloadShowsTheDownloadTextNotTheServicesWords) {
+  server().overrideRoute("GET", QStringLiteral("/ravureda/builds/125/bin/quelva_ravureda"),
+                         fake_platform::Override::reply(500, QByteArray("boom")));
+  for (const char* language : {"ar", "en", "fr"}) {
+    runTask(LocaleSettings::instance().setLocale(AppLocaleUtils::instance().match(QString::fromLatin1(language))));
+    MerchantDesktopUpdateDialog dialog(&window_, {}, false, {}, services());
+    runTask(dialog.runUpdate());
+    EXPECT_EQ(dialog.errorText(),
+              LocaleSettings::instance().currentTranslations().app().desktopUpdate().couldNotDownloadUpdate())
+        << language;
+    EXPECT_FALSE(dialog.errorText().value_or(QString()).contains(u"answered")) << language;
+  }
+  runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+}
+
 }  // namespace
 }  // namespace ravureda
