@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/router/route_loading_overlay.h"
 #include "timing/clock.h"
 
@@ -79,16 +80,13 @@ QCoro::Task<void> RouteGroups::loadWithOverlay(RouteGroup group) {
       failure = nullptr;
       failureText.clear();
       break;
-    } catch (const RouteGroupLoadError& error) {
+    } catch (const RouteGroupLoadError&) {
       failure = std::current_exception();
-      failureText = QString::fromStdString(error.what());
+      failureText = errorLogText(failure);
       retry = attempt < kTries;
-    } catch (const std::exception& error) {
-      failure = std::current_exception();
-      failureText = QString::fromStdString(error.what());
     } catch (...) {
       failure = std::current_exception();
-      failureText = QStringLiteral("unknown error");
+      failureText = errorLogText(failure);
     }
     if (!self) std::rethrow_exception(failure);
     if (!retry) break;

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/router/router.h"
 
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/route_matcher.h"
 #include "quelva_ravureda/src/router/route_table.h"
@@ -102,10 +103,9 @@ QCoro::Task<RouteMatch> Router::resolve(QString location, QVariant extra) {
         std::optional<QString> failure;
         try {
           co_await groups_.load(*route->group);
-        } catch (const std::exception& error) {
-          failure = QString::fromStdString(error.what());
         } catch (...) {
-          failure = QStringLiteral("unknown error");
+          // For the developer: the route error page is not a merchant's screen.
+          failure = errorLogText(std::current_exception());
         }
         if (failure) {
           match.error = RouterError{RouterError::Kind::GroupLoad,

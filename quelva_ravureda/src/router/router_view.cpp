@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/router/router_view.h"
 
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/router/route_groups.h"
@@ -52,16 +53,16 @@ class StoresFollowerPage final : public QWidget {
     PageChoice choice;
     try {
       choice = match_.route->page(session_, match_);
-    } catch (const PageArgumentError& error) {
-      replace(errorPage(pages_, match_, {RouterError::Kind::PageBuild, QString::fromStdString(error.what())}));
+    } catch (const PageArgumentError&) {
+      replace(errorPage(pages_, match_, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}));
       return;
     }
     if (child_ && choice.page == current_.page && choice.arguments == current_.arguments) return;
     current_ = choice;
     try {
       replace(pages_.buildPage({choice.page, choice.arguments, match_}));
-    } catch (const PageArgumentError& error) {
-      replace(errorPage(pages_, match_, {RouterError::Kind::PageBuild, QString::fromStdString(error.what())}));
+    } catch (const PageArgumentError&) {
+      replace(errorPage(pages_, match_, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())}));
     }
   }
 
@@ -259,8 +260,8 @@ QWidget* RouterView::buildPage(const RouteMatch& match) const {
     request = {choice.page, choice.arguments, match, &router_};
     page = match.route->followsStores ? new StoresFollowerPage(router_.session(), pages_, match)
                                       : pages_.buildPage(request);
-  } catch (const PageArgumentError& error) {
-    return errorPage(pages_, match, {RouterError::Kind::PageBuild, QString::fromStdString(error.what())});
+  } catch (const PageArgumentError&) {
+    return errorPage(pages_, match, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())});
   }
   if (match.route->gate.isEmpty()) return page;
   return pages_.buildWrapper(match.route->gate, page, request);

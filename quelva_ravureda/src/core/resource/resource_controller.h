@@ -12,7 +12,8 @@
 // has arrived.
 //
 // The operations only queue their work (see Bloc); failures are recorded as
-// status error with the failure's text and reach the developer log.
+// status error with the failure's text in the interface language (errorText)
+// and reach the developer log.
 //
 // Repo needs list(quelva::ListOptions, std::optional<quelva::CancelToken>)
 // returning QCoro::Task<quelva::ListResponse<T>>; every T has a text `id`.
@@ -46,7 +47,7 @@ struct ResourceListState {
   // As the server last reported it (0 when it reported none), adjusted by
   // local additions and removals.
   qint64 total = 0;
-  // The text of the last failure while status is error.
+  // The text of the last failure while status is error, for the merchant.
   QString error;
 
   [[nodiscard]] bool hasMore() const { return items && items->size() < total; }

@@ -3,6 +3,7 @@
 // controller includes this.
 
 #include "quelva/core/model_repository.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/resource/resource_controller.h"
 
 #include <exception>
@@ -120,9 +121,9 @@ QCoro::Task<void> ResourceController<Repo, T, C, U>::fetch(Run run, int page, bo
   try {
     auto task = repository_->list(std::move(options), run.token());
     reply = co_await std::move(task);
-  } catch (const std::exception& error) {
+  } catch (const std::exception&) {
     failure = std::current_exception();
-    failureText = QString::fromUtf8(error.what());
+    failureText = errorText(failure);
   }
   if (!run) co_return;
   auto next = this->state();
