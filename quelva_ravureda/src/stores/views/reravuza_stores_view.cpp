@@ -195,7 +195,7 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   errorState_->setObjectName(QStringLiteral("storesErrorState"));
   auto* errorColumn = new QVBoxLayout(errorState_);
   errorColumn->addStretch(1);
-  errorColumn->addWidget(new LineIconWidget(LineIcon::errorOutline, QColor(0xF4, 0x43, 0x36), 48), 0, Qt::AlignHCenter);
+  errorColumn->addWidget(new LineIconWidget(LineIcon::errorOutline, currentTheme().roles.danger, 48), 0, Qt::AlignHCenter);
   QLabel* message = storesLabel(QString(), theme.textTheme.bodyMedium);
   message->setObjectName(QStringLiteral("storesErrorMessage"));
   message->setAlignment(Qt::AlignCenter);

@@ -229,7 +229,7 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
   name->setObjectName(QStringLiteral("storeName"));
   nameRow->addWidget(name);
   if (store->verifiedAt) {
-    auto* badge = new LineIconWidget(LineIcon::checkCircleOutline, QColor(0x21, 0x96, 0xF3), 16);
+    auto* badge = new LineIconWidget(LineIcon::checkCircleOutline, currentTheme().roles.info, 16);
     badge->setObjectName(QStringLiteral("storeVerified"));
     nameRow->addWidget(badge);
   }

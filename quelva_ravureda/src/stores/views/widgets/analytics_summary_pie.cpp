@@ -65,7 +65,7 @@ class SummaryStatusCard final : public QWidget {
     painter.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF box = QRectF(rect()).adjusted(8 * z, 8 * z, -8 * z, -8 * z);
-    painter.setPen(QPen(withOpacity(QColor(Qt::gray), 20), 1));
+    painter.setPen(QPen(withOpacity(theme.roles.neutral, 20), 1));
     const double end = rtl ? 0.5 : width() - 0.5;
     painter.drawLine(QPointF(end, 0), QPointF(end, height()));
     painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
@@ -130,7 +130,7 @@ QWidget* chartNoData(const QString& text) {
   box->setObjectName(QStringLiteral("chartNoData"));
   auto* column = new QVBoxLayout(box);
   column->addStretch(1);
-  column->addWidget(new LineIconWidget(LineIcon::errorOutline, QColor(0xF4, 0x43, 0x36), 48), 0, Qt::AlignHCenter);
+  column->addWidget(new LineIconWidget(LineIcon::errorOutline, currentTheme().roles.danger, 48), 0, Qt::AlignHCenter);
   QLabel* label = storesLabel(text, currentTheme().textTheme.bodyMedium);
   label->setObjectName(QStringLiteral("chartNoDataText"));
   label->setAlignment(Qt::AlignCenter);
@@ -143,13 +143,13 @@ QWidget* chartNoData(const QString& text) {
 
 QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& summary) {
   const quelva::StoreOrdersSummary orders = summary ? summary->orders : quelva::StoreOrdersSummary{};
-  return {{QStringLiteral("draft"), QColor(0x9E, 0x9E, 0x9E), orders.draft},
-          {QStringLiteral("pending"), QColor(0xFF, 0x98, 0x00), orders.pending},
-          {QStringLiteral("review"), QColor(0x00, 0x96, 0x88), orders.review},
-          {QStringLiteral("accepted"), QColor(0x4C, 0xAF, 0x50), orders.accepted},
-          {QStringLiteral("processing"), QColor(0x21, 0x96, 0xF3), orders.processing},
-          {QStringLiteral("completed"), QColor(0x4C, 0xAF, 0x50), orders.completed},
-          {QStringLiteral("cancelled"), QColor(0xF4, 0x43, 0x36), orders.cancelled}};
+  return {{QStringLiteral("draft"), QColor(material::grey), orders.draft},
+          {QStringLiteral("pending"), QColor(material::orange), orders.pending},
+          {QStringLiteral("review"), QColor(material::teal), orders.review},
+          {QStringLiteral("accepted"), QColor(material::green), orders.accepted},
+          {QStringLiteral("processing"), QColor(material::blue), orders.processing},
+          {QStringLiteral("completed"), QColor(material::green), orders.completed},
+          {QStringLiteral("cancelled"), QColor(material::red), orders.cancelled}};
 }
 
 double summaryShare(qint64 count, qint64 total) { return total == 0 ? 0.0 : double(count) / double(total); }
@@ -255,7 +255,7 @@ void SummaryRing::paintEvent(QPaintEvent*) {
   TextStyle label = theme.textTheme.titleMedium;
   label.weight = 500;
   painter.setFont(UiScale::instance().font(label));
-  painter.setPen(withOpacity(QColor(Qt::white), 90));
+  painter.setPen(withOpacity(theme.roles.onAccent, 90));
   painter.drawText(circleBox.adjusted(0, 0, 0, -circle / 2 + 4 * z), Qt::AlignHCenter | Qt::AlignBottom,
                    chartTexts().app().general().all());
   TextStyle totalStyle = theme.textTheme.headlineLarge;

@@ -99,7 +99,7 @@ StoreErrorState::StoreErrorState(ReravuzaStoresBloc& stores, const QString& stor
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(16);
   column->addStretch(1);
-  column->addWidget(new LineIconWidget(LineIcon::errorOutline, QColor(0xD32F2F), 48), 0, Qt::AlignHCenter);
+  column->addWidget(new LineIconWidget(LineIcon::errorOutline, currentTheme().roles.dangerStrong, 48), 0, Qt::AlignHCenter);
   auto* text = new QLabel(message.value_or(QStringLiteral("Failed to load store")));
   // The platform's message: text, never markup.
   text->setTextFormat(Qt::PlainText);

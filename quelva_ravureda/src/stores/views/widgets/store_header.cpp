@@ -106,7 +106,7 @@ void StoreSwitcher::render() {
     DataLabel* name = switcherText(store->name, true, false);
     name->setObjectName(QStringLiteral("storeSwitcherName"));
     nameRow->addWidget(name, 1);
-    if (store->verifiedAt) nameRow->addWidget(new LineIconWidget(LineIcon::checkCircleOutline, QColor(0x1E88E5), 14));
+    if (store->verifiedAt) nameRow->addWidget(new LineIconWidget(LineIcon::checkCircleOutline, currentTheme().roles.info, 14));
     column->addLayout(nameRow);
     DataLabel* address = switcherText(storeDisplayAddress(*store), false, true);
     address->setMaximumWidth(150);
@@ -153,7 +153,7 @@ QWidget* StoreSwitcher::buildMenuContent() {
   DataLabel* currentName = switcherText(current.name, true, false);
   currentName->setObjectName(QStringLiteral("storeSwitcherMenuName"));
   nameRow->addWidget(currentName, 1);
-  if (current.verifiedAt) nameRow->addWidget(new LineIconWidget(LineIcon::checkCircleOutline, QColor(0x1E88E5), 16));
+  if (current.verifiedAt) nameRow->addWidget(new LineIconWidget(LineIcon::checkCircleOutline, currentTheme().roles.info, 16));
   names->addLayout(nameRow);
   names->addWidget(switcherText(storeDisplayAddress(current), false, true));
   row->addLayout(names, 1);
