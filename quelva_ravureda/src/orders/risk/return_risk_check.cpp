@@ -2,6 +2,8 @@
 
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -45,7 +47,7 @@ QWidget* riskFigure(const QString& figure, const QString& caption, const QColor&
   value->setStyleSheet(QStringLiteral("font-weight:700;font-size:16px;color:%1;").arg(color.name()));
   auto* label = new QLabel(caption, box);
   label->setAlignment(Qt::AlignCenter);
-  label->setStyleSheet(QStringLiteral("font-size:11px;color:#9e9e9e;"));
+  label->setStyleSheet(QStringLiteral("font-size:11px;color:%1;").arg(cssColor(currentTheme().roles.neutral)));
   column->addWidget(value);
   column->addWidget(label);
   return box;
@@ -58,7 +60,7 @@ QWidget* riskCard(const QString& phone, const quelva::EcotrackScore& score, QWid
   const QColor color = returnRiskColor(level);
   auto* card = new QFrame(parent);
   card->setObjectName(QStringLiteral("riskCard"));
-  card->setStyleSheet(QStringLiteral("QFrame#riskCard{border:1px solid #e0e0e0;border-radius:12px;}"));
+  card->setStyleSheet(QStringLiteral("QFrame#riskCard{border:1px solid %1;border-radius:12px;}").arg(cssColor(currentTheme().roles.divider)));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(12, 12, 12, 12);
   auto* head = new QHBoxLayout;
@@ -96,7 +98,7 @@ QWidget* riskNotice(const QString& title, const QString& detail, const QColor& c
   auto* text = new QLabel(detail, box);
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
-  text->setStyleSheet(QStringLiteral("color:#9e9e9e;"));
+  text->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(currentTheme().roles.neutral)));
   column->addWidget(heading);
   column->addWidget(text);
   return box;

@@ -96,8 +96,8 @@ QWidget* cartChips(const quelva::Order& order, QWidget* parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(8);
   const QColor onSurface = currentTheme().colorScheme.onSurface;
-  const QString chipStyle = QStringLiteral("font-size:10px;color:#9e9e9e;background:%1;border-radius:12px;padding:2px 8px;")
-                                .arg(cellColorName(withOpacity(onSurface, 5)));
+  const QString chipStyle = QStringLiteral("font-size:10px;color:%2;background:%1;border-radius:12px;padding:2px 8px;")
+                                .arg(cellColorName(withOpacity(onSurface, 5)), cssColor(currentTheme().roles.neutral));
   for (const quelva::OrderItem& item : order.items) layout->addWidget(cellLabel(cartChipText(item), chipStyle, row));
   layout->addStretch();
   scroll->setWidget(row);
@@ -127,7 +127,7 @@ QWidget* orderCell(const quelva::Order* order, const OrdersTableContext& context
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);
   if (const auto note = orderNote(*order))
-    column->addWidget(searchableLabel(*note, QStringLiteral("font-size:10px;color:#ff9800;"), context, cell));
+    column->addWidget(searchableLabel(*note, QStringLiteral("font-size:10px;color:%1;").arg(cssColor(currentTheme().roles.warning)), context, cell));
 
   auto* nameLine = new QHBoxLayout;
   nameLine->setSpacing(4);
@@ -137,8 +137,8 @@ QWidget* orderCell(const quelva::Order* order, const OrdersTableContext& context
   nameLine->addSpacing(4);
   const QColor onSurface = currentTheme().colorScheme.onSurface;
   nameLine->addWidget(searchableLabel(order->customerPhone.value_or(QString()),
-                                      QStringLiteral("font-size:10px;color:#9e9e9e;background:%1;border-radius:8px;padding:1px 6px;")
-                                          .arg(cellColorName(withOpacity(onSurface, 5))),
+                                      QStringLiteral("font-size:10px;color:%2;background:%1;border-radius:8px;padding:1px 6px;")
+                                          .arg(cellColorName(withOpacity(onSurface, 5)), cssColor(currentTheme().roles.neutral)),
                                       context, cell));
   column->addLayout(nameLine);
 

@@ -2,6 +2,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/actions/order_menu_card.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
@@ -123,7 +124,7 @@ AddCustomTagMenu::AddCustomTagMenu(const quelva::Order& order, const QList<quelv
       addTagToOrder(tag);
     });
     auto* remove = new QToolButton(row);
-    remove->setIcon(lineIcon(LineIcon::trash, QColor(0xF4, 0x43, 0x36), 16));
+    remove->setIcon(lineIcon(LineIcon::trash, currentTheme().roles.danger, 16));
     remove->setAutoRaise(true);
     connect(remove, &QToolButton::clicked, this, [this, content, tag] {
       if (d_->inputs.deleteStoreTag) d_->inputs.deleteStoreTag(content, tag);
@@ -200,7 +201,7 @@ FormDialog* editCustomOrderTagsHistories(QWidget* context, const quelva::Order& 
     column->addWidget(date);
     auto* by = new QLabel(addedByText + QLatin1Char(' ') + author, body);
     by->setObjectName(QStringLiteral("tagAuthor"));
-    by->setStyleSheet(QStringLiteral("font-size:10px;color:#9e9e9e;"));
+    by->setStyleSheet(QStringLiteral("font-size:10px;color:%1;").arg(cssColor(currentTheme().roles.neutral)));
     column->addWidget(by);
     return body;
   };
@@ -230,7 +231,8 @@ FormDialog* editCustomOrderTagsHistories(QWidget* context, const quelva::Order& 
     buttons->setSpacing(8);
     auto* remove = new QPushButton(deleteText, row);
     remove->setObjectName(QStringLiteral("deleteTag"));
-    remove->setStyleSheet(QStringLiteral("QPushButton{background:#f44336;color:white;border-radius:8px;padding:6px 14px;}"));
+    remove->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:6px 14px;}")
+                              .arg(cssColor(currentTheme().roles.danger)));
     auto* save = new QPushButton(saveText, row);
     save->setObjectName(QStringLiteral("saveTag"));
     QObject::connect(save, &QPushButton::clicked, row, [submit] { submit(); });

@@ -28,19 +28,6 @@ namespace form_ev = order_form_event;
 
 namespace {
 
-QColor orderFormStatusColour(quelva::OrderStatus status) {
-  switch (status) {
-    case quelva::OrderStatus::draft: return QColor(0x9e, 0x9e, 0x9e);
-    case quelva::OrderStatus::pending: return QColor(0xff, 0x98, 0x00);
-    case quelva::OrderStatus::review: return QColor(0x00, 0x96, 0x88);
-    case quelva::OrderStatus::accepted:
-    case quelva::OrderStatus::completed: return QColor(0x4c, 0xaf, 0x50);
-    case quelva::OrderStatus::processing: return QColor(0x21, 0x96, 0xf3);
-    case quelva::OrderStatus::cancelled: return QColor(0xf4, 0x43, 0x36);
-  }
-  return {};
-}
-
 template <typename E>
 QComboBox* orderFormStatusChooser(const QString& name, std::function<void(E)> onChosen) {
   auto* box = new QComboBox;
@@ -291,7 +278,7 @@ void OrderFormDetailsPanel::renderHistory() {
     auto* badge = new QLabel;
     badge->setFixedSize(UiScale::instance().size(12, 12));
     badge->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
-                             .arg(cssColor(orderFormStatusColour(event.status)))
+                             .arg(cssColor(ordersScreenStatusColor(event.status)))
                              .arg(UiScale::instance().px(6)));
     line->addWidget(badge);
     auto* lines = new QVBoxLayout;

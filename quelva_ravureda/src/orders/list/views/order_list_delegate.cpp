@@ -4,6 +4,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_configs.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
@@ -533,7 +534,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       int y = inner.top();
       if (const auto note = orderNote(order)) {
         painter->setFont(pixelFont(card, 10));
-        painter->setPen(QColor(0xFF, 0x98, 0x00));
+        painter->setPen(currentTheme().roles.warning);
         drawMarkedLine(painter, card, shown(QRect(inner.left(), y, inner.width(), card.px(14))), *note, query);
         y += card.px(14);
       }

@@ -5,6 +5,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
@@ -87,7 +88,7 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
   inputs.carrierSection = [self](const quelva::Order& order, std::function<void()> closeMenu) -> QList<QWidget*> {
     if (!self || !quelva::deliveryDataOf(order, QString::fromLatin1(quelva::carrier_names::kEcotrack))) return {};
     const QString text = cardMenuTexts().ordersView().returnRisk().returnRisk();
-    auto* entry = new QPushButton(lineIcon(LineIcon::infoOutline, QColor(0xFF, 0x98, 0x00), 18), text);
+    auto* entry = new QPushButton(lineIcon(LineIcon::infoOutline, currentTheme().roles.warning, 18), text);
     entry->setObjectName(QStringLiteral("returnRisk"));
     entry->setFlat(true);
     QObject::connect(entry, &QPushButton::clicked, self.data(), [self, order, closeMenu] {
