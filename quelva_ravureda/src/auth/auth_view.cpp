@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/auth/auth_view.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/signin_form.h"
@@ -24,8 +25,8 @@ namespace {
 
 const Translations& authViewTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QPushButton* linkButton(const QString& label) {
-  auto* button = new QPushButton(label);
+QPushButton* linkButton() {
+  auto* button = new QPushButton;
   setThemeRole(button, ThemeRole::textButton);
   button->setCursor(Qt::PointingHandCursor);
   QFont font = button->font();
@@ -47,7 +48,6 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
     : QWidget(parent), auth_(auth), mode_(mode), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("AuthView"));
   if (hooks_.deletePushToken) hooks_.deletePushToken();
-  const auto& texts = authViewTexts();
   const UiScale& scale = UiScale::instance();
   const Theme theme = currentTheme();
 
@@ -76,7 +76,7 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   auto* spark = new QuelvaAnimatedLogo;
   spark->setFixedSize(scale.size(28, 28));
   badgeRow->addWidget(spark);
-  auto* badgeText = new QLabel(texts.app().authForm().signin().aiBadge());
+  auto* badgeText = new QLabel;
   badgeText->setTextFormat(Qt::PlainText);
   badgeRow->addWidget(badgeText);
   auto* badgeFrame = new NiceContainer(badge, 1);
@@ -102,7 +102,7 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   column->addLayout(tileLine);
   column->addSpacing(scale.px(24));
 
-  auto* title = new QLabel(mode_ == AuthForm::signup ? texts.app().auth().signUp() : texts.app().auth().signIn());
+  auto* title = new QLabel;
   title->setObjectName(QStringLiteral("authTitle"));
   title->setAlignment(Qt::AlignHCenter);
   title->setFont(scale.font(theme.textTheme.headlineSmall));
@@ -120,10 +120,10 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
 
   auto* switchRow = new QHBoxLayout;
   switchRow->addStretch(1);
-  auto* question = new QLabel(mode_ == AuthForm::signup ? texts.app().auth().alreadyAccount()
-                                                        : texts.app().auth().dontAccount());
+  auto* question = new QLabel;
+  question->setObjectName(QStringLiteral("switchModeQuestion"));
   switchRow->addWidget(question);
-  auto* other = new QPushButton(mode_ == AuthForm::signup ? texts.app().auth().signIn() : texts.app().auth().signUp());
+  auto* other = new QPushButton;
   other->setObjectName(QStringLiteral("switchModeButton"));
   setThemeRole(other, ThemeRole::textButton);
   connect(other, &QPushButton::clicked, this, &AuthView::switchMode);
@@ -133,8 +133,10 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
 
   auto* links = new QHBoxLayout;
   links->addStretch(1);
-  auto* privacy = linkButton(texts.app().auth().privacyPolicy());
-  auto* terms = linkButton(texts.app().auth().termsUse());
+  auto* privacy = linkButton();
+  privacy->setObjectName(QStringLiteral("privacyPolicyLink"));
+  auto* terms = linkButton();
+  terms->setObjectName(QStringLiteral("termsOfUseLink"));
   links->addWidget(privacy);
   links->addWidget(new QLabel(QStringLiteral(" · ")));
   links->addWidget(terms);
@@ -150,6 +152,17 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   };
   connect(privacy, &QPushButton::clicked, this, [open] { open(QStringLiteral("/privacy")); });
   connect(terms, &QPushButton::clicked, this, [open] { open(QStringLiteral("/terms")); });
+
+  const bool signup = mode_ == AuthForm::signup;
+  bindTexts(this, [=] {
+    const auto& auth = authViewTexts().app().auth();
+    badgeText->setText(authViewTexts().app().authForm().signin().aiBadge());
+    title->setText(signup ? auth.signUp() : auth.signIn());
+    question->setText(signup ? auth.alreadyAccount() : auth.dontAccount());
+    other->setText(signup ? auth.signIn() : auth.signUp());
+    privacy->setText(auth.privacyPolicy());
+    terms->setText(auth.termsUse());
+  });
 
   connect(&auth_, &AuthBloc::stateChanged, this, [this] {
     if (hooks_.refreshRoutes) hooks_.refreshRoutes();

@@ -3,6 +3,7 @@
 #include "quelva/configs/app_config.h"
 #include "quelva/configs/config_repository.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_field_rules.h"
@@ -47,8 +48,6 @@ bool shouldShowReferralSignupPopup(const quelva::ConfigRepository& configs) {
 SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* parent)
     : QWidget(parent), auth_(auth), referralRule_(std::move(referralRule)), key_(new FormKey(this)) {
   setObjectName(QStringLiteral("signup_form"));
-  const auto& texts = signupTexts();
-  const auto& fields = texts.app().users().fields();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(scale.px(16), scale.px(16), scale.px(16), scale.px(16));
@@ -57,20 +56,20 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
   errorSlot_->setContentsMargins(0, 0, 0, 0);
   column->addLayout(errorSlot_);
 
-  name_ = new FormTextField(*key_, fields.name().label(), QStringLiteral("name"),
+  name_ = new FormTextField(*key_, QString(), QStringLiteral("name"),
                             authFieldValidator({.required = true, .minLength = 1, .maxLength = kNameMaxLength}));
   column->addWidget(name_);
-  email_ = new FormTextField(*key_, fields.email().label(), QStringLiteral("email"),
+  email_ = new FormTextField(*key_, QString(), QStringLiteral("email"),
                              authFieldValidator({.required = true, .email = true, .maxLength = kEmailMaxLength}));
   keepLeftToRight(email_);
   column->addWidget(email_);
-  phone_ = new FormTextField(*key_, fields.phone().label(), QStringLiteral("phone"),
+  phone_ = new FormTextField(*key_, QString(), QStringLiteral("phone"),
                              authFieldValidator({.maxLength = kPhoneMaxLength}));
   phone_->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   keepLeftToRight(phone_);
   column->addWidget(phone_);
   password_ = new FormTextField(
-      *key_, fields.password().label(), QStringLiteral("password"),
+      *key_, QString(), QStringLiteral("password"),
       authFieldValidator({.required = true, .minLength = kPasswordMinLength, .maxLength = kPasswordMaxLength}));
   password_->edit()->setEchoMode(QLineEdit::Password);
   keepLeftToRight(password_);
@@ -78,11 +77,11 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
 
   auto* termsBox = new QVBoxLayout;
   termsBox->setSpacing(scale.px(2));
-  terms_ = new QCheckBox(texts.app().auth().signingUpAgreeTerms());
+  terms_ = new QCheckBox;
   terms_->setObjectName(QStringLiteral("termsSwitch"));
   terms_->setChecked(true);
   termsBox->addWidget(terms_);
-  termsWarning_ = new QLabel(texts.app().auth().mustAcceptTermsConditions());
+  termsWarning_ = new QLabel;
   termsWarning_->setTextFormat(Qt::PlainText);
   termsWarning_->setWordWrap(true);
   termsWarning_->setStyleSheet(
@@ -92,11 +91,22 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
   column->addLayout(termsBox);
   connect(terms_, &QCheckBox::toggled, this, [this](bool on) { setTermsAccepted(on); });
 
-  signup_ = authSubmitButton(texts.app().auth().signUp(), &busyLogo_);
+  signup_ = authSubmitButton(QString(), &busyLogo_);
   signup_->setObjectName(QStringLiteral("signupButton"));
   column->addWidget(signup_);
   connect(signup_, &QPushButton::clicked, this, &SignupForm::submit);
 
+  bindTexts(this, [this] {
+    const Translations& texts = signupTexts();
+    const auto& fields = texts.app().users().fields();
+    name_->setLabel(fields.name().label());
+    email_->setLabel(fields.email().label());
+    phone_->setLabel(fields.phone().label());
+    password_->setLabel(fields.password().label());
+    terms_->setText(texts.app().auth().signingUpAgreeTerms());
+    termsWarning_->setText(texts.app().auth().mustAcceptTermsConditions());
+    signup_->setText(texts.app().auth().signUp());
+  });
   connect(&auth_, &AuthBloc::stateChanged, this, [this] { render(auth_.state()); });
   render(auth_.state());
 }
