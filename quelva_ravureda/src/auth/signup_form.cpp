@@ -21,6 +21,8 @@
 #include "timing/clock.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -77,10 +79,22 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
 
   auto* termsBox = new QVBoxLayout;
   termsBox->setSpacing(scale.px(2));
+  // A check box draws its text on one line, which cuts the sentence at every
+  // width: the sentence is a wrapping label beside a bare switch.
+  auto* termsLine = new QHBoxLayout;
+  termsLine->setSpacing(scale.px(8));
   terms_ = new QCheckBox;
   terms_->setObjectName(QStringLiteral("termsSwitch"));
   terms_->setChecked(true);
-  termsBox->addWidget(terms_);
+  termsLine->addWidget(terms_, 0, Qt::AlignTop);
+  termsText_ = new QLabel;
+  termsText_->setObjectName(QStringLiteral("termsText"));
+  termsText_->setTextFormat(Qt::PlainText);
+  termsText_->setWordWrap(true);
+  termsText_->setCursor(Qt::PointingHandCursor);
+  termsText_->installEventFilter(this);
+  termsLine->addWidget(termsText_, 1);
+  termsBox->addLayout(termsLine);
   termsWarning_ = new QLabel;
   termsWarning_->setTextFormat(Qt::PlainText);
   termsWarning_->setWordWrap(true);
@@ -103,7 +117,8 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
     email_->setLabel(fields.email().label());
     phone_->setLabel(fields.phone().label());
     password_->setLabel(fields.password().label());
-    terms_->setText(texts.app().auth().signingUpAgreeTerms());
+    termsText_->setText(texts.app().auth().signingUpAgreeTerms());
+    terms_->setAccessibleName(texts.app().auth().signingUpAgreeTerms());
     termsWarning_->setText(texts.app().auth().mustAcceptTermsConditions());
     signup_->setText(texts.app().auth().signUp());
   });
@@ -112,6 +127,15 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
 }
 
 SignupForm::~SignupForm() = default;
+
+bool SignupForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == termsText_ && event->type() == QEvent::MouseButtonRelease && terms_->isEnabled() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    terms_->toggle();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 QString SignupForm::errorText() const { return authErrorCardText(errorCard_); }
 

@@ -87,9 +87,21 @@ void DataLabel::resizeEvent(QResizeEvent* event) {
   refit();
 }
 
+void DataLabel::setStartAligned(bool startAligned) {
+  startAligned_ = startAligned;
+  placeAtStart();
+}
+
+void DataLabel::placeAtStart() {
+  if (!startAligned_) return;
+  const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+  setAlignment(side | Qt::AlignAbsolute | (alignment() & Qt::AlignVertical_Mask));
+}
+
 void DataLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) refit();
+  if (event->type() == QEvent::LayoutDirectionChange) placeAtStart();
 }
 
 void DataLabel::refit() {

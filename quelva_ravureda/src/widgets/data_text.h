@@ -49,6 +49,10 @@ class DataLabel : public QLabel {
   [[nodiscard]] const QString& dataText() const noexcept { return full_; }
   // Whether the shown text is cut.
   [[nodiscard]] bool isElided() const noexcept { return elided_; }
+  // Keeps the text at the start edge of the screen's direction (the right in
+  // Arabic) whatever the direction of the text itself, as the captions
+  // around it are; a label otherwise places a Latin name at the left.
+  void setStartAligned(bool startAligned);
 
   [[nodiscard]] QSize minimumSizeHint() const override;
   [[nodiscard]] QSize sizeHint() const override;
@@ -59,10 +63,12 @@ class DataLabel : public QLabel {
 
  private:
   void refit();
+  void placeAtStart();
 
   QString full_;
   int lines_;
   bool elided_ = false;
+  bool startAligned_ = false;
 };
 
 }  // namespace ravureda

@@ -174,7 +174,11 @@ Flag::Flag(const std::optional<QString>& label, QWidget* parent) : QLabel(parent
 }
 
 QWidget* textOrFlag(const std::optional<QString>& text, const std::optional<QString>& flagLabel) {
-  if (text && !text->isEmpty()) return new DataLabel(*text);
+  if (text && !text->isEmpty()) {
+    auto* label = new DataLabel(*text);
+    label->setStartAligned(true);
+    return label;
+  }
   auto* holder = new QWidget;
   auto* layout = new QHBoxLayout(holder);
   layout->setContentsMargins(0, 0, 0, 0);

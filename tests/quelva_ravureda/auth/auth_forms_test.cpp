@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QClipboard>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -183,7 +184,9 @@ TEST_F(AuthFormsTest, SignupNeedsTheTermsAndSendsAnEmptyPhoneAsNone) {
   form.nameField()->edit()->setText(QStringLiteral("Nadia"));
   form.emailField()->edit()->setText(QStringLiteral("nadia@example.dz"));
   form.passwordField()->edit()->setText(QString(32, u'n'));
-  form.termsSwitch()->setChecked(false);
+  // The sentence beside the switch turns it too.
+  QTest::mouseClick(form.termsText(), Qt::LeftButton);
+  EXPECT_FALSE(form.termsSwitch()->isChecked());
   form.submit();
   EXPECT_FALSE(form.termsWarning()->isHidden());
   form.phoneField()->edit()->setText(QStringLiteral("05512345678"));  // 11 characters

@@ -238,6 +238,8 @@ TEST_F(ProfileTest, ShowsDataAsTextTheBalanceAsMoneyAndFollowsTheLanguage) {
     ASSERT_NE(shownDevice, nullptr);
     EXPECT_EQ(shownDevice->textFormat(), Qt::PlainText);
     EXPECT_EQ(shownDevice->dataText(), device);
+    // A Latin device name sits at the start edge, as its caption does.
+    EXPECT_TRUE(shownDevice->alignment() & (locale == AppLocale::ar ? Qt::AlignRight : Qt::AlignLeft));
 
     QStringList walletTexts;
     for (const QLabel* label : view.findChild<QWidget*>(QStringLiteral("walletCard"))->findChildren<QLabel*>())
