@@ -25,16 +25,6 @@ namespace {
 
 const Translations& authViewTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QPushButton* linkButton() {
-  auto* button = new QPushButton;
-  setThemeRole(button, ThemeRole::textButton);
-  button->setCursor(Qt::PointingHandCursor);
-  QFont font = button->font();
-  font.setUnderline(true);
-  button->setFont(font);
-  return button;
-}
-
 // The column is narrower on small windows.
 int columnWidthFor(int windowWidth) { return windowWidth < 1280 ? 350 : 400; }
 
@@ -131,17 +121,15 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   switchRow->addStretch(1);
   column->addLayout(switchRow);
 
-  auto* links = new QHBoxLayout;
-  links->addStretch(1);
-  auto* privacy = linkButton();
-  privacy->setObjectName(QStringLiteral("privacyPolicyLink"));
-  auto* terms = linkButton();
-  terms->setObjectName(QStringLiteral("termsOfUseLink"));
-  links->addWidget(privacy);
-  links->addWidget(new QLabel(QStringLiteral(" · ")));
-  links->addWidget(terms);
-  links->addStretch(1);
-  column->addLayout(links);
+  // One wrapping line of two links: as buttons side by side, the longer
+  // French names were cut at the column's width.
+  auto* links = new QLabel;
+  links->setObjectName(QStringLiteral("policyLinks"));
+  links->setTextFormat(Qt::RichText);
+  links->setWordWrap(true);
+  links->setAlignment(Qt::AlignHCenter);
+  links->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  column->addWidget(links);
   column->addSpacing(scale.px(16));
   column->addStretch(1);
   const auto open = [this](const QString& path) {
@@ -150,8 +138,9 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
     url.setPath(path);
     hooks_.openUrl(url);
   };
-  connect(privacy, &QPushButton::clicked, this, [open] { open(QStringLiteral("/privacy")); });
-  connect(terms, &QPushButton::clicked, this, [open] { open(QStringLiteral("/terms")); });
+  connect(links, &QLabel::linkActivated, this, [open](const QString& path) {
+    if (path == u"/privacy" || path == u"/terms") open(path);
+  });
 
   const bool signup = mode_ == AuthForm::signup;
   bindTexts(this, [=] {
@@ -160,9 +149,18 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
     title->setText(signup ? auth.signUp() : auth.signIn());
     question->setText(signup ? auth.alreadyAccount() : auth.dontAccount());
     other->setText(signup ? auth.signIn() : auth.signUp());
-    privacy->setText(auth.privacyPolicy());
-    terms->setText(auth.termsUse());
   });
+  // The links' colour is written into their text: they follow the language
+  // and the theme.
+  const auto writeLinks = [links] {
+    const auto& auth = authViewTexts().app().auth();
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:%2;\">%3</a>");
+    const QString colour = cssColor(currentTheme().colorScheme.primary);
+    links->setText(link.arg(QStringLiteral("/privacy"), colour, auth.privacyPolicy().toHtmlEscaped()) +
+                   QStringLiteral(" &nbsp;·&nbsp; ") + link.arg(QStringLiteral("/terms"), colour, auth.termsUse().toHtmlEscaped()));
+  };
+  bindTexts(links, writeLinks);
+  onThemeChanged(links, writeLinks);
 
   connect(&auth_, &AuthBloc::stateChanged, this, [this] {
     if (hooks_.refreshRoutes) hooks_.refreshRoutes();

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/profile_bloc.h"
 #include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
+#include "quelva_ravureda/src/auth/social_sign_in.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -321,7 +322,9 @@ QWidget* ProfileView::buildSocialCard() {
   const auto& texts = profileScreenTexts().social();
   auto* card = new QuelvaCard(nullptr);
   card->setObjectName(QStringLiteral("socialAccountsCard"));
-  card->contentLayout()->addWidget(new QLabel(texts.title()));
+  auto* heading = new QWidget;
+  (new QHBoxLayout(heading))->addWidget(new QLabel(texts.title()));
+  card->contentLayout()->addWidget(heading);
   auto* row = new QHBoxLayout;
   row->setSpacing(16);
   row->addStretch(1);
@@ -333,17 +336,17 @@ QWidget* ProfileView::buildSocialCard() {
       const quelva::Json& social = session->user.social;
       if (social.contains(provider)) entry = social.value(provider);
     }
-    auto* button = new QToolButton;
-    button->setObjectName(QStringLiteral("social_") + provider);
+    // The sign-in page's round provider button.
+    auto* button = new SocialIconButton(provider, provider);
     button->setText(provider.left(1).toUpper());
-    button->setMinimumSize(48, 48);
     const bool linked = entry.has_value();
     button->setProperty("linked", linked);
     if (linked) {
       const quelva::Json email = entry->isObject() ? entry->value(QStringLiteral("email")) : quelva::Json();
       button->setToolTip(email.isString() ? texts.linked(provider, email.toString())
                                           : texts.linkedNoEmail(provider));
-      button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid #2E7D32; border-radius: 24px; }"));
+      button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid %1; border-radius: 22px; }")
+                                .arg(cssColor(currentTheme().roles.successStrong)));
     } else {
       button->setToolTip(texts.link(provider));
     }
@@ -364,14 +367,16 @@ QWidget* ProfileView::buildPasskeysCard() {
   const auto& texts = profileScreenTexts().passkeys();
   auto* card = new QuelvaCard(nullptr);
   card->setObjectName(QStringLiteral("passkeysCard"));
-  auto* header = new QHBoxLayout;
+  // The title in a row of its own, with the margins of the card's rows.
+  auto* headerRow = new QWidget;
+  auto* header = new QHBoxLayout(headerRow);
   header->addWidget(new QLabel(texts.title()), 1);
   auto* add = iconButton(LineIcon::upload, texts.add(), "addPasskey");
   add->setText(QStringLiteral("+"));
   add->setToolButtonStyle(Qt::ToolButtonTextOnly);
   connect(add, &QToolButton::clicked, this, [this] { addPasskey(); });
   header->addWidget(add);
-  card->contentLayout()->addLayout(header);
+  card->contentLayout()->addWidget(headerRow);
   passkeyRows_ = new QVBoxLayout;
   card->contentLayout()->addLayout(passkeyRows_);
   renderPasskeys();

@@ -13,9 +13,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include <algorithm>
@@ -49,9 +49,10 @@ inline bool hasArabicLetters(const QString& text) {
 // The text as a person reads it: no markup, no mnemonic marks, no direction
 // isolates around data.
 inline QString shownText(QString text) {
-  static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
-  if (Qt::mightBeRichText(text)) text.remove(tags);
-  text.remove(u'&');
+  if (Qt::mightBeRichText(text))
+    text = QTextDocumentFragment::fromHtml(text).toPlainText();
+  else
+    text.remove(u'&');
   for (const char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(mark));
   return text.trimmed();
 }
