@@ -451,7 +451,7 @@ void ProfileView::renderPasskeys() {
     const QString id = key.value(QStringLiteral("id")).isString() ? key.value(QStringLiteral("id")).toString() : QString();
     auto* title = new DataLabel(device.isString() ? device.toString() : texts.untitled(QString::number(index + 1)));
     title->setObjectName(QStringLiteral("passkeyTitle"));
-    title->setStartAligned(true);
+    placeDataTextAtStart(*title);
     auto* remove = iconButton(LineIcon::trash, texts.delete_(), "deletePasskey");
     connect(remove, &QToolButton::clicked, this, [this, id] {
       const auto& t = profileScreenTexts().passkeys();

@@ -87,21 +87,9 @@ void DataLabel::resizeEvent(QResizeEvent* event) {
   refit();
 }
 
-void DataLabel::setStartAligned(bool startAligned) {
-  startAligned_ = startAligned;
-  placeAtStart();
-}
-
-void DataLabel::placeAtStart() {
-  if (!startAligned_) return;
-  const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-  setAlignment(side | Qt::AlignAbsolute | (alignment() & Qt::AlignVertical_Mask));
-}
-
 void DataLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) refit();
-  if (event->type() == QEvent::LayoutDirectionChange) placeAtStart();
 }
 
 void DataLabel::refit() {
@@ -133,6 +121,11 @@ void DataLabel::refit() {
   }
   if (shown != text()) setText(shown);
   setToolTip(elided_ ? dataToolTip(full_) : QString());
+}
+
+void placeDataTextAtStart(QLabel& label) {
+  const Qt::Alignment side = label.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+  label.setAlignment(side | Qt::AlignAbsolute | (label.alignment() & Qt::AlignVertical_Mask));
 }
 
 }  // namespace ravureda

@@ -49,10 +49,6 @@ class DataLabel : public QLabel {
   [[nodiscard]] const QString& dataText() const noexcept { return full_; }
   // Whether the shown text is cut.
   [[nodiscard]] bool isElided() const noexcept { return elided_; }
-  // Keeps the text at the start edge of the screen's direction (the right in
-  // Arabic) whatever the direction of the text itself, as the captions
-  // around it are; a label otherwise places a Latin name at the left.
-  void setStartAligned(bool startAligned);
 
   [[nodiscard]] QSize minimumSizeHint() const override;
   [[nodiscard]] QSize sizeHint() const override;
@@ -63,12 +59,16 @@ class DataLabel : public QLabel {
 
  private:
   void refit();
-  void placeAtStart();
 
   QString full_;
   int lines_;
   bool elided_ = false;
-  bool startAligned_ = false;
 };
+
+// Sets `label` at the start edge of its direction (the right in Arabic)
+// whatever the direction of its text, as the captions around it are: a label
+// otherwise places a Latin name at the left. Once; a view built anew on a
+// change of language sets it again.
+void placeDataTextAtStart(QLabel& label);
 
 }  // namespace ravureda

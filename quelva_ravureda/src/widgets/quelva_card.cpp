@@ -176,7 +176,7 @@ Flag::Flag(const std::optional<QString>& label, QWidget* parent) : QLabel(parent
 QWidget* textOrFlag(const std::optional<QString>& text, const std::optional<QString>& flagLabel) {
   if (text && !text->isEmpty()) {
     auto* label = new DataLabel(*text);
-    label->setStartAligned(true);
+    placeDataTextAtStart(*label);
     return label;
   }
   auto* holder = new QWidget;
