@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/auth/auth_view.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/signin_form.h"
@@ -24,16 +25,6 @@ namespace {
 
 const Translations& authViewTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QPushButton* linkButton(const QString& label) {
-  auto* button = new QPushButton(label);
-  setThemeRole(button, ThemeRole::textButton);
-  button->setCursor(Qt::PointingHandCursor);
-  QFont font = button->font();
-  font.setUnderline(true);
-  button->setFont(font);
-  return button;
-}
-
 // The column is narrower on small windows.
 int columnWidthFor(int windowWidth) { return windowWidth < 1280 ? 350 : 400; }
 
@@ -47,7 +38,6 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
     : QWidget(parent), auth_(auth), mode_(mode), hooks_(std::move(hooks)) {
   setObjectName(QStringLiteral("AuthView"));
   if (hooks_.deletePushToken) hooks_.deletePushToken();
-  const auto& texts = authViewTexts();
   const UiScale& scale = UiScale::instance();
   const Theme theme = currentTheme();
 
@@ -76,7 +66,7 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   auto* spark = new QuelvaAnimatedLogo;
   spark->setFixedSize(scale.size(28, 28));
   badgeRow->addWidget(spark);
-  auto* badgeText = new QLabel(texts.app().authForm().signin().aiBadge());
+  auto* badgeText = new QLabel;
   badgeText->setTextFormat(Qt::PlainText);
   badgeRow->addWidget(badgeText);
   auto* badgeFrame = new NiceContainer(badge, 1);
@@ -102,7 +92,7 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   column->addLayout(tileLine);
   column->addSpacing(scale.px(24));
 
-  auto* title = new QLabel(mode_ == AuthForm::signup ? texts.app().auth().signUp() : texts.app().auth().signIn());
+  auto* title = new QLabel;
   title->setObjectName(QStringLiteral("authTitle"));
   title->setAlignment(Qt::AlignHCenter);
   title->setFont(scale.font(theme.textTheme.headlineSmall));
@@ -120,10 +110,10 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
 
   auto* switchRow = new QHBoxLayout;
   switchRow->addStretch(1);
-  auto* question = new QLabel(mode_ == AuthForm::signup ? texts.app().auth().alreadyAccount()
-                                                        : texts.app().auth().dontAccount());
+  auto* question = new QLabel;
+  question->setObjectName(QStringLiteral("switchModeQuestion"));
   switchRow->addWidget(question);
-  auto* other = new QPushButton(mode_ == AuthForm::signup ? texts.app().auth().signIn() : texts.app().auth().signUp());
+  auto* other = new QPushButton;
   other->setObjectName(QStringLiteral("switchModeButton"));
   setThemeRole(other, ThemeRole::textButton);
   connect(other, &QPushButton::clicked, this, &AuthView::switchMode);
@@ -131,15 +121,15 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
   switchRow->addStretch(1);
   column->addLayout(switchRow);
 
-  auto* links = new QHBoxLayout;
-  links->addStretch(1);
-  auto* privacy = linkButton(texts.app().auth().privacyPolicy());
-  auto* terms = linkButton(texts.app().auth().termsUse());
-  links->addWidget(privacy);
-  links->addWidget(new QLabel(QStringLiteral(" · ")));
-  links->addWidget(terms);
-  links->addStretch(1);
-  column->addLayout(links);
+  // One wrapping line of two links: as buttons side by side, the longer
+  // French names were cut at the column's width.
+  auto* links = new QLabel;
+  links->setObjectName(QStringLiteral("policyLinks"));
+  links->setTextFormat(Qt::RichText);
+  links->setWordWrap(true);
+  links->setAlignment(Qt::AlignHCenter);
+  links->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  column->addWidget(links);
   column->addSpacing(scale.px(16));
   column->addStretch(1);
   const auto open = [this](const QString& path) {
@@ -148,8 +138,29 @@ AuthView::AuthView(AuthBloc& auth, AuthForm mode, AuthViewHooks hooks, QWidget* 
     url.setPath(path);
     hooks_.openUrl(url);
   };
-  connect(privacy, &QPushButton::clicked, this, [open] { open(QStringLiteral("/privacy")); });
-  connect(terms, &QPushButton::clicked, this, [open] { open(QStringLiteral("/terms")); });
+  connect(links, &QLabel::linkActivated, this, [open](const QString& path) {
+    if (path == u"/privacy" || path == u"/terms") open(path);
+  });
+
+  const bool signup = mode_ == AuthForm::signup;
+  bindTexts(this, [=] {
+    const auto& auth = authViewTexts().app().auth();
+    badgeText->setText(authViewTexts().app().authForm().signin().aiBadge());
+    title->setText(signup ? auth.signUp() : auth.signIn());
+    question->setText(signup ? auth.alreadyAccount() : auth.dontAccount());
+    other->setText(signup ? auth.signIn() : auth.signUp());
+  });
+  // The links' colour is written into their text: they follow the language
+  // and the theme.
+  const auto writeLinks = [links] {
+    const auto& auth = authViewTexts().app().auth();
+    const QString link = QStringLiteral("<a href=\"%1\" style=\"color:%2;\">%3</a>");
+    const QString colour = cssColor(currentTheme().colorScheme.primary);
+    links->setText(link.arg(QStringLiteral("/privacy"), colour, auth.privacyPolicy().toHtmlEscaped()) +
+                   QStringLiteral(" &nbsp;·&nbsp; ") + link.arg(QStringLiteral("/terms"), colour, auth.termsUse().toHtmlEscaped()));
+  };
+  bindTexts(links, writeLinks);
+  onThemeChanged(links, writeLinks);
 
   connect(&auth_, &AuthBloc::stateChanged, this, [this] {
     if (hooks_.refreshRoutes) hooks_.refreshRoutes();

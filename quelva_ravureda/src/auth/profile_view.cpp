@@ -3,13 +3,17 @@
 #include "quelva/core/date_time.h"
 #include "quelva/core/json.h"
 #include "quelva/users/user.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/profile_bloc.h"
 #include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
+#include "quelva_ravureda/src/auth/social_sign_in.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -122,12 +126,13 @@ ProfileView::ProfileView(AuthBloc& auth, ProfileBloc& profile, ProfileHooks hook
   setObjectName(QStringLiteral("ProfileView"));
   auto* outer = new QVBoxLayout(this);
   auto* bar = new QHBoxLayout;
-  auto* back = iconButton(LineIcon::close, allTexts().app().general().back(), "profileBack");
+  auto* back = iconButton(LineIcon::close, QString(), "profileBack");
   connect(back, &QToolButton::clicked, this, [this] {
     if (hooks_.navigate) hooks_.navigate(QStringLiteral("/stores"));
   });
   bar->addWidget(back);
-  auto* title = new QLabel(allTexts().app().auth().user().profile().myProfile());
+  auto* title = new QLabel;
+  title->setObjectName(QStringLiteral("profileTitle"));
   QFont font = title->font();
   font.setBold(true);
   title->setFont(font);
@@ -147,8 +152,13 @@ ProfileView::ProfileView(AuthBloc& auth, ProfileBloc& profile, ProfileHooks hook
   centre->addStretch(1);
   column_ = new QVBoxLayout(body);
   column_->setContentsMargins(16, 16, 16, 16);
+  bindTexts(this, [back, title] {
+    back->setToolTip(allTexts().app().general().back());
+    title->setText(allTexts().app().auth().user().profile().myProfile());
+  });
   connect(&auth_, &AuthBloc::stateChanged, this, &ProfileView::render);
   connect(&profile_, &ProfileBloc::stateChanged, this, &ProfileView::renderProfile);
+  onLanguageChange(this, [this] { build(); });
   // Notices from before this screen are not its own.
   if (profile_.state().notice) shownNotice_ = profile_.state().notice->serial;
   render();
@@ -157,6 +167,13 @@ ProfileView::ProfileView(AuthBloc& auth, ProfileBloc& profile, ProfileHooks hook
 ProfileView::~ProfileView() = default;
 
 void ProfileView::render() {
+  build();
+  const std::optional<quelva::AuthResponse>& session = auth_.state().auth();
+  profile_.add(ProfileShowPhoto{session && session->user.photoUrl ? *session->user.photoUrl : QString()});
+  profile_.add(ProfileLoadPasskeys{});
+}
+
+void ProfileView::build() {
   if (content_) {
     content_->hide();
     content_->deleteLater();
@@ -176,13 +193,12 @@ void ProfileView::render() {
   avatar_->setObjectName(QStringLiteral("profileAvatar"));
   avatar_->setFixedSize(UiScale::instance().px(100), UiScale::instance().px(100));
   column->addWidget(avatar_, 0, Qt::AlignHCenter);
-  profile_.add(ProfileShowPhoto{user && user->photoUrl ? *user->photoUrl : QString()});
   renderPhoto();
 
   auto* nameLine = new QHBoxLayout;
   nameLine->addStretch(1);
   const std::optional<QString> name = user ? user->name : std::nullopt;
-  auto* nameLabel = new QLabel(name ? *name : own.guest());
+  auto* nameLabel = new DataLabel(name ? *name : own.guest());
   nameLabel->setObjectName(QStringLiteral("profileName"));
   QFont nameFont = nameLabel->font();
   nameFont.setPixelSize(UiScale::instance().px(20));
@@ -199,10 +215,13 @@ void ProfileView::render() {
   column->addLayout(nameLine);
 
   if (hooks_.walletActive && hooks_.walletActive()) {
-    const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;  // toward zero
-    const QString currency = user ? user->wallet.currency : QString();
+    // Whole units, toward zero; the amount and its currency are one isolated
+    // run in the one money form, so the currency keeps its place after the
+    // amount in an Arabic sentence.
+    const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;
+    const QString amount = isolatedText(formatMoney(double(balance), user ? user->wallet.currency : QString()));
     auto* wallet = new QuelvaCard(cardRow(LineIcon::store, new QLabel(texts.app().auth().user().wallet().wallet()),
-                                          texts.app().auth().user().wallet().balance(QString::number(balance), currency),
+                                          texts.app().auth().user().wallet().balance(amount, QString()).trimmed(),
                                           new QPushButton(own.topUp())));
     wallet->setObjectName(QStringLiteral("walletCard"));
     column->addWidget(wallet);
@@ -303,7 +322,9 @@ QWidget* ProfileView::buildSocialCard() {
   const auto& texts = profileScreenTexts().social();
   auto* card = new QuelvaCard(nullptr);
   card->setObjectName(QStringLiteral("socialAccountsCard"));
-  card->contentLayout()->addWidget(new QLabel(texts.title()));
+  auto* heading = new QWidget;
+  (new QHBoxLayout(heading))->addWidget(new QLabel(texts.title()));
+  card->contentLayout()->addWidget(heading);
   auto* row = new QHBoxLayout;
   row->setSpacing(16);
   row->addStretch(1);
@@ -315,17 +336,17 @@ QWidget* ProfileView::buildSocialCard() {
       const quelva::Json& social = session->user.social;
       if (social.contains(provider)) entry = social.value(provider);
     }
-    auto* button = new QToolButton;
-    button->setObjectName(QStringLiteral("social_") + provider);
+    // The sign-in page's round provider button.
+    auto* button = new SocialIconButton(provider, provider);
     button->setText(provider.left(1).toUpper());
-    button->setMinimumSize(48, 48);
     const bool linked = entry.has_value();
     button->setProperty("linked", linked);
     if (linked) {
       const quelva::Json email = entry->isObject() ? entry->value(QStringLiteral("email")) : quelva::Json();
       button->setToolTip(email.isString() ? texts.linked(provider, email.toString())
                                           : texts.linkedNoEmail(provider));
-      button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid #2E7D32; border-radius: 24px; }"));
+      button->setStyleSheet(QStringLiteral("QToolButton { border: 2px solid %1; border-radius: 22px; }")
+                                .arg(cssColor(currentTheme().roles.successStrong)));
     } else {
       button->setToolTip(texts.link(provider));
     }
@@ -346,17 +367,18 @@ QWidget* ProfileView::buildPasskeysCard() {
   const auto& texts = profileScreenTexts().passkeys();
   auto* card = new QuelvaCard(nullptr);
   card->setObjectName(QStringLiteral("passkeysCard"));
-  auto* header = new QHBoxLayout;
+  // The title in a row of its own, with the margins of the card's rows.
+  auto* headerRow = new QWidget;
+  auto* header = new QHBoxLayout(headerRow);
   header->addWidget(new QLabel(texts.title()), 1);
   auto* add = iconButton(LineIcon::upload, texts.add(), "addPasskey");
   add->setText(QStringLiteral("+"));
   add->setToolButtonStyle(Qt::ToolButtonTextOnly);
   connect(add, &QToolButton::clicked, this, [this] { addPasskey(); });
   header->addWidget(add);
-  card->contentLayout()->addLayout(header);
+  card->contentLayout()->addWidget(headerRow);
   passkeyRows_ = new QVBoxLayout;
   card->contentLayout()->addLayout(passkeyRows_);
-  profile_.add(ProfileLoadPasskeys{});
   renderPasskeys();
   return card;
 }
@@ -427,9 +449,9 @@ void ProfileView::renderPasskeys() {
     const quelva::Json device = key.value(QStringLiteral("deviceName"));
     const quelva::Json created = key.value(QStringLiteral("createdAt"));
     const QString id = key.value(QStringLiteral("id")).isString() ? key.value(QStringLiteral("id")).toString() : QString();
-    auto* title = new QLabel(device.isString() ? device.toString() : texts.untitled(QString::number(index + 1)));
-    title->setTextFormat(Qt::PlainText);
+    auto* title = new DataLabel(device.isString() ? device.toString() : texts.untitled(QString::number(index + 1)));
     title->setObjectName(QStringLiteral("passkeyTitle"));
+    placeDataTextAtStart(*title);
     auto* remove = iconButton(LineIcon::trash, texts.delete_(), "deletePasskey");
     connect(remove, &QToolButton::clicked, this, [this, id] {
       const auto& t = profileScreenTexts().passkeys();

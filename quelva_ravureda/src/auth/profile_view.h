@@ -75,6 +75,9 @@ class ProfileView final : public QWidget {
   void render();
 
  private:
+  // The screen drawn from the holders' states as they are, in the current
+  // language: what a change of language redraws, asking nothing again.
+  void build();
   QWidget* buildSocialCard();
   QWidget* buildPasskeysCard();
   // The parts that follow the profile holder's state.

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/auth/signin_form.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_field_rules.h"
@@ -97,7 +98,6 @@ AlertCard* authErrorCard(const QString& text) {
 SigninForm::SigninForm(AuthBloc& auth, QWidget* parent)
     : QWidget(parent), auth_(auth), key_(new FormKey(this)) {
   setObjectName(QStringLiteral("signin_form"));
-  const auto& texts = signinTexts();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(scale.px(16), scale.px(16), scale.px(16), scale.px(16));
@@ -106,14 +106,14 @@ SigninForm::SigninForm(AuthBloc& auth, QWidget* parent)
   errorSlot_->setContentsMargins(0, 0, 0, 0);
   column->addLayout(errorSlot_);
 
-  email_ = new FormTextField(*key_, texts.app().users().fields().email().label(), QStringLiteral("email"),
+  email_ = new FormTextField(*key_, QString(), QStringLiteral("email"),
                              authFieldValidator({.required = true, .email = true, .maxLength = kEmailMaxLength}));
   email_->edit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
   keepLeftToRight(email_);
   column->addWidget(email_);
 
   password_ = new FormTextField(
-      *key_, texts.app().users().fields().password().label(), QStringLiteral("password"),
+      *key_, QString(), QStringLiteral("password"),
       authFieldValidator(
           {.required = true, .minLength = kPasswordMinLength, .maxLength = kPasswordMaxLength}));
   password_->edit()->setEchoMode(QLineEdit::Password);
@@ -123,14 +123,14 @@ SigninForm::SigninForm(AuthBloc& auth, QWidget* parent)
 
   auto* resetRow = new QHBoxLayout;
   resetRow->addStretch(1);
-  reset_ = new QPushButton(texts.app().auth().resetPassword());
+  reset_ = new QPushButton;
   reset_->setObjectName(QStringLiteral("resetPasswordButton"));
   setThemeRole(reset_, ThemeRole::textButton);
   resetRow->addWidget(reset_);
   column->addLayout(resetRow);
   connect(reset_, &QPushButton::clicked, this, &SigninForm::openResetPasswordDialog);
 
-  signin_ = authSubmitButton(texts.app().auth().signIn(), &busyLogo_);
+  signin_ = authSubmitButton(QString(), &busyLogo_);
   signin_->setObjectName(QStringLiteral("signinButton"));
   signin_->setDefault(true);
   signin_->installEventFilter(this);
@@ -150,6 +150,13 @@ SigninForm::SigninForm(AuthBloc& auth, QWidget* parent)
   methods_->addStretch(1);
   column->addLayout(methods_);
 
+  bindTexts(this, [this] {
+    const Translations& texts = signinTexts();
+    email_->setLabel(texts.app().users().fields().email().label());
+    password_->setLabel(texts.app().users().fields().password().label());
+    reset_->setText(texts.app().auth().resetPassword());
+    signin_->setText(texts.app().auth().signIn());
+  });
   connect(&auth_, &AuthBloc::stateChanged, this, [this] { render(auth_.state()); });
   render(auth_.state());
 }

@@ -3,6 +3,7 @@
 #include "quelva/configs/app_config.h"
 #include "quelva/configs/config_repository.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_field_rules.h"
@@ -20,6 +21,8 @@
 #include "timing/clock.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -47,8 +50,6 @@ bool shouldShowReferralSignupPopup(const quelva::ConfigRepository& configs) {
 SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* parent)
     : QWidget(parent), auth_(auth), referralRule_(std::move(referralRule)), key_(new FormKey(this)) {
   setObjectName(QStringLiteral("signup_form"));
-  const auto& texts = signupTexts();
-  const auto& fields = texts.app().users().fields();
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(scale.px(16), scale.px(16), scale.px(16), scale.px(16));
@@ -57,20 +58,20 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
   errorSlot_->setContentsMargins(0, 0, 0, 0);
   column->addLayout(errorSlot_);
 
-  name_ = new FormTextField(*key_, fields.name().label(), QStringLiteral("name"),
+  name_ = new FormTextField(*key_, QString(), QStringLiteral("name"),
                             authFieldValidator({.required = true, .minLength = 1, .maxLength = kNameMaxLength}));
   column->addWidget(name_);
-  email_ = new FormTextField(*key_, fields.email().label(), QStringLiteral("email"),
+  email_ = new FormTextField(*key_, QString(), QStringLiteral("email"),
                              authFieldValidator({.required = true, .email = true, .maxLength = kEmailMaxLength}));
   keepLeftToRight(email_);
   column->addWidget(email_);
-  phone_ = new FormTextField(*key_, fields.phone().label(), QStringLiteral("phone"),
+  phone_ = new FormTextField(*key_, QString(), QStringLiteral("phone"),
                              authFieldValidator({.maxLength = kPhoneMaxLength}));
   phone_->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   keepLeftToRight(phone_);
   column->addWidget(phone_);
   password_ = new FormTextField(
-      *key_, fields.password().label(), QStringLiteral("password"),
+      *key_, QString(), QStringLiteral("password"),
       authFieldValidator({.required = true, .minLength = kPasswordMinLength, .maxLength = kPasswordMaxLength}));
   password_->edit()->setEchoMode(QLineEdit::Password);
   keepLeftToRight(password_);
@@ -78,11 +79,23 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
 
   auto* termsBox = new QVBoxLayout;
   termsBox->setSpacing(scale.px(2));
-  terms_ = new QCheckBox(texts.app().auth().signingUpAgreeTerms());
+  // A check box draws its text on one line, which cuts the sentence at every
+  // width: the sentence is a wrapping label beside a bare switch.
+  auto* termsLine = new QHBoxLayout;
+  termsLine->setSpacing(scale.px(8));
+  terms_ = new QCheckBox;
   terms_->setObjectName(QStringLiteral("termsSwitch"));
   terms_->setChecked(true);
-  termsBox->addWidget(terms_);
-  termsWarning_ = new QLabel(texts.app().auth().mustAcceptTermsConditions());
+  termsLine->addWidget(terms_, 0, Qt::AlignTop);
+  termsText_ = new QLabel;
+  termsText_->setObjectName(QStringLiteral("termsText"));
+  termsText_->setTextFormat(Qt::PlainText);
+  termsText_->setWordWrap(true);
+  termsText_->setCursor(Qt::PointingHandCursor);
+  termsText_->installEventFilter(this);
+  termsLine->addWidget(termsText_, 1);
+  termsBox->addLayout(termsLine);
+  termsWarning_ = new QLabel;
   termsWarning_->setTextFormat(Qt::PlainText);
   termsWarning_->setWordWrap(true);
   termsWarning_->setStyleSheet(
@@ -92,16 +105,37 @@ SignupForm::SignupForm(AuthBloc& auth, ReferralRule referralRule, QWidget* paren
   column->addLayout(termsBox);
   connect(terms_, &QCheckBox::toggled, this, [this](bool on) { setTermsAccepted(on); });
 
-  signup_ = authSubmitButton(texts.app().auth().signUp(), &busyLogo_);
+  signup_ = authSubmitButton(QString(), &busyLogo_);
   signup_->setObjectName(QStringLiteral("signupButton"));
   column->addWidget(signup_);
   connect(signup_, &QPushButton::clicked, this, &SignupForm::submit);
 
+  bindTexts(this, [this] {
+    const Translations& texts = signupTexts();
+    const auto& fields = texts.app().users().fields();
+    name_->setLabel(fields.name().label());
+    email_->setLabel(fields.email().label());
+    phone_->setLabel(fields.phone().label());
+    password_->setLabel(fields.password().label());
+    termsText_->setText(texts.app().auth().signingUpAgreeTerms());
+    terms_->setAccessibleName(texts.app().auth().signingUpAgreeTerms());
+    termsWarning_->setText(texts.app().auth().mustAcceptTermsConditions());
+    signup_->setText(texts.app().auth().signUp());
+  });
   connect(&auth_, &AuthBloc::stateChanged, this, [this] { render(auth_.state()); });
   render(auth_.state());
 }
 
 SignupForm::~SignupForm() = default;
+
+bool SignupForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == termsText_ && event->type() == QEvent::MouseButtonRelease && terms_->isEnabled() &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    terms_->toggle();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
 
 QString SignupForm::errorText() const { return authErrorCardText(errorCard_); }
 

@@ -52,8 +52,13 @@ class SignupForm final : public QWidget {
   [[nodiscard]] FormTextField* passwordField() const { return password_; }
   [[nodiscard]] QCheckBox* termsSwitch() const { return terms_; }
   [[nodiscard]] QLabel* termsWarning() const { return termsWarning_; }
+  // The terms' sentence beside the switch; a click on it turns the switch.
+  [[nodiscard]] QLabel* termsText() const { return termsText_; }
   [[nodiscard]] QPushButton* signupButton() const { return signup_; }
   [[nodiscard]] QString errorText() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void render(const AuthState& state);
@@ -71,6 +76,7 @@ class SignupForm final : public QWidget {
   FormTextField* phone_;
   FormTextField* password_;
   QCheckBox* terms_;
+  QLabel* termsText_;
   QLabel* termsWarning_;
   QPushButton* signup_;
   QuelvaAnimatedLogo* busyLogo_;

@@ -123,4 +123,9 @@ void DataLabel::refit() {
   setToolTip(elided_ ? dataToolTip(full_) : QString());
 }
 
+void placeDataTextAtStart(QLabel& label) {
+  const Qt::Alignment side = label.layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+  label.setAlignment(side | Qt::AlignAbsolute | (label.alignment() & Qt::AlignVertical_Mask));
+}
+
 }  // namespace ravureda

@@ -65,4 +65,10 @@ class DataLabel : public QLabel {
   bool elided_ = false;
 };
 
+// Sets `label` at the start edge of its direction (the right in Arabic)
+// whatever the direction of its text, as the captions around it are: a label
+// otherwise places a Latin name at the left. Once; a view built anew on a
+// change of language sets it again.
+void placeDataTextAtStart(QLabel& label);
+
 }  // namespace ravureda

@@ -95,11 +95,22 @@ GradientPalette lerpPalette(const GradientPalette& from, const GradientPalette& 
   return result;
 }
 
+namespace {
+// How far the glow of a framed card reaches around the frame, and how much
+// lower than the frame it sits.
+constexpr double kNiceGlowSpread = 12;
+constexpr double kNiceGlowDrop = 8;
+}  // namespace
+
 NiceContainer::NiceContainer(QWidget* child, double rim, QWidget* parent) : QWidget(parent), rim_(rim) {
   setObjectName(QStringLiteral("niceContainer"));
   auto* layout = new QVBoxLayout(this);
-  const int inset = UiScale::instance().px(rim);
-  layout->setContentsMargins(inset, inset, inset, inset);
+  const UiScale& scale = UiScale::instance();
+  const int inset = scale.px(rim);
+  // The glow spreads beyond the frame and below it: the widget keeps room
+  // for it, or its own edges would cut it into a square.
+  const int side = scale.px(kNiceGlowSpread);
+  layout->setContentsMargins(side + inset, side + inset, side + inset, side + scale.px(kNiceGlowDrop) + inset);
   if (child != nullptr) layout->addWidget(child);
 }
 
@@ -121,16 +132,17 @@ void NiceContainer::paintEvent(QPaintEvent*) {
   const UiScale& scale = UiScale::instance();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF area(rect());
+  const double side = scale.scaled(kNiceGlowSpread);
+  const QRectF area = QRectF(rect()).adjusted(side, side, -side, -side - scale.scaled(kNiceGlowDrop));
   const GradientPalette& colors = niceMaskPalettes()[0];
   const QConicalGradient gradient = turningGradient(area.center(), angle_, colors);
   // The glow: the gradient 8 lower, softened by widening faint copies.
   const double radius = scale.scaled(30);
   for (int step = 4; step >= 1; --step) {
     painter.setOpacity(0.6 / 4);
-    const double grow = scale.scaled(3) * step;
+    const double grow = scale.scaled(kNiceGlowSpread / 4) * step;
     QPainterPath glow;
-    glow.addRoundedRect(area.translated(0, scale.scaled(8)).adjusted(-grow, -grow, grow, grow), radius + grow,
+    glow.addRoundedRect(area.translated(0, scale.scaled(kNiceGlowDrop)).adjusted(-grow, -grow, grow, grow), radius + grow,
                         radius + grow);
     painter.fillPath(glow, gradient);
   }

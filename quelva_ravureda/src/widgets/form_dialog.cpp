@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -92,13 +93,13 @@ FormTextField::FormTextField(FormKey& key, const QString& label, QString field, 
       field_(std::move(field)),
       validator_(std::move(validator)),
       edit_(new QLineEdit),
+      caption_(new QLabel(label)),
       message_(new QLabel) {
   setObjectName(QStringLiteral("formField_") + field_);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* caption = new QLabel(label);
-  caption->setTextFormat(Qt::PlainText);
-  column->addWidget(caption);
+  caption_->setTextFormat(Qt::PlainText);
+  column->addWidget(caption_);
   edit_->setObjectName(QStringLiteral("formFieldEdit"));
   column->addWidget(edit_);
   message_->setObjectName(QStringLiteral("formFieldMessage"));
@@ -118,7 +119,18 @@ FormTextField::FormTextField(FormKey& key, const QString& label, QString field, 
     if (ownMessage_) return;
     showMessage(key_.error() ? key_.error()->getFieldMessage(field_) : std::nullopt);
   });
+  // The field's own check speaks the interface language: a message it shows
+  // is asked for again in the new one. The platform's messages stay as sent.
+  onLanguageChange(this, [this] {
+    if (!ownMessage_ || !validator_) return;
+    ownMessage_ = validator_(edit_->text());
+    showMessage(ownMessage_);
+  });
 }
+
+void FormTextField::setLabel(const QString& label) { caption_->setText(label); }
+
+QString FormTextField::label() const { return caption_->text(); }
 
 QString FormTextField::message() const { return message_->isHidden() ? QString() : message_->text(); }
 

@@ -67,6 +67,9 @@ class FormTextField final : public QWidget {
 
   [[nodiscard]] QLineEdit* edit() const { return edit_; }
   [[nodiscard]] QString text() const { return edit_->text(); }
+  // The caption over the field, for a form that follows a change of language.
+  void setLabel(const QString& label);
+  [[nodiscard]] QString label() const;
   // The message shown under the field; empty when none.
   [[nodiscard]] QString message() const;
 
@@ -77,6 +80,7 @@ class FormTextField final : public QWidget {
   QString field_;
   Validator validator_;
   QLineEdit* edit_;
+  QLabel* caption_;
   QLabel* message_;
   std::optional<QString> ownMessage_;
 };

@@ -186,6 +186,18 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPolyline(QPolygonF{QPointF(7, 9), QPointF(12, 4), QPointF(17, 9)});
       painter.drawPolyline(QPolygonF{QPointF(4, 15), QPointF(4, 20), QPointF(20, 20), QPointF(20, 15)});
       break;
+    case LineIcon::search:
+      painter.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+      painter.drawLine(QPointF(15.3, 15.3), QPointF(20.5, 20.5));
+      break;
+    case LineIcon::filter:
+      painter.drawPolygon(QPolygonF({{3.5, 4.5}, {20.5, 4.5}, {14, 12.5}, {14, 19.5}, {10, 17.5}, {10, 12.5}}));
+      break;
+    case LineIcon::moreVertical:
+      dot({12, 5.5}, 1.8);
+      dot({12, 12}, 1.8);
+      dot({12, 18.5}, 1.8);
+      break;
   }
   painter.restore();
 }

@@ -35,6 +35,9 @@ enum class LineIcon {
   image,         // a picture frame with a hill and a sun
   store,         // a shop front under an awning
   calendar,      // a sheet with two rings and a row of days
+  search,        // a magnifying glass
+  moreVertical,  // three dots one above the other
+  filter,        // a funnel
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

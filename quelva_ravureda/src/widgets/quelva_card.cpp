@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -174,8 +175,8 @@ Flag::Flag(const std::optional<QString>& label, QWidget* parent) : QLabel(parent
 
 QWidget* textOrFlag(const std::optional<QString>& text, const std::optional<QString>& flagLabel) {
   if (text && !text->isEmpty()) {
-    auto* label = new QLabel(*text);
-    label->setTextFormat(Qt::PlainText);
+    auto* label = new DataLabel(*text);
+    placeDataTextAtStart(*label);
     return label;
   }
   auto* holder = new QWidget;

@@ -94,7 +94,8 @@ class Flag final : public QLabel {
   explicit Flag(const std::optional<QString>& label = std::nullopt, QWidget* parent = nullptr);
 };
 
-// The text when it is given and not empty, else a Flag with the flag label.
+// The text when it is given and not empty, shown as text from data (DataLabel),
+// else a Flag with the flag label.
 [[nodiscard]] QWidget* textOrFlag(const std::optional<QString>& text, const std::optional<QString>& flagLabel);
 
 // The grey bar at the top of a bottom sheet: 50 by 4, radius 20, 10 above and below.

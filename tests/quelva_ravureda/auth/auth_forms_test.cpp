@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/auth/signup_form.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QClipboard>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -182,7 +184,9 @@ TEST_F(AuthFormsTest, SignupNeedsTheTermsAndSendsAnEmptyPhoneAsNone) {
   form.nameField()->edit()->setText(QStringLiteral("Nadia"));
   form.emailField()->edit()->setText(QStringLiteral("nadia@example.dz"));
   form.passwordField()->edit()->setText(QString(32, u'n'));
-  form.termsSwitch()->setChecked(false);
+  // The sentence beside the switch turns it too.
+  QTest::mouseClick(form.termsText(), Qt::LeftButton);
+  EXPECT_FALSE(form.termsSwitch()->isChecked());
   form.submit();
   EXPECT_FALSE(form.termsWarning()->isHidden());
   form.phoneField()->edit()->setText(QStringLiteral("05512345678"));  // 11 characters
@@ -236,6 +240,37 @@ TEST_F(AuthFormsTest, SigninScreenInBothDirections) {
     QApplication::processEvents();
     test_support::keepScreenshot(view.grab().toImage(),
                                  QStringLiteral("auth_signin_") + languageCode(locale));
+  }
+}
+
+// Both forms follow a change of language at once: every visible text, the
+// fields' captions and the messages of a refused submit, and the direction.
+TEST_F(AuthFormsTest, BothFormsFollowAChangeOfLanguage) {
+  const visible_texts::LanguageTables tables;
+  for (const AuthForm mode : {AuthForm::signin, AuthForm::signup}) {
+    AuthView& view = show(mode, AppLocale::ar);
+    FormTextField* email = mode == AuthForm::signin ? view.signinForm()->emailField() : view.signupForm()->emailField();
+    email->edit()->setText(QStringLiteral("not-an-address"));
+    if (mode == AuthForm::signin)
+      view.signinForm()->submit();
+    else
+      view.signupForm()->submit();
+    ASSERT_FALSE(email->message().isEmpty());
+    for (const AppLocale locale : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+      test_support::runTask(LocaleSettings::instance().setLocale(locale));
+      applyLocaleToApplication(locale);
+      test_support::drainEvents();
+      const Translations& texts = LocaleSettings::instance().currentTranslations();
+      SCOPED_TRACE(languageCode(locale).toStdString() + (mode == AuthForm::signin ? " sign-in" : " sign-up"));
+      EXPECT_EQ(visible_texts::foreignTexts(tables, locale).join(QStringLiteral(" | ")).toStdString(), "");
+      EXPECT_EQ(email->label(), texts.app().users().fields().email().label());
+      EXPECT_EQ(email->message(), texts.app().authForm().validation().invalidEmail());
+      EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("authTitle"))->text(),
+                mode == AuthForm::signin ? texts.app().auth().signIn() : texts.app().auth().signUp());
+      EXPECT_EQ(view.layoutDirection(), locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+      // What was typed stays.
+      EXPECT_EQ(email->text(), QStringLiteral("not-an-address"));
+    }
   }
 }
 

@@ -5,6 +5,9 @@
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/profile_bloc.h"
 #include "quelva_ravureda/src/auth/profile_edit_dialogs.h"
+#include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -77,7 +80,7 @@ TEST_F(ProfileTest, NameEditSendsOnlyTheNameAndTheProfileFollows) {
   EXPECT_EQ(server().lastRequest("PUT", QStringLiteral("/v1/users/auth"))->json,
             (fake_platform::Json{{"name", "Yacine B."}}));
   EXPECT_EQ(dialog->cardText(), "تم تعديل الاسم بنجاح");
-  ASSERT_TRUE(waitUntil([&] { return view.findChild<QLabel*>(QStringLiteral("profileName"))->text() == "Yacine B."; }));
+  ASSERT_TRUE(waitUntil([&] { return view.findChild<DataLabel*>(QStringLiteral("profileName"))->dataText() == "Yacine B."; }));
   test_support::keepScreenshot(screen_.window.grab().toImage(), QStringLiteral("profile_edit_name"));
 }
 
@@ -130,10 +133,10 @@ TEST_F(ProfileTest, ShowsLinkedAccountsAndNumbersUnnamedPasskeys) {
   ProfileView& view = show();
   EXPECT_EQ(view.findChild<QToolButton*>(QStringLiteral("social_google"))->toolTip(), "google: مرتبط");
   EXPECT_EQ(view.findChild<QToolButton*>(QStringLiteral("social_github"))->toolTip(), "ربط github");
-  ASSERT_TRUE(waitUntil([&] { return view.findChildren<QLabel*>(QStringLiteral("passkeyTitle")).size() == 3; }));
-  const auto titles = view.findChildren<QLabel*>(QStringLiteral("passkeyTitle"));
-  EXPECT_EQ(titles[0]->text(), "Device");
-  EXPECT_EQ(titles[2]->text(), "Passkey 3");
+  ASSERT_TRUE(waitUntil([&] { return view.findChildren<DataLabel*>(QStringLiteral("passkeyTitle")).size() == 3; }));
+  const auto titles = view.findChildren<DataLabel*>(QStringLiteral("passkeyTitle"));
+  EXPECT_EQ(titles[0]->dataText(), "Device");
+  EXPECT_EQ(titles[2]->dataText(), "Passkey 3");
   EXPECT_TRUE(view.findChild<QWidget*>(QStringLiteral("verifiedBadge")));
   QApplication::processEvents();
   test_support::keepScreenshot(view.grab().toImage(), QStringLiteral("profile_view"));
@@ -196,6 +199,56 @@ TEST_F(ProfileTest, PasskeyDeletionGoesThroughTheHolderAndListsAgain) {
   EXPECT_EQ(holder.state().notice->kind, ProfileNotice::Kind::passkeyDeleteFailed);
   EXPECT_FALSE(holder.state().notice->detail.isEmpty());
   EXPECT_EQ(holder.state().passkeys.keys.size(), 1);
+}
+
+// The user's name and the passkeys' device names are text from data: shown
+// as written, isolated in direction; the balance is in the one money form.
+// A change of language redraws the whole screen in the new language and
+// asks the platform for nothing again.
+TEST_F(ProfileTest, ShowsDataAsTextTheBalanceAsMoneyAndFollowsTheLanguage) {
+  const QString name = QStringLiteral("<b>Yacine</b> \u202EilaneB");
+  const QString device = QStringLiteral("<img src='/usr/share/x.png'>Pixel");
+  fake_platform::Json user = server().record(QStringLiteral("users"), kSampleMerchantId);
+  user["name"] = name.toStdString();
+  server().putRecord(QStringLiteral("users"), user);
+  server().setCollection(QStringLiteral("passkeys"),
+                         fake_platform::Json::array({fake_platform::Json{
+                             {"id", "pk1"}, {"userId", "usr_merchant01"}, {"deviceName", device.toStdString()}}}));
+  runTask(users_->me());
+  ProfileView& view = show();
+  ASSERT_TRUE(waitUntil([&] { return view.findChild<DataLabel*>(QStringLiteral("passkeyTitle")) != nullptr; }));
+  const qsizetype passkeyLoads = server().requests("GET", QStringLiteral("/v1/passkeys")).size();
+  const visible_texts::LanguageTables tables;
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+    runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    EXPECT_EQ(visible_texts::foreignTexts(tables, locale).join(QStringLiteral(" | ")).toStdString(), "");
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("profileTitle"))->text(), texts.app().auth().user().profile().myProfile());
+    EXPECT_EQ(view.findChild<QToolButton*>(QStringLiteral("profileBack"))->toolTip(), texts.app().general().back());
+
+    auto* shownName = view.findChild<DataLabel*>(QStringLiteral("profileName"));
+    ASSERT_NE(shownName, nullptr);
+    EXPECT_EQ(shownName->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shownName->dataText(), name);
+    EXPECT_TRUE(shownName->text().contains(isolatedText(name)) || shownName->isElided());
+    auto* shownDevice = view.findChild<DataLabel*>(QStringLiteral("passkeyTitle"));
+    ASSERT_NE(shownDevice, nullptr);
+    EXPECT_EQ(shownDevice->textFormat(), Qt::PlainText);
+    EXPECT_EQ(shownDevice->dataText(), device);
+    // A Latin device name sits at the start edge, as its caption does.
+    EXPECT_TRUE(shownDevice->alignment() & (locale == AppLocale::ar ? Qt::AlignRight : Qt::AlignLeft));
+
+    QStringList walletTexts;
+    for (const QLabel* label : view.findChild<QWidget*>(QStringLiteral("walletCard"))->findChildren<QLabel*>())
+      walletTexts.append(label->text());
+    const QString balance = isolatedText(formatMoney(12450, QStringLiteral("DZD")));
+    EXPECT_TRUE(walletTexts.join(u'|').contains(balance)) << walletTexts.join(u'|').toStdString();
+  }
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/passkeys")).size(), passkeyLoads);
+  test_support::keepScreenshot(view.grab().toImage(), QStringLiteral("profile_hostile_names_ar"));
 }
 
 }  // namespace

@@ -40,8 +40,12 @@
 
 namespace ravureda::store_window_test {
 
+// How the window starts: as a run after the first start left it (the
+// language chosen and stored), or as the very first start (nothing stored).
+enum class StoreWindowStart { afterFirstStart, firstStart };
+
 struct StoreWindow {
-  explicit StoreWindow(AppLocale locale)
+  explicit StoreWindow(AppLocale locale, StoreWindowStart start = StoreWindowStart::afterFirstStart)
       : preferences(folder.filePath(QStringLiteral("preferences.ini"))),
         session(signIn),
         router(session, groups),
@@ -49,9 +53,10 @@ struct StoreWindow {
         screens(stores, router, session, appPages(), groups, &preferences),
         themes(UiScale::instance()),
         unlock(localAuthService()) {
-    // As a run after the first start left them.
-    preferences.set(settings_preferences::kLocale, languageCode(locale));
-    preferences.set(first_time_setup_preferences::kHasSeenLanguageSelection, true);
+    if (start == StoreWindowStart::afterFirstStart) {
+      preferences.set(settings_preferences::kLocale, languageCode(locale));
+      preferences.set(first_time_setup_preferences::kHasSeenLanguageSelection, true);
+    }
     settings = std::make_unique<SettingsBloc>(languageCode(locale), preferences, localeTarget);
     screens.shell().realtime = &quelva::qv().realtime();
     screens.shell().settings = settings.get();

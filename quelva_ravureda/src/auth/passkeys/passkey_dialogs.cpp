@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/auth/passkeys/passkey_dialogs.h"
 
 #include "quelva/users/user.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -135,7 +136,7 @@ void addPasskeyButton(SigninForm& form, AuthBloc& auth, PasskeyService& service)
 
 PasskeyIconButton::PasskeyIconButton(QWidget* parent) : QToolButton(parent) {
   setObjectName(QStringLiteral("passkeyButton"));
-  setToolTip(passkeyTexts().signinTooltip());
+  bindTexts(this, [this] { setToolTip(passkeyTexts().signinTooltip()); });
   setIcon(lineIcon(LineIcon::lock, currentTheme().colorScheme.onSurface, 24));
   setIconSize(QSize(24, 24));
   setMinimumSize(44, 44);

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/auth/widgets/email_verification_banner.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/widgets/email_verification_bloc.h"
@@ -41,7 +42,7 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(AuthBloc& auth, que
   outer->addWidget(card);
   auto* line = new QHBoxLayout;
   line->addWidget(new LineIconWidget(LineIcon::infoOutline, theme.colorScheme.secondary, 18));
-  auto* text = new QLabel(bannerTexts().verifyEmailNowGet());
+  auto* text = new QLabel;
   text->setWordWrap(true);
   QColor textColour = theme.colorScheme.onSurface;
   textColour.setAlphaF(0.78);
@@ -49,7 +50,7 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(AuthBloc& auth, que
   line->addWidget(text, 1);
   card->contentLayout()->addLayout(line);
   auto* buttons = new QHBoxLayout;
-  verify_ = new QPushButton(bannerTexts().verify());
+  verify_ = new QPushButton;
   verify_->setObjectName(QStringLiteral("verifyEmailButton"));
   resend_ = new QPushButton;
   resend_->setObjectName(QStringLiteral("resendEmailButton"));
@@ -65,6 +66,11 @@ EmailVerificationGlobalBanner::EmailVerificationGlobalBanner(AuthBloc& auth, que
   connect(&auth_, &AuthBloc::stateChanged, this, &EmailVerificationGlobalBanner::followSession);
   connect(holder_, &EmailVerificationBloc::stateChanged, this, &EmailVerificationGlobalBanner::render);
   if (holder_->state().notice) shownNotice_ = holder_->state().notice->serial;
+  bindTexts(this, [this, text] {
+    text->setText(bannerTexts().verifyEmailNowGet());
+    verify_->setText(bannerTexts().verify());
+  });
+  onLanguageChange(this, [this] { render(); });
   followSession();
   render();
 }

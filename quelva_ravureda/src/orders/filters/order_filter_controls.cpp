@@ -197,7 +197,7 @@ std::optional<MenuControlFace> menuControlFace(const QString& key, const OrderFi
       OrderListFilters next = filters;
       next.paymentStatus.reset();
       face.chip = OrdersViewFilterButton::Chip{filterControlDot(paymentFilterColor(*filters.paymentStatus)),
-                                               quelva::enumText(*filters.paymentStatus), change(next)};
+                                               orderPaymentStatusText(*filters.paymentStatus, texts), change(next)};
     }
   } else if (key == u"deliveryStatus") {
     face = {f.deliveryStatusFilter(), filterControlIcon(LineIcon::download, tint), std::nullopt};
@@ -205,7 +205,7 @@ std::optional<MenuControlFace> menuControlFace(const QString& key, const OrderFi
       OrderListFilters next = filters;
       next.deliveryStatus.reset();
       face.chip = OrdersViewFilterButton::Chip{filterControlDot(deliveryFilterColor(*filters.deliveryStatus)),
-                                               quelva::enumText(*filters.deliveryStatus), change(next)};
+                                               orderDeliveryStatusText(*filters.deliveryStatus, texts), change(next)};
     }
   } else if (key == u"deliveryService") {
     face = {f.deliveryServiceFilter(), filterControlIcon(LineIcon::upload, tint), std::nullopt};
@@ -279,6 +279,8 @@ QString shortenedFilterLabel(const QString& label) {
 }
 
 QString orderSourceDisplayName(const QString& source) {
+  // The platforms' names are names; a direct visit is a word of the tables.
+  if (source == u"direct") return filterControlTexts().ordersView().filterBuilder().sourceOptions().direct();
   for (const auto& entry : sourceFilterEntries())
     if (source == QLatin1String(entry.value)) return QString::fromLatin1(entry.name);
   return source;
@@ -335,7 +337,7 @@ QList<QAction*> orderFilterMenuEntries(const QString& key, const OrderFilterCont
   } else if (key == u"source") {
     for (const auto& entry : sourceFilterEntries()) {
       const QString value = QString::fromLatin1(entry.value);
-      out.append(filterMenuEntry(menu, sourceFilterIcon(value), QString::fromLatin1(entry.name),
+      out.append(filterMenuEntry(menu, sourceFilterIcon(value), orderSourceDisplayName(value),
                                  choose([value](OrderListFilters& f) {
                                    f.source = value;
                                    f.sources.clear();
@@ -344,13 +346,13 @@ QList<QAction*> orderFilterMenuEntries(const QString& key, const OrderFilterCont
   } else if (key == u"paymentStatus") {
     for (const auto& text : quelva::enumTexts<quelva::PaymentStatus>()) {
       const auto value = *quelva::enumFromText<quelva::PaymentStatus>(text);
-      out.append(filterMenuEntry(menu, filterControlDot(paymentFilterColor(value)), text,
+      out.append(filterMenuEntry(menu, filterControlDot(paymentFilterColor(value)), orderPaymentStatusText(value, texts),
                                  choose([value](OrderListFilters& f) { f.paymentStatus = value; })));
     }
   } else if (key == u"deliveryStatus") {
     for (const auto& text : quelva::enumTexts<quelva::DeliveryStatus>()) {
       const auto value = *quelva::enumFromText<quelva::DeliveryStatus>(text);
-      out.append(filterMenuEntry(menu, filterControlDot(deliveryFilterColor(value)), text,
+      out.append(filterMenuEntry(menu, filterControlDot(deliveryFilterColor(value)), orderDeliveryStatusText(value, texts),
                                  choose([value](OrderListFilters& f) { f.deliveryStatus = value; })));
     }
   } else if (key == u"deliveryService") {

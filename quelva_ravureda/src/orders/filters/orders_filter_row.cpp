@@ -37,6 +37,9 @@ namespace ravureda {
 
 namespace {
 
+// Room for the whole search hint in every language.
+constexpr double kOrdersSearchWidest = 260;
+
 const Translations& filterRowTexts() { return LocaleSettings::instance().currentTranslations(); }
 
 // The builder fields of the orders screen, in the current language.
@@ -101,9 +104,9 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
 
   search_ = new QLineEdit(this);
   search_->setObjectName(QStringLiteral("ordersSearch"));
-  search_->setMaximumWidth(scale.px(200));
+  search_->setMaximumWidth(scale.px(kOrdersSearchWidest));
   search_->setFixedHeight(scale.px(38));
-  search_->addAction(lineIcon(LineIcon::infoOutline, theme.colorScheme.onSurface, scale.px(16)), QLineEdit::LeadingPosition);
+  search_->addAction(lineIcon(LineIcon::search, theme.colorScheme.onSurface, scale.px(16)), QLineEdit::LeadingPosition);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (services_.onSearchChanged) services_.onSearchChanged(text);
   });
@@ -115,7 +118,7 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
   searchButton_ = new QToolButton(this);
   searchButton_->setObjectName(QStringLiteral("ordersSearchButton"));
   searchButton_->setAutoRaise(true);
-  searchButton_->setIcon(lineIcon(LineIcon::infoOutline, theme.colorScheme.onSurface, scale.px(20)));
+  searchButton_->setIcon(lineIcon(LineIcon::search, theme.colorScheme.onSurface, scale.px(20)));
   connect(searchButton_, &QToolButton::clicked, this, [this] { setSearchOpen(true); });
   row->addWidget(searchButton_);
 
@@ -131,7 +134,7 @@ OrdersFilterRow::OrdersFilterRow(OrdersFilterRowServices services, QWidget* pare
   menuButton_ = new QToolButton(this);
   menuButton_->setObjectName(QStringLiteral("ordersRowMenuButton"));
   menuButton_->setAutoRaise(true);
-  menuButton_->setIcon(lineIcon(LineIcon::feedback, theme.colorScheme.onSurface, scale.px(20)));
+  menuButton_->setIcon(lineIcon(LineIcon::moreVertical, theme.colorScheme.onSurface, scale.px(20)));
   menuButton_->setMenu(menu_);
   menuButton_->setPopupMode(QToolButton::InstantPopup);
   row->addWidget(menuButton_);
@@ -211,9 +214,10 @@ void OrdersFilterRow::renderRow() {
   search_->setPlaceholderText(texts.ordersView().ui().searchHint());
   search_->setToolTip(texts.app().dashboard().sections().orders().searchOrders());
   searchButton_->setToolTip(texts.app().dashboard().sections().orders().searchOrders());
+  menuButton_->setToolTip(texts.app().general().more());
   const bool fieldShown = !narrow_ || searchOpen_;
   search_->setVisible(fieldShown);
-  search_->setMaximumWidth(narrow_ ? QWIDGETSIZE_MAX : scale.px(200));
+  search_->setMaximumWidth(narrow_ ? QWIDGETSIZE_MAX : scale.px(kOrdersSearchWidest));
   searchButton_->setVisible(narrow_ && !searchOpen_);
   searchClose_->setVisible(narrow_ && searchOpen_);
   bar_->setVisible(!(narrow_ && searchOpen_));

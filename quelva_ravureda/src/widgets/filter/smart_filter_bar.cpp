@@ -234,7 +234,7 @@ void SmartFilterBar::rebuild() {
   });
   row_->addWidget(selectAll);
 
-  auto* menuButton = barIconButton(LineIcon::feedback, theme.colorScheme.primary, smartBarTexts().filters(), compact_, this);
+  auto* menuButton = barIconButton(LineIcon::filter, theme.colorScheme.primary, smartBarTexts().filters(), compact_, this);
   menuButton->setObjectName(QStringLiteral("smartFilterMenuButton"));
   menuButton->setMenu(menu_);
   menuButton->setPopupMode(QToolButton::InstantPopup);

@@ -12,11 +12,13 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/i18n/visible_texts.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
@@ -328,6 +330,54 @@ TEST_F(OrdersFilterRegionsTest, InArabicTheRegionsRunRightToLeft) {
   date->open();
   test_support::drainEvents();
   test_support::keepScreenshot(view->window()->grab().toImage(), QStringLiteral("orders_filters_date_ar"));
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+// The filter row's controls, their chips, tooltips and menus speak the
+// interface language after each switch, the states' names included.
+TEST_F(OrdersFilterRegionsTest, FilterControlsChipsAndMenusFollowTheLanguage) {
+  open();
+  OrderListFilters filters = bloc.state().filters;
+  filters.status = quelva::OrderStatus::pending;
+  filters.paymentStatus = quelva::PaymentStatus::unpaid;
+  filters.deliveryStatus = quelva::DeliveryStatus::delivering;
+  filters.source = QStringLiteral("direct");
+  filters.createdAfter = quelva::DateTime::fromQDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+  (void)reloadAfter([&] { bloc.add(orders_event::SetFilters{filters}); });
+  for (const char* key : {"deliveryService", "shippingState", "product", "member", "tag"})
+    row().smartBar()->bar()->toggleFilterPin(QString::fromLatin1(key));
+  test_support::drainEvents();
+  const visible_texts::LanguageTables tables;
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::fr, AppLocale::en}) {
+    setLocale(locale);
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    const QStringList shown = visible_texts::visibleTextsUnder(row()) + visible_texts::visibleToolTips(row());
+    EXPECT_EQ(visible_texts::foreignAmong(tables, locale, shown).join(QStringLiteral(" | ")).toStdString(), "");
+    EXPECT_TRUE(shown.contains(orderPaymentStatusText(quelva::PaymentStatus::unpaid, texts))) << shown.join(u'|').toStdString();
+    EXPECT_TRUE(shown.contains(orderDeliveryStatusText(quelva::DeliveryStatus::delivering, texts)));
+    EXPECT_TRUE(shown.contains(texts.ordersView().filterBuilder().sourceOptions().direct()));
+    EXPECT_TRUE(shown.contains(texts.ordersView().filters().sinceToday()));
+    EXPECT_TRUE(shown.contains(texts.ordersView().filters().stateFilter()));
+
+    auto* payment = view->findChild<OrdersViewFilterButton*>(QStringLiteral("orderFilter_paymentStatus"));
+    ASSERT_NE(payment, nullptr);
+    payment->toggleMenu();
+    test_support::drainEvents();
+    QStringList entries;
+    for (const QAction* action : payment->menu()->actions()) entries.append(action->text());
+    payment->menu()->close();
+    EXPECT_EQ(entries, (QStringList{orderPaymentStatusText(quelva::PaymentStatus::unpaid, texts),
+                                    orderPaymentStatusText(quelva::PaymentStatus::paid, texts),
+                                    orderPaymentStatusText(quelva::PaymentStatus::received, texts)}));
+    EXPECT_EQ(visible_texts::foreignAmong(tables, locale, entries).join(QStringLiteral(" | ")).toStdString(), "");
+  }
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_filters_chips_en"));
 }
 
 }  // namespace

@@ -37,6 +37,27 @@ QString orderStatusText(OrderStatus status, const Translations& texts) {
   return {};
 }
 
+QString orderPaymentStatusText(quelva::PaymentStatus status, const Translations& texts) {
+  const auto& t = texts.createOrUpdateOrderForm().control().paymentStatus();
+  switch (status) {
+    case quelva::PaymentStatus::unpaid: return t.unpaid();
+    case quelva::PaymentStatus::paid: return t.paid();
+    case quelva::PaymentStatus::received: return t.received();
+  }
+  return {};
+}
+
+QString orderDeliveryStatusText(quelva::DeliveryStatus status, const Translations& texts) {
+  const auto& t = texts.createOrUpdateOrderForm().control().deliveryStatus();
+  switch (status) {
+    case quelva::DeliveryStatus::pending: return t.pending();
+    case quelva::DeliveryStatus::delivering: return t.delivering();
+    case quelva::DeliveryStatus::delivered: return t.delivered();
+    case quelva::DeliveryStatus::returned: return t.returned();
+  }
+  return {};
+}
+
 std::optional<quelva::CustomStatusMapping> customStatusMappingOf(const std::optional<quelva::StoreConfigs>& configs,
                                                                  const quelva::Order& order) {
   if (!configs || !configs->customStatusEnabled || !order.customStatus) return std::nullopt;

@@ -22,6 +22,9 @@ class Translations;
 
 [[nodiscard]] QColor ordersScreenStatusColor(quelva::OrderStatus status);
 [[nodiscard]] QString orderStatusText(quelva::OrderStatus status, const Translations& texts);
+// The names of the payment and delivery states, as the order form writes them.
+[[nodiscard]] QString orderPaymentStatusText(quelva::PaymentStatus status, const Translations& texts);
+[[nodiscard]] QString orderDeliveryStatusText(quelva::DeliveryStatus status, const Translations& texts);
 
 // The first enabled mapping whose name or code is the order's custom status,
 // while the store has custom statuses switched on.
