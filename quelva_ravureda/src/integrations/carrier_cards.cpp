@@ -11,6 +11,10 @@
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/maystro_delivery_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -56,6 +60,8 @@ struct KeyTokenCarrier {
   QString switchSubtitle;
   QString disconnectQuestion;
   QString logPrefix;
+  RateCarrier rates = RateCarrier::procolis;
+  QString copyRatesLabel;
   // Reads the entry's two secrets and active flag, in the dialog's order.
   std::function<std::optional<std::tuple<QString, QString, bool>>(const quelva::StoreIntegrations&)> read;
   // Puts the entry (none: removes it).
@@ -75,6 +81,8 @@ KeyTokenCarrier procolisCarrier() {
   c.switchSubtitle = t.dialog().enableServiceHint();
   c.disconnectQuestion = t.wantDisconnectProcolisService();
   c.logPrefix = QStringLiteral("Procolis settings: save failed:");
+  c.rates = RateCarrier::procolis;
+  c.copyRatesLabel = t.copyRates();
   c.read = [](const quelva::StoreIntegrations& all) -> std::optional<std::tuple<QString, QString, bool>> {
     if (!all.procolis) return std::nullopt;
     return std::tuple{all.procolis->key, all.procolis->token, all.procolis->active};
@@ -106,6 +114,8 @@ KeyTokenCarrier noestCarrier() {
   c.switchSubtitle = t.dialog().enableServiceHint();
   c.disconnectQuestion = t.wantDisconnectNoestService();
   c.logPrefix = QStringLiteral("Noest settings: save failed:");
+  c.rates = RateCarrier::noest;
+  c.copyRatesLabel = t.copyRates();
   c.read = [](const quelva::StoreIntegrations& all) -> std::optional<std::tuple<QString, QString, bool>> {
     if (!all.noest) return std::nullopt;
     return std::tuple{all.noest->token, all.noest->guid, all.noest->active};
@@ -231,7 +241,7 @@ void confirmKeyTokenDisconnect(QWidget* context, ReravuzaStoresBloc& holder, con
 }
 
 QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& store, const KeyTokenCarrier& carrier,
-                             const QString& objectName) {
+                             const QString& objectName, const CarrierPageOpener& go) {
   const auto current = carrier.read(store.integrations);
   const bool active = current && std::get<2>(*current);
   const QColor tint = active ? carrier.tint : currentTheme().roles.neutral;
@@ -250,10 +260,13 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
   auto disconnect = [self, holderPtr, storeId, carrier] {
     if (self) confirmKeyTokenDisconnect(self, *holderPtr, storeId, carrier);
   };
+  auto copyRates = [self, holderPtr, carrier, go] {
+    if (self) showCopyRatesDialog(self, *holderPtr, carrier.rates, go);
+  };
   const QString settingsTip = QStringLiteral("الإعدادات");  // Arabic in every language
   const QString connectLabel = carrierTexts().app().integrations().procolis().connectMyStore();
   const QString disconnectLabel = carrierTexts().app().integrations().procolis().disconnect();
-  auto openPanel = [self, carrier, current, active, openDialog, disconnect, connectLabel, settingsTip,
+  auto openPanel = [self, carrier, current, active, openDialog, disconnect, copyRates, connectLabel, settingsTip,
                     disconnectLabel] {
     if (!self) return;
     showPanel(self, [&](PanelRoute& route) -> QWidget* {
@@ -268,6 +281,7 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
       if (!current) {
         actions.append({connectLabel, closeThen(openDialog), false});
       } else {
+        actions.append({carrier.copyRatesLabel, closeThen(copyRates), false});
         actions.append({settingsTip, closeThen(openDialog), false});
         actions.append({disconnectLabel, closeThen(disconnect), true});
       }
@@ -284,6 +298,8 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
     options.actionLabel = connectLabel;
     options.onAction = openDialog;
   } else {
+    options.trailing.append(namedCarrierButton(objectName + QStringLiteral("CopyRates"), QStringLiteral("⇩"),
+                                               carrier.copyRatesLabel, copyRates));
     options.trailing.append(integrationIconButton(QStringLiteral("⚙"), settingsTip, openDialog));
     options.trailing.append(integrationIconButton(QStringLiteral("⏻"), disconnectLabel, disconnect));
   }
@@ -295,7 +311,8 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
 // Rebuilds its cards from every new state of the holder.
 class DeliveryServiceCards final : public QWidget {
  public:
-  DeliveryServiceCards(ReravuzaStoresBloc& holder, QWidget* parent) : QWidget(parent), holder_(holder) {
+  DeliveryServiceCards(ReravuzaStoresBloc& holder, CarrierPageOpener go, QWidget* parent)
+      : QWidget(parent), holder_(holder), go_(std::move(go)) {
     setObjectName(QStringLiteral("deliveryServiceCards"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -313,28 +330,32 @@ class DeliveryServiceCards final : public QWidget {
     }
     const std::optional<quelva::Store>& store = holder_.state().store;
     if (!store) return;
-    column_->addWidget(yalidineIntegrationCard(holder_, *store));
-    column_->addWidget(procolisIntegrationCard(holder_, *store));
-    column_->addWidget(noestIntegrationCard(holder_, *store));
+    column_->addWidget(yalidineIntegrationCard(holder_, *store, go_));
+    column_->addWidget(maystroDeliveryIntegrationCard(holder_, *store));
+    column_->addWidget(procolisIntegrationCard(holder_, *store, go_));
+    column_->addWidget(noestIntegrationCard(holder_, *store, go_));
+    column_->addWidget(zimouIntegrationCard(holder_, *store, go_));
+    column_->addWidget(ecomanagerIntegrationCard(holder_, *store));
     column_->addStretch();
   }
 
   ReravuzaStoresBloc& holder_;
+  CarrierPageOpener go_;
   QVBoxLayout* column_;
 };
 
 }  // namespace
 
-QWidget* procolisIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  return keyTokenCarrierCard(holder, store, procolisCarrier(), QStringLiteral("procolisIntegrationCard"));
+QWidget* procolisIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
+  return keyTokenCarrierCard(holder, store, procolisCarrier(), QStringLiteral("procolisIntegrationCard"), go);
 }
 
-QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  return keyTokenCarrierCard(holder, store, noestCarrier(), QStringLiteral("noestIntegrationCard"));
+QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
+  return keyTokenCarrierCard(holder, store, noestCarrier(), QStringLiteral("noestIntegrationCard"), go);
 }
 
-QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, QWidget* parent) {
-  return new DeliveryServiceCards(holder, parent);
+QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, CarrierPageOpener go, QWidget* parent) {
+  return new DeliveryServiceCards(holder, std::move(go), parent);
 }
 
 }  // namespace ravureda
@@ -541,7 +562,7 @@ void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, cons
   new FormDialog(context, std::move(options));
 }
 
-QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
+QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
   const auto& t = yalidineTexts().yalidine().integration();
   const bool connected = store.integrations.yalidine.has_value();
   const bool active = connected && store.integrations.yalidine->active;
@@ -563,9 +584,12 @@ QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
   auto webhook = [self, storeId] {
     if (self) showYalidineWebhookDialog(self, storeId);
   };
+  auto copyRates = [self, holderPtr, go] {
+    if (self) showCopyRatesDialog(self, *holderPtr, RateCarrier::yalidine, go);
+  };
   const QString title = t.yalidine();
   const QString description = t.description();
-  auto openPanel = [self, connected, active, tint, title, description, settings, disconnect, webhook] {
+  auto openPanel = [self, connected, active, tint, title, description, settings, disconnect, webhook, copyRates] {
     if (!self) return;
     const auto& texts = yalidineTexts().yalidine().integration();
     showPanel(self, [&](PanelRoute& route) -> QWidget* {
@@ -580,6 +604,7 @@ QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
       if (!connected) {
         actions.append({texts.connect(), closeThen(settings), false});
       } else {
+        actions.append({texts.copyRates(), closeThen(copyRates), false});
         actions.append({yalidineTexts().app().integrations().yalidine().webhook(), closeThen(webhook), false});
         actions.append({texts.settings(), closeThen(settings), false});
         actions.append({texts.disconnect(), closeThen(disconnect), true});
@@ -596,6 +621,8 @@ QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
     options.actionLabel = QStringLiteral("ربط");  // Arabic in every language
     options.onAction = settings;
   } else {
+    options.trailing.append(namedCarrierButton(QStringLiteral("yalidineCopyRates"), QStringLiteral("⇩"),
+                                               t.copyRates(), copyRates));
     options.trailing.append(integrationIconButton(QStringLiteral("⚙"), QStringLiteral("الإعدادات"), settings));
     options.trailing.append(integrationIconButton(QStringLiteral("⏻"), QStringLiteral("فصل"), disconnect));
   }

@@ -1,0 +1,71 @@
+#include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtDebug>
+
+namespace ravureda {
+
+void reportCarrierFailure(QWidget* context, const QString& logPrefix, std::exception_ptr error,
+                          const QString& shownPrefix) {
+  const QString text = errorText(error);
+  qWarning().noquote() << logPrefix << errorLogText(error);
+  if (!context) return;
+  const QString prefix = shownPrefix.isEmpty()
+                             ? LocaleSettings::instance().currentTranslations().app().general().error() + QLatin1Char(' ')
+                             : shownPrefix;
+  SnackbarContextX::showErrorSnackBar(context, prefix + text);
+}
+
+QCoro::Task<void> saveCarrierChange(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
+                                    IntegrationSaver::IntegrationsChange change, QString logPrefix) {
+  if (!saver) co_return;
+  try {
+    auto request = saver->saveIntegrations(storeId, std::move(change));
+    co_await std::move(request);
+  } catch (...) {
+    reportCarrierFailure(context, logPrefix, std::current_exception());
+  }
+}
+
+void confirmCarrierDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
+                              const QString& question, IntegrationSaver::IntegrationsChange change,
+                              const QString& logPrefix) {
+  QPointer<QWidget> guard(context);
+  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  SnackbarContextX::showConfirmDialog(context, question, [guard, saver, storeId, change, logPrefix] {
+    saveCarrierChange(guard, saver, storeId, change, logPrefix);
+  });
+}
+
+std::function<void()> closePanelThen(PanelRoute& route, std::function<void()> then) {
+  QPointer<PanelRoute> guard(&route);
+  return [guard, then = std::move(then)] {
+    if (guard) guard->dismissWith(QVariant());
+    then();
+  };
+}
+
+QPushButton* namedCarrierButton(const QString& objectName, const QString& glyph, const QString& tooltip,
+                                std::function<void()> onPressed) {
+  QPushButton* button = integrationIconButton(glyph, tooltip, std::move(onPressed));
+  button->setObjectName(objectName);
+  return button;
+}
+
+QLabel* carrierTextLine(const QString& text) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace ravureda
