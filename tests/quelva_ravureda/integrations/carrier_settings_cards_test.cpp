@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/integrations/widgets/maystro_delivery_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 
+#include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -31,8 +31,7 @@
 namespace ravureda {
 namespace {
 
-using fake_platform::Json;
-using fake_platform::Override;
+using CardsJson = fake_platform::Json;
 using integrations_testing::kAtlas;
 using test_support::drainEvents;
 using test_support::waitUntil;
@@ -109,15 +108,15 @@ TEST_F(CarrierSettingsCardsTest, ZimouFirstSave) {
   find(QStringLiteral("zimouSave"))->click();
   waitClosed(open);
   EXPECT_EQ(stored(kAtlas)["integrations"]["zimou"],
-            (Json{{"id", "default"}, {"apiKey", "zk-1"}, {"active", true}, {"silentMode", false}, {"autoSend", false},
-                  {"metadata", Json::object()}}));
+            (CardsJson{{"id", "default"}, {"apiKey", "zk-1"}, {"active", true}, {"silentMode", false}, {"autoSend", false},
+                  {"metadata", CardsJson::object()}}));
 }
 
 // The key test sends the trimmed key once per answer, and a stored entry's
 // id and the other switches survive a save over it.
 TEST_F(CarrierSettingsCardsTest, ZimouKeyTestAndSaveOverAnEntry) {
-  server().setCollection(QStringLiteral("zimou_accounts"), Json::array({{{"apiKey", "good"}}}));
-  openStore(kAtlas, [](Json& store) {
+  server().setCollection(QStringLiteral("zimou_accounts"), CardsJson::array({{{"apiKey", "good"}}}));
+  openStore(kAtlas, [](CardsJson& store) {
     store["integrations"]["zimou"] = {{"id", "acc-7"}, {"apiKey", "old"}, {"autoSend", true}, {"metadata", {{"k", 1}}}};
   });
   showCard([](ReravuzaStoresBloc& h, const quelva::Store& s) { return zimouIntegrationCard(h, s); });
@@ -131,15 +130,15 @@ TEST_F(CarrierSettingsCardsTest, ZimouKeyTestAndSaveOverAnEntry) {
   ASSERT_TRUE(waitUntil([&] { return find(QStringLiteral("zimouTest"))->isEnabled(); }));
   const auto tests = server().requests("POST", testPath);
   ASSERT_EQ(tests.size(), 1);
-  EXPECT_EQ(tests[0].json, (Json{{"apiKey", "good"}}));
+  EXPECT_EQ(tests[0].json, (CardsJson{{"apiKey", "good"}}));
   EXPECT_TRUE(find(QStringLiteral("zimouDialogDisconnect")));
   find(QStringLiteral("zimouSave"))->click();
   waitClosed(open);
-  const Json entry = stored(kAtlas)["integrations"]["zimou"];
+  const CardsJson entry = stored(kAtlas)["integrations"]["zimou"];
   EXPECT_EQ(entry["id"], "acc-7");
   EXPECT_EQ(entry["apiKey"], "good");
   EXPECT_EQ(entry["autoSend"], false);
-  EXPECT_EQ(entry["metadata"], Json::object());
+  EXPECT_EQ(entry["metadata"], CardsJson::object());
 }
 
 // The save waits for the platform: a refusal keeps the dialog and what was
@@ -153,7 +152,7 @@ TEST_F(CarrierSettingsCardsTest, MaystroSaveAwaitsTheReply) {
   EXPECT_TRUE(open->findChild<QCheckBox*>(QStringLiteral("maystroActive"))->isChecked());
   EXPECT_FALSE(open->findChild<QCheckBox*>(QStringLiteral("maystroAutoSend"))->isChecked());
   open->findChild<FormTextField*>(QStringLiteral("maystroToken"))->edit()->setText(QStringLiteral(" tok "));
-  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"), Override::reply(500, Json{{"message", "down"}}, 1));
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"), fake_platform::Override::reply(500, CardsJson{{"message", "down"}}, 1));
   open->shell().submit();
   ASSERT_TRUE(waitUntil([&] { return open->shell().status() == FutureStatus::error; }));
   EXPECT_TRUE(open->isVisible());
@@ -169,7 +168,7 @@ TEST_F(CarrierSettingsCardsTest, MaystroSaveAwaitsTheReply) {
 // The webhook address comes from the platform; the automatic set-up runs one
 // request at a time.
 TEST_F(CarrierSettingsCardsTest, MaystroWebhookSetUpIsBusyWhileItRuns) {
-  openStore(kAtlas, [](Json& store) { store["integrations"]["maystroDelivery"] = {{"token", "t"}}; });
+  openStore(kAtlas, [](CardsJson& store) { store["integrations"]["maystroDelivery"] = {{"token", "t"}}; });
   showCard([](ReravuzaStoresBloc& h, const quelva::Store& s) { return maystroDeliveryIntegrationCard(h, s); });
   showMaystroWebhookDialog(cardHost, kAtlas);
   ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("maystroWebhookAddress")) != nullptr; }));
@@ -177,7 +176,7 @@ TEST_F(CarrierSettingsCardsTest, MaystroWebhookSetUpIsBusyWhileItRuns) {
       QStringLiteral("/stores/") + kAtlas + QStringLiteral("/integrations/maystroDelivery/webhook")));
   const QString setupPath = QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/integrations/maystroDelivery/setupWebhook");
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/setupWebhook"),
-                         Override::reply(500, Json{{"message", "refused"}}, 1));
+                         fake_platform::Override::reply(500, CardsJson{{"message", "refused"}}, 1));
   QPointer<QPushButton> setup(find(QStringLiteral("maystroWebhookSetup")));
   setup->click();
   setup->click();
@@ -192,7 +191,7 @@ TEST_F(CarrierSettingsCardsTest, MaystroWebhookSetUpIsBusyWhileItRuns) {
 }
 
 TEST_F(CarrierSettingsCardsTest, EcomanagerChecksTrimsAndKeepsMetadata) {
-  openStore(kAtlas, [](Json& store) {
+  openStore(kAtlas, [](CardsJson& store) {
     store["integrations"]["ecomanager"] = {{"baseUrl", "https://a.ecomanager.dz"}, {"token", "t"}, {"active", false},
                                            {"metadata", {{"kept", true}}}};
   });
@@ -212,9 +211,9 @@ TEST_F(CarrierSettingsCardsTest, EcomanagerChecksTrimsAndKeepsMetadata) {
   open->shell().submit();  // while the first runs
   waitClosed(open);
   EXPECT_EQ(storePuts(), 1);
-  const Json entry = stored(kAtlas)["integrations"]["ecomanager"];
+  const CardsJson entry = stored(kAtlas)["integrations"]["ecomanager"];
   EXPECT_EQ(entry["baseUrl"], "https://b.ecomanager.dz");
-  EXPECT_EQ(entry["metadata"], (Json{{"kept", true}}));
+  EXPECT_EQ(entry["metadata"], (CardsJson{{"kept", true}}));
 }
 
 TEST_F(CarrierSettingsCardsTest, EcomanagerNewConnectionStartsFromTheDefaultAddress) {
@@ -225,6 +224,9 @@ TEST_F(CarrierSettingsCardsTest, EcomanagerNewConnectionStartsFromTheDefaultAddr
   EXPECT_EQ(dialog()->findChild<FormTextField*>(QStringLiteral("ecomanagerBaseUrl"))->text(), ecomanagerDefaultBaseUrl());
   EXPECT_TRUE(dialog()->findChild<QCheckBox*>(QStringLiteral("ecomanagerAutoSend"))->isChecked());
 }
+
+// Key order aside, as the platform compares records.
+bool sameRecord(const CardsJson& a, const CardsJson& b) { return quelva::Json(a) == quelva::Json(b); }
 
 class DispatcherPanelTest : public CarrierSettingsCardsTest {
  protected:
@@ -241,7 +243,7 @@ class DispatcherPanelTest : public CarrierSettingsCardsTest {
     find(QStringLiteral("dispatcherSave"))->click();
     ASSERT_TRUE(waitUntil([&] { return storePuts() > before && !find<QComboBox>(QStringLiteral("dispatcherStrategy")); }));
   }
-  [[nodiscard]] Json savedEntry() { return stored(kAtlas)["integrations"]["dispatcher"]; }
+  [[nodiscard]] CardsJson savedEntry() { return stored(kAtlas)["integrations"]["dispatcher"]; }
 };
 
 TEST_F(DispatcherPanelTest, WithoutEntrySavesFirstUpdateActive) {
@@ -253,7 +255,7 @@ TEST_F(DispatcherPanelTest, WithoutEntrySavesFirstUpdateActive) {
   ASSERT_TRUE(waitUntil([&] { return !find<QComboBox>(QStringLiteral("dispatcherStrategy")); }));
   drainEvents();
   EXPECT_EQ(storePuts(), 1);
-  EXPECT_EQ(savedEntry(), (Json{{"active", true}, {"strategy", {{"type", "firstUpdate"}}}, {"metadata", Json::object()}}));
+  EXPECT_TRUE(sameRecord(savedEntry(), {{"active", true}, {"strategy", {{"type", "firstUpdate"}}}, {"metadata", CardsJson::object()}}));
 }
 
 // What is shown is what is saved: the 50 shown for an unweighted confirmer
@@ -267,39 +269,40 @@ TEST_F(DispatcherPanelTest, SavesWhatItShows) {
   ASSERT_TRUE(weight);
   EXPECT_EQ(weight->text(), QStringLiteral("50"));
   saveAndWait();
-  EXPECT_EQ(savedEntry()["strategy"], (Json{{"type", "weightedRandom"}, {"weights", {{"usr_confirmer01", 50}}}}));
+  EXPECT_TRUE(sameRecord(savedEntry()["strategy"], {{"type", "weightedRandom"}, {"weights", {{"usr_confirmer01", 50}}}}));
 
   openPanel();
   weight = find<QLineEdit>(QStringLiteral("dispatcherWeight_usr_confirmer01"));
-  weight->setText(QString());
-  QTest::keyClicks(weight, QStringLiteral("70"));
-  weight->setText(QString());
-  QTest::keyClicks(weight, QStringLiteral("101"));
+  // As pasted over the whole field.
+  for (const QString& typed : {QStringLiteral("70"), QStringLiteral("101"), QStringLiteral("-1"), QStringLiteral("x")}) {
+    weight->setText(typed);
+    emit weight->textEdited(typed);
+  }
   saveAndWait();
-  EXPECT_EQ(savedEntry()["strategy"]["weights"], (Json{{"usr_confirmer01", 70}}));
+  EXPECT_EQ(savedEntry()["strategy"]["weights"], (CardsJson{{"usr_confirmer01", 70}}));
 
   openPanel();
   chooseStrategy(5);
   saveAndWait();
-  EXPECT_EQ(savedEntry()["strategy"], (Json{{"type", "priority"}, {"confirmerIds", Json::array({"usr_confirmer01"})}}));
+  EXPECT_TRUE(sameRecord(savedEntry()["strategy"], {{"type", "priority"}, {"confirmerIds", CardsJson::array({"usr_confirmer01"})}}));
 }
 
 TEST_F(DispatcherPanelTest, RoundRobinKeepsItsCursor) {
-  openStore(kAtlas, [](Json& store) {
+  openStore(kAtlas, [](CardsJson& store) {
     store["integrations"]["dispatcher"] = {
         {"active", false}, {"strategy", {{"type", "roundRobin"}, {"lastAssignedConfirmerId", "u9"}, {"sortBy", "name"}}}};
   });
   openPanel();
   find<QComboBox>(QStringLiteral("dispatcherSortBy"))->setCurrentIndex(1);
   saveAndWait();
-  EXPECT_EQ(savedEntry(), (Json{{"active", false},
-                                {"strategy", {{"type", "roundRobin"}, {"lastAssignedConfirmerId", "u9"}, {"sortBy", "userId"}}},
-                                {"metadata", Json::object()}}));
+  EXPECT_TRUE(sameRecord(savedEntry(), {{"active", false},
+                                        {"strategy", {{"type", "roundRobin"}, {"lastAssignedConfirmerId", "u9"}, {"sortBy", "userId"}}},
+                                        {"metadata", CardsJson::object()}}));
 }
 
 // Pictures of every carrier card, connected and not, for a person to look at.
 TEST_F(CarrierSettingsCardsTest, Pictures) {
-  openStore(kAtlas, [](Json& store) {
+  openStore(kAtlas, [](CardsJson& store) {
     store["integrations"]["zimou"] = {{"id", "default"}, {"apiKey", "k"}};
     store["integrations"]["dispatcher"] = {{"active", true}, {"strategy", {{"type", "random"}}}};
   });

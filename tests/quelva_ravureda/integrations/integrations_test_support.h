@@ -5,6 +5,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 
@@ -12,8 +13,8 @@
 
 namespace ravureda::integrations_testing {
 
-inline const QString kAtlas = QStringLiteral("sto_atlas01");
-inline const QString kSahel = QStringLiteral("sto_sahel02");
+using stores_testing::kAtlas;
+using stores_testing::kSahel;
 
 class SignedInStoreTest : public test_support::FreshQuelvaTest {
  protected:

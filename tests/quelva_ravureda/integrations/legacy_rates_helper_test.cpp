@@ -14,8 +14,7 @@ namespace ravureda {
 namespace {
 
 using fake_platform::FakePlatform;
-using fake_platform::Json;
-using fake_platform::Override;
+using RatesJson = fake_platform::Json;
 using integrations_testing::kAtlas;
 using test_support::runTask;
 
@@ -89,8 +88,8 @@ TEST(CarrierFeeTables, BadPricesAndWilayasFail) {
 
 class RateCopyTest : public integrations_testing::SignedInStoreTest {
  protected:
-  void openWithYalidine(std::function<void(Json&)> more = {}) {
-    openStore(kAtlas, [&](Json& store) {
+  void openWithYalidine(std::function<void(RatesJson&)> more = {}) {
+    openStore(kAtlas, [&](RatesJson& store) {
       store["integrations"]["yalidine"] = {{"id", "1"}, {"token", "t"}, {"agent", "yalidine"}, {"metadata", {{"state", "16"}}}};
       if (more) more(store);
     });
@@ -103,7 +102,7 @@ class RateCopyTest : public integrations_testing::SignedInStoreTest {
 TEST_F(RateCopyTest, NewFormatCreatesAndPointsAtATable) {
   QDateTime day = QDateTime(QDate(2024, 5, 1), QTime(12, 0));
   timing::TestClock clock(timing::WallTime(std::chrono::milliseconds(day.toMSecsSinceEpoch())));
-  openWithYalidine([](Json& store) { store["configs"]["selectedCountry"] = "dz"; });
+  openWithYalidine([](RatesJson& store) { store["configs"]["selectedCountry"] = "dz"; });
   const QString route = runTask(copyCarrierRates(RateCarrier::yalidine, holder.get()));
   EXPECT_EQ(route, QStringLiteral("/stores/") + kAtlas + QStringLiteral("/settings/shipping"));
   const auto posts = server().requests("POST", QStringLiteral("/v1/shipping_prices"));
@@ -111,7 +110,7 @@ TEST_F(RateCopyTest, NewFormatCreatesAndPointsAtATable) {
   EXPECT_EQ(posts[0].json["name"], "Yalidine - 2024-05-01");
   EXPECT_EQ(posts[0].json["status"], "published");
   EXPECT_EQ(posts[0].json["storeId"], kAtlas.toStdString());
-  EXPECT_EQ(posts[0].json["metadata"], Json::object());
+  EXPECT_EQ(posts[0].json["metadata"], RatesJson::object());
   ASSERT_TRUE(posts[0].json["prices"].contains("DZ"));
   EXPECT_EQ(posts[0].json["prices"]["DZ"].size(), 58u);
   const auto puts = server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
@@ -122,7 +121,7 @@ TEST_F(RateCopyTest, NewFormatCreatesAndPointsAtATable) {
 }
 
 TEST_F(RateCopyTest, WithoutCountryTheTableBecomesTheDefaultRates) {
-  openWithYalidine([](Json& store) { store.erase("configs"); });
+  openWithYalidine([](RatesJson& store) { store.erase("configs"); });
   const QString route = runTask(copyCarrierRates(RateCarrier::yalidine, holder.get()));
   EXPECT_EQ(route, QStringLiteral("/stores/") + kAtlas + QStringLiteral("/shipping_rates"));
   EXPECT_EQ(createdPrices(), 0);
@@ -137,16 +136,17 @@ TEST_F(RateCopyTest, WithoutCountryTheTableBecomesTheDefaultRates) {
 // A country whose states cannot be listed fails the copy instead of
 // pointing the store at a table without prices.
 TEST_F(RateCopyTest, FailedStateListingFailsTheCopy) {
-  openWithYalidine([](Json& store) { store["configs"]["selectedCountry"] = "TN"; });
-  server().overrideRoute("GET", QStringLiteral("/v1/states"), Override::reply(500, Json{{"message", "down"}}));
+  openWithYalidine([](RatesJson& store) { store["configs"]["selectedCountry"] = "TN"; });
+  server().overrideRoute("GET", QStringLiteral("/v1/states"), fake_platform::Override::reply(500, RatesJson{{"message", "down"}}));
   EXPECT_ANY_THROW(runTask(copyCarrierRates(RateCarrier::yalidine, holder.get())));
   EXPECT_EQ(createdPrices(), 0);
   EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
 }
 
 TEST_F(RateCopyTest, OtherCountriesPairRowsWithListedStates) {
-  server().putRecord(QStringLiteral("states"), {{"id", "tn_1"}, {"countryCode", "TN"}, {"code", "11"}, {"name", "Tunis"}});
-  server().putRecord(QStringLiteral("states"), {{"id", "tn_2"}, {"countryCode", "TN"}, {"code", "12"}, {"name", "Ariana"}});
+  server().setCollection(QStringLiteral("states"),
+                         RatesJson::array({{{"id", "tn_1"}, {"countryCode", "TN"}, {"code", "11"}, {"name", "Tunis"}, {"createdAt", "2024-01-01T00:00:00.000Z"}},
+                                           {{"id", "tn_2"}, {"countryCode", "TN"}, {"code", "12"}, {"name", "Ariana"}, {"createdAt", "2024-01-01T00:00:00.000Z"}}}));
   const quelva::ShippingPrices prices =
       runTask(convertLegacyFeesToNewFormat(ratesRows({ratesPair(1, 2), ratesPair(3, 4), ratesPair(5, 6)}), QStringLiteral("tn")));
   const auto& tn = prices[QStringLiteral("TN")];
@@ -155,7 +155,7 @@ TEST_F(RateCopyTest, OtherCountriesPairRowsWithListedStates) {
 }
 
 TEST_F(RateCopyTest, PlatformFeeListsOfZimouAndZrexpress) {
-  openStore(kAtlas, [](Json& store) { store["integrations"]["zimou"] = {{"id", "default"}, {"apiKey", "zk&1"}}; });
+  openStore(kAtlas, [](RatesJson& store) { store["integrations"]["zimou"] = {{"id", "default"}, {"apiKey", "zk&1"}}; });
   const quelva::Store store = *holder->state().store;
   const LegacyFeeTable zimou = runTask(fetchCarrierFees(RateCarrier::zimou, store));
   EXPECT_EQ(zimou.size(), 58);
@@ -167,7 +167,7 @@ TEST_F(RateCopyTest, PlatformFeeListsOfZimouAndZrexpress) {
   EXPECT_EQ(zr[57], ratesPair(458, 658));
   runTask(requestMaystroRateCopy(kAtlas));
   server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/fees"),
-                         Override::reply(200, Json::array()));
+                         fake_platform::Override::reply(200, RatesJson::array()));
   EXPECT_ANY_THROW(runTask(requestMaystroRateCopy(kAtlas)));
 }
 
@@ -182,8 +182,8 @@ class CarrierHostFeesTest : public RateCopyTest {
     fake_platform::installEcotrackHostRoutes(ecotrack);
     ASSERT_TRUE(noest.start(0));
     ASSERT_TRUE(ecotrack.start(0));
-    noest.setCollection(QStringLiteral("noest_accounts"), Json::array({{{"guid", "G-1"}, {"token", "n&t#1"}}}));
-    ecotrack.setCollection(QStringLiteral("ecotrack_accounts"), Json::array({{{"token", "a&b#c"}}}));
+    noest.setCollection(QStringLiteral("noest_accounts"), RatesJson::array({{{"guid", "G-1"}, {"token", "n&t#1"}}}));
+    ecotrack.setCollection(QStringLiteral("ecotrack_accounts"), RatesJson::array({{{"token", "a&b#c"}}}));
     previousNoest = noestApiHost();
     setNoestApiHost(QUrl(noest.hostUrl()));
   }
@@ -197,7 +197,7 @@ class CarrierHostFeesTest : public RateCopyTest {
 };
 
 TEST_F(CarrierHostFeesTest, NoestAndEcotrackHosts) {
-  openStore(kAtlas, [&](Json& store) {
+  openStore(kAtlas, [&](RatesJson& store) {
     store["integrations"]["noest"] = {{"guid", "G-1"}, {"token", "n&t#1"}};
     store["integrations"]["ecotrack"] = {{"baseUrl", ecotrack.hostUrl().toStdString() + "/"}, {"token", "a&b#c"}};
   });
@@ -206,7 +206,7 @@ TEST_F(CarrierHostFeesTest, NoestAndEcotrackHosts) {
   EXPECT_EQ(fromNoest[15], ratesPair(416, 716));
   const auto noestAsked = noest.requests("GET", QStringLiteral("/api/public/fees"));
   ASSERT_EQ(noestAsked.size(), 1);
-  EXPECT_EQ(noestAsked[0].json, (Json{{"api_token", "n&t#1"}, {"user_guid", "G-1"}}));
+  EXPECT_EQ(noestAsked[0].json, (RatesJson{{"api_token", "n&t#1"}, {"user_guid", "G-1"}}));
   EXPECT_TRUE(noestAsked[0].header("Authorization").isEmpty());
 
   const LegacyFeeTable fromEcotrack = runTask(fetchCarrierFees(RateCarrier::ecotrack, store));
@@ -218,7 +218,7 @@ TEST_F(CarrierHostFeesTest, NoestAndEcotrackHosts) {
 }
 
 TEST_F(CarrierHostFeesTest, EcotrackAddressMustBeHttp) {
-  openStore(kAtlas, [&](Json& store) {
+  openStore(kAtlas, [&](RatesJson& store) {
     store["integrations"]["ecotrack"] = {{"baseUrl", "file:///etc"}, {"token", "a&b#c"}};
   });
   EXPECT_ANY_THROW(runTask(fetchCarrierFees(RateCarrier::ecotrack, *holder->state().store)));
