@@ -4,6 +4,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtDebug>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -59,6 +62,12 @@ QPushButton* namedCarrierButton(const QString& objectName, const QString& glyph,
   QPushButton* button = integrationIconButton(glyph, tooltip, std::move(onPressed));
   button->setObjectName(objectName);
   return button;
+}
+
+int carrierDialogWidth(const QWidget* context, double logical) {
+  const UiScale& scale = UiScale::instance();
+  const int room = context ? context->window()->width() - scale.px(120) : scale.px(logical);
+  return std::max(0, std::min(scale.px(logical), room));
 }
 
 QLabel* carrierTextLine(const QString& text) {

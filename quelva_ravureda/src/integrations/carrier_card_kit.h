@@ -47,6 +47,9 @@ void confirmCarrierDisconnect(QWidget* context, ReravuzaStoresBloc& holder, cons
 [[nodiscard]] QPushButton* namedCarrierButton(const QString& objectName, const QString& glyph, const QString& tooltip,
                                               std::function<void()> onPressed);
 
+// A dialog body `logical` pixels wide where the window leaves room for it.
+[[nodiscard]] int carrierDialogWidth(const QWidget* context, double logical);
+
 // A line of plain text that wraps.
 [[nodiscard]] QLabel* carrierTextLine(const QString& text);
 

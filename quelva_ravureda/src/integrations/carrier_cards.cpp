@@ -325,7 +325,12 @@ class DeliveryServiceCards final : public QWidget {
  private:
   void rebuild() {
     while (QLayoutItem* item = column_->takeAt(0)) {
-      if (QWidget* widget = item->widget()) widget->deleteLater();
+      // Hidden at once: until it is deleted an old card would still paint
+      // under the new column.
+      if (QWidget* widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
       delete item;
     }
     const std::optional<quelva::Store>& store = holder_.state().store;

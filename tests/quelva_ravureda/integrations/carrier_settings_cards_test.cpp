@@ -65,7 +65,10 @@ class CarrierSettingsCardsTest : public integrations_testing::SignedInStoreTest 
   }
   void rebuild() {
     while (QLayoutItem* item = cardHost->layout()->takeAt(0)) {
-      if (QWidget* widget = item->widget()) widget->deleteLater();
+      if (QWidget* widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
       delete item;
     }
     if (holder->state().store) cardHost->layout()->addWidget(maker(*holder, *holder->state().store));
@@ -321,9 +324,23 @@ TEST_F(CarrierSettingsCardsTest, Pictures) {
     for (const int width : {420, 1400}) {
       window.resize(width, 900);
       drainEvents();
-      test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("carrier_settings_cards_%1_%2")
-                                                                .arg(width)
-                                                                .arg(locale == AppLocale::ar ? "ar" : "en"));
+      const QString suffix = QStringLiteral("%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en");
+      test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("carrier_settings_cards_") + suffix);
+      // The dispatcher's panel on weighted random, then the Zimou Express dialog.
+      showDispatcherPanel(find<QWidget>(QStringLiteral("dispatcherIntegrationCard")), *holder, *holder->state().store);
+      ASSERT_TRUE(waitUntil([&] { return find<QComboBox>(QStringLiteral("dispatcherStrategy")) != nullptr; }));
+      find<QComboBox>(QStringLiteral("dispatcherStrategy"))->setCurrentIndex(2);
+      ASSERT_TRUE(waitUntil([&] { return window.findChild<PanelRoute*>()->entryOffset() == 0.0; }));
+      drainEvents();
+      test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("dispatcher_panel_") + suffix);
+      window.findChild<PanelRoute*>()->dismiss();
+      drainEvents();
+      press(QStringLiteral("zimouSettings"));
+      ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
+      drainEvents();
+      test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("zimou_dialog_") + suffix);
+      dialog()->dismiss();
+      ASSERT_TRUE(waitUntil([&] { return dialog() == nullptr; }));
     }
   }
 }

@@ -150,7 +150,10 @@ class DispatcherPanelBody final : public QWidget {
 
   void clearParams() {
     while (QLayoutItem* item = params_->layout()->takeAt(0)) {
-      if (QWidget* widget = item->widget()) widget->deleteLater();
+      if (QWidget* widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
       delete item;
     }
   }

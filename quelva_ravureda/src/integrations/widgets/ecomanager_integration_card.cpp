@@ -104,9 +104,10 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
   FormDialog::Options options;
   options.form.title = kDialogTitle;
   options.form.submitLabel = kSave;
-  options.form.builder = [entry, fields](FormKey& key) {
+  const int width = carrierDialogWidth(context, 500);
+  options.form.builder = [entry, fields, width](FormKey& key) {
     auto* body = new QWidget;
-    body->setMinimumWidth(500);
+    body->setMinimumWidth(width);
     auto* column = new QVBoxLayout(body);
     column->addWidget(carrierTextLine(kDialogIntro));
     fields->baseUrl = new FormTextField(key, kBaseUrl, QStringLiteral("baseUrl"), &ecomanagerUrlCheck);

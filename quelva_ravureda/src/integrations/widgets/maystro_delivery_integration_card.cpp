@@ -110,7 +110,10 @@ class MaystroWebhookBody final : public QWidget {
 
   void clear() {
     while (QLayoutItem* item = column_->takeAt(0)) {
-      if (QWidget* widget = item->widget()) widget->deleteLater();
+      if (QWidget* widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
       delete item;
     }
   }

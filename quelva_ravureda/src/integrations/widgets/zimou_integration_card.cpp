@@ -163,9 +163,10 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
   const QString storeId = store.id;
   FormDialog::Options options;
   options.form.title = kDialogTitle;
-  options.form.builder = [entry, fields](FormKey& key) {
+  const int width = carrierDialogWidth(context, 500);
+  options.form.builder = [entry, fields, width](FormKey& key) {
     auto* body = new QWidget;
-    body->setMinimumWidth(500);
+    body->setMinimumWidth(width);
     auto* column = new QVBoxLayout(body);
     column->addWidget(carrierTextLine(kDialogIntro));
     fields->key = new FormTextField(key, kKeyLabel, QStringLiteral("apiKey"), &zimouKeyCheck);
