@@ -44,7 +44,7 @@ QString settingValue(const DeploymentSetting& setting, const QCommandLineParser&
 
 DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
-          QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), noestApiHost(), ecomanagerDefaultBaseUrl()};
+          QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtDebug>
 
 #include <algorithm>
@@ -62,6 +63,54 @@ QPushButton* namedCarrierButton(const QString& objectName, const QString& glyph,
   QPushButton* button = integrationIconButton(glyph, tooltip, std::move(onPressed));
   button->setObjectName(objectName);
   return button;
+}
+
+QWidget* carrierCard(CarrierCardSpec spec) {
+  auto* host = new QWidget;
+  host->setObjectName(spec.objectName);
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  QPointer<QWidget> self(host);
+  // An action runs only while the card is still shown.
+  auto guarded = [self](std::function<void()> run) -> std::function<void()> {
+    return [self, run = std::move(run)] {
+      if (self && run) run();
+    };
+  };
+  spec.connect = guarded(spec.connect);
+  for (CarrierCardSpec::Action& action : spec.actions) action.run = guarded(action.run);
+  if (spec.onTap) spec.onTap = guarded(spec.onTap);
+  auto openPanel = [self, spec] {
+    if (!self) return;
+    showPanel(self, [&](PanelRoute& route) -> QWidget* {
+      QList<PanelAction> actions;
+      if (!spec.connected) {
+        const QString label = spec.panelConnectLabel.isEmpty() ? spec.connectLabel : spec.panelConnectLabel;
+        actions.append({label, closePanelThen(route, spec.connect), false});
+      } else {
+        for (const CarrierCardSpec::Action& action : spec.actions)
+          if (!action.panelLabel.isEmpty())
+            actions.append({action.panelLabel, closePanelThen(route, action.run), action.destructive});
+      }
+      return new PanelContent(route, carrierMark(spec.title, spec.tint), spec.title, spec.description, spec.active,
+                              nullptr, actions);
+    });
+  };
+  IntegrationCard::Options options;
+  options.logo = carrierMark(spec.title, spec.tint);
+  options.title = spec.title;
+  options.description = spec.description;
+  options.onTap = spec.onTap ? spec.onTap : std::function<void()>(openPanel);
+  if (!spec.connected) {
+    options.actionLabel = spec.connectLabel;
+    options.onAction = spec.connect;
+  } else {
+    for (const CarrierCardSpec::Action& action : spec.actions)
+      if (!action.cardLabel.isEmpty())
+        options.trailing.append(namedCarrierButton(action.objectName, action.glyph, action.cardLabel, action.run));
+  }
+  layout->addWidget(new IntegrationCard(std::move(options)));
+  return host;
 }
 
 int carrierDialogWidth(const QWidget* context, double logical) {

@@ -6,6 +6,8 @@
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 
 #include <QCoro/QCoroTask>
+#include <QColor>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -46,6 +48,36 @@ void confirmCarrierDisconnect(QWidget* context, ReravuzaStoresBloc& holder, cons
 // program can press it.
 [[nodiscard]] QPushButton* namedCarrierButton(const QString& objectName, const QString& glyph, const QString& tooltip,
                                               std::function<void()> onPressed);
+
+// What a carrier's card shows and does; carrierCard builds it and its panel.
+struct CarrierCardSpec {
+  QString objectName;  // of the card's host, for tests and the capture program
+  QString title;
+  QString description;
+  QColor tint;  // the mark's colour, as the entry's state gives it
+  bool connected = false;
+  bool active = false;  // the panel's "Enabled" badge
+  // Not connected: the card's filled button and the panel's one action.
+  QString connectLabel;
+  QString panelConnectLabel;  // the connect label unless given
+  std::function<void()> connect;
+  // Connected, in order: the card's icon buttons (those with a card label)
+  // and the panel's actions (those with a panel label).
+  struct Action {
+    QString objectName;
+    QString glyph;
+    QString cardLabel;
+    QString panelLabel;
+    std::function<void()> run;
+    bool destructive = false;
+  };
+  QList<Action> actions;
+  // Runs on a tap of the card instead of the carrier's panel.
+  std::function<void()> onTap;
+};
+
+// The card's host widget; its actions run while it is shown.
+[[nodiscard]] QWidget* carrierCard(CarrierCardSpec spec);
 
 // A dialog body `logical` pixels wide where the window leaves room for it.
 [[nodiscard]] int carrierDialogWidth(const QWidget* context, double logical);

@@ -319,41 +319,32 @@ void showDispatcherPanel(QWidget* context, ReravuzaStoresBloc& holder, const que
 QWidget* dispatcherIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
   const auto& t = dispatcherTexts().dispatcher();
   const std::optional<quelva::DispatcherIntegration>& entry = store.integrations.dispatcher;
-  const bool active = entry && entry->active;
-  auto* host = new QWidget;
-  host->setObjectName(QStringLiteral("dispatcherIntegrationCard"));
-  auto* layout = new QVBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  QPointer<QWidget> self(host);
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
-  auto openPanel = [self, holderPtr, opened] {
-    if (self) showDispatcherPanel(self, *holderPtr, opened);
-  };
-  auto disconnect = [self, holderPtr, storeId] {
-    if (!self) return;
-    confirmCarrierDisconnect(self, *holderPtr, storeId, dispatcherTexts().dispatcher().disableConfirm(),
+  CarrierCardSpec spec;
+  spec.objectName = QStringLiteral("dispatcherIntegrationCard");
+  spec.title = t.card().title();
+  spec.description = t.card().description();
+  spec.connected = entry.has_value();
+  spec.active = entry && entry->active;
+  spec.tint = spec.active ? QColor(material::teal) : currentTheme().roles.neutral;
+  spec.connectLabel = t.card().enable();
+  // The card's host is the context of what it opens.
+  auto host = std::make_shared<QPointer<QWidget>>();
+  spec.connect = [host, holderPtr, opened] { showDispatcherPanel(*host, *holderPtr, opened); };
+  spec.onTap = spec.connect;
+  auto disconnect = [host, holderPtr, storeId] {
+    confirmCarrierDisconnect(*host, *holderPtr, storeId, dispatcherTexts().dispatcher().disableConfirm(),
                              [](quelva::StoreIntegrations& all) { all.dispatcher.reset(); },
                              QStringLiteral("Dispatcher settings: disconnect failed:"));
   };
-  const QColor tint = active ? QColor(material::teal) : currentTheme().roles.neutral;
-  IntegrationCard::Options options;
-  options.logo = carrierMark(t.card().title(), tint);
-  options.title = t.card().title();
-  options.description = t.card().description();
-  options.onTap = openPanel;
-  if (!entry) {
-    options.actionLabel = t.card().enable();
-    options.onAction = openPanel;
-  } else {
-    options.trailing.append(namedCarrierButton(QStringLiteral("dispatcherSettings"), QStringLiteral("⚙"),
-                                               t.card().settings(), openPanel));
-    options.trailing.append(namedCarrierButton(QStringLiteral("dispatcherUninstall"), QStringLiteral("⏻"),
-                                               t.card().uninstall(), disconnect));
-  }
-  layout->addWidget(new IntegrationCard(std::move(options)));
-  return host;
+  spec.actions = {{QStringLiteral("dispatcherSettings"), QStringLiteral("⚙"), t.card().settings(), QString(), spec.connect},
+                  {QStringLiteral("dispatcherUninstall"), QStringLiteral("⏻"), t.card().uninstall(), QString(),
+                   disconnect, true}};
+  QWidget* card = carrierCard(std::move(spec));
+  *host = card;
+  return card;
 }
 
 }  // namespace ravureda

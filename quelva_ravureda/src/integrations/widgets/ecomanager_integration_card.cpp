@@ -152,53 +152,31 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
 QWidget* ecomanagerIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
   using namespace ecomanager_text;
   const std::optional<quelva::EcomanagerDeliveryIntegration> entry = store.integrations.ecomanager;
-  const bool connected = entry.has_value();
-  const bool active = connected && entry->active;
-  auto* host = new QWidget;
-  host->setObjectName(QStringLiteral("ecomanagerIntegrationCard"));
-  auto* layout = new QVBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  QPointer<QWidget> self(host);
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
-  auto settings = [self, holderPtr, opened] {
-    if (self) showEcomanagerDialog(self, *holderPtr, opened);
-  };
-  auto disconnect = [self, holderPtr, storeId] {
-    if (!self) return;
-    confirmCarrierDisconnect(self, *holderPtr, storeId, kDisconnectQuestion,
+  CarrierCardSpec spec;
+  spec.objectName = QStringLiteral("ecomanagerIntegrationCard");
+  spec.title = kName;
+  spec.description = kDescription;
+  spec.connected = entry.has_value();
+  spec.active = entry && entry->active;
+  spec.tint = spec.active ? kEcomanagerOrange : currentTheme().roles.neutral;
+  spec.connectLabel = kConnect;
+  // The card's host is the context of what it opens.
+  auto host = std::make_shared<QPointer<QWidget>>();
+  spec.connect = [host, holderPtr, opened] { showEcomanagerDialog(*host, *holderPtr, opened); };
+  auto disconnect = [host, holderPtr, storeId] {
+    confirmCarrierDisconnect(*host, *holderPtr, storeId, kDisconnectQuestion,
                              [](quelva::StoreIntegrations& all) { all.ecomanager.reset(); },
                              QStringLiteral("Ecomanager settings: disconnect failed:"));
   };
-  const QColor tint = active ? kEcomanagerOrange : currentTheme().roles.neutral;
-  auto openPanel = [self, connected, active, tint, settings, disconnect] {
-    if (!self) return;
-    showPanel(self, [&](PanelRoute& route) -> QWidget* {
-      QList<PanelAction> actions;
-      if (!connected) {
-        actions.append({kConnect, closePanelThen(route, settings), false});
-      } else {
-        actions.append({kSettings, closePanelThen(route, settings), false});
-        actions.append({kDisconnect, closePanelThen(route, disconnect), true});
-      }
-      return new PanelContent(route, carrierMark(kName, tint), kName, kDescription, active, nullptr, actions);
-    });
-  };
-  IntegrationCard::Options options;
-  options.logo = carrierMark(kName, tint);
-  options.title = kName;
-  options.description = kDescription;
-  options.onTap = openPanel;
-  if (!connected) {
-    options.actionLabel = kConnect;
-    options.onAction = settings;
-  } else {
-    options.trailing.append(namedCarrierButton(QStringLiteral("ecomanagerSettings"), QStringLiteral("⚙"), kSettings, settings));
-    options.trailing.append(namedCarrierButton(QStringLiteral("ecomanagerDisconnect"), QStringLiteral("⏻"), kDisconnect, disconnect));
-  }
-  layout->addWidget(new IntegrationCard(std::move(options)));
-  return host;
+  spec.actions = {{QStringLiteral("ecomanagerSettings"), QStringLiteral("⚙"), kSettings, kSettings, spec.connect},
+                  {QStringLiteral("ecomanagerDisconnect"), QStringLiteral("⏻"), kDisconnect, kDisconnect, disconnect,
+                   true}};
+  QWidget* card = carrierCard(std::move(spec));
+  *host = card;
+  return card;
 }
 
 }  // namespace ravureda

@@ -289,66 +289,36 @@ void showMaystroDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelv
 QWidget* maystroDeliveryIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
   const auto& t = maystroTexts().app().integrations().maystro();
   const std::optional<quelva::MaystroDeliveryIntegration> entry = store.integrations.maystroDelivery;
-  const bool connected = entry.has_value();
-  const bool active = connected && entry->active;
-  auto* host = new QWidget;
-  host->setObjectName(QStringLiteral("maystroIntegrationCard"));
-  auto* layout = new QVBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  QPointer<QWidget> self(host);
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
-  auto settings = [self, holderPtr, opened] {
-    if (self) showMaystroDialog(self, *holderPtr, opened);
-  };
-  auto copyRates = [self, storeId] {
-    if (self) showMaystroCopyRatesDialog(self, storeId);
-  };
-  auto webhook = [self, storeId] {
-    if (self) showMaystroWebhookDialog(self, storeId);
-  };
-  auto disconnect = [self, holderPtr, storeId] {
-    if (!self) return;
-    confirmCarrierDisconnect(self, *holderPtr, storeId,
+  CarrierCardSpec spec;
+  spec.objectName = QStringLiteral("maystroIntegrationCard");
+  spec.title = t.maystro();
+  spec.description = t.connectStoreMaystroFast();
+  spec.connected = entry.has_value();
+  spec.active = entry && entry->active;
+  spec.tint = spec.active ? kMaystroTint : currentTheme().roles.neutral;
+  spec.connectLabel = t.connectMyStore();
+  // The card's host is the context of what it opens.
+  auto host = std::make_shared<QPointer<QWidget>>();
+  spec.connect = [host, holderPtr, opened] { showMaystroDialog(*host, *holderPtr, opened); };
+  auto copyRates = [host, storeId] { showMaystroCopyRatesDialog(*host, storeId); };
+  auto webhook = [host, storeId] { showMaystroWebhookDialog(*host, storeId); };
+  auto disconnect = [host, holderPtr, storeId] {
+    confirmCarrierDisconnect(*host, *holderPtr, storeId,
                              maystroTexts().app().integrations().maystro().wantDisconnectMaystroService(),
                              [](quelva::StoreIntegrations& all) { all.maystroDelivery.reset(); },
                              QStringLiteral("Maystro settings: disconnect failed:"));
   };
-  const QString title = t.maystro();
-  const QString description = t.connectStoreMaystroFast();
-  const QColor tint = active ? kMaystroTint : currentTheme().roles.neutral;
-  auto openPanel = [self, connected, active, title, description, settings, copyRates, webhook, disconnect] {
-    if (!self) return;
-    const auto& texts = maystroTexts().app().integrations().maystro();
-    showPanel(self, [&](PanelRoute& route) -> QWidget* {
-      QList<PanelAction> actions;
-      if (!connected) {
-        actions.append({texts.connectMyStore(), closePanelThen(route, settings), false});
-      } else {
-        actions.append({texts.copyRates(), closePanelThen(route, copyRates), false});
-        actions.append({texts.setupWebhook(), closePanelThen(route, webhook), false});
-        actions.append({texts.settings(), closePanelThen(route, settings), false});
-        actions.append({texts.disconnect(), closePanelThen(route, disconnect), true});
-      }
-      return new PanelContent(route, carrierMark(title, kMaystroTint), title, description, active, nullptr, actions);
-    });
-  };
-  IntegrationCard::Options options;
-  options.logo = carrierMark(title, tint);
-  options.title = title;
-  options.description = description;
-  options.onTap = openPanel;
-  if (!connected) {
-    options.actionLabel = t.connectMyStore();
-    options.onAction = settings;
-  } else {
-    options.trailing.append(namedCarrierButton(QStringLiteral("maystroCopyRates"), QStringLiteral("⇩"), t.copyRates(), copyRates));
-    options.trailing.append(namedCarrierButton(QStringLiteral("maystroSettings"), QStringLiteral("⚙"), t.settings(), settings));
-    options.trailing.append(namedCarrierButton(QStringLiteral("maystroDisconnect"), QStringLiteral("⏻"), t.disconnect(), disconnect));
-  }
-  layout->addWidget(new IntegrationCard(std::move(options)));
-  return host;
+  spec.actions = {{QStringLiteral("maystroCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
+                  {QStringLiteral("maystroWebhook"), QString(), QString(), t.setupWebhook(), webhook},
+                  {QStringLiteral("maystroSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
+                  {QStringLiteral("maystroDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(), disconnect,
+                   true}};
+  QWidget* card = carrierCard(std::move(spec));
+  *host = card;
+  return card;
 }
 
 }  // namespace ravureda

@@ -243,58 +243,32 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
 QWidget* zimouIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
   using namespace zimou_text;
   const std::optional<quelva::ZimouExpressDeliveryIntegration> entry = store.integrations.zimou;
-  const bool connected = entry.has_value();
-  const bool active = connected && entry->active;
-  auto* host = new QWidget;
-  host->setObjectName(QStringLiteral("zimouIntegrationCard"));
-  auto* layout = new QVBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  QPointer<QWidget> self(host);
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
-  auto settings = [self, holderPtr, opened] {
-    if (self) showZimouDialog(self, *holderPtr, opened);
-  };
-  auto copyRates = [self, holderPtr, go] {
-    if (self) showCopyRatesDialog(self, *holderPtr, RateCarrier::zimou, go);
-  };
-  auto disconnect = [self, holderPtr, storeId] {
-    if (!self) return;
-    confirmCarrierDisconnect(self, *holderPtr, storeId, kDisconnectQuestion,
+  CarrierCardSpec spec;
+  spec.objectName = QStringLiteral("zimouIntegrationCard");
+  spec.title = kName;
+  spec.description = kDescription;
+  spec.connected = entry.has_value();
+  spec.active = entry && entry->active;
+  spec.tint = spec.active ? currentTheme().colorScheme.primary : currentTheme().roles.neutral;
+  spec.connectLabel = kConnect;
+  // The card's host is the context of what it opens.
+  auto host = std::make_shared<QPointer<QWidget>>();
+  spec.connect = [host, holderPtr, opened] { showZimouDialog(*host, *holderPtr, opened); };
+  auto copyRates = [host, holderPtr, go] { showCopyRatesDialog(*host, *holderPtr, RateCarrier::zimou, go); };
+  auto disconnect = [host, holderPtr, storeId] {
+    confirmCarrierDisconnect(*host, *holderPtr, storeId, kDisconnectQuestion,
                              [](quelva::StoreIntegrations& all) { all.zimou.reset(); },
                              QStringLiteral("Zimou settings: disconnect failed:"));
   };
-  const QColor tint = active ? currentTheme().colorScheme.primary : currentTheme().roles.neutral;
-  auto openPanel = [self, connected, active, tint, settings, copyRates, disconnect] {
-    if (!self) return;
-    showPanel(self, [&](PanelRoute& route) -> QWidget* {
-      QList<PanelAction> actions;
-      if (!connected) {
-        actions.append({kConnect, closePanelThen(route, settings), false});
-      } else {
-        actions.append({kCopyRates, closePanelThen(route, copyRates), false});
-        actions.append({kSettings, closePanelThen(route, settings), false});
-        actions.append({kDisconnect, closePanelThen(route, disconnect), true});
-      }
-      return new PanelContent(route, carrierMark(kName, tint), kName, kDescription, active, nullptr, actions);
-    });
-  };
-  IntegrationCard::Options options;
-  options.logo = carrierMark(kName, tint);
-  options.title = kName;
-  options.description = kDescription;
-  options.onTap = openPanel;
-  if (!connected) {
-    options.actionLabel = kConnect;
-    options.onAction = settings;
-  } else {
-    options.trailing.append(namedCarrierButton(QStringLiteral("zimouCopyRates"), QStringLiteral("⇩"), kCopyRates, copyRates));
-    options.trailing.append(namedCarrierButton(QStringLiteral("zimouSettings"), QStringLiteral("⚙"), kSettings, settings));
-    options.trailing.append(namedCarrierButton(QStringLiteral("zimouDisconnect"), QStringLiteral("⏻"), kDisconnect, disconnect));
-  }
-  layout->addWidget(new IntegrationCard(std::move(options)));
-  return host;
+  spec.actions = {{QStringLiteral("zimouCopyRates"), QStringLiteral("⇩"), kCopyRates, kCopyRates, copyRates},
+                  {QStringLiteral("zimouSettings"), QStringLiteral("⚙"), kSettings, kSettings, spec.connect},
+                  {QStringLiteral("zimouDisconnect"), QStringLiteral("⏻"), kDisconnect, kDisconnect, disconnect, true}};
+  QWidget* card = carrierCard(std::move(spec));
+  *host = card;
+  return card;
 }
 
 }  // namespace ravureda
