@@ -303,6 +303,29 @@ TEST_F(DispatcherPanelTest, RoundRobinKeepsItsCursor) {
                                         {"metadata", CardsJson::object()}}));
 }
 
+// The copy runs from the card's button: a refusal stays in the dialog, a
+// success opens the shipping page and closes it.
+TEST_F(CarrierSettingsCardsTest, CopyRatesFromTheCard) {
+  openStore(kAtlas, [](CardsJson& store) { store["integrations"]["procolis"] = {{"key", "k"}, {"token", "t"}}; });
+  QStringList pages;
+  showCard([&pages](ReravuzaStoresBloc& h, const quelva::Store&) {
+    return deliveryServiceCards(h, [&pages](const QString& to) { pages << to; });
+  });
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/integrations/procolis/fees"),
+                         fake_platform::Override::reply(500, CardsJson{{"message", "down"}}, 1));
+  press(QStringLiteral("procolisIntegrationCardCopyRates"));
+  ASSERT_TRUE(waitUntil([&] { return dialog() != nullptr; }));
+  QPointer<FormDialog> open(dialog());
+  open->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return open->shell().status() == FutureStatus::error; }));
+  EXPECT_TRUE(open->isVisible());
+  EXPECT_TRUE(pages.isEmpty());
+  open->shell().submit();
+  waitClosed(open);
+  EXPECT_EQ(pages, QStringList{QStringLiteral("/stores/") + kAtlas + QStringLiteral("/settings/shipping")});
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/shipping_prices")).size(), 1);
+}
+
 // Pictures of every carrier card, connected and not, for a person to look at.
 TEST_F(CarrierSettingsCardsTest, Pictures) {
   openStore(kAtlas, [](CardsJson& store) {
