@@ -261,12 +261,13 @@ QCoro::Task<LegacyFeeTable> fetchCarrierFees(RateCarrier carrier, quelva::Store 
       if (!all.zimou) ratesMissingEntry("Zimou Express");
       quelva::Json query = quelva::Json::object();
       query.set(QStringLiteral("apiKey"), all.zimou->apiKey);
-      LegacyFeeTable table = co_await ratesFetchPlatformTable(store.id, QStringLiteral("zimou/fees"), query, false);
+      auto fetching = ratesFetchPlatformTable(store.id, QStringLiteral("zimou/fees"), query, false);
+      LegacyFeeTable table = co_await std::move(fetching);
       co_return table;
     }
     case RateCarrier::zrexpress: {
-      LegacyFeeTable table =
-          co_await ratesFetchPlatformTable(store.id, QStringLiteral("zrexpress/fees"), quelva::Json::object(), true);
+      auto fetching = ratesFetchPlatformTable(store.id, QStringLiteral("zrexpress/fees"), quelva::Json::object(), true);
+      LegacyFeeTable table = co_await std::move(fetching);
       co_return table;
     }
     case RateCarrier::noest: {
@@ -310,46 +311,41 @@ QCoro::Task<QString> copyCarrierRates(RateCarrier carrier, ReravuzaStoresBloc* h
   const quelva::Store store = *holder->state().store;
   IntegrationSaver& saver = IntegrationSaver::of(*holder);
   QPointer<IntegrationSaver> saverGuard(&saver);
-  const LegacyFeeTable table = co_await fetchCarrierFees(carrier, store);
+  auto fetching = fetchCarrierFees(carrier, store);
+  const LegacyFeeTable table = co_await std::move(fetching);
   const QString storeId = store.id;
   const QString base = QStringLiteral("/stores/") + storeId;
   const std::optional<QString> country = store.configs ? store.configs->selectedCountry : std::nullopt;
+  // One field only: the table itself without a country, else the new
+  // shipping price made from it.
+  quelva::StoreUpdate update;
+  QString route = base + QStringLiteral("/shipping_rates");
   if (!country || country->isEmpty()) {
-    if (!saverGuard) throw std::runtime_error("The store saver closed");
-    IntegrationSaver::UpdateBuilder build = [table](const quelva::Store&) {
-      quelva::StoreUpdate update;
-      update.defaultShippingRates = table;
-      return update;
-    };
-    auto request = saverGuard->saveStore(storeId, std::move(build));
-    co_await std::move(request);
-    QString route = base + QStringLiteral("/shipping_rates");
-    co_return route;
+    update.defaultShippingRates = table;
+  } else {
+    auto converting = convertLegacyFeesToNewFormat(table, *country);
+    const quelva::ShippingPrices prices = co_await std::move(converting);
+    const QDate today = QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           timing::clock().wallNow().time_since_epoch())
+                                                           .count())
+                            .toLocalTime()
+                            .date();
+    quelva::ShippingPriceCreate create;
+    create.name = QString::fromLatin1(ratesPrefix(carrier)) + today.toString(QStringLiteral("yyyy-MM-dd"));
+    create.storeId = storeId;
+    create.status = quelva::ShippingPriceStatus::published;
+    create.prices = prices;
+    auto creating = quelva::qv().shippingPrices().create(std::move(create));
+    const quelva::ShippingPrice created = co_await std::move(creating);
+    update.shippingPriceId = created.id;
+    route = base + QStringLiteral("/settings/shipping");
   }
-  const quelva::ShippingPrices prices = co_await convertLegacyFeesToNewFormat(table, *country);
-  const QDate today = QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                         timing::clock().wallNow().time_since_epoch())
-                                                         .count())
-                          .toLocalTime()
-                          .date();
-  quelva::ShippingPriceCreate create;
-  create.name = QString::fromLatin1(ratesPrefix(carrier)) + today.toString(QStringLiteral("yyyy-MM-dd"));
-  create.storeId = storeId;
-  create.status = quelva::ShippingPriceStatus::published;
-  create.prices = prices;
-  auto creating = quelva::qv().shippingPrices().create(std::move(create));
-  const quelva::ShippingPrice created = co_await std::move(creating);
   if (!saverGuard) throw std::runtime_error("The store saver closed");
-  const QString priceId = created.id;
-  IntegrationSaver::UpdateBuilder build = [priceId](const quelva::Store&) {
-    quelva::StoreUpdate update;
-    update.shippingPriceId = priceId;
-    return update;
-  };
+  IntegrationSaver::UpdateBuilder build = [update](const quelva::Store&) { return update; };
   auto request = saverGuard->saveStore(storeId, std::move(build));
   co_await std::move(request);
-  QString route = base + QStringLiteral("/settings/shipping");
-  co_return route;
+  QString page = route;
+  co_return page;
 }
 
 QCoro::Task<void> requestMaystroRateCopy(QString storeId) {
@@ -406,7 +402,8 @@ QCoro::Task<QVariant> ratesRunCopy(RateCarrier carrier, QPointer<ReravuzaStoresB
                                    std::function<void(const QString&)> go, QString success) {
   QString route;
   try {
-    route = co_await copyCarrierRates(carrier, holder.data());
+    auto copying = copyCarrierRates(carrier, holder.data());
+    route = co_await std::move(copying);
   } catch (...) {
     qWarning().noquote() << "Copy rates: failed:" << static_cast<int>(carrier);
     if (carrier != RateCarrier::zimou) throw;
@@ -423,7 +420,8 @@ QCoro::Task<QVariant> ratesRunCopy(RateCarrier carrier, QPointer<ReravuzaStoresB
 }
 
 QCoro::Task<QVariant> ratesRunMaystroCopy(QString storeId, QPointer<QWidget> context, QString success) {
-  co_await requestMaystroRateCopy(storeId);
+  auto asking = requestMaystroRateCopy(storeId);
+  co_await std::move(asking);
   if (context) SnackbarContextX::showSuccessSnackBar(context, success);
   co_return QVariant(true);
 }
