@@ -162,7 +162,8 @@ QCoro::Task<quelva::ShippingPrices> convertLegacyFeesToNewFormat(LegacyFeeTable 
       const quelva::ListResponse<quelva::places::State> states = co_await std::move(listing);
       for (const quelva::places::State& state : states.data) codes << state.code;
     } catch (...) {
-      qWarning().noquote() << "Error fetching states for country" << countryCode;
+      qWarning().noquote() << "Error fetching states for country " + countryCode + ": " +
+                                  errorLogText(std::current_exception());
       throw;
     }
   }
@@ -405,7 +406,7 @@ QCoro::Task<QVariant> ratesRunCopy(RateCarrier carrier, QPointer<ReravuzaStoresB
     auto copying = copyCarrierRates(carrier, holder.data());
     route = co_await std::move(copying);
   } catch (...) {
-    qWarning().noquote() << "Copy rates: failed:" << static_cast<int>(carrier);
+    qWarning().noquote() << "Copy rates:" << ratesPrefix(carrier) << "failed:" << errorLogText(std::current_exception());
     if (carrier != RateCarrier::zimou) throw;
     // Zimou Express reports in a snack bar and closes as after a success.
     const QString failure = errorText(std::current_exception());
