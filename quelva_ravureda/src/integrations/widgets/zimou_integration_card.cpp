@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
@@ -17,7 +18,7 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -192,10 +193,13 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
     return body;
   };
   const bool connected = entry.has_value();
-  options.form.submitButtonBuilder = [fields, storeId, saver, connected](std::function<void()> submit) {
+  // Narrow windows put the key test above the save and the disconnect.
+  const bool narrow = width < UiScale::instance().px(460);
+  options.form.submitButtonBuilder = [fields, storeId, saver, connected, narrow](std::function<void()> submit) {
     auto* row = new QWidget;
-    auto* buttons = new QHBoxLayout(row);
+    auto* buttons = new QGridLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
+    int column = 0;
     auto* test = new QPushButton(kTest);
     test->setObjectName(QStringLiteral("zimouTest"));
     QPointer<QPushButton> testGuard(test);
@@ -210,11 +214,13 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
       testGuard->setEnabled(false);
       testZimouKey(testGuard, storeId, apiKey);
     });
-    buttons->addWidget(test);
+    buttons->addWidget(test, 0, column++);
+    if (narrow) column = 0;
+    const int line = narrow ? 1 : 0;
     auto* save = new QPushButton(kSave);
     save->setObjectName(QStringLiteral("zimouSave"));
     QObject::connect(save, &QPushButton::clicked, save, [submit] { submit(); });
-    buttons->addWidget(save);
+    buttons->addWidget(save, line, column++);
     if (connected) {
       auto* remove = new QPushButton(QStringLiteral("✕ ") + kDisconnect);
       remove->setObjectName(QStringLiteral("zimouDialogDisconnect"));
@@ -226,7 +232,7 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
         removeGuard->setEnabled(false);
         disconnectZimouFromDialog(removeGuard, saver, storeId);
       });
-      buttons->addWidget(remove);
+      buttons->addWidget(remove, line, column++);
     }
     return row;
   };
