@@ -69,6 +69,17 @@ void installNoestHostRoutes(FakePlatform& host) {
                         {"request", noestEcho(r.json)}});
   }, Access::Public);
 
+  // The fee list: a GET that carries its credentials in a JSON body.
+  p->addRoute("GET", QStringLiteral("/api/public/fees"), [p](const Request& r) {
+    if (!r.header("Content-Type").toLower().startsWith("application/json") || !r.jsonValid || !r.json.is_object())
+      return Reply::error(400, QStringLiteral("JSON expected"));
+    if (auto refused = refuseNoestCaller(*p, r.json)) return *refused;
+    Json delivery = Json::object();
+    for (int wilaya = 1; wilaya <= 58; ++wilaya)
+      delivery[std::to_string(wilaya)] = {{"tarif", std::to_string(700 + wilaya)}, {"tarif_stopdesk", 400 + wilaya}};
+    return Reply::json({{"tarifs", {{"delivery", delivery}}}});
+  }, Access::Public);
+
   p->addRoute("GET", QStringLiteral("/api/public/get/order/label"), [](const Request& r) {
     if (!r.queryValue(QStringLiteral("tracking"))) return Reply::error(400, QStringLiteral("tracking expected"));
     Reply reply;

@@ -2,6 +2,8 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
@@ -25,6 +27,11 @@ const DeploymentSetting kStorefrontDomain{"storefront-domain", "QUELVA_STOREFRON
 const DeploymentSetting kStorageUrl{"storage-url", "QUELVA_STORAGE_PUBLIC_URL",
                                     "Public address prefix of the stored files", "URL"};
 
+const DeploymentSetting kNoestHost{"noest-host", "QUELVA_NOEST_HOST", "Noest's public API host (scheme and host)",
+                                   "URL"};
+const DeploymentSetting kEcomanagerUrl{"ecomanager-url", "QUELVA_ECOMANAGER_URL",
+                                       "Address a new Ecomanager connection starts from", "URL"};
+
 QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
                      const QProcessEnvironment& environment, const QString& fallback) {
   const QString option = QString::fromLatin1(setting.option);
@@ -37,11 +44,11 @@ QString settingValue(const DeploymentSetting& setting, const QCommandLineParser&
 
 DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
-          QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT)};
+          QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
-  for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl}) {
+  for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -54,6 +61,8 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
   settings.apiHost = QUrl(settingValue(kApiHost, parser, environment, fallback.apiHost.toString()));
   settings.storefrontDomain = settingValue(kStorefrontDomain, parser, environment, fallback.storefrontDomain);
   settings.storagePublicBaseUrl = settingValue(kStorageUrl, parser, environment, fallback.storagePublicBaseUrl);
+  settings.noestApiHost = QUrl(settingValue(kNoestHost, parser, environment, fallback.noestApiHost.toString()));
+  settings.ecomanagerBaseUrl = settingValue(kEcomanagerUrl, parser, environment, fallback.ecomanagerBaseUrl);
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -62,6 +71,8 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
 void applyDeploymentSettings(const DeploymentSettings& settings) {
   quelva::setStorefrontDomain(settings.storefrontDomain);
   quelva::setStoragePublicBaseUrl(settings.storagePublicBaseUrl);
+  if (settings.noestApiHost.isValid() && !settings.noestApiHost.isEmpty()) setNoestApiHost(settings.noestApiHost);
+  if (!settings.ecomanagerBaseUrl.isEmpty()) setEcomanagerDefaultBaseUrl(settings.ecomanagerBaseUrl);
 }
 
 }  // namespace ravureda

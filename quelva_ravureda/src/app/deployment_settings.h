@@ -17,20 +17,25 @@ struct DeploymentSettings {
   QUrl apiHost;                  // scheme and host, no path
   QString storefrontDomain;      // stores are served at <slug>.<domain>
   QString storagePublicBaseUrl;  // absolute, ends with "/"
+  QUrl noestApiHost;             // Noest's public API, where its fee list is read
+  QString ecomanagerBaseUrl;     // where a new Ecomanager connection starts
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
   [[nodiscard]] static DeploymentSettings defaults();
 };
 
-// --api-host, --storefront-domain and --storage-url; the environment's
-// QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and QUELVA_STORAGE_PUBLIC_URL.
+// --api-host, --storefront-domain, --storage-url, --noest-host and
+// --ecomanager-url; the environment's QUELVA_API_HOST,
+// QUELVA_STOREFRONT_DOMAIN, QUELVA_STORAGE_PUBLIC_URL, QUELVA_NOEST_HOST and
+// QUELVA_ECOMANAGER_URL.
 void addDeploymentOptions(QCommandLineParser& parser);
 [[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,
                                                         const QProcessEnvironment& environment);
 
-// Gives the platform client the storefront domain and the storage prefix;
-// before anything builds an address from them.
+// Gives the platform client the storefront domain and the storage prefix,
+// and the carrier settings their hosts; before anything builds an address
+// from them.
 void applyDeploymentSettings(const DeploymentSettings& settings);
 
 }  // namespace ravureda

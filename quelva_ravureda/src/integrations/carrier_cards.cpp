@@ -11,6 +11,10 @@
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/maystro_delivery_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -56,6 +60,8 @@ struct KeyTokenCarrier {
   QString switchSubtitle;
   QString disconnectQuestion;
   QString logPrefix;
+  RateCarrier rates = RateCarrier::procolis;
+  QString copyRatesLabel;
   // Reads the entry's two secrets and active flag, in the dialog's order.
   std::function<std::optional<std::tuple<QString, QString, bool>>(const quelva::StoreIntegrations&)> read;
   // Puts the entry (none: removes it).
@@ -75,6 +81,8 @@ KeyTokenCarrier procolisCarrier() {
   c.switchSubtitle = t.dialog().enableServiceHint();
   c.disconnectQuestion = t.wantDisconnectProcolisService();
   c.logPrefix = QStringLiteral("Procolis settings: save failed:");
+  c.rates = RateCarrier::procolis;
+  c.copyRatesLabel = t.copyRates();
   c.read = [](const quelva::StoreIntegrations& all) -> std::optional<std::tuple<QString, QString, bool>> {
     if (!all.procolis) return std::nullopt;
     return std::tuple{all.procolis->key, all.procolis->token, all.procolis->active};
@@ -106,6 +114,8 @@ KeyTokenCarrier noestCarrier() {
   c.switchSubtitle = t.dialog().enableServiceHint();
   c.disconnectQuestion = t.wantDisconnectNoestService();
   c.logPrefix = QStringLiteral("Noest settings: save failed:");
+  c.rates = RateCarrier::noest;
+  c.copyRatesLabel = t.copyRates();
   c.read = [](const quelva::StoreIntegrations& all) -> std::optional<std::tuple<QString, QString, bool>> {
     if (!all.noest) return std::nullopt;
     return std::tuple{all.noest->token, all.noest->guid, all.noest->active};
@@ -122,13 +132,6 @@ KeyTokenCarrier noestCarrier() {
     all.noest = entry;
   };
   return c;
-}
-
-// The fail-safe text of a failed save: "Error" and what went wrong.
-void reportCarrierSaveFailure(QWidget* context, const QString& logPrefix, std::exception_ptr error) {
-  const QString text = errorText(error);
-  qWarning().noquote() << logPrefix << text;
-  if (context) SnackbarContextX::showErrorSnackBar(context, carrierTexts().app().general().error() + QLatin1Char(' ') + text);
 }
 
 std::optional<QString> carrierRequired(const QString& text) {
@@ -208,94 +211,49 @@ void showKeyTokenDialog(QWidget* context, ReravuzaStoresBloc& holder, const quel
   new FormDialog(context, std::move(options));
 }
 
-QCoro::Task<void> disconnectKeyTokenCarrier(QPointer<QWidget> context, QPointer<IntegrationSaver> saver,
-                                            QString storeId, KeyTokenCarrier carrier) {
-  if (!saver) co_return;
-  auto write = carrier.write;
-  IntegrationSaver::IntegrationsChange change = [write](quelva::StoreIntegrations& all) { write(all, std::nullopt); };
-  try {
-    auto request = saver->saveIntegrations(storeId, std::move(change));
-    co_await std::move(request);
-  } catch (...) {
-    reportCarrierSaveFailure(context, carrier.logPrefix, std::current_exception());
-  }
-}
-
 void confirmKeyTokenDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
                                const KeyTokenCarrier& carrier) {
-  QPointer<QWidget> guard(context);
-  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
-  SnackbarContextX::showConfirmDialog(context, carrier.disconnectQuestion, [guard, saver, storeId, carrier] {
-    disconnectKeyTokenCarrier(guard, saver, storeId, carrier);
-  });
+  auto write = carrier.write;
+  confirmCarrierDisconnect(context, holder, storeId, carrier.disconnectQuestion,
+                           [write](quelva::StoreIntegrations& all) { write(all, std::nullopt); }, carrier.logPrefix);
 }
 
 QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& store, const KeyTokenCarrier& carrier,
-                             const QString& objectName) {
+                             const QString& objectName, const CarrierPageOpener& go) {
   const auto current = carrier.read(store.integrations);
-  const bool active = current && std::get<2>(*current);
-  const QColor tint = active ? carrier.tint : currentTheme().roles.neutral;
-  const auto& general = carrierTexts().app().general();
   ReravuzaStoresBloc* holderPtr = &holder;
   const QString storeId = store.id;
-  auto* host = new QWidget;
-  host->setObjectName(objectName);
-  auto* layout = new QVBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  QPointer<QWidget> self(host);
   const quelva::Store opened = store;
-  auto openDialog = [self, holderPtr, opened, carrier] {
-    if (self) showKeyTokenDialog(self, *holderPtr, opened, carrier);
-  };
-  auto disconnect = [self, holderPtr, storeId, carrier] {
-    if (self) confirmKeyTokenDisconnect(self, *holderPtr, storeId, carrier);
-  };
+  CarrierCardSpec spec;
+  spec.objectName = objectName;
+  spec.title = carrier.name;
+  spec.description = carrier.description;
+  spec.connected = current.has_value();
+  spec.active = current && std::get<2>(*current);
+  spec.tint = spec.active ? carrier.tint : currentTheme().roles.neutral;
+  spec.connectLabel = carrierTexts().app().integrations().procolis().connectMyStore();
+  // The card's host is the context of what it opens.
+  auto host = std::make_shared<QPointer<QWidget>>();
+  spec.connect = [host, holderPtr, opened, carrier] { showKeyTokenDialog(*host, *holderPtr, opened, carrier); };
+  auto disconnect = [host, holderPtr, storeId, carrier] { confirmKeyTokenDisconnect(*host, *holderPtr, storeId, carrier); };
+  auto copyRates = [host, holderPtr, carrier, go] { showCopyRatesDialog(*host, *holderPtr, carrier.rates, go); };
   const QString settingsTip = QStringLiteral("الإعدادات");  // Arabic in every language
-  const QString connectLabel = carrierTexts().app().integrations().procolis().connectMyStore();
   const QString disconnectLabel = carrierTexts().app().integrations().procolis().disconnect();
-  auto openPanel = [self, carrier, current, active, openDialog, disconnect, connectLabel, settingsTip,
-                    disconnectLabel] {
-    if (!self) return;
-    showPanel(self, [&](PanelRoute& route) -> QWidget* {
-      QPointer<PanelRoute> routeGuard(&route);
-      auto closeThen = [routeGuard](std::function<void()> then) {
-        return [routeGuard, then] {
-          if (routeGuard) routeGuard->dismissWith(QVariant());
-          then();
-        };
-      };
-      QList<PanelAction> actions;
-      if (!current) {
-        actions.append({connectLabel, closeThen(openDialog), false});
-      } else {
-        actions.append({settingsTip, closeThen(openDialog), false});
-        actions.append({disconnectLabel, closeThen(disconnect), true});
-      }
-      return new PanelContent(route, carrierMark(carrier.name, active ? carrier.tint : currentTheme().roles.neutral),
-                              carrier.name, carrier.description, active, nullptr, actions);
-    });
-  };
-  IntegrationCard::Options options;
-  options.logo = carrierMark(carrier.name, tint);
-  options.title = carrier.name;
-  options.description = carrier.description;
-  options.onTap = openPanel;
-  if (!current) {
-    options.actionLabel = connectLabel;
-    options.onAction = openDialog;
-  } else {
-    options.trailing.append(integrationIconButton(QStringLiteral("⚙"), settingsTip, openDialog));
-    options.trailing.append(integrationIconButton(QStringLiteral("⏻"), disconnectLabel, disconnect));
-  }
-  Q_UNUSED(general);
-  layout->addWidget(new IntegrationCard(std::move(options)));
-  return host;
+  spec.actions = {{objectName + QStringLiteral("CopyRates"), QStringLiteral("⇩"), carrier.copyRatesLabel,
+                   carrier.copyRatesLabel, copyRates},
+                  {objectName + QStringLiteral("Settings"), QStringLiteral("⚙"), settingsTip, settingsTip, spec.connect},
+                  {objectName + QStringLiteral("Disconnect"), QStringLiteral("⏻"), disconnectLabel, disconnectLabel,
+                   disconnect, true}};
+  QWidget* card = carrierCard(std::move(spec));
+  *host = card;
+  return card;
 }
 
 // Rebuilds its cards from every new state of the holder.
 class DeliveryServiceCards final : public QWidget {
  public:
-  DeliveryServiceCards(ReravuzaStoresBloc& holder, QWidget* parent) : QWidget(parent), holder_(holder) {
+  DeliveryServiceCards(ReravuzaStoresBloc& holder, CarrierPageOpener go, QWidget* parent)
+      : QWidget(parent), holder_(holder), go_(std::move(go)) {
     setObjectName(QStringLiteral("deliveryServiceCards"));
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
@@ -308,33 +266,42 @@ class DeliveryServiceCards final : public QWidget {
  private:
   void rebuild() {
     while (QLayoutItem* item = column_->takeAt(0)) {
-      if (QWidget* widget = item->widget()) widget->deleteLater();
+      // Hidden at once: until it is deleted an old card would still paint
+      // under the new column.
+      if (QWidget* widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
       delete item;
     }
     const std::optional<quelva::Store>& store = holder_.state().store;
     if (!store) return;
-    column_->addWidget(yalidineIntegrationCard(holder_, *store));
-    column_->addWidget(procolisIntegrationCard(holder_, *store));
-    column_->addWidget(noestIntegrationCard(holder_, *store));
+    column_->addWidget(yalidineIntegrationCard(holder_, *store, go_));
+    column_->addWidget(maystroDeliveryIntegrationCard(holder_, *store));
+    column_->addWidget(procolisIntegrationCard(holder_, *store, go_));
+    column_->addWidget(noestIntegrationCard(holder_, *store, go_));
+    column_->addWidget(zimouIntegrationCard(holder_, *store, go_));
+    column_->addWidget(ecomanagerIntegrationCard(holder_, *store));
     column_->addStretch();
   }
 
   ReravuzaStoresBloc& holder_;
+  CarrierPageOpener go_;
   QVBoxLayout* column_;
 };
 
 }  // namespace
 
-QWidget* procolisIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  return keyTokenCarrierCard(holder, store, procolisCarrier(), QStringLiteral("procolisIntegrationCard"));
+QWidget* procolisIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
+  return keyTokenCarrierCard(holder, store, procolisCarrier(), QStringLiteral("procolisIntegrationCard"), go);
 }
 
-QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  return keyTokenCarrierCard(holder, store, noestCarrier(), QStringLiteral("noestIntegrationCard"));
+QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
+  return keyTokenCarrierCard(holder, store, noestCarrier(), QStringLiteral("noestIntegrationCard"), go);
 }
 
-QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, QWidget* parent) {
-  return new DeliveryServiceCards(holder, parent);
+QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, CarrierPageOpener go, QWidget* parent) {
+  return new DeliveryServiceCards(holder, std::move(go), parent);
 }
 
 }  // namespace ravureda
@@ -366,29 +333,10 @@ QLabel* yalidinePlainLine(const QString& text) {
   return label;
 }
 
-void reportYalidineFailure(QPointer<QWidget> context, std::exception_ptr error) {
-  const QString text = errorText(error);
-  qWarning().noquote() << "Yalidine settings: disconnect failed:" << text;
-  if (context)
-    SnackbarContextX::showErrorSnackBar(context, yalidineTexts().app().general().error() + QLatin1Char(' ') + text);
-}
-
-QCoro::Task<void> disconnectYalidineEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId) {
-  if (!saver) co_return;
-  IntegrationSaver::IntegrationsChange change = [](quelva::StoreIntegrations& all) { all.yalidine.reset(); };
-  try {
-    auto request = saver->saveIntegrations(storeId, std::move(change));
-    co_await std::move(request);
-  } catch (...) {
-    reportYalidineFailure(context, std::current_exception());
-  }
-}
-
 void disconnectYalidine(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId) {
-  QPointer<QWidget> guard(context);
-  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
-  SnackbarContextX::showConfirmDialog(context, yalidineTexts().yalidine().integration().disconnectConfirm(),
-                                      [guard, saver, storeId] { disconnectYalidineEntry(guard, saver, storeId); });
+  confirmCarrierDisconnect(context, holder, storeId, yalidineTexts().yalidine().integration().disconnectConfirm(),
+                           [](quelva::StoreIntegrations& all) { all.yalidine.reset(); },
+                           QStringLiteral("Yalidine settings: disconnect failed:"));
 }
 
 void showYalidineWebhookDialog(QWidget* context, const QString& storeId) {
@@ -541,66 +489,36 @@ void showYalidinExpressDialog(QWidget* context, ReravuzaStoresBloc& holder, cons
   new FormDialog(context, std::move(options));
 }
 
-QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
+QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
   const auto& t = yalidineTexts().yalidine().integration();
-  const bool connected = store.integrations.yalidine.has_value();
-  const bool active = connected && store.integrations.yalidine->active;
-  const QColor tint = active ? kYalidineOrange : currentTheme().roles.neutral;
-  auto* host = new QWidget;
-  host->setObjectName(QStringLiteral("yalidineIntegrationCard"));
-  auto* layout = new QVBoxLayout(host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  QPointer<QWidget> self(host);
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
-  auto settings = [self, holderPtr, opened] {
-    if (self) showYalidinExpressDialog(self, *holderPtr, opened);
-  };
-  auto disconnect = [self, holderPtr, storeId] {
-    if (self) disconnectYalidine(self, *holderPtr, storeId);
-  };
-  auto webhook = [self, storeId] {
-    if (self) showYalidineWebhookDialog(self, storeId);
-  };
-  const QString title = t.yalidine();
-  const QString description = t.description();
-  auto openPanel = [self, connected, active, tint, title, description, settings, disconnect, webhook] {
-    if (!self) return;
-    const auto& texts = yalidineTexts().yalidine().integration();
-    showPanel(self, [&](PanelRoute& route) -> QWidget* {
-      QPointer<PanelRoute> routeGuard(&route);
-      auto closeThen = [routeGuard](std::function<void()> then) {
-        return [routeGuard, then] {
-          if (routeGuard) routeGuard->dismissWith(QVariant());
-          then();
-        };
-      };
-      QList<PanelAction> actions;
-      if (!connected) {
-        actions.append({texts.connect(), closeThen(settings), false});
-      } else {
-        actions.append({yalidineTexts().app().integrations().yalidine().webhook(), closeThen(webhook), false});
-        actions.append({texts.settings(), closeThen(settings), false});
-        actions.append({texts.disconnect(), closeThen(disconnect), true});
-      }
-      return new PanelContent(route, carrierMark(title, tint), title, description, active, nullptr, actions);
-    });
-  };
-  IntegrationCard::Options options;
-  options.logo = carrierMark(title, tint);
-  options.title = title;
-  options.description = description;
-  options.onTap = openPanel;
-  if (!connected) {
-    options.actionLabel = QStringLiteral("ربط");  // Arabic in every language
-    options.onAction = settings;
-  } else {
-    options.trailing.append(integrationIconButton(QStringLiteral("⚙"), QStringLiteral("الإعدادات"), settings));
-    options.trailing.append(integrationIconButton(QStringLiteral("⏻"), QStringLiteral("فصل"), disconnect));
-  }
-  layout->addWidget(new IntegrationCard(std::move(options)));
-  return host;
+  CarrierCardSpec spec;
+  spec.objectName = QStringLiteral("yalidineIntegrationCard");
+  spec.title = t.yalidine();
+  spec.description = t.description();
+  spec.connected = store.integrations.yalidine.has_value();
+  spec.active = spec.connected && store.integrations.yalidine->active;
+  spec.tint = spec.active ? kYalidineOrange : currentTheme().roles.neutral;
+  spec.connectLabel = QStringLiteral("ربط");  // Arabic in every language
+  spec.panelConnectLabel = t.connect();
+  // The card's host is the context of what it opens.
+  auto host = std::make_shared<QPointer<QWidget>>();
+  spec.connect = [host, holderPtr, opened] { showYalidinExpressDialog(*host, *holderPtr, opened); };
+  auto disconnect = [host, holderPtr, storeId] { disconnectYalidine(*host, *holderPtr, storeId); };
+  auto webhook = [host, storeId] { showYalidineWebhookDialog(*host, storeId); };
+  auto copyRates = [host, holderPtr, go] { showCopyRatesDialog(*host, *holderPtr, RateCarrier::yalidine, go); };
+  spec.actions = {
+      {QStringLiteral("yalidineCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
+      {QStringLiteral("yalidineWebhook"), QString(), QString(), yalidineTexts().app().integrations().yalidine().webhook(),
+       webhook},
+      // The card's tooltips are Arabic in every language.
+      {QStringLiteral("yalidineSettings"), QStringLiteral("⚙"), QStringLiteral("الإعدادات"), t.settings(), spec.connect},
+      {QStringLiteral("yalidineDisconnect"), QStringLiteral("⏻"), QStringLiteral("فصل"), t.disconnect(), disconnect, true}};
+  QWidget* card = carrierCard(std::move(spec));
+  *host = card;
+  return card;
 }
 
 }  // namespace ravureda

@@ -4,6 +4,8 @@
 // and is rebuilt on every new state; its saves and disconnects go through
 // the store's IntegrationSaver, are awaited, and report a failure.
 
+#include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -17,11 +19,14 @@ namespace ravureda {
 class ReravuzaStoresBloc;
 
 // The column of carrier cards over `holder`'s open store; the holder
-// outlives the column.
-[[nodiscard]] QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, QWidget* parent = nullptr);
+// outlives the column. `go` opens the shipping page after a rate copy.
+[[nodiscard]] QWidget* deliveryServiceCards(ReravuzaStoresBloc& holder, CarrierPageOpener go = {},
+                                            QWidget* parent = nullptr);
 
 // The key and token carriers: their card over the store as it is now.
-[[nodiscard]] QWidget* procolisIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store);
-[[nodiscard]] QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store);
+[[nodiscard]] QWidget* procolisIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                               CarrierPageOpener go = {});
+[[nodiscard]] QWidget* noestIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                            CarrierPageOpener go = {});
 
 }  // namespace ravureda

@@ -2,6 +2,8 @@
 // The Yalidine (and GuepEX) card: its credentials dialog, its webhook
 // address and its disconnect, saved through the store's IntegrationSaver.
 
+#include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+
 #include <QString>
 
 class QWidget;
@@ -14,7 +16,8 @@ namespace ravureda {
 
 class ReravuzaStoresBloc;
 
-[[nodiscard]] QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store);
+[[nodiscard]] QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                               CarrierPageOpener go = {});
 
 // The address the merchant enters in the carrier's control panel: the API
 // base followed by "/stores/{id}/integrations/yalidine/webhook", the id as

@@ -357,9 +357,74 @@ void installProcolisRoutes(FakePlatform* p) {
   });
 }
 
+// A JSON body must say so, as the platform's body parser insists.
+std::optional<Reply> refuseNonJsonType(const Request& r) {
+  if (!r.header("Content-Type").toLower().startsWith("application/json"))
+    return Reply::error(415, QStringLiteral("Content-Type must be application/json"));
+  return std::nullopt;
+}
+
+// The fee lists and webhook set-up that the carrier settings use. Zimou
+// Express keys are the "zimou_accounts" collection {apiKey}.
+void installCarrierSettingsRoutes(FakePlatform* p) {
+  const QString base = QStringLiteral("/v1/stores/:storeId/integrations/");
+
+  p->addRoute("GET", base + QStringLiteral("zimou/fees"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    if (r.queryValue(QStringLiteral("apiKey")).value_or(QString()).isEmpty())
+      return Reply::json(laravelRefusal("apiKey", "The api key field is required."), 422);
+    return Reply::json(sampleFeeRows());
+  });
+
+  p->addRoute("POST", base + QStringLiteral("zimou/test"), [p](const Request& r) {
+    if (auto refused = refuseNonJsonType(r)) return *refused;
+    if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
+    for (const Json& account : p->collection(QStringLiteral("zimou_accounts")))
+      if (account.value("apiKey", "") == carrierText(r.json, "apiKey")) return Reply::json({{"valid", true}});
+    return Reply::json({{"message", "Invalid API key"}}, 401);
+  });
+
+  // Wilaya rates by delivery type, with a commune-level rate and a wilaya
+  // code out of range that a reader must pass over.
+  p->addRoute("GET", base + QStringLiteral("zrexpress/fees"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    Json rates = Json::array();
+    for (int wilaya = 1; wilaya <= 58; ++wilaya)
+      rates.push_back({{"toTerritoryLevel", "Wilaya"},
+                       {"toTerritoryCode", wilaya % 2 ? Json(wilaya) : Json(std::to_string(wilaya))},
+                       {"deliveryPrices", Json::array({{{"deliveryType", "home"}, {"price", 600 + wilaya}},
+                                                       {{"deliveryType", "pickup-point"}, {"price", std::to_string(400 + wilaya)}}})}});
+    rates.push_back({{"toTerritoryLevel", "commune"}, {"toTerritoryCode", 3},
+                     {"deliveryPrices", Json::array({{{"deliveryType", "home"}, {"price", 1}}})}});
+    rates.push_back({{"toTerritoryLevel", "wilaya"}, {"toTerritoryCode", 59},
+                     {"deliveryPrices", Json::array({{{"deliveryType", "home"}, {"price", 1}}})}});
+    return Reply::json({{"rates", rates}});
+  });
+
+  // The platform copies Maystro's rates itself and answers an empty object.
+  p->addRoute("GET", base + QStringLiteral("maystroDelivery/fees"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    return Reply::json(Json::object());
+  });
+
+  p->addRoute("GET", base + QStringLiteral("maystroDelivery/webhookUrl"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    return Reply::json({{"webhookUrl", p->apiBaseUrl().toStdString() + "/stores/" +
+                                           r.param(QStringLiteral("storeId")).toStdString() +
+                                           "/integrations/maystroDelivery/webhook"}});
+  });
+
+  p->addRoute("POST", base + QStringLiteral("maystroDelivery/setupWebhook"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    p->putRecord(QStringLiteral("maystro_webhooks"), {{"storeId", r.param(QStringLiteral("storeId")).toStdString()}});
+    return Reply::json({{"message", "Webhook registered"}});
+  });
+}
+
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(carriers) {
+  installCarrierSettingsRoutes(&platform);
   installEcotrackRoutes(&platform);
   installYalidineRoutes(&platform);
   installParcelCarrierRoutes(&platform, QStringLiteral("zrexpress"), "parcelId");

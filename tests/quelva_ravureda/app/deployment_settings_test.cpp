@@ -30,6 +30,17 @@ TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild
   EXPECT_EQ(read.apiHost, GetParam().expected.apiHost);
   EXPECT_EQ(read.storefrontDomain, GetParam().expected.storefrontDomain);
   EXPECT_EQ(read.storagePublicBaseUrl, GetParam().expected.storagePublicBaseUrl);
+  // The carrier hosts, where a case names them.
+  if (!GetParam().expected.noestApiHost.isEmpty()) EXPECT_EQ(read.noestApiHost, GetParam().expected.noestApiHost);
+  if (!GetParam().expected.ecomanagerBaseUrl.isEmpty())
+    EXPECT_EQ(read.ecomanagerBaseUrl, GetParam().expected.ecomanagerBaseUrl);
+}
+
+DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager) {
+  DeploymentSettings settings = DeploymentSettings::defaults();
+  settings.noestApiHost = std::move(noest);
+  settings.ecomanagerBaseUrl = std::move(ecomanager);
+  return settings;
 }
 
 const DeploymentSettings kBuild = DeploymentSettings::defaults();
@@ -48,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"--api-host", "http://127.0.0.1:9000", "--storefront-domain", "local.test", "--storage-url",
                       "http://127.0.0.1:9000/storage"},
                      {{"QUELVA_API_HOST", "https://api.example.dz"}, {"QUELVA_STOREFRONT_DOMAIN", "shops.example.dz"}},
-                     {QUrl("http://127.0.0.1:9000"), "local.test", "http://127.0.0.1:9000/storage/"}}),
+                     {QUrl("http://127.0.0.1:9000"), "local.test", "http://127.0.0.1:9000/storage/"}},
+        SettingsCase{"CarrierHosts",
+                     {"--noest-host", "http://127.0.0.1:9100"},
+                     {{"QUELVA_ECOMANAGER_URL", "https://shop.ecomanager.test"}},
+                     deploymentWithCarrierHosts(QUrl("http://127.0.0.1:9100"), "https://shop.ecomanager.test")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeploymentSettings, KeepTheValuesTheLibraryHadBuiltIn) {

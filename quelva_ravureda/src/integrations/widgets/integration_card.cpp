@@ -253,7 +253,14 @@ QPushButton* integrationIconButton(const QString& glyph, const QString& tooltip,
   button->setAccessibleName(tooltip);
   button->setFlat(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setFixedSize(UiScale::instance().size(36, 36));
+  // The theme's button box (at least 60 wide, padded) would override the
+  // fixed size when the style sheet polishes the button.
+  const int side = UiScale::instance().px(36);
+  button->setStyleSheet(QStringLiteral("QPushButton { padding: 0; min-width: %1px; max-width: %1px; min-height: %1px; "
+                                       "max-height: %1px; border-radius: %2px; }")
+                            .arg(side)
+                            .arg(side / 2));
+  button->setFixedSize(side, side);
   QObject::connect(button, &QPushButton::clicked, button, std::move(onPressed));
   return button;
 }

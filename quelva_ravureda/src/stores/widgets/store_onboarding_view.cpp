@@ -294,7 +294,8 @@ void StoreOnboardingView::goTo(OnboardingStep step) {
 
 QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
   if (step == OnboardingStep::branding) return new BrandingStepContent(shell_, store_);
-  if (step == OnboardingStep::deliveryService) return deliveryServiceCards(shell_.stores);
+  if (step == OnboardingStep::deliveryService)
+    return deliveryServiceCards(shell_.stores, [router = &shell_.router](const QString& to) { router->go(to); });
   if (step != OnboardingStep::complete) {
     // The settings panels and carrier cards of their screens go here.
     auto* placeholder = new QuelvaCard(nullptr);

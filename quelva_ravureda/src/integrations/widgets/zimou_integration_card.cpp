@@ -1,0 +1,280 @@
+#include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/core/http_error.h"
+#include "quelva/core/quelva.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtDebug>
+
+namespace ravureda {
+
+namespace {
+
+// Fixed in Arabic whatever the language, the carrier's name aside.
+namespace zimou_text {
+const QString kName = QStringLiteral("Zimou Express");
+const QString kDescription = QStringLiteral("خدمة التوصيل المتقدمة من Zimou Express للطلبات في الجزائر");
+const QString kConnect = QStringLiteral("ربط");
+const QString kCopyRates = QStringLiteral("نسخ الأسعار");
+const QString kSettings = QStringLiteral("الإعدادات");
+const QString kDisconnect = QStringLiteral("فصل");
+const QString kDisconnectQuestion = QStringLiteral("هل تريد فصل خدمة Zimou Express من متجرك؟");
+const QString kDialogTitle = QStringLiteral("ربط Zimou Express");
+const QString kDialogIntro = QStringLiteral("قم بإدخال معلومات حساب Zimou Express الخاص بك");
+const QString kKeyLabel = QStringLiteral("مفتاح API");
+const QString kKeyHint = QStringLiteral("أدخل مفتاح API الخاص بك من Zimou");
+const QString kActive = QStringLiteral("تفعيل التكامل");
+const QString kSilent = QStringLiteral("الوضع الصامت");
+const QString kSilentHint = QStringLiteral("إرسال الطلبات مباشرة بدون نافذة تأكيد");
+const QString kKeyInfo = QStringLiteral("يمكنك الحصول على مفتاح API من لوحة تحكم Zimou Express");
+const QString kCancel = QStringLiteral("إلغاء");
+const QString kTest = QStringLiteral("اختبار الاتصال");
+const QString kSave = QStringLiteral("حفظ");
+const QString kKeyFirst = QStringLiteral("يرجى إدخال مفتاح API أولاً");
+const QString kTesting = QStringLiteral("جاري اختبار الاتصال...");
+const QString kTestPassed = QStringLiteral("✓ الاتصال ناجح! مفتاح API صالح");
+const QString kTestFailed = QStringLiteral("فشل اختبار الاتصال");
+const QString kConnectionFailed = QStringLiteral("فشل الاتصال: ");
+const QString kSaving = QStringLiteral("جاري الحفظ...");
+const QString kSaved = QStringLiteral("تم حفظ إعدادات Zimou Express بنجاح");
+const QString kSaveFailed = QStringLiteral("فشل حفظ الإعدادات: ");
+const QString kRemoving = QStringLiteral("جاري الحذف...");
+const QString kRemoved = QStringLiteral("تم فصل Zimou Express");
+const QString kRemoveFailed = QStringLiteral("فشل فصل التكامل: ");
+}  // namespace zimou_text
+
+std::optional<QString> zimouKeyCheck(const QString& text) {
+  return runFieldChecks({requiredCheck()}, text.trimmed().isEmpty() ? QString() : text);
+}
+
+FormDialog* zimouDialogOf(QWidget* widget) {
+  for (QWidget* up = widget; up; up = up->parentWidget())
+    if (auto* dialog = qobject_cast<FormDialog*>(up)) return dialog;
+  return nullptr;
+}
+
+// The key test: the dialog stays open whatever the answer.
+QCoro::Task<void> testZimouKey(QPointer<QPushButton> button, QString storeId, QString apiKey) {
+  using namespace zimou_text;
+  SnackbarContextX::showInfoSnackBar(button, kTesting);
+  const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("zimou/test"));
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("apiKey"), apiKey);
+  int status = 0;
+  std::exception_ptr failure;
+  try {
+    auto request = quelva::qv().client().post(path, body);
+    const quelva::HttpResponse reply = co_await std::move(request);
+    status = reply.statusCode();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!button) co_return;
+  button->setEnabled(true);
+  if (failure) {
+    reportCarrierFailure(button, QStringLiteral("Zimou settings: key test failed:"), failure, kConnectionFailed);
+  } else if (status == 200) {
+    SnackbarContextX::showSuccessSnackBar(button, kTestPassed);
+  } else {
+    SnackbarContextX::showErrorSnackBar(button, kTestFailed);
+  }
+}
+
+QCoro::Task<void> disconnectZimouFromDialog(QPointer<QPushButton> button, QPointer<IntegrationSaver> saver,
+                                            QString storeId) {
+  using namespace zimou_text;
+  if (!saver || !button) co_return;
+  SnackbarContextX::showInfoSnackBar(button, kRemoving);
+  IntegrationSaver::IntegrationsChange change = [](quelva::StoreIntegrations& all) { all.zimou.reset(); };
+  std::exception_ptr failure;
+  try {
+    auto request = saver->saveIntegrations(storeId, std::move(change));
+    co_await std::move(request);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!button) co_return;
+  button->setEnabled(true);
+  if (failure) {
+    reportCarrierFailure(button, QStringLiteral("Zimou settings: disconnect failed:"), failure, kRemoveFailed);
+    co_return;
+  }
+  SnackbarContextX::showSuccessSnackBar(button, kRemoved);
+  if (FormDialog* dialog = zimouDialogOf(button)) dialog->dismiss();
+}
+
+QCoro::Task<QVariant> saveZimouEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
+                                     QString apiKey, bool active, bool silent) {
+  using namespace zimou_text;
+  if (!saver) throw std::runtime_error("The store saver closed");
+  if (context) SnackbarContextX::showInfoSnackBar(context, kSaving);
+  IntegrationSaver::IntegrationsChange change = [apiKey, active, silent](quelva::StoreIntegrations& all) {
+    quelva::ZimouExpressDeliveryIntegration next;
+    // The stored id stays; a first connection is the default one.
+    next.id = all.zimou ? all.zimou->id : QStringLiteral("default");
+    next.apiKey = apiKey;
+    next.active = active;
+    next.silentMode = silent;
+    next.autoSend = false;
+    all.zimou = next;
+  };
+  try {
+    auto request = saver->saveIntegrations(storeId, std::move(change));
+    co_await std::move(request);
+  } catch (...) {
+    reportCarrierFailure(context, QStringLiteral("Zimou settings: save failed:"), std::current_exception(), kSaveFailed);
+    throw;
+  }
+  if (context) SnackbarContextX::showSuccessSnackBar(context, kSaved);
+  co_return QVariant(true);
+}
+
+}  // namespace
+
+void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
+  using namespace zimou_text;
+  const std::optional<quelva::ZimouExpressDeliveryIntegration> entry = store.integrations.zimou;
+  struct Fields {
+    QPointer<FormTextField> key;
+    QPointer<QCheckBox> active, silent;
+  };
+  auto fields = std::make_shared<Fields>();
+  QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  QPointer<QWidget> contextGuard(context);
+  const QString storeId = store.id;
+  FormDialog::Options options;
+  options.form.title = kDialogTitle;
+  const int width = carrierDialogWidth(context, 500);
+  options.form.builder = [entry, fields, width](FormKey& key) {
+    auto* body = new QWidget;
+    body->setMinimumWidth(width);
+    auto* column = new QVBoxLayout(body);
+    column->addWidget(carrierTextLine(kDialogIntro));
+    fields->key = new FormTextField(key, kKeyLabel, QStringLiteral("apiKey"), &zimouKeyCheck);
+    fields->key->setObjectName(QStringLiteral("zimouApiKey"));
+    fields->key->edit()->setEchoMode(QLineEdit::Password);
+    fields->key->edit()->setPlaceholderText(kKeyHint);
+    if (entry) fields->key->edit()->setText(entry->apiKey);
+    column->addWidget(fields->key);
+    fields->active = new QCheckBox(kActive);
+    fields->active->setObjectName(QStringLiteral("zimouActive"));
+    fields->active->setChecked(!entry || entry->active);
+    column->addWidget(fields->active);
+    fields->silent = new QCheckBox(kSilent);
+    fields->silent->setObjectName(QStringLiteral("zimouSilent"));
+    fields->silent->setChecked(entry && entry->silentMode);
+    fields->silent->setToolTip(kSilentHint);
+    column->addWidget(fields->silent);
+    column->addWidget(carrierTextLine(kSilentHint));
+    auto* info = carrierTextLine(QStringLiteral("ⓘ ") + kKeyInfo);
+    info->setObjectName(QStringLiteral("zimouKeyInfo"));
+    info->setStyleSheet(QStringLiteral("QLabel#zimouKeyInfo { color: %1; }").arg(currentTheme().roles.info.name()));
+    column->addWidget(info);
+    return body;
+  };
+  const bool connected = entry.has_value();
+  // Narrow windows put the key test above the save and the disconnect.
+  const bool narrow = width < UiScale::instance().px(460);
+  options.form.submitButtonBuilder = [fields, storeId, saver, connected, narrow](std::function<void()> submit) {
+    auto* row = new QWidget;
+    auto* buttons = new QGridLayout(row);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    int column = 0;
+    auto* test = new QPushButton(kTest);
+    test->setObjectName(QStringLiteral("zimouTest"));
+    QPointer<QPushButton> testGuard(test);
+    QObject::connect(test, &QPushButton::clicked, test, [fields, storeId, testGuard] {
+      if (!fields->key || !testGuard) return;
+      const QString apiKey = fields->key->text().trimmed();
+      if (apiKey.isEmpty()) {
+        SnackbarContextX::showErrorSnackBar(testGuard, kKeyFirst);
+        return;
+      }
+      // One test at a time.
+      testGuard->setEnabled(false);
+      testZimouKey(testGuard, storeId, apiKey);
+    });
+    buttons->addWidget(test, 0, column++);
+    if (narrow) column = 0;
+    const int line = narrow ? 1 : 0;
+    auto* save = new QPushButton(kSave);
+    save->setObjectName(QStringLiteral("zimouSave"));
+    QObject::connect(save, &QPushButton::clicked, save, [submit] { submit(); });
+    buttons->addWidget(save, line, column++);
+    if (connected) {
+      auto* remove = new QPushButton(QStringLiteral("✕ ") + kDisconnect);
+      remove->setObjectName(QStringLiteral("zimouDialogDisconnect"));
+      remove->setStyleSheet(QStringLiteral("QPushButton#zimouDialogDisconnect { color: %1; }")
+                                .arg(currentTheme().roles.danger.name()));
+      QPointer<QPushButton> removeGuard(remove);
+      QObject::connect(remove, &QPushButton::clicked, remove, [removeGuard, saver, storeId] {
+        if (!removeGuard || !removeGuard->isEnabled()) return;
+        removeGuard->setEnabled(false);
+        disconnectZimouFromDialog(removeGuard, saver, storeId);
+      });
+      buttons->addWidget(remove, line, column++);
+    }
+    return row;
+  };
+  options.form.onSubmit = [fields, saver, storeId, contextGuard]() -> QCoro::Task<QVariant> {
+    if (!fields->key || !fields->active || !fields->silent) throw std::runtime_error("closed");
+    return saveZimouEntry(contextGuard, saver, storeId, fields->key->text().trimmed(), fields->active->isChecked(),
+                          fields->silent->isChecked());
+  };
+  auto* dialog = new FormDialog(context, std::move(options));
+  dialog->setObjectName(QStringLiteral("zimouDialog"));
+  if (QPushButton* cancel = dialog->shell().cancelButton()) cancel->setText(kCancel);
+}
+
+QWidget* zimouIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
+  using namespace zimou_text;
+  const std::optional<quelva::ZimouExpressDeliveryIntegration> entry = store.integrations.zimou;
+  ReravuzaStoresBloc* holderPtr = &holder;
+  const quelva::Store opened = store;
+  const QString storeId = store.id;
+  CarrierCardSpec spec;
+  spec.objectName = QStringLiteral("zimouIntegrationCard");
+  spec.title = kName;
+  spec.description = kDescription;
+  spec.connected = entry.has_value();
+  spec.active = entry && entry->active;
+  spec.tint = spec.active ? currentTheme().colorScheme.primary : currentTheme().roles.neutral;
+  spec.connectLabel = kConnect;
+  // The card's host is the context of what it opens.
+  auto host = std::make_shared<QPointer<QWidget>>();
+  spec.connect = [host, holderPtr, opened] { showZimouDialog(*host, *holderPtr, opened); };
+  auto copyRates = [host, holderPtr, go] { showCopyRatesDialog(*host, *holderPtr, RateCarrier::zimou, go); };
+  auto disconnect = [host, holderPtr, storeId] {
+    confirmCarrierDisconnect(*host, *holderPtr, storeId, kDisconnectQuestion,
+                             [](quelva::StoreIntegrations& all) { all.zimou.reset(); },
+                             QStringLiteral("Zimou settings: disconnect failed:"));
+  };
+  spec.actions = {{QStringLiteral("zimouCopyRates"), QStringLiteral("⇩"), kCopyRates, kCopyRates, copyRates},
+                  {QStringLiteral("zimouSettings"), QStringLiteral("⚙"), kSettings, kSettings, spec.connect},
+                  {QStringLiteral("zimouDisconnect"), QStringLiteral("⏻"), kDisconnect, kDisconnect, disconnect, true}};
+  QWidget* card = carrierCard(std::move(spec));
+  *host = card;
+  return card;
+}
+
+}  // namespace ravureda
