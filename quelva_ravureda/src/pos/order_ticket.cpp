@@ -5,6 +5,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -42,12 +43,10 @@ using quelva::Order;
 using quelva::OrderItem;
 using quelva::Store;
 
-QString ticketAmountText(const quelva::Number& amount, const QString& symbol) { return amount.toText() + symbol; }
-
 QString ticketLineTotalText(const OrderItem& item, const QString& symbol,
                             const std::optional<quelva::Number>& calculated) {
   const double total = calculated ? calculated->toDouble() : item.quantity.toDouble() * item.price.toDouble();
-  return QString::number(total, 'f', 2) + symbol;
+  return formatTicketLineMoney(total, symbol);
 }
 
 QString ticketLineName(const OrderItem& item) {
@@ -166,15 +165,15 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
   }
 
   column->addWidget(ticketDivider(scale.px(16), dividerColor));
-  column->addLayout(ticketRow(fields.subtotal().label(), ticketAmountText(order.subtotal, symbol), body));
+  column->addLayout(ticketRow(fields.subtotal().label(), formatTicketMoney(order.subtotal, symbol), body));
   if (order.discount.toDouble() > 0) {
     column->addSpacing(scale.px(8));
-    column->addLayout(ticketRow(fields.discount().label(), ticketAmountText(order.discount, symbol), body));
+    column->addLayout(ticketRow(fields.discount().label(), formatTicketMoney(order.discount, symbol), body));
   }
   column->addSpacing(scale.px(8));
   QFont bold = body;
   bold.setBold(true);
-  column->addLayout(ticketRow(fields.total().label(), ticketAmountText(order.total, symbol), bold));
+  column->addLayout(ticketRow(fields.total().label(), formatTicketMoney(order.total, symbol), bold));
   column->addSpacing(scale.px(32));
   auto* closing = new QLabel(app.pos().ticket().thankShoppingUs());
   closing->setObjectName(QStringLiteral("ticketClosingLine"));
@@ -380,13 +379,13 @@ QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QBy
     ticket.gap(10);
     ticket.rule(1);
     ticket.gap(10);
-    ticket.row(QStringLiteral("المجموع:"), ticketAmountText(order.subtotal, symbol));
+    ticket.row(QStringLiteral("المجموع:"), formatTicketMoney(order.subtotal, symbol));
     if (order.discount.toDouble() > 0) {
       ticket.gap(5);
-      ticket.row(QStringLiteral("الخصم:"), ticketAmountText(order.discount, symbol));
+      ticket.row(QStringLiteral("الخصم:"), formatTicketMoney(order.discount, symbol));
     }
     ticket.gap(5);
-    ticket.row(QStringLiteral("الإجمالي:"), ticketAmountText(order.total, symbol), 14, true);
+    ticket.row(QStringLiteral("الإجمالي:"), formatTicketMoney(order.total, symbol), 14, true);
     ticket.gap(20);
     ticket.centred(closingLine, 12, false);
     ticket.gap(10);

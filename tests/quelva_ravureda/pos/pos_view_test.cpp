@@ -1,3 +1,4 @@
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
 
@@ -336,7 +337,8 @@ TEST_F(POSViewTest, ALineWithAPricedAddonIsSoldAndPrintedAtThePlatformsPrice) {
   ASSERT_TRUE(waitUntil([&] { return view->state().isPriced() && !view->findChildren<ModifiableOrderItemCard*>().isEmpty(); }));
   const double shoes = view->state().cart[1].price.toDouble();
   EXPECT_DOUBLE_EQ(view->state().subtotal(), 13000 + shoes);
-  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posSubtotal"))->text(), QString::number(13000 + shoes) + QStringLiteral("DA"));
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posSubtotal"))->text(),
+            formatMoney(AppLocale::en, 13000 + shoes, QStringLiteral("DA")));
   const auto asked = server().requests("POST", QStringLiteral("/v1/orders/calculate"));
   ASSERT_EQ(asked.size(), 2);
   ASSERT_TRUE(asked.first().json.is_object());

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/update/order_form_items_panel.h"
 
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -20,6 +21,19 @@
 namespace ravureda {
 
 namespace form_ev = order_form_event;
+
+namespace {
+
+// An amount the merchant typed is written in the money form once it reads as
+// a number; anything else stands as typed (its error shows elsewhere).
+QString orderFormTypedMoney(const QString& text, const QString& symbol) {
+  bool ok = false;
+  const double amount = text.toDouble(&ok);
+  if (ok) return formatMoney(amount, symbol);
+  return symbol.isEmpty() ? text : text + u' ' + symbol;
+}
+
+}  // namespace
 
 OrderFormItemsPanel::OrderFormItemsPanel(OrderFormBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(bloc) {
   const Translations& texts = orderFormTexts();
@@ -102,9 +116,13 @@ void OrderFormItemsPanel::render(const OrderFormState& state) {
   } else {
     qint64 count = 0;
     for (const quelva::OrderItem& item : state.items) count += item.quantity.toInt();
-    section_->setSummary(texts.createOrUpdateOrderForm().items().summary().productsTotal(
-                             QString::number(count), QString::number(state.itemsTotal(), 'f', 2),
-                             texts.app().general().selectedCurrency().label()),
+    section_->setSummary(texts.createOrUpdateOrderForm()
+                             .items()
+                             .summary()
+                             .productsTotal(formatInteger(LocaleSettings::instance().currentLocale(), count),
+                                            formatMoney(state.itemsTotal(), QString()),
+                                            quelva::getCurrencySymbol(bloc_.services().store))
+                             .trimmed(),
                          false);
   }
   renderItems(state);
@@ -142,19 +160,19 @@ void OrderFormItemsPanel::renderItems(const OrderFormState& state) {
 
 void OrderFormItemsPanel::renderPricing(const OrderFormState& state) {
   const Translations& texts = orderFormTexts();
+  const QString symbol = quelva::getCurrencySymbol(bloc_.services().store);
   manualTotal_ = state.manualTotal;
   itemsTotalLabel_->setText(texts.app().general().total() + QStringLiteral(": ") +
-                            QString::number(state.itemsTotal(), 'f', 2));
-  shippingLabel_->setText(texts.app().general().shipping() + QStringLiteral(": ") + state.shippingShown().toText());
+                            formatMoney(state.itemsTotal(), symbol));
+  shippingLabel_->setText(texts.app().general().shipping() + QStringLiteral(": ") +
+                          formatMoney(state.shippingShown().toDouble(), symbol));
   const std::optional<quelva::Order>& given = bloc_.givenOrder();
   const bool discount = given && given->discount.toDouble() > 0;
   discountLabel_->setVisible(discount);
   if (discount)
     discountLabel_->setText(texts.app().orders().fields().discount().label() + QStringLiteral(": ") +
-                            given->discount.toText());
-  const QString amount = state.totalShown();
-  const QString symbol = quelva::getCurrencySymbol(bloc_.services().store);
-  finalAmountLabel_->setText(symbol.isEmpty() ? amount : amount + u' ' + symbol);
+                            formatMoney(given->discount.toDouble(), symbol));
+  finalAmountLabel_->setText(orderFormTypedMoney(state.totalShown(), symbol));
   // The amount reads left to right, and a label places such text by its own
   // direction: it is put at the start of the form's direction, under its
   // caption's edge.
