@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/pos_bloc.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QCheckBox>
@@ -209,7 +210,8 @@ void PosCartPanel::render(const PosState& state) {
     skipPrint_->setChecked(state.skipPrintDialog);
   }
   // The counter reads the subtotal in whole units; the cart bar keeps the cents.
-  subtotal_->setText(formatMoney(static_cast<double>(std::llround(state.subtotal())), state.currencySymbol()));
+  subtotal_->setText(
+      isolatedText(formatMoney(static_cast<double>(std::llround(state.subtotal())), state.currencySymbol())));
   pricingError_->setVisible(!empty && state.pricingError.has_value());
   pricingError_->setText(state.pricingError.value_or(QString()));
 }

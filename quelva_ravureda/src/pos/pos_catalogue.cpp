@@ -101,7 +101,7 @@ void PosProductTileDelegate::paintRecord(QPainter* painter, const RecordCardPain
   painter->setPen(primary);
   drawLine(painter, card,
            QRect(content.left(), content.top() + picture.height() + lineHeight, content.width(), lineHeight),
-           formatMoney(product.price.toDouble(), symbol_()));
+           isolatedText(formatMoney(product.price.toDouble(), symbol_())));
   if (inCart) {
     const QRect button = removeButtonRect(card.card, card.rightToLeft(), card.font);
     painter->setRenderHint(QPainter::Antialiasing);

@@ -77,7 +77,8 @@ PosCataloguePanel::PosCataloguePanel(PosBloc& bloc, PosPictures& pictures, QWidg
   recentRow_ = new QHBoxLayout(recentBody);
   recentRow_->setContentsMargins(8, 6, 8, 6);
   recentScroll->setWidget(recentBody);
-  recentScroll->setFixedHeight(UiScale::instance().px(76));
+  // Room for the tiles and the scroll bar under them.
+  recentScroll->setFixedHeight(UiScale::instance().px(88));
   recentStrip_ = recentScroll;
   recentStrip_->hide();
   column->addWidget(recentStrip_);
@@ -236,7 +237,7 @@ void PosCataloguePanel::renderRecent() {
     tile->setMinimumWidth(UiScale::instance().px(150));
     // The name is the product's own text: no shortcut mark, its own direction.
     tile->setText(dataMenuText(product.name, fontMetrics(), UiScale::instance().px(120)) + QLatin1Char('\n') +
-                  formatMoney(product.price.toDouble(), symbol));
+                  isolatedText(formatMoney(product.price.toDouble(), symbol)));
     connect(tile, &QToolButton::clicked, this, [this, product] { bloc_.add(pos_ev::Add{product}); });
     recentRow_->addWidget(tile);
     // The strip may be on screen already: a tile added to it then shows only

@@ -169,7 +169,7 @@ void POSView::render() {
   cartPanel_->render(s);
   const bool empty = s.cart.isEmpty();
   cartBarButton_->setText(empty ? posTexts().app().pos().fixed().cart()
-                                : formatMoney(s.subtotal(), s.currencySymbol()));
+                                : isolatedText(formatMoney(s.subtotal(), s.currencySymbol())));
   // The badge counts lines, not units.
   cartBadge_->setVisible(!empty);
   cartBadge_->setText(QString::number(s.cart.size()));
@@ -287,12 +287,12 @@ void POSView::showCartSheet() {
           auto* name = new DataLabel(item.productName);
           name->setObjectName(QStringLiteral("posLineName"));
           text->addWidget(name);
-          text->addWidget(new QLabel(item.quantity.toText() + QStringLiteral(" x ") +
-                                     formatMoney(item.price.toDouble(), symbol)));
+          text->addWidget(new QLabel(isolatedText(item.quantity.toText() + QStringLiteral(" x ") +
+                                                  formatMoney(item.price.toDouble(), symbol))));
           row->addLayout(text, 1);
           const double lineTotal = sale.linePrice(item) ? sale.linePrice(item)->toDouble()
                                                         : item.quantity.toDouble() * item.price.toDouble();
-          auto* total = new QLabel(formatMoney(lineTotal, symbol));
+          auto* total = new QLabel(isolatedText(formatMoney(lineTotal, symbol)));
           total->setObjectName(QStringLiteral("posLineTotal"));
           row->addWidget(total);
           column->addLayout(row);

@@ -25,6 +25,7 @@
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
@@ -387,12 +388,12 @@ class AppWalkTest : public StoreWindowTest {
     auto* total = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
     ASSERT_TRUE(itemsTotal && total);
     const Translations& texts = LocaleSettings::instance().currentTranslations();
+    const auto money = [&](double amount) { return isolatedText(formatMoney(locale, amount, symbol)); };
     EXPECT_EQ(itemsTotal->text(), texts.app().general().total() + QStringLiteral(": ") +
-                                      formatMoney(locale, item.price.toDouble() * item.quantity.toDouble(), symbol));
-    EXPECT_EQ(total->text(), formatMoney(locale, form->state().totalShown().toDouble(), symbol));
+                                      money(item.price.toDouble() * item.quantity.toDouble()));
+    EXPECT_EQ(total->text(), money(form->state().totalShown().toDouble()));
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(),
-              texts.app().general().shipping() + QStringLiteral(": ") +
-                  formatMoney(locale, form->state().shippingShown().toDouble(), symbol));
+              texts.app().general().shipping() + QStringLiteral(": ") + money(form->state().shippingShown().toDouble()));
     EXPECT_GT(form->state().shippingShown().toDouble(), 0);
     EXPECT_GT(form->state().totalShown().toDouble(), 0);
     check(step, locale);
@@ -427,7 +428,8 @@ class AppWalkTest : public StoreWindowTest {
     EXPECT_GT(subtotal, 0);
     auto* shown = pos->findChild<QLabel*>(QStringLiteral("posSubtotal"));
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text(), formatMoney(locale, static_cast<double>(std::llround(subtotal)), pos->state().currencySymbol()));
+    EXPECT_EQ(shown->text(),
+              isolatedText(formatMoney(locale, static_cast<double>(std::llround(subtotal)), pos->state().currencySymbol())));
   }
 
   std::unique_ptr<WalkTables> tables_;

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -29,8 +30,8 @@ namespace {
 QString orderFormTypedMoney(const QString& text, const QString& symbol) {
   bool ok = false;
   const double amount = text.toDouble(&ok);
-  if (ok) return formatMoney(amount, symbol);
-  return symbol.isEmpty() ? text : text + u' ' + symbol;
+  if (ok) return isolatedText(formatMoney(amount, symbol));
+  return isolatedText(symbol.isEmpty() ? text : text + u' ' + symbol);
 }
 
 }  // namespace
@@ -120,13 +121,18 @@ void OrderFormItemsPanel::render(const OrderFormState& state) {
                              .items()
                              .summary()
                              .productsTotal(formatInteger(LocaleSettings::instance().currentLocale(), count),
-                                            formatMoney(state.itemsTotal(), QString()),
-                                            quelva::getCurrencySymbol(bloc_.services().store))
+                                            moneyText(state.itemsTotal()), QString())
                              .trimmed(),
                          false);
   }
   renderItems(state);
   renderPricing(state);
+}
+
+QString OrderFormItemsPanel::moneyText(double amount) const {
+  // One run, so that the currency keeps its place after the amount in a
+  // right-to-left line.
+  return isolatedText(formatMoney(amount, quelva::getCurrencySymbol(bloc_.services().store)));
 }
 
 void OrderFormItemsPanel::renderItems(const OrderFormState& state) {
@@ -162,16 +168,15 @@ void OrderFormItemsPanel::renderPricing(const OrderFormState& state) {
   const Translations& texts = orderFormTexts();
   const QString symbol = quelva::getCurrencySymbol(bloc_.services().store);
   manualTotal_ = state.manualTotal;
-  itemsTotalLabel_->setText(texts.app().general().total() + QStringLiteral(": ") +
-                            formatMoney(state.itemsTotal(), symbol));
+  itemsTotalLabel_->setText(texts.app().general().total() + QStringLiteral(": ") + moneyText(state.itemsTotal()));
   shippingLabel_->setText(texts.app().general().shipping() + QStringLiteral(": ") +
-                          formatMoney(state.shippingShown().toDouble(), symbol));
+                          moneyText(state.shippingShown().toDouble()));
   const std::optional<quelva::Order>& given = bloc_.givenOrder();
   const bool discount = given && given->discount.toDouble() > 0;
   discountLabel_->setVisible(discount);
   if (discount)
     discountLabel_->setText(texts.app().orders().fields().discount().label() + QStringLiteral(": ") +
-                            formatMoney(given->discount.toDouble(), symbol));
+                            moneyText(given->discount.toDouble()));
   finalAmountLabel_->setText(orderFormTypedMoney(state.totalShown(), symbol));
   // The amount reads left to right, and a label places such text by its own
   // direction: it is put at the start of the form's direction, under its

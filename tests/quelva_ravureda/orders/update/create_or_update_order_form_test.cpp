@@ -285,16 +285,18 @@ TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
   auto* itemsTotal = form->findChild<QLabel*>(QStringLiteral("itemsTotal"));
-  // The one money form of the interface, with the store's symbol.
-  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 0\u00A0DA"));
+  // The one money form of the interface, with the store's symbol, as one
+  // isolated run.
+  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: ") + isolatedText(QStringLiteral("0\u00A0DA")));
   send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 1500, 2)});
   send(form, order_form_event::AddItem{line(QStringLiteral("prd_003"), 250.5, 1)});
-  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 3,250.50\u00A0DA"));
-  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(), QStringLiteral("Shipping: 0\u00A0DA"));
+  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: ") + isolatedText(QStringLiteral("3,250.50\u00A0DA")));
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(),
+            QStringLiteral("Shipping: ") + isolatedText(QStringLiteral("0\u00A0DA")));
   auto* final = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
-  EXPECT_TRUE(final->text().startsWith(QStringLiteral("0")));
+  EXPECT_EQ(final->text(), isolatedText(QStringLiteral("0\u00A0DA")));
   send(form, order_form_event::SetManualTotal{QStringLiteral(" abc ")});
-  EXPECT_TRUE(final->text().startsWith(QStringLiteral("abc")));
+  EXPECT_EQ(final->text(), isolatedText(QStringLiteral("abc DA")));
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalCaption"))->text(), QStringLiteral("Total (Edit*)"));
   EXPECT_TRUE(form->findChild<QToolButton*>(QStringLiteral("removeManualTotal"))->isVisibleTo(form));
 }
@@ -450,8 +452,9 @@ TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded
     ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text().endsWith(
-        QStringLiteral(": ") + formatMoney(locale, 600, QStringLiteral("DA"))));
-    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text(), formatMoney(locale, 13100, QStringLiteral("DA")));
+        QStringLiteral(": ") + isolatedText(formatMoney(locale, 600, QStringLiteral("DA")))));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text(),
+              isolatedText(formatMoney(locale, 13100, QStringLiteral("DA"))));
     form->scrollArea()->ensureWidgetVisible(form->findChild<QWidget*>(QStringLiteral("pricingArea")));
     QCoreApplication::processEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(),
