@@ -93,8 +93,11 @@ QWidget* ticketDivider(int height, const QColor& color) {
 QHBoxLayout* ticketRow(const QString& start, const QString& end, const QFont& font) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
+  // The start holds product names: shown as text, never read as markup.
   auto* startLabel = new QLabel(start);
   auto* endLabel = new QLabel(end);
+  startLabel->setTextFormat(Qt::PlainText);
+  endLabel->setTextFormat(Qt::PlainText);
   startLabel->setFont(font);
   endLabel->setFont(font);
   endLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -129,7 +132,9 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
+  // The store's name, its street and the products' names are data: plain text.
   auto* name = new QLabel(store.name);
+  name->setTextFormat(Qt::PlainText);
   name->setObjectName(QStringLiteral("ticketStoreName"));
   name->setFont(scale.font(theme.textTheme.titleLarge));
   name->setAlignment(Qt::AlignCenter);
@@ -138,6 +143,7 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
   if (const auto street = ticketStreet(store)) {
     column->addSpacing(scale.px(4));
     auto* streetLabel = new QLabel(*street);
+    streetLabel->setTextFormat(Qt::PlainText);
     streetLabel->setFont(scale.font(theme.textTheme.bodySmall));
     streetLabel->setAlignment(Qt::AlignCenter);
     streetLabel->setWordWrap(true);
@@ -153,6 +159,7 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
     const OrderItem& item = order.items[line];
     column->addSpacing(scale.px(4));
     auto* product = new QLabel(ticketLineName(item));
+    product->setTextFormat(Qt::PlainText);
     product->setFont(body);
     product->setWordWrap(true);
     // At the start of the line whatever the script of the name.

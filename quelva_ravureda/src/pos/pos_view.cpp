@@ -284,7 +284,8 @@ void POSView::showCartSheet() {
           picture->setPixmap(roundPicture(pictures_->picture(item.productPhotoUrl), side));
           row->addWidget(picture);
           auto* text = new QVBoxLayout;
-          auto* name = new DataLabel(item.productName);
+          auto* name = new DataLabel;
+          name->setDataParts({item.productName});
           name->setObjectName(QStringLiteral("posLineName"));
           text->addWidget(name);
           text->addWidget(new QLabel(isolatedText(item.quantity.toText() + QStringLiteral(" x ") +

@@ -124,8 +124,9 @@ QString DataLabel::fittedParts(const QFontMetrics& metrics, int width) {
   }
   if (elided_) line += QChar(0x2026);
   const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-  // A label places plain text by the text's own direction: the mark makes it
-  // the interface's.
+  // A label places plain text by the text's own first strong letter, and an
+  // isolate has none: the mark makes the line's direction the interface's,
+  // and the side is fixed so a caller's alignment cannot move it.
   setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   return QChar(rightToLeft ? 0x200F : 0x200E) + line;
 }

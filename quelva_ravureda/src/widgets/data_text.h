@@ -46,7 +46,8 @@ QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString
 // Given parts, it shows one line of them joined by a separator (a name, a
 // phone, a status): each part isolated, so a name in one script and a number
 // beside it keep their own order, the line read in the interface's direction
-// and set at its reading side whatever the parts' first letters.
+// and set at its reading side whatever the parts' first letters (one part: a
+// name that starts where its neighbours do).
 class DataLabel : public QLabel {
  public:
   explicit DataLabel(const QString& text = {}, int lines = 1, QWidget* parent = nullptr);

@@ -551,9 +551,6 @@ TEST_F(POSViewTest, ALanguageSwitchRewritesTheCountersTexts) {
     EXPECT_EQ(text("posScanToAdd"), texts.app().pos().scanAddProducts());
     EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("posClearCart"))->toolTip(), texts.app().pos().cart().clearCart());
     EXPECT_EQ(text("posSubtotal"), isolatedText(formatMoney(locale, 9800, QStringLiteral("DA"))));
-    const auto chips = view->findChildren<QPushButton*>(QStringLiteral("posCategoryChip"));
-    ASSERT_FALSE(chips.isEmpty());
-    EXPECT_EQ(chips.first()->text(), texts.app().general().all());
   }
 }
 

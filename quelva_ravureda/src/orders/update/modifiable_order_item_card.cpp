@@ -82,8 +82,9 @@ ModifiableOrderItemCard::ModifiableOrderItemCard(OrderItem item, ProductLoader l
   row->setContentsMargins(scale.margins(12, 8, 12, 8));
   auto* column = new QVBoxLayout;
   // The name is the product's own text, so the quantity stands beside it
-  // rather than inside it.
-  auto* title = new DataLabel(item_.productName, 2);
+  // rather than inside it; it starts at the reading side whatever its script.
+  auto* title = new DataLabel;
+  title->setDataParts({item_.productName});
   title->setObjectName(QStringLiteral("itemTitle"));
   auto* quantity = new QLabel(QStringLiteral("x") + item_.quantity.toText());
   quantity->setObjectName(QStringLiteral("itemQuantity"));
