@@ -5,6 +5,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -42,12 +43,10 @@ using quelva::Order;
 using quelva::OrderItem;
 using quelva::Store;
 
-QString ticketAmountText(const quelva::Number& amount, const QString& symbol) { return amount.toText() + symbol; }
-
 QString ticketLineTotalText(const OrderItem& item, const QString& symbol,
                             const std::optional<quelva::Number>& calculated) {
   const double total = calculated ? calculated->toDouble() : item.quantity.toDouble() * item.price.toDouble();
-  return QString::number(total, 'f', 2) + symbol;
+  return formatTicketLineMoney(total, symbol);
 }
 
 QString ticketLineName(const OrderItem& item) {
@@ -94,8 +93,11 @@ QWidget* ticketDivider(int height, const QColor& color) {
 QHBoxLayout* ticketRow(const QString& start, const QString& end, const QFont& font) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
+  // The start holds product names: shown as text, never read as markup.
   auto* startLabel = new QLabel(start);
   auto* endLabel = new QLabel(end);
+  startLabel->setTextFormat(Qt::PlainText);
+  endLabel->setTextFormat(Qt::PlainText);
   startLabel->setFont(font);
   endLabel->setFont(font);
   endLabel->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
@@ -130,7 +132,9 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
+  // The store's name, its street and the products' names are data: plain text.
   auto* name = new QLabel(store.name);
+  name->setTextFormat(Qt::PlainText);
   name->setObjectName(QStringLiteral("ticketStoreName"));
   name->setFont(scale.font(theme.textTheme.titleLarge));
   name->setAlignment(Qt::AlignCenter);
@@ -139,6 +143,7 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
   if (const auto street = ticketStreet(store)) {
     column->addSpacing(scale.px(4));
     auto* streetLabel = new QLabel(*street);
+    streetLabel->setTextFormat(Qt::PlainText);
     streetLabel->setFont(scale.font(theme.textTheme.bodySmall));
     streetLabel->setAlignment(Qt::AlignCenter);
     streetLabel->setWordWrap(true);
@@ -154,6 +159,7 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
     const OrderItem& item = order.items[line];
     column->addSpacing(scale.px(4));
     auto* product = new QLabel(ticketLineName(item));
+    product->setTextFormat(Qt::PlainText);
     product->setFont(body);
     product->setWordWrap(true);
     // At the start of the line whatever the script of the name.
@@ -166,15 +172,15 @@ OrderTicket::OrderTicket(const Order& order, const Store& store, const TicketLin
   }
 
   column->addWidget(ticketDivider(scale.px(16), dividerColor));
-  column->addLayout(ticketRow(fields.subtotal().label(), ticketAmountText(order.subtotal, symbol), body));
+  column->addLayout(ticketRow(fields.subtotal().label(), formatTicketMoney(order.subtotal, symbol), body));
   if (order.discount.toDouble() > 0) {
     column->addSpacing(scale.px(8));
-    column->addLayout(ticketRow(fields.discount().label(), ticketAmountText(order.discount, symbol), body));
+    column->addLayout(ticketRow(fields.discount().label(), formatTicketMoney(order.discount, symbol), body));
   }
   column->addSpacing(scale.px(8));
   QFont bold = body;
   bold.setBold(true);
-  column->addLayout(ticketRow(fields.total().label(), ticketAmountText(order.total, symbol), bold));
+  column->addLayout(ticketRow(fields.total().label(), formatTicketMoney(order.total, symbol), bold));
   column->addSpacing(scale.px(32));
   auto* closing = new QLabel(app.pos().ticket().thankShoppingUs());
   closing->setObjectName(QStringLiteral("ticketClosingLine"));
@@ -380,13 +386,13 @@ QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QBy
     ticket.gap(10);
     ticket.rule(1);
     ticket.gap(10);
-    ticket.row(QStringLiteral("المجموع:"), ticketAmountText(order.subtotal, symbol));
+    ticket.row(QStringLiteral("المجموع:"), formatTicketMoney(order.subtotal, symbol));
     if (order.discount.toDouble() > 0) {
       ticket.gap(5);
-      ticket.row(QStringLiteral("الخصم:"), ticketAmountText(order.discount, symbol));
+      ticket.row(QStringLiteral("الخصم:"), formatTicketMoney(order.discount, symbol));
     }
     ticket.gap(5);
-    ticket.row(QStringLiteral("الإجمالي:"), ticketAmountText(order.total, symbol), 14, true);
+    ticket.row(QStringLiteral("الإجمالي:"), formatTicketMoney(order.total, symbol), 14, true);
     ticket.gap(20);
     ticket.centred(closingLine, 12, false);
     ticket.gap(10);

@@ -27,10 +27,7 @@ struct Store;
 
 namespace ravureda {
 
-// An amount as the order holds it followed directly by the currency symbol:
-// "2500دج", "2500.75دج", "2500.0دج" for a whole-valued real.
-[[nodiscard]] QString ticketAmountText(const quelva::Number& amount, const QString& symbol);
-// What a line comes to with exactly two decimals, then the symbol: "3750.00دج".
+// What a line comes to in the ticket's form (formatTicketLineMoney): "3750.00دج".
 // That is the platform's price of the line (its addons included) when given,
 // else quantity times price.
 [[nodiscard]] QString ticketLineTotalText(const quelva::OrderItem& item, const QString& symbol,

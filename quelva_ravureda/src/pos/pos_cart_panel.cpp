@@ -1,9 +1,12 @@
 #include "quelva_ravureda/src/pos/pos_cart_panel.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/pos_bloc.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QCheckBox>
@@ -42,6 +45,8 @@ PosCartPanel::PosCartPanel(PosBloc& bloc, Actions actions, QWidget* parent)
   buildCustomer();
   buildLines();
   buildFooter();
+  // The texts a render sets follow the language with the rest.
+  onLanguageChange(this, [this] { render(bloc_.state()); });
 }
 
 void PosCartPanel::buildCustomer() {
@@ -56,21 +61,26 @@ void PosCartPanel::buildCustomer() {
   auto* fieldsBox = new QWidget;
   auto* fields = new QVBoxLayout(fieldsBox);
   fields->setContentsMargins(0, 0, 0, 0);
-  const auto& orderFields = posCartTexts().app().orders().fields();
-  const auto field = [&](const QString& name, const QString& placeholder, QString PosState::*member) {
+  const auto field = [&](const QString& name, std::function<QString()> placeholder, QString PosState::*member) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setPlaceholderText(placeholder);
+    bindTexts(edit, [edit, placeholder = std::move(placeholder)] { edit->setPlaceholderText(placeholder()); });
     connect(edit, &QLineEdit::textChanged, this, [this, member](const QString& text) {
       bloc_.add(pos_ev::SetCustomer{member, text});
     });
     fields->addWidget(edit);
     return edit;
   };
-  customerPhone_ = field(QStringLiteral("posCustomerPhone"), orderFields.customerPhone().label(), &PosState::customerPhone);
+  customerPhone_ = field(
+      QStringLiteral("posCustomerPhone"), [] { return posCartTexts().app().orders().fields().customerPhone().label(); },
+      &PosState::customerPhone);
   customerPhone_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  customerName_ = field(QStringLiteral("posCustomerName"), orderFields.customerName().label(), &PosState::customerName);
-  customerNote_ = field(QStringLiteral("posCustomerNote"), orderFields.customerNote().label(), &PosState::customerNote);
+  customerName_ = field(
+      QStringLiteral("posCustomerName"), [] { return posCartTexts().app().orders().fields().customerName().label(); },
+      &PosState::customerName);
+  customerNote_ = field(
+      QStringLiteral("posCustomerNote"), [] { return posCartTexts().app().orders().fields().customerNote().label(); },
+      &PosState::customerNote);
   connect(customerPhone_, &QLineEdit::returnPressed, customerName_, [this] { customerName_->setFocus(); });
   connect(customerName_, &QLineEdit::returnPressed, customerNote_, [this] { customerNote_->setFocus(); });
   connect(customerNote_, &QLineEdit::returnPressed, this, [this] {
@@ -84,7 +94,6 @@ void PosCartPanel::buildCustomer() {
 }
 
 void PosCartPanel::buildLines() {
-  const Translations& texts = posCartTexts();
   linesArea_ = new QStackedWidget;
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
@@ -103,12 +112,17 @@ void PosCartPanel::buildLines() {
   emptyIcon->setAlignment(Qt::AlignCenter);
   emptyIcon->setPixmap(lineIcon(LineIcon::store, palette().color(QPalette::Disabled, QPalette::Text), 72).pixmap(72, 72));
   emptyColumn->addWidget(emptyIcon);
-  auto* emptyText = new QLabel(texts.app().pos().cart().cartEmpty());
+  auto* emptyText = new QLabel;
+  emptyText->setObjectName(QStringLiteral("posEmptyCartText"));
   emptyText->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(emptyText);
-  auto* scan = new QPushButton(lineIcon(LineIcon::qrCode, palette().color(QPalette::Highlight), 18),
-                               texts.app().pos().scanAddProducts());
+  auto* scan = new QPushButton(lineIcon(LineIcon::qrCode, palette().color(QPalette::Highlight), 18), QString());
   scan->setObjectName(QStringLiteral("posScanToAdd"));
+  bindTexts(empty, [emptyText, scan] {
+    const auto& pos = posCartTexts().app().pos();
+    emptyText->setText(pos.cart().cartEmpty());
+    scan->setText(pos.scanAddProducts());
+  });
   connect(scan, &QPushButton::clicked, this, [this] {
     if (actions_.toSearch) actions_.toSearch();
   });
@@ -119,11 +133,10 @@ void PosCartPanel::buildLines() {
 }
 
 void PosCartPanel::buildFooter() {
-  const Translations& texts = posCartTexts();
   const QColor primary = palette().color(QPalette::Highlight);
   auto* column = static_cast<QVBoxLayout*>(layout());
   auto* checkRow = new QHBoxLayout;
-  skipPrint_ = new QCheckBox(texts.app().pos().ticket().skipPrintDialog());
+  skipPrint_ = new QCheckBox;
   skipPrint_->setObjectName(QStringLiteral("posSkipPrintDialog"));
   connect(skipPrint_, &QCheckBox::toggled, this, [this](bool on) { bloc_.add(pos_ev::SetSkipPrintDialog{on}); });
   subtotal_ = new QLabel;
@@ -161,7 +174,11 @@ void PosCartPanel::buildFooter() {
   clear_ = new QToolButton;
   clear_->setObjectName(QStringLiteral("posClearCart"));
   clear_->setIcon(lineIcon(LineIcon::trash, palette().color(QPalette::Text), 20));
-  clear_->setToolTip(texts.app().pos().cart().clearCart());
+  bindTexts(this, [this] {
+    const auto& pos = posCartTexts().app().pos();
+    skipPrint_->setText(pos.ticket().skipPrintDialog());
+    clear_->setToolTip(pos.cart().clearCart());
+  });
   connect(clear_, &QToolButton::clicked, this, [this] {
     if (actions_.clearRequested) actions_.clearRequested();
   });
@@ -192,7 +209,9 @@ void PosCartPanel::render(const PosState& state) {
     const QSignalBlocker block(skipPrint_);
     skipPrint_->setChecked(state.skipPrintDialog);
   }
-  subtotal_->setText(QString::number(std::llround(state.subtotal())) + state.currencySymbol());
+  // The counter reads the subtotal in whole units; the cart bar keeps the cents.
+  subtotal_->setText(
+      isolatedText(formatMoney(static_cast<double>(std::llround(state.subtotal())), state.currencySymbol())));
   pricingError_->setVisible(!empty && state.pricingError.has_value());
   pricingError_->setText(state.pricingError.value_or(QString()));
 }

@@ -1,7 +1,9 @@
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
 
 #include "quelva/products/product.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QFontMetrics>
@@ -91,14 +93,15 @@ void PosProductTileDelegate::paintRecord(QPainter* painter, const RecordCardPain
   painter->setFont(font);
   painter->setPen(card.palette.color(QPalette::Text));
   const int lineHeight = textHeight / 2;
-  drawLine(painter, card, QRect(content.left(), content.top() + picture.height(), content.width(), lineHeight),
-           product.name);
+  drawDataText(*painter,
+               card.visual(QRect(content.left(), content.top() + picture.height(), content.width(), lineHeight)),
+               Qt::AlignLeading | Qt::AlignVCenter, product.name);
   font.setBold(true);
   painter->setFont(font);
   painter->setPen(primary);
   drawLine(painter, card,
            QRect(content.left(), content.top() + picture.height() + lineHeight, content.width(), lineHeight),
-           product.price.toText() + symbol_());
+           isolatedText(formatMoney(product.price.toDouble(), symbol_())));
   if (inCart) {
     const QRect button = removeButtonRect(card.card, card.rightToLeft(), card.font);
     painter->setRenderHint(QPainter::Antialiasing);

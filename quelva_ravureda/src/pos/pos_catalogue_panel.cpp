@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/pos/pos_catalogue_panel.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/record_proxy_model.h"
@@ -7,6 +9,7 @@
 #include "quelva_ravureda/src/pos/pos_bloc.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
 #include "quelva_ravureda/src/pos/pos_pictures.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/round_picture.h"
@@ -74,7 +77,8 @@ PosCataloguePanel::PosCataloguePanel(PosBloc& bloc, PosPictures& pictures, QWidg
   recentRow_ = new QHBoxLayout(recentBody);
   recentRow_->setContentsMargins(8, 6, 8, 6);
   recentScroll->setWidget(recentBody);
-  recentScroll->setFixedHeight(UiScale::instance().px(76));
+  // Room for the tiles and the scroll bar under them.
+  recentScroll->setFixedHeight(UiScale::instance().px(88));
   recentStrip_ = recentScroll;
   recentStrip_->hide();
   column->addWidget(recentStrip_);
@@ -127,16 +131,20 @@ PosCataloguePanel::PosCataloguePanel(PosBloc& bloc, PosPictures& pictures, QWidg
     grid_->viewport()->update();
     renderRecent();
   });
+  onLanguageChange(this, [this] {
+    // The "All" chip and the tiles' prices are in the language's words and digits.
+    shownCategories_.clear();
+    render(bloc_.state());
+    renderRecent();
+  });
 }
 
 void PosCataloguePanel::buildField() {
-  const Translations& texts = posCatalogueTexts();
   auto* fieldRow = new QHBoxLayout;
   fieldRow->setContentsMargins(8, 4, 8, 4);
   barcode_ = new QLineEdit;
   barcode_->setObjectName(QStringLiteral("posBarcodeField"));
   barcode_->setFrame(false);
-  barcode_->setPlaceholderText(texts.app().pos().scanEnterProductBarcode());
   barcode_->addAction(lineIcon(LineIcon::qrCode, palette().color(QPalette::Text), 20), QLineEdit::LeadingPosition);
   barcode_->installEventFilter(this);
   connect(barcode_, &QLineEdit::textChanged, this, [this](const QString& text) { bloc_.add(pos_ev::SetSearch{text}); });
@@ -147,7 +155,11 @@ void PosCataloguePanel::buildField() {
   auto* refresh = new QToolButton;
   refresh->setObjectName(QStringLiteral("posRefresh"));
   refresh->setText(QStringLiteral("⟳"));
-  refresh->setToolTip(texts.app().pos().refreshProducts());
+  bindTexts(this, [this, refresh] {
+    const auto& pos = posCatalogueTexts().app().pos();
+    barcode_->setPlaceholderText(pos.scanEnterProductBarcode());
+    refresh->setToolTip(pos.refreshProducts());
+  });
   connect(refresh, &QToolButton::clicked, this, [this] { bloc_.add(pos_ev::Load{}); });
   auto* clear = new QToolButton;
   clear->setObjectName(QStringLiteral("posClearField"));
@@ -223,8 +235,9 @@ void PosCataloguePanel::renderRecent() {
     tile->setIcon(QIcon(roundPicture(pictures_.picture(product.photoUrl), side)));
     tile->setIconSize(QSize(side, side));
     tile->setMinimumWidth(UiScale::instance().px(150));
-    const QString name = fontMetrics().elidedText(product.name, Qt::ElideRight, 120);
-    tile->setText(name + QLatin1Char('\n') + product.price.toText() + symbol);
+    // The name is the product's own text: no shortcut mark, its own direction.
+    tile->setText(dataMenuText(product.name, fontMetrics(), UiScale::instance().px(120)) + QLatin1Char('\n') +
+                  isolatedText(formatMoney(product.price.toDouble(), symbol)));
     connect(tile, &QToolButton::clicked, this, [this, product] { bloc_.add(pos_ev::Add{product}); });
     recentRow_->addWidget(tile);
     // The strip may be on screen already: a tile added to it then shows only

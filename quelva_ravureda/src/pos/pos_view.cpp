@@ -4,6 +4,8 @@
 #include "quelva/orders/order_repository.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
@@ -11,6 +13,7 @@
 #include "quelva_ravureda/src/pos/pos_catalogue_panel.h"
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/round_picture.h"
@@ -100,6 +103,7 @@ POSView::POSView(PosBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(&bloc)
   connectHolder();
   applyLayout();
   render();
+  onLanguageChange(this, [this] { render(); });
   QTimer::singleShot(0, this, [this] { focusSearch(); });
 }
 
@@ -110,7 +114,7 @@ void POSView::connectHolder() {
   connect(bloc_, &PosBloc::added, this, [this](const Product& product) {
     const Translations& texts = posTexts();
     const QString id = product.id;
-    SnackbarContextX::showInfoSnackBar(this, product.name + QLatin1Char(' ') + texts.app().pos().cart().addedCart(),
+    SnackbarContextX::showInfoSnackBar(this, isolatedText(product.name) + QLatin1Char(' ') + texts.app().pos().cart().addedCart(),
                                        SnackBarAction{texts.app().general().undo(), [bloc = bloc_, id] {
                                                         if (bloc) bloc->add(pos_ev::Remove{id});
                                                       }});
@@ -165,7 +169,7 @@ void POSView::render() {
   cartPanel_->render(s);
   const bool empty = s.cart.isEmpty();
   cartBarButton_->setText(empty ? posTexts().app().pos().fixed().cart()
-                                : QString::number(s.subtotal(), 'f', 2) + s.currencySymbol());
+                                : isolatedText(formatMoney(s.subtotal(), s.currencySymbol())));
   // The badge counts lines, not units.
   cartBadge_->setVisible(!empty);
   cartBadge_->setText(QString::number(s.cart.size()));
@@ -279,11 +283,19 @@ void POSView::showCartSheet() {
           picture->setFixedSize(side, side);
           picture->setPixmap(roundPicture(pictures_->picture(item.productPhotoUrl), side));
           row->addWidget(picture);
-          auto* text = new QLabel(item.productName + QLatin1Char('\n') + item.quantity.toText() + QStringLiteral(" x ") +
-                                  item.price.toText() + symbol);
-          text->setTextFormat(Qt::PlainText);
-          row->addWidget(text, 1);
-          row->addWidget(new QLabel(ticketLineTotalText(item, symbol, sale.linePrice(item))));
+          auto* text = new QVBoxLayout;
+          auto* name = new DataLabel;
+          name->setDataParts({item.productName});
+          name->setObjectName(QStringLiteral("posLineName"));
+          text->addWidget(name);
+          text->addWidget(new QLabel(isolatedText(item.quantity.toText() + QStringLiteral(" x ") +
+                                                  formatMoney(item.price.toDouble(), symbol))));
+          row->addLayout(text, 1);
+          const double lineTotal = sale.linePrice(item) ? sale.linePrice(item)->toDouble()
+                                                        : item.quantity.toDouble() * item.price.toDouble();
+          auto* total = new QLabel(isolatedText(formatMoney(lineTotal, symbol)));
+          total->setObjectName(QStringLiteral("posLineTotal"));
+          row->addWidget(total);
           column->addLayout(row);
         }
         const auto& cart = posTexts().app().pos().cart();

@@ -66,7 +66,18 @@ DataLabel::DataLabel(const QString& text, int lines, QWidget* parent) : QLabel(p
 }
 
 void DataLabel::setDataText(const QString& text) {
+  parts_.clear();
   full_ = text;
+  setAccessibleName(full_);
+  refit();
+  updateGeometry();
+}
+
+void DataLabel::setDataParts(const QStringList& parts, const QString& separator) {
+  parts_.clear();
+  for (const QString& part : parts) parts_.append(dataTextOnOneLine(part));
+  separator_ = separator;
+  full_ = parts_.join(separator_);
   setAccessibleName(full_);
   refit();
   updateGeometry();
@@ -89,14 +100,44 @@ void DataLabel::resizeEvent(QResizeEvent* event) {
 
 void DataLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
-  if (event->type() == QEvent::FontChange) refit();
+  if (event->type() == QEvent::FontChange || event->type() == QEvent::LayoutDirectionChange) refit();
+}
+
+QString DataLabel::fittedParts(const QFontMetrics& metrics, int width) {
+  // The line is cut as a whole; the parts then take what is left of it, each
+  // in its own isolate, and the ellipsis follows outside them.
+  const QString cut = metrics.elidedText(full_, Qt::ElideRight, width);
+  elided_ = cut != full_;
+  // A font without the ellipsis character gets three dots.
+  const qsizetype mark = cut.endsWith(QChar(0x2026)) ? 1 : cut.endsWith(QLatin1String("...")) ? 3 : 0;
+  qsizetype room = elided_ ? std::max<qsizetype>(0, cut.size() - mark) : full_.size();
+  QString line;
+  for (qsizetype i = 0; i < parts_.size() && room > 0; ++i) {
+    if (i > 0) {
+      const QString separator = separator_.left(room);
+      line += separator;
+      room -= separator.size();
+    }
+    const QString part = parts_[i].left(room);
+    line += isolatedText(part);
+    room -= part.size();
+  }
+  if (elided_) line += QChar(0x2026);
+  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+  // A label places plain text by the text's own first strong letter, and an
+  // isolate has none: the mark makes the line's direction the interface's,
+  // and the side is fixed so a caller's alignment cannot move it.
+  setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  return QChar(rightToLeft ? 0x200F : 0x200E) + line;
 }
 
 void DataLabel::refit() {
   const QFontMetrics metrics(font());
   const int width = std::max(1, contentsRect().width());
   QString shown;
-  if (lines_ == 1) {
+  if (!parts_.isEmpty()) {
+    shown = fittedParts(metrics, width);
+  } else if (lines_ == 1) {
     const QString line = dataTextOnOneLine(full_);
     const QString cut = metrics.elidedText(line, Qt::ElideRight, width);
     elided_ = cut != line;

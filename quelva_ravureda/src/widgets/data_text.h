@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 class QFontMetrics;
 class QPainter;
@@ -41,11 +42,18 @@ QRect drawDataText(QPainter& painter, const QRect& box, int flags, const QString
 // A label for text from data: plain text, isolated, cut to its width on its last
 // line (`lines` lines at most), the whole text in its tooltip and accessible
 // name while it is cut. Its minimum width is 0, so a layout can always narrow it.
+//
+// Given parts, it shows one line of them joined by a separator (a name, a
+// phone, a status): each part isolated, so a name in one script and a number
+// beside it keep their own order, the line read in the interface's direction
+// and set at its reading side whatever the parts' first letters (one part: a
+// name that starts where its neighbours do).
 class DataLabel : public QLabel {
  public:
   explicit DataLabel(const QString& text = {}, int lines = 1, QWidget* parent = nullptr);
 
   void setDataText(const QString& text);
+  void setDataParts(const QStringList& parts, const QString& separator = QStringLiteral(" • "));
   [[nodiscard]] const QString& dataText() const noexcept { return full_; }
   // Whether the shown text is cut.
   [[nodiscard]] bool isElided() const noexcept { return elided_; }
@@ -59,8 +67,12 @@ class DataLabel : public QLabel {
 
  private:
   void refit();
+  [[nodiscard]] QString fittedParts(const QFontMetrics& metrics, int width);
 
   QString full_;
+  // Parts mode while not empty.
+  QStringList parts_;
+  QString separator_;
   int lines_;
   bool elided_ = false;
 };

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/app/app_root.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/translation_catalog.h"
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/local_auth_service.h"
@@ -7,6 +8,8 @@
 #include "quelva_ravureda/src/app/lock_panel_widget.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_pages.h"
+#include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
+#include "quelva_ravureda/src/pos/pos_view.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/widgets/blur_feature.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
@@ -22,6 +25,8 @@
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 #include "quelva_ravureda/src/settings/settings_state.h"
 #include "quelva_ravureda/src/widgets/app_notification_overlay.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/stores/store_window_fixture.h"
@@ -30,10 +35,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
@@ -42,6 +50,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 namespace ravureda {
@@ -250,8 +259,10 @@ bool hasArabicLetters(const QString& text) {
 
 QString walkPlainText(QString text) {
   static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+  // Direction marks and isolates around a text leave its words as they are.
+  static const QRegularExpression marks(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
   if (Qt::mightBeRichText(text)) text.remove(tags);
-  return text.remove(u'&').trimmed();
+  return text.remove(marks).remove(u'&').trimmed();
 }
 
 // Every text a person sees: labels, button texts and empty fields' hints of
@@ -331,6 +342,96 @@ class AppWalkTest : public StoreWindowTest {
     return nullptr;
   }
 
+  // The form of a new order from the orders screen's add button, a product
+  // from its picker, and the totals once the platform has priced it.
+  void orderFormWithAProduct(const QString& step, AppLocale locale) {
+    auto* add = visibleChild<QAbstractButton>(QStringLiteral("ordersAddButton"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    CreateOrUpdateOrderForm* form = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      form = visibleChild<CreateOrUpdateOrderForm>(QStringLiteral("ordersScreenForm"));
+      return form != nullptr;
+    }));
+    // A wilaya and a commune first: the platform prices a line with them.
+    auto* wilayas = form->findChild<QComboBox*>(QStringLiteral("wilayaChooser"));
+    ASSERT_NE(wilayas, nullptr);
+    ASSERT_TRUE(test_support::waitUntil([&] { return wilayas->count() > 16; }));
+    wilayas->setCurrentIndex(16);
+    emit wilayas->activated(16);
+    auto* communes = form->findChild<QComboBox*>(QStringLiteral("communeChooser"));
+    ASSERT_NE(communes, nullptr);
+    ASSERT_TRUE(test_support::waitUntil([&] { return communes->count() > 1; }));
+    communes->setCurrentIndex(1);
+    emit communes->activated(1);
+    auto* addItem = form->findChild<QAbstractButton*>(QStringLiteral("addItemButton"));
+    ASSERT_NE(addItem, nullptr);
+    QTest::mouseClick(addItem, Qt::LeftButton);
+    QListWidget* products = nullptr;
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      products = visibleChild<QListWidget>(QStringLiteral("recordPickerList"));
+      return products != nullptr && products->count() > 0 && settled();
+    }));
+    check(step + QStringLiteral("_picker"), locale);
+    QTest::mouseClick(products->viewport(), Qt::LeftButton, {}, products->visualItemRect(products->item(0)).center());
+    ASSERT_TRUE(test_support::waitUntil([&] {
+      return form->state().items.size() == 1 && !form->isRecalculating() &&
+             !server().requests("POST", QStringLiteral("/v1/orders/calculate")).isEmpty() &&
+             visibleChild<QListWidget>(QStringLiteral("recordPickerList")) == nullptr && settled();
+    }, 10s)) << "items " << form->state().items.size() << " recalculating " << form->isRecalculating() << " asked "
+              << server().requests("POST", QStringLiteral("/v1/orders/calculate")).size() << " picker "
+              << (visibleChild<QListWidget>(QStringLiteral("recordPickerList")) != nullptr) << " settled " << settled();
+    test_support::drainEvents();
+    const quelva::OrderItem& item = form->state().items.first();
+    const QString symbol = QStringLiteral("DA");
+    auto* itemsTotal = form->findChild<QLabel*>(QStringLiteral("itemsTotal"));
+    auto* total = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
+    ASSERT_TRUE(itemsTotal && total);
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    const auto money = [&](double amount) { return isolatedText(formatMoney(locale, amount, symbol)); };
+    EXPECT_EQ(itemsTotal->text(), texts.app().general().total() + QStringLiteral(": ") +
+                                      money(item.price.toDouble() * item.quantity.toDouble()));
+    EXPECT_EQ(total->text(), money(form->state().totalShown().toDouble()));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(),
+              texts.app().general().shipping() + QStringLiteral(": ") + money(form->state().shippingShown().toDouble()));
+    EXPECT_GT(form->state().shippingShown().toDouble(), 0);
+    EXPECT_GT(form->state().totalShown().toDouble(), 0);
+    check(step, locale);
+  }
+
+  // The counter with one product from its grid in the cart.
+  POSView* sellOneProduct(const QString& step, AppLocale locale) {
+    POSView* pos = nullptr;
+    EXPECT_TRUE(test_support::waitUntil([&] {
+      pos = visibleChild<POSView>(QStringLiteral("posView"));
+      return pos && pos->productGrid()->model()->rowCount() > 0;
+    }));
+    if (!pos) return nullptr;
+    check(step + QStringLiteral("_empty"), locale);
+    QListView* grid = pos->productGrid();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
+    EXPECT_TRUE(test_support::waitUntil([&] {
+      return pos->state().cart.size() == 1 && pos->state().isPriced() && !pos->bloc().isBusy();
+    }, 10s));
+    expectCartTotal(pos, locale);
+    // The added-to-cart note is gone before the walk goes on: its text and
+    // its Undo were written in the language of the moment it was shown.
+    SnackBarQueue::instance().clear();
+    check(step, locale);
+    return pos;
+  }
+
+  // The checkout section's subtotal, in whole units, in the language's money form.
+  static void expectCartTotal(POSView* pos, AppLocale locale) {
+    test_support::drainEvents();
+    const double subtotal = pos->state().subtotal();
+    EXPECT_GT(subtotal, 0);
+    auto* shown = pos->findChild<QLabel*>(QStringLiteral("posSubtotal"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(),
+              isolatedText(formatMoney(locale, static_cast<double>(std::llround(subtotal)), pos->state().currencySymbol())));
+  }
+
   std::unique_ptr<WalkTables> tables_;
 };
 
@@ -351,6 +452,17 @@ TEST_F(AppWalkTest, StoresStoreOrdersProfileMenuLanguagesThemeAndSignOut) {
   check(QStringLiteral("2_store_en"), AppLocale::en);
   go(QStringLiteral("/stores/sto_atlas01/orders"));
   check(QStringLiteral("3_orders_en"), AppLocale::en);
+  orderFormWithAProduct(QStringLiteral("3a_order_form_en"), AppLocale::en);
+
+  // The point of sale sells in the interface's language and follows a switch.
+  go(QStringLiteral("/stores/sto_atlas01/pos"));
+  POSView* pos = sellOneProduct(QStringLiteral("3b_pos_en"), AppLocale::en);
+  ASSERT_NE(pos, nullptr);
+  switchLanguage(QStringLiteral("fr"));
+  expectCartTotal(pos, AppLocale::fr);
+  check(QStringLiteral("3c_pos_fr"), AppLocale::fr);
+  switchLanguage(QStringLiteral("en"));
+  go(QStringLiteral("/stores/sto_atlas01/orders"));
 
   auto* avatar = visibleChild<QAbstractButton>(QStringLiteral("profileAvatar"));
   ASSERT_NE(avatar, nullptr);

@@ -3,6 +3,7 @@
 #include "quelva/core/date_time.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -74,7 +75,7 @@ TEST(OrderTicketTextTest, AmountsLinesAndDate) {
   };
   for (const Case& c : {Case{2500, kDinar, QStringLiteral("2500دج")}, Case{2500.75, kDinar, QStringLiteral("2500.75دج")},
                         Case{2500.0, kDinar, QStringLiteral("2500.0دج")}, Case{2500, QString(), QStringLiteral("2500")}}) {
-    EXPECT_EQ(ticketAmountText(c.amount, c.symbol), c.expected);
+    EXPECT_EQ(formatTicketMoney(c.amount, c.symbol), c.expected);
   }
   EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 3, 1250), kDinar), QStringLiteral("3750.00دج"));
   EXPECT_EQ(ticketLineTotalText(ticketLine(QStringLiteral("x"), 2, 0.125), QString()), QStringLiteral("0.25"));

@@ -1,3 +1,4 @@
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
 
@@ -8,6 +9,7 @@
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/quelva_ravureda/pos/ticket_pdf_text.h"
 #include "tests/quelva_ravureda/pos/ticket_printing_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -17,6 +19,7 @@
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
 #include <QProcess>
@@ -336,7 +339,8 @@ TEST_F(POSViewTest, ALineWithAPricedAddonIsSoldAndPrintedAtThePlatformsPrice) {
   ASSERT_TRUE(waitUntil([&] { return view->state().isPriced() && !view->findChildren<ModifiableOrderItemCard*>().isEmpty(); }));
   const double shoes = view->state().cart[1].price.toDouble();
   EXPECT_DOUBLE_EQ(view->state().subtotal(), 13000 + shoes);
-  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posSubtotal"))->text(), QString::number(13000 + shoes) + QStringLiteral("DA"));
+  EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("posSubtotal"))->text(),
+            isolatedText(formatMoney(AppLocale::en, 13000 + shoes, QStringLiteral("DA"))));
   const auto asked = server().requests("POST", QStringLiteral("/v1/orders/calculate"));
   ASSERT_EQ(asked.size(), 2);
   ASSERT_TRUE(asked.first().json.is_object());
@@ -517,6 +521,36 @@ TEST_F(POSViewTest, TheCartBarAndTheTilesNameTheCartInTheInterfacesLanguage) {
     common_views_test::CommonViewsWindow screen(c.locale, {420, 760});
     POSView* view = showView(screen);
     EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("posCartBarButton"))->text(), QString::fromUtf8(c.cart));
+  }
+}
+
+// The counter built in one language reads the next one after a switch:
+// fixed labels, hints, the render's texts and the amounts' form.
+TEST_F(POSViewTest, ALanguageSwitchRewritesTheCountersTexts) {
+  common_views_test::CommonViewsWindow screen(AppLocale::ar, {1200, 760});
+  POSView* view = showView(screen);
+  scan(view, QStringLiteral("SKU-0003"));
+  const auto text = [&](const char* name) {
+    QWidget* widget = view->findChild<QWidget*>(QString::fromLatin1(name));
+    if (auto* field = qobject_cast<QLineEdit*>(widget)) return field->placeholderText();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+    return QString();
+  };
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    EXPECT_EQ(text("posBarcodeField"), texts.app().pos().scanEnterProductBarcode());
+    EXPECT_EQ(text("posCustomerName"), texts.app().orders().fields().customerName().label());
+    EXPECT_EQ(text("posCustomerHeader"), texts.app().orders().fields().customerPhone().label());
+    EXPECT_EQ(text("posSkipPrintDialog"), texts.app().pos().ticket().skipPrintDialog());
+    EXPECT_EQ(text("posCheckout"), texts.app().pos().cart().checkout());
+    EXPECT_EQ(text("posScanToAdd"), texts.app().pos().scanAddProducts());
+    EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("posClearCart"))->toolTip(), texts.app().pos().cart().clearCart());
+    EXPECT_EQ(text("posSubtotal"), isolatedText(formatMoney(locale, 9800, QStringLiteral("DA"))));
   }
 }
 

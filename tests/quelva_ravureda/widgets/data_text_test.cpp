@@ -142,5 +142,42 @@ TEST(DataText, ALabelOfSeveralLinesCutsOnlyItsLast) {
   EXPECT_TRUE(label->toolTip().isEmpty());
 }
 
+// Parts: each its own isolate (an override in one cannot reach the next), the
+// line in the interface's direction at its reading side, cut as a whole.
+TEST(DataText, ALabelOfPartsIsolatesEachAndReadsInTheInterfacesDirection) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QWidget box;
+    box.setLayoutDirection(direction);
+    box.setFixedWidth(600);
+    auto* column = new QHBoxLayout(&box);
+    auto* label = new DataLabel;
+    column->addWidget(label);
+    box.show();
+    label->setDataParts({QStringLiteral("abc\u202Edef"), QStringLiteral("0550 12"), QStringLiteral("أمين")});
+    box.layout()->activate();
+    const bool rightToLeft = direction == Qt::RightToLeft;
+    EXPECT_EQ(label->dataText(), QStringLiteral("abc\u202Edef • 0550 12 • أمين"));
+    EXPECT_EQ(label->text(), QChar(rightToLeft ? 0x200F : 0x200E) + isolatedText(QStringLiteral("abc\u202Edef")) +
+                                 QStringLiteral(" • ") + isolatedText(QStringLiteral("0550 12")) + QStringLiteral(" • ") +
+                                 isolatedText(QStringLiteral("أمين")));
+    EXPECT_TRUE(label->alignment() & Qt::AlignAbsolute);
+    EXPECT_EQ(bool(label->alignment() & Qt::AlignRight), rightToLeft);
+    EXPECT_FALSE(label->isElided());
+
+    // Narrow: the line is cut at its end, what stays of each part still in
+    // its isolate, and the whole line in the tooltip.
+    box.setFixedWidth(90);
+    box.layout()->activate();
+    EXPECT_TRUE(label->isElided());
+    EXPECT_TRUE(label->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(label->text().count(QChar(0x2068)), label->text().count(QChar(0x2069)));
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width() + 2);
+    EXPECT_FALSE(label->toolTip().isEmpty());
+    // A plain text again leaves the parts.
+    label->setDataText(QStringLiteral("x"));
+    EXPECT_EQ(label->text(), isolatedText(QStringLiteral("x")));
+  }
+}
+
 }  // namespace
 }  // namespace ravureda

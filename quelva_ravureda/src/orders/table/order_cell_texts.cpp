@@ -78,6 +78,9 @@ std::optional<QString> shippingCountryOf(const quelva::Order& order, const quelv
 
 ShippingPlaceText shippingPlaceText(const quelva::Order& order, const quelva::Store* store,
                                     const QStringList& wilayaNames, const QList<QStringList>& communes) {
+  const auto blank = [](const std::optional<QString>& value) { return !value || value->trimmed().isEmpty(); };
+  if (order.shippingType == quelva::ShippingType::store && blank(order.shippingState) && blank(order.shippingCity))
+    return {};
   if (!isAlgerian(shippingCountryOf(order, store))) {
     const QString stateLabel = metadataTextOf(order, "shippingStateLabel");
     const QString cityLabel = metadataTextOf(order, "shippingCityLabel");
@@ -94,6 +97,12 @@ ShippingPlaceText shippingPlaceText(const quelva::Order& order, const quelva::St
   else
     place.commune = order.shippingCity.value_or(kMissing);
   return place;
+}
+
+QString customerNameText(const quelva::Order& order) {
+  if (order.customerName && !order.customerName->trimmed().isEmpty()) return *order.customerName;
+  const auto& ui = LocaleSettings::instance().currentTranslations().ordersView().ui();
+  return order.shippingType == quelva::ShippingType::store ? ui.walkInCustomer() : ui.noName();
 }
 
 QString wilayaLabel(const quelva::Order& order, const quelva::Store* store, const QStringList& wilayaNames) {

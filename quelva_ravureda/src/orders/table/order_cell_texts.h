@@ -48,14 +48,23 @@ namespace ravureda {
 struct ShippingPlaceText {
   QString wilaya;
   QString commune;
-  [[nodiscard]] QString joined() const { return wilaya + QStringLiteral(", ") + commune; }
+  // Empty for an order without a place.
+  [[nodiscard]] QString joined() const {
+    if (wilaya.isEmpty() && commune.isEmpty()) return {};
+    return wilaya + QStringLiteral(", ") + commune;
+  }
 };
 // Algerian orders read their codes against the wilaya names (1 to 58) and
 // each wilaya's commune list; other countries show the stored labels or
-// values; "??" stands for what is missing.
+// values; "??" stands for what is missing. An order handed over in the
+// store without a wilaya or commune (a counter sale) has no place at all.
 [[nodiscard]] ShippingPlaceText shippingPlaceText(const quelva::Order& order, const quelva::Store* store,
                                                   const QStringList& wilayaNames,
                                                   const QList<QStringList>& communes);
+// The customer's name; without one, "Walk-in customer" for an order handed
+// over in the store (a counter sale has no customer) and "No name" otherwise.
+[[nodiscard]] QString customerNameText(const quelva::Order& order);
+
 // The short wilaya label after the customer's name on narrow windows.
 [[nodiscard]] QString wilayaLabel(const quelva::Order& order, const quelva::Store* store,
                                   const QStringList& wilayaNames);

@@ -131,7 +131,7 @@ QWidget* orderCell(const quelva::Order* order, const OrdersTableContext& context
 
   auto* nameLine = new QHBoxLayout;
   nameLine->setSpacing(4);
-  nameLine->addWidget(new ElidedLabel(order->customerName.value_or(cellTexts().ordersView().ui().noName()), cell), 1);
+  nameLine->addWidget(new ElidedLabel(customerNameText(*order), cell), 1);
   if (context.firstWidth < 500 && order->shippingState)
     nameLine->addWidget(cellLabel(wilayaLabel(*order, store, cellTexts().state().names()), mutedStyle(10), cell));
   nameLine->addSpacing(4);

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/product_selectors.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -80,10 +81,13 @@ ModifiableOrderItemCard::ModifiableOrderItemCard(OrderItem item, ProductLoader l
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(scale.margins(12, 8, 12, 8));
   auto* column = new QVBoxLayout;
-  auto* title = new QLabel(item_.productName + QStringLiteral(" x") + item_.quantity.toText());
+  // The name is the product's own text, so the quantity stands beside it
+  // rather than inside it; it starts at the reading side whatever its script.
+  auto* title = new DataLabel;
+  title->setDataParts({item_.productName});
   title->setObjectName(QStringLiteral("itemTitle"));
-  title->setTextFormat(Qt::PlainText);
-  title->setWordWrap(true);
+  auto* quantity = new QLabel(QStringLiteral("x") + item_.quantity.toText());
+  quantity->setObjectName(QStringLiteral("itemQuantity"));
   auto* head = new QHBoxLayout;
   head->setSpacing(scale.px(8));
   auto* photo = new QLabel;
@@ -94,6 +98,7 @@ ModifiableOrderItemCard::ModifiableOrderItemCard(OrderItem item, ProductLoader l
   if (item_.productPhotoUrl && !item_.productPhotoUrl->isEmpty()) loadItemCardPhoto(photo, *item_.productPhotoUrl, side);
   head->addWidget(photo, 0, Qt::AlignTop);
   head->addWidget(title, 1);
+  head->addWidget(quantity, 0, Qt::AlignTop);
   column->addLayout(head);
   auto* chips = new QHBoxLayout;
   chips->setSpacing(scale.px(6));
@@ -102,7 +107,9 @@ ModifiableOrderItemCard::ModifiableOrderItemCard(OrderItem item, ProductLoader l
   connect(edit, &QToolButton::clicked, this, &ModifiableOrderItemCard::openEditor);
   chips->addWidget(edit);
   for (const QString& text : orderItemChoiceTexts(item_)) {
-    auto* chip = itemCardButton(text, QStringLiteral("itemChoiceChip"));
+    auto* chip = itemCardButton(QString(), QStringLiteral("itemChoiceChip"));
+    // Variant, offer and add-on names come from the product.
+    chip->setText(dataMenuText(text, chip->fontMetrics(), scale.px(160)));
     connect(chip, &QToolButton::clicked, this, &ModifiableOrderItemCard::openEditor);
     chips->addWidget(chip);
   }
@@ -165,7 +172,7 @@ void ModifiableOrderItemCard::openEditor() {
   auto* cancel = new QPushButton(texts.app().general().cancel());
   auto* save = new QPushButton(texts.app().general().save());
   save->setObjectName(QStringLiteral("itemEditorSave"));
-  auto* title = new QLabel(item_.productName);
+  auto* title = new DataLabel(item_.productName);
   IconDialog* dialog = SnackbarContextX::showIconDialog(this, title, editor, {cancel, save});
   dialog->setObjectName(QStringLiteral("itemEditorDialog"));
   connect(cancel, &QPushButton::clicked, dialog, &ModalOverlay::dismiss);

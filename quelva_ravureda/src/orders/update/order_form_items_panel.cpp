@@ -1,11 +1,13 @@
 #include "quelva_ravureda/src/orders/update/order_form_items_panel.h"
 
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -20,6 +22,19 @@
 namespace ravureda {
 
 namespace form_ev = order_form_event;
+
+namespace {
+
+// An amount the merchant typed is written in the money form once it reads as
+// a number; anything else stands as typed (its error shows elsewhere).
+QString orderFormTypedMoney(const QString& text, const QString& symbol) {
+  bool ok = false;
+  const double amount = text.toDouble(&ok);
+  if (ok) return isolatedText(formatMoney(amount, symbol));
+  return isolatedText(symbol.isEmpty() ? text : text + u' ' + symbol);
+}
+
+}  // namespace
 
 OrderFormItemsPanel::OrderFormItemsPanel(OrderFormBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(bloc) {
   const Translations& texts = orderFormTexts();
@@ -102,13 +117,22 @@ void OrderFormItemsPanel::render(const OrderFormState& state) {
   } else {
     qint64 count = 0;
     for (const quelva::OrderItem& item : state.items) count += item.quantity.toInt();
-    section_->setSummary(texts.createOrUpdateOrderForm().items().summary().productsTotal(
-                             QString::number(count), QString::number(state.itemsTotal(), 'f', 2),
-                             texts.app().general().selectedCurrency().label()),
+    section_->setSummary(texts.createOrUpdateOrderForm()
+                             .items()
+                             .summary()
+                             .productsTotal(formatInteger(LocaleSettings::instance().currentLocale(), count),
+                                            moneyText(state.itemsTotal()), QString())
+                             .trimmed(),
                          false);
   }
   renderItems(state);
   renderPricing(state);
+}
+
+QString OrderFormItemsPanel::moneyText(double amount) const {
+  // One run, so that the currency keeps its place after the amount in a
+  // right-to-left line.
+  return isolatedText(formatMoney(amount, quelva::getCurrencySymbol(bloc_.services().store)));
 }
 
 void OrderFormItemsPanel::renderItems(const OrderFormState& state) {
@@ -142,19 +166,18 @@ void OrderFormItemsPanel::renderItems(const OrderFormState& state) {
 
 void OrderFormItemsPanel::renderPricing(const OrderFormState& state) {
   const Translations& texts = orderFormTexts();
+  const QString symbol = quelva::getCurrencySymbol(bloc_.services().store);
   manualTotal_ = state.manualTotal;
-  itemsTotalLabel_->setText(texts.app().general().total() + QStringLiteral(": ") +
-                            QString::number(state.itemsTotal(), 'f', 2));
-  shippingLabel_->setText(texts.app().general().shipping() + QStringLiteral(": ") + state.shippingShown().toText());
+  itemsTotalLabel_->setText(texts.app().general().total() + QStringLiteral(": ") + moneyText(state.itemsTotal()));
+  shippingLabel_->setText(texts.app().general().shipping() + QStringLiteral(": ") +
+                          moneyText(state.shippingShown().toDouble()));
   const std::optional<quelva::Order>& given = bloc_.givenOrder();
   const bool discount = given && given->discount.toDouble() > 0;
   discountLabel_->setVisible(discount);
   if (discount)
     discountLabel_->setText(texts.app().orders().fields().discount().label() + QStringLiteral(": ") +
-                            given->discount.toText());
-  const QString amount = state.totalShown();
-  const QString symbol = quelva::getCurrencySymbol(bloc_.services().store);
-  finalAmountLabel_->setText(symbol.isEmpty() ? amount : amount + u' ' + symbol);
+                            moneyText(given->discount.toDouble()));
+  finalAmountLabel_->setText(orderFormTypedMoney(state.totalShown(), symbol));
   // The amount reads left to right, and a label places such text by its own
   // direction: it is put at the start of the form's direction, under its
   // caption's edge.

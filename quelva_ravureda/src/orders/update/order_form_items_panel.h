@@ -22,6 +22,8 @@ class OrderFormItemsPanel final : public QWidget {
   QWidget* buildPricing();
   void renderItems(const OrderFormState& state);
   void renderPricing(const OrderFormState& state);
+  // An amount in the one money form with the store's symbol, as one isolated run.
+  [[nodiscard]] QString moneyText(double amount) const;
   QCoro::Task<void> pickProduct();
   void editManualTotal();
   void removeManualTotal();

@@ -5,18 +5,18 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <utility>
 
 namespace ravureda {
 
@@ -53,47 +53,6 @@ void OrderFormFlexRow::resizeEvent(QResizeEvent* event) {
   if (box_->direction() != direction) box_->setDirection(direction);
 }
 
-OrderFormElidedLabel::OrderFormElidedLabel() {
-  setTextFormat(Qt::PlainText);
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-}
-
-void OrderFormElidedLabel::setFullText(const QString& text) { setParts({text}); }
-
-void OrderFormElidedLabel::setParts(const QStringList& parts) {
-  parts_ = parts;
-  full_ = parts.join(QStringLiteral(" • "));
-  setToolTip(full_);
-  elide();
-}
-
-QSize OrderFormElidedLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
-
-void OrderFormElidedLabel::resizeEvent(QResizeEvent* event) {
-  QLabel::resizeEvent(event);
-  elide();
-}
-
-void OrderFormElidedLabel::changeEvent(QEvent* event) {
-  QLabel::changeEvent(event);
-  if (event->type() == QEvent::LayoutDirectionChange) elide();
-}
-
-void OrderFormElidedLabel::elide() {
-  // A plain label aligns by its text's own direction: a line that starts with
-  // a Latin address would sit at the left in Arabic. It starts at the
-  // interface's reading side whatever its first letters.
-  // Each part is isolated, so a name in one script and a number beside it
-  // keep their own order, and the line as a whole reads in the interface's
-  // direction.
-  const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-  setAlignment(Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  QStringList isolated;
-  for (const QString& part : parts_) isolated << QChar(0x2068) + part + QChar(0x2069);
-  const QString shown = QChar(rightToLeft ? 0x200F : 0x200E) + isolated.join(QStringLiteral(" • "));
-  setText(fontMetrics().elidedText(shown, Qt::ElideRight, std::max(width(), 1)));
-}
-
 OrderFormSection::OrderFormSection(const QString& name, const QString& title, bool open, QWidget* headEnd)
     : QuelvaCard(nullptr) {
   setObjectName(name);
@@ -107,8 +66,10 @@ OrderFormSection::OrderFormSection(const QString& name, const QString& title, bo
   bold.setBold(true);
   titleLabel->setFont(bold);
   texts->addWidget(titleLabel);
-  summary_ = new OrderFormElidedLabel;
+  summary_ = new DataLabel;
   summary_->setObjectName(QStringLiteral("sectionSummary"));
+  // The summary never widens the card: it is cut to the room it gets.
+  summary_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   texts->addWidget(summary_);
   row->addLayout(texts, 1);
   if (headEnd) row->addWidget(headEnd);
@@ -133,13 +94,15 @@ void OrderFormSection::setOpen(bool open) {
 
 bool OrderFormSection::isOpen() const { return !body_->isHidden(); }
 
+QString OrderFormSection::summary() const { return summary_->dataText(); }
+
 void OrderFormSection::setSummary(const QString& text, bool italic) { setSummaryParts({text}, italic); }
 
 void OrderFormSection::setSummaryParts(const QStringList& parts, bool italic) {
   QFont font = summary_->font();
   font.setItalic(italic);
   summary_->setFont(font);
-  summary_->setParts(parts);
+  summary_->setDataParts(parts);
 }
 
 OrderFormTextField::OrderFormTextField(FormKey& key, OrderFormBloc& bloc, const QString& field, const QString& label,

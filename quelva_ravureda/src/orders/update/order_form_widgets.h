@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace ravureda {
 
+class DataLabel;
 class OrderFormBloc;
 struct OrderFormState;
 class Translations;
@@ -54,26 +55,6 @@ class OrderFormFlexRow final : public QWidget {
   QBoxLayout* box_;
 };
 
-// One line cut with an ellipsis to the room it gets; it never widens its parent.
-class OrderFormElidedLabel final : public QLabel {
- public:
-  OrderFormElidedLabel();
-  void setFullText(const QString& text);
-  // Several texts joined by " • ", each shown isolated in its direction.
-  void setParts(const QStringList& parts);
-  [[nodiscard]] const QString& fullText() const { return full_; }
-  [[nodiscard]] QSize minimumSizeHint() const override;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void changeEvent(QEvent* event) override;
-
- private:
-  void elide();
-  QStringList parts_;
-  QString full_;
-};
-
 // One collapsible card of the form: a head with the title and a one-line
 // summary, and the body that the head opens and closes.
 class OrderFormSection final : public QuelvaCard {
@@ -84,11 +65,11 @@ class OrderFormSection final : public QuelvaCard {
   void setSummary(const QString& text, bool italic);
   // Parts joined by " • ", each a text of its own (a name, a number).
   void setSummaryParts(const QStringList& parts, bool italic);
-  [[nodiscard]] QString summary() const { return summary_->fullText(); }
+  [[nodiscard]] QString summary() const;
   [[nodiscard]] QVBoxLayout* body() const { return bodyLayout_; }
 
  private:
-  OrderFormElidedLabel* summary_;
+  DataLabel* summary_;
   QToolButton* toggle_;
   QWidget* body_;
   QVBoxLayout* bodyLayout_;

@@ -128,11 +128,40 @@ TEST(OrdersTableCells, ShippingPlaceByCountryAndCodes) {
            Row{"not numbers", R"({"shippingState": "Blida", "shippingCity": "Ouled Yaich"})", &plain,
                "Blida, Ouled Yaich", "Blida"},
            Row{"missing", R"({})", &plain, "??, ??", ""},
+           // A counter sale has no place to name; a pickup in the store with one keeps it.
+           Row{"counter sale", R"({"shippingType": "store", "shippingState": null, "shippingCity": ""})", &plain, "", ""},
+           Row{"store pickup with a place", R"({"shippingType": "store", "shippingState": "16", "shippingCity": "3"})",
+               &plain, algiers + ", " + third, algiers},
        }) {
     const quelva::Order order = sampleOrder(row.order);
     EXPECT_EQ(shippingPlaceText(order, row.store, names, cities).joined(), row.expected) << row.name;
     EXPECT_EQ(wilayaLabel(order, row.store, names), row.narrowLabel) << row.name;
   }
+}
+
+// A counter sale holds no customer: it is listed as a walk-in customer, in
+// the interface's language; any other order without a name as "No name".
+TEST(OrdersTableCells, CustomerNameOfAnOrderWithoutOne) {
+  struct Row {
+    const char* order;
+    QString (*expected)(const Translations&);
+  };
+  const Row rows[] = {
+      {R"({"shippingType": "store", "customerName": null})", [](const Translations& t) { return t.ordersView().ui().walkInCustomer(); }},
+      {R"({"shippingType": "store", "customerName": "  "})", [](const Translations& t) { return t.ordersView().ui().walkInCustomer(); }},
+      {R"({"shippingType": "home", "customerName": null})", [](const Translations& t) { return t.ordersView().ui().noName(); }},
+      {R"({"shippingType": "store", "customerName": "Amina"})", [](const Translations&) { return QStringLiteral("Amina"); }},
+  };
+  QStringList walkIns;
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    for (const Row& row : rows) EXPECT_EQ(customerNameText(sampleOrder(row.order)), row.expected(texts)) << row.order;
+    walkIns.append(texts.ordersView().ui().walkInCustomer());
+  }
+  walkIns.removeDuplicates();
+  EXPECT_EQ(walkIns.size(), 3) << "each language has its own words";
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
 TEST(OrdersTableCells, NoteTimeAndConfirmer) {

@@ -5,12 +5,14 @@
 #include "quelva/places/place_repositories.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/shipping/shipping_price_repository.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
 #include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/orders/update/update_order_bloc.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -283,15 +285,18 @@ TEST_F(OrderFormTest, TotalsLineShowsTheItemsSumShippingAndTheManualAmount) {
   common_views_test::CommonViewsWindow screen(AppLocale::en);
   CreateOrUpdateOrderForm* form = showForm(screen);
   auto* itemsTotal = form->findChild<QLabel*>(QStringLiteral("itemsTotal"));
-  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 0.00"));
+  // The one money form of the interface, with the store's symbol, as one
+  // isolated run.
+  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: ") + isolatedText(QStringLiteral("0\u00A0DA")));
   send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 1500, 2)});
   send(form, order_form_event::AddItem{line(QStringLiteral("prd_003"), 250.5, 1)});
-  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: 3250.50"));
-  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(), QStringLiteral("Shipping: 0"));
+  EXPECT_EQ(itemsTotal->text(), QStringLiteral("Total: ") + isolatedText(QStringLiteral("3,250.50\u00A0DA")));
+  EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text(),
+            QStringLiteral("Shipping: ") + isolatedText(QStringLiteral("0\u00A0DA")));
   auto* final = form->findChild<QLabel*>(QStringLiteral("finalAmount"));
-  EXPECT_TRUE(final->text().startsWith(QStringLiteral("0")));
+  EXPECT_EQ(final->text(), isolatedText(QStringLiteral("0\u00A0DA")));
   send(form, order_form_event::SetManualTotal{QStringLiteral(" abc ")});
-  EXPECT_TRUE(final->text().startsWith(QStringLiteral("abc")));
+  EXPECT_EQ(final->text(), isolatedText(QStringLiteral("abc DA")));
   EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalCaption"))->text(), QStringLiteral("Total (Edit*)"));
   EXPECT_TRUE(form->findChild<QToolButton*>(QStringLiteral("removeManualTotal"))->isVisibleTo(form));
 }
@@ -446,9 +451,10 @@ TEST_F(OrderFormTest, ANewOrderShowsThePlatformsShippingAndTotalOnceALineIsAdded
     clock.advance(500ms);
     ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kCalculate).isEmpty() && !form->isRecalculating(); }));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text().endsWith(QStringLiteral(": 600")));
-    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().startsWith(QStringLiteral("13100")))
-        << form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text().toStdString();
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("shippingPrice"))->text().endsWith(
+        QStringLiteral(": ") + isolatedText(formatMoney(locale, 600, QStringLiteral("DA")))));
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("finalAmount"))->text(),
+              isolatedText(formatMoney(locale, 13100, QStringLiteral("DA"))));
     form->scrollArea()->ensureWidgetVisible(form->findChild<QWidget*>(QStringLiteral("pricingArea")));
     QCoreApplication::processEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(),
@@ -619,11 +625,11 @@ TEST(OrderFormHistoryAge, CountsInTheWordsOfEachLanguage) {
 TEST_F(OrderFormTest, TheControlCardNamesTheStatusesInArabic) {
   common_views_test::CommonViewsWindow screen(AppLocale::ar);
   CreateOrUpdateOrderForm* form = showForm(screen);
-  auto* summary = form->findChild<QWidget*>(QStringLiteral("controlSection"))->findChild<OrderFormElidedLabel*>(
+  auto* summary = form->findChild<QWidget*>(QStringLiteral("controlSection"))->findChild<DataLabel*>(
       QStringLiteral("sectionSummary"));
   ASSERT_NE(summary, nullptr);
   const Translations ar;
-  EXPECT_EQ(summary->fullText(), orderFormStatusText(quelva::OrderStatus::draft, ar) + QStringLiteral(" • ") +
+  EXPECT_EQ(summary->dataText(), orderFormStatusText(quelva::OrderStatus::draft, ar) + QStringLiteral(" • ") +
                                  QStringLiteral("غير مدفوع") + QStringLiteral(" • ") + QStringLiteral("قيد الانتظار"));
   EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("paymentStatus"))->itemText(0), QStringLiteral("غير مدفوع"));
   EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("deliveryStatus"))->itemText(1), QStringLiteral("قيد التوصيل"));
@@ -664,10 +670,10 @@ TEST_F(OrderFormTest, OpenSectionsFitTheirLabelsAtEveryWidthInBothDirections) {
             << name.toStdString() << " " << card->objectName().toStdString() << " cuts its label";
       }
       const bool rightToLeft = locale == AppLocale::ar;
-      for (auto* summary : form->findChildren<OrderFormElidedLabel*>(QStringLiteral("sectionSummary"))) {
+      for (auto* summary : form->findChildren<DataLabel*>(QStringLiteral("sectionSummary"))) {
         EXPECT_TRUE(summary->alignment() & Qt::AlignAbsolute) << name.toStdString();
         EXPECT_EQ(bool(summary->alignment() & Qt::AlignRight), rightToLeft)
-            << name.toStdString() << " " << summary->fullText().toStdString();
+            << name.toStdString() << " " << summary->dataText().toStdString();
       }
       test_support::keepScreenshot(screen.window.grab().toImage(), name);
     }

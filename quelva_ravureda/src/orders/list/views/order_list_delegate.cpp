@@ -566,7 +566,7 @@ void OrderListDelegate::paintCells(QPainter* painter, const RecordCardPaint& car
       painter->setFont(pixelFont(card, 13, QFont::Bold));
       painter->setPen(text);
       drawLine(painter, card, QRect(inner.left(), y, std::max(0, right - inner.left()), card.px(22)).translated(card.content.topLeft()),
-               order.customerName.value_or(texts.ordersView().ui().noName()));
+               customerNameText(order));
       y += card.px(22);
 
       // The subtitle: who confirmed it, then its age.

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
@@ -52,28 +53,35 @@ OrdersListTail::OrdersListTail(QWidget* parent) : QWidget(parent) {
   tail->addStretch(1);
   connect(loadMore_, &QPushButton::clicked, this, &OrdersListTail::loadMoreRequested);
   connect(retry_, &QPushButton::clicked, this, &OrdersListTail::loadMoreRequested);
+  bindTexts(this, [this] { applyTexts(); });
+}
+
+void OrdersListTail::applyTexts() {
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  const auto& notices = texts.ordersView().listNotices();
+  loadMore_->setText(texts.app().loadMore());
+  unreadable_->setText(unreadableCount_ == 1 ? notices.oneUnreadable()
+                                             : notices.unreadable(QString::number(unreadableCount_)));
+  // The platform's own text may be a whole HTML page: the merchant reads ours.
+  failure_->setText(failedPage_ > 1 ? notices.pageFailed() : notices.listFailed());
+  retry_->setText(notices.retry());
+  emptyTitle_->setText(texts.app().orders().empty().noOrders());
+  emptyLine_->setText(texts.app().orders().empty().ordersAppearHereWhen());
 }
 
 void OrdersListTail::render(const OrdersState& state) {
-  const Translations& texts = LocaleSettings::instance().currentTranslations();
-  const auto& notices = texts.ordersView().listNotices();
   const bool loadingNow = state.status == FetchStatus::loading;
+  unreadableCount_ = state.unreadable;
+  failedPage_ = state.failedPage;
+  applyTexts();
   loading_->setVisible(loadingNow);
-  loadMore_->setText(texts.app().loadMore());
   // After a failed page the button stays: it asks for that page again.
   loadMore_->setVisible(!loadingNow && state.orders && (state.hasMore || state.loadFailure));
-  unreadable_->setText(state.unreadable == 1 ? notices.oneUnreadable()
-                                             : notices.unreadable(QString::number(state.unreadable)));
   unreadable_->setVisible(state.unreadable > 0);
-  // The platform's own text may be a whole HTML page: the merchant reads ours.
-  failure_->setText(state.failedPage > 1 ? notices.pageFailed() : notices.listFailed());
   const bool failed = state.loadFailure && !loadingNow;
   failure_->setVisible(failed);
-  retry_->setText(notices.retry());
   retry_->setVisible(failed);
   const bool empty = state.status == FetchStatus::loaded && !state.hasMore && state.visible && state.visible->isEmpty();
-  emptyTitle_->setText(texts.app().orders().empty().noOrders());
-  emptyLine_->setText(texts.app().orders().empty().ordersAppearHereWhen());
   emptyTitle_->setVisible(empty);
   emptyLine_->setVisible(empty);
   showsEmpty_ = empty;

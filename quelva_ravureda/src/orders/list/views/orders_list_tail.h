@@ -34,6 +34,11 @@ class OrdersListTail final : public QWidget {
   QLabel* emptyTitle_ = nullptr;
   QLabel* emptyLine_ = nullptr;
   bool showsEmpty_ = false;
+  // What the texts say, kept so a language change writes them again.
+  qint64 unreadableCount_ = 0;
+  qint64 failedPage_ = 0;
+
+  void applyTexts();
 };
 
 }  // namespace ravureda

@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_feed.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "timing/clock.h"
 
@@ -223,6 +224,13 @@ void OrdersView::setUpFormRegions(QHBoxLayout& outer) {
   addButton_ = new QToolButton(this);
   addButton_->setObjectName(QStringLiteral("ordersAddButton"));
   addButton_->setFixedSize(56, 56);
+  // A raised round button in the theme's container colour, not the toolkit's grey square.
+  bindTheme(addButton_, [button = addButton_] {
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; background: %1; color: %2;"
+                                         " font-size: 26px; }")
+                              .arg(cssColor(scheme.primaryContainer), cssColor(scheme.onPrimaryContainer)));
+  });
   connect(addButton_, &QToolButton::clicked, this, [this] {
     // The panel is always shown on wide windows; the sheet opens in full.
     if (!isWide_) animateSheetTo(1);
@@ -363,6 +371,9 @@ void OrdersView::renderLayout() {
   const int addX = layoutDirection() == Qt::RightToLeft ? width() - mainWidth + margin
                                                          : mainWidth - addButton_->width() - margin;
   addButton_->move(addX, height() - addButton_->height() - margin);
+  // The open sheet holds the form and its own buttons: the add button would
+  // cover its save button and fields.
+  addButton_->setVisible(!sheet_->isVisible());
   addButton_->raise();
 }
 

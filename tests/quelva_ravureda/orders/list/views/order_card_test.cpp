@@ -215,6 +215,23 @@ TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
   }
 }
 
+// A sale at the counter holds no customer and no place: its card names a
+// walk-in customer and leaves the place line out.
+TEST_F(OrderCardTest, ACounterSaleIsAWalkInCustomerWithoutAPlaceLine) {
+  changeStoredOrder(QStringLiteral("ord_0117"), {{"customerName", nullptr},
+                                                 {"customerPhone", nullptr},
+                                                 {"shippingType", "store"},
+                                                 {"shippingState", nullptr},
+                                                 {"shippingCity", nullptr}});
+  open(1000);
+  const QString painted = paintedTexts(QStringLiteral("ord_0117"));
+  const auto& ui = LocaleSettings::instance().currentTranslations().ordersView().ui();
+  EXPECT_TRUE(painted.contains(ui.walkInCustomer())) << painted.toStdString();
+  EXPECT_FALSE(painted.contains(ui.noName())) << painted.toStdString();
+  EXPECT_FALSE(painted.contains(QStringLiteral("??"))) << painted.toStdString();
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("order_cards_counter_sale"));
+}
+
 // "You" on the confirmer chip is the member signed in, not the store's owner.
 TEST_F(OrderCardTest, ConfirmerChipSaysYouForTheSignedInMember) {
   changeStoredOrder(QStringLiteral("ord_0117"), {{"confirmerId", "usr_confirmer01"}});

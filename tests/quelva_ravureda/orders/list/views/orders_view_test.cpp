@@ -117,15 +117,20 @@ TEST_F(OrdersViewTest, FormPanelFromFourteenHundredPixelsAndTheSheetBelow) {
   open(1399);
   EXPECT_FALSE(view->isWide());
   EXPECT_FALSE(view->formPanelSlot().isVisible());
+  auto* add = view->findChild<QWidget*>(QStringLiteral("ordersAddButton"));
+  EXPECT_TRUE(add->isVisible());
   view->setSheetSize(0.5);
   EXPECT_TRUE(view->formSheetSlot().isVisible());
   EXPECT_EQ(view->formSheetSlot().width(), 400);
+  // The open sheet's form and buttons are not covered by the add button.
+  EXPECT_FALSE(add->isVisible());
 
   view->resize(1400, 800);
   test_support::drainEvents();
   EXPECT_TRUE(view->isWide());
   EXPECT_TRUE(view->formPanelSlot().isVisible());
   EXPECT_FALSE(view->formSheetSlot().isVisible());
+  EXPECT_TRUE(add->isVisible());
 
   view->resize(480, 800);
   test_support::drainEvents();
@@ -339,6 +344,9 @@ TEST_F(OrdersViewTest, AnUnreadableOrderAFailedFurtherPageAndAFailedStatusChange
   EXPECT_EQ(labelText("ordersUnreadable"), QStringLiteral("تعذّر عرض طلب واحد"));
   EXPECT_EQ(labelText("ordersPageFailure"),
             QStringLiteral("تعذّر تحميل المزيد من الطلبات. تحقّق من اتصالك ثم أعد المحاولة."));
+  const Translations& arabic = LocaleSettings::instance().currentTranslations();
+  EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("ordersRetry"))->text(), arabic.ordersView().listNotices().retry());
+  EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"))->text(), arabic.app().loadMore());
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_view_page_failed_ar"));
   setLocale(AppLocale::en);
   test_support::drainEvents();
