@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/stores/bloc/store_onboarding_bloc.h"
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
@@ -160,7 +161,7 @@ class StoreViewsTest : public StoresHolderTest {
     session.signIn(kSampleMerchantId);
     context = std::make_unique<StoreShellContext>(StoreShellContext{*bloc, router});
     context->userId = [this] { return userId.value_or(QString()); };
-    context->storeRepository = stores.get();
+    context->storeSaver = saver.get();
     context->remoteConfig = [this] { return config; };
   }
   void TearDown() override {
@@ -356,16 +357,19 @@ TEST_F(StoreViewsTest, BrandingSendsOnlyRealChangesAndClearsARemovedLogo) {
   withLogo.logoUrl = QStringLiteral("https://cdn.example.dz/logo.png");
   const auto puts = [&] { return server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel); };
 
-  BrandingStepContent same(*context, withLogo);
+  StoreOnboardingBloc sameHolder(saver.get(), withLogo);
+  BrandingStepContent same(sameHolder, *context);
   same.setLogoUrl(QStringLiteral("https://cdn.example.dz/logo.png"));
   quelva::Store withoutLogo = withLogo;
   withoutLogo.logoUrl.reset();
-  BrandingStepContent none(*context, withoutLogo);
+  StoreOnboardingBloc noneHolder(saver.get(), withoutLogo);
+  BrandingStepContent none(noneHolder, *context);
   none.setLogoUrl(std::nullopt);
   test_support::drainEvents();
   EXPECT_TRUE(puts().isEmpty());
 
-  BrandingStepContent removing(*context, withLogo);
+  StoreOnboardingBloc removingHolder(saver.get(), withLogo);
+  BrandingStepContent removing(removingHolder, *context);
   removing.setLogoUrl(std::nullopt);
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !removing.isSaving(); }));
   EXPECT_TRUE(puts().first().json.contains("logoUrl"));

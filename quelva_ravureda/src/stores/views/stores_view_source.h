@@ -80,9 +80,6 @@ struct StoresViewServices {
   QString supportChatUrl = QStringLiteral("https://t.me/quelva_support");
   // Opens an address in the system's browser; only http and https addresses.
   std::function<void(const QString& url)> openUrl;
-  // Asks the member whether to leave the store and does so (the members
-  // settings' own dialog); none: the menu item does nothing.
-  std::function<void(QWidget* context, const quelva::StoreMember& member, const QString& storeId)> leaveStore;
   // Lets the merchant choose one image file; its path, or empty when the
   // choice was cancelled. None: pictures cannot be chosen.
   std::function<QString(QWidget* context)> pickImage;
