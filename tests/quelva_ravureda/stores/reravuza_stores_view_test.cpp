@@ -6,6 +6,8 @@
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
 #include "quelva_ravureda/src/stores/views/stores_section.h"
 #include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
+#include "quelva_ravureda/src/stores/views/widgets/stores_utility_bar.h"
+#include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -261,6 +263,55 @@ TEST_F(StoresListTest, LeavingAStoreAsksFirstAndTakesItOffTheList) {
   }));
   EXPECT_TRUE(snackText().isEmpty());
   test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_list_after_leave_fr"));
+}
+
+// The list sets its texts as it builds; a language switch reaches them.
+TEST_F(StoresListTest, ItsTextsFollowALanguageSwitch) {
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("storesHeading"))->text(), texts.app().stores().views().allStores());
+    QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<QToolButton*>(QStringLiteral("storeQr"))->toolTip(),
+              texts.app().stores().dashboard().showStoreQrCode());
+  }
+}
+
+// Nothing on the platform notifies the merchant yet: the bell says so in a
+// popup, in the current language, rather than doing nothing.
+TEST_F(StoresListTest, TheBellOpensAnEmptyNotificationsPopup) {
+  auto* layout = new QVBoxLayout(&window());
+  auto* bell = new StoresNotificationsButton;
+  layout->addWidget(bell, 0, Qt::AlignRight | Qt::AlignTop);
+  window().show();
+  auto* button = bell->findChild<QToolButton*>(QStringLiteral("notificationsButton"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Notifications"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(bell->controller()->isOpen());
+  const auto title = [&] {
+    for (QLabel* label : window().findChildren<QLabel*>(QStringLiteral("notificationsEmptyTitle")))
+      if (label->isVisible()) return label->text();
+    return QString();
+  };
+  ASSERT_TRUE(waitUntil([&] { return !title().isEmpty(); }));
+  EXPECT_EQ(title(), QStringLiteral("No notifications"));
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_notifications_popup_en"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  applyLocaleToApplication(AppLocale::fr);
+  test_support::drainEvents();
+  EXPECT_EQ(title(), QStringLiteral("Aucune notification"));
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Notifications"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
 }
 
 TEST_F(StoresListTest, NothingToShowOpensTheCreateDialogOnce) {

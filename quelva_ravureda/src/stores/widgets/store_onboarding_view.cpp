@@ -178,6 +178,8 @@ BrandingStepContent::BrandingStepContent(StoreOnboardingBloc& holder, StoreShell
   busy->setMaximumWidth(120);
   busy_ = busy;
   column->addWidget(busy_, 0, Qt::AlignHCenter);
+  // The field sits at the top of the body, under the header.
+  column->addStretch(1);
   connect(&holder_, &BlocBase::stateChanged, this, &BrandingStepContent::render);
   render();
 }

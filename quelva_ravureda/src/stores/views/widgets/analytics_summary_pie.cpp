@@ -382,9 +382,9 @@ QString SimpleModelViewChartLine::bottomTitle(double value) {
 
 QString SimpleModelViewChartLine::tooltipText(QPointF point, qint64 nowMsecs) {
   const auto elapsed = std::chrono::seconds((nowMsecs - static_cast<qint64>(std::trunc(point.x()))) / 1000);
-  // The count stays a whole number in every language; the isolate keeps the
-  // phrase's own direction from moving it.
-  return isolatedText(formatRelativeTime(LocaleSettings::instance().currentLocale(), elapsed)) +
+  // Read left to right in every language (the leading mark fixes that); the
+  // isolate keeps the phrase's own direction from moving the count.
+  return QStringLiteral("\u200E") + isolatedText(formatRelativeTime(LocaleSettings::instance().currentLocale(), elapsed)) +
          QStringLiteral(" : ") + QString::number(static_cast<qint64>(std::trunc(point.y())));
 }
 
