@@ -349,6 +349,21 @@ TEST_F(StoreViewsTest, SkipClosesAfterTheWriteEvenWhenItFails) {
   EXPECT_FALSE(onboardingFlag(*state().listed(kSahel), QStringLiteral("onboardingSkipped")));
 }
 
+// The reset starts from the platform's copy, so metadata written since stays.
+TEST_F(StoreViewsTest, ResetDropsBothFlagsAndKeepsTheRest) {
+  fake_platform::Json stored = server().record(QStringLiteral("stores"), kSahel);
+  stored["metadata"]["onboardingPassed"] = true;
+  stored["metadata"]["onboardingSkipped"] = true;
+  stored["metadata"]["theme"] = "dark";
+  server().putRecord(QStringLiteral("stores"), stored);
+  test_support::runTask(StoreOnboardingHelper::resetOnboarding(*saver, kSahel));
+  const auto put = server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel).last();
+  EXPECT_EQ(put.json.size(), 1u) << "only the metadata is sent";
+  EXPECT_FALSE(put.json["metadata"].contains("onboardingPassed"));
+  EXPECT_FALSE(put.json["metadata"].contains("onboardingSkipped"));
+  EXPECT_EQ(put.json["metadata"]["theme"], "dark");
+}
+
 // A removed logo must reach the server as null; leaving it out of the body
 // would keep the old logo on the store.
 TEST_F(StoreViewsTest, BrandingSendsOnlyRealChangesAndClearsARemovedLogo) {

@@ -64,8 +64,8 @@ class StoresViewSource : public QObject {
 };
 
 // Everything the stores screens need from the application besides the
-// holder: the stores repository for the calls they make themselves, the
-// router's operations and the deployment's addresses.
+// holder: the stores repository their own holders make their requests over,
+// the router's operations and the deployment's addresses.
 struct StoresViewServices {
   StoresViewSource* source = nullptr;
   quelva::StoreRepository* stores = nullptr;
