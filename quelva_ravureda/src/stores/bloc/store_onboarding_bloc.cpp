@@ -10,7 +10,7 @@
 namespace ravureda {
 
 StoreOnboardingBloc::StoreOnboardingBloc(IntegrationSaver* saver, quelva::Store store, QObject* parent)
-    : Bloc(StoreOnboardingState{}, EventOrder::inOrder, parent), saver_(saver), store_(std::move(store)) {}
+    : Bloc(StoreOnboardingState{}, EventOrder::inOrder, parent), saver_(saver), store_(std::move(store)), savedLogo_(store_.logoUrl) {}
 
 StoreOnboardingBloc::~StoreOnboardingBloc() { close(); }
 
@@ -28,8 +28,11 @@ QCoro::Task<void> StoreOnboardingBloc::handle(StoreOnboardingEvent event, Run ru
 }
 
 QCoro::Task<void> StoreOnboardingBloc::saveLogo(Run run, std::optional<QString> url) {
-  // Always against the record the panel opened with, not the last save.
-  if (url == store_.logoUrl || saver_ == nullptr) co_return;
+  // Against the logo the platform holds as far as this panel knows: the
+  // opened record's, then the last one saved. Comparing with the opened
+  // record alone would leave an uploaded logo on the store when the merchant
+  // empties the field again.
+  if (url == savedLogo_ || saver_ == nullptr) co_return;
   StoreOnboardingState saving = state();
   ++saving.logoSaves;
   run.setState(saving);
@@ -51,6 +54,7 @@ QCoro::Task<void> StoreOnboardingBloc::saveLogo(Run run, std::optional<QString> 
     saved = false;
   }
   if (!run) co_return;
+  if (saved) savedLogo_ = url;
   StoreOnboardingState next = state();
   --next.logoSaves;
   if (!saved) ++next.logoFailures;

@@ -31,7 +31,8 @@ struct StoreOnboardingState {
 
 namespace onboarding_event {
 // The logo field's image (none: emptied). Saved only when it differs from
-// the logo of the record the panel was opened with; none is sent as null.
+// the store's logo as last known (the opened record's, then the last saved);
+// none is sent as null.
 struct SaveLogo {
   std::optional<QString> url;
 };
@@ -52,6 +53,8 @@ class StoreOnboardingBloc final : public Bloc<StoreOnboardingState, StoreOnboard
   ~StoreOnboardingBloc() override;
 
   [[nodiscard]] const quelva::Store& store() const { return store_; }
+  // The store's logo as last known: the opened record's, then the last saved.
+  [[nodiscard]] const std::optional<QString>& savedLogo() const { return savedLogo_; }
 
  protected:
   QCoro::Task<void> handle(StoreOnboardingEvent event, Run run) override;
@@ -63,6 +66,7 @@ class StoreOnboardingBloc final : public Bloc<StoreOnboardingState, StoreOnboard
 
   IntegrationSaver* saver_;
   const quelva::Store store_;
+  std::optional<QString> savedLogo_;
 };
 
 }  // namespace ravureda

@@ -167,8 +167,8 @@ BrandingStepContent::BrandingStepContent(StoreOnboardingBloc& holder, StoreShell
   setObjectName(QStringLiteral("brandingStep"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  // Each step starts again from the logo of the record the panel opened with.
-  field_ = new StoreLogoField(holder_.store().logoUrl, shell.pickImage, shell.files);
+  // Coming back to the step shows the logo the store has now.
+  field_ = new StoreLogoField(holder_.savedLogo(), shell.pickImage, shell.files);
   connect(field_, &StoreLogoField::changed, this, &BrandingStepContent::setLogoUrl);
   column->addWidget(field_, 0, Qt::AlignHCenter);
   auto* busy = new QProgressBar;
