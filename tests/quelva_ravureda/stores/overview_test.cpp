@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,16 @@ TEST(SummaryFigures, TheLineChartTellsTheTouchedDay) {
     const QString text = SimpleModelViewChartLine::tooltipText(point, now);
     EXPECT_TRUE(text.endsWith(QStringLiteral(" : 7"))) << text.toStdString();
     EXPECT_TRUE(text.contains(formatRelativeTime(locale, std::chrono::hours(72)))) << text.toStdString();
+    // Left to right in every language: the count ends the line on the right.
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal count = line.cursorToX(int(text.size()) - 1);
+    for (int at = 0; at < int(text.size()) - 1; ++at) EXPECT_LT(line.cursorToX(at), count + 0.5) << at;
   }
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }

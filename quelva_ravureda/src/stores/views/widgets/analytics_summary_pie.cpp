@@ -382,10 +382,13 @@ QString SimpleModelViewChartLine::bottomTitle(double value) {
 
 QString SimpleModelViewChartLine::tooltipText(QPointF point, qint64 nowMsecs) {
   const auto elapsed = std::chrono::seconds((nowMsecs - static_cast<qint64>(std::trunc(point.x()))) / 1000);
-  // Read left to right in every language (the leading mark fixes that); the
-  // isolate keeps the phrase's own direction from moving the count.
-  return QStringLiteral("\u200E") + isolatedText(formatRelativeTime(LocaleSettings::instance().currentLocale(), elapsed)) +
-         QStringLiteral(" : ") + QString::number(static_cast<qint64>(std::trunc(point.y())));
+  // Read left to right in every language: the marks on both sides of the
+  // phrase keep an Arabic phrase from carrying the separator and the count
+  // into its own direction (the text engine does not honour the isolate
+  // alone).
+  const QString phrase = isolatedText(formatRelativeTime(LocaleSettings::instance().currentLocale(), elapsed));
+  return QStringLiteral("\u200E") + phrase + QStringLiteral("\u200E : ") +
+         QString::number(static_cast<qint64>(std::trunc(point.y())));
 }
 
 QRectF SimpleModelViewChartLine::plot() const {
