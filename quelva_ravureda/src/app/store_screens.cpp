@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva/configs/config_repository.h"
+#include "quelva/files/file_service.h"
 #include "quelva/files/storage_service.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store_repository.h"
@@ -9,6 +10,7 @@
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
@@ -42,7 +44,12 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   });
 
   shell_.userId = [session = &session] { return session->userId(); };
-  shell_.storeRepository = &quelva::qv().stores();
+  shell_.storeSaver = &IntegrationSaver::of(stores);
+  shell_.pickImage = [](QWidget* context) {
+    return QFileDialog::getOpenFileName(context, QString(), QString(),
+                                        QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
+  };
+  shell_.files = &quelva::qv().files();
   shell_.showFeedback = [](QWidget* context) {
     // The dialog runs on its own; the menu that asked has closed.
     [](QPointer<QWidget> from) -> QCoro::Task<void> {
@@ -77,10 +84,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   services.storefrontDomain = quelva::storefrontDomain();
   services.openUrl = [](const QString& url) { openWebAddress(url); };
   services.isFeatureActive = [](const QString& feature) { return quelva::qv().configs().isFeatureActive(feature); };
-  services.pickImage = [](QWidget* context) {
-    return QFileDialog::getOpenFileName(context, QString(), QString(),
-                                        QStringLiteral("*.png *.jpg *.jpeg *.gif *.webp"));
-  };
+  services.pickImage = shell_.pickImage;
   services.storage = &quelva::qv().storage();
   services.shell = &shell_;
   registerStoresPages(pages, services);

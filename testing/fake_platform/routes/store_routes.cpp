@@ -195,6 +195,9 @@ FAKE_PLATFORM_ROUTES(stores) {
     if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
     const std::string userId = r.param(QStringLiteral("userId")).toStdString();
     if (!store["members"].is_object() || !store["members"].contains(userId)) return Reply::notFound();
+    // A member may leave; only the owner removes someone else.
+    if (p->authRequired() && userIdOf(*p, r) != userId && store.value("userId", "") != userIdOf(*p, r))
+      return Reply::error(403, QStringLiteral("Only the store's owner can remove other members"));
     store["members"].erase(userId);
     p->putRecord(FakePlatform::kStores, store);
     return Reply::noContent();

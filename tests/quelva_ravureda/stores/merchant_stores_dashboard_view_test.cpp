@@ -52,7 +52,7 @@ class StoreShellTest : public StoresHolderTest {
     context = std::make_unique<StoreShellContext>(StoreShellContext{*bloc, router});
     context->userId = [this] { return userId.value_or(QString()); };
     context->realtime = realtime.get();
-    context->storeRepository = stores.get();
+    context->storeSaver = saver.get();
     registerStoreShell(pages, *context);
   }
   void TearDown() override {

@@ -1,6 +1,10 @@
 #include "quelva_ravureda/src/stores/views/overview.h"
 
+#include "quelva/core/date_time.h"
+#include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
@@ -14,6 +18,7 @@
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -50,6 +55,54 @@ TEST(SummaryFigures, BadgesGoToTheTouchedSectionAndSharesAboveFivePercent) {
   EXPECT_TRUE(ring.hasBadge(0));
   EXPECT_FALSE(ring.hasBadge(1));
   EXPECT_TRUE(ring.hasBadge(2));
+}
+
+TEST(SummaryFigures, EachStatusHasAGlyphOfItsOwn) {
+  QList<LineIcon> glyphs;
+  for (const SummaryStatus& status : summaryStatuses(std::nullopt)) {
+    EXPECT_FALSE(glyphs.contains(status.glyph)) << status.name.toStdString();
+    glyphs.append(status.glyph);
+  }
+  EXPECT_EQ(glyphs.size(), 7);
+}
+
+// The pointer near a point marks it and shows how long ago its day was and
+// its count, in the current language; away from every point nothing shows.
+TEST(SummaryFigures, TheLineChartTellsTheTouchedDay) {
+  const qint64 day = 86'400'000;
+  const qint64 now = quelva::DateTime::now().microsecondsSinceEpoch() / 1000;
+  SimpleModelViewChartLine chart({QPointF(double(now - 4 * day), 2), QPointF(double(now - 3 * day), 7),
+                                  QPointF(double(now - 2 * day), 4), QPointF(double(now - day), 9)});
+  chart.resize(400, 250);
+  chart.show();
+  // The plot runs from 30 to width - 8: the second point sits a third of the way.
+  const double second = 30 + (400 - 38) / 3.0;
+  QTest::mouseMove(&chart, QPoint(int(second) + 4, 120));
+  EXPECT_EQ(chart.touchedIndex(), 1);
+  QTest::mouseMove(&chart, QPoint(int(second) + 50, 120));
+  EXPECT_EQ(chart.touchedIndex(), -1);
+  QTest::mouseMove(&chart, QPoint(int(second) - 3, 120));
+  EXPECT_EQ(chart.touchedIndex(), 1);
+  test_support::keepScreenshot(chart.grab().toImage(), QStringLiteral("orders_line_chart_tooltip"));
+
+  const QPointF point(double(now - 3 * day), 7);
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    const QString text = SimpleModelViewChartLine::tooltipText(point, now);
+    EXPECT_TRUE(text.endsWith(QStringLiteral(" : 7"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(formatRelativeTime(locale, std::chrono::hours(72)))) << text.toStdString();
+    // Left to right in every language: the count ends the line on the right.
+    QTextLayout layout(text, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const qreal count = line.cursorToX(int(text.size()) - 1);
+    for (int at = 0; at < int(text.size()) - 1; ++at) EXPECT_LT(line.cursorToX(at), count + 0.5) << at;
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
 class StoreOverviewTest : public stores_test::StoresViewsTest {
@@ -114,6 +167,34 @@ TEST_F(StoreOverviewTest, TheGreetingNamesTheUserOnceKnown) {
   source().setUser(renamed);
   EXPECT_TRUE(greeting->text().contains(QStringLiteral("</span> <span style=\"font-weight:900\"> 👋")))
       << greeting->text().toStdString();
+}
+
+// Built once, the page's texts follow a language switch.
+TEST_F(StoreOverviewTest, ItsTextsFollowALanguageSwitch) {
+  StoreOverview* page = open();
+  const auto switchTo = [](AppLocale locale) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  const auto shown = [&](const char* name) {
+    for (QPushButton* button : page->findChildren<QPushButton*>(QString::fromLatin1(name)))
+      if (button->isVisibleTo(page)) return button->text();
+    return QString();
+  };
+  const auto greeting = [&] { return page->findChild<QLabel*>(QStringLiteral("overviewGreeting"))->text(); };
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+    switchTo(locale);
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    EXPECT_EQ(shown("overviewPeriod"), texts.app().dateFilter().custom());
+    EXPECT_TRUE(greeting().contains(texts.app().dashboard().welcome().toHtmlEscaped())) << greeting().toStdString();
+    EXPECT_TRUE(shown("quickAddProduct").contains(texts.app().dashboard().sections().overview().quickLinks().addProduct()))
+        << shown("quickAddProduct").toStdString();
+  }
+  // Rebuilt from the holder's state: no request again.
+  EXPECT_EQ(summaries().size(), 1);
 }
 
 TEST_F(StoreOverviewTest, TheBackButtonShowsOnlyBelowFiveHundredOfWindowWidth) {

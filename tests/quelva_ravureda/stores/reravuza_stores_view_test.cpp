@@ -1,8 +1,13 @@
 #include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
 #include "quelva_ravureda/src/stores/views/stores_section.h"
 #include "quelva_ravureda/src/stores/views/widgets/flappy_bird_game.h"
+#include "quelva_ravureda/src/stores/views/widgets/stores_utility_bar.h"
+#include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_lor_chart.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -12,6 +17,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -208,6 +214,106 @@ TEST_F(StoresListTest, AMemberWhoIsNotTheOwnerMayLeaveAndAReloadShowsPlaceholder
   ASSERT_TRUE(waitUntil([&] { return loaded(); }));
 }
 
+// "Leave store" asks first; Cancel sends nothing, a failure is told in the
+// current language and keeps the store, a confirmed leave takes it off.
+TEST_F(StoresListTest, LeavingAStoreAsksFirstAndTakesItOffTheList) {
+  signIn(QStringLiteral("usr_confirmer01"), AppLocale::fr);
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  const QString path = QStringLiteral("/v1/stores/sto_atlas01/members/usr_confirmer01");
+  const auto chooseLeave = [&] {
+    QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01"));
+    ASSERT_NE(card, nullptr);
+    auto* more = card->findChild<QToolButton*>(QStringLiteral("storeMore"));
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(more->isEnabled());
+    more->menu()->actions().first()->trigger();
+  };
+  const auto confirmButton = [&](const char* name) { return button(&window(), name); };
+
+  chooseLeave();
+  ASSERT_TRUE(waitUntil([&] { return confirmButton("confirmDialogCancel") != nullptr; }));
+  QTest::mouseClick(confirmButton("confirmDialogCancel"), Qt::LeftButton);
+  test_support::drainEvents();
+  EXPECT_TRUE(server().requests("DELETE", path).isEmpty());
+
+  server().overrideRoute("DELETE", QStringLiteral("/v1/stores/:storeId/members/:userId"),
+                         fake_platform::Override::reply(503, QByteArray("<html>busy</html>"), 1));
+  chooseLeave();
+  ASSERT_TRUE(waitUntil([&] { return confirmButton("confirmDialogConfirm") != nullptr; }));
+  QTest::mouseClick(confirmButton("confirmDialogConfirm"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+  const auto& notice = screen->membership()->state().notice;
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(snackText(), errorText(notice->failure, *buildTranslationsSync(AppLocale::fr)));
+  EXPECT_NE(snackText(), errorText(notice->failure, *buildTranslationsSync(AppLocale::en)));
+  EXPECT_NE(screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01")), nullptr);
+
+  SnackBarQueue::instance().clear();
+  ASSERT_TRUE(waitUntil([&] {
+    QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01"));
+    return card && card->isVisible();
+  }));
+  chooseLeave();
+  ASSERT_TRUE(waitUntil([&] { return confirmButton("confirmDialogConfirm") != nullptr; }));
+  QTest::mouseClick(confirmButton("confirmDialogConfirm"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] {
+    return server().requests("DELETE", path).size() == 2 && loaded() &&
+           screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01")) == nullptr;
+  }));
+  EXPECT_TRUE(snackText().isEmpty());
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_list_after_leave_fr"));
+}
+
+// The list sets its texts as it builds; a language switch reaches them.
+TEST_F(StoresListTest, ItsTextsFollowALanguageSwitch) {
+  ReravuzaStores* screen = show();
+  ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("storesHeading"))->text(), texts.app().stores().views().allStores());
+    QWidget* card = screen->findChild<QWidget*>(QStringLiteral("storeCard_sto_atlas01"));
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->findChild<QToolButton*>(QStringLiteral("storeQr"))->toolTip(),
+              texts.app().stores().dashboard().showStoreQrCode());
+  }
+}
+
+// Nothing on the platform notifies the merchant yet: the bell says so in a
+// popup, in the current language, rather than doing nothing.
+TEST_F(StoresListTest, TheBellOpensAnEmptyNotificationsPopup) {
+  auto* layout = new QVBoxLayout(&window());
+  auto* bell = new StoresNotificationsButton;
+  layout->addWidget(bell, 0, Qt::AlignRight | Qt::AlignTop);
+  window().show();
+  auto* button = bell->findChild<QToolButton*>(QStringLiteral("notificationsButton"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Notifications"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(bell->controller()->isOpen());
+  const auto title = [&] {
+    for (QLabel* label : window().findChildren<QLabel*>(QStringLiteral("notificationsEmptyTitle")))
+      if (label->isVisible()) return label->text();
+    return QString();
+  };
+  ASSERT_TRUE(waitUntil([&] { return !title().isEmpty(); }));
+  EXPECT_EQ(title(), QStringLiteral("No notifications"));
+  test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_notifications_popup_en"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  applyLocaleToApplication(AppLocale::fr);
+  test_support::drainEvents();
+  EXPECT_EQ(title(), QStringLiteral("Aucune notification"));
+  EXPECT_EQ(button->toolTip(), QStringLiteral("Notifications"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+}
+
 TEST_F(StoresListTest, NothingToShowOpensTheCreateDialogOnce) {
   server().setCollection(QStringLiteral("stores"), fake_platform::Json::array());
   server().setCollection(QStringLiteral("store_invites"), fake_platform::Json::array());
@@ -249,9 +355,14 @@ TEST_F(StoresListTest, AcceptingAnInvitationJoinsTheStore) {
   auto invites = server().collection(QStringLiteral("store_invites"));
   invites.back()["token"] = "inv_amina_token";
   server().setCollection(QStringLiteral("store_invites"), invites);
+  // The card is busy while the answer is under way.
+  QStringList busy;
+  QObject::connect(screen->membership(), &BlocBase::stateChanged, screen, [&] {
+    if (const auto& answering = screen->invites()->busyInvite()) busy.append(*answering);
+  });
   QTest::mouseClick(button(card, "inviteAccept"), Qt::LeftButton);
-  EXPECT_EQ(screen->invites()->busyInvite(), QStringLiteral("inv_sahel_amina"));
   ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("You joined the store"); }));
+  EXPECT_EQ(busy, QStringList{QStringLiteral("inv_sahel_amina")});
   const auto accepts = posts(QStringLiteral("/v1/stores/sto_sahel02/invites/inv_sahel_amina/accept"));
   ASSERT_EQ(accepts.size(), 1);
   EXPECT_EQ(accepts.front().body, QByteArray(R"({"token":"inv_amina_token"})"));

@@ -1,9 +1,12 @@
 #include "quelva/configs/app_config.h"
+#include "quelva/files/file_object.h"
+#include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/stores/bloc/store_onboarding_bloc.h"
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
@@ -11,12 +14,15 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_error_state.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
+#include "quelva_ravureda/src/stores/widgets/store_logo_field.h"
 #include "quelva_ravureda/src/stores/widgets/store_onboarding_view.h"
+#include "tests/support/png_bytes.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -160,7 +166,7 @@ class StoreViewsTest : public StoresHolderTest {
     session.signIn(kSampleMerchantId);
     context = std::make_unique<StoreShellContext>(StoreShellContext{*bloc, router});
     context->userId = [this] { return userId.value_or(QString()); };
-    context->storeRepository = stores.get();
+    context->storeSaver = saver.get();
     context->remoteConfig = [this] { return config; };
   }
   void TearDown() override {
@@ -348,6 +354,64 @@ TEST_F(StoreViewsTest, SkipClosesAfterTheWriteEvenWhenItFails) {
   EXPECT_FALSE(onboardingFlag(*state().listed(kSahel), QStringLiteral("onboardingSkipped")));
 }
 
+// The branding field takes a local picture, uploads it (compressed, at most
+// 300 x 200) and the step saves its address as the logo.
+TEST_F(StoreViewsTest, TheLogoFieldUploadsAPickedPictureAndTheStepSavesIt) {
+  send(stores_event::Load{});
+  quelva::setStoragePublicBaseUrl(QStringLiteral("https://cdn.example.dz/storage/"));
+  quelva::FileService files(*http);
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("atlas logo.png"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test_support::pngBytes(Qt::red));
+  }
+  QString picked;
+  context->pickImage = [&](QWidget*) { return picked; };
+  context->files = &files;
+  StoreOnboardingBloc holder(saver.get(), *state().listed(kSahel));
+  BrandingStepContent step(holder, *context);
+  const auto uploads = [&] { return server().requests("POST", QStringLiteral("/v1/services/files")); };
+  const auto puts = [&] { return server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel); };
+
+  // A cancelled choice uploads nothing.
+  step.field()->choose();
+  test_support::drainEvents();
+  EXPECT_TRUE(uploads().isEmpty());
+
+  picked = path;
+  step.field()->choose();
+  ASSERT_TRUE(step.field()->isUploading());
+  step.field()->choose();  // ignored while the upload runs
+  ASSERT_TRUE(test_support::waitUntil([&] { return step.field()->url().has_value(); }));
+  ASSERT_EQ(uploads().size(), 1);
+  EXPECT_TRUE(uploads().front().body.contains("atlas logo.png"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !step.isSaving(); }));
+  EXPECT_EQ(puts().first().json["logoUrl"], step.field()->url()->toStdString());
+
+  // Delete empties the field and the store loses the logo just saved,
+  // although the panel was opened on a store without one.
+  step.field()->findChild<QPushButton*>(QStringLiteral("storeLogoRemove"))->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 2 && !step.isSaving(); }));
+  EXPECT_TRUE(puts().last().json["logoUrl"].is_null());
+}
+
+// The reset starts from the platform's copy, so metadata written since stays.
+TEST_F(StoreViewsTest, ResetDropsBothFlagsAndKeepsTheRest) {
+  fake_platform::Json stored = server().record(QStringLiteral("stores"), kSahel);
+  stored["metadata"]["onboardingPassed"] = true;
+  stored["metadata"]["onboardingSkipped"] = true;
+  stored["metadata"]["theme"] = "dark";
+  server().putRecord(QStringLiteral("stores"), stored);
+  test_support::runTask(StoreOnboardingHelper::resetOnboarding(*saver, kSahel));
+  const auto put = server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel).last();
+  EXPECT_EQ(put.json.size(), 1u) << "only the metadata is sent";
+  EXPECT_FALSE(put.json["metadata"].contains("onboardingPassed"));
+  EXPECT_FALSE(put.json["metadata"].contains("onboardingSkipped"));
+  EXPECT_EQ(put.json["metadata"]["theme"], "dark");
+}
+
 // A removed logo must reach the server as null; leaving it out of the body
 // would keep the old logo on the store.
 TEST_F(StoreViewsTest, BrandingSendsOnlyRealChangesAndClearsARemovedLogo) {
@@ -356,16 +420,19 @@ TEST_F(StoreViewsTest, BrandingSendsOnlyRealChangesAndClearsARemovedLogo) {
   withLogo.logoUrl = QStringLiteral("https://cdn.example.dz/logo.png");
   const auto puts = [&] { return server().requests("PUT", QStringLiteral("/v1/stores/") + kSahel); };
 
-  BrandingStepContent same(*context, withLogo);
+  StoreOnboardingBloc sameHolder(saver.get(), withLogo);
+  BrandingStepContent same(sameHolder, *context);
   same.setLogoUrl(QStringLiteral("https://cdn.example.dz/logo.png"));
   quelva::Store withoutLogo = withLogo;
   withoutLogo.logoUrl.reset();
-  BrandingStepContent none(*context, withoutLogo);
+  StoreOnboardingBloc noneHolder(saver.get(), withoutLogo);
+  BrandingStepContent none(noneHolder, *context);
   none.setLogoUrl(std::nullopt);
   test_support::drainEvents();
   EXPECT_TRUE(puts().isEmpty());
 
-  BrandingStepContent removing(*context, withLogo);
+  StoreOnboardingBloc removingHolder(saver.get(), withLogo);
+  BrandingStepContent removing(removingHolder, *context);
   removing.setLogoUrl(std::nullopt);
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && !removing.isSaving(); }));
   EXPECT_TRUE(puts().first().json.contains("logoUrl"));

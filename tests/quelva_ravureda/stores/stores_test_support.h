@@ -5,6 +5,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/shipping/shipping_method_repository.h"
 #include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -27,6 +28,7 @@ class StoresHolderTest : public test_support::FakePlatformTest {
     http = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
     http->setHeader("Authorization", sampleMerchantBearer());
     stores = std::make_unique<quelva::StoreRepository>(*http);
+    saver = std::make_unique<IntegrationSaver>(*stores);
     shippingMethods = std::make_unique<quelva::ShippingMethodRepository>(*http);
     bloc = std::make_unique<ReravuzaStoresBloc>(*stores, *shippingMethods, [this] { return userId; });
     QObject::connect(bloc.get(), &BlocBase::stateChanged, bloc.get(), [this] { states.push_back(bloc->state()); });
@@ -34,6 +36,7 @@ class StoresHolderTest : public test_support::FakePlatformTest {
   void TearDown() override {
     bloc.reset();
     shippingMethods.reset();
+    saver.reset();
     stores.reset();
     http.reset();
     FakePlatformTest::TearDown();
@@ -58,6 +61,8 @@ class StoresHolderTest : public test_support::FakePlatformTest {
   std::optional<QString> userId = kSampleMerchantId;
   std::unique_ptr<quelva::HttpClient> http;
   std::unique_ptr<quelva::StoreRepository> stores;
+  // The stores' one writer, over `stores`.
+  std::unique_ptr<IntegrationSaver> saver;
   std::unique_ptr<quelva::ShippingMethodRepository> shippingMethods;
   std::unique_ptr<ReravuzaStoresBloc> bloc;
   std::vector<ReravuzaStoresState> states;

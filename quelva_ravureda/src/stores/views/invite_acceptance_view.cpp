@@ -1,10 +1,12 @@
 #include "quelva_ravureda/src/stores/views/invite_acceptance_view.h"
 
-#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -26,8 +28,6 @@ namespace ravureda {
 namespace {
 
 const Translations& joinTexts() { return LocaleSettings::instance().currentTranslations(); }
-
-QCoro::Task<void> runJoinStep(QCoro::Task<void> step) { co_await std::move(step); }
 
 QPushButton* joinButton(QPushButton* button, const char* name) {
   button->setObjectName(QString::fromLatin1(name));
@@ -58,6 +58,7 @@ InviteAcceptanceView::InviteAcceptanceView(StoresViewServices services, QString 
       storeId_(std::move(storeId)),
       inviteId_(std::move(inviteId)),
       token_(std::move(token)),
+      membership_(new StoreMembershipBloc(*services_.stores, this)),
       body_(new QWidget) {
   setObjectName(QStringLiteral("inviteAcceptanceView"));
   const Theme theme = currentTheme();
@@ -72,9 +73,9 @@ InviteAcceptanceView::InviteAcceptanceView(StoresViewServices services, QString 
   back->setText(layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
   connect(back, &QToolButton::clicked, this, &InviteAcceptanceView::goBack);
   barRow->addWidget(back);
-  barRow->addWidget(storesLabel(joinTexts().settingsView().members().inviteAcceptance().storeInvitation(),
-                                theme.textTheme.titleMedium, 600),
-                    1);
+  QLabel* title = storesLabel(QString(), theme.textTheme.titleMedium, 600);
+  bindTexts(title, [title] { title->setText(joinTexts().settingsView().members().inviteAcceptance().storeInvitation()); });
+  barRow->addWidget(title, 1);
   column->addWidget(bar);
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
@@ -82,8 +83,10 @@ InviteAcceptanceView::InviteAcceptanceView(StoresViewServices services, QString 
   scroll->setWidget(body_);
   column->addWidget(scroll, 1);
   new QVBoxLayout(body_);
+  connect(membership_, &BlocBase::stateChanged, this, &InviteAcceptanceView::onMembership);
+  onLanguageChange(this, [this] { render(); });
   render();
-  runJoinStep(loadInvite());
+  loadInvite();
 }
 
 void InviteAcceptanceView::goBack() {
@@ -91,80 +94,50 @@ void InviteAcceptanceView::goBack() {
   if (services_.go) services_.go(QStringLiteral("/stores"));
 }
 
-QCoro::Task<void> InviteAcceptanceView::loadInvite() {
-  QPointer<InviteAcceptanceView> self(this);
-  loading_ = true;
-  error_.reset();
-  render();
-  quelva::StoreInvitesRepository invites = services_.stores->invites();
-  std::exception_ptr failure;
-  std::optional<quelva::StoreInvite> loaded;
-  try {
-    loaded = co_await invites.get(storeId_, inviteId_);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  loading_ = false;
-  if (failure) {
-    error_ = storesFailureMessage(failure);
-  } else {
-    invite_ = loaded;
-  }
-  render();
-}
+void InviteAcceptanceView::loadInvite() { membership_->add(membership_event::LoadInvitation{storeId_, inviteId_}); }
 
-QCoro::Task<void> InviteAcceptanceView::accept() {
-  QPointer<InviteAcceptanceView> self(this);
+void InviteAcceptanceView::accept() {
   const QString token = token_.value_or(QString()).trimmed();
   if (token.isEmpty()) {
     SnackbarContextX::showErrorSnackBar(this, joinTexts().app().general().error());
-    co_return;
+    return;
   }
-  if (!invite_ || accepting_) co_return;
-  accepting_ = true;
-  render();
-  quelva::StoreInvitesRepository invites = services_.stores->invites();
-  std::exception_ptr failure;
-  try {
-    co_await invites.accept(storeId_, inviteId_, token);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  if (failure) {
-    accepting_ = false;
-    render();
-    SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(failure));
-    co_return;
-  }
-  // Stays busy: the screen is left now.
-  services_.source->find(storeId_);
-  if (services_.go) services_.go(QStringLiteral("/stores/") + storeId_);
+  if (!membership_->state().invitation.invite || isAccepting()) return;
+  membership_->add(membership_event::Answer{storeId_, inviteId_, token});
 }
 
-QCoro::Task<void> InviteAcceptanceView::decline() {
-  QPointer<InviteAcceptanceView> self(this);
-  if (!invite_ || accepting_) co_return;
-  accepting_ = true;
+void InviteAcceptanceView::decline() {
+  if (!membership_->state().invitation.invite || isAccepting()) return;
+  membership_->add(membership_event::Answer{storeId_, inviteId_, std::nullopt});
+}
+
+bool InviteAcceptanceView::isLoading() const {
+  const MembershipInvitation::Status status = membership_->state().invitation.status;
+  return status == MembershipInvitation::Status::idle || status == MembershipInvitation::Status::loading;
+}
+
+bool InviteAcceptanceView::isAccepting() const { return leaving_ || membership_->state().answering.has_value(); }
+
+void InviteAcceptanceView::onMembership() {
+  const StoreMembershipState& state = membership_->state();
+  if (state.notice && state.notice->serial != toldNotice_) {
+    toldNotice_ = state.notice->serial;
+    const MembershipNotice& notice = *state.notice;
+    if (notice.kind == MembershipNotice::Kind::answerFailed) {
+      SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(notice.failure));
+    } else if (notice.kind == MembershipNotice::Kind::joined) {
+      // Stays busy: the screen is left now.
+      leaving_ = true;
+      services_.source->find(storeId_);
+      if (services_.go) services_.go(QStringLiteral("/stores/") + storeId_);
+    } else if (notice.kind == MembershipNotice::Kind::declined) {
+      // The stores list no longer offers it.
+      services_.source->reload();
+      goBack();
+      return;
+    }
+  }
   render();
-  quelva::StoreInvitesRepository invites = services_.stores->invites();
-  std::exception_ptr failure;
-  try {
-    co_await invites.decline(storeId_, inviteId_);
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  accepting_ = false;
-  if (failure) {
-    render();
-    SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(failure));
-    co_return;
-  }
-  // The stores list no longer offers it.
-  services_.source->reload();
-  goBack();
 }
 
 void InviteAcceptanceView::render() {
@@ -176,7 +149,8 @@ void InviteAcceptanceView::render() {
   layout->setSpacing(scale.px(12));
   const Theme theme = currentTheme();
   const Translations& texts = joinTexts();
-  if (loading_) {
+  const StoreMembershipState& state = membership_->state();
+  if (isLoading()) {
     layout->addStretch(1);
     auto* logo = new QuelvaAnimatedLogo;
     logo->setObjectName(QStringLiteral("joinLoading"));
@@ -185,19 +159,19 @@ void InviteAcceptanceView::render() {
     layout->addStretch(1);
     return;
   }
-  if (error_) {
+  if (state.invitation.status == MembershipInvitation::Status::failed || !state.invitation.invite) {
     layout->addStretch(1);
     layout->addWidget(new LineIconWidget(LineIcon::errorOutline, theme.colorScheme.error, 64), 0, Qt::AlignHCenter);
-    const QString message = *error_ == texts.app().general().error()
-                                ? texts.settingsView().members().inviteAcceptance().couldNotLoadInvitation()
-                                : *error_;
+    // A validation message says what is wrong; anything else, that the link could not be read.
+    const std::optional<QString> reason = firstValidationMessage(state.invitation.failure);
+    const QString message = reason.value_or(texts.settingsView().members().inviteAcceptance().couldNotLoadInvitation());
     QLabel* label = storesLabel(message, theme.textTheme.bodyLarge);
     label->setObjectName(QStringLiteral("joinMessage"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     layout->addWidget(label);
     QPushButton* retry = joinButton(storesFilledButton(texts.app().general().retry()), "joinRetry");
-    connect(retry, &QPushButton::clicked, this, [this] { runJoinStep(loadInvite()); });
+    connect(retry, &QPushButton::clicked, this, &InviteAcceptanceView::loadInvite);
     layout->addWidget(retry);
     QPushButton* back = joinButton(storesOutlinedButton(texts.g().back()), "joinBack");
     connect(back, &QPushButton::clicked, this, &InviteAcceptanceView::goBack);
@@ -206,7 +180,7 @@ void InviteAcceptanceView::render() {
     return;
   }
   layout->addStretch(1);
-  QWidget* content = invitationBody(*invite_);
+  QWidget* content = invitationBody(*state.invitation.invite);
   content->setMaximumWidth(scale.px(420));
   content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   // Centred by stretches rather than by alignment, so the wrapped texts get
@@ -267,15 +241,16 @@ QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite)
   const bool hasToken = token_ && !token_->isEmpty();
   const bool blankToken = hasToken && token_->trimmed().isEmpty();
   if (hasToken && !blankToken) {
+    const bool accepting = isAccepting();
     QPushButton* acceptButton = joinButton(
-        storesFilledButton(accepting_ ? acceptance.accepting() : acceptance.acceptInvitation()), "joinAccept");
+        storesFilledButton(accepting ? acceptance.accepting() : acceptance.acceptInvitation()), "joinAccept");
     acceptButton->setIcon(lineIcon(LineIcon::check, theme.colorScheme.onPrimary, UiScale::instance().px(18)));
-    acceptButton->setEnabled(!accepting_);
-    connect(acceptButton, &QPushButton::clicked, this, [this] { runJoinStep(accept()); });
+    acceptButton->setEnabled(!accepting);
+    connect(acceptButton, &QPushButton::clicked, this, &InviteAcceptanceView::accept);
     column->addWidget(acceptButton);
     QPushButton* decline = joinButton(storesOutlinedButton(acceptance.decline()), "joinDecline");
-    decline->setEnabled(!accepting_);
-    connect(decline, &QPushButton::clicked, this, [this] { runJoinStep(this->decline()); });
+    decline->setEnabled(!accepting);
+    connect(decline, &QPushButton::clicked, this, &InviteAcceptanceView::decline);
     column->addWidget(decline);
     return box;
   }

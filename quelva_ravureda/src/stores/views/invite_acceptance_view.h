@@ -6,7 +6,6 @@
 #include "quelva/stores/store_invite.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 
-#include <QCoro/QCoroTask>
 #include <QWidget>
 
 #include <optional>
@@ -20,6 +19,8 @@ namespace ravureda {
 [[nodiscard]] std::optional<QString> inviteObstacle(const quelva::StoreInvite& invite, const QString& userEmail,
                                                     const quelva::DateTime& now);
 
+class StoreMembershipBloc;
+
 class InviteAcceptanceView final : public QWidget {
   Q_OBJECT
 
@@ -27,27 +28,29 @@ class InviteAcceptanceView final : public QWidget {
   InviteAcceptanceView(StoresViewServices services, QString storeId, QString inviteId, std::optional<QString> token,
                        QWidget* parent = nullptr);
 
-  QCoro::Task<void> loadInvite();
-  QCoro::Task<void> accept();
-  // Sends the refusal, then leaves the screen.
-  QCoro::Task<void> decline();
+  // The holder loads and answers; the screen draws its state.
+  void loadInvite();
+  void accept();
+  // Sends the refusal; once it is done the screen is left.
+  void decline();
   void goBack();
 
-  [[nodiscard]] bool isLoading() const { return loading_; }
-  [[nodiscard]] bool isAccepting() const { return accepting_; }
+  [[nodiscard]] bool isLoading() const;
+  [[nodiscard]] bool isAccepting() const;
 
  private:
   void render();
+  void onMembership();
   [[nodiscard]] QWidget* invitationBody(const quelva::StoreInvite& invite);
 
   StoresViewServices services_;
   QString storeId_;
   QString inviteId_;
   std::optional<QString> token_;
-  std::optional<quelva::StoreInvite> invite_;
-  bool loading_ = true;
-  std::optional<QString> error_;
-  bool accepting_ = false;
+  StoreMembershipBloc* membership_;
+  quint64 toldNotice_ = 0;
+  // Joined: the screen is being left and stays busy.
+  bool leaving_ = false;
   QWidget* body_;
 };
 

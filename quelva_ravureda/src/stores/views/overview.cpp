@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/overview.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -126,6 +127,11 @@ StoreOverview::StoreOverview(StoresViewServices services, StoreOverviewBloc& ove
   });
   connect(&overview_, &BlocBase::stateChanged, this, &StoreOverview::onOverviewChanged);
   if (services_.source->currentStore()) build();
+  // Every part of the page sets its texts as it is built: a new language
+  // builds it again from the holders' state (no request is made).
+  onLanguageChange(this, [this] {
+    if (built_) build();
+  });
   overview_.start();
 }
 

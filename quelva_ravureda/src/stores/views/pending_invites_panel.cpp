@@ -1,8 +1,9 @@
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
 
-#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -22,19 +23,46 @@ namespace {
 
 const Translations& inviteTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-// The fire-and-forget start of an answer from a button.
-QCoro::Task<void> runInviteAnswer(QCoro::Task<void> answer) { co_await std::move(answer); }
-
 }  // namespace
 
-PendingInvitesPanel::PendingInvitesPanel(StoresViewServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+PendingInvitesPanel::PendingInvitesPanel(StoresViewServices services, StoreMembershipBloc& membership, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), membership_(membership) {
   setObjectName(QStringLiteral("pendingInvites"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(12));
   connect(services_.source, &StoresViewSource::stateChanged, this, &PendingInvitesPanel::render);
+  connect(&membership_, &BlocBase::stateChanged, this, &PendingInvitesPanel::onMembership);
+  onLanguageChange(this, [this] { render(); });
   render();
+}
+
+void PendingInvitesPanel::onMembership() {
+  const StoreMembershipState& state = membership_.state();
+  if (state.answering != shownBusy_) {
+    shownBusy_ = state.answering;
+    render();
+  }
+  if (!state.notice || state.notice->serial == toldNotice_) return;
+  toldNotice_ = state.notice->serial;
+  const MembershipNotice& notice = *state.notice;
+  switch (notice.kind) {
+    case MembershipNotice::Kind::answerFailed:
+      SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(notice.failure));
+      break;
+    case MembershipNotice::Kind::joined:
+      services_.source->reload();
+      SnackbarContextX::showSnackBar(this, inviteTexts().app().stores().views().joinedStore(), std::nullopt,
+                                     kStoresSuccessGreen, std::chrono::seconds(2));
+      break;
+    case MembershipNotice::Kind::declined:
+      // Declining is silent.
+      services_.source->reload();
+      break;
+    case MembershipNotice::Kind::left:
+    case MembershipNotice::Kind::leaveFailed:
+      break;
+  }
 }
 
 void PendingInvitesPanel::render() {
@@ -48,7 +76,7 @@ QWidget* PendingInvitesPanel::card(const quelva::StoreInvite& invite) {
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
   const Translations& texts = inviteTexts();
-  const bool busy = busy_ == invite.id;
+  const bool busy = membership_.state().answering == invite.id;
 
   auto* card = new QuelvaCard(nullptr);
   card->setObjectName(QStringLiteral("inviteCard_") + invite.id);
@@ -91,60 +119,27 @@ QWidget* PendingInvitesPanel::card(const quelva::StoreInvite& invite) {
     spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
     spinner->move((accept->sizeHint().width() - spinner->width()) / 2, scale.px(6));
   }
-  QPointer<PendingInvitesPanel> self(this);
-  connect(decline, &QPushButton::clicked, this, [self, invite] {
-    if (self) runInviteAnswer(self->decline(invite));
-  });
-  connect(accept, &QPushButton::clicked, this, [self, invite] {
-    if (self) runInviteAnswer(self->accept(invite));
-  });
+  connect(decline, &QPushButton::clicked, this, [this, invite] { this->decline(invite); });
+  connect(accept, &QPushButton::clicked, this, [this, invite] { this->accept(invite); });
   buttonRow->addWidget(decline, 1);
   buttonRow->addWidget(accept, 1);
   card->contentLayout()->addWidget(buttons);
   return card;
 }
 
-void PendingInvitesPanel::setBusy(std::optional<QString> inviteId) {
-  busy_ = std::move(inviteId);
-  render();
-}
-
-QCoro::Task<void> PendingInvitesPanel::accept(quelva::StoreInvite invite) {
+void PendingInvitesPanel::accept(const quelva::StoreInvite& invite) {
   const QString token = invite.token.value_or(QString()).trimmed();
   if (token.isEmpty()) {
     SnackbarContextX::showErrorSnackBar(this, inviteTexts().app().stores().views().inviteCannotAcceptedHere());
-    co_return;
+    return;
   }
-  co_await answer(invite, token);
+  membership_.add(membership_event::Answer{invite.storeId, invite.id, token});
 }
 
-QCoro::Task<void> PendingInvitesPanel::decline(quelva::StoreInvite invite) { co_await answer(invite, std::nullopt); }
-
-QCoro::Task<void> PendingInvitesPanel::answer(quelva::StoreInvite invite, std::optional<QString> acceptToken) {
-  QPointer<PendingInvitesPanel> self(this);
-  setBusy(invite.id);
-  quelva::StoreInvitesRepository invites = services_.stores->invites();
-  std::exception_ptr failure;
-  try {
-    if (acceptToken) {
-      co_await invites.accept(invite.storeId, invite.id, *acceptToken);
-    } else {
-      co_await invites.decline(invite.storeId, invite.id);
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (!self) co_return;
-  if (failure) {
-    SnackbarContextX::showErrorSnackBar(this, storesFailureMessage(failure));
-  } else {
-    services_.source->reload();
-    // Declining is silent.
-    if (acceptToken)
-      SnackbarContextX::showSnackBar(this, inviteTexts().app().stores().views().joinedStore(), std::nullopt,
-                                     kStoresSuccessGreen, std::chrono::seconds(2));
-  }
-  setBusy(std::nullopt);
+void PendingInvitesPanel::decline(const quelva::StoreInvite& invite) {
+  membership_.add(membership_event::Answer{invite.storeId, invite.id, std::nullopt});
 }
+
+const std::optional<QString>& PendingInvitesPanel::busyInvite() const { return membership_.state().answering; }
 
 }  // namespace ravureda

@@ -6,36 +6,37 @@
 #include "quelva/stores/store_invite.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 
-#include <QCoro/QCoroTask>
-#include <QPointer>
 #include <QWidget>
 
 #include <optional>
 
 namespace ravureda {
 
+class StoreMembershipBloc;
+
 class PendingInvitesPanel final : public QWidget {
   Q_OBJECT
 
  public:
-  explicit PendingInvitesPanel(StoresViewServices services, QWidget* parent = nullptr);
+  // `membership` sends the answers and outlives the panel.
+  PendingInvitesPanel(StoresViewServices services, StoreMembershipBloc& membership, QWidget* parent = nullptr);
 
   void render();
-  // The two answers; each ends when its request and messages are done.
-  QCoro::Task<void> accept(quelva::StoreInvite invite);
-  QCoro::Task<void> decline(quelva::StoreInvite invite);
-  // The invitation being answered. One mark for all cards: a second answer
-  // moves it, and the end of either clears it.
-  [[nodiscard]] const std::optional<QString>& busyInvite() const { return busy_; }
+  // The two answers, sent to the holder; an invitation without its token
+  // cannot be accepted here and says so.
+  void accept(const quelva::StoreInvite& invite);
+  void decline(const quelva::StoreInvite& invite);
+  // The invitation being answered; one at a time.
+  [[nodiscard]] const std::optional<QString>& busyInvite() const;
 
  private:
   [[nodiscard]] QWidget* card(const quelva::StoreInvite& invite);
-  void setBusy(std::optional<QString> inviteId);
-  // Accepts with the token when one is given, else declines.
-  QCoro::Task<void> answer(quelva::StoreInvite invite, std::optional<QString> acceptToken);
+  void onMembership();
 
   StoresViewServices services_;
-  std::optional<QString> busy_;
+  StoreMembershipBloc& membership_;
+  std::optional<QString> shownBusy_;
+  quint64 toldNotice_ = 0;
 };
 
 }  // namespace ravureda

@@ -1,14 +1,11 @@
 #include "quelva_ravureda/src/stores/views/reravuza_create_store.h"
 
-#include "quelva/files/storage_service.h"
-#include "quelva/core/quelva_validation_exception.h"
-#include "quelva/stores/store_repository.h"
-#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/stores/bloc/store_creation_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -19,8 +16,6 @@
 
 #include <QAbstractButton>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -128,31 +123,12 @@ class CreateStoreLogoCircle final : public QAbstractButton {
   QImage image_;
 };
 
-// Reads the chosen file and uploads it under the last segment of its path;
-// the address of the stored file, or none (the merchant has been told).
-QCoro::Task<void> uploadCreateStoreLogo(QPointer<ReravuzaCreateStore> form, QString path,
-                                        quelva::StorageService* storage) {
-  std::optional<QString> url;
-  bool failed = false;
-  QFile file(path);
-  if (storage == nullptr || !file.open(QIODevice::ReadOnly)) {
-    failed = true;
-  } else {
-    quelva::QuelvaUploadFile upload;
-    upload.name = QFileInfo(path).fileName();
-    upload.bytes = file.readAll();
-    upload.size = upload.bytes.size();
-    try {
-      auto sent = storage->upload(std::move(upload));
-      const QString stored = co_await std::move(sent);
-      url = stored;
-    } catch (const std::exception& error) {
-      qInfo() << "The store logo could not be uploaded:" << error.what();
-      failed = true;
-    }
-  }
+// The chosen file's upload through the holder; a failure is told here.
+QCoro::Task<void> uploadCreateStoreLogo(QPointer<ReravuzaCreateStore> form, StoreCreationBloc* holder, QString path) {
+  auto upload = holder->uploadLogo(std::move(path));
+  const std::optional<QString> url = co_await std::move(upload);
   if (!form) co_return;
-  if (failed)
+  if (!url)
     SnackbarContextX::showErrorSnackBar(form, createStoreTexts().app().media().browser().upload().uploadFailed());
   form->finishLogoUpload(url);
 }
@@ -253,8 +229,9 @@ quelva::StoreCreate newStoreCreate(const NewStoreInput& input, const Translation
   return create;
 }
 
-ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, QWidget* parent)
-    : QWidget(parent), pickImage_(services.pickImage), storage_(services.storage), color_(createStorePalette().front()) {
+ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, StoreCreationBloc& creation,
+                                         QWidget* parent)
+    : QWidget(parent), pickImage_(services.pickImage), creation_(&creation), color_(createStorePalette().front()) {
   const QString& storefrontDomain = services.storefrontDomain;
   setObjectName(QStringLiteral("reravuzaCreateStore"));
   setMaximumWidth(UiScale::instance().px(350));
@@ -338,16 +315,16 @@ void ReravuzaCreateStore::setColor(QRgb color) {
   emit colorChanged(color);
 }
 
+bool ReravuzaCreateStore::isUploadingLogo() const { return creation_ && creation_->state().uploadingLogo; }
+
 void ReravuzaCreateStore::chooseLogo() {
-  if (uploadingLogo_ || !pickImage_) return;
+  if (isUploadingLogo() || !pickImage_ || !creation_) return;
   const QString path = pickImage_(this);
   if (path.isEmpty()) return;
-  uploadingLogo_ = true;
-  uploadCreateStoreLogo(QPointer<ReravuzaCreateStore>(this), path, storage_);
+  uploadCreateStoreLogo(QPointer<ReravuzaCreateStore>(this), creation_, path);
 }
 
 void ReravuzaCreateStore::finishLogoUpload(std::optional<QString> url) {
-  uploadingLogo_ = false;
   if (!url) return;
   logoUrl_ = url;
   // The address is the logo at once; the circle shows it once it has loaded.
@@ -369,7 +346,9 @@ void ReravuzaCreateStore::setBusy(bool busy) {
 FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& services) {
   auto content = std::make_shared<QPointer<ReravuzaCreateStore>>();
   const QString chat = services.supportChatUrl;
-  quelva::StoreRepository* stores = services.stores;
+  // The dialog's requests; it lives as long as the dialog.
+  auto* creation = new StoreCreationBloc(*services.stores, services.storage);
+  QPointer<StoreCreationBloc> holder(creation);
 
   FormDialog::Options options;
   options.form.showHeader = false;
@@ -377,35 +356,21 @@ FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& se
   options.form.fullWidthSubmit = true;
   options.form.clearErrorOnStart = true;
   options.form.submitLabel = createStoreTexts().app().stores().form().createStore();
-  options.form.builder = [content, services](FormKey& key) {
-    auto* form = new ReravuzaCreateStore(key, services);
+  options.form.builder = [content, services, holder](FormKey& key) {
+    auto* form = new ReravuzaCreateStore(key, services, *holder);
     *content = form;
     return form;
   };
-  options.form.onSubmit = [content, chat, stores]() -> QCoro::Task<QVariant> {
+  options.form.onSubmit = [content, chat, holder]() -> QCoro::Task<QVariant> {
     const quelva::StoreCreate body = newStoreCreate((*content)->input(), createStoreTexts(), chat);
-    std::exception_ptr failure;
-    QVariant id;
-    try {
-      const quelva::Store store = co_await stores->create(body);
-      id = QVariant(store.id);
-    } catch (const quelva::QuelvaValidationException&) {
-      throw;
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    // The form shows a validation error's messages and, for anything else,
-    // a fixed text; the platform's own reason (a plan limit, a refused slug)
-    // is what the merchant needs to read.
-    if (failure) {
-      const QString reason = errorText(failure);
-      throw quelva::QuelvaValidationException(
-          QList<quelva::QuelvaViolation>{quelva::QuelvaViolation{reason, std::nullopt, std::nullopt}});
-    }
-    co_return id;
+    auto request = holder->create(body);
+    const QString id = co_await std::move(request);
+    QVariant created(id);
+    co_return created;
   };
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->setObjectName(QStringLiteral("createStoreDialog"));
+  creation->setParent(dialog);
   QObject::connect(&dialog->shell(), &FormShell::statusChanged, dialog, [content](FutureStatus status) {
     if (*content) (*content)->setBusy(status == FutureStatus::inProgress);
   });

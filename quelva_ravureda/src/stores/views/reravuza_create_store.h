@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -15,13 +16,10 @@
 class QLabel;
 class QLineEdit;
 
-namespace quelva {
-class StorageService;
-}
-
 namespace ravureda {
 
 class FormDialog;
+class StoreCreationBloc;
 class FormKey;
 class Translations;
 struct StoresViewServices;
@@ -52,9 +50,10 @@ class ReravuzaCreateStore final : public QWidget {
   Q_OBJECT
 
  public:
-  // `services` gives the storefront domain and the picture chooser and
-  // storage of the logo.
-  ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, QWidget* parent = nullptr);
+  // `services` gives the storefront domain and the picture chooser;
+  // `creation` uploads the logo and outlives the fields.
+  ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, StoreCreationBloc& creation,
+                      QWidget* parent = nullptr);
 
   [[nodiscard]] NewStoreInput input() const;
   [[nodiscard]] QLineEdit* nameEdit() const { return name_; }
@@ -64,7 +63,7 @@ class ReravuzaCreateStore final : public QWidget {
   // While a request runs the two fields take no input.
   void setBusy(bool busy);
   [[nodiscard]] const std::optional<QString>& logoUrl() const { return logoUrl_; }
-  [[nodiscard]] bool isUploadingLogo() const { return uploadingLogo_; }
+  [[nodiscard]] bool isUploadingLogo() const;
   // Lets the merchant choose a picture and uploads it as the logo. Ignored
   // while an upload runs; a cancelled choice or a failed upload keeps the
   // logo it had (a failure says so in a snack bar).
@@ -78,13 +77,12 @@ class ReravuzaCreateStore final : public QWidget {
 
  private:
   std::function<QString(QWidget*)> pickImage_;
-  quelva::StorageService* storage_ = nullptr;
+  QPointer<StoreCreationBloc> creation_;
   QWidget* logo_ = nullptr;
   QLineEdit* name_ = nullptr;
   QLineEdit* slug_ = nullptr;
   QRgb color_;
   std::optional<QString> logoUrl_;
-  bool uploadingLogo_ = false;
 };
 
 // Shows the dialog over `context` and returns at once. A click outside closes

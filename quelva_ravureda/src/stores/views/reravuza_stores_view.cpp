@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
+#include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"
 #include "quelva_ravureda/src/stores/views/reravuza_create_store.h"
 #include "quelva_ravureda/src/stores/views/stores_section.h"
@@ -121,7 +122,10 @@ QuelvaCard* storesAiToolCard(const QString& label, const QString& name, QColor f
 }  // namespace
 
 ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), showCreateStore_(showCreateStore) {
+    : QWidget(parent),
+      services_(std::move(services)),
+      showCreateStore_(showCreateStore),
+      membership_(new StoreMembershipBloc(*services_.stores, this)) {
   setObjectName(QStringLiteral("reravuzaStores"));
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
@@ -164,7 +168,7 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   auto* column = new QVBoxLayout(columnBody);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  invites_ = new PendingInvitesPanel(services_);
+  invites_ = new PendingInvitesPanel(services_, *membership_);
   column->addWidget(invites_);
   column->addSpacing(scale.px(8));
   if (services_.shell && services_.shell->emailVerificationBanner) {
@@ -175,7 +179,7 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   };
   if (featureOn("wallet")) column->addWidget(buildWalletCard());
   if (featureOn("aitools")) column->addWidget(buildAiTools());
-  section_ = new StoresSection(services_);
+  section_ = new StoresSection(services_, *membership_);
   connect(section_, &StoresSection::createStoreRequested, this, &ReravuzaStores::openCreateStoreDialog);
   column->addWidget(section_);
   column->addSpacing(scale.px(24));

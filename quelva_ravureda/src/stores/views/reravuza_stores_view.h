@@ -16,6 +16,7 @@ namespace ravureda {
 class FlappyBirdGame;
 class OrderListPullRefresh;
 class PendingInvitesPanel;
+class StoreMembershipBloc;
 class StoresSection;
 
 class ReravuzaStores final : public QWidget {
@@ -29,6 +30,8 @@ class ReravuzaStores final : public QWidget {
   [[nodiscard]] double backgroundBlur() const { return blur_; }
   [[nodiscard]] PendingInvitesPanel* invites() const { return invites_; }
   [[nodiscard]] StoresSection* section() const { return section_; }
+  // The invitations' answers and the leaving of stores.
+  [[nodiscard]] StoreMembershipBloc* membership() const { return membership_; }
   // Pull to refresh: the stores, the invitations and the cards' activity
   // reports are read again.
   void refreshStoresList();
@@ -51,6 +54,7 @@ class ReravuzaStores final : public QWidget {
   StoresViewServices services_;
   bool createShownOnStart_ = false;
   bool showCreateStore_;
+  StoreMembershipBloc* membership_;
   bool errorShown_ = false;
   bool autoOpened_ = false;
   double blur_ = 0;

@@ -14,6 +14,7 @@ class QFont;
 class QWidget;
 
 namespace quelva {
+class FileService;
 class Realtime;
 class StoreRepository;
 struct AppConfig;
@@ -21,6 +22,7 @@ struct AppConfig;
 
 namespace ravureda {
 
+class IntegrationSaver;
 class ReravuzaStoresBloc;
 class Router;
 class SettingsBloc;
@@ -43,8 +45,14 @@ struct StoreShellContext {
   // The sign-in side's offline flag and its retry.
   std::function<bool()> isOffline;
   std::function<void()> retryOnline;
-  // Where the onboarding saves into the store; without it nothing is saved.
-  quelva::StoreRepository* storeRepository = nullptr;
+  // The one writer of the stores, through which the onboarding saves; without
+  // it nothing is saved.
+  IntegrationSaver* storeSaver = nullptr;
+  // Lets the merchant choose one local image; its path, or empty when the
+  // choice was cancelled. With `files`, where it is uploaded; without either
+  // the onboarding's image field takes no picture.
+  std::function<QString(QWidget* context)> pickImage;
+  quelva::FileService* files = nullptr;
   // The banner that asks to verify the e-mail address, made anew for each
   // screen that shows it; none: no banner.
   std::function<QWidget*()> emailVerificationBanner;

@@ -1,10 +1,13 @@
 #include "quelva_ravureda/src/stores/views/stores_section.h"
 
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
@@ -15,6 +18,7 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QCoro/QCoroTask>
 #include <QEvent>
@@ -113,8 +117,8 @@ bool storeIsLeftable(const std::optional<quelva::User>& user, const quelva::Stor
   return user->id != store.userId && store.members.contains(user->id);
 }
 
-StoresSection::StoresSection(StoresViewServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)), content_(new QWidget) {
+StoresSection::StoresSection(StoresViewServices services, StoreMembershipBloc& membership, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), membership_(membership), content_(new QWidget) {
   setObjectName(QStringLiteral("storesSection"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -125,7 +129,35 @@ StoresSection::StoresSection(StoresViewServices services, QWidget* parent)
   contentColumn->setSpacing(UiScale::instance().px(6));
   column->addWidget(content_);
   connect(services_.source, &StoresViewSource::stateChanged, this, &StoresSection::render);
+  connect(&membership_, &BlocBase::stateChanged, this, &StoresSection::onMembership);
+  // The cards set their texts as they are built: a new language builds them again.
+  onLanguageChange(this, [this] { render(); });
   render();
+}
+
+void StoresSection::onMembership() {
+  const StoreMembershipState& state = membership_.state();
+  if (state.leaving != shownLeaving_) {
+    shownLeaving_ = state.leaving;
+    render();
+  }
+  if (!state.notice || state.notice->serial == toldNotice_) return;
+  toldNotice_ = state.notice->serial;
+  const MembershipNotice& notice = *state.notice;
+  if (notice.kind == MembershipNotice::Kind::left) {
+    // The platform no longer lists the store for this member.
+    services_.source->reload();
+  } else if (notice.kind == MembershipNotice::Kind::leaveFailed) {
+    SnackbarContextX::showErrorSnackBar(this, errorText(notice.failure));
+  }
+}
+
+void StoresSection::confirmLeave(const QString& storeId, const QString& userId) {
+  QPointer<StoreMembershipBloc> holder(&membership_);
+  SnackbarContextX::showConfirmDialog(this, sectionTexts().settingsView().members().leaveStoreLoseAccess(),
+                                      [holder, storeId, userId] {
+                                        if (holder) holder->add(membership_event::Leave{storeId, userId});
+                                      });
 }
 
 QWidget* StoresSection::heading() {
@@ -135,7 +167,9 @@ QWidget* StoresSection::heading() {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(new LineIconWidget(LineIcon::store, theme.colorScheme.onSurface, 20));
-  QLabel* title = storesLabel(sectionTexts().app().stores().views().allStores(), theme.textTheme.titleSmall, 600, 15);
+  QLabel* title = storesLabel(QString(), theme.textTheme.titleSmall, 600, 15);
+  title->setObjectName(QStringLiteral("storesHeading"));
+  bindTexts(title, [title] { title->setText(sectionTexts().app().stores().views().allStores()); });
   layout->addWidget(title, 1);
   auto* reload = new QToolButton;
   reload->setObjectName(QStringLiteral("storesReload"));
@@ -257,10 +291,9 @@ QWidget* StoresSection::storeCard(const quelva::Store* store) {
     QAction* leave = menu->addAction(lineIcon(LineIcon::close, theme.colorScheme.error, scale.px(18)),
                                      sectionTexts().settingsView().members().leaveStore());
     leave->setData(QStringLiteral("leave"));
-    const quelva::StoreMember member = store->members.value(services_.source->signedInUser()->id);
-    connect(leave, &QAction::triggered, this, [this, member, id = store->id] {
-      if (services_.leaveStore) services_.leaveStore(this, member, id);
-    });
+    more->setEnabled(membership_.state().leaving != store->id);
+    connect(leave, &QAction::triggered, this,
+            [this, id = store->id, user = services_.source->signedInUser()->id] { confirmLeave(id, user); });
     more->setMenu(menu);
     row->addWidget(more);
   }

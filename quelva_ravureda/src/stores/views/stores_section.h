@@ -12,6 +12,8 @@ namespace ravureda {
 // The signed-in user may leave the store: a member who does not own it.
 [[nodiscard]] bool storeIsLeftable(const std::optional<quelva::User>& user, const quelva::Store& store);
 
+class StoreMembershipBloc;
+
 class StoresSection final : public QWidget {
   Q_OBJECT
 
@@ -19,7 +21,8 @@ class StoresSection final : public QWidget {
   // The URL of the tutorial video the empty state links to.
   static constexpr auto kTutorialVideoUrl = "https://www.youtube.com/watch?v=quelvaFirstStore";
 
-  explicit StoresSection(StoresViewServices services, QWidget* parent = nullptr);
+  // `membership` leaves stores and outlives the section.
+  StoresSection(StoresViewServices services, StoreMembershipBloc& membership, QWidget* parent = nullptr);
 
   void render();
 
@@ -34,8 +37,14 @@ class StoresSection final : public QWidget {
   [[nodiscard]] QWidget* partnerCard();
   [[nodiscard]] QWidget* emptyState();
   void showQrCode(const quelva::Store& store);
+  // "Leave store" asks first; confirmed, the holder removes the member.
+  void confirmLeave(const QString& storeId, const QString& userId);
+  void onMembership();
 
   StoresViewServices services_;
+  StoreMembershipBloc& membership_;
+  std::optional<QString> shownLeaving_;
+  quint64 toldNotice_ = 0;
   QWidget* content_;
 };
 

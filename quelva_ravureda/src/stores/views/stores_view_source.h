@@ -64,8 +64,8 @@ class StoresViewSource : public QObject {
 };
 
 // Everything the stores screens need from the application besides the
-// holder: the stores repository for the calls they make themselves, the
-// router's operations and the deployment's addresses.
+// holder: the stores repository their own holders make their requests over,
+// the router's operations and the deployment's addresses.
 struct StoresViewServices {
   StoresViewSource* source = nullptr;
   quelva::StoreRepository* stores = nullptr;
@@ -80,9 +80,6 @@ struct StoresViewServices {
   QString supportChatUrl = QStringLiteral("https://t.me/quelva_support");
   // Opens an address in the system's browser; only http and https addresses.
   std::function<void(const QString& url)> openUrl;
-  // Asks the member whether to leave the store and does so (the members
-  // settings' own dialog); none: the menu item does nothing.
-  std::function<void(QWidget* context, const quelva::StoreMember& member, const QString& storeId)> leaveStore;
   // Lets the merchant choose one image file; its path, or empty when the
   // choice was cancelled. None: pictures cannot be chosen.
   std::function<QString(QWidget* context)> pickImage;

@@ -1,7 +1,7 @@
 #include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
 
 #include "quelva/configs/app_config.h"
-#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/store_roles.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
@@ -82,14 +82,18 @@ void StoreOnboardingHelper::showOnboardingManually(QWidget* context, StoreShellC
       wide ? PanelMode::panel : PanelMode::sheet, false);
 }
 
-QCoro::Task<void> StoreOnboardingHelper::resetOnboarding(quelva::StoreRepository& stores, quelva::Store store) {
-  quelva::JsonObject metadata = store.metadata;
-  metadata.remove(QStringLiteral("onboardingSkipped"));
-  metadata.remove(QStringLiteral("onboardingPassed"));
-  quelva::StoreUpdate update;
-  update.metadata = metadata;
-  const QString id = store.id;
-  co_await stores.update(update, id);
+QCoro::Task<void> StoreOnboardingHelper::resetOnboarding(IntegrationSaver& saver, QString storeId) {
+  // From the store as the platform holds it now, through its one writer.
+  IntegrationSaver::UpdateBuilder build = [](const quelva::Store& fresh) {
+    quelva::JsonObject metadata = fresh.metadata;
+    metadata.remove(QStringLiteral("onboardingSkipped"));
+    metadata.remove(QStringLiteral("onboardingPassed"));
+    quelva::StoreUpdate update;
+    update.metadata = metadata;
+    return update;
+  };
+  auto saving = saver.saveStore(std::move(storeId), std::move(build));
+  co_await std::move(saving);
 }
 
 }  // namespace ravureda

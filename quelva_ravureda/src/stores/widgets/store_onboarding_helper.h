@@ -16,12 +16,13 @@ class QWidget;
 
 namespace quelva {
 struct AppConfig;
-class StoreRepository;
 }  // namespace quelva
 
 namespace ravureda {
 
 struct StoreShellContext;
+
+class IntegrationSaver;
 
 enum class OnboardingStep { branding, language, country, currency, members, deliveryService, complete };
 
@@ -41,7 +42,7 @@ class StoreOnboardingHelper {
   static void showOnboardingManually(QWidget* context, StoreShellContext& shell, const quelva::Store& store);
   // Removes both flags from the store's metadata and saves it; a failure
   // reaches the caller.
-  static QCoro::Task<void> resetOnboarding(quelva::StoreRepository& stores, quelva::Store store);
+  static QCoro::Task<void> resetOnboarding(IntegrationSaver& saver, QString storeId);
 };
 
 }  // namespace ravureda

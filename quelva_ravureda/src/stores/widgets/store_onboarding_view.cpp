@@ -2,13 +2,15 @@
 
 #include "quelva/configs/app_config.h"
 #include "quelva/stores/store_extensions.h"
-#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/stores/bloc/store_onboarding_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
+#include "quelva_ravureda/src/stores/widgets/store_logo_field.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -18,6 +20,8 @@
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -71,6 +75,57 @@ QLabel* onboardingLabel(const QString& text, double scale, bool bold, bool muted
   return label;
 }
 
+// The 48 x 48 tile of a quick action: the icon in its accent colour on the
+// accent at 10 %.
+class OnboardingActionTile final : public QWidget {
+ public:
+  OnboardingActionTile(LineIcon icon, const QColor& accent) : icon_(icon), accent_(accent) { setFixedSize(48, 48); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor tint = accent_;
+    tint.setAlphaF(0.1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tint);
+    painter.drawRoundedRect(rect(), 12, 12);
+    paintLineIcon(painter, QRectF(rect()).adjusted(12, 12, -12, -12), icon_, accent_);
+  }
+
+ private:
+  LineIcon icon_;
+  QColor accent_;
+};
+
+// The completion step's badge: a 100-pixel disc with a soft gradient from the
+// primary to the tertiary colour, the check in the primary colour.
+class OnboardingCelebrationBadge final : public QWidget {
+ public:
+  OnboardingCelebrationBadge() {
+    setObjectName(QStringLiteral("onboardingCelebration"));
+    setFixedSize(100, 100);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const auto& scheme = currentTheme().colorScheme;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor from = scheme.primary;
+    from.setAlphaF(0.2);
+    QColor to = scheme.tertiary;
+    to.setAlphaF(0.2);
+    QLinearGradient soft(rect().topLeft(), rect().bottomRight());
+    soft.setColorAt(0, from);
+    soft.setColorAt(1, to);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(soft);
+    painter.drawEllipse(rect());
+    paintLineIcon(painter, QRectF(rect()).adjusted(28, 28, -28, -28), LineIcon::checkCircleOutline, scheme.primary);
+  }
+};
+
 QPushButton* quickActionCard(LineIcon icon, const QColor& accent, const QString& title, const QString& description,
                              std::function<void()> action) {
   auto* card = new QPushButton;
@@ -81,7 +136,8 @@ QPushButton* quickActionCard(LineIcon icon, const QColor& accent, const QString&
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(14, 12, 14, 12);
   row->setSpacing(12);
-  auto* tile = new LineIconWidget(icon, accent, 28);
+  auto* tile = new OnboardingActionTile(icon, accent);
+  tile->setAttribute(Qt::WA_TransparentForMouseEvents);
   row->addWidget(tile);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
@@ -92,6 +148,12 @@ QPushButton* quickActionCard(LineIcon icon, const QColor& accent, const QString&
   texts->addWidget(heading);
   texts->addWidget(body);
   row->addLayout(texts, 1);
+  // The chevron points along the reading direction.
+  auto* chevron = onboardingLabel(QString(), 1.4, false, true);
+  chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+  chevron->setText(card->layoutDirection() == Qt::RightToLeft ? QStringLiteral("\u2039") : QStringLiteral("\u203A"));
+  chevron->setWordWrap(false);
+  row->addWidget(chevron);
   QObject::connect(card, &QPushButton::clicked, card, std::move(action));
   return card;
 }
@@ -100,68 +162,58 @@ QPushButton* quickActionCard(LineIcon icon, const QColor& accent, const QString&
 
 // ---- branding ----------------------------------------------------------------
 
-BrandingStepContent::BrandingStepContent(StoreShellContext& shell, quelva::Store store, QWidget* parent)
-    : QWidget(parent), shell_(shell), store_(std::move(store)), logoUrl_(store_.logoUrl) {
+BrandingStepContent::BrandingStepContent(StoreOnboardingBloc& holder, StoreShellContext& shell, QWidget* parent)
+    : QWidget(parent), holder_(holder), toldFailures_(holder.state().logoFailures) {
   setObjectName(QStringLiteral("brandingStep"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  // The image field of the media library takes this place once it exists;
-  // until then the store's logo address stands here.
-  field_ = new QLabel(logoUrl_.value_or(QString()));
-  field_->setTextFormat(Qt::PlainText);
-  field_->setObjectName(QStringLiteral("brandingLogo"));
-  field_->setAlignment(Qt::AlignCenter);
-  field_->setMinimumSize(300, 150);
-  field_->setStyleSheet(QStringLiteral("QLabel#brandingLogo { border: 1px dashed %1; border-radius: 12px; }")
-                            .arg(currentTheme().colorScheme.outline.name()));
+  // Coming back to the step shows the logo the store has now.
+  field_ = new StoreLogoField(holder_.savedLogo(), shell.pickImage, shell.files);
+  connect(field_, &StoreLogoField::changed, this, &BrandingStepContent::setLogoUrl);
   column->addWidget(field_, 0, Qt::AlignHCenter);
   auto* busy = new QProgressBar;
+  busy->setObjectName(QStringLiteral("brandingSaving"));
   busy->setRange(0, 0);
   busy->setTextVisible(false);
   busy->setMaximumWidth(120);
-  busy->hide();
   busy_ = busy;
   column->addWidget(busy_, 0, Qt::AlignHCenter);
+  // The field sits at the top of the body, under the header.
+  column->addStretch(1);
+  connect(&holder_, &BlocBase::stateChanged, this, &BrandingStepContent::render);
+  render();
 }
 
-void BrandingStepContent::setLogoUrl(std::optional<QString> url) {
-  logoUrl_ = std::move(url);
-  field_->setText(logoUrl_.value_or(QString()));
-  save();
-}
+void BrandingStepContent::setLogoUrl(std::optional<QString> url) { holder_.add(onboarding_event::SaveLogo{std::move(url)}); }
 
-void BrandingStepContent::save() {
-  // Always against the record the panel opened with, not the last save.
-  if (logoUrl_ == store_.logoUrl || !shell_.storeRepository) return;
-  quelva::StoreUpdate update;
-  if (logoUrl_)
-    update.logoUrl = logoUrl_;
-  else
-    update.setToNull = {QStringLiteral("logoUrl")};
-  ++saving_;
-  busy_->show();
-  QPointer<BrandingStepContent> self(this);
-  [](QPointer<BrandingStepContent> self, quelva::StoreRepository* stores, quelva::StoreUpdate update,
-     QString id) -> QCoro::Task<void> {
-    bool ok = true;
-    try {
-      co_await stores->update(update, id);
-      qInfo() << "images saved";
-    } catch (const std::exception&) {
-      ok = false;
-    }
-    if (!self) co_return;
-    if (!ok) SnackbarContextX::showErrorSnackBar(self, onboardingTexts().app().general().error());
-    if (--self->saving_ == 0) self->busy_->hide();
-  }(self, shell_.storeRepository, update, store_.id);
+bool BrandingStepContent::isSaving() const { return holder_.isBusy() || holder_.state().logoSaves > 0; }
+
+void BrandingStepContent::render() {
+  const StoreOnboardingState& state = holder_.state();
+  busy_->setVisible(state.logoSaves > 0);
+  // The field keeps the new image: the next change compares again.
+  if (state.logoFailures == toldFailures_) return;
+  toldFailures_ = state.logoFailures;
+  SnackbarContextX::showErrorSnackBar(this, onboardingTexts().app().general().error());
 }
 
 // ---- the view -------------------------------------------------------------------
 
 StoreOnboardingView::StoreOnboardingView(StoreShellContext& shell, quelva::Store store, std::function<void()> close,
                                          QWidget* parent)
-    : QWidget(parent), shell_(shell), store_(std::move(store)), close_(std::move(close)) {
+    : QWidget(parent),
+      shell_(shell),
+      store_(std::move(store)),
+      holder_(new StoreOnboardingBloc(shell.storeSaver, store_, this)),
+      close_(std::move(close)) {
   setObjectName(QStringLiteral("storeOnboarding"));
+  connect(holder_, &BlocBase::stateChanged, this, [this] {
+    // The skip was stored (or failed, which only the log tells): close.
+    if (holder_->state().skipAnswered && !closing_) {
+      closing_ = true;
+      close_();
+    }
+  });
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 16);
   column->setSpacing(12);
@@ -192,10 +244,9 @@ StoreOnboardingView::StoreOnboardingView(StoreShellContext& shell, quelva::Store
   column->addLayout(bodyBox_, 1);
 
   auto* actions = new QHBoxLayout;
-  const auto& texts = onboardingTexts().settingsView().onboarding();
-  skip_ = new QPushButton(texts.skip());
+  skip_ = new QPushButton;
   skip_->setObjectName(QStringLiteral("onboardingSkip"));
-  back_ = new QPushButton(onboardingTexts().app().general().back());
+  back_ = new QPushButton;
   back_->setObjectName(QStringLiteral("onboardingBack"));
   primary_ = new QPushButton;
   primary_->setObjectName(QStringLiteral("onboardingPrimary"));
@@ -218,6 +269,15 @@ StoreOnboardingView::StoreOnboardingView(StoreShellContext& shell, quelva::Store
   // The first enabled step, `complete` left out.
   const QList<OnboardingStep> enabled = steps();
   current_ = enabled.size() > 1 ? enabled.first() : OnboardingStep::complete;
+  // Every text is set as a step is drawn: a new language draws it again.
+  onLanguageChange(this, [this] {
+    // The branding step keeps the image being chosen; its field follows the
+    // language by itself.
+    if (current_ == OnboardingStep::branding)
+      renderTexts();
+    else
+      render();
+  });
   render();
 }
 
@@ -248,7 +308,7 @@ QString StoreOnboardingView::counterText() const {
 void StoreOnboardingView::nextStep() {
   const OnboardingStep next = *following(current_);
   // The completion step shows at once; the flag is written meanwhile.
-  if (next == OnboardingStep::complete) writeFlag(QStringLiteral("onboardingPassed"), {});
+  if (next == OnboardingStep::complete) holder_->add(onboarding_event::MarkPassed{});
   goTo(next);
 }
 
@@ -256,36 +316,7 @@ void StoreOnboardingView::previousStep() {
   if (const std::optional<OnboardingStep> previous = preceding(current_)) goTo(*previous);
 }
 
-void StoreOnboardingView::skip() {
-  QPointer<StoreOnboardingView> self(this);
-  writeFlag(QStringLiteral("onboardingSkipped"), [self] {
-    if (self) self->close_();
-  });
-}
-
-void StoreOnboardingView::writeFlag(const QString& key, std::function<void()> after) {
-  if (!shell_.storeRepository) {
-    if (after) after();
-    return;
-  }
-  quelva::JsonObject metadata = store_.metadata;
-  metadata.set(key, quelva::Json(true));
-  quelva::StoreUpdate update;
-  update.metadata = metadata;
-  const bool skipping = key == QLatin1String("onboardingSkipped");
-  [](quelva::StoreRepository* stores, quelva::StoreUpdate update, QString id, bool skipping,
-     std::function<void()> after) -> QCoro::Task<void> {
-    try {
-      co_await stores->update(update, id);
-      qInfo() << (skipping ? "onboarding skipped" : "onboarding passed");
-    } catch (const std::exception& error) {
-      qInfo().noquote() << (skipping ? QStringLiteral("Failed to save onboarding skip status: ")
-                                     : QStringLiteral("Failed to save onboarding passed status: ")) +
-                               QString::fromUtf8(error.what());
-    }
-    if (after) after();
-  }(shell_.storeRepository, update, store_.id, skipping, std::move(after));
-}
+void StoreOnboardingView::skip() { holder_->add(onboarding_event::Skip{}); }
 
 void StoreOnboardingView::goTo(OnboardingStep step) {
   current_ = step;
@@ -293,14 +324,18 @@ void StoreOnboardingView::goTo(OnboardingStep step) {
 }
 
 QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
-  if (step == OnboardingStep::branding) return new BrandingStepContent(shell_, store_);
+  if (step == OnboardingStep::branding) return new BrandingStepContent(*holder_, shell_);
   if (step == OnboardingStep::deliveryService)
     return deliveryServiceCards(shell_.stores, [router = &shell_.router](const QString& to) { router->go(to); });
   if (step != OnboardingStep::complete) {
-    // The settings panels and carrier cards of their screens go here.
+    // The store settings' own panels take this place once those screens
+    // exist; until then the step says so rather than showing a blank card.
     auto* placeholder = new QuelvaCard(nullptr);
     placeholder->setObjectName(QStringLiteral("onboardingStepPanel"));
     placeholder->setMinimumHeight(160);
+    QLabel* soon = onboardingLabel(onboardingTexts().app().stores().dashboard().comingSoon(), 1.0, false, true);
+    soon->setAlignment(Qt::AlignCenter);
+    placeholder->contentLayout()->addWidget(soon);
     return placeholder;
   }
   const auto& texts = onboardingTexts().settingsView().onboarding().completion();
@@ -308,7 +343,7 @@ QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
   auto* body = new QWidget;
   auto* column = new QVBoxLayout(body);
   column->setSpacing(12);
-  column->addWidget(new LineIconWidget(LineIcon::checkCircleOutline, scheme.primary, 100), 0, Qt::AlignHCenter);
+  column->addWidget(new OnboardingCelebrationBadge, 0, Qt::AlignHCenter);
   QPointer<StoreOnboardingView> self(this);
   const QString storeId = store_.id;
   const QString address = quelva::getPublicUrl(store_);
@@ -344,11 +379,9 @@ void StoreOnboardingView::render() {
       if (self) self->goTo(*self->following(self->current_));
     });
   }
-  const StepTexts texts = stepTexts(current_);
+  renderTexts();
   const auto& scheme = currentTheme().colorScheme;
-  icon_->setPixmap(lineIcon(texts.icon, scheme.primary, 28).pixmap(28, 28));
-  title_->setText(texts.title);
-  subtitle_->setText(texts.subtitle);
+  icon_->setPixmap(lineIcon(stepTexts(current_).icon, scheme.primary, 28).pixmap(28, 28));
   counter_->setText(counterText());
   while (QLayoutItem* item = progress_->layout()->takeAt(0)) {
     delete item->widget();
@@ -369,10 +402,18 @@ void StoreOnboardingView::render() {
     bodyBox_->addWidget(body_);
   }
   const bool complete = current_ == OnboardingStep::complete;
-  const auto& actions = onboardingTexts().settingsView().onboarding();
   skip_->setVisible(!complete);
   back_->setVisible(!complete && preceding(current_).has_value());
-  if (complete)
+}
+
+void StoreOnboardingView::renderTexts() {
+  const StepTexts texts = stepTexts(current_);
+  title_->setText(texts.title);
+  subtitle_->setText(texts.subtitle);
+  const auto& actions = onboardingTexts().settingsView().onboarding();
+  skip_->setText(actions.skip());
+  back_->setText(onboardingTexts().app().general().back());
+  if (current_ == OnboardingStep::complete)
     primary_->setText(actions.completion().getStarted());
   else
     primary_->setText(following(current_) == OnboardingStep::complete ? actions.done() : actions.next());

@@ -18,26 +18,31 @@ class QVBoxLayout;
 
 namespace ravureda {
 
-// The logo of the branding step: saved at each change, compared with the
-// logo of the record the panel was opened with. A removed logo is sent as
-// null so that the server drops it too.
+class StoreLogoField;
+class StoreOnboardingBloc;
+
+// The logo of the branding step: the image field, saved at each change
+// through the onboarding holder, which compares it with the logo of the
+// record the panel was opened with. A removed logo is sent as null so that
+// the server drops it too.
 class BrandingStepContent final : public QWidget {
   Q_OBJECT
 
  public:
-  BrandingStepContent(StoreShellContext& shell, quelva::Store store, QWidget* parent = nullptr);
+  // `holder` outlives the step.
+  BrandingStepContent(StoreOnboardingBloc& holder, StoreShellContext& shell, QWidget* parent = nullptr);
   // The field reports an uploaded image (a URL) or that it is empty again.
   void setLogoUrl(std::optional<QString> url);
-  [[nodiscard]] bool isSaving() const { return saving_ > 0; }
+  [[nodiscard]] bool isSaving() const;
+  [[nodiscard]] StoreLogoField* field() const { return field_; }
 
  private:
-  void save();
-  StoreShellContext& shell_;
-  const quelva::Store store_;
-  std::optional<QString> logoUrl_;
-  int saving_ = 0;
-  QLabel* field_ = nullptr;
+  void render();
+
+  StoreOnboardingBloc& holder_;
+  StoreLogoField* field_ = nullptr;
   QWidget* busy_ = nullptr;
+  quint64 toldFailures_ = 0;
 };
 
 class StoreOnboardingView final : public QWidget {
@@ -54,6 +59,7 @@ class StoreOnboardingView final : public QWidget {
   [[nodiscard]] QPushButton* backButton() const { return back_; }
   [[nodiscard]] QPushButton* primaryButton() const { return primary_; }
   [[nodiscard]] QWidget* body() const { return body_; }
+  [[nodiscard]] StoreOnboardingBloc& holder() const { return *holder_; }
 
   void nextStep();
   void previousStep();
@@ -65,11 +71,12 @@ class StoreOnboardingView final : public QWidget {
   [[nodiscard]] std::optional<OnboardingStep> preceding(OnboardingStep step) const;
   void goTo(OnboardingStep step);
   void render();
+  void renderTexts();
   [[nodiscard]] QWidget* buildBody(OnboardingStep step);
-  void writeFlag(const QString& key, std::function<void()> after);
 
   StoreShellContext& shell_;
   const quelva::Store store_;
+  StoreOnboardingBloc* holder_;
   std::function<void()> close_;
   OnboardingStep current_ = OnboardingStep::branding;
   QLabel* icon_ = nullptr;
@@ -82,6 +89,7 @@ class StoreOnboardingView final : public QWidget {
   QPushButton* skip_ = nullptr;
   QPushButton* back_ = nullptr;
   QPushButton* primary_ = nullptr;
+  bool closing_ = false;
 };
 
 }  // namespace ravureda

@@ -1,8 +1,12 @@
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
+#include "quelva/core/date_time.h"
 #include "quelva/orders/order_status.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -25,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -75,7 +80,7 @@ class SummaryStatusCard final : public QWidget {
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(status_.color, 10));
     painter.drawRoundedRect(glyphBox, 8 * z, 8 * z);
-    paintLineIcon(painter, glyphBox.adjusted(4 * z, 4 * z, -4 * z, -4 * z), LineIcon::checkCircleOutline, status_.color);
+    paintLineIcon(painter, glyphBox.adjusted(4 * z, 4 * z, -4 * z, -4 * z), status_.glyph, status_.color);
 
     TextStyle countStyle = theme.textTheme.headlineMedium;
     countStyle.weight = 700;
@@ -143,13 +148,13 @@ QWidget* chartNoData(const QString& text) {
 
 QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& summary) {
   const quelva::StoreOrdersSummary orders = summary ? summary->orders : quelva::StoreOrdersSummary{};
-  return {{QStringLiteral("draft"), QColor(material::grey), orders.draft},
-          {QStringLiteral("pending"), QColor(material::orange), orders.pending},
-          {QStringLiteral("review"), QColor(material::teal), orders.review},
-          {QStringLiteral("accepted"), QColor(material::green), orders.accepted},
-          {QStringLiteral("processing"), QColor(material::blue), orders.processing},
-          {QStringLiteral("completed"), QColor(material::green), orders.completed},
-          {QStringLiteral("cancelled"), QColor(material::red), orders.cancelled}};
+  return {{QStringLiteral("draft"), QColor(material::grey), orders.draft, LineIcon::edit},
+          {QStringLiteral("pending"), QColor(material::orange), orders.pending, LineIcon::calendar},
+          {QStringLiteral("review"), QColor(material::teal), orders.review, LineIcon::feedback},
+          {QStringLiteral("accepted"), QColor(material::green), orders.accepted, LineIcon::check},
+          {QStringLiteral("processing"), QColor(material::blue), orders.processing, LineIcon::systemUpdate},
+          {QStringLiteral("completed"), QColor(material::green), orders.completed, LineIcon::checkCircleOutline},
+          {QStringLiteral("cancelled"), QColor(material::red), orders.cancelled, LineIcon::close}};
 }
 
 double summaryShare(qint64 count, qint64 total) { return total == 0 ? 0.0 : double(count) / double(total); }
@@ -358,6 +363,9 @@ SimpleModelViewChartLine::SimpleModelViewChartLine(QList<QPointF> points, QWidge
     : QWidget(parent), points_(std::move(points)) {
   setObjectName(QStringLiteral("ordersLineChart"));
   setMinimumHeight(UiScale::instance().px(200));
+  setMouseTracking(true);
+  // The tooltip's relative day follows the language.
+  onLanguageChange(this, [this] { update(); });
 }
 
 QString SimpleModelViewChartLine::leftTitle(double value) {
@@ -372,35 +380,88 @@ QString SimpleModelViewChartLine::bottomTitle(double value) {
   return QString::number(day);
 }
 
+QString SimpleModelViewChartLine::tooltipText(QPointF point, qint64 nowMsecs) {
+  const auto elapsed = std::chrono::seconds((nowMsecs - static_cast<qint64>(std::trunc(point.x()))) / 1000);
+  // Read left to right in every language: the marks on both sides of the
+  // phrase keep an Arabic phrase from carrying the separator and the count
+  // into its own direction (the text engine does not honour the isolate
+  // alone).
+  const QString phrase = isolatedText(formatRelativeTime(LocaleSettings::instance().currentLocale(), elapsed));
+  return QStringLiteral("\u200E") + phrase + QStringLiteral("\u200E : ") +
+         QString::number(static_cast<qint64>(std::trunc(point.y())));
+}
+
+QRectF SimpleModelViewChartLine::plot() const {
+  const double z = UiScale::instance().zoom();
+  return QRectF(rect()).adjusted(30 * z, 8 * z, -8 * z, -22 * z);
+}
+
+double SimpleModelViewChartLine::top() const {
+  double maxY = 0;
+  for (const QPointF& point : points_) maxY = std::max(maxY, point.y());
+  return std::max(5.0, std::ceil(maxY / 5) * 5);
+}
+
+QPointF SimpleModelViewChartLine::place(const QPointF& point) const {
+  const QRectF area = plot();
+  double minX = points_.front().x(), maxX = minX;
+  for (const QPointF& each : points_) {
+    minX = std::min(minX, each.x());
+    maxX = std::max(maxX, each.x());
+  }
+  const double x = maxX > minX ? (point.x() - minX) / (maxX - minX) : 0.5;
+  return QPointF(area.left() + x * area.width(), area.bottom() - point.y() / top() * area.height());
+}
+
+int SimpleModelViewChartLine::pointNear(QPointF position) const {
+  if (points_.size() < 2) return -1;
+  const double reach = 10 * UiScale::instance().zoom();
+  int nearest = -1;
+  double best = reach;
+  for (qsizetype index = 0; index < points_.size(); ++index) {
+    const double distance = std::abs(place(points_[index]).x() - position.x());
+    if (distance <= best) {
+      best = distance;
+      nearest = static_cast<int>(index);
+    }
+  }
+  return nearest;
+}
+
+void SimpleModelViewChartLine::mouseMoveEvent(QMouseEvent* event) {
+  const int near = pointNear(event->position());
+  if (near == touched_) return;
+  touched_ = near;
+  update();
+}
+
+void SimpleModelViewChartLine::mousePressEvent(QMouseEvent* event) { mouseMoveEvent(event); }
+
+void SimpleModelViewChartLine::leaveEvent(QEvent* event) {
+  QWidget::leaveEvent(event);
+  if (touched_ < 0) return;
+  touched_ = -1;
+  update();
+}
+
 void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   if (points_.size() < 2) return;
   const Theme theme = currentTheme();
   const double z = UiScale::instance().zoom();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF plot = QRectF(rect()).adjusted(30 * z, 8 * z, -8 * z, -22 * z);
-  double minX = points_.front().x(), maxX = minX, maxY = 0;
-  for (const QPointF& point : points_) {
-    minX = std::min(minX, point.x());
-    maxX = std::max(maxX, point.x());
-    maxY = std::max(maxY, point.y());
-  }
-  const double top = std::max(5.0, std::ceil(maxY / 5) * 5);
-  auto map = [&](const QPointF& point) {
-    const double x = maxX > minX ? (point.x() - minX) / (maxX - minX) : 0.5;
-    return QPointF(plot.left() + x * plot.width(), plot.bottom() - point.y() / top * plot.height());
-  };
+  const QRectF area = plot();
+  const double ceiling = top();
   // Grid and labels.
-  painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
   TextStyle left = theme.textTheme.bodySmall;
   left.weight = 700;
-  for (double value = 0; value <= top; value += 5) {
-    const double y = plot.bottom() - value / top * plot.height();
+  for (double value = 0; value <= ceiling; value += 5) {
+    const double y = area.bottom() - value / ceiling * area.height();
     painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
-    painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    painter.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
     painter.setFont(UiScale::instance().font(left));
     painter.setPen(theme.colorScheme.onSurface);
-    painter.drawText(QRectF(0, y - 8 * z, plot.left() - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter, leftTitle(value));
+    painter.drawText(QRectF(0, y - 8 * z, area.left() - 6 * z, 16 * z), Qt::AlignRight | Qt::AlignVCenter, leftTitle(value));
   }
   TextStyle bottom = theme.textTheme.bodySmall;
   painter.setFont(UiScale::instance().font(bottom));
@@ -409,31 +470,60 @@ void SimpleModelViewChartLine::paintEvent(QPaintEvent*) {
   const double labelGap = 28 * z;
   double lastLabelX = -1e9;
   for (const QPointF& point : points_) {
-    const QPointF at = map(point);
+    const QPointF at = place(point);
     if (std::abs(at.x() - lastLabelX) < labelGap) continue;
     const QString label = bottomTitle(point.x());
     if (!label.isEmpty()) lastLabelX = at.x();
     painter.setPen(QPen(withOpacity(theme.colorScheme.outline, 20), 1));
-    painter.drawLine(QPointF(at.x(), plot.top()), QPointF(at.x(), plot.bottom()));
+    painter.drawLine(QPointF(at.x(), area.top()), QPointF(at.x(), area.bottom()));
     if (label.isEmpty()) continue;
     painter.setPen(theme.colorScheme.onSurface);
-    painter.drawText(QRectF(at.x() - 15 * z, plot.bottom() + 8 * z, 30 * z, 14 * z), Qt::AlignCenter, label);
+    painter.drawText(QRectF(at.x() - 15 * z, area.bottom() + 8 * z, 30 * z, 14 * z), Qt::AlignCenter, label);
   }
   // The line and the area under it.
   QPainterPath line;
-  line.moveTo(map(points_.front()));
-  for (qsizetype index = 1; index < points_.size(); ++index) line.lineTo(map(points_[index]));
-  QPainterPath area = line;
-  area.lineTo(map(points_.back()).x(), plot.bottom());
-  area.lineTo(map(points_.front()).x(), plot.bottom());
-  area.closeSubpath();
-  QLinearGradient below(0, plot.top(), 0, plot.bottom());
+  line.moveTo(place(points_.front()));
+  for (qsizetype index = 1; index < points_.size(); ++index) line.lineTo(place(points_[index]));
+  QPainterPath under = line;
+  under.lineTo(place(points_.back()).x(), area.bottom());
+  under.lineTo(place(points_.front()).x(), area.bottom());
+  under.closeSubpath();
+  QLinearGradient below(0, area.top(), 0, area.bottom());
   below.setColorAt(0, withOpacity(theme.colorScheme.primary, 80));
   below.setColorAt(1, withOpacity(theme.colorScheme.primary, 0));
-  painter.fillPath(area, below);
+  painter.fillPath(under, below);
   painter.setPen(QPen(theme.colorScheme.primary, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(line);
+  if (touched_ >= 0 && touched_ < points_.size()) paintTooltip(painter);
+}
+
+void SimpleModelViewChartLine::paintTooltip(QPainter& painter) const {
+  const Theme theme = currentTheme();
+  const double z = UiScale::instance().zoom();
+  const QRectF area = plot();
+  const QPointF at = place(points_[touched_]);
+  painter.setPen(QPen(theme.colorScheme.primary, 1));
+  painter.drawLine(QPointF(at.x(), area.top()), QPointF(at.x(), area.bottom()));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(theme.colorScheme.primary);
+  painter.drawEllipse(at, 5 * z, 5 * z);
+
+  painter.setFont(UiScale::instance().font(theme.textTheme.bodySmall));
+  const QString text = tooltipText(points_[touched_], quelva::DateTime::now().microsecondsSinceEpoch() / 1000);
+  const double padX = 16 * z, padY = 8 * z;
+  const double textWidth = std::min<double>(painter.fontMetrics().horizontalAdvance(text), 120 * z - 2 * padX);
+  const QSizeF size(textWidth + 2 * padX, painter.fontMetrics().height() + 2 * padY);
+  // Above the point, 16 away, kept inside the chart.
+  QRectF box(QPointF(at.x() - size.width() / 2, at.y() - 16 * z - size.height()), size);
+  if (box.top() < 0) box.moveTop(at.y() + 16 * z);
+  box.moveLeft(std::clamp(box.left(), 0.0, std::max(0.0, width() - box.width())));
+  painter.setBrush(theme.colorScheme.primary);
+  painter.drawRoundedRect(box, 4 * z, 4 * z);
+  painter.setPen(theme.colorScheme.surface);
+  painter.setLayoutDirection(Qt::LeftToRight);
+  painter.drawText(box.adjusted(padX, padY, -padX, -padY), Qt::AlignCenter,
+                   painter.fontMetrics().elidedText(text, Qt::ElideRight, int(textWidth)));
 }
 
 StoreOrdersCountLineChart::StoreOrdersCountLineChart(StoreOverviewBloc& overview, QWidget* parent)

@@ -16,11 +16,13 @@
 namespace ravureda {
 
 class StoreOverviewBloc;
+enum class LineIcon;
 
 struct SummaryStatus {
   QString name;  // the wire name
   QColor color;
   qint64 count = 0;
+  LineIcon glyph;  // one of its own per status
 };
 
 // The seven statuses in their order, with the summary's counts.
@@ -71,13 +73,30 @@ class SimpleModelViewChartLine final : public QWidget {
   // The bottom label of `value` (milliseconds since the epoch): its local day
   // of the month, or nothing when the label before had the same day.
   [[nodiscard]] QString bottomTitle(double value);
+  // The tooltip of a point: how long ago its day was, in the current
+  // language, then " : " and the count.
+  [[nodiscard]] static QString tooltipText(QPointF point, qint64 nowMsecs);
+
+  // The point under the pointer: the nearest by horizontal distance within
+  // 10 logical pixels; -1 when none.
+  [[nodiscard]] int touchedIndex() const { return touched_; }
+  [[nodiscard]] int pointNear(QPointF position) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
+  [[nodiscard]] QRectF plot() const;
+  [[nodiscard]] double top() const;
+  [[nodiscard]] QPointF place(const QPointF& point) const;
+  void paintTooltip(QPainter& painter) const;
+
   QList<QPointF> points_;
   int lastDay_ = 0;
+  int touched_ = -1;
 };
 
 // The overview holder's orders-per-day series: waiting, the line, too few

@@ -6,12 +6,17 @@
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -66,6 +71,43 @@ void StoresThemeToggle::render() {
   setToolTip(themeModeTooltip(mode));
 }
 
+StoresNotificationsButton::StoresNotificationsButton(QWidget* parent)
+    : QWidget(parent), controller_(new MenuController(this)) {
+  setObjectName(QStringLiteral("storesNotifications"));
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* bell = new QToolButton;
+  bell->setObjectName(QStringLiteral("notificationsButton"));
+  styleUtilityIconButton(*bell);
+  bell->setText(QStringLiteral("\U0001F514"));
+  bindTexts(bell, [bell] { bell->setToolTip(utilityTexts().app().appBarActions().notifications()); });
+  connect(bell, &QToolButton::clicked, controller_, &MenuController::toggle);
+
+  // Nothing on the platform sends the merchant notifications yet: the
+  // popup says so plainly instead of the button doing nothing.
+  auto* card = new QWidget;
+  card->setObjectName(QStringLiteral("notificationsPopup"));
+  card->setMinimumWidth(UiScale::instance().px(240));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(UiScale::instance().margins(16));
+  column->setSpacing(UiScale::instance().px(6));
+  const Theme theme = currentTheme();
+  QLabel* title = storesLabel(QString(), theme.textTheme.titleSmall, 600);
+  title->setObjectName(QStringLiteral("notificationsEmptyTitle"));
+  QLabel* hint = storesLabel(QString(), theme.textTheme.bodySmall, 0, 0, 0.7);
+  hint->setObjectName(QStringLiteral("notificationsEmptyHint"));
+  hint->setWordWrap(true);
+  bindTexts(card, [title, hint] {
+    const auto& texts = utilityTexts().app().appBarActions();
+    title->setText(texts.noNotifications());
+    hint->setText(texts.noNotificationsHint());
+  });
+  column->addWidget(title);
+  column->addWidget(hint);
+  // The bar stands at the window's end side: the popup hangs towards the middle.
+  layout->addWidget(new Menu(bell, card, controller_, MenuAlignment::bottomRight));
+}
+
 RightUtilityBar::RightUtilityBar(StoreShellContext& context, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("rightUtilityBar"));
   auto* outer = new QVBoxLayout(this);
@@ -78,13 +120,7 @@ RightUtilityBar::RightUtilityBar(StoreShellContext& context, QWidget* parent) : 
   column->addWidget(new ProfileIconButton(context), 0, Qt::AlignHCenter);
   column->addSpacing(24);
   if (context.settings) column->addWidget(new LangugeMenuButton(*context.settings), 0, Qt::AlignHCenter);
-  auto* notifications = new QToolButton;
-  notifications->setObjectName(QStringLiteral("notificationsButton"));
-  styleUtilityIconButton(*notifications);
-  // A bell; the notifications themselves come later.
-  notifications->setText(QStringLiteral("\U0001F514"));
-  notifications->setToolTip(utilityTexts().app().appBarActions().notifications());
-  column->addWidget(notifications, 0, Qt::AlignHCenter);
+  column->addWidget(new StoresNotificationsButton, 0, Qt::AlignHCenter);
   column->addStretch(1);
   if (context.settings) column->addWidget(new StoresThemeToggle(*context.settings), 0, Qt::AlignHCenter);
   outer->addWidget(card);

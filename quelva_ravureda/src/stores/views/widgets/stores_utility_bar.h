@@ -10,6 +10,7 @@
 
 namespace ravureda {
 
+class MenuController;
 class SettingsBloc;
 struct StoreShellContext;
 
@@ -25,6 +26,19 @@ class StoresThemeToggle final : public QToolButton {
   void render();
 
   SettingsBloc& settings_;
+};
+
+// The bell of the wide layout's column and its popup, which tells that there
+// is nothing to show.
+class StoresNotificationsButton final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit StoresNotificationsButton(QWidget* parent = nullptr);
+  [[nodiscard]] MenuController* controller() const { return controller_; }
+
+ private:
+  MenuController* controller_;
 };
 
 // The column of the wide layout. Without a settings holder the language and
