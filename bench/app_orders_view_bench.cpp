@@ -11,8 +11,9 @@
 // machine the latter is the steadier figure.
 //
 //   - one search keystroke: the screen's client-side narrowing, day
-//     grouping, the list model's change, layout and paint; the floor's
-//     filter string change;
+//     grouping, the list model's change (rows removed and inserted; it
+//     counts model resets, which must stay 0), layout and paint; the
+//     floor's filter string change;
 //   - one realtime "updated" event (the holder's own step for a changed
 //     order, as the store's order changes take it): the holder's list
 //     change, the row's update by id, layout and paint; the floor's change
@@ -221,13 +222,19 @@ void searchKeystroke(benchmark::State& state) {
   OrdersScreen& s = *benchLists(static_cast<int>(state.range(0))).screen;
   bool longer = false;
   int passes = 0;
+  // The list narrows and widens by rows removed and inserted, not a reset.
+  int resets = 0;
+  const QMetaObject::Connection reset =
+      QObject::connect(&s.view->listModel(), &QAbstractItemModel::modelReset, [&] { ++resets; });
   for (auto _ : state) {
     s.view->setSearchText(keystroke(longer));
     passes += runUntilQuiet();
     longer = !longer;
     benchmark::DoNotOptimize(s.view->listModel().rowCount());
   }
+  QObject::disconnect(reset);
   state.counters["loop_passes"] = benchmark::Counter(passes, benchmark::Counter::kAvgIterations);
+  state.counters["model_resets"] = resets;
   s.view->setSearchText(QString());
   runUntilQuiet();
 }

@@ -65,7 +65,7 @@ QCoro::Task<void> Subscription::deleteSubscription() {
     if (!self || !response.isSuccess()) co_return;
     status_ = SubscriptionStatus::Deleted;
     hooks->onUnsubscription(channel);
-    if (options_.onDelete) options_.onDelete(channel);
+    if (options_.onDelete) options_.onDelete(*this);
     if (self && !streamClosed_) {
       streamClosed_ = true;
       emit streamClosed();

@@ -13,6 +13,8 @@
 
 namespace transmit {
 
+class Subscription;
+
 enum class SubscriptionStatus { Pending, Created, Deleted };
 
 // How the last subscribe attempt ended, so that callers can tell a refusal
@@ -24,8 +26,10 @@ struct SubscriptionOptions {
   std::shared_ptr<const TransmitHttpClient> httpClient;
   std::function<TransmitStatus()> getStatus;
   std::shared_ptr<Hook> hooks;
-  // Called after the service accepted the unsubscribe.
-  std::function<void(const QString& channel)> onDelete;
+  // Called after the service accepted the unsubscribe, with the
+  // subscription that was left: a later one of the same channel may be in
+  // the registry by then.
+  std::function<void(const Subscription& deleted)> onDelete;
   // While the connection is not up, create() looks again every poll interval
   // and gives up after the wait limit, leaving the subscription pending.
   std::chrono::milliseconds pollInterval{100};

@@ -116,7 +116,7 @@ std::shared_ptr<Subscription> Transmit::subscription(const QString& channel) {
   subscriptionOptions.httpClient = httpClient_;
   subscriptionOptions.getStatus = [self] { return self ? self->status_ : TransmitStatus::Disconnected; };
   subscriptionOptions.hooks = hooks_;
-  subscriptionOptions.onDelete = [self](const QString& deleted) {
+  subscriptionOptions.onDelete = [self](const Subscription& deleted) {
     if (self) self->removeSubscription(deleted);
   };
   subscriptionOptions.pollInterval = options_.subscribePollInterval;
@@ -126,8 +126,9 @@ std::shared_ptr<Subscription> Transmit::subscription(const QString& channel) {
   return created;
 }
 
-void Transmit::removeSubscription(const QString& channel) {
-  registry_.erase(std::remove_if(registry_.begin(), registry_.end(), [&](const auto& entry) { return entry.first == channel; }),
+void Transmit::removeSubscription(const Subscription& subscription) {
+  registry_.erase(std::remove_if(registry_.begin(), registry_.end(),
+                                 [&](const auto& entry) { return entry.second.get() == &subscription; }),
                   registry_.end());
 }
 

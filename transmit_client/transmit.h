@@ -57,7 +57,10 @@ class Transmit final : public QObject {
   // The registered subscription of the channel, or a new pending one
   // (nothing is sent).
   std::shared_ptr<Subscription> subscription(const QString& channel);
-  void removeSubscription(const QString& channel);
+  // Drops that subscription from the registry; a newer one of the same
+  // channel (a quick leave and rejoin, whose unsubscribe was answered after
+  // the new subscribe) stays and keeps its messages.
+  void removeSubscription(const Subscription& subscription);
   // Channels of the registry, in the order first registered.
   [[nodiscard]] std::vector<QString> channels() const;
 

@@ -65,7 +65,7 @@ QCoro::Task<void> Realtime::unsubscribe(QString channel) {
   subscriptions_.erase(std::remove_if(subscriptions_.begin(), subscriptions_.end(),
                                       [&](const auto& entry) { return entry.second == subscription; }),
                        subscriptions_.end());
-  transmit_->removeSubscription(channel);
+  transmit_->removeSubscription(*subscription);
   qCInfo(lcQuelva).noquote() << "Subscription deleted:" << channel;
 }
 

@@ -338,4 +338,37 @@ TEST_F(TransmitTest, CreateWaitsThirtySecondsForTheConnection) {
   EXPECT_THROW(client.on("open", [] {}), std::invalid_argument);
 }
 
+// Leaving and joining one channel again at once: the first unsubscribe can be
+// answered after the new subscribe (here it is held on the double's own
+// clock while a second unsubscribe of the same subscription is answered),
+// and must take the left subscription out of the registry, not the new one.
+TEST_F(TransmitTest, ALateUnsubscribeLeavesTheRejoinedSubscriptionOfItsChannel) {
+  auto client = connected(options());
+  const QString channel = QStringLiteral("stores/S/orders");
+  auto left = client->subscription(channel);
+  runTask(left->create());
+
+  // The held reply waits on the test clock, which the client's steps leave alone.
+  server().setClock(clock_);
+  server().overrideRoute("POST", "/__transmit/unsubscribe", fake_platform::Override::delayed(1s, 1));
+  auto lateLeave = left->deleteSubscription();
+  ASSERT_TRUE(waitUntil([&] { return server().requests("POST", "/__transmit/unsubscribe").size() == 1; }));
+  runTask(left->deleteSubscription());
+  ASSERT_EQ(left->status(), SubscriptionStatus::Deleted);
+
+  auto rejoined = client->subscription(channel);
+  ASSERT_NE(rejoined, left);
+  runTask(rejoined->create());
+  ASSERT_EQ(rejoined->status(), SubscriptionStatus::Created);
+  clock_.advance(1s);
+  ASSERT_TRUE(waitUntil([&] { return lateLeave.isReady(); }));
+  server().setClock(timing::systemClock());
+
+  EXPECT_EQ(client->channels(), std::vector<QString>{channel});
+  int received = 0;
+  rejoined->onMessage([&](const auto&) { ++received; });
+  server().sendRaw(kUid, {"data: {\"channel\":\"stores/S/orders\",\"payload\":1}\n\n"});
+  EXPECT_TRUE(waitUntil([&] { return received == 1; }));
+}
+
 }  // namespace

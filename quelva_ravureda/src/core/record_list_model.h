@@ -171,6 +171,22 @@ class RecordListModel : public RecordListModelBase {
     return true;
   }
 
+  // New rows at `row`, in their order (one rowsInserted); their ids must
+  // have no row yet.
+  void insertRecords(int row, QList<T> records) {
+    if (records.isEmpty()) return;
+    QStringList ids;
+    ids.reserve(records.size());
+    for (const T& record : std::as_const(records)) ids.append(key_(record));
+    std::vector<std::unique_ptr<T>> fresh;
+    fresh.reserve(static_cast<size_t>(records.size()));
+    for (T& record : records) fresh.push_back(std::make_unique<T>(std::move(record)));
+    beginInsertRows({}, row, row + static_cast<int>(fresh.size()) - 1);
+    records_.insert(records_.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    insertRowIds(row, ids);
+    endInsertRows();
+  }
+
   void fetchMore(const QModelIndex& parent = {}) override {
     if (parent.isValid()) return;
     quelva::CancelToken token;
@@ -182,7 +198,9 @@ class RecordListModel : public RecordListModelBase {
   QList<RecordColumn<T>> columns_;
 
  private:
-  void eraseRecord(int row) override { records_.erase(records_.begin() + row); }
+  void eraseRecords(int row, int count) override {
+    records_.erase(records_.begin() + row, records_.begin() + row + count);
+  }
 
   void clearRecords() {
     records_.clear();

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/core/record_list_model_base.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace ravureda {
@@ -8,10 +9,20 @@ namespace ravureda {
 
 int RecordRowIndex::rowOf(const QString& id) const {
   const auto it = slotOfId_.constFind(id);
-  return it == slotOfId_.cend() ? -1 : rowOfSlot_[static_cast<size_t>(*it)];
+  if (it == slotOfId_.cend()) return -1;
+  const size_t slot = static_cast<size_t>(*it);
+  if (rowOfSlot_[slot] >= renumberFrom_ && renumberFrom_ < size()) {
+    for (size_t i = static_cast<size_t>(renumberFrom_); i < slotOfRow_.size(); ++i)
+      rowOfSlot_[static_cast<size_t>(slotOfRow_[i])] = static_cast<int>(i);
+    renumberFrom_ = size();
+  }
+  return rowOfSlot_[slot];
 }
 
+void RecordRowIndex::renumberFrom(int row) { renumberFrom_ = std::min(renumberFrom_, row); }
+
 void RecordRowIndex::clear() {
+  renumberFrom_ = 0;
   slotOfId_.clear();
   idOfSlot_.clear();
   rowOfSlot_.clear();
@@ -26,7 +37,9 @@ void RecordRowIndex::reserve(int rows) {
   slotOfRow_.reserve(static_cast<size_t>(rows));
 }
 
-void RecordRowIndex::insert(int row, const QString& id) {
+int RecordRowIndex::takeSlot(const QString& id, int row) {
+  // Its real row: at or past renumberFrom_ once the caller marks it, so it
+  // is numbered again at the next look-up along with the rows it pushed on.
   int slot;
   if (freeSlots_.empty()) {
     slot = static_cast<int>(idOfSlot_.size());
@@ -36,22 +49,37 @@ void RecordRowIndex::insert(int row, const QString& id) {
     slot = freeSlots_.back();
     freeSlots_.pop_back();
     idOfSlot_[static_cast<size_t>(slot)] = id;
+    rowOfSlot_[static_cast<size_t>(slot)] = row;
   }
   slotOfId_.insert(id, slot);
-  slotOfRow_.insert(slotOfRow_.begin() + row, slot);
-  for (size_t i = static_cast<size_t>(row); i < slotOfRow_.size(); ++i)
-    rowOfSlot_[static_cast<size_t>(slotOfRow_[i])] = static_cast<int>(i);
+  return slot;
 }
 
-void RecordRowIndex::remove(int row) {
-  const int slot = slotOfRow_[static_cast<size_t>(row)];
-  slotOfId_.remove(idOfSlot_[static_cast<size_t>(slot)]);
-  idOfSlot_[static_cast<size_t>(slot)].clear();
-  freeSlots_.push_back(slot);
-  slotOfRow_.erase(slotOfRow_.begin() + row);
-  for (size_t i = static_cast<size_t>(row); i < slotOfRow_.size(); ++i)
-    rowOfSlot_[static_cast<size_t>(slotOfRow_[i])] = static_cast<int>(i);
+void RecordRowIndex::insert(int row, const QString& id) {
+  slotOfRow_.insert(slotOfRow_.begin() + row, takeSlot(id, row));
+  renumberFrom(row);
 }
+
+void RecordRowIndex::insert(int row, const QStringList& ids) {
+  std::vector<int> newSlots;
+  newSlots.reserve(static_cast<size_t>(ids.size()));
+  for (const QString& id : ids) newSlots.push_back(takeSlot(id, row + static_cast<int>(newSlots.size())));
+  slotOfRow_.insert(slotOfRow_.begin() + row, newSlots.begin(), newSlots.end());
+  renumberFrom(row);
+}
+
+void RecordRowIndex::remove(int row, int count) {
+  for (int i = row; i < row + count; ++i) {
+    const int slot = slotOfRow_[static_cast<size_t>(i)];
+    slotOfId_.remove(idOfSlot_[static_cast<size_t>(slot)]);
+    idOfSlot_[static_cast<size_t>(slot)].clear();
+    freeSlots_.push_back(slot);
+  }
+  slotOfRow_.erase(slotOfRow_.begin() + row, slotOfRow_.begin() + row + count);
+  renumberFrom(row);
+}
+
+void RecordRowIndex::remove(int row) { remove(row, 1); }
 
 // ---- RecordListModelBase ----------------------------------------------------
 
@@ -76,10 +104,18 @@ bool RecordListModelBase::removeById(const QString& id) {
   const int row = rows_.rowOf(id);
   if (row < 0) return false;
   beginRemoveRows({}, row, row);
-  eraseRecord(row);
+  eraseRecords(row, 1);
   rows_.remove(row);
   endRemoveRows();
   return true;
+}
+
+void RecordListModelBase::removeRowRange(int first, int count) {
+  if (count <= 0) return;
+  beginRemoveRows({}, first, first + count - 1);
+  eraseRecords(first, count);
+  rows_.remove(first, count);
+  endRemoveRows();
 }
 
 bool RecordListModelBase::canFetchMore(const QModelIndex& parent) const {

@@ -17,9 +17,11 @@
 namespace ravureda {
 
 // Row of each id and id of each row. Lookups are one hash probe; an insert or
-// a removal renumbers the rows after it in plain integer arrays (the hash
-// maps an id to a slot that keeps its place, the arrays map slots and rows to
-// each other), so it costs no more than moving the records themselves.
+// a removal moves the rows after it in plain integer arrays (the hash maps an
+// id to a slot that keeps its place, the arrays map slots and rows to each
+// other), so it costs no more than moving the records themselves. The rows
+// of slots are numbered again lazily, at the first look-up that needs it:
+// many runs inserted or removed in a row (a search keystroke) pay once.
 class RecordRowIndex {
  public:
   [[nodiscard]] int size() const { return static_cast<int>(slotOfRow_.size()); }
@@ -32,11 +34,21 @@ class RecordRowIndex {
   // The id must not be in the index yet.
   void insert(int row, const QString& id);
   void remove(int row);
+  // Runs of rows: the rows after them are renumbered once per run.
+  void insert(int row, const QStringList& ids);
+  void remove(int row, int count);
 
  private:
+  // A slot for a new id at `row`.
+  [[nodiscard]] int takeSlot(const QString& id, int row);
+  void renumberFrom(int row);
+
   QHash<QString, int> slotOfId_;
   std::vector<QString> idOfSlot_;
-  std::vector<int> rowOfSlot_;
+  // Right for the rows before renumberFrom_; a slot whose number is there
+  // or later may have moved since.
+  mutable std::vector<int> rowOfSlot_;
+  mutable int renumberFrom_ = 0;
   std::vector<int> slotOfRow_;
   std::vector<int> freeSlots_;
 };
@@ -77,6 +89,8 @@ class RecordListModelBase : public QAbstractTableModel {
 
   // Drops the row of that id (one rowsRemoved); false when there is none.
   bool removeById(const QString& id);
+  // Drops the rows [first, first + count) (one rowsRemoved).
+  void removeRowRange(int first, int count);
 
   [[nodiscard]] bool canFetchMore(const QModelIndex& parent = {}) const override;
   [[nodiscard]] bool isFetching() const { return fetching_; }
@@ -132,6 +146,7 @@ class RecordListModelBase : public QAbstractTableModel {
   void clearRows();
   // One row more at `row`; the typed model inserts its record at the same row.
   void insertRowId(int row, const QString& id) { rows_.insert(row, id); }
+  void insertRowIds(int row, const QStringList& ids) { rows_.insert(row, ids); }
   void reserveRows(int rows) { rows_.reserve(rows); }
   // Where each of the incoming `ids` goes: the row that has the id (>= 0),
   // or -1 - k for the k-th new row, the same k for an id repeated among the
@@ -140,8 +155,9 @@ class RecordListModelBase : public QAbstractTableModel {
   // Every column of one row changed.
   void emitRowChanged(int row);
 
-  // Drops the stored record of `row`; the index and signals are done here.
-  virtual void eraseRecord(int row) = 0;
+  // Drops the stored records of rows [row, row + count); the index and
+  // signals are done here.
+  virtual void eraseRecords(int row, int count) = 0;
 
  private:
   void setFetching(bool fetching);

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QFontMetrics>
 #include <QListView>
@@ -89,9 +90,7 @@ void RecordCardDelegateBase::paintSurface(QPainter* painter, const RecordCardPai
 
 void RecordCardDelegateBase::drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical,
                                       const QString& text, Qt::Alignment alignment) {
-  const QRect rect = card.visual(logical);
-  const QString shown = QFontMetrics(painter->font()).elidedText(text, Qt::ElideRight, rect.width());
-  painter->drawText(rect, static_cast<int>(alignment | Qt::TextSingleLine), shown);
+  drawDataText(*painter, card.visual(logical), static_cast<int>(alignment), text);
 }
 
 }  // namespace ravureda

@@ -88,7 +88,8 @@ class RecordCardDelegateBase : public QAbstractItemDelegate {
                               const QStyleOptionViewItem& option) const {}
 
   // `text` on one line in `logical` (see RecordCardPaint::visual), elided at
-  // its end, with `alignment` read in the view's direction.
+  // its end, with `alignment` read in the view's direction; drawn as text
+  // from data (drawDataText): names and addresses on cards come from data.
   static void drawLine(QPainter* painter, const RecordCardPaint& card, const QRect& logical, const QString& text,
                        Qt::Alignment alignment = Qt::AlignLeading | Qt::AlignVCenter);
 

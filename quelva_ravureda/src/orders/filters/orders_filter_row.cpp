@@ -161,7 +161,13 @@ void OrdersFilterRow::setState(OrdersFilterRowState state) {
   // The holder reports every load; rebuilding the chips then would close a
   // menu the merchant has open.
   if (state == state_) return;
+  OrdersFilterRowState countsOnly = state_;
+  countsOnly.visibleCount = state.visibleCount;
+  countsOnly.selectedCount = state.selectedCount;
+  const bool onlyCounts = countsOnly == state;
   state_ = std::move(state);
+  // A search keystroke changes the count alone: the chips and menus stay.
+  if (onlyCounts) return bar_->setCounts(state_.visibleCount, state_.selectedCount);
   renderRow();
 }
 

@@ -206,6 +206,22 @@ QStringList SmartFilterBar::visibleSavedFilterIds() const {
   return out;
 }
 
+void SmartFilterBar::setCounts(std::optional<int> itemCount, int selectedCount) {
+  config_.itemCount = itemCount;
+  config_.selectedCount = selectedCount;
+  showCounts();
+}
+
+void SmartFilterBar::showCounts() {
+  if (!selectAll_) return;
+  const int count = config_.itemCount.value_or(0);
+  const bool known = config_.itemCount && count > 0;
+  selectAll_->setTristate(known);
+  selectAll_->setCheckState(known && config_.selectedCount == count ? Qt::Checked
+                            : known && config_.selectedCount > 0    ? Qt::PartiallyChecked
+                                                                    : Qt::Unchecked);
+}
+
 void SmartFilterBar::rebuild() {
   compact_ = isCompact();
   while (QLayoutItem* item = row_->takeAt(0)) {
@@ -221,12 +237,8 @@ void SmartFilterBar::rebuild() {
 
   auto* selectAll = new QCheckBox(this);
   selectAll->setObjectName(QStringLiteral("selectAll"));
-  const int count = config_.itemCount.value_or(0);
-  const bool known = config_.itemCount && count > 0;
-  selectAll->setTristate(known);
-  selectAll->setCheckState(known && config_.selectedCount == count ? Qt::Checked
-                           : known && config_.selectedCount > 0    ? Qt::PartiallyChecked
-                                                                   : Qt::Unchecked);
+  selectAll_ = selectAll;
+  showCounts();
   connect(selectAll, &QCheckBox::clicked, this, [this](bool checked) {
     const bool all = checked && !(config_.itemCount && config_.selectedCount == *config_.itemCount && *config_.itemCount > 0);
     if (config_.onSelectionChanged) config_.onSelectionChanged(all);

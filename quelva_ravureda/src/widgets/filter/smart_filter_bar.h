@@ -115,6 +115,9 @@ class SmartFilterBar final : public QWidget {
 
   // The host's new parameters; the bar rebuilds with its pins kept.
   void setConfig(SmartFilterBarConfig config);
+  // Only the counts changed (a search keystroke, a selection): the
+  // select-all box follows them without a rebuild of the chips and menu.
+  void setCounts(std::optional<int> itemCount, int selectedCount);
 
   [[nodiscard]] const QSet<QString>& pinnedFilters() const { return pinnedFilters_; }
   [[nodiscard]] const QSet<QString>& pinnedSavedFilters() const { return pinnedSavedFilters_; }
@@ -140,6 +143,7 @@ class SmartFilterBar final : public QWidget {
   void rebuildMenu();
   void savePins();
   [[nodiscard]] QWidget* savedFilterChip(const SavedFilter& filter);
+  void showCounts();
 
   SmartFilterBarConfig config_;
   PinnedFiltersService pins_;
@@ -148,6 +152,7 @@ class SmartFilterBar final : public QWidget {
   bool compact_ = false;
   QHBoxLayout* row_ = nullptr;
   QMenu* menu_ = nullptr;
+  QCheckBox* selectAll_ = nullptr;
 };
 
 }  // namespace ravureda

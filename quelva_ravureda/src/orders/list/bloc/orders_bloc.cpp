@@ -24,6 +24,8 @@ using quelva::Order;
 
 namespace {
 
+constexpr std::chrono::milliseconds kOrdersEndLoadPause{1500};
+
 // Orders in one reply from which its freed memory is worth giving back.
 constexpr qsizetype kLargeOrderPage = 1000;
 
@@ -151,10 +153,19 @@ bool OrdersBloc::isCovered(const Order& order) const {
 }
 
 void OrdersBloc::publish(const Run& run, OrdersState next) {
-  if (next.orders)
-    next.visible = narrowOrders(*next.orders, next.filters, next.search, confirmer());
-  else
+  if (!next.orders) {
     next.visible.reset();
+    return run.setState(std::move(next));
+  }
+  const std::optional<QString> rule = confirmer();
+  const OrdersState& now = state();
+  // A keystroke that lengthens the search over the same orders, filters
+  // and confirmer keeps a part of the orders shown: only those are read.
+  const bool narrower = now.visible && now.orders && now.orders->isSharedWith(*next.orders) &&
+                        now.filters == next.filters && rule == visibleConfirmer_ &&
+                        next.search.trimmed().contains(now.search.trimmed());
+  next.visible = narrowOrders(narrower ? *now.visible : *next.orders, next.filters, next.search, rule);
+  visibleConfirmer_ = rule;
   run.setState(std::move(next));
 }
 
@@ -194,6 +205,14 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
   } else if (std::holds_alternative<ev::LoadMore>(event)) {
     // A load that runs already answers for the same page.
     if (state().status != FetchStatus::loading) requestLoad(state().loadFailure ? state().failedPage : state().page + 1);
+  } else if (std::holds_alternative<ev::ReachedEnd>(event)) {
+    const OrdersState& now = state();
+    if (now.status != FetchStatus::loaded || !now.orders) return false;
+    if (!now.hasMore && !(now.total && now.orders->size() < *now.total)) return false;
+    const timing::SteadyTime at = timing::clock().steadyNow();
+    if (lastEndLoadAt_ && at - *lastEndLoadAt_ <= kOrdersEndLoadPause) return false;
+    lastEndLoadAt_ = at;
+    requestLoad(now.page + 1);
   } else if (const auto* toggle = std::get_if<ev::ToggleSelection>(&event)) {
     if (!toggle->order) return false;
     OrdersState next = state();

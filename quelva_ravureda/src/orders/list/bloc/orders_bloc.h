@@ -25,6 +25,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_event.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_scoring.h"
+#include "timing/clock.h"
 
 #include <QVariantMap>
 
@@ -119,6 +120,10 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
 
   OrdersServices services_;
   OrdersViewer viewer_;
+  // The confirmer rule the visible orders were narrowed with.
+  std::optional<QString> visibleConfirmer_;
+  // When the last page asked for by a scroll to the end was asked for.
+  std::optional<timing::SteadyTime> lastEndLoadAt_;
   std::unique_ptr<OrderTagWriter> tagWriter_;
   std::shared_ptr<quelva::StoreOrderEvents> events_;
   QMetaObject::Connection eventsListener_;

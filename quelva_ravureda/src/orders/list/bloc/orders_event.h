@@ -84,6 +84,13 @@ struct LoadMore {
   bool operator==(const LoadMore&) const = default;
 };
 
+// The list was scrolled to its end: the next page, unless the list is
+// complete, a load runs, or the last such page was asked for within 1.5 s
+// (a scroll that stays at the end asks once, not on every step).
+struct ReachedEnd {
+  bool operator==(const ReachedEnd&) const = default;
+};
+
 // Selects the order, or unselects it when selected.
 struct ToggleSelection {
   std::shared_ptr<const quelva::Order> order;
@@ -116,7 +123,7 @@ namespace ravureda {
 using OrdersEvent =
     std::variant<orders_event::Started, orders_event::Load, orders_event::Update, orders_event::Add, orders_event::Edit,
                  orders_event::Delete, orders_event::Open, orders_event::SetFilters, orders_event::SetSearch,
-                 orders_event::Refresh, orders_event::LoadMore, orders_event::ToggleSelection, orders_event::SelectAll,
+                 orders_event::Refresh, orders_event::LoadMore, orders_event::ReachedEnd, orders_event::ToggleSelection, orders_event::SelectAll,
                  orders_event::ChangeStatus, orders_event::ChangeCustomStatus>;
 
 }  // namespace ravureda

@@ -22,6 +22,12 @@ struct DateSeparatorItem {
 // Not the order line record of the same name.
 struct OrderItem {
   OrderRef order;
+  // The row's height as the list's delegate last measured it, for that
+  // width and measure generation: laying out thousands of rows reads it
+  // here instead of looking it up. Not part of the row's value.
+  mutable int measuredWidth = 0;
+  mutable int measuredHeight = 0;
+  mutable quint32 measuredGeneration = 0;
   // Equal orders, not the same pointer: the rows compare what they show.
   bool operator==(const OrderItem& other) const;
 };

@@ -5,6 +5,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace ravureda {
 
@@ -36,6 +38,57 @@ QStringList orderListKeys(const QList<OrderListItem>& items) {
   keys.reserve(items.size());
   for (const OrderListItem& item : items) keys.append(orderListItemKey(item));
   return keys;
+}
+
+// The model brought to `target` by removing the rows it lacks (runs from
+// the bottom up, so each run renumbers only the rows below it that stay),
+// inserting its new rows (runs from the top down) and updating the rows
+// that changed; none when rows that stay would have to move.
+std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QList<OrderListItem>& target) {
+  const int rows = model.rowCount();
+  std::vector<int> rowOfTarget(static_cast<size_t>(target.size()));
+  std::vector<char> stays(static_cast<size_t>(rows), 0);
+  int lastRow = -1;
+  bool removesOrInserts = false;
+  for (qsizetype i = 0; i < target.size(); ++i) {
+    const int row = model.rowOfId(orderListItemKey(target[i]));
+    rowOfTarget[static_cast<size_t>(i)] = row;
+    if (row < 0) {
+      removesOrInserts = true;
+      continue;
+    }
+    if (row <= lastRow) return std::nullopt;
+    lastRow = row;
+    stays[static_cast<size_t>(row)] = 1;
+  }
+  for (int row = rows - 1; row >= 0;) {
+    if (stays[static_cast<size_t>(row)]) {
+      --row;
+      continue;
+    }
+    int first = row;
+    while (first > 0 && !stays[static_cast<size_t>(first - 1)]) --first;
+    model.removeRowRange(first, row - first + 1);
+    removesOrInserts = true;
+    row = first - 1;
+  }
+  int at = 0;
+  bool updated = false;
+  for (qsizetype i = 0; i < target.size();) {
+    if (rowOfTarget[static_cast<size_t>(i)] >= 0) {
+      if (!(model.recordAt(at) == target[i])) updated = model.update(target[i]) || updated;
+      ++at;
+      ++i;
+      continue;
+    }
+    QList<OrderListItem> run;
+    for (; i < target.size() && rowOfTarget[static_cast<size_t>(i)] < 0; ++i) run.append(target[i]);
+    const int count = static_cast<int>(run.size());
+    model.insertRecords(at, std::move(run));
+    at += count;
+  }
+  if (removesOrInserts) return OrderListSync::edited;
+  return updated ? OrderListSync::updated : OrderListSync::unchanged;
 }
 
 }  // namespace
@@ -119,7 +172,11 @@ void OrderListRows::forget() {
 OrderListSync OrderListRows::rebuild(const OrderList& orders) {
   shown_ = orders;
   known_ = true;
-  return syncOrderList(model_, buildOrdersWithDateSeparators(orders, today_, *texts_, days_));
+  const QList<OrderListItem> target = buildOrdersWithDateSeparators(orders, today_, *texts_, days_);
+  // Emptied or filled from nothing, a reset says it at once.
+  if (model_.rowCount() > 0 && !target.isEmpty())
+    if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, target)) return *edited;
+  return syncOrderList(model_, target);
 }
 
 OrderListSync OrderListRows::show(const OrderList& orders, QDate today, const Translations& texts) {

@@ -24,6 +24,10 @@ enum class OrderListSync {
   animated,
   // One reset: many changes, every row gone, or rows that moved.
   replaced,
+  // A long list's rows removed and inserted in runs, without a reset: the
+  // rows that stay keep their places relative to each other (a search
+  // keystroke narrows or widens the list).
+  edited,
 };
 
 // More changes than this, or lists longer than kMaxAnimatedRows, are not
@@ -70,6 +74,8 @@ class OrderListRows {
   [[nodiscard]] const OrderList& shown() const { return shown_; }
 
  private:
+  // Every row built again, and the model brought to them in runs where the
+  // rows that stay keep their order, else by syncOrderList.
   OrderListSync rebuild(const OrderList& orders);
   // Each false when the rows do not look as expected (a separator's key
   // taken elsewhere, an order missing): the caller rebuilds.

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_carrier_mark.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -61,14 +62,13 @@ QFont pixelFont(const RecordCardPaint& card, double size, QFont::Weight weight =
 // ellipsis; the stretches that match `query` on the search's yellow.
 void drawMarkedLine(QPainter* painter, const RecordCardPaint& card, const QRect& shown, const QString& text,
                     const std::optional<QString>& query) {
-  const QFontMetrics metrics(painter->font());
   const auto ranges = query ? matchedRanges(text, *query) : QList<QPair<qsizetype, qsizetype>>();
   if (ranges.isEmpty()) {
-    painter->drawText(shown, Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine,
-                      metrics.elidedText(text, Qt::ElideRight, shown.width()));
+    drawDataText(*painter, shown, Qt::AlignLeading | Qt::AlignVCenter, text);
     return;
   }
-  QTextLayout layout(text, painter->font());
+  // Isolated as drawDataText would, so the marks move one place on.
+  QTextLayout layout(isolatedText(text), painter->font());
   QTextOption option(Qt::AlignLeading | Qt::AlignVCenter);
   option.setTextDirection(card.direction);
   option.setWrapMode(QTextOption::NoWrap);
@@ -76,7 +76,7 @@ void drawMarkedLine(QPainter* painter, const RecordCardPaint& card, const QRect&
   QList<QTextLayout::FormatRange> marks;
   for (const auto& [at, length] : ranges) {
     QTextLayout::FormatRange mark;
-    mark.start = static_cast<int>(at);
+    mark.start = static_cast<int>(at) + 1;
     mark.length = static_cast<int>(length);
     mark.format.setBackground(QColor(0xFF, 0xEB, 0x3B));
     mark.format.setForeground(QColor(Qt::black));
@@ -93,15 +93,14 @@ void drawMarkedLine(QPainter* painter, const RecordCardPaint& card, const QRect&
   painter->restore();
 }
 
-// A rounded chip with its text centred.
+// A rounded chip with its text (a cart line, a member's or status's name) centred.
 void drawChip(QPainter* painter, const QRect& shown, const QColor& fill, const QColor& text, const QString& label,
               int radius) {
   painter->setPen(Qt::NoPen);
   painter->setBrush(fill);
   painter->drawRoundedRect(shown, radius, radius);
   painter->setPen(text);
-  painter->drawText(shown, Qt::AlignCenter | Qt::TextSingleLine,
-                    QFontMetrics(painter->font()).elidedText(label, Qt::ElideRight, shown.width() - 4));
+  drawDataText(*painter, shown.adjusted(2, 0, -2, 0), Qt::AlignCenter, label);
 }
 
 struct EcotrackRiskMark {
@@ -138,6 +137,7 @@ void OrderListDelegate::setMotionSources(const OrderListEffects* effects, const 
 void OrderListDelegate::forgetRowHeights() {
   heights_.clear();
   advances_.clear();
+  ++measureGeneration_;
 }
 
 void OrderListDelegate::followMeasureContext() const {
@@ -150,6 +150,7 @@ void OrderListDelegate::followMeasureContext() const {
   measuredNarrow_ = narrow;
   heights_.clear();
   advances_.clear();
+  ++measureGeneration_;
 }
 
 int OrderListDelegate::smallAdvance(const QString& text) const {
@@ -176,7 +177,8 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
   const UiScale& scale = UiScale::instance();
   const OrderListItem* item = itemOf(index);
   if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item)) return scale.px(kSeparatorHeight);
-  const OrderRef order = item ? std::get<order_list::OrderItem>(*item).order : OrderRef();
+  const order_list::OrderItem* entry = item ? &std::get<order_list::OrderItem>(*item) : nullptr;
+  const OrderRef order = entry ? entry->order : OrderRef();
   const int padding = scale.px(kOrderCardPadding);
   const int width = rowWidth > 0 ? rowWidth : (context_.listWidth ? context_.listWidth() : 0);
   if (!order || width <= 2 * padding) {
@@ -185,6 +187,7 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
                     kOrderCardGap);
   }
   followMeasureContext();
+  if (entry->measuredGeneration == measureGeneration_ && entry->measuredWidth == width) return entry->measuredHeight;
   // Orders narrowed away come back with the next keystroke: entries stay,
   // those of orders gone for good until twice the longest list shown.
   measuredRows_ = std::max(measuredRows_, index.model()->rowCount());
@@ -196,6 +199,9 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
     measured.width = width;
     measured.height = measureHeight(*order, width);
   }
+  entry->measuredWidth = width;
+  entry->measuredHeight = measured.height;
+  entry->measuredGeneration = measureGeneration_;
   return measured.height;
 }
 
@@ -406,8 +412,7 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
     painter->setFont(small);
     painter->setPen(statusText);
     const QRect labelShown = shown(labelLogical);
-    painter->drawText(labelShown, Qt::AlignCenter | Qt::TextSingleLine,
-                      QFontMetrics(small).elidedText(shape.statusLabel, Qt::ElideRight, labelShown.width() - 4));
+    drawDataText(*painter, labelShown.adjusted(2, 0, -2, 0), Qt::AlignCenter, shape.statusLabel);
   } else {
     drawChip(painter, shown(g.status), statusColor, statusText, shape.statusLabel, g.status.height() / 2);
   }
@@ -445,8 +450,8 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
       painter->drawEllipse(dotShown);
     }
     painter->setPen(text);
-    painter->drawText(shown(g.tags[i].adjusted(card.px(19), 0, -card.px(4), 0)), Qt::AlignLeading | Qt::AlignVCenter,
-                      entry.tag.name);
+    drawDataText(*painter, shown(g.tags[i].adjusted(card.px(19), 0, -card.px(4), 0)), Qt::AlignLeading | Qt::AlignVCenter,
+                 entry.tag.name);
   }
 
   const QColor primary = card.palette.color(QPalette::Highlight);

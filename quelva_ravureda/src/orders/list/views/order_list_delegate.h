@@ -120,6 +120,9 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   mutable QHash<QString, MeasuredHeight> heights_;
   mutable QHash<QString, int> advances_;
   mutable int measuredRows_ = 0;
+  // Changes whenever the heights are dropped: the heights kept in the rows
+  // of an older generation are measured again.
+  mutable quint32 measureGeneration_ = 1;
   mutable const Translations* measuredTexts_ = nullptr;
   mutable int measuredSmallPx_ = 0;
   mutable bool measuredNarrow_ = false;

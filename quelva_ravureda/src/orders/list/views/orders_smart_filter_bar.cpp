@@ -79,6 +79,12 @@ void OrdersSmartFilterBar::setParams(OrdersSmartFilterBarParams params) {
   bar_->setConfig(barConfig());
 }
 
+void OrdersSmartFilterBar::setCounts(std::optional<int> itemCount, int selectedCount) {
+  params_.itemCount = itemCount;
+  params_.selectedCount = selectedCount;
+  bar_->setCounts(itemCount, selectedCount);
+}
+
 OrderFilterControlContext OrdersSmartFilterBar::controlContext() const {
   OrderFilterControlContext context;
   context.filters = params_.filters;

@@ -45,6 +45,8 @@ class OrdersSmartFilterBar final : public QWidget {
   OrdersSmartFilterBar(OrdersSmartFilterBarParams params, PinnedFiltersService pins, QWidget* parent = nullptr);
 
   void setParams(OrdersSmartFilterBarParams params);
+  // See SmartFilterBar::setCounts.
+  void setCounts(std::optional<int> itemCount, int selectedCount);
   [[nodiscard]] SmartFilterBar* bar() const { return bar_; }
   // The value entries of one key, children of `menu`.
   [[nodiscard]] QList<QAction*> submenuItems(const QString& key, QMenu* menu) const;

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+#include "quelva_ravureda/src/orders/list/views/order_card_list_view.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -18,7 +19,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
-#include "timing/clock.h"
 
 #include <QAction>
 #include <QFrame>
@@ -37,13 +37,8 @@ namespace {
 
 constexpr int kWideFrom = 1400;
 constexpr int kFormPanelWidth = 400;
-constexpr qint64 kLoadMorePauseMs = 1500;
 
 const Translations& ordersTexts() { return LocaleSettings::instance().currentTranslations(); }
-
-qint64 ordersNowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().steadyNow().time_since_epoch()).count();
-}
 
 // A region that another part of the screen fills: an empty box until then.
 QWidget* ordersSlot(const char* name, int margin, QWidget* parent) {
@@ -101,6 +96,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   onLanguageChange(this, [this] {
     feed_->relabel();
     render();
+    // The cards' texts have other widths: the rows are measured again.
+    emit delegate_->sizeHintChanged({});
     list_->viewport()->update();
   });
   // The route's presets; the holder's first load reads them.
@@ -142,7 +139,7 @@ OrderRowContext OrdersView::rowContext() {
 }
 
 void OrdersView::setUpList() {
-  list_ = new QListView(main_);
+  list_ = new OrderCardListView(main_);
   list_->setObjectName(QStringLiteral("ordersList"));
   list_->setModel(model_.get());
   delegate_->installOn(list_);
@@ -169,9 +166,10 @@ void OrdersView::setUpList() {
     list_->viewport()->update();
   });
   // A list of rows of their own heights lays every row out again for a new
-  // height: only a changed row that changed its height asks for it.
+  // height: only a changed row that changed its height asks for it, and a
+  // change of many rows at once (the texts again).
   connect(model_.get(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-    if (from.row() == to.row() && delegate_->rowHeightChanged(from)) emit delegate_->sizeHintChanged(from);
+    if (from.row() != to.row() || delegate_->rowHeightChanged(from)) emit delegate_->sizeHintChanged(from);
   });
   connect(list_->verticalScrollBar(), &QScrollBar::valueChanged, this, &OrdersView::onScrolled);
   // A card's menu hangs from its row: it goes when the row moves away.
@@ -270,21 +268,16 @@ void OrdersView::pullToRefresh() {
 
 void OrdersView::onScrolled() {
   const QScrollBar* bar = list_->verticalScrollBar();
-  if (bar->maximum() <= 0 || bar->value() < 0.9 * bar->maximum()) return;
-  const OrdersState& state = bloc_.state();
-  if (state.status != FetchStatus::loaded || !state.orders) return;
-  if (!state.hasMore && !(state.total && state.orders->size() < *state.total)) return;
-  const qint64 now = ordersNowMs();
-  if (lastLoadMoreAtMs_ && now - *lastLoadMoreAtMs_ <= kLoadMorePauseMs) return;
-  lastLoadMoreAtMs_ = now;
-  loadMore();
+  if (bar->maximum() > 0 && bar->value() >= 0.9 * bar->maximum()) bloc_.add(orders_event::ReachedEnd{});
 }
 
 void OrdersView::refreshRowStore() {
   std::optional<quelva::Store> store = session_.currentStore ? session_.currentStore() : std::nullopt;
   // The cards' statuses and tags come from the store: measured again.
-  if (store != rowStore_) delegate_->forgetRowHeights();
+  const bool changed = store != rowStore_;
+  if (changed) delegate_->forgetRowHeights();
   rowStore_ = std::move(store);
+  if (changed) emit delegate_->sizeHintChanged({});
 }
 
 void OrdersView::render() {

@@ -161,7 +161,6 @@ class OrdersView final : public QWidget {
   OrderRef focusedOrder_;
   quint64 noticeShown_ = 0;
   bool isWide_ = false;
-  std::optional<qint64> lastLoadMoreAtMs_;
   // The selection the cards were last painted with.
   OrderList paintedSelection_;
   // The store the cards are drawn and measured with, read again at every

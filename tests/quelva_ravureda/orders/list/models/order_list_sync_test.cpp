@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 
 #include <QSignalSpy>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -168,6 +169,55 @@ TEST(OrderListRowsTest, OneChangeAtATimeGivesTheRowsOfAWholeBuild) {
   const QList<OrderListItem> whole = buildOrdersWithDateSeparators(rows.shown(), today.addDays(1), texts);
   ASSERT_EQ(model->rowCount(), whole.size());
   for (int row = 0; row < model->rowCount(); ++row) EXPECT_EQ(model->idAt(row), orderListItemKey(whole[row]));
+}
+
+// A search keystroke over a long list: narrowed, widened again, or both at
+// once, the rows become those of a whole build through removals and
+// insertions in runs, never a reset; rows that would move reset.
+TEST(OrderListRowsTest, ManyChangesToALongListAreRunsOfRemovalsAndInsertions) {
+  static const TranslationsEn texts;
+  const QDateTime now(QDate(2026, 3, 18), QTime(15, 0), Qt::UTC);
+  const QDate today = now.date();
+  const OrderList all = rowsTestOrders(300, now);
+  const auto every = [&](int step, int offset) {
+    OrderList kept;
+    for (qsizetype i = offset; i < all.size(); i += step) kept.append(all[i]);
+    return kept;
+  };
+  OrderList mixed = every(3, 0);
+  mixed.append(every(3, 1).mid(50));
+  std::sort(mixed.begin(), mixed.end(), [](const OrderRef& a, const OrderRef& b) {
+    return a->createdAt.microsecondsSinceEpoch() > b->createdAt.microsecondsSinceEpoch();
+  });
+  struct Step {
+    const char* name;
+    OrderList orders;
+  };
+  const QList<Step> steps{
+      {"narrowed to one in three", every(3, 0)}, {"narrowed to one in nine", every(9, 0)},
+      {"widened to all", all},                   {"one in three and others", mixed},
+      {"another one in three", every(3, 2)},
+  };
+  const auto model = makeOrderListModel();
+  OrderListRows rows(*model);
+  rows.show(all, today, texts);
+  QSignalSpy resets(model.get(), &QAbstractItemModel::modelReset);
+  for (const Step& step : steps) {
+    EXPECT_EQ(rows.show(step.orders, today, texts), OrderListSync::edited) << step.name;
+    const QList<OrderListItem> whole = buildOrdersWithDateSeparators(step.orders, today, texts);
+    ASSERT_EQ(model->rowCount(), whole.size()) << step.name;
+    for (int row = 0; row < model->rowCount(); ++row) {
+      ASSERT_EQ(model->idAt(row), orderListItemKey(whole[row])) << step.name << " row " << row;
+      ASSERT_EQ(model->rowOfId(orderListItemKey(whole[row])), row) << step.name << " row " << row;
+      EXPECT_TRUE(model->recordAt(row) == whole[row]) << step.name << " row " << row;
+    }
+  }
+  EXPECT_EQ(resets.count(), 0);
+
+  OrderList reversed = every(3, 2);
+  std::reverse(reversed.begin(), reversed.end());
+  EXPECT_EQ(rows.show(reversed, today, texts), OrderListSync::replaced);
+  EXPECT_EQ(resets.count(), 1);
 }
 
 }  // namespace
