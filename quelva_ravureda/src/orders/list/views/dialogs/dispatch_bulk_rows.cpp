@@ -98,9 +98,21 @@ DispatchBulkCardLayout DispatchBulkRowDelegate::layoutFor(const DispatchBulkRow&
 }
 
 int DispatchBulkRowDelegate::rowHeight(const DispatchBulkRow& row) const {
+  // The sum of layoutFor's heights without placing anything: the list asks
+  // it of every row on each layout. It does not depend on the width, since
+  // every line is cut to it.
   const UiScale& scale = UiScale::instance();
-  // The height does not depend on the width: every line is cut to it.
-  return layoutFor(row, scale.px(300)).height + 2 * scale.px(kBulkRowPadding) + scale.px(kBulkRowGap);
+  int content = 5 * scale.px(kBulkRowLine) + scale.px(4);
+  if (!row.statusMessage)
+    content += row.hasState() && row.hasCity() ? scale.px(kBulkRowLine) : scale.px(kBulkRowLine) + scale.px(8);
+  else
+    content += static_cast<int>(bulkStatusLines(row).size()) * scale.px(kBulkRowLine);
+  if (row.validationError)
+    content += static_cast<int>(std::min<qsizetype>(kBulkRowFieldLines, row.validationError->errors().size())) *
+               scale.px(18);
+  if (row.failed()) content += scale.px(6) + scale.px(kBulkRowButton);
+  content = std::max(content, scale.px(kBulkRowBadge));
+  return content + 2 * scale.px(kBulkRowPadding) + scale.px(kBulkRowGap);
 }
 
 QSize DispatchBulkRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
@@ -280,7 +292,17 @@ void DispatchBulkRowList::setRows(const QList<DispatchBulkRow>& rows) {
   if (!same) {
     model_->setRecords(rows);
   } else {
-    for (const DispatchBulkRow& row : rows) model_->update(row);
+    // The order of a row never changes: only rows whose shown part did are
+    // copied and announced.
+    for (int i = 0; i < rows.size(); ++i) {
+      const DispatchBulkRow& now = rows.at(i);
+      const DispatchBulkRow& shown = model_->recordAt(i);
+      if (now.address == shown.address && now.statusMessage == shown.statusMessage &&
+          now.isSuccess == shown.isSuccess && now.isSending == shown.isSending &&
+          now.validationError == shown.validationError)
+        continue;
+      model_->update(now);
+    }
     // Heights follow the content: the view lays its rows out again.
     emit delegate_->sizeHintChanged(QModelIndex());
   }

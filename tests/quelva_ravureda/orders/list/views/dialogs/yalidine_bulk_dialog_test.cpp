@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -171,6 +173,11 @@ TEST_F(YalidineBulkDialogTest, APartialRunCountsSentAndFailedWhileForcedFreeShip
   EXPECT_EQ(row(2).statusMessage, QStringLiteral("Invalid contact phone"));
   EXPECT_EQ(session().state().errorLines, QStringList{QStringLiteral("ord_0113: Invalid contact phone")});
   EXPECT_EQ(view().summaryLabel()->text().count(QStringLiteral("Sent successfully: 2")), 1);
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("yalidine_bulk_after_run_1400_en"));
+  if (auto* column = dialog->findChild<QScrollArea*>()) {
+    column->verticalScrollBar()->setValue(column->verticalScrollBar()->maximum());
+    test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("yalidine_bulk_after_run_end_1400_en"));
+  }
 
   const auto sent = server().requests("POST", QStringLiteral("/v1/stores/sto_atlas01/integrations/yalidine/sendMany"));
   ASSERT_EQ(sent.size(), 1);
