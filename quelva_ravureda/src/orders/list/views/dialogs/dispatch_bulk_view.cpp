@@ -85,7 +85,6 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, const QString& 
   errorInk.setColor(QPalette::WindowText, theme.colorScheme.error);
   errorLines_->setPalette(errorInk);
   errors_ = dispatchSectionCard(texts.errors(), errorLines_);
-  errors_->setObjectName(QStringLiteral("dispatchBulkErrors"));
   column->addWidget(errors_);
   column->addStretch(1);
 
