@@ -120,10 +120,15 @@ QSize DispatchBulkRowDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
   return {0, row ? rowHeight(*row) : 0};
 }
 
-QRect DispatchBulkRowDelegate::contentOf(const QRect& rowRect) const {
+QRect DispatchBulkRowDelegate::resendButtonIn(const QRect& rowRect, Qt::LayoutDirection direction,
+                                              const DispatchBulkRow& row) const {
+  if (!row.failed()) return {};
+  // The card's content as the base delegate places it.
   const UiScale& scale = UiScale::instance();
   const int padding = scale.px(kBulkRowPadding);
-  return rowRect.adjusted(padding, padding, -padding, -padding - scale.px(kBulkRowGap));
+  const QRect content = rowRect.adjusted(padding, padding, -padding, -padding - scale.px(kBulkRowGap));
+  const DispatchBulkCardLayout layout = layoutFor(row, content.width());
+  return QStyle::visualRect(direction, content, layout.resendButton.translated(content.topLeft()));
 }
 
 void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPaint& card,
@@ -254,10 +259,8 @@ bool DispatchBulkRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, co
   const DispatchBulkRow* row = index.data(RecordListModelBase::RecordRole).value<const DispatchBulkRow*>();
   // A row being sent takes no click.
   if (!row || row->isSending) return false;
-  const QRect content = contentOf(option.rect);
-  const DispatchBulkCardLayout layout = layoutFor(*row, content.width());
-  const QRect button = QStyle::visualRect(option.direction, content, layout.resendButton.translated(content.topLeft()));
-  if (!layout.resendButton.isEmpty() && button.contains(mouse->position().toPoint())) {
+  const QRect button = resendButtonIn(option.rect, option.direction, *row);
+  if (!button.isEmpty() && button.contains(mouse->position().toPoint())) {
     if (onResend) onResend(index.row());
     return true;
   }
@@ -316,15 +319,9 @@ void DispatchBulkRowList::fitHeight() {
 }
 
 QRect DispatchBulkRowList::resendButtonRect(int row) const {
-  const QModelIndex index = model_->index(row, 0);
-  const QRect rect = visualRect(index);
+  const QRect rect = visualRect(model_->index(row, 0));
   if (!rect.isValid()) return {};
-  const UiScale& scale = UiScale::instance();
-  const int padding = scale.px(kBulkRowPadding);
-  const QRect content = rect.adjusted(padding, padding, -padding, -padding - scale.px(kBulkRowGap));
-  const DispatchBulkCardLayout layout = delegate_->layoutFor(model_->recordAt(row), content.width());
-  if (layout.resendButton.isEmpty()) return {};
-  return QStyle::visualRect(layoutDirection(), content, layout.resendButton.translated(content.topLeft()));
+  return delegate_->resendButtonIn(rect, layoutDirection(), model_->recordAt(row));
 }
 
 }  // namespace ravureda

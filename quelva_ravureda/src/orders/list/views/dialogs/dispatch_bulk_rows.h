@@ -38,6 +38,10 @@ class DispatchBulkRowDelegate final : public RecordCardDelegate<DispatchBulkRow>
   // The row's whole height in the list (card, padding and gap).
   [[nodiscard]] int rowHeight(const DispatchBulkRow& row) const;
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The row's "Edit and resend" button inside the row's rectangle; empty
+  // when it has none.
+  [[nodiscard]] QRect resendButtonIn(const QRect& rowRect, Qt::LayoutDirection direction,
+                                     const DispatchBulkRow& row) const;
 
   // A click on a row that is not sending: on its button, or anywhere else.
   std::function<void(int row)> onTap;
@@ -47,9 +51,6 @@ class DispatchBulkRowDelegate final : public RecordCardDelegate<DispatchBulkRow>
   void paintRecord(QPainter* painter, const RecordCardPaint& card, const DispatchBulkRow& row) const override;
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
-
- private:
-  [[nodiscard]] QRect contentOf(const QRect& rowRect) const;
 };
 
 class DispatchBulkRowList final : public QListView {

@@ -17,7 +17,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
-#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -84,13 +83,7 @@ class YalidineBulkDialogTest : public test_support::FreshQuelvaTest {
     startButton()->press();
     ASSERT_TRUE(waitUntil([&] { return !startButton()->isBusy(); }));
   }
-  static QString snackText() {
-    SnackBarView* shown = SnackBarQueue::instance().current();
-    if (shown == nullptr || shown->content() == nullptr) return {};
-    if (auto* label = qobject_cast<QLabel*>(shown->content())) return label->text();
-    auto* label = shown->content()->findChild<QLabel*>();
-    return label ? label->text() : QString();
-  }
+  static QString snackText() { return common_views_test::shownSnackText(); }
   qsizetype bulkSends() {
     return server().requests("POST", QStringLiteral("/v1/stores/sto_atlas01/integrations/yalidine/sendMany")).size();
   }
