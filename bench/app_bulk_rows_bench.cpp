@@ -69,7 +69,7 @@ class BenchBulkSession final : public ravureda::DispatchBulkSession {
 
 struct BulkBenchScreen {
   BulkBenchScreen() {
-    view = new ravureda::DispatchBulkView(session, QStringLiteral("Forced"));
+    view = new ravureda::DispatchBulkView(session, [] { return QStringLiteral("Forced"); });
     area.setWidgetResizable(true);
     area.setWidget(view);
     area.resize(500, 800);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -35,7 +36,7 @@ QLabel* bulkPlainLabel(QWidget* parent = nullptr) {
 
 }  // namespace
 
-DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, const QString& forcedBanner, QWidget* parent)
+DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<QString()> forcedBanner, QWidget* parent)
     : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("dispatchBulkView"));
   const UiScale& scale = UiScale::instance();
@@ -46,7 +47,7 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, const QString& 
   column->setSpacing(scale.px(12));
 
   banner_ = new AlertCard(new LineIconWidget(LineIcon::infoOutline, theme.colorScheme.primary, 22),
-                          theme.colorScheme.primary, forcedBanner);
+                          theme.colorScheme.primary, forcedBanner());
   banner_->setObjectName(QStringLiteral("dispatchBulkBanner"));
   banner_->setVisible(session_.forceFreeShipping());
   column->addWidget(banner_);
@@ -90,9 +91,23 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, const QString& 
 
   connect(&session_, &DispatchBulkSession::changed, this, &DispatchBulkView::render);
   render();
+  // The banner and the card headings are set once; the rest is drawn by
+  // render.
+  QWidget* summaryCard = summary_->parentWidget();
+  onLanguageChange(this, [this, summaryCard, forcedBanner] {
+    banner_->titleLabel()->setText(forcedBanner());
+    const auto& now = bulkViewTexts().ordersView().dialogs().ecotrack();
+    if (auto* heading = summaryCard->findChild<QLabel*>(QStringLiteral("dispatchSectionHeading")))
+      heading->setText(now.ordersSummary());
+    if (auto* heading = errors_->findChild<QLabel*>(QStringLiteral("dispatchSectionHeading")))
+      heading->setText(now.errors());
+    render();
+  });
 }
 
 DispatchBulkView::~DispatchBulkView() = default;
+
+QWidget* DispatchBulkView::banner() const { return banner_; }
 
 void DispatchBulkView::render() {
   const DispatchBulkState& state = session_.state();

@@ -5,6 +5,7 @@
 // dialog opens its edit dialog for them.
 
 #include <QString>
+#include <functional>
 #include <QWidget>
 
 class QLabel;
@@ -12,6 +13,7 @@ class QProgressBar;
 
 namespace ravureda {
 
+class AlertCard;
 class DispatchBulkRowList;
 class DispatchBulkSession;
 
@@ -19,12 +21,13 @@ class DispatchBulkView final : public QWidget {
   Q_OBJECT
 
  public:
-  // `forcedBanner` is shown when the session forces free shipping.
-  DispatchBulkView(DispatchBulkSession& session, const QString& forcedBanner, QWidget* parent = nullptr);
+  // `forcedBanner` gives the banner shown when the session forces free
+  // shipping, in the current language.
+  DispatchBulkView(DispatchBulkSession& session, std::function<QString()> forcedBanner, QWidget* parent = nullptr);
   ~DispatchBulkView() override;
 
   [[nodiscard]] DispatchBulkRowList* rowList() const { return rows_; }
-  [[nodiscard]] QWidget* banner() const { return banner_; }
+  [[nodiscard]] QWidget* banner() const;
   [[nodiscard]] QWidget* progressCard() const { return progress_; }
   [[nodiscard]] QLabel* progressLabel() const { return progressText_; }
   [[nodiscard]] QLabel* summaryLabel() const { return summary_; }
@@ -39,7 +42,7 @@ class DispatchBulkView final : public QWidget {
   void render();
 
   DispatchBulkSession& session_;
-  QWidget* banner_;
+  AlertCard* banner_;
   QLabel* summary_;
   QWidget* progress_;
   QLabel* progressText_;

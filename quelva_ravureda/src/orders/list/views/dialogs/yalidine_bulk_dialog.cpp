@@ -122,7 +122,8 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToYalidineDialog(QWidget* context,
   options.form.showCancel = true;
   options.form.closeOnSuccess = false;
   options.form.builder = [session, screen, dialogPointer](FormKey&) -> QWidget* {
-    auto* view = new DispatchBulkView(*session, yalidineBulkDialogTexts().yalidine().dialog().forceFreeShippingEnabled());
+    auto* view = new DispatchBulkView(
+        *session, [] { return yalidineBulkDialogTexts().yalidine().dialog().forceFreeShippingEnabled(); });
     session->setParent(view);
     const QPointer<YalidineBulkSession> target(session);
     QObject::connect(view, &DispatchBulkView::rowTapped, view, [screen, dialogPointer, target](int row) {
