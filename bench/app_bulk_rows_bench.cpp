@@ -30,9 +30,11 @@ QList<ravureda::DispatchBulkRow> benchRows() {
   QList<ravureda::DispatchBulkRow> rows;
   for (int i = 0; i < kBulkBenchRows; ++i) {
     ravureda::DispatchBulkRow row;
-    row.order.id = QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0'));
-    row.order.customerName = QStringLiteral("Customer %1").arg(i);
-    row.order.total = quelva::Number(1500 + i);
+    quelva::Order order;
+    order.id = QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0'));
+    order.customerName = QStringLiteral("Customer %1").arg(i);
+    order.total = quelva::Number(1500 + i);
+    row.order = std::make_shared<const quelva::Order>(std::move(order));
     row.address = ravureda::DispatchBulkAddress{QStringLiteral("Alger"), QStringLiteral("Bab Ezzouar"), i % 3 == 0};
     rows.append(row);
   }

@@ -178,7 +178,7 @@ void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPai
     painter->drawEllipse(badge);
     painter->setPen(ink);
     painter->setFont(small);
-    drawDataText(*painter, badge, Qt::AlignCenter, dispatchBulkBadge(row.order));
+    drawDataText(*painter, badge, Qt::AlignCenter, dispatchBulkBadge(*row.order));
   }
 
   const auto text = [&](const QRect& logical, const QString& shown, const QFont& font, const QColor& color,
@@ -192,12 +192,12 @@ void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPai
       drawLine(painter, card, logical.translated(origin), shown);
   };
   const QColor ink = card.palette.color(QPalette::Text);
-  const QString name = row.order.customerName.value_or(QString());
+  const QString name = row.order->customerName.value_or(QString());
   if (name.isEmpty())
     text(layout.lines[0], ecotrack.customerWithoutName(), bold, ink);
   else
     text(layout.lines[0], name, bold, ink, true);
-  text(layout.lines[1], ecotrack.orderNumber(isolatedText(row.order.id)), plain, grey);
+  text(layout.lines[1], ecotrack.orderNumber(isolatedText(row.order->id)), plain, grey);
   const QString missing = yalidine.notSpecifiedRequired();
   text(layout.lines[2],
        common.stateLabel() + u' ' + (row.hasState() ? isolatedText(row.address.stateName) : missing),
@@ -270,10 +270,10 @@ bool DispatchBulkRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, co
 
 DispatchBulkRowList::DispatchBulkRowList(QWidget* parent)
     : QListView(parent),
-      model_(new RecordListModel<DispatchBulkRow>([](const DispatchBulkRow& row) { return row.order.id; }, this)),
+      model_(new RecordListModel<DispatchBulkRow>([](const DispatchBulkRow& row) { return row.order->id; }, this)),
       delegate_(new DispatchBulkRowDelegate(this)) {
   setObjectName(QStringLiteral("dispatchBulkRows"));
-  model_->setDisplayText([](const DispatchBulkRow& row) { return row.order.customerName.value_or(row.order.id); });
+  model_->setDisplayText([](const DispatchBulkRow& row) { return row.order->customerName.value_or(row.order->id); });
   setModel(model_);
   delegate_->installOn(this);
   // Rows have the heights of their content.
@@ -291,7 +291,7 @@ DispatchBulkRowList::~DispatchBulkRowList() = default;
 
 void DispatchBulkRowList::setRows(const QList<DispatchBulkRow>& rows) {
   bool same = rows.size() == model_->rowCount();
-  for (int i = 0; same && i < rows.size(); ++i) same = model_->idAt(i) == rows.at(i).order.id;
+  for (int i = 0; same && i < rows.size(); ++i) same = model_->idAt(i) == rows.at(i).order->id;
   if (!same) {
     model_->setRecords(rows);
   } else {

@@ -35,8 +35,8 @@ std::optional<QString> dispatchBulkMissingAddress(const QList<DispatchBulkRow>& 
   QStringList noState;
   QStringList noCity;
   for (const DispatchBulkRow& row : rows) {
-    if (!row.hasState()) noState << row.order.id;
-    if (!row.hasCity()) noCity << row.order.id;
+    if (!row.hasState()) noState << row.order->id;
+    if (!row.hasCity()) noCity << row.order->id;
   }
   if (noState.isEmpty() && noCity.isEmpty()) return std::nullopt;
   const auto& texts = bulkSessionTexts().ordersView().dialogs();
@@ -88,7 +88,7 @@ DispatchBulkSession::~DispatchBulkSession() = default;
 
 int DispatchBulkSession::rowOf(const QString& orderId) const {
   for (int i = 0; i < state_.rows.size(); ++i)
-    if (state_.rows.at(i).order.id == orderId) return i;
+    if (state_.rows.at(i).order->id == orderId) return i;
   return -1;
 }
 
@@ -133,7 +133,7 @@ QCoro::Task<DispatchBulkNotice> DispatchBulkSession::sendOrders() {
 void DispatchBulkSession::applyOutcome(const RunOutcome& outcome) {
   for (int i = 0; i < state_.rows.size(); ++i) {
     DispatchBulkRow& row = state_.rows[i];
-    const QString& id = row.order.id;
+    const QString& id = row.order->id;
     // A parcel created but not recorded is this row's failure alone: the
     // other created rows stay sent.
     if (const auto unrecorded = outcome.unrecorded.constFind(id); unrecorded != outcome.unrecorded.cend()) {
@@ -163,7 +163,7 @@ void DispatchBulkSession::failRow(int index, const LaravelValidationError& error
   row.statusMessage = error.message();
   row.isSending = false;
   ++state_.failed;
-  state_.errorLines << row.order.id + QStringLiteral(": ") + error.message();
+  state_.errorLines << row.order->id + QStringLiteral(": ") + error.message();
 }
 
 void DispatchBulkSession::removeErrorLines(const QString& orderId) {
@@ -193,7 +193,7 @@ void DispatchBulkSession::markEdited(int index, DispatchBulkAddress address) {
   row.isSuccess = false;
   row.isSending = false;
   row.statusMessage = bulkSessionTexts().ordersView().dialogs().ecotrack().updatedNotSent();
-  removeErrorLines(row.order.id);
+  removeErrorLines(row.order->id);
   recount();
   emit changed();
 }
@@ -212,7 +212,7 @@ void DispatchBulkSession::markResent(int index, QString status) {
   row.isSuccess = true;
   row.statusMessage = std::move(status);
   row.isSending = false;
-  removeErrorLines(row.order.id);
+  removeErrorLines(row.order->id);
   recount();
   emit changed();
 }
@@ -223,8 +223,8 @@ void DispatchBulkSession::markResendFailed(int index, LaravelValidationError err
   row.isSuccess = false;
   row.statusMessage = error.message();
   row.isSending = false;
-  removeErrorLines(row.order.id);
-  state_.errorLines << row.order.id + QStringLiteral(": ") + error.message();
+  removeErrorLines(row.order->id);
+  state_.errorLines << row.order->id + QStringLiteral(": ") + error.message();
   recount();
   emit changed();
 }

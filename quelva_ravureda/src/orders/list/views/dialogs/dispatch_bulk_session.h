@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -33,7 +34,9 @@ struct DispatchBulkAddress {
 };
 
 struct DispatchBulkRow {
-  quelva::Order order;
+  // Shared, never replaced: rows are copied on every change of their
+  // result, and an order record is large.
+  std::shared_ptr<const quelva::Order> order;
   DispatchBulkAddress address;
   // Set when the row's last send failed: the one test of a failed row.
   std::optional<LaravelValidationError> validationError;

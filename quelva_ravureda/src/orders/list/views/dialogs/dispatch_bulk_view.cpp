@@ -117,7 +117,7 @@ void DispatchBulkView::render() {
   const int total = static_cast<int>(state.rows.size());
 
   double amount = 0;
-  for (const DispatchBulkRow& row : state.rows) amount += row.order.total.toDouble();
+  for (const DispatchBulkRow& row : state.rows) amount += row.order->total.toDouble();
   QStringList summary{ecotrack.ordersCount() + u' ' + QString::number(total),
                       common.totalAmountLabel() + u' ' + formatMoney(amount, quelva::getCurrencySymbol(session_.store()))};
   if (state.sent > 0 || state.failed > 0) {

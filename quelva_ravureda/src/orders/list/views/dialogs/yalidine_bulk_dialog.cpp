@@ -53,8 +53,8 @@ QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget
   if (shown.isSending) co_return;
   const std::optional<quelva::YalidineOrderCreateRequest> edited =
       co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::check), texts.saveChanges(),
-                                     session->request(row), shown.validationError, shown.order, session->store(),
-                                     texts.editOrder(shown.order.id));
+                                     session->request(row), shown.validationError, *shown.order, session->store(),
+                                     texts.editOrder(shown.order->id));
   if (!edited || !session) co_return;
   showYalidineBulkNotice(screen, session->saveEdit(row, *edited));
 }
@@ -70,8 +70,8 @@ QCoro::Task<void> resendYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidg
   std::optional<quelva::YalidineOrderCreateRequest> edited;
   if (!session->resendRecordsOnly(row)) {
     edited = co_await showEditYalidineOrder(dialog, yalidineBulkIcon(LineIcon::upload), texts.confirmAndSend(),
-                                            session->request(row), shown.validationError, shown.order,
-                                            session->store(), texts.editAndSendOrder(shown.order.id));
+                                            session->request(row), shown.validationError, *shown.order,
+                                            session->store(), texts.editAndSendOrder(shown.order->id));
     if (!edited || !session) co_return;
   }
   const DispatchBulkNotice notice = co_await session->resend(row, edited);

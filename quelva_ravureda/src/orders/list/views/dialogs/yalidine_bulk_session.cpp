@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace ravureda {
 namespace {
@@ -25,7 +26,7 @@ QList<DispatchBulkRow> yalidineNeutralRows(const QList<YalidineBulkOrderState>& 
   QList<DispatchBulkRow> neutral;
   neutral.reserve(rows.size());
   for (const YalidineBulkOrderState& row : rows)
-    neutral.append(DispatchBulkRow{row.order, yalidineBulkAddress(row.request), row.validationError, row.statusMessage,
+    neutral.append(DispatchBulkRow{std::make_shared<const quelva::Order>(row.order), yalidineBulkAddress(row.request), row.validationError, row.statusMessage,
                                    row.isSuccess, row.isSending});
   return neutral;
 }
@@ -51,7 +52,7 @@ YalidineBulkSession::YalidineBulkSession(const QList<YalidineBulkOrderState>& ro
 YalidineBulkSession::~YalidineBulkSession() = default;
 
 bool YalidineBulkSession::resendRecordsOnly(int row) const {
-  return unrecorded_.contains(state().rows.at(row).order.id);
+  return unrecorded_.contains(state().rows.at(row).order->id);
 }
 
 quelva::YalidineOrderCreateRequest YalidineBulkSession::outgoing(const quelva::YalidineOrderCreateRequest& request) const {
@@ -75,7 +76,7 @@ void YalidineBulkSession::startRematching() {
 QCoro::Task<void> YalidineBulkSession::rematch(quint64 serial) {
   const QPointer<YalidineBulkSession> self(this);
   QList<quelva::Order> orders;
-  for (const DispatchBulkRow& row : state().rows) orders.append(row.order);
+  for (const DispatchBulkRow& row : state().rows) orders.append(*row.order);
   const quelva::Store shop = store();
   const quelva::YalidineDeliveryIntegration integration =
       shop.integrations.yalidine.value_or(quelva::YalidineDeliveryIntegration{});
@@ -106,7 +107,7 @@ QCoro::Task<void> YalidineBulkSession::rematch(quint64 serial) {
     if (found.toCommuneName.isEmpty()) continue;
     // A request the merchant saved while the matching ran is the one to
     // send: the matching only ever guessed.
-    if (saved_.contains(state().rows.at(i).order.id)) continue;
+    if (saved_.contains(state().rows.at(i).order->id)) continue;
     requests_[i] = found;
     setAddress(static_cast<int>(i), yalidineBulkAddress(found));
   }
@@ -114,7 +115,7 @@ QCoro::Task<void> YalidineBulkSession::rematch(quint64 serial) {
 }
 
 DispatchBulkNotice YalidineBulkSession::saveEdit(int row, quelva::YalidineOrderCreateRequest request) {
-  const QString orderId = state().rows.at(row).order.id;
+  const QString orderId = state().rows.at(row).order->id;
   saved_.insert(orderId);
   requests_[row] = std::move(request);
   markEdited(row, yalidineBulkAddress(requests_.at(row)));
@@ -124,7 +125,7 @@ DispatchBulkNotice YalidineBulkSession::saveEdit(int row, quelva::YalidineOrderC
 
 QCoro::Task<DispatchBulkNotice> YalidineBulkSession::resend(int row,
                                                             std::optional<quelva::YalidineOrderCreateRequest> request) {
-  const quelva::Order order = state().rows.at(row).order;
+  const quelva::Order order = *state().rows.at(row).order;
   const QString orderId = order.id;
   const std::optional<quelva::UnrecordedParcel> kept =
       unrecorded_.contains(orderId) ? std::optional<quelva::UnrecordedParcel>(unrecorded_.value(orderId)) : std::nullopt;
@@ -177,7 +178,7 @@ QCoro::Task<DispatchBulkSession::RunOutcome> YalidineBulkSession::sendAll() {
   QList<quelva::Order> orders;
   QList<quelva::YalidineOrderCreateRequest> requests;
   for (int i = 0; i < state().rows.size(); ++i) {
-    orders.append(state().rows.at(i).order);
+    orders.append(*state().rows.at(i).order);
     // The rows keep their own value; only what goes out is forced.
     requests.append(outgoing(requests_.at(i)));
   }
