@@ -2,7 +2,9 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/translation_node.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 
@@ -11,7 +13,7 @@
 namespace capture_dialogs {
 
 QStringList dispatchDialogNames() {
-  return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit")};
+  return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit"), QStringLiteral("yalidine-bulk")};
 }
 
 QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelva::Order> orders, quelva::Store store) {
@@ -31,6 +33,11 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     ravureda::YalidineEditArguments arguments{QIcon(), texts.saveChanges(), request, std::nullopt, first, store,
                                               texts.editOrder(first.id)};
     ravureda::openEditYalidineOrder(context, arguments, {});
+    co_return;
+  }
+  if (name == u"yalidine-bulk") {
+    const QPointer<ravureda::FormDialog> dialog = co_await ravureda::openBulkSendToYalidineDialog(context, orders, store);
+    if (!dialog) throw std::runtime_error("the Yalidine bulk-send dialog did not open");
     co_return;
   }
   throw std::runtime_error(("unknown dialog " + name + " (known: " + dispatchDialogNames().join(QStringLiteral(", ")) + ")")

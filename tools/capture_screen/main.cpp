@@ -11,6 +11,8 @@
 //   capture_screen --signed-out --route /auth --locale en --out signin.png
 //   capture_screen --route /stores/sto_sahel02 --dialog yalidine-send:ord_0118 \
 //                  --locale en --out send.png
+//   capture_screen --route /stores/sto_sahel02 \
+//                  --dialog yalidine-bulk:ord_0118,ord_0115,ord_0111 --out bulk.png
 //
 // Exits 0 with the PNG written; 1 with the reason on stderr when the route
 // does not exist or fails to load; 2 on bad arguments.

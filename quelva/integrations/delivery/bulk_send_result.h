@@ -18,11 +18,25 @@ inline const QString kDeliverySendFailed = QStringLiteral("فشل الإرسال
 // Why the client skipped an order without sending it.
 inline const QString kAlreadySentReason = QStringLiteral("already_sent");
 
+// A parcel the carrier created whose recording on its order failed: the
+// carrier's row, kept so that the recording alone can be done again. Sending
+// the parcel again would create a second one at the carrier.
+struct UnrecordedParcel {
+  QString orderId;
+  Json reply;
+  // The recording's failure, for the developer log and the merchant.
+  QString error;
+
+  bool operator==(const UnrecordedParcel&) const = default;
+};
+
 struct DeliveryBulkSendApiResult {
   QList<JsonObject> created;
   QList<JsonObject> failed;
   // The client's own skipped rows first, then the platform's.
   QList<JsonObject> skipped;
+  // Created rows whose order update failed; they are in `created` too.
+  QList<UnrecordedParcel> unrecorded;
 
   bool operator==(const DeliveryBulkSendApiResult&) const = default;
 };

@@ -7,6 +7,7 @@
 // one order overwrite each other and the last stored wins.
 
 #include "quelva/core/json.h"
+#include "quelva/integrations/delivery/bulk_send_result.h"
 
 #include <QCoro/QCoroTask>
 
@@ -24,16 +25,6 @@ namespace quelva {
 class HttpClient;
 class HttpResponse;
 struct Order;
-
-// A parcel the carrier created whose recording on its order failed: the
-// carrier's row, kept so that the recording alone can be done again. Sending
-// the parcel again would create a second one at the carrier.
-struct UnrecordedParcel {
-  QString orderId;
-  Json reply;
-  // The recording's failure, for the developer log and the merchant.
-  QString error;
-};
 
 // A single send whose parcel exists at the carrier but whose order update
 // failed. The caller keeps `parcel()` and records it with recordParcel

@@ -118,7 +118,7 @@ QCoro::Task<DeliveryBulkSendApiResult> EcotrackDeliveryService::sendMany(QList<O
   for (const JsonObject& row : result.created) {
     const Json reference = row.value(QStringLiteral("reference"));
     if (!reference.isString()) continue;
-    co_await attachToBatchOrder(toSend, reference.toString(), row);
+    co_await attachToBatchOrder(toSend, reference.toString(), row, &result.unrecorded);
   }
   result.failed = objectRows(data.value(QStringLiteral("failed")));
   result.skipped << objectRows(data.value(QStringLiteral("skipped")));

@@ -37,7 +37,8 @@ class EcotrackDeliveryService final : public DeliveryService<EcotrackDeliveryInt
   // One request for the batch; orders already sent are skipped as
   // "already_sent" without being sent. Every created row that names an order
   // of the batch is recorded on it before the rest of the reply is read; an
-  // attach that fails is logged and the others go on.
+  // attach that fails is logged and listed in `unrecorded`, and the others
+  // go on.
   QCoro::Task<DeliveryBulkSendApiResult> sendMany(QList<Order> orders, QList<EcotrackOrderCreateRequest> requests);
 
   // The first 50 phones are asked; never fails (an empty map instead).

@@ -195,7 +195,7 @@ QCoro::Task<DeliveryBulkSendApiResult> MaystroDeliveryService::sendMany(QList<Or
     Json reference = row.value(QStringLiteral("reference"));
     if (reference.isNull()) reference = row.value(QStringLiteral("externalId"));
     if (!reference.isString()) continue;
-    co_await attachToBatchOrder(toSend, reference.toString(), row);
+    co_await attachToBatchOrder(toSend, reference.toString(), row, &result.unrecorded);
   }
   co_return result;
 }

@@ -24,7 +24,7 @@ class MaystroDeliveryService final : public DeliveryService<MaystroDeliveryInteg
   // One request for the batch, time-out 30 s plus 1 s a parcel; orders with
   // a Maystro order id are skipped as "already_sent". The reply must be an
   // object; its created rows are recorded one after another, a failed
-  // attach logged and passed over. A refused request fails with its reply's
+  // attach logged, listed in `unrecorded` and passed over. A refused request fails with its reply's
   // "message", else the client's message, else "Send failed".
   QCoro::Task<DeliveryBulkSendApiResult> sendMany(QList<Order> orders, QList<MaystroCreateOrderRequest> requests);
 

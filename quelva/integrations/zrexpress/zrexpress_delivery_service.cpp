@@ -330,7 +330,7 @@ QCoro::Task<DeliveryBulkSendApiResult> ZrexpressDeliveryService::sendMany(
                                     [&](const Order& order) { return order.id == reference.toString(); });
     if (match == toSend.cend()) continue;
     const auto payload = zrexpressBulkCreatedRowToAttachPayload(row, *match);
-    if (payload) co_await attachToBatchOrder(toSend, reference.toString(), *payload);
+    if (payload) co_await attachToBatchOrder(toSend, reference.toString(), *payload, &result.unrecorded);
   }
   result.failed = objectRows(data.value(QStringLiteral("failed")));
   const Json serverSkipped = data.value(QStringLiteral("skipped"));

@@ -23,7 +23,8 @@ class ZrexpressDeliveryService final : public DeliveryService<ZrexpressDeliveryI
   // a parcel id are skipped as "already_sent". A 422 refusal becomes failed
   // rows per parcel (its "parcels.<i>.<field>" keys under "details"), a 400
   // fails every order with the reply under "details"; other failures are
-  // DeliveryException.
+  // DeliveryException. A created row whose attach fails is listed in
+  // `unrecorded`, never thrown.
   QCoro::Task<DeliveryBulkSendApiResult> sendMany(QList<Order> orders, QList<ZrexpressParcelCreateRequest> requests);
 
   QCoro::Task<ZrexpressLabelsResponse> getLabels(QString storeId, QStringList trackingNumbers);

@@ -6,10 +6,12 @@
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QStyle>
 #include <QWidget>
 
@@ -42,5 +44,14 @@ class CommonViewsWindow {
  private:
   ThemeController controller_;
 };
+
+// The text of the snack bar on screen; empty when none shows.
+[[nodiscard]] inline QString shownSnackText() {
+  SnackBarView* shown = SnackBarQueue::instance().current();
+  if (shown == nullptr || shown->content() == nullptr) return {};
+  if (auto* label = qobject_cast<QLabel*>(shown->content())) return label->text();
+  auto* label = shown->content()->findChild<QLabel*>();
+  return label ? label->text() : QString();
+}
 
 }  // namespace ravureda::common_views_test

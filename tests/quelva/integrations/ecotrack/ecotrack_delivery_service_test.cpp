@@ -124,6 +124,18 @@ TEST_F(EcotrackService, AValidationRefusalKeepsItsFieldKeys) {
 // Five orders, two refused; the retry of the batch, with the orders as the
 // screen holds them after the first send, creates only the two missing
 // parcels, and every order carries its dispatch once.
+TEST_F(EcotrackService, BulkSendListsTheCreatedRowsWhoseRecordingFailed) {
+  const QList<Order> orders = freshOrders({QStringLiteral("ord_0120"), QStringLiteral("ord_0119")});
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), fake_platform::Override::reply(500, QByteArray("{}"), 1));
+  const DeliveryBulkSendApiResult result =
+      runTask(service().sendMany(orders, {requestFor(orders[0]), requestFor(orders[1])}));
+  EXPECT_EQ(result.created.size(), 2);
+  ASSERT_EQ(result.unrecorded.size(), 1);
+  EXPECT_EQ(result.unrecorded[0].orderId, QStringLiteral("ord_0120"));
+  EXPECT_EQ(attachEntries(QStringLiteral("ord_0120")), 0);
+  EXPECT_EQ(attachEntries(QStringLiteral("ord_0119")), 1);
+}
+
 TEST_F(EcotrackService, ARetriedBulkSendNeverCreatesASecondParcel) {
   const QStringList ids{"ord_0120", "ord_0119", "ord_0118", "ord_0117", "ord_0116"};
   auto spy = std::make_shared<TimeoutSpy>(QStringLiteral("/ecotrack/sendMany"));

@@ -92,6 +92,20 @@ TEST_F(MaystroService, SendRecordsAnObjectReplyAndRefusesAnyOther) {
   EXPECT_THROW(runTask(service().send(emptyId, requestFor(emptyId))), StateError);
 }
 
+// A refused recording used to be logged only: the caller could not tell
+// which created parcel its order lacked.
+TEST_F(MaystroService, BulkSendListsTheCreatedRowsWhoseRecordingFailed) {
+  const QList<Order> orders{sampleOrder(QStringLiteral("ord_0118")), sampleOrder(QStringLiteral("ord_0116"))};
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), fake_platform::Override::reply(500, QByteArray("{}"), 1));
+  const DeliveryBulkSendApiResult result =
+      runTask(service().sendMany(orders, {requestFor(orders[0]), requestFor(orders[1])}));
+  EXPECT_EQ(result.created.size(), 2);
+  ASSERT_EQ(result.unrecorded.size(), 1);
+  EXPECT_EQ(result.unrecorded[0].orderId, QStringLiteral("ord_0118"));
+  EXPECT_FALSE(maystroDeliveryOrderId(storedOrder(QStringLiteral("ord_0118"))));
+  EXPECT_TRUE(maystroDeliveryOrderId(storedOrder(QStringLiteral("ord_0116"))));
+}
+
 TEST_F(MaystroService, BulkSendSkipsSentOrdersAndRecordsTheCreatedOnes) {
   auto spy = std::make_shared<MaystroTimeouts>();
   qv().client().addInterceptor(spy);

@@ -149,6 +149,17 @@ TEST_F(ZrexpressService, BulkRepliesUnderDataOrAtTheTopAreReadAlikeAndRecorded) 
   EXPECT_EQ(zrexpressParcelId(storedOrder(QStringLiteral("ord_0117"))), QStringLiteral("ZR-77"));
 }
 
+TEST_F(ZrexpressService, BulkSendListsTheCreatedRowsWhoseRecordingFailed) {
+  const QList<Order> orders = three();
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), fake_platform::Override::reply(500, QByteArray("{}"), 1));
+  const DeliveryBulkSendApiResult result = runTask(service().sendMany(orders, requestsFor(orders)));
+  EXPECT_EQ(result.created.size(), 3);
+  ASSERT_EQ(result.unrecorded.size(), 1);
+  EXPECT_EQ(result.unrecorded[0].orderId, orders[0].id);
+  EXPECT_FALSE(zrexpressParcelId(storedOrder(orders[0].id)));
+  EXPECT_TRUE(zrexpressParcelId(storedOrder(orders[1].id)));
+}
+
 TEST_F(ZrexpressService, LabelsAreReadStrictly) {
   const auto labels = runTask(service().getLabels(kStore, {QStringLiteral("T1")}));
   EXPECT_TRUE(labels.fileUrl.endsWith(QStringLiteral("/labels/batch.pdf")));

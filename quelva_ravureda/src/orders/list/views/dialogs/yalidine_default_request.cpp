@@ -5,6 +5,8 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
 
 #include <QDebug>
@@ -122,7 +124,7 @@ QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
 
   const QString key = communeName.trimmed().toLower();
   if (wilayaCode == u"26" && key.contains(u"berrouaghia"))
-    throw quelva::ArgumentError(LocaleSettings::instance().currentTranslations().yalidine().dialog().noCenters());
+    throw LocalizedFailure(LocaleSettings::instance().currentTranslations().yalidine().dialog().noCenters());
   const bool mouzaia = wilayaCode == u"09" && key.contains(u"mouzaia");
 
   const QString toWilayaName = yalidineDestinationName(wilayaCode);
@@ -175,12 +177,14 @@ QCoro::Task<QList<YalidineBulkOrderState>> initializeOrderStatesWithCityMatching
       builds.push_back(buildDefaultYalidineRequest(orders.at(i), store, integration, true));
     std::exception_ptr failure;
     QList<quelva::YalidineOrderCreateRequest> requests;
-    for (auto& build : builds) {
+    for (qsizetype k = 0; k < qsizetype(builds.size()); ++k) {
       try {
-        quelva::YalidineOrderCreateRequest request = co_await std::move(build);
+        quelva::YalidineOrderCreateRequest request = co_await std::move(builds[size_t(k)]);
         requests.append(request);
       } catch (...) {
-        if (!failure) failure = std::current_exception();
+        // The merchant reads which order stopped the preparation.
+        if (!failure)
+          failure = std::make_exception_ptr(DispatchPreparationError(orders.at(start + k).id, std::current_exception()));
       }
     }
     if (failure) std::rethrow_exception(failure);

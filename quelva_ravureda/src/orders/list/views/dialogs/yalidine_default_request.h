@@ -39,7 +39,8 @@ struct YalidineBulkOrderState {
 // wilaya parcels leave from). Asks the platform for the wilaya's communes,
 // and for its centres when the parcel goes to a pickup centre. Fails with
 // quelva::ArgumentError when the store has no Yalidine integration and with
-// the "no centers" text for Berrouaghia (26), which Yalidine cannot serve.
+// the "no centers" text (a LocalizedFailure) for Berrouaghia (26), which
+// Yalidine cannot serve.
 // In silent mode (the bulk dialog) a pickup centre is always chosen.
 QCoro::Task<quelva::YalidineOrderCreateRequest> buildDefaultYalidineRequest(
     quelva::Order order, quelva::Store store, quelva::YalidineDeliveryIntegration integration,
@@ -57,7 +58,7 @@ QCoro::Task<std::optional<QString>> getFirstCenterIdForCityState(QString country
 
 // One row per order, in order, built five at a time: at most five platform
 // requests are in flight. The first failed build fails the whole
-// preparation.
+// preparation with a DispatchPreparationError naming its order.
 QCoro::Task<QList<YalidineBulkOrderState>> initializeOrderStatesWithCityMatching(
     QList<quelva::Order> orders, quelva::Store store, quelva::YalidineDeliveryIntegration integration);
 

@@ -10,6 +10,7 @@
 #include "quelva/places/place_repositories.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
@@ -103,8 +104,8 @@ TEST_F(CarrierDefaultsTest, BerrouaghiaHasNoCentre) {
   try {
     yalidine(orderTo(QStringLiteral("26"), QStringLiteral("Berrouaghia")));
     FAIL() << "built";
-  } catch (const quelva::ArgumentError& error) {
-    EXPECT_EQ(error.message(), QStringLiteral("No centers available for this city"));
+  } catch (const LocalizedFailure& error) {
+    EXPECT_EQ(error.text(), QStringLiteral("No centers available for this city"));
   }
 }
 

@@ -1,0 +1,137 @@
+// A carrier's bulk reply reaches the bulk-send dialog at once for the whole
+// selection: 1,000 rows change together, the summary and error lines are
+// drawn again and the painted list repaints. That must stay inside one frame
+// (16 ms). Measured from the holder applying the reply to the event loop
+// being quiet again, the list shown as in the dialog (in a scrolled column
+// 500 pixels wide); the reply itself is prepared beforehand, so the network
+// is not measured. The floor beside it is Qt's own list over a standard
+// item model, its 1,000 texts changed and repainted.
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QListView>
+#include <QScrollArea>
+#include <QStandardItemModel>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kBulkBenchRows = 1000;
+
+QList<ravureda::DispatchBulkRow> benchRows() {
+  QList<ravureda::DispatchBulkRow> rows;
+  for (int i = 0; i < kBulkBenchRows; ++i) {
+    ravureda::DispatchBulkRow row;
+    quelva::Order order;
+    order.id = QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0'));
+    order.customerName = QStringLiteral("Customer %1").arg(i);
+    order.total = quelva::Number(1500 + i);
+    row.order = std::make_shared<const quelva::Order>(std::move(order));
+    row.address = ravureda::DispatchBulkAddress{QStringLiteral("Alger"), QStringLiteral("Bab Ezzouar"), i % 3 == 0};
+    rows.append(row);
+  }
+  return rows;
+}
+
+// The holder of a carrier whose reply is already there: every other row
+// created, the rest refused with a field message.
+class BenchBulkSession final : public ravureda::DispatchBulkSession {
+ public:
+  BenchBulkSession() : DispatchBulkSession(benchRows(), quelva::Store{}, false) {
+    for (int i = 0; i < kBulkBenchRows; ++i) {
+      const QString id = QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0'));
+      if (i % 2 == 0)
+        outcome_.created.insert(id, QStringLiteral("Sent - YAL-%1").arg(i));
+      else
+        outcome_.failed.insert(id, QStringLiteral("Invalid contact phone\ncontact_phone: The phone is required."));
+    }
+  }
+
+ private:
+  QCoro::Task<RunOutcome> sendAll() override {
+    RunOutcome ready = outcome_;
+    co_return ready;
+  }
+  [[nodiscard]] QString runResultText(int sent, int failed) const override {
+    return QStringLiteral("Sent %1 orders, %2 orders failed").arg(sent).arg(failed);
+  }
+  [[nodiscard]] QString allSentText(int count) const override { return QStringLiteral("Sent %1").arg(count); }
+  [[nodiscard]] QString missingFromReplyText() const override { return QStringLiteral("Order not found in response"); }
+
+  RunOutcome outcome_;
+};
+
+struct BulkBenchScreen {
+  BulkBenchScreen() {
+    view = new ravureda::DispatchBulkView(session, [] { return QStringLiteral("Forced"); });
+    area.setWidgetResizable(true);
+    area.setWidget(view);
+    area.resize(500, 800);
+    area.show();
+    QApplication::processEvents();
+  }
+  BenchBulkSession session;
+  QScrollArea area;
+  ravureda::DispatchBulkView* view;
+};
+
+void BM_BulkRowsApplySendManyResult(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto screen = std::make_unique<BulkBenchScreen>();
+    state.ResumeTiming();
+    const ravureda::DispatchBulkNotice notice = QCoro::waitFor(screen->session.sendOrders());
+    benchmark::DoNotOptimize(notice);
+    screen->area.viewport()->repaint();
+    QApplication::processEvents();
+    state.PauseTiming();
+    screen.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BulkRowsApplySendManyResult)->Unit(benchmark::kMillisecond);
+
+// The floor: Qt's list and item model, 1,000 texts changed, repainted.
+void BM_BulkRowsFloorStandardModel(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto model = std::make_unique<QStandardItemModel>();
+    for (int i = 0; i < kBulkBenchRows; ++i) model->appendRow(new QStandardItem(QStringLiteral("Customer %1").arg(i)));
+    QScrollArea area;
+    auto* list = new QListView;
+    list->setModel(model.get());
+    area.setWidgetResizable(true);
+    area.setWidget(list);
+    area.resize(500, 800);
+    area.show();
+    QApplication::processEvents();
+    state.ResumeTiming();
+    for (int i = 0; i < kBulkBenchRows; ++i) model->item(i)->setText(QStringLiteral("Sent - YAL-%1").arg(i));
+    area.viewport()->repaint();
+    QApplication::processEvents();
+    state.PauseTiming();
+    delete area.takeWidget();
+    model.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BulkRowsFloorStandardModel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

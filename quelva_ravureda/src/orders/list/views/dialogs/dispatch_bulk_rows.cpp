@@ -1,0 +1,327 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
+
+namespace ravureda {
+namespace {
+
+// Lengths in logical pixels.
+constexpr double kBulkRowPadding = 12;
+constexpr double kBulkRowGap = 8;
+constexpr double kBulkRowLine = 20;
+constexpr double kBulkRowBadge = 40;
+constexpr double kBulkRowMark = 20;
+constexpr double kBulkRowButton = 32;
+// The field messages listed under a failed row.
+constexpr int kBulkRowFieldLines = 3;
+
+const Translations& bulkRowTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QStringList bulkStatusLines(const DispatchBulkRow& row) {
+  if (!row.statusMessage) return {};
+  QStringList lines = row.statusMessage->split(u'\n', Qt::SkipEmptyParts);
+  if (lines.isEmpty()) lines << QString();
+  return lines;
+}
+
+QStringList bulkFieldLines(const DispatchBulkRow& row) {
+  QStringList lines;
+  if (!row.validationError) return lines;
+  for (const auto& [field, messages] : row.validationError->errors()) {
+    if (lines.size() == kBulkRowFieldLines) break;
+    lines << QStringLiteral("• ") + messages.join(QStringLiteral(", "));
+  }
+  return lines;
+}
+
+QString bulkResendLabel() { return bulkRowTexts().ordersView().dialogs().ecotrack().editAndResend(); }
+
+}  // namespace
+
+DispatchBulkRowDelegate::DispatchBulkRowDelegate(QObject* parent)
+    : RecordCardDelegate<DispatchBulkRow>(Metrics{0, kBulkRowGap, kBulkRowPadding}, parent) {}
+
+DispatchBulkCardLayout DispatchBulkRowDelegate::layoutFor(const DispatchBulkRow& row, int width) const {
+  const UiScale& scale = UiScale::instance();
+  const int line = scale.px(kBulkRowLine);
+  const int badge = scale.px(kBulkRowBadge);
+  const int mark = scale.px(kBulkRowMark);
+  const int gap = scale.px(8);
+  DispatchBulkCardLayout layout;
+  layout.badge = QRect(0, 0, badge, badge);
+  layout.mark = QRect(width - mark, (badge - mark) / 2, mark, mark);
+  const int x = badge + scale.px(12);
+  const int textWidth = std::max(0, width - x - mark - gap);
+  int y = 0;
+  for (int i = 0; i < 5; ++i) {
+    layout.lines << QRect(x, y, textWidth, line);
+    y += line;
+  }
+  y += scale.px(4);
+  const QStringList status = bulkStatusLines(row);
+  if (status.isEmpty()) {
+    const bool warning = !row.hasState() || !row.hasCity();
+    layout.notice = QRect(x, y, textWidth, warning ? line + scale.px(8) : line);
+    y += layout.notice.height();
+  } else {
+    for (qsizetype i = 0; i < status.size(); ++i) {
+      layout.statusLines << QRect(x, y, textWidth, line);
+      y += line;
+    }
+  }
+  for (qsizetype i = 0; i < bulkFieldLines(row).size(); ++i) {
+    layout.fieldLines << QRect(x, y, textWidth, scale.px(18));
+    y += scale.px(18);
+  }
+  if (row.failed()) {
+    y += scale.px(6);
+    QFont font;
+    const int labelWidth = QFontMetrics(font).horizontalAdvance(bulkResendLabel());
+    layout.resendButton = QRect(x, y, std::min(textWidth, labelWidth + scale.px(32)), scale.px(kBulkRowButton));
+    y += layout.resendButton.height();
+  }
+  layout.height = std::max(y, badge);
+  return layout;
+}
+
+int DispatchBulkRowDelegate::rowHeight(const DispatchBulkRow& row) const {
+  // The sum of layoutFor's heights without placing anything: the list asks
+  // it of every row on each layout. It does not depend on the width, since
+  // every line is cut to it.
+  const UiScale& scale = UiScale::instance();
+  int content = 5 * scale.px(kBulkRowLine) + scale.px(4);
+  if (!row.statusMessage)
+    content += row.hasState() && row.hasCity() ? scale.px(kBulkRowLine) : scale.px(kBulkRowLine) + scale.px(8);
+  else
+    content += static_cast<int>(bulkStatusLines(row).size()) * scale.px(kBulkRowLine);
+  if (row.validationError)
+    content += static_cast<int>(std::min<qsizetype>(kBulkRowFieldLines, row.validationError->errors().size())) *
+               scale.px(18);
+  if (row.failed()) content += scale.px(6) + scale.px(kBulkRowButton);
+  content = std::max(content, scale.px(kBulkRowBadge));
+  return content + 2 * scale.px(kBulkRowPadding) + scale.px(kBulkRowGap);
+}
+
+QSize DispatchBulkRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+  const DispatchBulkRow* row = index.data(RecordListModelBase::RecordRole).value<const DispatchBulkRow*>();
+  return {0, row ? rowHeight(*row) : 0};
+}
+
+QRect DispatchBulkRowDelegate::resendButtonIn(const QRect& rowRect, Qt::LayoutDirection direction,
+                                              const DispatchBulkRow& row) const {
+  if (!row.failed()) return {};
+  // The card's content as the base delegate places it.
+  const UiScale& scale = UiScale::instance();
+  const int padding = scale.px(kBulkRowPadding);
+  const QRect content = rowRect.adjusted(padding, padding, -padding, -padding - scale.px(kBulkRowGap));
+  const DispatchBulkCardLayout layout = layoutFor(row, content.width());
+  return QStyle::visualRect(direction, content, layout.resendButton.translated(content.topLeft()));
+}
+
+void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPaint& card,
+                                          const DispatchBulkRow& row) const {
+  const Theme& theme = currentTheme();
+  const Translations& texts = bulkRowTexts();
+  const auto& common = texts.ordersView().dialogs();
+  const auto& ecotrack = common.ecotrack();
+  const auto& yalidine = texts.yalidine().dialog();
+  const DispatchBulkCardLayout layout = layoutFor(row, card.content.width());
+  const QPoint origin = card.content.topLeft();
+  const auto place = [&](const QRect& rect) { return card.visual(rect.translated(origin)); };
+  const QColor grey = theme.roles.mutedText;
+  const QColor red = theme.roles.danger;
+  const QColor green = theme.roles.success;
+  QFont plain = card.font;
+  QFont bold = card.font;
+  bold.setBold(true);
+  QFont small = card.font;
+  // The interface's fonts are sized in pixels or in points.
+  if (card.font.pixelSize() > 0)
+    small.setPixelSize(std::max(1, card.font.pixelSize() * 9 / 10));
+  else
+    small.setPointSizeF(card.font.pointSizeF() * 0.9);
+
+  // Leading: a spinner while sending, else the badge.
+  const QRect badge = place(layout.badge);
+  if (row.isSending) {
+    painter->setPen(QPen(theme.colorScheme.primary, card.px(3), Qt::SolidLine, Qt::RoundCap));
+    painter->setBrush(Qt::NoBrush);
+    const QRect ring = badge.adjusted(card.px(10), card.px(10), -card.px(10), -card.px(10));
+    painter->drawArc(ring, 90 * 16, -270 * 16);
+  } else {
+    QColor fill = theme.colorScheme.surfaceVariant;
+    QColor ink = theme.colorScheme.onSurfaceVariant;
+    if (row.isSuccess) {
+      fill = green;
+      fill.setAlphaF(0.18);
+      ink = theme.roles.successStrong;
+    } else if (row.failed()) {
+      fill = red;
+      fill.setAlphaF(0.15);
+      ink = red;
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(fill);
+    painter->drawEllipse(badge);
+    painter->setPen(ink);
+    painter->setFont(small);
+    drawDataText(*painter, badge, Qt::AlignCenter, dispatchBulkBadge(*row.order));
+  }
+
+  const auto text = [&](const QRect& logical, const QString& shown, const QFont& font, const QColor& color,
+                        bool data = false) {
+    painter->setFont(font);
+    painter->setPen(color);
+    const QRect rect = place(logical);
+    if (data)
+      drawDataText(*painter, rect, Qt::AlignLeading | Qt::AlignVCenter, shown);
+    else
+      drawLine(painter, card, logical.translated(origin), shown);
+  };
+  const QColor ink = card.palette.color(QPalette::Text);
+  const QString name = row.order->customerName.value_or(QString());
+  if (name.isEmpty())
+    text(layout.lines[0], ecotrack.customerWithoutName(), bold, ink);
+  else
+    text(layout.lines[0], name, bold, ink, true);
+  text(layout.lines[1], ecotrack.orderNumber(isolatedText(row.order->id)), plain, grey);
+  const QString missing = yalidine.notSpecifiedRequired();
+  text(layout.lines[2],
+       common.stateLabel() + u' ' + (row.hasState() ? isolatedText(row.address.stateName) : missing),
+       row.hasState() ? plain : bold, row.hasState() ? grey : red);
+  text(layout.lines[3],
+       yalidine.city() + QStringLiteral(": ") + (row.hasCity() ? isolatedText(row.address.cityName) : missing),
+       row.hasCity() ? plain : bold, row.hasCity() ? grey : red);
+  text(layout.lines[4], row.address.stopDesk ? yalidine.deliveryTypePickup() : yalidine.deliveryTypeHome(), plain, grey);
+
+  const QStringList status = bulkStatusLines(row);
+  if (status.isEmpty()) {
+    if (row.hasState() && row.hasCity()) {
+      text(layout.notice, ecotrack.tapToEdit(), small, grey);
+    } else {
+      QColor tint = theme.roles.warning;
+      tint.setAlphaF(0.12);
+      const QRect box = place(layout.notice);
+      painter->setPen(QPen(theme.roles.warning, 1));
+      painter->setBrush(tint);
+      painter->drawRoundedRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5), card.px(6), card.px(6));
+      text(layout.notice.adjusted(card.px(8), 0, -card.px(8), 0), texts.yalidine().bulkSend().stateAndCityRequired(),
+           small, theme.roles.warning);
+    }
+  } else {
+    for (qsizetype i = 0; i < status.size(); ++i)
+      text(layout.statusLines[i], status.at(i), plain, row.isSuccess ? theme.roles.successStrong : red, true);
+  }
+  const QStringList fields = bulkFieldLines(row);
+  for (qsizetype i = 0; i < fields.size(); ++i) text(layout.fieldLines[i], fields.at(i), small, red, true);
+
+  if (!row.isSending) {
+    const QRect mark = place(layout.mark);
+    if (row.isSuccess)
+      paintLineIcon(*painter, mark, LineIcon::checkCircleOutline, green);
+    else if (row.failed())
+      paintLineIcon(*painter, mark, LineIcon::errorOutline, red);
+    else
+      paintLineIcon(*painter, mark, LineIcon::infoOutline, grey);
+  }
+
+  if (!layout.resendButton.isEmpty()) {
+    const QRect button = place(layout.resendButton);
+    QColor outline = theme.colorScheme.primary;
+    if (row.isSending) outline.setAlphaF(0.4);
+    painter->setPen(QPen(outline, 1));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), card.px(8), card.px(8));
+    painter->setFont(plain);
+    painter->setPen(outline);
+    painter->drawText(button, Qt::AlignCenter | Qt::TextSingleLine, bulkResendLabel());
+  }
+}
+
+bool DispatchBulkRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) {
+  if (event->type() != QEvent::MouseButtonRelease) return false;
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return false;
+  const DispatchBulkRow* row = index.data(RecordListModelBase::RecordRole).value<const DispatchBulkRow*>();
+  // A row being sent takes no click.
+  if (!row || row->isSending) return false;
+  const QRect button = resendButtonIn(option.rect, option.direction, *row);
+  if (!button.isEmpty() && button.contains(mouse->position().toPoint())) {
+    if (onResend) onResend(index.row());
+    return true;
+  }
+  if (onTap) onTap(index.row());
+  return true;
+}
+
+DispatchBulkRowList::DispatchBulkRowList(QWidget* parent)
+    : QListView(parent),
+      model_(new RecordListModel<DispatchBulkRow>([](const DispatchBulkRow& row) { return row.order->id; }, this)),
+      delegate_(new DispatchBulkRowDelegate(this)) {
+  setObjectName(QStringLiteral("dispatchBulkRows"));
+  model_->setDisplayText([](const DispatchBulkRow& row) { return row.order->customerName.value_or(row.order->id); });
+  setModel(model_);
+  delegate_->installOn(this);
+  // Rows have the heights of their content.
+  setUniformItemSizes(false);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setFrameShape(QFrame::NoFrame);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  delegate_->onTap = [this](int row) { emit rowTapped(row); };
+  delegate_->onResend = [this](int row) { emit resendTapped(row); };
+  connect(&UiScale::instance(), &UiScale::zoomChanged, this, &DispatchBulkRowList::fitHeight);
+}
+
+DispatchBulkRowList::~DispatchBulkRowList() = default;
+
+void DispatchBulkRowList::setRows(const QList<DispatchBulkRow>& rows) {
+  bool same = rows.size() == model_->rowCount();
+  for (int i = 0; same && i < rows.size(); ++i) same = model_->idAt(i) == rows.at(i).order->id;
+  if (!same) {
+    model_->setRecords(rows);
+  } else {
+    // The order of a row never changes: only rows whose shown part did are
+    // copied and announced.
+    for (int i = 0; i < rows.size(); ++i) {
+      const DispatchBulkRow& now = rows.at(i);
+      const DispatchBulkRow& shown = model_->recordAt(i);
+      if (now.address == shown.address && now.statusMessage == shown.statusMessage &&
+          now.isSuccess == shown.isSuccess && now.isSending == shown.isSending &&
+          now.validationError == shown.validationError)
+        continue;
+      model_->update(now);
+    }
+    // Heights follow the content: the view lays its rows out again.
+    emit delegate_->sizeHintChanged(QModelIndex());
+  }
+  fitHeight();
+}
+
+void DispatchBulkRowList::fitHeight() {
+  int height = 0;
+  for (int i = 0; i < model_->rowCount(); ++i) height += delegate_->rowHeight(model_->recordAt(i));
+  setFixedHeight(height + 2 * frameWidth());
+}
+
+QRect DispatchBulkRowList::resendButtonRect(int row) const {
+  const QRect rect = visualRect(model_->index(row, 0));
+  if (!rect.isValid()) return {};
+  return delegate_->resendButtonIn(rect, layoutDirection(), model_->recordAt(row));
+}
+
+}  // namespace ravureda

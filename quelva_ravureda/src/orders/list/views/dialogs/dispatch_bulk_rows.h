@@ -1,0 +1,83 @@
+#pragma once
+// The rows of every carrier's bulk-send dialog as one painted list: a record
+// list model of DispatchBulkRow and one card delegate, no widget per row, so
+// a selection of a thousand orders costs one view. Rows differ in height
+// (a result text, field messages, the "Edit and resend" button), which the
+// delegate measures from the row alone; the list is as tall as its rows and
+// scrolls with the dialog's column around it.
+
+#include "quelva_ravureda/src/core/record_list_model.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
+
+#include <QListView>
+
+#include <functional>
+
+namespace ravureda {
+
+// Where the parts of one card go, placed left to right inside the card's
+// content; paint, height and clicks read the same placement.
+struct DispatchBulkCardLayout {
+  QRect badge;
+  QRect mark;
+  QList<QRect> lines;  // title, order number, state, city, delivery type
+  QRect notice;        // the hint, the warning box or the result's first line
+  QList<QRect> statusLines;
+  QList<QRect> fieldLines;
+  QRect resendButton;  // empty unless the row failed
+  int height = 0;
+};
+
+class DispatchBulkRowDelegate final : public RecordCardDelegate<DispatchBulkRow> {
+ public:
+  explicit DispatchBulkRowDelegate(QObject* parent = nullptr);
+
+  // `width` is the card's content width, in device pixels.
+  [[nodiscard]] DispatchBulkCardLayout layoutFor(const DispatchBulkRow& row, int width) const;
+  // The row's whole height in the list (card, padding and gap).
+  [[nodiscard]] int rowHeight(const DispatchBulkRow& row) const;
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The row's "Edit and resend" button inside the row's rectangle; empty
+  // when it has none.
+  [[nodiscard]] QRect resendButtonIn(const QRect& rowRect, Qt::LayoutDirection direction,
+                                     const DispatchBulkRow& row) const;
+
+  // A click on a row that is not sending: on its button, or anywhere else.
+  std::function<void(int row)> onTap;
+  std::function<void(int row)> onResend;
+
+ protected:
+  void paintRecord(QPainter* painter, const RecordCardPaint& card, const DispatchBulkRow& row) const override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+};
+
+class DispatchBulkRowList final : public QListView {
+  Q_OBJECT
+
+ public:
+  explicit DispatchBulkRowList(QWidget* parent = nullptr);
+  ~DispatchBulkRowList() override;
+
+  // The rows in order: changed rows are updated in place (the scroll place
+  // stays), another set of orders replaces the list.
+  void setRows(const QList<DispatchBulkRow>& rows);
+  [[nodiscard]] const RecordListModel<DispatchBulkRow>& rows() const { return *model_; }
+  [[nodiscard]] DispatchBulkRowDelegate& delegate() const { return *delegate_; }
+  // Where a row's "Edit and resend" button is, in the viewport; empty when
+  // the row has none.
+  [[nodiscard]] QRect resendButtonRect(int row) const;
+
+ signals:
+  void rowTapped(int row);
+  void resendTapped(int row);
+
+ private:
+  void fitHeight();
+
+  RecordListModel<DispatchBulkRow>* model_;
+  DispatchBulkRowDelegate* delegate_;
+};
+
+}  // namespace ravureda

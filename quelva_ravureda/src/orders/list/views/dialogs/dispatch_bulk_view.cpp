@@ -1,0 +1,145 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
+
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+// The error lines the card lists before it counts the rest.
+constexpr int kBulkShownErrorLines = 5;
+
+const Translations& bulkViewTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QLabel* bulkPlainLabel(QWidget* parent = nullptr) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<QString()> forcedBanner, QWidget* parent)
+    : QWidget(parent), session_(session) {
+  setObjectName(QStringLiteral("dispatchBulkView"));
+  const UiScale& scale = UiScale::instance();
+  const Theme& theme = currentTheme();
+  const auto& texts = bulkViewTexts().ordersView().dialogs().ecotrack();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(scale.px(12));
+
+  banner_ = new AlertCard(new LineIconWidget(LineIcon::infoOutline, theme.colorScheme.primary, 22),
+                          theme.colorScheme.primary, forcedBanner());
+  banner_->setObjectName(QStringLiteral("dispatchBulkBanner"));
+  banner_->setVisible(session_.forceFreeShipping());
+  column->addWidget(banner_);
+
+  summary_ = bulkPlainLabel();
+  summary_->setObjectName(QStringLiteral("dispatchBulkSummary"));
+  column->addWidget(dispatchSectionCard(texts.ordersSummary(), summary_));
+
+  progress_ = new QWidget;
+  progress_->setObjectName(QStringLiteral("dispatchBulkProgress"));
+  auto* progressRow = new QHBoxLayout(progress_);
+  progressRow->setContentsMargins(0, 0, 0, 0);
+  progressRow->setSpacing(scale.px(12));
+  auto* logo = new QuelvaAnimatedLogo;
+  logo->setFixedSize(scale.px(28), scale.px(28));
+  progressRow->addWidget(logo);
+  auto* progressColumn = new QVBoxLayout;
+  progressText_ = bulkPlainLabel();
+  progressText_->setObjectName(QStringLiteral("dispatchBulkProgressText"));
+  progressBar_ = new QProgressBar;
+  progressBar_->setTextVisible(false);
+  progressBar_->setRange(0, 1000);
+  progressColumn->addWidget(progressText_);
+  progressColumn->addWidget(progressBar_);
+  progressRow->addLayout(progressColumn, 1);
+  column->addWidget(progress_);
+
+  rows_ = new DispatchBulkRowList;
+  connect(rows_, &DispatchBulkRowList::rowTapped, this, &DispatchBulkView::rowTapped);
+  connect(rows_, &DispatchBulkRowList::resendTapped, this, &DispatchBulkView::resendTapped);
+  column->addWidget(rows_);
+
+  errorLines_ = bulkPlainLabel();
+  errorLines_->setObjectName(QStringLiteral("dispatchBulkErrorLines"));
+  QPalette errorInk = errorLines_->palette();
+  errorInk.setColor(QPalette::WindowText, theme.colorScheme.error);
+  errorLines_->setPalette(errorInk);
+  errors_ = dispatchSectionCard(texts.errors(), errorLines_);
+  column->addWidget(errors_);
+  column->addStretch(1);
+
+  connect(&session_, &DispatchBulkSession::changed, this, &DispatchBulkView::render);
+  render();
+  // The banner and the card headings are set once; the rest is drawn by
+  // render.
+  QWidget* summaryCard = summary_->parentWidget();
+  onLanguageChange(this, [this, summaryCard, forcedBanner] {
+    banner_->titleLabel()->setText(forcedBanner());
+    const auto& now = bulkViewTexts().ordersView().dialogs().ecotrack();
+    if (auto* heading = summaryCard->findChild<QLabel*>(QStringLiteral("dispatchSectionHeading")))
+      heading->setText(now.ordersSummary());
+    if (auto* heading = errors_->findChild<QLabel*>(QStringLiteral("dispatchSectionHeading")))
+      heading->setText(now.errors());
+    render();
+  });
+}
+
+DispatchBulkView::~DispatchBulkView() = default;
+
+QWidget* DispatchBulkView::banner() const { return banner_; }
+
+void DispatchBulkView::render() {
+  const DispatchBulkState& state = session_.state();
+  const Translations& texts = bulkViewTexts();
+  const auto& common = texts.ordersView().dialogs();
+  const auto& ecotrack = common.ecotrack();
+  const int total = static_cast<int>(state.rows.size());
+
+  double amount = 0;
+  for (const DispatchBulkRow& row : state.rows) amount += row.order->total.toDouble();
+  QStringList summary{ecotrack.ordersCount() + u' ' + QString::number(total),
+                      common.totalAmountLabel() + u' ' + formatMoney(amount, quelva::getCurrencySymbol(session_.store()))};
+  if (state.sent > 0 || state.failed > 0) {
+    summary << common.sentSuccessfullyLabel() + u' ' + QString::number(state.sent);
+    summary << common.sendFailedLabel() + u' ' + QString::number(state.failed);
+  }
+  summary_->setText(summary.join(u'\n'));
+
+  progress_->setVisible(state.isSending);
+  const int done = state.sent + state.failed;
+  progressText_->setText(ecotrack.sendingProgress(done, total));
+  progressBar_->setValue(total == 0 ? 0 : done * 1000 / total);
+
+  rows_->setRows(state.rows);
+
+  errors_->setVisible(!state.errorLines.isEmpty());
+  QStringList lines;
+  for (qsizetype i = 0; i < std::min<qsizetype>(kBulkShownErrorLines, state.errorLines.size()); ++i)
+    lines << QStringLiteral("• ") + isolatedText(state.errorLines.at(i));
+  if (state.errorLines.size() > kBulkShownErrorLines)
+    lines << ecotrack.moreErrors(static_cast<int>(state.errorLines.size() - kBulkShownErrorLines));
+  errorLines_->setText(lines.join(u'\n'));
+}
+
+}  // namespace ravureda

@@ -1,0 +1,55 @@
+#pragma once
+// The body of every carrier's bulk-send dialog, drawn from its session: the
+// forced-free-shipping banner, the summary, the progress of a run, the rows
+// and the error lines. Taps on the rows go out as signals; the carrier's
+// dialog opens its edit dialog for them.
+
+#include <QString>
+#include <functional>
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+namespace ravureda {
+
+class AlertCard;
+class DispatchBulkRowList;
+class DispatchBulkSession;
+
+class DispatchBulkView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `forcedBanner` gives the banner shown when the session forces free
+  // shipping, in the current language.
+  DispatchBulkView(DispatchBulkSession& session, std::function<QString()> forcedBanner, QWidget* parent = nullptr);
+  ~DispatchBulkView() override;
+
+  [[nodiscard]] DispatchBulkRowList* rowList() const { return rows_; }
+  [[nodiscard]] QWidget* banner() const;
+  [[nodiscard]] QWidget* progressCard() const { return progress_; }
+  [[nodiscard]] QLabel* progressLabel() const { return progressText_; }
+  [[nodiscard]] QLabel* summaryLabel() const { return summary_; }
+  [[nodiscard]] QWidget* errorsCard() const { return errors_; }
+  [[nodiscard]] QLabel* errorLinesLabel() const { return errorLines_; }
+
+ signals:
+  void rowTapped(int row);
+  void resendTapped(int row);
+
+ private:
+  void render();
+
+  DispatchBulkSession& session_;
+  AlertCard* banner_;
+  QLabel* summary_;
+  QWidget* progress_;
+  QLabel* progressText_;
+  QProgressBar* progressBar_;
+  DispatchBulkRowList* rows_;
+  QWidget* errors_;
+  QLabel* errorLines_;
+};
+
+}  // namespace ravureda
