@@ -3,6 +3,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/menu.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
