@@ -248,6 +248,12 @@ void DispatchTextField::render() {
   setDispatchErrorBorder(input(), errorBorder_);
 }
 
+DispatchTextField* dispatchFieldByKey(const QList<DispatchTextField*>& fields, const QString& key) {
+  for (DispatchTextField* field : fields)
+    if (field->objectName() == QStringLiteral("dispatchField_") + key) return field;
+  return nullptr;
+}
+
 DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, QString serverKey, QWidget* parent)
     : QWidget(parent),
       form_(form),

@@ -139,6 +139,9 @@ class DispatchTextField final : public QWidget {
   bool errorBorder_ = false;
 };
 
+// The field among `fields` that shows the server key `key`; none without.
+[[nodiscard]] DispatchTextField* dispatchFieldByKey(const QList<DispatchTextField*>& fields, const QString& key);
+
 // One entry of a picker's menu.
 struct PickerEntry {
   QString value;

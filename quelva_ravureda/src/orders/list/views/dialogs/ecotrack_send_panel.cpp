@@ -150,11 +150,7 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, Q
   render();
 }
 
-DispatchTextField* EcotrackSendForm::field(const QString& key) const {
-  for (DispatchTextField* field : fields_)
-    if (field->objectName() == QStringLiteral("dispatchField_") + key) return field;
-  return nullptr;
-}
+DispatchTextField* EcotrackSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }
 
 void EcotrackSendForm::render() {
   const auto& texts = ecotrackSendTexts();

@@ -84,11 +84,7 @@ MaystroSendForm::MaystroSendForm(FormKey& key, MaystroSendSession& session, QWid
   render();
 }
 
-DispatchTextField* MaystroSendForm::field(const QString& key) const {
-  for (DispatchTextField* field : fields_)
-    if (field->objectName() == QStringLiteral("dispatchField_") + key) return field;
-  return nullptr;
-}
+DispatchTextField* MaystroSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }
 
 void MaystroSendForm::render() {
   form_->setServerError(session_.validationError());

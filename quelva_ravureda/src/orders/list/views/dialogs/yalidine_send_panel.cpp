@@ -240,11 +240,7 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
 
 YalidineSendForm::~YalidineSendForm() = default;
 
-DispatchTextField* YalidineSendForm::field(const QString& key) const {
-  for (DispatchTextField* field : fields_)
-    if (field->objectName() == QStringLiteral("dispatchField_") + key) return field;
-  return nullptr;
-}
+DispatchTextField* YalidineSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }
 
 void YalidineSendForm::render() {
   const YalidineMatchingState& state = session_.matching();

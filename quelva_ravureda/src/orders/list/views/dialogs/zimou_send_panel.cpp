@@ -185,11 +185,7 @@ ZimouSendForm::ZimouSendForm(FormKey& key, ZimouSendSession& session, QWidget* p
   render();
 }
 
-DispatchTextField* ZimouSendForm::field(const QString& key) const {
-  for (DispatchTextField* field : fields_)
-    if (field->objectName() == QStringLiteral("dispatchField_") + key) return field;
-  return nullptr;
-}
+DispatchTextField* ZimouSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }
 
 void ZimouSendForm::render() {
   form_->setServerError(session_.validationError());

@@ -136,11 +136,7 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
   render();
 }
 
-DispatchTextField* ZrexpressSendForm::field(const QString& key) const {
-  for (DispatchTextField* field : fields_)
-    if (field->objectName() == QStringLiteral("dispatchField_") + key) return field;
-  return nullptr;
-}
+DispatchTextField* ZrexpressSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }
 
 void ZrexpressSendForm::render() {
   const auto& texts = zrexpressSendTexts();

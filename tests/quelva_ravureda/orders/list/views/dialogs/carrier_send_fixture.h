@@ -22,6 +22,7 @@
 #include <QLabel>
 
 #include <memory>
+#include <stdexcept>
 
 namespace ravureda {
 
@@ -69,6 +70,13 @@ class CarrierSendTest : public test_support::FreshQuelvaTest {
   }
   [[nodiscard]] QList<fake_platform::Request> posts(const QString& operation) {
     return server().requests("POST", QStringLiteral("/v1/stores/sto_atlas01/integrations/") + operation);
+  }
+  [[nodiscard]] qsizetype cityReads() { return server().requests("GET", QStringLiteral("/v1/cities")).size(); }
+  // The commune of wilaya 16 at `index` in the platform's table.
+  [[nodiscard]] fake_platform::Json& commune16(int index) {
+    for (auto& city : server().mutableCollection(QStringLiteral("cities")))
+      if (city.value("stateCode", "") == "16" && city["metadata"].value("v1_city_index", -1) == index) return city;
+    throw std::runtime_error("no such commune");
   }
   // The text of the snack bar on screen; empty when none shows.
   [[nodiscard]] static QString snackText() {

@@ -30,13 +30,6 @@ class MaystroSendPanelTest : public CarrierSendTest {
     panel = runTask(showSendToMaystroDialog(&screen->window, order, store));
     return panel && waitUntil([&] { return !session().isLoadingCommunes() && session().communesLoaded(); });
   }
-  qsizetype cityReads() { return server().requests("GET", QStringLiteral("/v1/cities")).size(); }
-  // The commune of wilaya 16 at `index` in the platform's table.
-  fake_platform::Json& commune16(int index) {
-    for (auto& city : server().mutableCollection(QStringLiteral("cities")))
-      if (city.value("stateCode", "") == "16" && city["metadata"].value("v1_city_index", -1) == index) return city;
-    throw std::runtime_error("no such commune");
-  }
 };
 
 TEST_F(MaystroSendPanelTest, TheCityIndexPreselectsTheCommuneBeforeItAndTheNotesStopAt250) {

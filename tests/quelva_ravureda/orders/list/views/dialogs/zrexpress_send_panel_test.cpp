@@ -33,12 +33,6 @@ class ZrexpressSendPanelTest : public CarrierSendTest {
     panel = openZrexpressSendPanel(&screen->window, order, store, request);
     return panel && waitUntil([&] { return !session().isLoadingCities() && session().citiesLoaded(); });
   }
-  qsizetype cityReads() { return server().requests("GET", QStringLiteral("/v1/cities")).size(); }
-  fake_platform::Json& commune16(int index) {
-    for (auto& city : server().mutableCollection(QStringLiteral("cities")))
-      if (city.value("stateCode", "") == "16" && city["metadata"].value("v1_city_index", -1) == index) return city;
-    throw std::runtime_error("no such commune");
-  }
 };
 
 TEST_F(ZrexpressSendPanelTest, TheCityCodePreselectsItsCommuneWithIdsAndOfficeEvenForHome) {
