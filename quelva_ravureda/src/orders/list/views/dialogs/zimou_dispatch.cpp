@@ -2,9 +2,11 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva/core/http_client.h"
+#include "quelva/core/http_error.h"
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva_ravureda/src/core/error_text.h"
 
 #include <QHash>
 
@@ -281,6 +283,62 @@ quelva::Json zimouBulkRequest(const QList<ZimouBulkRow>& rows) {
   quelva::Json body = quelva::Json::object();
   body.set(QStringLiteral("packages"), std::move(packages));
   return body;
+}
+
+QCoro::Task<ZimouBulkSendReport> sendZimouBulk(QString storeId, QList<ZimouBulkRow> rows, ZimouBulkTexts texts) {
+  ZimouBulkSendReport report;
+  const quelva::Json body = zimouBulkRequest(rows);
+  report.packages = body.value(QStringLiteral("packages")).size();
+  const QString path = zimouPath(storeId, QStringLiteral("sendMany"));
+  std::optional<quelva::HttpResponse> reply;
+  std::exception_ptr failure;
+  try {
+    reply = co_await quelva::qv().client().post(path, body);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const quelva::HttpError& refused) {
+      if (const std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(refused))
+        report.failure = read->allMessages().join(u'\n');
+      else
+        report.failure = texts.errorWith(refused.message().value_or(texts.sendFailed));
+    } catch (const std::exception& other) {
+      report.failure = texts.errorWith(QString::fromUtf8(other.what()));
+    }
+    report.rows = rows;
+    co_return report;
+  }
+  // Only a 200 carries the rows' fates; any other success changes none.
+  if (reply->statusCode() != 200) {
+    report.failure = texts.connectionFailed;
+    report.rows = rows;
+    co_return report;
+  }
+  quelva::Json data;
+  try {
+    data = reply->takeData();
+  } catch (const std::exception& malformed) {
+    report.failure = texts.errorWith(QString::fromUtf8(malformed.what()));
+    report.rows = rows;
+    co_return report;
+  }
+  report.outcome = applyZimouBulkReply(rows, data, texts.sendFailed);
+  for (const ZimouMark& mark : report.outcome.marks) {
+    const quelva::Order order = rows[mark.row].order;
+    const std::optional<QString> tracking = mark.tracking;
+    std::exception_ptr markFailure;
+    try {
+      co_await markZimouSent(storeId, order, tracking);
+    } catch (...) {
+      markFailure = std::current_exception();
+    }
+    if (markFailure) rows[mark.row].markError = texts.markFailed(errorText(markFailure));
+  }
+  report.rows = rows;
+  co_return report;
 }
 
 }  // namespace ravureda

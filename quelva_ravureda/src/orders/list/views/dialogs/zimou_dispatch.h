@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace ravureda {
@@ -124,5 +125,27 @@ struct ZimouBulkOutcome {
 
 // The packages of the pending rows, in row order: {"packages": [...]}.
 [[nodiscard]] quelva::Json zimouBulkRequest(const QList<ZimouBulkRow>& rows);
+
+// One bulk send of the pending rows and what became of it.
+struct ZimouBulkSendReport {
+  QList<ZimouBulkRow> rows;
+  ZimouBulkOutcome outcome;
+  qsizetype packages = 0;
+  // Set when the reply changed no row: a status other than 200 gives
+  // `connectionFailed`, a refusal its messages, another failure its text.
+  std::optional<QString> failure;
+};
+
+// POSTs the pending rows' packages to ".../zimou/sendMany"; on a 200 reply
+// applies it to the rows and writes each created row's mark, one after
+// another, each awaited: a failed mark stays on its row (`markError`,
+// `markFailed` filled with the failure) and the row stays sent.
+struct ZimouBulkTexts {
+  QString sendFailed;
+  QString connectionFailed;
+  std::function<QString(const QString&)> markFailed;
+  std::function<QString(const QString&)> errorWith;
+};
+QCoro::Task<ZimouBulkSendReport> sendZimouBulk(QString storeId, QList<ZimouBulkRow> rows, ZimouBulkTexts texts);
 
 }  // namespace ravureda

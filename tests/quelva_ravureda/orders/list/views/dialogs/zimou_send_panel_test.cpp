@@ -136,6 +136,39 @@ TEST_F(ZimouSendPanelTest, ShowsInArabicOnANarrowWindow) {
   grab(QStringLiteral("zimou_send_420_ar"));
 }
 
+TEST_F(ZimouSendPanelTest, ABulkSendMarksEachCreatedOrderAndKeepsAFailedMarkOnItsRow) {
+  QList<ZimouBulkRow> rows;
+  for (const char* id : {"ord_0120", "ord_0119", "ord_0001"}) {
+    ZimouBulkRow row;
+    row.order = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+    row.payload = buildZimouPayload(row.order, {}, QStringLiteral("Customer"), QStringLiteral("Order from store"));
+    rows.append(row);
+  }
+  rows[2].payload.set(QStringLiteral("client_phone"), QString());
+  server().overrideRoute("PATCH", kZimouMarkRoute, Override::reply(500, QByteArray("{}"), 1));
+  const ZimouBulkTexts texts{QStringLiteral("Send failed"), QStringLiteral("Failed to connect to server"),
+                             [](const QString& e) { return QStringLiteral("mark: ") + e; },
+                             [](const QString& e) { return QStringLiteral("Error: ") + e; }};
+  const ZimouBulkSendReport report = runTask(sendZimouBulk(store.id, rows, texts));
+  EXPECT_FALSE(report.failure);
+  EXPECT_EQ(report.packages, 3);
+  EXPECT_EQ(report.outcome.created, 2);
+  EXPECT_EQ(report.outcome.failed, 1);
+  ASSERT_EQ(report.rows.size(), 3);
+  EXPECT_TRUE(report.rows[0].isSent && report.rows[0].markError);
+  EXPECT_TRUE(report.rows[1].isSent && !report.rows[1].markError);
+  EXPECT_FALSE(report.rows[2].isSent);
+  EXPECT_EQ(server().requests("PATCH", QStringLiteral("/v1/stores/sto_atlas01/orders/ord_0119")).size(), 1);
+  const quelva::Order second = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QStringLiteral("ord_0119"))));
+  EXPECT_TRUE(zimouIsSent(second));
+  // A 201 changes no row.
+  server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/zimou/sendMany"),
+                         Override::reply(201, QByteArray(R"({"data": {"created": [{"order_id": "ord_0001"}]}})"), 1));
+  const ZimouBulkSendReport refused = runTask(sendZimouBulk(store.id, report.rows, texts));
+  EXPECT_EQ(refused.failure, QStringLiteral("Failed to connect to server"));
+  EXPECT_FALSE(refused.rows[2].isSent);
+}
+
 TEST(ZimouBulkReplyTest, PackagesAndTheReplyAppliedToTheRows) {
   const QList<quelva::places::ZimouState> wilayas{{16, QStringLiteral("Alger")}};
   EXPECT_EQ(zimouWilayaName(QStringLiteral("7"), wilayas), QStringLiteral("07"));
