@@ -5,7 +5,8 @@
 // of the built-in table (each within its wilaya's count), so the Ecotrack
 // builder asks nothing of the platform; the ZR Express builder is measured
 // on orders without a wilaya, its path without the city request (which a
-// real run awaits per order). A commune number beyond the table sends the
+// real run awaits per order). The Zimou Express bulk send builds one package
+// per order and applies a reply naming every row. A commune number beyond the table sends the
 // Ecotrack builder to the platform for the wilaya's cities: that path is
 // measured apart, against no platform, as the cost of one failed request.
 #include "quelva/orders/order.h"
@@ -15,6 +16,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
 
 #include <QCoro/QCoroTask>
@@ -122,5 +124,69 @@ void communeMatchesInAlgiers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * names.size());
 }
 BENCHMARK(communeMatchesInAlgiers)->Unit(benchmark::kMillisecond);
+
+QList<quelva::places::ZimouState> zimouSampleWilayas() {
+  QList<quelva::places::ZimouState> wilayas;
+  for (const ravureda::Wilaya& wilaya : ravureda::getAllStates()) wilayas.append({wilaya.code.toLongLong(), wilaya.name});
+  return wilayas;
+}
+
+void zimouPackages(benchmark::State& state) {
+  const QList<quelva::Order> orders = thousandOrders(false, true);
+  const QList<quelva::places::ZimouState> wilayas = zimouSampleWilayas();
+  for (auto _ : state)
+    for (const quelva::Order& order : orders)
+      benchmark::DoNotOptimize(ravureda::buildZimouPayload(order, wilayas, QStringLiteral("Customer"), QStringLiteral("Order from store")));
+  state.SetItemsProcessed(state.iterations() * orders.size());
+}
+BENCHMARK(zimouPackages)->Unit(benchmark::kMillisecond);
+
+// A reply of 1,000 rows, three in four created (half of them without a
+// tracking) and the rest failed with three field errors, applied to fresh
+// rows each time.
+void zimouBulkReplyApplied(benchmark::State& state) {
+  const QList<quelva::Order> orders = thousandOrders(false, true);
+  const QList<quelva::places::ZimouState> wilayas = zimouSampleWilayas();
+  QList<ravureda::ZimouBulkRow> rows;
+  for (const quelva::Order& order : orders) {
+    ravureda::ZimouBulkRow row;
+    row.order = order;
+    row.payload = ravureda::buildZimouPayload(order, wilayas, QStringLiteral("Customer"), QStringLiteral("Order from store"));
+    rows.append(row);
+  }
+  quelva::Json created = quelva::Json::array();
+  quelva::Json failed = quelva::Json::array();
+  for (qsizetype i = 0; i < orders.size(); ++i) {
+    quelva::Json entry = quelva::Json::object();
+    entry.set(QStringLiteral("order_id"), orders[i].id);
+    if (i % 4 != 3) {
+      if (i % 2 == 0) entry.set(QStringLiteral("tracking_id"), QStringLiteral("ZIM-%1").arg(i));
+      created.append(std::move(entry));
+      continue;
+    }
+    entry.set(QStringLiteral("message"), QStringLiteral("The given data was invalid."));
+    quelva::Json errors = quelva::Json::object();
+    for (const char* field : {"client_phone", "address", "wilaya"}) {
+      quelva::Json messages = quelva::Json::array();
+      messages.append(QStringLiteral("Invalid"));
+      errors.set(QString::fromLatin1(field), std::move(messages));
+    }
+    entry.set(QStringLiteral("errors"), std::move(errors));
+    failed.append(std::move(entry));
+  }
+  quelva::Json data = quelva::Json::object();
+  data.set(QStringLiteral("created"), std::move(created));
+  data.set(QStringLiteral("failed"), std::move(failed));
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("data"), std::move(data));
+  for (auto _ : state) {
+    state.PauseTiming();
+    QList<ravureda::ZimouBulkRow> fresh = rows;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ravureda::applyZimouBulkReply(fresh, body, QStringLiteral("Send failed")));
+  }
+  state.SetItemsProcessed(state.iterations() * rows.size());
+}
+BENCHMARK(zimouBulkReplyApplied)->Unit(benchmark::kMillisecond);
 
 }  // namespace

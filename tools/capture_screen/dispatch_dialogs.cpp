@@ -2,18 +2,26 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/translation_node.h"
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 
 #include <stdexcept>
 
 namespace capture_dialogs {
 
 QStringList dispatchDialogNames() {
-  return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit"), QStringLiteral("yalidine-bulk")};
+  return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit"), QStringLiteral("yalidine-bulk"),
+          QStringLiteral("ecotrack-send"), QStringLiteral("zrexpress-send"), QStringLiteral("maystro-send"),
+          QStringLiteral("zimou-send")};
 }
 
 QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelva::Order> orders, quelva::Store store) {
@@ -22,6 +30,20 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
   if (name == u"yalidine-send") {
     const QPointer<ravureda::YalidineSendPanel> panel = co_await ravureda::showSendToYalidineDialog(context, first, store);
     if (!panel) throw std::runtime_error("the Yalidine send panel did not open");
+    co_return;
+  }
+  if (name == u"ecotrack-send" || name == u"zrexpress-send" || name == u"maystro-send" || name == u"zimou-send") {
+    QPointer<ravureda::CarrierSendPanel> panel;
+    if (name == u"ecotrack-send")
+      panel = co_await ravureda::showSendToEcotrackDialog(context, first, store,
+                                                         [] { return quelva::qv().signedInUserId(); });
+    else if (name == u"zrexpress-send")
+      panel = co_await ravureda::showSendToZrexpressDialog(context, first, store);
+    else if (name == u"maystro-send")
+      panel = co_await ravureda::showSendToMaystroDialog(context, first, store);
+    else
+      panel = co_await ravureda::showSendToZimouExpressDialog(context, first, store);
+    if (!panel) throw std::runtime_error(("the " + name + " panel did not open").toStdString());
     co_return;
   }
   if (name == u"yalidine-edit") {

@@ -1,6 +1,7 @@
 // The store-scoped carrier endpoints that the platform forwards to the
 // carriers: sends (single and bulk, with partial failures and 422 refusals
 // in each carrier's shape), deletions, labels, fees, statistics and sync.
+// Zimou Express answers in its own shapes.
 // Every parcel created is kept in the "carrier_parcels" collection
 // {id, carrier, storeId, reference, tracking, body} so tests can count them.
 // A parcel without a phone is refused, as the carriers refuse it.
@@ -8,6 +9,8 @@
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
+
+#include <cstdlib>
 
 namespace fake_platform {
 
@@ -340,6 +343,74 @@ void installParcelCarrierRoutes(FakePlatform* p, const QString& carrier, const c
     });
 }
 
+// Zimou Express in its own shapes: wilayas {"id", "name"} from the platform's
+// states, communes {"id", "name", "wilaya_id", "zip_code", "wilaya"} from its
+// cities (id: the wilaya's number times 1000 plus the commune's place), and
+// parcels {"tracking_code", "order_id"}.
+Json zimouWilayaOf(const Json& state) {
+  const std::string code = carrierText(state, "code");
+  return Json{{"id", std::atoi(code.c_str())}, {"name", carrierText(state, "name")}};
+}
+
+Json zimouRefusal(const std::string& field, const std::string& message) {
+  return Json{{"message", message}, {"errors", {{field, Json::array({message})}}}};
+}
+
+void installZimouRoutes(FakePlatform* p) {
+  const QString base = QStringLiteral("/v1/stores/:storeId/integrations/zimou");
+  p->addRoute("GET", base + QStringLiteral("/states"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    Json wilayas = Json::array();
+    for (const Json& state : p->collection(QStringLiteral("states")))
+      if (carrierText(state, "countryCode") == "DZ") wilayas.push_back(zimouWilayaOf(state));
+    return Reply::json({{"data", wilayas}});
+  });
+  p->addRoute("GET", base + QStringLiteral("/cities"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    bool ok = false;
+    const int wilaya = r.queryValue(QStringLiteral("wilayaId")).value_or(QString()).toInt(&ok);
+    if (!ok) return Reply::json(zimouRefusal("wilayaId", "The wilaya id field is required."), 422);
+    Json wilayaRecord;
+    for (const Json& state : p->collection(QStringLiteral("states")))
+      if (carrierText(state, "countryCode") == "DZ" && std::atoi(carrierText(state, "code").c_str()) == wilaya)
+        wilayaRecord = zimouWilayaOf(state);
+    Json communes = Json::array();
+    int place = 0;
+    for (const Json& city : p->collection(QStringLiteral("cities"))) {
+      if (carrierText(city, "countryCode") != "DZ" || std::atoi(carrierText(city, "stateCode").c_str()) != wilaya) continue;
+      ++place;
+      communes.push_back({{"id", wilaya * 1000 + place}, {"name", carrierText(city, "name")}, {"wilaya_id", wilaya},
+                          {"zip_code", nullptr}, {"wilaya", wilayaRecord}});
+    }
+    return Reply::json({{"data", communes}});
+  });
+  p->addRoute("POST", base + QStringLiteral("/send"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
+    if (carrierText(r.json, "client_phone").empty())
+      return Reply::json(zimouRefusal("client_phone", "The client phone field is required."), 422);
+    const Json stored = createCarrierParcel(*p, QStringLiteral("zimou"), r, carrierText(r.json, "order_id"), r.json);
+    return Reply::json({{"success", true},
+                        {"data", {{"tracking_code", stored["tracking"]}, {"order_id", r.json.value("order_id", Json())}}}});
+  });
+  p->addRoute("POST", base + QStringLiteral("/sendMany"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
+    Json created = Json::array();
+    Json failed = Json::array();
+    for (const Json& package : r.json.value("packages", Json::array())) {
+      const Json orderId = package.value("order_id", Json());
+      if (carrierText(package, "client_phone").empty()) {
+        failed.push_back({{"order_id", orderId},
+                          {"message", "The given data was invalid."},
+                          {"errors", {{"client_phone", Json::array({"The client phone field is required."})}}}});
+        continue;
+      }
+      const Json stored = createCarrierParcel(*p, QStringLiteral("zimou"), r, carrierText(package, "order_id"), package);
+      created.push_back({{"order_id", orderId}, {"tracking_id", stored["tracking"]}});
+    }
+    return Reply::json({{"data", {{"created", created}, {"failed", failed}}}});
+  });
+}
+
 void installProcolisRoutes(FakePlatform* p) {
   const QString base = QStringLiteral("/v1/stores/:storeId/integrations/procolis");
   p->addRoute("POST", base + QStringLiteral("/send"), [p](const Request& r) {
@@ -430,6 +501,7 @@ FAKE_PLATFORM_ROUTES(carriers) {
   installParcelCarrierRoutes(&platform, QStringLiteral("zrexpress"), "parcelId");
   installParcelCarrierRoutes(&platform, QStringLiteral("maystroDelivery"), "orderId");
   installProcolisRoutes(&platform);
+  installZimouRoutes(&platform);
 }
 
 }  // namespace fake_platform

@@ -102,6 +102,22 @@ FAKE_PLATFORM_ROUTES(order_updates) {
     pushOrderEvent(*p, "updated", stored);
     return Reply::json(stored);
   };
+  // The store-scoped update of an order's metadata alone (the carriers'
+  // marks): an order of another store is not found there.
+  p->addRoute("PATCH", QStringLiteral("/v1/stores/:storeId/orders/:orderId"), [p](const Request& r) {
+    Json order = p->record(kOrderRecords, r.param(QStringLiteral("orderId")));
+    if (order.is_null() || textMember(order, "storeId") != r.param(QStringLiteral("storeId"))) return Reply::notFound();
+    if (const auto refused = refuseNonJsonObject(r)) return *refused;
+    if (const auto refused = refuseStoreAccess(*p, r, textMember(order, "storeId"))) return *refused;
+    if (!r.json.contains("metadata") || !r.json["metadata"].is_object())
+      return Reply::validation(Json::array({violation(QStringLiteral("The metadata field must be an object"),
+                                                      QStringLiteral("type"), QStringLiteral("metadata"))}));
+    order["metadata"] = r.json["metadata"];
+    order["updatedAt"] = FakePlatform::nowText().toStdString();
+    Json stored = p->putRecord(kOrderRecords, std::move(order));
+    pushOrderEvent(*p, "updated", stored);
+    return Reply::json(stored);
+  });
   p->addRoute("PUT", QStringLiteral("/v1/orders/:id"), update);
   p->addRoute("PATCH", QStringLiteral("/v1/orders/:id"), update);
 }

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/core/record_list_model_base.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
@@ -84,9 +85,15 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
   inputs.store = [this] { return heldStore(); };
   inputs.editOrder = session_.editOrder;
   QPointer<OrdersCardMenus> self(this);
-  // The carrier section: for an order sent to Ecotrack, its return-risk check.
+  // The carrier section: the sends of the store's carriers for an order no
+  // carrier holds; for an order sent to Ecotrack, its return-risk check.
   inputs.carrierSection = [self](const quelva::Order& order, std::function<void()> closeMenu) -> QList<QWidget*> {
-    if (!self || !quelva::deliveryDataOf(order, QString::fromLatin1(quelva::carrier_names::kEcotrack))) return {};
+    if (!self) return {};
+    if (!quelva::deliveryDataOf(order, QString::fromLatin1(quelva::carrier_names::kEcotrack))) {
+      const quelva::Store* store = self->heldStore();
+      if (!store) return {};
+      return carrierSendEntries(self->context_, order, *store, closeMenu, self->session_.signedInUserId);
+    }
     const QString text = cardMenuTexts().ordersView().returnRisk().returnRisk();
     auto* entry = new QPushButton(lineIcon(LineIcon::infoOutline, currentTheme().roles.warning, 18), text);
     entry->setObjectName(QStringLiteral("returnRisk"));

@@ -61,6 +61,16 @@ QStringList carrierIdList(const quelva::JsonObject& metadata, const QString& car
   return ids;
 }
 
+std::optional<QString> carrierIdOf(const quelva::JsonObject& metadata, const QString& carrier,
+                                   const QStringList& keys) {
+  const quelva::Json entry = metadata.value(carrier);
+  if (!entry.isObject()) return std::nullopt;
+  for (const QString& key : keys) {
+    if (std::optional<QString> id = carrierIdText(entry.value(key))) return id;
+  }
+  return std::nullopt;
+}
+
 std::optional<qint64> communeNumberOf(const QString& communeText) {
   bool ok = false;
   const qint64 number = communeText.toLongLong(&ok);

@@ -40,6 +40,11 @@ QCoro::Task<QList<quelva::places::State>> listCarrierStates(QString countryCode,
 [[nodiscard]] QStringList carrierIdList(const quelva::JsonObject& metadata, const QString& carrier,
                                         const QString& key);
 
+// metadata[carrier] under the first of `keys` that reads as by
+// carrierIdText (a number as its decimal text); none when no key does.
+[[nodiscard]] std::optional<QString> carrierIdOf(const quelva::JsonObject& metadata, const QString& carrier,
+                                                 const QStringList& keys);
+
 enum class CityMatch { indexThenName, nameOnly };
 
 // The platform commune an order's commune text stands for: (with

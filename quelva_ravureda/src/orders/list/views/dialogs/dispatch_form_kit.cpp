@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -179,6 +180,13 @@ DispatchTextField::DispatchTextField(DispatchForm& form, DispatchFieldOptions op
   // Fields stand two or three in a row in a 400-wide panel: an input's own
   // minimum (its font's width of a few characters) must not widen the form.
   input()->setMinimumWidth(UiScale::instance().px(48));
+  if (options_.maxTyped > 0) {
+    counter_ = dispatchPlainLabel(QString());
+    counter_->setObjectName(QStringLiteral("dispatchFieldCounter"));
+    counter_->setAlignment(Qt::AlignTrailing);
+    counter_->setStyleSheet(QStringLiteral("color: %1;").arg(dispatchHintColor().name()));
+    column->addWidget(counter_);
+  }
   column->addWidget(message_);
   form_.key().addValidator([this] {
     changed_ = true;
@@ -204,6 +212,17 @@ void DispatchTextField::typeText(const QString& text) {
 QString DispatchTextField::message() const { return message_->isHidden() ? QString() : message_->text(); }
 
 void DispatchTextField::onChanged() {
+  if (options_.maxTyped > 0 && text().size() > options_.maxTyped) {
+    // Typing stops at the limit: the text beyond it never reaches the request.
+    const QString kept = text().left(options_.maxTyped);
+    if (box_) {
+      const QSignalBlocker quiet(box_);
+      box_->setPlainText(kept);
+      box_->moveCursor(QTextCursor::End);
+    } else {
+      line_->setText(kept);
+    }
+  }
   changed_ = true;
   if (options_.timing == CheckTiming::typing) {
     runChecks();
@@ -222,10 +241,17 @@ bool DispatchTextField::runChecks() {
 }
 
 void DispatchTextField::render() {
+  if (counter_) counter_->setText(QStringLiteral("%1/%2").arg(text().size()).arg(options_.maxTyped));
   const std::optional<QString> server = form_.fieldError(options_.serverKey);
   showDispatchMessage(message_, ownMessage_ ? ownMessage_ : server);
   errorBorder_ = ownMessage_.has_value() || form_.hasFieldError(options_.serverKey);
   setDispatchErrorBorder(input(), errorBorder_);
+}
+
+DispatchTextField* dispatchFieldByKey(const QList<DispatchTextField*>& fields, const QString& key) {
+  for (DispatchTextField* field : fields)
+    if (field->objectName() == QStringLiteral("dispatchField_") + key) return field;
+  return nullptr;
 }
 
 DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, QString serverKey, QWidget* parent)
@@ -532,6 +558,20 @@ void DispatchSubmitButton::setBusy(bool busy) {
   }
   logo_->setVisible(busy);
   emit busyChanged(busy);
+}
+
+QString realNumberText(double value) {
+  if (std::isfinite(value) && value == std::trunc(value) && std::abs(value) < 1e15)
+    return QString::number(static_cast<qint64>(value)) + QStringLiteral(".0");
+  return QString::number(value, 'g', 15);
+}
+
+QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets) {
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(UiScale::instance().px(8));
+  for (QWidget* widget : widgets) row->addWidget(widget, 1, Qt::AlignTop);
+  return row;
 }
 
 QWidget* dispatchLoadingBox() {

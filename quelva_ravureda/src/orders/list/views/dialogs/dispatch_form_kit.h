@@ -25,6 +25,7 @@
 #include <optional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -101,6 +102,8 @@ struct DispatchFieldOptions {
   // The checks apply only while this says so (a field shown only for some
   // requests); always when absent.
   std::function<bool()> active;
+  // Typing stops at this many characters, shown by a counter; none: no stop.
+  int maxTyped = 0;
 };
 
 class DispatchTextField final : public QWidget {
@@ -130,10 +133,14 @@ class DispatchTextField final : public QWidget {
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* box_ = nullptr;
   QLabel* message_;
+  QLabel* counter_ = nullptr;
   std::optional<QString> ownMessage_;
   bool changed_ = false;
   bool errorBorder_ = false;
 };
+
+// The field among `fields` that shows the server key `key`; none without.
+[[nodiscard]] DispatchTextField* dispatchFieldByKey(const QList<DispatchTextField*>& fields, const QString& key);
 
 // One entry of a picker's menu.
 struct PickerEntry {
@@ -298,6 +305,9 @@ class DispatchSubmitButton final : public QPushButton {
   bool busy_ = false;
 };
 
+// The widgets side by side, sharing the width, tops aligned.
+[[nodiscard]] QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets);
+
 // An outlined box of a field's height with the small animated logo.
 [[nodiscard]] QWidget* dispatchLoadingBox();
 // A section's heading inside a form.
@@ -315,5 +325,8 @@ class DispatchSubmitButton final : public QPushButton {
 // the nearest whole one (12.5 gives 13, never 0, which would collect
 // nothing), and 0 for text that is no number.
 [[nodiscard]] int wholeNumberOf(const QString& text);
+
+// An amount as a real number's text: a whole amount keeps ".0" (2500.0).
+[[nodiscard]] QString realNumberText(double value);
 
 }  // namespace ravureda

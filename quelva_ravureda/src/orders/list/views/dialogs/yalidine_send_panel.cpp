@@ -49,14 +49,6 @@ QString yalidineLocalizedName(const QString& name, const std::optional<QMap<QStr
   return name;
 }
 
-QHBoxLayout* yalidineSideBySide(const QList<QWidget*>& widgets) {
-  auto* row = new QHBoxLayout;
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(UiScale::instance().px(8));
-  for (QWidget* widget : widgets) row->addWidget(widget, 1, Qt::AlignTop);
-  return row;
-}
-
 }  // namespace
 
 YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, QWidget* parent)
@@ -124,7 +116,7 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
         return;
       }
   });
-  column->addLayout(yalidineSideBySide({wilaya_, commune_}));
+  column->addLayout(dispatchSideBySide({wilaya_, commune_}));
   loadCommunes_ = new QPushButton(orders.loadCommunes());
   loadCommunes_->setObjectName(QStringLiteral("yalidineLoadCommunes"));
   setThemeRole(loadCommunes_, ThemeRole::outlinedButton);
@@ -182,7 +174,7 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
         c.price = wholeNumberOf(t);
         c.declaredValue = wholeNumberOf(t);
       }));
-  column->addLayout(yalidineSideBySide({weight, amount}));
+  column->addLayout(dispatchSideBySide({weight, amount}));
   const auto dimension = [&](const QString& label, const QString& key, qint64 value, auto setter) {
     return addField({.label = label,
                      .serverKey = key,
@@ -192,7 +184,7 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
                      .initial = QString::number(value)},
                     changeOf(setter));
   };
-  column->addLayout(yalidineSideBySide(
+  column->addLayout(dispatchSideBySide(
       {dimension(orders.lengthCm(), QStringLiteral("length"), request.length,
                  [](auto& c, const QString& t) { c.length = wholeNumberOf(t); }),
        dimension(orders.widthCm(), QStringLiteral("width"), request.width,
@@ -248,11 +240,7 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
 
 YalidineSendForm::~YalidineSendForm() = default;
 
-DispatchTextField* YalidineSendForm::field(const QString& key) const {
-  for (DispatchTextField* field : fields_)
-    if (field->objectName() == QStringLiteral("dispatchField_") + key) return field;
-  return nullptr;
-}
+DispatchTextField* YalidineSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }
 
 void YalidineSendForm::render() {
   const YalidineMatchingState& state = session_.matching();

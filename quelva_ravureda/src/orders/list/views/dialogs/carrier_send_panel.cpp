@@ -1,0 +1,87 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+CarrierSendPanel::CarrierSendPanel(PanelRoute& route, CarrierSendSession* session, const QString& title,
+                                   FormBuilder builder)
+    : route_(&route), session_(session) {
+  session_->setParent(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  FormShell::Options options;
+  options.title = title;
+  options.showHeader = !title.isEmpty();
+  options.showCancel = true;
+  options.closeOnSuccess = false;
+  // Save is the panel's own: the form stays open and ready again after a
+  // refusal, which the shell's submit does not do.
+  options.submitButtonBuilder = [this](std::function<void()>) { return save_; };
+  // The button needs the shell's key: the shell builds the body, where it
+  // is made, before the button row.
+  options.builder = [this, builder = std::move(builder)](FormKey& key) {
+    form_ = builder(key);
+    const QPointer<CarrierSendPanel> self(this);
+    save_ = new DispatchSubmitButton(
+        key, LocaleSettings::instance().currentTranslations().app().general().save(),
+        lineIcon(LineIcon::check, currentTheme().colorScheme.onPrimary, UiScale::instance().px(16)),
+        [self]() { return save(self); });
+    return form_;
+  };
+  FormShell* shell = embeddedForm(std::move(options));
+  column->addWidget(shell);
+  QPointer<PanelRoute> target(&route);
+  connect(shell, &FormShell::cancelled, this, [target] {
+    if (target) target->dismiss();
+  });
+}
+
+QCoro::Task<void> CarrierSendPanel::save(QPointer<CarrierSendPanel> self) {
+  if (!self) co_return;
+  CarrierSendSession* session = self->session_;
+  if (const QString sending = session->sendingText(); !sending.isEmpty() && self->route_)
+    SnackbarContextX::showInfoSnackBar(self->route_->parentWidget(), sending);
+  const DispatchSendResult result = co_await session->send();
+  if (!self || !self->route_) co_return;
+  QWidget* context = self->route_->parentWidget();
+  if (result.outcome == DispatchOutcome::stayOpen) {
+    if (!result.snackText.isEmpty()) SnackbarContextX::showErrorSnackBar(context, result.snackText);
+    co_return;
+  }
+  if (result.outcome == DispatchOutcome::sent) {
+    if (!result.snackText.isEmpty()) SnackbarContextX::showSuccessSnackBar(context, result.snackText);
+  } else {
+    SnackbarContextX::showErrorSnackBar(context, result.snackText);
+  }
+  self->route_->dismiss();
+}
+
+CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* session, const QString& name,
+                                       const QString& title, CarrierSendPanel::FormBuilder builder) {
+  if (!context) {
+    delete session;
+    return nullptr;
+  }
+  CarrierSendPanel* panel = nullptr;
+  showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    panel = new CarrierSendPanel(route, session, title, std::move(builder));
+    panel->setObjectName(name);
+    StandardPanelContent::Options options;
+    options.showCloseButton = true;
+    return new StandardPanelContent(route, panel, options);
+  });
+  return panel;
+}
+
+}  // namespace ravureda

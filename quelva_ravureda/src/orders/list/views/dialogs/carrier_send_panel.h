@@ -1,0 +1,48 @@
+#pragma once
+// The frame of the carriers' single send panels: a side panel (a sheet on
+// narrow windows) around one carrier's form, with Cancel and the panel's
+// own Save, which asks the panel's session to send and then closes the
+// panel or keeps it open as the session's answer says.
+
+#include <qcorotask.h>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace ravureda {
+
+class CarrierSendSession;
+class DispatchSubmitButton;
+class FormKey;
+class PanelRoute;
+
+class CarrierSendPanel final : public QWidget {
+  Q_OBJECT
+
+ public:
+  using FormBuilder = std::function<QWidget*(FormKey& key)>;
+  // Takes `session`. An empty `title` shows none.
+  CarrierSendPanel(PanelRoute& route, CarrierSendSession* session, const QString& title, FormBuilder builder);
+
+  [[nodiscard]] CarrierSendSession& session() const { return *session_; }
+  [[nodiscard]] QWidget* formWidget() const { return form_; }
+  [[nodiscard]] DispatchSubmitButton* saveButton() const { return save_; }
+
+ private:
+  static QCoro::Task<void> save(QPointer<CarrierSendPanel> self);
+
+  QPointer<PanelRoute> route_;
+  CarrierSendSession* session_;
+  QWidget* form_ = nullptr;
+  DispatchSubmitButton* save_ = nullptr;
+};
+
+// Shows the panel over `context`; none when `context` is gone. The panel's
+// object name is `name`.
+CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* session, const QString& name,
+                                       const QString& title, CarrierSendPanel::FormBuilder builder);
+
+}  // namespace ravureda

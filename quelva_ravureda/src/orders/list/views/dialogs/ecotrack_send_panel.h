@@ -1,0 +1,75 @@
+#pragma once
+// The Ecotrack send form: one order's Ecotrack request as editable fields,
+// drawn from its session; and the opening of its panel.
+
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+
+#include <qcorotask.h>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+
+namespace ravureda {
+
+class CarrierSendPanel;
+class DispatchForm;
+class DispatchErrorSlot;
+class DispatchPicker;
+class DispatchSwitchRow;
+class DispatchTextField;
+class DispatchTriStateRow;
+class EcotrackSendSession;
+class FormKey;
+
+class EcotrackSendForm final : public QWidget {
+  Q_OBJECT
+
+ public:
+  EcotrackSendForm(FormKey& key, EcotrackSendSession& session, QWidget* parent = nullptr);
+
+  [[nodiscard]] DispatchForm& form() const { return *form_; }
+  // The text field of the request key `key` ("telephone").
+  [[nodiscard]] DispatchTextField* field(const QString& key) const;
+  [[nodiscard]] DispatchPicker* wilayaPicker() const { return wilaya_; }
+  [[nodiscard]] DispatchPicker* communePicker() const { return commune_; }
+  // The box shown instead of the wilaya picker outside Algeria.
+  [[nodiscard]] QLabel* otherCountryBox() const { return otherCountry_; }
+  [[nodiscard]] DispatchTriStateRow* canOpenRow() const { return canOpen_; }
+  [[nodiscard]] DispatchSwitchRow* fragileSwitch() const { return fragile_; }
+  // None when the store keeps no stock at the carrier.
+  [[nodiscard]] DispatchSwitchRow* stockSwitch() const { return stock_; }
+  [[nodiscard]] DispatchSwitchRow* stopDeskSwitch() const { return stopDesk_; }
+  [[nodiscard]] DispatchErrorSlot* errorSlot() const { return errorSlot_; }
+
+ private:
+  void render();
+
+  EcotrackSendSession& session_;
+  DispatchForm* form_;
+  DispatchErrorSlot* errorSlot_;
+  QList<DispatchTextField*> fields_;
+  DispatchPicker* wilaya_ = nullptr;
+  QLabel* otherCountry_ = nullptr;
+  DispatchPicker* commune_;
+  DispatchTriStateRow* canOpen_;
+  DispatchSwitchRow* fragile_;
+  DispatchSwitchRow* stock_ = nullptr;
+  DispatchSwitchRow* stopDesk_;
+};
+
+// Builds the order's default request, then opens the panel over `context`
+// and completes with it; none when the store has no Ecotrack integration.
+// The note is tagged with the id `signedInUserId` gives at Save.
+QCoro::Task<QPointer<CarrierSendPanel>> showSendToEcotrackDialog(QWidget* context, quelva::Order order,
+                                                                 quelva::Store store,
+                                                                 std::function<std::optional<QString>()> signedInUserId);
+
+}  // namespace ravureda

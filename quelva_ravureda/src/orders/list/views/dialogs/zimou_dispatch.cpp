@@ -1,0 +1,344 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
+
+#include "quelva/core/date_time.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/http_error.h"
+#include "quelva/core/quelva.h"
+#include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva_ravureda/src/core/error_text.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace ravureda {
+namespace {
+
+const QString kZimouKey = QStringLiteral("zimou");
+
+QString zimouPath(const QString& storeId, const QString& operation) {
+  return quelva::storeIntegrationPath(storeId, QStringLiteral("zimou/") + operation);
+}
+
+// The reply's "data" list; a format failure names what is missing.
+quelva::Json zimouDataList(const quelva::HttpResponse& reply) {
+  const quelva::Json body = reply.data();
+  const quelva::Json data = body.isObject() ? body.value(QStringLiteral("data")) : quelva::Json();
+  if (!data.isArray()) throw quelva::DeliveryException(QStringLiteral("Unexpected reply from Zimou Express: no \"data\" list"));
+  return data;
+}
+
+std::optional<QString> zimouEntryText(const quelva::Json& entry, const QString& key) {
+  if (!entry.isObject() || !entry.contains(key)) return std::nullopt;
+  const quelva::Json value = entry.value(key);
+  if (value.isString()) return value.toString();
+  if (value.isInteger()) return QString::number(value.toInt());
+  if (value.isReal()) return QString::number(value.toDouble(), 'g', 15);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool zimouIsSent(const quelva::Order& order) {
+  const quelva::Json entry = order.metadata.value(kZimouKey);
+  return entry.isObject() && entry.value(QStringLiteral("status")).isString() &&
+         entry.value(QStringLiteral("status")).toString() == u"sent";
+}
+
+QCoro::Task<QList<quelva::places::ZimouState>> loadZimouStates(QString storeId) {
+  const QString path = zimouPath(storeId, QStringLiteral("states"));
+  const quelva::HttpResponse reply = co_await quelva::qv().client().get(path);
+  const quelva::Json data = zimouDataList(reply);
+  QList<quelva::places::ZimouState> states;
+  for (qsizetype i = 0; i < data.size(); ++i) states.append(quelva::places::ZimouState::fromJson(data.at(i)));
+  co_return states;
+}
+
+QCoro::Task<QList<quelva::places::ZimouCity>> loadZimouCities(QString storeId, qint64 wilayaId) {
+  const QString path = zimouPath(storeId, QStringLiteral("cities"));
+  quelva::Json query = quelva::Json::object();
+  query.set(QStringLiteral("wilayaId"), QString::number(wilayaId));
+  const quelva::HttpResponse reply = co_await quelva::qv().client().get(path, query);
+  const quelva::Json data = zimouDataList(reply);
+  QList<quelva::places::ZimouCity> cities;
+  for (qsizetype i = 0; i < data.size(); ++i) cities.append(quelva::places::ZimouCity::fromJson(data.at(i)));
+  co_return cities;
+}
+
+ZimouNames zimouNamesOf(const std::optional<QString>& customerName, const QString& fallback) {
+  if (!customerName) return {fallback, fallback};
+  const QStringList words = customerName->split(u' ');
+  return {words.first(), words.last()};
+}
+
+QString zimouItemSummary(const quelva::Order& order) {
+  QStringList lines;
+  for (const quelva::OrderItem& item : order.items) {
+    const QString name = item.productName.size() > 20 ? item.productName.left(20) + QStringLiteral("...") : item.productName;
+    QString line = name + u' ' + item.variantPath.value_or(QString()) + u' ';
+    if (item.offerName && !item.offerName->isEmpty()) line += u'(' + *item.offerName + u')';
+    lines << line;
+  }
+  return lines.join(QStringLiteral(", "));
+}
+
+qint64 zimouQuantityOf(const quelva::Order& order) {
+  qint64 sum = 0;
+  for (const quelva::OrderItem& item : order.items) sum += item.quantity.toInt();
+  return std::clamp<qint64>(sum, 1, 10000);
+}
+
+QString zimouWilayaName(const std::optional<QString>& shippingState, const QList<quelva::places::ZimouState>& wilayas) {
+  if (!shippingState) return QStringLiteral("الجزائر");
+  bool ok = false;
+  const qint64 number = shippingState->toLongLong(&ok);
+  if (!ok) return *shippingState;
+  for (const quelva::places::ZimouState& wilaya : wilayas)
+    if (wilaya.id == number) return wilaya.name;
+  return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+quelva::Json buildZimouPayload(const quelva::Order& order, const QList<quelva::places::ZimouState>& wilayas,
+                               const QString& customer, const QString& fromStore) {
+  const ZimouNames names = zimouNamesOf(order.customerName, customer);
+  const QString wilaya = zimouWilayaName(order.shippingState, wilayas);
+  const QString address = order.shippingAddress.value_or(QString());
+  quelva::Json package = quelva::Json::object();
+  package.set(QStringLiteral("type"), QStringLiteral("ecommerce"));
+  package.set(QStringLiteral("name"), order.id);
+  package.set(QStringLiteral("client_last_name"), names.last);
+  package.set(QStringLiteral("client_first_name"), names.first);
+  package.set(QStringLiteral("client_phone"), order.customerPhone.value_or(QString()));
+  package.set(QStringLiteral("address"), address.isEmpty() ? QStringLiteral("unknown") : address);
+  package.set(QStringLiteral("order_id"), order.id);
+  package.set(QStringLiteral("price"), QString::number(order.total.toInt()));
+  package.set(QStringLiteral("free_delivery"), QStringLiteral("0"));
+  package.set(QStringLiteral("delivery_type"), QStringLiteral("2"));
+  package.set(QStringLiteral("wilaya"), wilaya);
+  package.set(QStringLiteral("commune"), wilaya);
+  package.set(QStringLiteral("can_be_opened"), false);
+  package.set(QStringLiteral("client_phone2"), nullptr);
+  package.set(QStringLiteral("quantity_items"), zimouQuantityOf(order));
+  package.set(QStringLiteral("observation"), order.items.isEmpty() ? fromStore : zimouItemSummary(order));
+  package.set(QStringLiteral("weight"), 1);
+  quelva::Json volumetric = quelva::Json::object();
+  volumetric.set(QStringLiteral("length"), 10);
+  volumetric.set(QStringLiteral("width"), 10);
+  volumetric.set(QStringLiteral("height"), 10);
+  package.set(QStringLiteral("volumetric"), std::move(volumetric));
+  return package;
+}
+
+std::optional<QString> zimouTrackingOf(const quelva::Json& entry) {
+  for (const QString& key : {QStringLiteral("tracking_id"), QStringLiteral("id"), QStringLiteral("tracking_code")})
+    if (std::optional<QString> tracking = zimouEntryText(entry, key)) return tracking;
+  return std::nullopt;
+}
+
+quelva::JsonObject zimouSentMetadata(const quelva::Order& order, const std::optional<QString>& tracking) {
+  quelva::JsonObject metadata = order.metadata;
+  quelva::Json mark = quelva::Json::object();
+  mark.set(QStringLiteral("status"), QStringLiteral("sent"));
+  mark.set(QStringLiteral("tracking_id"), tracking ? quelva::Json(*tracking) : quelva::Json());
+  mark.set(QStringLiteral("tracking_code"), tracking ? quelva::Json(*tracking) : quelva::Json());
+  mark.set(QStringLiteral("sent_at"), quelva::DateTime::now().toIso8601());
+  metadata.set(kZimouKey, std::move(mark));
+  return metadata;
+}
+
+QCoro::Task<void> markZimouSent(QString storeId, quelva::Order order, std::optional<QString> tracking) {
+  const QString path = QStringLiteral("/stores/") + quelva::pathSegment(storeId) + QStringLiteral("/orders/") +
+                       quelva::pathSegment(order.id);
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("metadata"), quelva::Json(zimouSentMetadata(order, tracking)));
+  co_await quelva::qv().client().patch(path, body);
+}
+
+ZimouSendDraft zimouDraftOf(const quelva::Order& order, const QString& customer, const QString& fromStore) {
+  ZimouSendDraft draft;
+  draft.orderId = order.id;
+  const ZimouNames names = zimouNamesOf(order.customerName, customer);
+  draft.firstName = names.first;
+  draft.lastName = names.last;
+  draft.phone = order.customerPhone.value_or(QString());
+  const QString address = order.shippingAddress.value_or(QString());
+  draft.address = address.isEmpty() ? QStringLiteral("unknown") : address;
+  bool ok = false;
+  const qint64 wilaya = order.shippingState.value_or(QString()).toLongLong(&ok);
+  draft.wilayaId = ok ? wilaya : 16;
+  const QString summary = zimouItemSummary(order);
+  draft.description = summary.isEmpty() ? fromStore : summary;
+  draft.quantity = zimouQuantityOf(order);
+  draft.price = order.total.toInt();
+  return draft;
+}
+
+quelva::Json zimouSendBody(const ZimouSendDraft& draft, const QList<quelva::places::ZimouState>& wilayas,
+                           const QList<quelva::places::ZimouCity>& communes) {
+  if (wilayas.isEmpty()) throw quelva::StateError(QStringLiteral("No Zimou Express wilaya to send to"));
+  QString wilaya = wilayas.first().name;
+  for (const quelva::places::ZimouState& state : wilayas)
+    if (state.id == draft.wilayaId) {
+      wilaya = state.name;
+      break;
+    }
+  QString commune = wilaya;
+  if (draft.communeId && !communes.isEmpty()) {
+    commune = communes.first().name;
+    for (const quelva::places::ZimouCity& city : communes)
+      if (city.id == *draft.communeId) {
+        commune = city.name;
+        break;
+      }
+  }
+  const auto positive = [](qint64 value) { return value > 0 ? quelva::Json(value) : quelva::Json(); };
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("type"), QStringLiteral("ecommerce"));
+  body.set(QStringLiteral("name"), draft.orderId);
+  body.set(QStringLiteral("client_last_name"), draft.lastName);
+  body.set(QStringLiteral("client_first_name"), draft.firstName);
+  body.set(QStringLiteral("client_phone"), draft.phone);
+  body.set(QStringLiteral("address"), draft.address);
+  body.set(QStringLiteral("order_id"), draft.orderId);
+  body.set(QStringLiteral("price"), QString::number(draft.price));
+  body.set(QStringLiteral("free_delivery"), draft.freeDelivery ? QStringLiteral("1") : QStringLiteral("0"));
+  body.set(QStringLiteral("delivery_type"), draft.deliveryType == 3    ? QStringLiteral("point relais")
+                                            : draft.deliveryType == 11 ? QStringLiteral("Flexible")
+                                                                       : QStringLiteral("Express"));
+  body.set(QStringLiteral("wilaya"), wilaya);
+  body.set(QStringLiteral("commune"), commune);
+  body.set(QStringLiteral("can_be_opened"), draft.canBeOpened);
+  body.set(QStringLiteral("client_phone2"), draft.phone2.isEmpty() ? quelva::Json() : quelva::Json(draft.phone2));
+  body.set(QStringLiteral("quantity_items"), draft.quantity);
+  body.set(QStringLiteral("observation"), draft.description);
+  body.set(QStringLiteral("weight"), positive(draft.weight));
+  if (draft.length > 0 || draft.width > 0 || draft.height > 0) {
+    quelva::Json volumetric = quelva::Json::object();
+    volumetric.set(QStringLiteral("length"), positive(draft.length));
+    volumetric.set(QStringLiteral("width"), positive(draft.width));
+    volumetric.set(QStringLiteral("height"), positive(draft.height));
+    body.set(QStringLiteral("volumetric"), std::move(volumetric));
+  } else {
+    body.set(QStringLiteral("volumetric"), nullptr);
+  }
+  return body;
+}
+
+ZimouBulkOutcome applyZimouBulkReply(QList<ZimouBulkRow>& rows, const quelva::Json& body, const QString& sendFailed) {
+  ZimouBulkOutcome outcome;
+  const quelva::Json data = body.isObject() ? body.value(QStringLiteral("data")) : quelva::Json();
+  const quelva::Json created = data.isObject() ? data.value(QStringLiteral("created")) : quelva::Json();
+  const quelva::Json failed = data.isObject() ? data.value(QStringLiteral("failed")) : quelva::Json();
+  // Rows by order id, so a reply of many rows is matched in one pass.
+  QHash<QString, qsizetype> byId;
+  byId.reserve(rows.size());
+  for (qsizetype i = rows.size() - 1; i >= 0; --i) byId.insert(rows[i].order.id, i);
+  if (created.isArray()) {
+    outcome.created = created.size();
+    for (qsizetype i = 0; i < created.size(); ++i) {
+      const quelva::Json entry = created.at(i);
+      const std::optional<QString> orderId = zimouEntryText(entry, QStringLiteral("order_id"));
+      if (!orderId || !byId.contains(*orderId)) continue;
+      const qsizetype index = byId.value(*orderId);
+      ZimouBulkRow& row = rows[index];
+      row.isSent = true;
+      row.validationError.reset();
+      row.errorMessage.reset();
+      row.markError.reset();
+      outcome.marks.append({index, zimouTrackingOf(entry)});
+    }
+  }
+  if (failed.isArray()) {
+    outcome.failed = failed.size();
+    for (qsizetype i = 0; i < failed.size(); ++i) {
+      const quelva::Json entry = failed.at(i);
+      const std::optional<QString> orderId = zimouEntryText(entry, QStringLiteral("order_id"));
+      if (!orderId || !byId.contains(*orderId)) continue;
+      ZimouBulkRow& row = rows[byId.value(*orderId)];
+      row.isSent = false;
+      const QString message = zimouEntryText(entry, QStringLiteral("message"))
+                                  .value_or(zimouEntryText(entry, QStringLiteral("error")).value_or(sendFailed));
+      row.errorMessage = message;
+      const quelva::Json errors = entry.value(QStringLiteral("errors"));
+      if (!errors.isNull()) {
+        quelva::Json shaped = quelva::Json::object();
+        shaped.set(QStringLiteral("message"), message);
+        shaped.set(QStringLiteral("errors"), errors);
+        try {
+          row.validationError = LaravelValidationError::fromJson(shaped);
+        } catch (const std::exception&) {
+          // An unreadable list keeps the row's earlier field errors.
+        }
+      }
+    }
+  }
+  return outcome;
+}
+
+quelva::Json zimouBulkRequest(const QList<ZimouBulkRow>& rows) {
+  quelva::Json packages = quelva::Json::array();
+  for (const ZimouBulkRow& row : rows)
+    if (!row.isSent) packages.append(row.payload);
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("packages"), std::move(packages));
+  return body;
+}
+
+QCoro::Task<ZimouBulkSendReport> sendZimouBulk(QString storeId, QList<ZimouBulkRow> rows, ZimouBulkTexts texts) {
+  ZimouBulkSendReport report;
+  const quelva::Json body = zimouBulkRequest(rows);
+  report.packages = body.value(QStringLiteral("packages")).size();
+  const QString path = zimouPath(storeId, QStringLiteral("sendMany"));
+  std::optional<quelva::HttpResponse> reply;
+  std::exception_ptr failure;
+  try {
+    reply = co_await quelva::qv().client().post(path, body);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    try {
+      std::rethrow_exception(failure);
+    } catch (const quelva::HttpError& refused) {
+      if (const std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(refused))
+        report.failure = read->allMessages().join(u'\n');
+      else
+        report.failure = texts.errorWith(refused.message().value_or(texts.sendFailed));
+    } catch (const std::exception& other) {
+      report.failure = texts.errorWith(QString::fromUtf8(other.what()));
+    }
+    report.rows = rows;
+    co_return report;
+  }
+  // Only a 200 carries the rows' fates; any other success changes none.
+  if (reply->statusCode() != 200) {
+    report.failure = texts.connectionFailed;
+    report.rows = rows;
+    co_return report;
+  }
+  quelva::Json data;
+  try {
+    data = reply->takeData();
+  } catch (const std::exception& malformed) {
+    report.failure = texts.errorWith(QString::fromUtf8(malformed.what()));
+    report.rows = rows;
+    co_return report;
+  }
+  report.outcome = applyZimouBulkReply(rows, data, texts.sendFailed);
+  for (const ZimouMark& mark : report.outcome.marks) {
+    const quelva::Order order = rows[mark.row].order;
+    const std::optional<QString> tracking = mark.tracking;
+    std::exception_ptr markFailure;
+    try {
+      co_await markZimouSent(storeId, order, tracking);
+    } catch (...) {
+      markFailure = std::current_exception();
+    }
+    if (markFailure) rows[mark.row].markError = texts.markFailed(errorText(markFailure));
+  }
+  report.rows = rows;
+  co_return report;
+}
+
+}  // namespace ravureda

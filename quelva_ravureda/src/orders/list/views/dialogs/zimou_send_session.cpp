@@ -1,0 +1,109 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_session.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
+#include "quelva/integrations/delivery/delivery_errors.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
+
+#include <QPointer>
+
+namespace ravureda {
+namespace {
+
+const Translations& zimouSessionTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+}  // namespace
+
+ZimouSendSession::ZimouSendSession(quelva::Order order, quelva::Store store, QList<quelva::places::ZimouState> wilayas,
+                                   QObject* parent)
+    : CarrierSendSession(std::move(order), parent), store_(std::move(store)), wilayas_(std::move(wilayas)) {
+  const Translations& texts = zimouSessionTexts();
+  draft_ = zimouDraftOf(this->order(), texts.ordersView().dialogs().customer(),
+                        texts.app().orders().dialogs().noest().orderStore());
+}
+
+void ZimouSendSession::edit(const std::function<void(ZimouSendDraft&)>& change) {
+  change(draft_);
+  emit changed();
+}
+
+QCoro::Task<void> ZimouSendSession::pickWilaya(std::optional<qint64> id) {
+  const int ticket = tickets_.take();
+  draft_.wilayaId = id.value_or(16);
+  draft_.communeId.reset();
+  emit changed();
+  if (!id) co_return;
+  const QPointer<ZimouSendSession> self(this);
+  const QString storeId = store_.id;
+  const qint64 wilaya = *id;
+  QList<quelva::places::ZimouCity> listed;
+  std::exception_ptr failure;
+  try {
+    listed = co_await loadZimouCities(storeId, wilaya);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!self || !tickets_.isLatest(ticket)) co_return;
+  if (failure) {
+    // The list keeps what it held; the panel tells why.
+    communeFailure_ = zimouSessionTexts().ordersView().dialogs().zimou().loadCitiesFailed(errorText(failure));
+    emit changed();
+    communeFailure_.reset();
+    co_return;
+  }
+  communes_ = listed;
+  emit changed();
+}
+
+QString ZimouSendSession::sendingText() const { return zimouSessionTexts().ordersView().dialogs().zimou().sending(); }
+
+QCoro::Task<void> ZimouSendSession::sendParcel() {
+  // The orders screen no longer offers a marked order; a stale one is
+  // refused here before anything is posted.
+  if (zimouIsSent(order()))
+    throw quelva::StateError(zimouSessionTexts().ordersView().dialogs().zimou().alreadySent());
+  const quelva::Json body = zimouSendBody(draft_, wilayas_, communes_);
+  const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("zimou/send"));
+  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
+  lastStatus_ = reply.statusCode();
+  quelva::Json data;
+  try {
+    data = reply.data();
+  } catch (const std::exception&) {
+    // A body that is no JSON still leaves a parcel to mark.
+  }
+  const quelva::Json entry = data.isObject() && data.value(QStringLiteral("data")).isObject()
+                                 ? data.value(QStringLiteral("data"))
+                                 : data;
+  const quelva::Order order = this->order();
+  const QString storeId = store_.id;
+  std::exception_ptr markFailure;
+  try {
+    co_await markZimouSent(storeId, order, zimouTrackingOf(entry));
+  } catch (...) {
+    markFailure = std::current_exception();
+  }
+  if (markFailure) {
+    quelva::UnrecordedParcel parcel;
+    parcel.orderId = order.id;
+    parcel.reply = entry;
+    parcel.error = errorLogText(markFailure);
+    throw quelva::ParcelRecordingError(parcel, markFailure);
+  }
+}
+
+QCoro::Task<void> ZimouSendSession::recordKeptParcel(quelva::Json reply) {
+  const quelva::Order order = this->order();
+  const QString storeId = store_.id;
+  co_await markZimouSent(storeId, order, zimouTrackingOf(reply));
+}
+
+DispatchSendTexts ZimouSendSession::sendTexts() const {
+  const Translations& texts = zimouSessionTexts();
+  // Only a 200 reply is announced; any other success closes quietly.
+  const QString sent = lastStatus_ == 200 ? texts.ordersView().dialogs().zimou().orderSent() : QString();
+  return {sent, texts.ordersView().dialogs().ecomanager().sendErrorOccurred(), texts.ordersView().dialogs().zimou().parcelNotRecorded()};
+}
+
+}  // namespace ravureda

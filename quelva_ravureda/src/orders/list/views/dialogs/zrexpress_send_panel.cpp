@@ -1,0 +1,219 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_session.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace ravureda {
+namespace {
+
+const auto& zrexpressSendTexts() {
+  return LocaleSettings::instance().currentTranslations().app().orders().dialogs().zrexpress();
+}
+
+QLabel* zrexpressNoteLabel(const QString& name) {
+  auto* label = new QLabel;
+  label->setObjectName(name);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  return label;
+}
+
+// An emptied note is refused with the length message: the carrier takes
+// between 2 and 250 characters, and nothing is not among them.
+FieldCheck zrexpressEmptyNotesCheck() {
+  return [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    if (!value.trimmed().isEmpty()) return std::nullopt;
+    return texts.g().fieldChecks().maxLength(QStringLiteral("250"));
+  };
+}
+
+}  // namespace
+
+ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, QWidget* parent)
+    : QWidget(parent), session_(session), form_(new DispatchForm(key, this)) {
+  setObjectName(QStringLiteral("zrexpressSendForm"));
+  const auto& texts = zrexpressSendTexts();
+  const quelva::ZrexpressParcelCreateRequest& request = session_.request();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(UiScale::instance().px(12));
+  errorSlot_ = new DispatchErrorSlot(*form_);
+  column->addWidget(errorSlot_);
+
+  const auto addField = [&](DispatchFieldOptions options,
+                            std::function<void(quelva::ZrexpressParcelCreateRequest&, const QString&)> onEdit) {
+    auto* field = new DispatchTextField(*form_, std::move(options));
+    connect(field, &DispatchTextField::edited, this, [this, onEdit](const QString& text) {
+      session_.edit([&](quelva::ZrexpressParcelCreateRequest& r) { onEdit(r, text); });
+    });
+    fields_ << field;
+    return field;
+  };
+  column->addWidget(addField({.label = texts.customerName(),
+                              .serverKey = QStringLiteral("customer.name"),
+                              .checks = {requiredCheck(), maxLengthCheck(100)},
+                              .initial = request.customer.name},
+                             [](auto& r, const QString& t) { r.customer.name = t; }));
+  column->addLayout(dispatchSideBySide(
+      {addField({.label = texts.customerPhone(),
+                 .serverKey = QStringLiteral("customer.phone"),
+                 .checks = {requiredCheck(), maxLengthCheck(20)},
+                 .initial = request.customer.phone.number1},
+                [](auto& r, const QString& t) { r.customer.phone.number1 = t; }),
+       addField({.label = texts.phone2Optional(),
+                 .serverKey = QStringLiteral("customer.phone.number2"),
+                 .checks = {maxLengthCheck(20, EmptyValues::pass)},
+                 .initial = request.customer.phone.number2.value_or(QString())},
+                [](auto& r, const QString& t) {
+                  r.customer.phone.number2 = t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+                })}));
+  column->addWidget(addField({.label = texts.customerAddress(),
+                              .serverKey = QStringLiteral("deliveryAddress.street"),
+                              .checks = {requiredCheck(), maxLengthCheck(200)},
+                              .initial = request.deliveryAddress.street},
+                             [](auto& r, const QString& t) { r.deliveryAddress.street = t; }));
+  if (session_.country() == u"DZ") {
+    wilaya_ = new DispatchPicker(*form_, texts.state(), texts.state(), QString());
+    wilaya_->setEntries(wilayaPickerEntries());
+    connect(wilaya_, &DispatchPicker::picked, this,
+            [this](const PickerEntry& entry) { session_.pickWilaya(entry.value, entry.label); });
+    city_ = new DispatchPicker(*form_, texts.city(), texts.selectCity(), QString());
+    connect(city_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { session_.pickCity(entry.value); });
+    column->addLayout(dispatchSideBySide({wilaya_, city_}));
+  }
+  offices_ = new QWidget;
+  auto* officeColumn = new QVBoxLayout(offices_);
+  officeColumn->setContentsMargins(0, 0, 0, 0);
+  officeNote_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeNote"));
+  officeColumn->addWidget(officeNote_);
+  officeHeading_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeHeading"));
+  officeHeading_->setText(texts.communesZrPickupOffice());
+  officeColumn->addWidget(officeHeading_);
+  officeList_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeList"));
+  officeColumn->addWidget(officeList_);
+  column->addWidget(offices_);
+
+  auto* notes = addField({.label = texts.notes(),
+                          .serverKey = QStringLiteral("description"),
+                          .checks = {zrexpressEmptyNotesCheck(), minLengthCheck(2, EmptyValues::pass),
+                                     maxLengthCheck(250, EmptyValues::pass)},
+                          .lines = 3,
+                          .initial = request.description.value_or(QString()),
+                          .maxTyped = 250},
+                         [](auto& r, const QString& t) { r.description = t; });
+  column->addWidget(notes);
+  auto* help = zrexpressNoteLabel(QStringLiteral("zrexpressNotesHelp"));
+  help->setText(texts.notesLength());
+  help->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colorScheme.onSurfaceVariant.name()));
+  column->addWidget(help);
+  column->addWidget(addField({.label = texts.totalAmount(),
+                              .serverKey = QStringLiteral("amount"),
+                              .checks = {requiredCheck(), numericCheck()},
+                              .numeric = true,
+                              .initial = realNumberText(request.amount)},
+                             [](auto& r, const QString& t) {
+                               bool ok = false;
+                               const double value = t.trimmed().toDouble(&ok);
+                               if (ok) r.amount = value;
+                             }));
+  pickup_ = new DispatchSwitchRow(texts.pickupOffice(), texts.specifyOrderDeliveredOffice(),
+                                  request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint);
+  connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { session_.setPickup(on); });
+  column->addWidget(pickup_);
+
+  connect(&session_, &ZrexpressSendSession::changed, this, &ZrexpressSendForm::render);
+  render();
+}
+
+DispatchTextField* ZrexpressSendForm::field(const QString& key) const { return dispatchFieldByKey(fields_, key); }
+
+void ZrexpressSendForm::render() {
+  const auto& texts = zrexpressSendTexts();
+  const quelva::ZrexpressParcelCreateRequest& request = session_.request();
+  form_->setServerError(session_.validationError());
+  const bool pickup = request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint;
+  pickup_->setChecked(pickup);
+  if (!wilaya_) {
+    offices_->hide();
+    return;
+  }
+  const qint64 code = session_.selectedStateCode();
+  const QString twoDigits = code > 0 ? QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')) : QString();
+  std::optional<PickerEntry> chosen = wilayaPickerEntry(twoDigits);
+  if (!chosen && code > 0) chosen = PickerEntry{twoDigits, QString()};
+  wilaya_->setChosen(chosen);
+  QList<PickerEntry> cities;
+  QStringList withOffice;
+  for (const quelva::places::City& city : session_.cities()) {
+    PickerEntry entry{city.name, city.name};
+    // The green mark of a commune with an office.
+    if (zrexpressCityHasOffice(city)) {
+      entry.badge = QStringLiteral("●");
+      withOffice << city.name;
+    }
+    cities.append(entry);
+  }
+  if (cities.isEmpty()) cities.append(PickerEntry{QString(), texts.selectCity(), {}, false});
+  city_->setEntries(cities);
+  const QString name = session_.selectedCityName();
+  city_->setChosen(name.isEmpty() ? std::nullopt : std::optional<PickerEntry>(PickerEntry{name, name}));
+  city_->setLoading(session_.isLoadingCities());
+
+  const bool showOffices = pickup && !session_.isLoadingCities() && session_.citiesLoaded();
+  offices_->setVisible(showOffices);
+  if (!showOffices) return;
+  officeNote_->hide();
+  if (!name.isEmpty()) {
+    for (const quelva::places::City& city : session_.cities()) {
+      if (city.name != name) continue;
+      if (!zrexpressCityHasOffice(city)) {
+        const bool hub = session_.stateHasHub();
+        officeNote_->setText(hub ? texts.noLocalOfficeCommune() : texts.communeNoZrOffice());
+        officeNote_->setStyleSheet(QStringLiteral("color: %1;").arg(
+            hub ? QColor(0xFF, 0x98, 0x00).name() : currentTheme().colorScheme.error.name()));
+        officeNote_->show();
+      }
+      break;
+    }
+  }
+  std::sort(withOffice.begin(), withOffice.end());
+  QStringList shown;
+  for (const QString& office : withOffice) shown << isolatedText(office);
+  officeList_->setText(shown.isEmpty() ? texts.noCommuneWilayaListed() : shown.join(QStringLiteral(" • ")));
+  officeList_->setStyleSheet(QStringLiteral("color: %1;").arg(
+      (shown.isEmpty() ? currentTheme().colorScheme.onSurfaceVariant : currentTheme().colorScheme.primary).name()));
+}
+
+CarrierSendPanel* openZrexpressSendPanel(QWidget* context, quelva::Order order, quelva::Store store,
+                                         quelva::ZrexpressParcelCreateRequest request) {
+  auto* session = new ZrexpressSendSession(std::move(order), std::move(store), std::move(request));
+  CarrierSendPanel* panel = openCarrierSendPanel(
+      context, session, QStringLiteral("zrexpressSendPanel"), zrexpressSendTexts().sendZrExpress(),
+      [session](FormKey& key) -> QWidget* { return new ZrexpressSendForm(key, *session); });
+  // The first commune read, once the panel stands.
+  if (panel) QMetaObject::invokeMethod(panel, [session] { session->loadInitialCities(); }, Qt::QueuedConnection);
+  return panel;
+}
+
+QCoro::Task<QPointer<CarrierSendPanel>> showSendToZrexpressDialog(QWidget* context, quelva::Order order,
+                                                                  quelva::Store store) {
+  const QPointer<QWidget> guard(context);
+  if (!context || !store.integrations.zrexpress) co_return QPointer<CarrierSendPanel>();
+  const quelva::ZrexpressParcelCreateRequest request = co_await buildDefaultZrexpressRequest(order, store);
+  if (!guard) co_return QPointer<CarrierSendPanel>();
+  CarrierSendPanel* panel = openZrexpressSendPanel(context, order, store, request);
+  co_return QPointer<CarrierSendPanel>(panel);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,76 @@
+#pragma once
+// The ZR Express send form: one order's parcel as editable fields with the
+// communes that have a ZR Express office, drawn from its session; and the
+// opening of its panel.
+
+#include "quelva/integrations/zrexpress/zrexpress_records.h"
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+
+#include <qcorotask.h>
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+
+namespace ravureda {
+
+class CarrierSendPanel;
+class DispatchErrorSlot;
+class DispatchForm;
+class DispatchPicker;
+class DispatchSwitchRow;
+class DispatchTextField;
+class FormKey;
+class ZrexpressSendSession;
+
+class ZrexpressSendForm final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, QWidget* parent = nullptr);
+
+  [[nodiscard]] DispatchForm& form() const { return *form_; }
+  // By request key: "customer.name", "customer.phone",
+  // "customer.phone.number2", "deliveryAddress.street", "description",
+  // "amount".
+  [[nodiscard]] DispatchTextField* field(const QString& key) const;
+  // None outside Algeria.
+  [[nodiscard]] DispatchPicker* wilayaPicker() const { return wilaya_; }
+  [[nodiscard]] DispatchPicker* cityPicker() const { return city_; }
+  [[nodiscard]] DispatchSwitchRow* pickupSwitch() const { return pickup_; }
+  // The note on the chosen commune's office; hidden when none applies.
+  [[nodiscard]] QLabel* officeNote() const { return officeNote_; }
+  // The communes with an office, or the note that there are none.
+  [[nodiscard]] QLabel* officeList() const { return officeList_; }
+  [[nodiscard]] DispatchErrorSlot* errorSlot() const { return errorSlot_; }
+
+ private:
+  void render();
+
+  ZrexpressSendSession& session_;
+  DispatchForm* form_;
+  DispatchErrorSlot* errorSlot_;
+  QList<DispatchTextField*> fields_;
+  DispatchPicker* wilaya_ = nullptr;
+  DispatchPicker* city_ = nullptr;
+  QWidget* offices_;
+  QLabel* officeNote_;
+  QLabel* officeHeading_;
+  QLabel* officeList_;
+  DispatchSwitchRow* pickup_;
+};
+
+// Opens the panel over `context` on `request` (the order's parcel as
+// built); none when `context` is gone.
+CarrierSendPanel* openZrexpressSendPanel(QWidget* context, quelva::Order order, quelva::Store store,
+                                         quelva::ZrexpressParcelCreateRequest request);
+
+// Builds the order's default parcel, then opens the panel over `context`
+// and completes with it; none without a ZR Express integration.
+QCoro::Task<QPointer<CarrierSendPanel>> showSendToZrexpressDialog(QWidget* context, quelva::Order order,
+                                                                  quelva::Store store);
+
+}  // namespace ravureda

@@ -1,0 +1,212 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_session.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
+
+#include <QPointer>
+
+namespace ravureda {
+namespace {
+
+const QString kZrexpressMetadata = QStringLiteral("zrexpress");
+
+std::optional<QString> zrexpressFirstHub(const quelva::JsonObject& metadata) {
+  const QStringList hubs = carrierIdList(metadata, kZrexpressMetadata, QStringLiteral("hubIds"));
+  if (hubs.isEmpty()) return std::nullopt;
+  return hubs.first();
+}
+
+QString zrexpressTwoDigits(qint64 code) { return QStringLiteral("%1").arg(code, 2, 10, QLatin1Char('0')); }
+
+}  // namespace
+
+bool zrexpressCityHasOffice(const quelva::places::City& city) { return zrexpressFirstHub(city.metadata).has_value(); }
+
+ZrexpressSendSession::ZrexpressSendSession(quelva::Order order, quelva::Store store,
+                                           quelva::ZrexpressParcelCreateRequest request, QObject* parent)
+    : CarrierSendSession(std::move(order), parent),
+      store_(std::move(store)),
+      request_(std::move(request)),
+      country_(carrierLookupCountry(this->order(), store_)) {
+  if (!request_.description || request_.description->size() < 2) request_.description = QStringLiteral("**");
+  bool ok = false;
+  const qint64 code = request_.stateCode.toLongLong(&ok);
+  stateCode_ = ok ? code : 0;
+  cityName_ = request_.deliveryAddress.city;
+}
+
+void ZrexpressSendSession::edit(const std::function<void(quelva::ZrexpressParcelCreateRequest&)>& change) {
+  change(request_);
+  emit changed();
+}
+
+QCoro::Task<void> ZrexpressSendSession::loadInitialCities() {
+  if (initialLoadStarted_ || stateCode_ <= 0) co_return;
+  initialLoadStarted_ = true;
+  co_await loadCities(stateCode_);
+}
+
+void ZrexpressSendSession::pickWilaya(const QString& code, const QString& name) {
+  bool ok = false;
+  const qint64 number = code.toLongLong(&ok);
+  const qint64 picked = ok ? number : 0;
+  if (picked == stateCode_) return;
+  initialLoadStarted_ = true;
+  stateCode_ = picked;
+  cityName_.clear();
+  loaded_ = false;
+  stateHasHub_ = false;
+  request_.deliveryAddress.city.clear();
+  request_.deliveryAddress.district = name;
+  request_.deliveryAddress.cityTerritoryId.reset();
+  request_.deliveryAddress.districtTerritoryId.reset();
+  // The city code and the office stay: the new wilaya's commune of that
+  // index is preselected when there is one.
+  request_.stateCode = zrexpressTwoDigits(picked);
+  emit changed();
+  // Runs by itself; a later pick or the panel's end drops its result.
+  loadCities(picked);
+}
+
+void ZrexpressSendSession::applyCity(const quelva::places::City& city, const std::optional<QString>& office) {
+  cityName_ = city.name;
+  request_.deliveryAddress.city = city.name;
+  request_.deliveryAddress.cityTerritoryId = carrierIdOf(city.metadata, kZrexpressMetadata, {QStringLiteral("cid")});
+  request_.deliveryAddress.districtTerritoryId = carrierIdOf(city.metadata, kZrexpressMetadata, {QStringLiteral("sid")});
+  request_.hubId = office;
+}
+
+QCoro::Task<std::optional<QString>> ZrexpressSendSession::wilayaOffice() {
+  const QString country = country_;
+  const QString code = zrexpressTwoDigits(stateCode_);
+  std::optional<QString> office;
+  try {
+    const QList<quelva::places::State> states = co_await listCarrierStates(country, code);
+    if (!states.isEmpty()) office = zrexpressFirstHub(states.first().metadata);
+  } catch (...) {
+    // No wilaya office: the parcel goes without one.
+  }
+  co_return office;
+}
+
+QCoro::Task<void> ZrexpressSendSession::pickCity(QString name) {
+  if (name == cityName_) co_return;
+  std::optional<quelva::places::City> picked;
+  for (const quelva::places::City& city : cities_)
+    if (city.name == name) picked = city;
+  if (!picked) co_return;
+  const QPointer<ZrexpressSendSession> self(this);
+  const int ticket = tickets_.current();
+  std::optional<QString> office = zrexpressFirstHub(picked->metadata);
+  if (!office) office = co_await wilayaOffice();
+  if (!self || !tickets_.isLatest(ticket)) co_return;
+  applyCity(*picked, office);
+  request_.cityCode = cityIndexText(*picked).value_or(picked->name);
+  emit changed();
+}
+
+QCoro::Task<void> ZrexpressSendSession::setPickup(bool on) {
+  const QPointer<ZrexpressSendSession> self(this);
+  std::optional<QString> office;
+  request_.deliveryType = on ? quelva::ZrexpressDeliveryType::pickupPoint : quelva::ZrexpressDeliveryType::home;
+  request_.hubId.reset();
+  emit changed();
+  if (!on || stateCode_ <= 0) co_return;
+  const int ticket = tickets_.current();
+  if (!cityName_.isEmpty())
+    for (const quelva::places::City& city : cities_)
+      if (city.name == cityName_) {
+        office = zrexpressFirstHub(city.metadata);
+        break;
+      }
+  if (!office) office = co_await wilayaOffice();
+  if (!self || !tickets_.isLatest(ticket) || request_.deliveryType != quelva::ZrexpressDeliveryType::pickupPoint)
+    co_return;
+  request_.hubId = office;
+  emit changed();
+}
+
+QCoro::Task<void> ZrexpressSendSession::loadCities(qint64 code) {
+  const int ticket = tickets_.take();
+  if (code == 0) {
+    cities_.clear();
+    loading_ = false;
+    cityName_.clear();
+    stateHasHub_ = false;
+    emit changed();
+    co_return;
+  }
+  loading_ = true;
+  emit changed();
+  const QPointer<ZrexpressSendSession> self(this);
+  const QString country = country_;
+  const QString twoDigits = zrexpressTwoDigits(code);
+  QList<quelva::places::City> listed;
+  bool failed = false;
+  try {
+    listed = co_await listCarrierCities(country, twoDigits);
+  } catch (...) {
+    failed = true;
+  }
+  if (!self || !tickets_.isLatest(ticket)) co_return;
+  if (failed) {
+    // Counted as not read: the next wilaya choice reads again, nothing else.
+    cities_.clear();
+    loading_ = false;
+    stateHasHub_ = false;
+    emit changed();
+    co_return;
+  }
+  std::optional<quelva::places::State> state;
+  try {
+    const QList<quelva::places::State> states = co_await listCarrierStates(country, twoDigits);
+    if (!states.isEmpty()) state = states.first();
+  } catch (...) {
+    // Counted as a wilaya without data of its own.
+  }
+  if (!self || !tickets_.isLatest(ticket)) co_return;
+  const std::optional<QString> stateOffice = state ? zrexpressFirstHub(state->metadata) : std::nullopt;
+  std::optional<qsizetype> found;
+  bool isNumber = false;
+  const qint64 cityCode = request_.cityCode.value_or(QString()).toLongLong(&isNumber);
+  if (isNumber)
+    for (qsizetype i = 0; i < listed.size() && !found; ++i)
+      if (cityIndexText(listed[i]) == QString::number(cityCode)) found = i;
+  if (!found && !cityName_.isEmpty())
+    for (qsizetype i = 0; i < listed.size() && !found; ++i)
+      if (listed[i].name.toLower() == cityName_.toLower()) found = i;
+  cities_ = listed;
+  loading_ = false;
+  loaded_ = true;
+  stateHasHub_ = stateOffice.has_value();
+  if (found) {
+    std::optional<QString> office = zrexpressFirstHub(listed[*found].metadata);
+    if (!office) office = stateOffice;
+    applyCity(listed[*found], office);
+  }
+  emit changed();
+}
+
+QCoro::Task<void> ZrexpressSendSession::sendParcel() {
+  quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
+                                           quelva::qv().client(), store_.id);
+  const quelva::Order order = this->order();
+  const quelva::ZrexpressParcelCreateRequest request = request_;
+  co_await service.send(order, request);
+}
+
+QCoro::Task<void> ZrexpressSendSession::recordKeptParcel(quelva::Json reply) {
+  quelva::ZrexpressDeliveryService service(store_.integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}),
+                                           quelva::qv().client(), store_.id);
+  const quelva::Order order = this->order();
+  co_await service.recordParcel(order, reply);
+}
+
+DispatchSendTexts ZrexpressSendSession::sendTexts() const {
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().orders().dialogs().zrexpress();
+  return {texts.orderSentZrExpress(), texts.unknownError(), texts.parcelNotRecorded()};
+}
+
+}  // namespace ravureda

@@ -1,0 +1,31 @@
+#pragma once
+// The send entries of an order's carrier section: one per carrier the store
+// has switched on, for an order no carrier holds yet. Each opens that
+// carrier's send panel over the orders screen.
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace quelva {
+struct Order;
+struct Store;
+}  // namespace quelva
+
+namespace ravureda {
+
+// Whether any carrier holds the order ("delivery", "ecomanager" or a
+// "zimou" mark of a sent parcel in its metadata).
+[[nodiscard]] bool orderHeldByCarrier(const quelva::Order& order);
+
+// The entries, each closing the menu first; none for a held order or a
+// store without carriers. `signedInUserId` tags the Ecotrack note.
+[[nodiscard]] QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
+                                                 const quelva::Store& store, std::function<void()> closeMenu,
+                                                 std::function<std::optional<QString>()> signedInUserId);
+
+}  // namespace ravureda

@@ -1,0 +1,109 @@
+#pragma once
+// The carrier send panels' tests: the platform client signed in over the
+// test double, a window, and a store of the sample merchant given the
+// carrier settings of the sample store that has them all.
+
+#include "quelva/core/quelva.h"
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+#include <memory>
+#include <stdexcept>
+
+namespace ravureda {
+
+class CarrierSendTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    openWindow(AppLocale::en, QSize(1400, 900));
+    const quelva::Store sahel = quelva::Store::fromJson(
+        quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
+    store = quelva::Store::fromJson(
+        quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_atlas01"))));
+    store.integrations.ecotrack = sahel.integrations.ecotrack;
+    store.integrations.zrexpress = sahel.integrations.zrexpress;
+    store.integrations.maystroDelivery = sahel.integrations.maystroDelivery;
+    store.integrations.zimou = sahel.integrations.zimou;
+    order = quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"))));
+    server().clearRequests();
+  }
+  void TearDown() override {
+    screen.reset();
+    FreshQuelvaTest::TearDown();
+  }
+
+  void openWindow(AppLocale locale, QSize size) {
+    screen.reset();
+    screen = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
+  }
+
+  // Presses Save and waits until the send has ended (the panel gone or
+  // ready again).
+  void save() {
+    panel->saveButton()->press();
+    ASSERT_TRUE(test_support::waitUntil([&] { return !panel || !panel->saveButton()->isBusy(); }));
+  }
+  [[nodiscard]] int parcels(const char* carrier) {
+    int count = 0;
+    for (const auto& parcel : server().collection(QStringLiteral("carrier_parcels")))
+      if (parcel.value("carrier", "") == carrier) ++count;
+    return count;
+  }
+  [[nodiscard]] quelva::Order stored() {
+    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), order.id)));
+  }
+  [[nodiscard]] QList<fake_platform::Request> posts(const QString& operation) {
+    return server().requests("POST", QStringLiteral("/v1/stores/sto_atlas01/integrations/") + operation);
+  }
+  [[nodiscard]] qsizetype cityReads() { return server().requests("GET", QStringLiteral("/v1/cities")).size(); }
+  // The commune of wilaya 16 at `index` in the platform's table.
+  [[nodiscard]] fake_platform::Json& commune16(int index) {
+    for (auto& city : server().mutableCollection(QStringLiteral("cities")))
+      if (city.value("stateCode", "") == "16" && city["metadata"].value("v1_city_index", -1) == index) return city;
+    throw std::runtime_error("no such commune");
+  }
+  // The text of the snack bar on screen; empty when none shows.
+  [[nodiscard]] static QString snackText() {
+    SnackBarView* view = SnackBarQueue::instance().current();
+    if (view == nullptr || view->content() == nullptr) return {};
+    if (auto* label = qobject_cast<QLabel*>(view->content())) return label->text();
+    auto* label = view->content()->findChild<QLabel*>();
+    return label ? label->text() : QString();
+  }
+  // The lines of the form's error card; empty without a card.
+  [[nodiscard]] static QString cardLines(QWidget* form) {
+    auto* lines = form->findChild<QLabel*>(QStringLiteral("dispatchErrorLines"));
+    return lines ? lines->text() : QString();
+  }
+  // Once the panel has slid in.
+  void grab(const QString& name) {
+    PanelRoute* route = nullptr;
+    for (QObject* at = panel; at != nullptr && route == nullptr; at = at->parent()) route = qobject_cast<PanelRoute*>(at);
+    if (route != nullptr) EXPECT_TRUE(test_support::waitUntil([&] { return route->entryOffset() == 0; }));
+    QApplication::processEvents();
+    test_support::keepScreenshot(screen->window.grab().toImage(), name);
+  }
+
+  std::unique_ptr<common_views_test::CommonViewsWindow> screen;
+  quelva::Store store;
+  quelva::Order order;
+  QPointer<CarrierSendPanel> panel;
+};
+
+}  // namespace ravureda
