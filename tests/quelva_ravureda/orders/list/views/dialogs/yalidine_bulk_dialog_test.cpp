@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
