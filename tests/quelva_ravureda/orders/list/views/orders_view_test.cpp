@@ -411,6 +411,11 @@ TEST_F(OrdersViewTest, AddButtonAtTheEndCornerInBothDirections) {
 // Scrolled to the end, the last card's row menu is not under the add button
 // (the list keeps room below its last row), in both directions.
 TEST_F(OrdersViewTest, TheLastRowsMenuStaysClearOfTheAddButton) {
+  // One page, so nothing is left to load and the list reaches the bottom.
+  fake_platform::Json few = fake_platform::Json::array();
+  for (const auto& order : server().collection(QStringLiteral("orders")))
+    if (order["storeId"] == kViewStore.toStdString() && few.size() < 8) few.push_back(order);
+  server().setCollection(QStringLiteral("orders"), few);
   for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
     applyLocaleToApplication(locale);
     test_support::runTask(LocaleSettings::instance().setLocale(locale));
@@ -429,6 +434,8 @@ TEST_F(OrdersViewTest, TheLastRowsMenuStaysClearOfTheAddButton) {
     const QRect button = view->findChild<QWidget*>(QStringLiteral("ordersAddButton"))->geometry();
     EXPECT_FALSE(menuInView.intersects(button)) << (locale == AppLocale::ar ? "ar" : "en");
     EXPECT_TRUE(list.viewport()->rect().contains(menu)) << "the whole menu button is on screen";
+    test_support::keepScreenshot(view->grab().toImage(),
+                                 QStringLiteral("orders_view_end_%1").arg(locale == AppLocale::ar ? "ar" : "en"));
   }
 }
 
