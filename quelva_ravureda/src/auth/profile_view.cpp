@@ -338,7 +338,6 @@ QWidget* ProfileView::buildSocialCard() {
     }
     // The sign-in page's round provider button.
     auto* button = new SocialIconButton(provider, provider);
-    button->setText(provider.left(1).toUpper());
     const bool linked = entry.has_value();
     button->setProperty("linked", linked);
     if (linked) {

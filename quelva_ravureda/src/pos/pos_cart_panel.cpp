@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
 #include "quelva_ravureda/src/pos/pos_bloc.h"
@@ -29,7 +30,6 @@ namespace pos_ev = pos_event;
 namespace {
 
 constexpr double kPosCartPanelWidth = 380;
-const QColor kPosErrorColour(0xB3, 0x26, 0x1E);
 
 const Translations& posCartTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -156,9 +156,11 @@ void PosCartPanel::buildFooter() {
   pricingError_->setObjectName(QStringLiteral("posPricingError"));
   pricingError_->setTextFormat(Qt::PlainText);
   pricingError_->setWordWrap(true);
-  QPalette errorText = pricingError_->palette();
-  errorText.setColor(QPalette::WindowText, kPosErrorColour);
-  pricingError_->setPalette(errorText);
+  bindTheme(pricingError_, [label = pricingError_] {
+    QPalette errorText = label->palette();
+    errorText.setColor(QPalette::WindowText, currentTheme().roles.danger);
+    label->setPalette(errorText);
+  });
   column->addWidget(pricingError_);
 
   auto* buttonRow = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
@@ -106,9 +107,10 @@ void PosProductTileDelegate::paintRecord(QPainter* painter, const RecordCardPain
     const QRect button = removeButtonRect(card.card, card.rightToLeft(), card.font);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0xD3, 0x2F, 0x2F));
+    const ThemeRoles& roles = currentTheme().roles;
+    painter->setBrush(roles.danger);
     painter->drawRoundedRect(button, 6, 6);
-    painter->setPen(Qt::white);
+    painter->setPen(roles.onAccent);
     QFont small = card.font;
     small.setBold(true);
     painter->setFont(small);

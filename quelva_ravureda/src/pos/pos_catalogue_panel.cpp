@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/record_proxy_model.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -95,9 +96,11 @@ PosCataloguePanel::PosCataloguePanel(PosBloc& bloc, PosPictures& pictures, QWidg
   errorLine_->setTextFormat(Qt::PlainText);
   errorLine_->setWordWrap(true);
   errorLine_->setContentsMargins(8, 4, 8, 4);
-  QPalette errorPalette = errorLine_->palette();
-  errorPalette.setColor(QPalette::WindowText, QColor(0xB3, 0x26, 0x1E));
-  errorLine_->setPalette(errorPalette);
+  bindTheme(errorLine_, [label = errorLine_] {
+    QPalette errorPalette = label->palette();
+    errorPalette.setColor(QPalette::WindowText, currentTheme().roles.danger);
+    label->setPalette(errorPalette);
+  });
   column->addWidget(errorLine_);
 
   mainArea_ = new QStackedWidget;

@@ -112,12 +112,18 @@ POSView::~POSView() = default;
 void POSView::connectHolder() {
   connect(bloc_, &BlocBase::stateChanged, this, &POSView::render);
   connect(bloc_, &PosBloc::added, this, [this](const Product& product) {
-    const Translations& texts = posTexts();
     const QString id = product.id;
-    SnackbarContextX::showInfoSnackBar(this, isolatedText(product.name) + QLatin1Char(' ') + texts.app().pos().cart().addedCart(),
-                                       SnackBarAction{texts.app().general().undo(), [bloc = bloc_, id] {
-                                                        if (bloc) bloc->add(pos_ev::Remove{id});
-                                                      }});
+    // The note follows a language switch while it shows, its Undo too.
+    SnackBarAction undo{QString(), [bloc = bloc_, id] {
+                          if (bloc) bloc->add(pos_ev::Remove{id});
+                        },
+                        [] { return posTexts().app().general().undo(); }};
+    SnackbarContextX::showInfoSnackBar(
+        this,
+        SnackBarTextSource([name = product.name] {
+          return isolatedText(name) + QLatin1Char(' ') + posTexts().app().pos().cart().addedCart();
+        }),
+        std::move(undo));
   });
   connect(bloc_, &PosBloc::codeNotFound, this, [this](const QString& code) {
     SnackbarContextX::showWarningSnackBar(this, posTexts().app().pos().noProductFoundSku() + QStringLiteral(": ") + code);

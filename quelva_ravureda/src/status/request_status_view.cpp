@@ -13,6 +13,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -197,6 +198,27 @@ void RequestStatusView::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+void RequestStatusView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitLabels();
+}
+
+void RequestStatusView::fitLabels() {
+  if (fitting_) return;
+  fitting_ = true;
+  QToolButton* const yielding[] = {report_, latestError_};
+  for (QToolButton* item : yielding) item->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const auto needed = [this] { return leading_->widget()->sizeHint().width() + trailing_->widget()->sizeHint().width(); };
+  for (QToolButton* item : yielding) {
+    if (needed() <= width()) break;
+    item->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  }
+  // The groups are laid out by the widths they want, which may have changed.
+  leading_->updateGeometry();
+  trailing_->updateGeometry();
+  fitting_ = false;
+}
+
 void RequestStatusView::retranslate() {
   const auto& texts = LocaleSettings::instance().currentTranslations().statusBar();
   report_->setText(texts.reportIssue());
@@ -213,6 +235,7 @@ void RequestStatusView::refreshCounts() {
   if (!latestMessage_.isEmpty())
     latestError_->setToolTip(latestMessage_ + QStringLiteral("\n\nTime: ") +
                              formatNotificationAge(latestTime_, quelva::DateTime::now()));
+  fitLabels();
 }
 
 void RequestStatusView::showNotification(const SystemNotification& notification) {

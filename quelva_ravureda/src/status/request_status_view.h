@@ -66,8 +66,13 @@ class RequestStatusView final : public QWidget {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // Where the strip cannot hold every label, the report item and then the
+  // latest failure show their icons alone (their words stay in the
+  // tooltips), before anything scrolls out of sight.
+  void fitLabels();
   void refreshCounts();
   void showNotification(const SystemNotification& notification);
   void retranslate();
@@ -86,6 +91,7 @@ class RequestStatusView final : public QWidget {
   QString latestMessage_;
   quelva::DateTime latestTime_;
   std::function<void()> reportAction_;
+  bool fitting_ = false;
 };
 
 }  // namespace ravureda

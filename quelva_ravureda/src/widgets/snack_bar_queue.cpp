@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/overlay_layer.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
@@ -27,8 +28,13 @@ class SnackBarText final : public QLabel {
 }  // namespace
 
 SnackBarContent textContent(QString text) {
+  return textContent(SnackBarTextSource([text = std::move(text)] { return text; }));
+}
+
+SnackBarContent textContent(SnackBarTextSource text) {
   return [text = std::move(text)](const SnackBarLook& look) -> QWidget* {
-    auto* label = new SnackBarText(text);
+    auto* label = new SnackBarText;
+    bindTexts(label, [label, text] { label->setText(text()); });
     label->setObjectName(QStringLiteral("snackBarText"));
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);

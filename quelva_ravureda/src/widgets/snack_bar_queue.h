@@ -24,9 +24,15 @@ namespace ravureda {
 
 class SnackBarView;
 
+// A snack bar's text taken from the text tables: read when the snack bar
+// goes on screen and again on every language change while it shows.
+using SnackBarTextSource = std::function<QString()>;
+
 struct SnackBarAction {
   QString label;
   std::function<void()> onPressed;
+  // When set, read in place of `label`, so that the label follows the language.
+  SnackBarTextSource labelSource;
 };
 
 // The default text look inside a snack bar, handed to content builders.
@@ -39,6 +45,7 @@ struct SnackBarLook {
 using SnackBarContent = std::function<QWidget*(const SnackBarLook& look)>;
 // A label in the default look, wrapping when the snack bar is narrow.
 [[nodiscard]] SnackBarContent textContent(QString text);
+[[nodiscard]] SnackBarContent textContent(SnackBarTextSource text);
 
 // One requested snack bar, fixed when it is requested. Lengths are logical pixels.
 struct SnackBarItem {

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -38,6 +40,8 @@ SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& the
   row_->addWidget(content_, 1);
   if (item_.action) {
     actionButton_ = new QPushButton(item_.action->label, this);
+    if (item_.action->labelSource)
+      bindTexts(actionButton_, [button = actionButton_, source = item_.action->labelSource] { button->setText(source()); });
     actionButton_->setObjectName(QStringLiteral("snackBarAction"));
     actionButton_->setCursor(Qt::PointingHandCursor);
     actionButton_->setStyleSheet(
@@ -66,6 +70,9 @@ SnackBarView::SnackBarView(QWidget* overlay, SnackBarItem item, const Theme& the
     connect(closeButton_, &QToolButton::clicked, this, &SnackBarView::startExit);
   }
 
+  // The parts take their new texts after this widget hears of the change:
+  // measured again once they have.
+  onLanguageChange(this, [this] { QTimer::singleShot(0, this, [this] { relayout(); }); });
   fade_->setOpacity(0);
   setGraphicsEffect(fade_);
   overlay->installEventFilter(this);

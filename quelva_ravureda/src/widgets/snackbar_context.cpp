@@ -32,9 +32,13 @@ double logicalWindowWidth(QWidget* context) {
   return context->window()->width() / UiScale::instance().zoom();
 }
 
+SnackBarTextSource fixedSnackText(QString text) {
+  return [text = std::move(text)] { return text; };
+}
+
 // The row of a kind operation: the leading element, 12 of space, the text
 // taking the rest; 4 of padding above and below.
-SnackBarContent kindRow(std::function<QWidget*()> leading, QString text, bool textInContrast) {
+SnackBarContent kindRow(std::function<QWidget*()> leading, SnackBarTextSource text, bool textInContrast) {
   return [leading = std::move(leading), text = std::move(text), textInContrast](const SnackBarLook& look) {
     auto* row = new QWidget;
     row->setObjectName(QStringLiteral("snackBarRow"));
@@ -52,7 +56,7 @@ SnackBarContent kindRow(std::function<QWidget*()> leading, QString text, bool te
   };
 }
 
-SnackBarContent iconRow(LineIcon icon, const QColor& background, QString text) {
+SnackBarContent iconRow(LineIcon icon, const QColor& background, SnackBarTextSource text) {
   const QColor color = getContrastColor(background);
   return kindRow([icon, color] { return new LineIconWidget(icon, color, 24); }, std::move(text), true);
 }
@@ -125,24 +129,39 @@ void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarA
   showSnackBar(context, textContent(text), std::move(action), background, duration);
 }
 
-void showErrorSnackBar(QWidget* context, const QString& text) {
+void showErrorSnackBar(QWidget* context, SnackBarTextSource text) {
   const QColor background = currentTheme().colorScheme.error;
-  showSnackBar(context, iconRow(LineIcon::errorOutline, background, text), std::nullopt, background, 10s);
+  showSnackBar(context, iconRow(LineIcon::errorOutline, background, std::move(text)), std::nullopt, background, 10s);
+}
+
+void showErrorSnackBar(QWidget* context, const QString& text) { showErrorSnackBar(context, fixedSnackText(text)); }
+
+void showSuccessSnackBar(QWidget* context, SnackBarTextSource text, std::optional<SnackBarAction> action) {
+  const QColor background = successBackground(currentTheme());
+  showSnackBar(context, iconRow(LineIcon::checkCircleOutline, background, std::move(text)), std::move(action), background,
+               3s);
 }
 
 void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action) {
-  const QColor background = successBackground(currentTheme());
-  showSnackBar(context, iconRow(LineIcon::checkCircleOutline, background, text), std::move(action), background, 3s);
+  showSuccessSnackBar(context, fixedSnackText(text), std::move(action));
+}
+
+void showInfoSnackBar(QWidget* context, SnackBarTextSource text, std::optional<SnackBarAction> action) {
+  const QColor background = currentTheme().colorScheme.primary;
+  showSnackBar(context, iconRow(LineIcon::infoOutline, background, std::move(text)), std::move(action), background, 3s);
 }
 
 void showInfoSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action) {
-  const QColor background = currentTheme().colorScheme.primary;
-  showSnackBar(context, iconRow(LineIcon::infoOutline, background, text), std::move(action), background, 3s);
+  showInfoSnackBar(context, fixedSnackText(text), std::move(action));
+}
+
+void showWarningSnackBar(QWidget* context, SnackBarTextSource text, std::chrono::milliseconds duration) {
+  const QColor background = warningBackground(currentTheme());
+  showSnackBar(context, iconRow(LineIcon::warning, background, std::move(text)), std::nullopt, background, duration);
 }
 
 void showWarningSnackBar(QWidget* context, const QString& text, std::chrono::milliseconds duration) {
-  const QColor background = warningBackground(currentTheme());
-  showSnackBar(context, iconRow(LineIcon::warning, background, text), std::nullopt, background, duration);
+  showWarningSnackBar(context, fixedSnackText(text), duration);
 }
 
 void showLoadingSnackBar(QWidget* context, const QString& text) {
@@ -151,7 +170,7 @@ void showLoadingSnackBar(QWidget* context, const QString& text) {
     UiScale::instance().bind(logo, [logo] { logo->setFixedSize(UiScale::instance().size(24, 24)); });
     return logo;
   };
-  showSnackBar(context, kindRow(leading, text, false), std::nullopt, std::nullopt, 30s);
+  showSnackBar(context, kindRow(leading, fixedSnackText(text), false), std::nullopt, std::nullopt, 30s);
 }
 
 IconDialog* showIconDialog(QWidget* context, QWidget* title, QWidget* content, QList<QWidget*> actions) {

@@ -42,14 +42,20 @@ void showSnackBar(QWidget* context, SnackBarContent content, std::optional<Snack
 void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = std::nullopt,
                   std::optional<QColor> background = std::nullopt, std::chrono::milliseconds duration = 3s);
 
+// The kinds take a fixed text (one from data, or already composed) or a text
+// source, read again on every language change while the snack bar shows.
 // Error colour, 10 s.
 void showErrorSnackBar(QWidget* context, const QString& text);
+void showErrorSnackBar(QWidget* context, SnackBarTextSource text);
 // Green towards the primary container, 3 s.
 void showSuccessSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = std::nullopt);
+void showSuccessSnackBar(QWidget* context, SnackBarTextSource text, std::optional<SnackBarAction> action = std::nullopt);
 // Primary colour, 3 s.
 void showInfoSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = std::nullopt);
+void showInfoSnackBar(QWidget* context, SnackBarTextSource text, std::optional<SnackBarAction> action = std::nullopt);
 // Orange towards the primary container, 5 s unless told.
 void showWarningSnackBar(QWidget* context, const QString& text, std::chrono::milliseconds duration = 5s);
+void showWarningSnackBar(QWidget* context, SnackBarTextSource text, std::chrono::milliseconds duration = 5s);
 // The animated logo, 30 s.
 void showLoadingSnackBar(QWidget* context, const QString& text);
 

@@ -14,6 +14,7 @@
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +134,16 @@ TEST_F(ProfileTest, ShowsLinkedAccountsAndNumbersUnnamedPasskeys) {
   ProfileView& view = show();
   EXPECT_EQ(view.findChild<QToolButton*>(QStringLiteral("social_google"))->toolTip(), "google: مرتبط");
   EXPECT_EQ(view.findChild<QToolButton*>(QStringLiteral("social_github"))->toolTip(), "ربط github");
+  // Each provider shows its own mark, not the first letter of its name.
+  QList<QImage> marks;
+  for (const char* name : {"google", "github", "apple"}) {
+    const auto* button = view.findChild<QToolButton*>(QStringLiteral("social_") + QLatin1String(name));
+    EXPECT_TRUE(button->text().isEmpty()) << name;
+    const QImage mark = button->icon().pixmap(button->iconSize()).toImage();
+    EXPECT_FALSE(mark.isNull()) << name;
+    for (const QImage& other : marks) EXPECT_NE(mark, other) << name;
+    marks.append(mark);
+  }
   ASSERT_TRUE(waitUntil([&] { return view.findChildren<DataLabel*>(QStringLiteral("passkeyTitle")).size() == 3; }));
   const auto titles = view.findChildren<DataLabel*>(QStringLiteral("passkeyTitle"));
   EXPECT_EQ(titles[0]->dataText(), "Device");

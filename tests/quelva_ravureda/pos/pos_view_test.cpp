@@ -1,5 +1,6 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
 
 #include "quelva/core/http_client.h"
@@ -381,7 +382,9 @@ TEST_F(POSViewTest, AFailedCalculationKeepsTheCartAndSaysSo) {
   // A server fault's body is its diagnosis: the merchant reads the table's text.
   EXPECT_EQ(*view->state().pricingError,
             QStringLiteral("Impossible de calculer les prix: ") + TranslationsFr().app().failures().serverError());
-  EXPECT_TRUE(view->findChild<QLabel*>(QStringLiteral("posPricingError"))->isVisible());
+  const auto* pricingError = view->findChild<QLabel*>(QStringLiteral("posPricingError"));
+  EXPECT_TRUE(pricingError->isVisible());
+  EXPECT_EQ(pricingError->palette().color(QPalette::WindowText), currentTheme().roles.danger);
 
   SnackBarQueue::instance().clear();  // the added-to-cart note
   view->findChild<QPushButton*>(QStringLiteral("posCheckout"))->click();

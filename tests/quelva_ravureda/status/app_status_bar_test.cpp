@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QToolButton>
+#include <QScrollArea>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -208,6 +209,36 @@ TEST_F(AppStatusBarTest, TheFailureAgeReadsAlikeInEveryLanguage) {
     runTask(LocaleSettings::instance().setLocale(locale));
     EXPECT_EQ(error->toolTip(), u"Request failed with status code 500\n\nTime: 1m ago") << languageCode(locale).toStdString();
   }
+}
+
+// In French, with a failure shown: at 1000 px every label fits whole; at
+// 480 px the report item and then the failure give up their words (kept in
+// their tooltips), so that no item is cut or scrolled away.
+TEST_F(AppStatusBarTest, NarrowStripsDropTheLongWordsBeforeCuttingAnItem) {
+  runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  applyLocaleToApplication(AppLocale::fr);
+  AppStatusBar bar(*monitor, realtime.get(),
+                   [] { return std::optional<PackageInfo>(PackageInfo{QStringLiteral("1.4.2"), QStringLiteral("118")}); });
+  server().overrideRoute("GET", QStringLiteral("/v1/orders"), fake_platform::Override::reply(500, fake_platform::Json::object()));
+  EXPECT_THROW(runTask(http->get(QStringLiteral("/orders"))), quelva::HttpError);
+  RequestStatusView* items = bar.requestItems();
+  ASSERT_TRUE(waitUntil([&] { return !items->latestErrorItem()->text().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] { return bar.versionItem()->text().startsWith(u'v'); }));
+  bar.show();
+  for (const int width : {1000, 480}) {
+    bar.resize(width, 24);
+    test_support::drainEvents();
+    const std::string at = std::to_string(width);
+    for (QScrollArea* group : {items->leadingGroup(), items->trailingGroup()})
+      EXPECT_GE(group->width(), group->widget()->sizeHint().width()) << at << " " << group->objectName().toStdString();
+    const bool whole = width >= 1000;
+    EXPECT_EQ(items->reportItem()->toolButtonStyle(),
+              whole ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly) << at;
+    EXPECT_EQ(items->reportItem()->text(), u"Signaler un problème");
+    EXPECT_TRUE(items->environmentItem()->text().startsWith(u"PROD"));
+    test_support::keepScreenshot(bar.grab().toImage(), QStringLiteral("status_bar_fr_%1").arg(width));
+  }
+  applyLocaleToApplication(AppLocale::ar);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "quelva_ravureda/src/stores/widgets/store_logo_field.h"
 #include "quelva_ravureda/src/stores/widgets/store_onboarding_view.h"
 #include "tests/support/png_bytes.h"
+#include "tests/quelva_ravureda/core/test_opened_urls.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/router/test_router_session.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -341,6 +344,42 @@ TEST_F(StoreViewsTest, TheWalkSkipsSwitchedOffStepsAndRecordsItsEnd) {
   ASSERT_TRUE(test_support::waitUntil([&] { return onboardingFlag(*state().listed(kSahel), QStringLiteral("onboardingPassed")); }));
   view.primaryButton()->click();
   EXPECT_TRUE(closed);
+}
+
+// The last step's Preview Store closes the panel and opens the store's
+// address; an address that opens nothing is told while the step still shows.
+TEST_F(StoreViewsTest, PreviewStoreTellsWhenTheAddressDoesNotOpen) {
+  config = onboardingConfig(true, false, false);
+  send(stores_event::Load{});
+  const auto& texts = LocaleSettings::instance().currentTranslations();
+  for (const char* domain : {"atlas.example.dz", "javascript:alert(1)"}) {
+    quelva::Store store = *state().listed(kSahel);
+    quelva::StoreDomain named;
+    named.name = QString::fromLatin1(domain);
+    store.domain = named;
+    QWidget window;
+    window.resize(600, 800);
+    int closes = 0;
+    auto* view = new StoreOnboardingView(*context, store, [&] { ++closes; });
+    (new QVBoxLayout(&window))->addWidget(view);
+    window.show();
+    for (int step = 0; step < 3; ++step) view->nextStep();
+    view->primaryButton()->click();
+    ASSERT_EQ(view->currentStep(), OnboardingStep::complete);
+    QPushButton* preview = nullptr;
+    for (auto* button : view->findChildren<QPushButton*>())
+      for (auto* label : button->findChildren<QLabel*>())
+        if (label->text() == texts.settingsView().onboarding().completion().previewStore()) preview = button;
+    ASSERT_TRUE(preview);
+    SnackBarQueue::instance().clear();
+    core_testing::OpenedUrls opened;
+    preview->click();
+    EXPECT_EQ(closes, 1);
+    const bool web = QLatin1String(domain) == QLatin1String("atlas.example.dz");
+    EXPECT_EQ(opened.urls, web ? QList<QUrl>{QUrl(QStringLiteral("https://atlas.example.dz"))} : QList<QUrl>{});
+    EXPECT_EQ(common_views_test::shownSnackText(), web ? QString() : texts.app().general().error()) << domain;
+    SnackBarQueue::instance().clear();
+  }
 }
 
 TEST_F(StoreViewsTest, SkipClosesAfterTheWriteEvenWhenItFails) {

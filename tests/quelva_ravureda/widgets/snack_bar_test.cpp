@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 
@@ -145,11 +146,11 @@ TEST_F(SnackBarTest, APlainSnackBarShowsTheCloseButtonAndItEndsIt) {
 
 TEST_F(SnackBarTest, TheMaximumWidthFollowsTheWindow) {
   window.resize(1000, 600);
-  EXPECT_EQ(snackBarItem(&window, textContent({})).maxWidth, 400.0);
+  EXPECT_EQ(snackBarItem(&window, textContent(QString())).maxWidth, 400.0);
   window.resize(500, 600);
-  EXPECT_EQ(snackBarItem(&window, textContent({})).maxWidth, 468.0);
+  EXPECT_EQ(snackBarItem(&window, textContent(QString())).maxWidth, 468.0);
   // No window at all: not a number, so the wide default.
-  EXPECT_EQ(snackBarItem(nullptr, textContent({})).maxWidth, 400.0);
+  EXPECT_EQ(snackBarItem(nullptr, textContent(QString())).maxWidth, 400.0);
 
   window.resize(1000, 600);
   showSnackBar(&window, QString(300, u'x'));
@@ -262,6 +263,39 @@ TEST_F(DialogTest, TheConfirmDialogInFrenchRunsTheCallbackOnlyAfterConfirming) {
   QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_TRUE(dialog->isClosed());
   EXPECT_EQ(confirmed, 1);
+}
+
+// A snack bar whose texts come from the tables follows a language switch
+// while it shows, its action too; a fixed text stays as it was given.
+TEST_F(DialogTest, TextsFromTheTablesFollowALanguageSwitchWhileTheSnackBarShows) {
+  const auto undo = [] { return LocaleSettings::instance().currentTranslations().app().general().undo(); };
+  const auto added = [] { return LocaleSettings::instance().currentTranslations().app().pos().cart().addedCart(); };
+  showInfoSnackBar(&window, SnackBarTextSource(added), SnackBarAction{QString(), [] {}, undo});
+  showSnackBar(&window, QStringLiteral("fixed"), SnackBarAction{QStringLiteral("Fixed"), [] {}});
+  SnackBarView* view = SnackBarQueue::instance().current();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(currentText(), Translations().app().pos().cart().addedCart());
+  EXPECT_EQ(view->actionButton()->text(), Translations().app().general().undo());
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    EXPECT_EQ(currentText(), added()) << static_cast<int>(locale);
+    EXPECT_EQ(view->actionButton()->text(), undo()) << static_cast<int>(locale);
+    // Measured again: the surface still holds the whole action.
+    EXPECT_GE(view->width(), view->actionButton()->sizeHint().width()) << static_cast<int>(locale);
+  }
+  EXPECT_EQ(TranslationsEn().app().general().undo(), u"Undo") << "the switch above did change the text";
+  // The next one was fixed when asked for and stays so.
+  clock.advance(SnackBarQueue::kEnterDuration);
+  view->actionButton()->click();
+  clock.advance(SnackBarQueue::kExitDuration);
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+  EXPECT_EQ(currentText(), u"fixed");
+  EXPECT_EQ(SnackBarQueue::instance().current()->actionButton()->text(), u"Fixed");
+  resetApplicationLocale();
 }
 
 TEST_F(DialogTest, TheSuccessDialogSaysDoneInEveryLanguageAndHasNoButton) {

@@ -193,9 +193,10 @@ QString Sheet::build() const {
                                                    .arg(css(withOpacity(s.onSurface, 12)), css(withOpacity(s.onSurface, 38))));
 
   const QString filled = QStringLiteral("QPushButton") + role(ThemeRole::filledButton);
-  rule(filled, QStringLiteral("border-radius: %1; background-color: %2; color: %3;").arg(px(pillRadius), css(s.primary), css(s.onPrimary)));
-  rule(filled + QStringLiteral(":hover"), QStringLiteral("background-color: %1;").arg(css(blend(s.primary, s.onPrimary, 0.08))));
-  rule(filled + QStringLiteral(":pressed"), QStringLiteral("background-color: %1;").arg(css(blend(s.primary, s.onPrimary, 0.12))));
+  const QColor onFilled = filledButtonForeground(theme_);
+  rule(filled, QStringLiteral("border-radius: %1; background-color: %2; color: %3;").arg(px(pillRadius), css(s.primary), css(onFilled)));
+  rule(filled + QStringLiteral(":hover"), QStringLiteral("background-color: %1;").arg(css(blend(s.primary, onFilled, 0.08))));
+  rule(filled + QStringLiteral(":pressed"), QStringLiteral("background-color: %1;").arg(css(blend(s.primary, onFilled, 0.12))));
 
   const QString outlined = QStringLiteral("QPushButton") + role(ThemeRole::outlinedButton);
   rule(outlined, QStringLiteral("border-radius: %1; border: 1px solid %2; background-color: %3; color: %4;")
@@ -259,6 +260,14 @@ QString themeRoleName(ThemeRole role) {
     case ThemeRole::fieldErrorText: return QStringLiteral("fieldErrorText");
   }
   return {};
+}
+
+QColor filledButtonForeground(const Theme& theme) {
+  // The accent is the brand colour itself in both appearances, not the
+  // generated tone the scheme's on-primary was made for (a dark tone in the
+  // dark appearance); only an accent turned white keeps its on-primary.
+  const ColorScheme& s = theme.colorScheme;
+  return s.primary == theme.roles.onAccent ? s.onPrimary : theme.roles.onAccent;
 }
 
 void setThemeRole(QWidget* widget, ThemeRole role) {

@@ -5,6 +5,7 @@
 // buttons, search bars, snack bars, expansion tiles, app bars and the button
 // kinds), which a view marks with setThemeRole.
 
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -34,6 +35,8 @@ inline constexpr char kThemeRoleProperty[] = "themeRole";
 inline constexpr char kFieldErrorProperty[] = "fieldError";
 
 void setThemeRole(QWidget* widget, ThemeRole role);
+// The text and icon colour on a filled button (the accent).
+[[nodiscard]] QColor filledButtonForeground(const Theme& theme);
 // Marks `field` invalid or valid and restyles it at once.
 void setFieldError(QWidget* field, bool hasError);
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -37,8 +38,10 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(OrderFormBloc& bloc, Options op
     emit stateChanged();
   });
   connect(&bloc, &OrderFormBloc::saved, this, [this](const quelva::Order& order, bool created) {
-    const auto& success = orderFormTexts().createOrUpdateOrderForm().success();
-    SnackbarContextX::showSuccessSnackBar(this, created ? success.orderCreated() : success.orderUpdated());
+    SnackbarContextX::showSuccessSnackBar(this, SnackBarTextSource([created] {
+                                            const auto& success = orderFormTexts().createOrUpdateOrderForm().success();
+                                            return created ? success.orderCreated() : success.orderUpdated();
+                                          }));
     emit saved(order, created);
   });
   connect(&bloc, &OrderFormBloc::recalculated, this, [this](const quelva::OrderPricing& pricing) {
@@ -53,11 +56,15 @@ CreateOrUpdateOrderForm::CreateOrUpdateOrderForm(OrderFormBloc& bloc, Options op
   });
   connect(&bloc, &OrderFormBloc::recalculationFailed, this,
           [this](const QString& message) { SnackbarContextX::showErrorSnackBar(this, message); });
+  // The failure's words are the tables' too: the alert is written again.
+  onLanguageChange(this, [this] {
+    shownError_.reset();
+    if (bloc_) renderAlert(bloc_->state());
+  });
   render();
 }
 
 void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
-  const Translations& texts = orderFormTexts();
   const UiScale& scale = UiScale::instance();
   const Theme theme = orderFormTheme();
   auto* outer = new QVBoxLayout(this);
@@ -81,15 +88,17 @@ void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
   auto* barRow = new QHBoxLayout(bar);
   barRow->setContentsMargins(0, 0, 0, 0);
   if (leading) barRow->addWidget(leading);
-  auto* title = orderFormLabel(bloc_->givenOrder() ? texts.app().orders().updateOrder()
-                                                   : texts.app().orders().createNewOrder(),
-                               QStringLiteral("orderFormTitle"));
+  auto* title = orderFormLabel(
+      [updates = bloc_->givenOrder().has_value()](const Translations& t) {
+        return updates ? t.app().orders().updateOrder() : t.app().orders().createNewOrder();
+      },
+      QStringLiteral("orderFormTitle"));
   title->setFont(scale.font(theme.textTheme.titleMedium));
   barRow->addWidget(title, 1);
   auto* saveIcon = new QToolButton;
   saveIcon->setObjectName(QStringLiteral("orderFormSaveIcon"));
   saveIcon->setIcon(lineIcon(LineIcon::check, theme.colorScheme.primary, scale.px(20)));
-  saveIcon->setToolTip(texts.app().orders().form().actions().saveOrder());
+  bindTexts(saveIcon, [saveIcon] { saveIcon->setToolTip(orderFormTexts().app().orders().form().actions().saveOrder()); });
   setThemeRole(saveIcon, ThemeRole::iconButton);
   connect(saveIcon, &QToolButton::clicked, this, &CreateOrUpdateOrderForm::save);
   barRow->addWidget(saveIcon);
@@ -110,9 +119,10 @@ void CreateOrUpdateOrderForm::build(QWidget* leading, QWidget* trailing) {
   details_ = new OrderFormDetailsPanel(*bloc_, *key_);
   column->addWidget(details_);
 
-  auto* saveButton = new QPushButton(texts.app().orders().form().actions().saveOrder());
+  auto* saveButton = withOrderFormText(
+      new QPushButton, [](const Translations& t) { return t.app().orders().form().actions().saveOrder(); });
   saveButton->setObjectName(QStringLiteral("saveOrderButton"));
-  saveButton->setIcon(lineIcon(LineIcon::check, theme.colorScheme.onPrimary, scale.px(18)));
+  saveButton->setIcon(lineIcon(LineIcon::check, filledButtonForeground(theme), scale.px(18)));
   setThemeRole(saveButton, ThemeRole::filledButton);
   connect(saveButton, &QPushButton::clicked, this, &CreateOrUpdateOrderForm::save);
   column->addWidget(saveButton);

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/update/order_form_customer_panel.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -17,29 +18,31 @@
 namespace ravureda {
 
 OrderFormCustomerPanel::OrderFormCustomerPanel(OrderFormBloc& bloc, FormKey& key, QWidget* parent) : QWidget(parent) {
-  const Translations& texts = orderFormTexts();
   const UiScale& scale = UiScale::instance();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  section_ = new OrderFormSection(QStringLiteral("customerSection"),
-                                  texts.app().orders().form().sections().customerInformation(), false);
+  section_ = new OrderFormSection(
+      QStringLiteral("customerSection"),
+      [](const Translations& t) { return t.app().orders().form().sections().customerInformation(); }, false);
   outer->addWidget(section_);
-  const auto add = [&](const QString& field, const QString& label, QString OrderFormState::*member,
+  const auto add = [&](const QString& field, OrderFormText label, QString OrderFormState::*member,
                        FormTextField::Validator validator = {}) {
-    fields_.push_back(std::make_unique<OrderFormTextField>(key, bloc, field, label, member, std::move(validator)));
+    fields_.push_back(std::make_unique<OrderFormTextField>(key, bloc, field, std::move(label), member, std::move(validator)));
     section_->body()->addWidget(fields_.back()->widget());
     return fields_.back()->widget();
   };
-  const auto& fields = texts.app().orders().fields();
-  add(QStringLiteral("customerName"), fields.customerName().label(), &OrderFormState::customerName);
-  add(QStringLiteral("customerPhone"), fields.customerPhone().label(), &OrderFormState::customerPhone,
+  add(QStringLiteral("customerName"), [](const Translations& t) { return t.app().orders().fields().customerName().label(); },
+      &OrderFormState::customerName);
+  add(QStringLiteral("customerPhone"), [](const Translations& t) { return t.app().orders().fields().customerPhone().label(); },
+      &OrderFormState::customerPhone,
       [](const QString& text) -> std::optional<QString> {
         if (text.trimmed().isEmpty() || !readsAsNumber(text))
           return orderFormTexts().app().orders().form().validation().invalidPhoneNumber();
         return std::nullopt;
       })
       ->setLayoutDirection(Qt::LeftToRight);
-  add(QStringLiteral("customerEmail"), texts.createOrUpdateOrderForm().customerEmail().customerEmail(),
+  add(QStringLiteral("customerEmail"),
+      [](const Translations& t) { return t.createOrUpdateOrderForm().customerEmail().customerEmail(); },
       &OrderFormState::customerEmail,
       [](const QString& text) -> std::optional<QString> {
         if (!text.isEmpty() && !isWellFormedEmail(text))
@@ -47,7 +50,8 @@ OrderFormCustomerPanel::OrderFormCustomerPanel(OrderFormBloc& bloc, FormKey& key
         return std::nullopt;
       })
       ->setLayoutDirection(Qt::LeftToRight);
-  add(QStringLiteral("customerNote"), fields.customerNote().label(), &OrderFormState::customerNote);
+  add(QStringLiteral("customerNote"), [](const Translations& t) { return t.app().orders().fields().customerNote().label(); },
+      &OrderFormState::customerNote);
 
   callRow_ = new QWidget;
   callRow_->setObjectName(QStringLiteral("orderFormCallRow"));
@@ -58,9 +62,10 @@ OrderFormCustomerPanel::OrderFormCustomerPanel(OrderFormBloc& bloc, FormKey& key
   callRow_->setSizePolicy(keepPlace);
   auto* callRow = new QHBoxLayout(callRow_);
   callRow->setContentsMargins(scale.margins(12, 0, 12, 12));
-  auto* call = new QPushButton(texts.createOrUpdateOrderForm().call());
+  auto* call = withOrderFormText(new QPushButton, [](const Translations& t) { return t.createOrUpdateOrderForm().call(); });
   setThemeRole(call, ThemeRole::filledButton);
-  auto* message = new QPushButton(texts.createOrUpdateOrderForm().message());
+  auto* message =
+      withOrderFormText(new QPushButton, [](const Translations& t) { return t.createOrUpdateOrderForm().message(); });
   setThemeRole(message, ThemeRole::outlinedButton);
   const auto openLink = [this](const QString& scheme, const QString& failure) {
     // Only tel: and sms: links leave the program from here.
@@ -75,6 +80,8 @@ OrderFormCustomerPanel::OrderFormCustomerPanel(OrderFormBloc& bloc, FormKey& key
   callRow->addWidget(call, 1);
   callRow->addWidget(message, 1);
   section_->contentLayout()->addWidget(callRow_);
+  // The summary's words follow a language switch too.
+  onLanguageChange(this, [this, &bloc] { render(bloc.state()); });
 }
 
 OrderFormCustomerPanel::~OrderFormCustomerPanel() = default;

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/update/order_form_details_panel.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -33,7 +34,10 @@ QComboBox* orderFormStatusChooser(const QString& name, std::function<void(E)> on
   auto* box = new QComboBox;
   box->setObjectName(name);
   const qsizetype count = quelva::enumTexts<E>().size();
-  for (int i = 0; i < count; ++i) box->addItem(orderFormStatusText(static_cast<E>(i), orderFormTexts()), i);
+  for (int i = 0; i < count; ++i) box->addItem(QString(), i);
+  bindTexts(box, [box] {
+    for (int i = 0; i < box->count(); ++i) box->setItemText(i, orderFormStatusText(static_cast<E>(i), orderFormTexts()));
+  });
   QObject::connect(box, &QComboBox::activated, box, [onChosen](int index) { onChosen(static_cast<E>(index)); });
   return box;
 }
@@ -106,24 +110,27 @@ QString orderFormStatusText(quelva::OrderStatus status, const Translations& tran
 
 OrderFormDetailsPanel::OrderFormDetailsPanel(OrderFormBloc& bloc, FormKey& key, QWidget* parent)
     : QWidget(parent), bloc_(bloc), key_(key) {
-  const Translations& texts = orderFormTexts();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(UiScale::instance().px(8));
 
-  customFieldsSection_ = new OrderFormSection(QStringLiteral("customFieldsSection"),
-                                              texts.createOrUpdateOrderForm().customFields().customFields(), false);
+  customFieldsSection_ = new OrderFormSection(
+      QStringLiteral("customFieldsSection"),
+      [](const Translations& t) { return t.createOrUpdateOrderForm().customFields().customFields(); }, false);
   customFieldsList_ = orderFormSectionList(customFieldsSection_);
   customFieldsList_->setSpacing(UiScale::instance().px(8));
   column->addWidget(customFieldsSection_);
 
-  historySection_ = new OrderFormSection(QStringLiteral("historySection"), texts.app().general().history(), false);
+  historySection_ = new OrderFormSection(
+      QStringLiteral("historySection"), [](const Translations& t) { return t.app().general().history(); }, false);
   historyList_ = orderFormSectionList(historySection_);
   column->addWidget(historySection_);
 
-  controlSection_ = new OrderFormSection(QStringLiteral("controlSection"), texts.app().general().control(), false);
+  controlSection_ = new OrderFormSection(
+      QStringLiteral("controlSection"), [](const Translations& t) { return t.app().general().control(); }, false);
   note_ = std::make_unique<OrderFormTextField>(
-      key, bloc, QStringLiteral("note"), texts.createOrUpdateOrderForm().control().internalNote(), &OrderFormState::internalNote,
+      key, bloc, QStringLiteral("note"),
+      [](const Translations& t) { return t.createOrUpdateOrderForm().control().internalNote(); }, &OrderFormState::internalNote,
       [](const QString& text) -> std::optional<QString> {
         if (text.size() > 1000)
           return orderFormTexts().createOrUpdateOrderForm().validation().maxLength(QStringLiteral("1000"));
@@ -131,26 +138,34 @@ OrderFormDetailsPanel::OrderFormDetailsPanel(OrderFormBloc& bloc, FormKey& key, 
       });
   controlSection_->body()->addWidget(note_->widget());
   auto* statusesFlex = new OrderFormFlexRow;
-  const auto labelled = [statuses = statusesFlex->box()](const QString& label, QComboBox* box) {
+  const auto labelled = [statuses = statusesFlex->box()](OrderFormText label, QComboBox* box) {
     auto* holder = new QVBoxLayout;
-    holder->addWidget(orderFormLabel(label));
+    holder->addWidget(orderFormLabel(std::move(label)));
     holder->addWidget(box);
     statuses->addLayout(holder);
     return box;
   };
-  const auto& fields = texts.app().orders().fields();
-  orderStatus_ = labelled(fields.status().label(),
+  orderStatus_ = labelled([](const Translations& t) { return t.app().orders().fields().status().label(); },
                           orderFormStatusChooser<quelva::OrderStatus>(QStringLiteral("orderStatus"), [this](auto value) {
                             bloc_.add(form_ev::SetOrderStatus{value});
                           }));
-  paymentStatus_ = labelled(fields.paymentStatus().label(), orderFormStatusChooser<quelva::PaymentStatus>(
+  paymentStatus_ = labelled([](const Translations& t) { return t.app().orders().fields().paymentStatus().label(); },
+                            orderFormStatusChooser<quelva::PaymentStatus>(
                                                                 QStringLiteral("paymentStatus"),
                                                                 [this](auto value) { bloc_.add(form_ev::SetPaymentStatus{value}); }));
-  deliveryStatus_ = labelled(fields.deliveryStatus().label(), orderFormStatusChooser<quelva::DeliveryStatus>(
+  deliveryStatus_ = labelled([](const Translations& t) { return t.app().orders().fields().deliveryStatus().label(); },
+                             orderFormStatusChooser<quelva::DeliveryStatus>(
                                                                   QStringLiteral("deliveryStatus"),
                                                                   [this](auto value) { bloc_.add(form_ev::SetDeliveryStatus{value}); }));
   controlSection_->body()->addWidget(statusesFlex);
   column->addWidget(controlSection_);
+  // The summaries, the history's lines and the custom fields' words follow
+  // a language switch: the lists are drawn again from the state.
+  onLanguageChange(this, [this] {
+    clearOrderFormList(historyList_);
+    customFieldsBuiltFrom_.clear();
+    render(bloc_.state());
+  });
 }
 
 OrderFormDetailsPanel::~OrderFormDetailsPanel() = default;

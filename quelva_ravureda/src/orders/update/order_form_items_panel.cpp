@@ -2,6 +2,7 @@
 
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/locale_format.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -37,21 +38,24 @@ QString orderFormTypedMoney(const QString& text, const QString& symbol) {
 }  // namespace
 
 OrderFormItemsPanel::OrderFormItemsPanel(OrderFormBloc& bloc, QWidget* parent) : QWidget(parent), bloc_(bloc) {
-  const Translations& texts = orderFormTexts();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* add = new QPushButton(texts.app().general().add());
+  auto* add = withOrderFormText(new QPushButton, [](const Translations& t) { return t.app().general().add(); });
   add->setObjectName(QStringLiteral("addItemButton"));
   setThemeRole(add, ThemeRole::textButton);
   connect(add, &QPushButton::clicked, this, [this] { pickProduct(); });
-  section_ = new OrderFormSection(QStringLiteral("itemsSection"), texts.app().orders().form().sections().orderItems(),
-                                  true, add);
+  section_ = new OrderFormSection(
+      QStringLiteral("itemsSection"), [](const Translations& t) { return t.app().orders().form().sections().orderItems(); },
+      true, add);
   outer->addWidget(section_);
   auto* listHolder = new QWidget;
   itemsList_ = new QVBoxLayout(listHolder);
   itemsList_->setContentsMargins(0, 0, 0, 0);
   section_->body()->addWidget(listHolder);
   section_->contentLayout()->addWidget(buildPricing());
+  // The summary and the totals' captions follow a language switch; the
+  // item cards follow it themselves.
+  onLanguageChange(this, [this] { render(bloc_.state()); });
 }
 
 QWidget* OrderFormItemsPanel::buildPricing() {
@@ -76,7 +80,9 @@ QWidget* OrderFormItemsPanel::buildPricing() {
   recalculateButton_ = new QToolButton;
   recalculateButton_->setObjectName(QStringLiteral("recalculateButton"));
   recalculateButton_->setText(QStringLiteral("⟳"));
-  recalculateButton_->setToolTip(orderFormTexts().createOrUpdateOrderForm().pricing().recalculatePrice());
+  bindTexts(recalculateButton_, [button = recalculateButton_] {
+    button->setToolTip(orderFormTexts().createOrUpdateOrderForm().pricing().recalculatePrice());
+  });
   setThemeRole(recalculateButton_, ThemeRole::iconButton);
   connect(recalculateButton_, &QToolButton::clicked, this, [this] { bloc_.add(form_ev::Recalculate{}); });
   firstRow->addWidget(recalculateButton_);
@@ -145,7 +151,8 @@ void OrderFormItemsPanel::renderItems(const OrderFormState& state) {
   itemsBuiltFrom_ = builtFrom;
   clearOrderFormList(itemsList_);
   if (state.items.isEmpty()) {
-    itemsList_->addWidget(orderFormLabel(orderFormTexts().app().general().empty(), QStringLiteral("itemsEmpty")));
+    itemsList_->addWidget(
+        orderFormLabel([](const Translations& t) { return t.app().general().empty(); }, QStringLiteral("itemsEmpty")));
     return;
   }
   for (int i = 0; i < state.items.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/update/order_form_shipping_panel.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -31,39 +32,42 @@ QString orderFormArabicNameOf(const Record& record) {
 
 OrderFormShippingPanel::OrderFormShippingPanel(OrderFormBloc& bloc, FormKey& key, QWidget* parent)
     : QWidget(parent), bloc_(bloc) {
-  const Translations& texts = orderFormTexts();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  section_ = new OrderFormSection(QStringLiteral("shippingSection"),
-                                  texts.app().orders().form().sections().shippingInformation(), false);
+  section_ = new OrderFormSection(
+      QStringLiteral("shippingSection"),
+      [](const Translations& t) { return t.app().orders().form().sections().shippingInformation(); }, false);
   outer->addWidget(section_);
-  const auto& fields = texts.app().orders().fields();
-  fields_.push_back(std::make_unique<OrderFormTextField>(key, bloc, QStringLiteral("shippingAddress"),
-                                                         fields.shippingAddress().label(),
-                                                         &OrderFormState::shippingAddress));
+  fields_.push_back(std::make_unique<OrderFormTextField>(
+      key, bloc, QStringLiteral("shippingAddress"),
+      [](const Translations& t) { return t.app().orders().fields().shippingAddress().label(); },
+      &OrderFormState::shippingAddress));
   section_->body()->addWidget(fields_.back()->widget());
   section_->body()->addWidget(buildChoosers());
-  fields_.push_back(std::make_unique<OrderFormTextField>(key, bloc, QStringLiteral("shippingNote"),
-                                                         fields.shippingNote().label(), &OrderFormState::shippingNote));
+  fields_.push_back(std::make_unique<OrderFormTextField>(
+      key, bloc, QStringLiteral("shippingNote"),
+      [](const Translations& t) { return t.app().orders().fields().shippingNote().label(); }, &OrderFormState::shippingNote));
   section_->body()->addWidget(fields_.back()->widget());
-  section_->body()->addWidget(orderFormLabel(texts.createOrUpdateOrderForm().shipping().noteOnLabel()));
+  section_->body()->addWidget(
+      orderFormLabel([](const Translations& t) { return t.createOrUpdateOrderForm().shipping().noteOnLabel(); }));
+  // The summary and the menus' first entry follow a language switch too.
+  onLanguageChange(this, [this] { render(bloc_.state()); });
 }
 
 OrderFormShippingPanel::~OrderFormShippingPanel() = default;
 
 QWidget* OrderFormShippingPanel::buildChoosers() {
-  const Translations& texts = orderFormTexts();
   const UiScale& scale = UiScale::instance();
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(6));
-  const auto chooser = [&](const QString& name, const QString& label) {
+  const auto chooser = [&](const QString& name, OrderFormText label) {
     auto* holder = new QWidget;
     holder->setObjectName(name + QStringLiteral("Holder"));
     auto* inner = new QVBoxLayout(holder);
     inner->setContentsMargins(0, 0, 0, 0);
-    inner->addWidget(orderFormLabel(label));
+    inner->addWidget(orderFormLabel(std::move(label)));
     auto* combo = new QComboBox;
     combo->setObjectName(name);
     inner->addWidget(combo);
@@ -74,23 +78,27 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
     connect(combo, &QComboBox::activated, this,
             [this, combo, makeEvent](int index) { bloc_.add(makeEvent(combo->itemData(index).toString())); });
   };
-  const auto& shipping = texts.createOrUpdateOrderForm().shipping();
-  priceTableBox_ = chooser(QStringLiteral("shippingPriceChooser"), shipping.shippingPrice());
-  priceTableBox_->setToolTip(shipping.selectShippingPriceHint());
+  priceTableBox_ = chooser(QStringLiteral("shippingPriceChooser"),
+                           [](const Translations& t) { return t.createOrUpdateOrderForm().shipping().shippingPrice(); });
+  bindTexts(priceTableBox_, [box = priceTableBox_] {
+    box->setToolTip(orderFormTexts().createOrUpdateOrderForm().shipping().selectShippingPriceHint());
+  });
   onChosen(priceTableBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseShippingPriceTable{v}); });
-  countryBox_ = chooser(QStringLiteral("countryChooser"), shipping.country());
+  countryBox_ = chooser(QStringLiteral("countryChooser"),
+                        [](const Translations& t) { return t.createOrUpdateOrderForm().shipping().country(); });
   onChosen(countryBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseCountry{v}); });
-  const auto& fields = texts.app().orders().fields();
-  wilayaBox_ = chooser(QStringLiteral("wilayaChooser"), fields.shippingState().label());
+  const OrderFormText stateLabel = [](const Translations& t) { return t.app().orders().fields().shippingState().label(); };
+  const OrderFormText cityLabel = [](const Translations& t) { return t.app().orders().fields().shippingCity().label(); };
+  wilayaBox_ = chooser(QStringLiteral("wilayaChooser"), stateLabel);
   wilayaBox_->addItem(QString(), QString());
   for (const Wilaya& wilaya : getAllStates())
     wilayaBox_->addItem(wilaya.code + QStringLiteral("  ") + wilaya.name, QString::number(wilaya.code.toInt()));
   onChosen(wilayaBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseWilaya{v}); });
-  communeBox_ = chooser(QStringLiteral("communeChooser"), fields.shippingCity().label());
+  communeBox_ = chooser(QStringLiteral("communeChooser"), cityLabel);
   onChosen(communeBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseCommune{v}); });
-  stateBox_ = chooser(QStringLiteral("stateChooser"), fields.shippingState().label());
+  stateBox_ = chooser(QStringLiteral("stateChooser"), stateLabel);
   onChosen(stateBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseState{v}); });
-  cityBox_ = chooser(QStringLiteral("cityChooser"), fields.shippingCity().label());
+  cityBox_ = chooser(QStringLiteral("cityChooser"), cityLabel);
   onChosen(cityBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseCity{v}); });
   // A failed list turns its chooser into free entry.
   for (QComboBox* combo : {stateBox_, cityBox_}) {
@@ -100,7 +108,7 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
     });
   }
 
-  column->addWidget(orderFormLabel(fields.shippingType().label()));
+  column->addWidget(orderFormLabel([](const Translations& t) { return t.app().orders().fields().shippingType().label(); }));
   shippingTypeError_ = orderFormLabel(QString(), QStringLiteral("shippingTypeError"));
   shippingTypeError_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(orderFormTheme().colorScheme.error)));
   column->addWidget(shippingTypeError_);
@@ -109,11 +117,12 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
   auto* typesRow = new OrderFormFlexRow;
   typesRow->setObjectName(QStringLiteral("shippingTypes"));
   QBoxLayout* types = typesRow->box();
-  const std::pair<quelva::ShippingType, QString> kinds[] = {{quelva::ShippingType::home, shipping.homeDelivery()},
-                                                            {quelva::ShippingType::pickup, shipping.officePickup()},
-                                                            {quelva::ShippingType::store, shipping.storePickup()}};
+  const std::pair<quelva::ShippingType, OrderFormText> kinds[] = {
+      {quelva::ShippingType::home, [](const Translations& t) { return t.createOrUpdateOrderForm().shipping().homeDelivery(); }},
+      {quelva::ShippingType::pickup, [](const Translations& t) { return t.createOrUpdateOrderForm().shipping().officePickup(); }},
+      {quelva::ShippingType::store, [](const Translations& t) { return t.createOrUpdateOrderForm().shipping().storePickup(); }}};
   for (const auto& [type, label] : kinds) {
-    auto* card = new QPushButton(label);
+    auto* card = withOrderFormText(new QPushButton, label);
     card->setObjectName(QStringLiteral("shippingType_") + quelva::enumText(type));
     card->setCheckable(true);
     card->setMinimumHeight(scale.px(48));

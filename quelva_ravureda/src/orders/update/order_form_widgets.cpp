@@ -31,6 +31,10 @@ QLabel* orderFormLabel(const QString& text, const QString& name) {
   return label;
 }
 
+QLabel* orderFormLabel(OrderFormText text, const QString& name) {
+  return withOrderFormText(orderFormLabel(QString(), name), std::move(text));
+}
+
 std::optional<int> orderFormInteger(const QString& text) {
   bool ok = false;
   const int value = text.trimmed().toInt(&ok);
@@ -53,7 +57,7 @@ void OrderFormFlexRow::resizeEvent(QResizeEvent* event) {
   if (box_->direction() != direction) box_->setDirection(direction);
 }
 
-OrderFormSection::OrderFormSection(const QString& name, const QString& title, bool open, QWidget* headEnd)
+OrderFormSection::OrderFormSection(const QString& name, OrderFormText title, bool open, QWidget* headEnd)
     : QuelvaCard(nullptr) {
   setObjectName(name);
   const UiScale& scale = UiScale::instance();
@@ -61,7 +65,7 @@ OrderFormSection::OrderFormSection(const QString& name, const QString& title, bo
   auto* row = new QHBoxLayout(head);
   row->setContentsMargins(scale.margins(12, 8, 12, 8));
   auto* texts = new QVBoxLayout;
-  auto* titleLabel = orderFormLabel(title, QStringLiteral("sectionTitle"));
+  auto* titleLabel = orderFormLabel(std::move(title), QStringLiteral("sectionTitle"));
   QFont bold = titleLabel->font();
   bold.setBold(true);
   titleLabel->setFont(bold);
@@ -105,9 +109,10 @@ void OrderFormSection::setSummaryParts(const QStringList& parts, bool italic) {
   summary_->setDataParts(parts);
 }
 
-OrderFormTextField::OrderFormTextField(FormKey& key, OrderFormBloc& bloc, const QString& field, const QString& label,
+OrderFormTextField::OrderFormTextField(FormKey& key, OrderFormBloc& bloc, const QString& field, OrderFormText label,
                                        QString OrderFormState::*member, FormTextField::Validator validator)
-    : widget_(new FormTextField(key, label, field, std::move(validator))), member_(member) {
+    : widget_(new FormTextField(key, label(orderFormTexts()), field, std::move(validator))), member_(member) {
+  onLanguageChange(widget_, [widget = widget_, label = std::move(label)] { widget->setLabel(label(orderFormTexts())); });
   QObject::connect(widget_->edit(), &QLineEdit::textEdited, widget_, [&bloc, member](const QString& text) {
     bloc.add(order_form_event::SetText{member, text});
   });

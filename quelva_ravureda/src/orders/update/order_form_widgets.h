@@ -3,6 +3,7 @@
 // the row that turns into a column when narrow, a text field bound to the
 // form's holder, and small helpers for the address menus and lists.
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 
@@ -33,8 +34,19 @@ struct Theme;
 [[nodiscard]] const Translations& orderFormTexts();
 [[nodiscard]] Theme orderFormTheme();
 
+// A text of the tables, read now and again on every language change.
+using OrderFormText = std::function<QString(const Translations&)>;
+
 // A word-wrapped plain-text label.
 [[nodiscard]] QLabel* orderFormLabel(const QString& text, const QString& name = {});
+[[nodiscard]] QLabel* orderFormLabel(OrderFormText text, const QString& name = {});
+// Sets the text of `widget` (a label or a button) from the tables, now and
+// on every language change.
+template <typename W>
+W* withOrderFormText(W* widget, OrderFormText text) {
+  bindTexts(widget, [widget, text = std::move(text)] { widget->setText(text(orderFormTexts())); });
+  return widget;
+}
 // The whole number a text reads as, blanks around allowed.
 [[nodiscard]] std::optional<int> orderFormInteger(const QString& text);
 
@@ -59,7 +71,7 @@ class OrderFormFlexRow final : public QWidget {
 // summary, and the body that the head opens and closes.
 class OrderFormSection final : public QuelvaCard {
  public:
-  OrderFormSection(const QString& name, const QString& title, bool open, QWidget* headEnd = nullptr);
+  OrderFormSection(const QString& name, OrderFormText title, bool open, QWidget* headEnd = nullptr);
   void setOpen(bool open);
   [[nodiscard]] bool isOpen() const;
   void setSummary(const QString& text, bool italic);
@@ -80,7 +92,7 @@ class OrderFormSection final : public QuelvaCard {
 // replaced from outside (see OrderFormState::textsRevision).
 class OrderFormTextField {
  public:
-  OrderFormTextField(FormKey& key, OrderFormBloc& bloc, const QString& field, const QString& label,
+  OrderFormTextField(FormKey& key, OrderFormBloc& bloc, const QString& field, OrderFormText label,
                      QString OrderFormState::*member, FormTextField::Validator validator = {});
   [[nodiscard]] FormTextField* widget() const { return widget_; }
   void render(const OrderFormState& state);

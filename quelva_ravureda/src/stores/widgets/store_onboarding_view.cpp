@@ -360,7 +360,11 @@ QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
                                       router->push(QStringLiteral("/stores/") + storeId + QStringLiteral("/products/create"));
                                     })));
   column->addWidget(quickActionCard(LineIcon::store, scheme.tertiary, texts.previewStore(), texts.seeHowStoreLooks(),
-                                    closeThen([address] { openWebAddress(address); })));
+                                    closeThen([self, address] {
+                                      // Said only while the panel is still on its way out.
+                                      if (!openWebAddress(address) && self && self->isVisible())
+                                        SnackbarContextX::showSnackBar(self, onboardingTexts().app().general().error());
+                                    })));
   column->addWidget(quickActionCard(LineIcon::download, scheme.secondary, texts.addPixels(),
                                     texts.trackVisitorsFacebookGoogle(), closeThen([router, storeId] {
                                       router->push(QStringLiteral("/stores/") + storeId + QStringLiteral("/integrations"));

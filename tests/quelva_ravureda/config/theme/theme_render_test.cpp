@@ -131,6 +131,13 @@ TEST_P(ThemeRenderTest, PageCardAndButtonsShowTheThemeColours) {
   EXPECT_EQ(pixelAt(g.filled, QPoint(g.filled->width() / 2, 3)), theme.colorScheme.primary.rgb());
   // Rounded: the corner of the filled button shows the card behind it.
   EXPECT_EQ(pixelAt(g.filled, QPoint(0, 0)), theme.cardColor.rgb());
+  // Its label is written in the on-accent colour in both appearances (the
+  // generated dark on-primary tone was barely readable on the brand colour).
+  bool labelInOnAccent = false;
+  for (int x = 0; x < g.filled->width() && !labelInOnAccent; ++x)
+    for (int y = 0; y < g.filled->height() && !labelInOnAccent; ++y)
+      labelInOnAccent = pixelAt(g.filled, QPoint(x, y)) == theme.roles.onAccent.rgb();
+  EXPECT_TRUE(labelInOnAccent);
 }
 
 // In right-to-left text a button's icon leads at the right and its text

@@ -23,6 +23,7 @@
 #include "timing/test_clock.h"
 
 #include <QVBoxLayout>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@
 #include <QVBoxLayout>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ravureda {
 namespace {
@@ -633,6 +636,66 @@ TEST_F(OrderFormTest, TheControlCardNamesTheStatusesInArabic) {
                                  QStringLiteral("غير مدفوع") + QStringLiteral(" • ") + QStringLiteral("قيد الانتظار"));
   EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("paymentStatus"))->itemText(0), QStringLiteral("غير مدفوع"));
   EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("deliveryStatus"))->itemText(1), QStringLiteral("قيد التوصيل"));
+}
+
+// A language switch while the form is open reaches all of it (titles, field
+// labels, buttons, choosers, summaries and totals) and keeps what was typed.
+TEST_F(OrderFormTest, TheWholeFormFollowsALanguageSwitchAndKeepsWhatIsTyped) {
+  common_views_test::CommonViewsWindow screen(AppLocale::ar, QSize(1000, 2200));
+  CreateOrUpdateOrderForm* form = showForm(screen);
+  for (auto* section : form->findChildren<OrderFormSection*>()) section->setOpen(true);
+  type(form, QStringLiteral("customerName"), QStringLiteral("Amina B."));
+  type(form, QStringLiteral("customerPhone"), QStringLiteral("0550123456"));
+  chooseWilaya(form, 16);
+  send(form, order_form_event::AddItem{line(QStringLiteral("prd_002"), 6900, 1)});
+  QCoreApplication::processEvents();
+  const auto isArabic = [](const QString& text) {
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+  };
+  const auto labelOf = [&](const QString& field) {
+    return form->findChild<FormTextField*>(QStringLiteral("formField_") + field)->label();
+  };
+  EXPECT_TRUE(isArabic(labelOf(QStringLiteral("customerName"))));
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    const Translations& t = LocaleSettings::instance().currentTranslations();
+    const std::string name = locale == AppLocale::en ? "en" : "fr";
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("orderFormTitle"))->text(), t.app().orders().createNewOrder()) << name;
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("saveOrderButton"))->text(),
+              t.app().orders().form().actions().saveOrder())
+        << name;
+    EXPECT_EQ(labelOf(QStringLiteral("customerName")), t.app().orders().fields().customerName().label()) << name;
+    EXPECT_EQ(form->findChild<QPushButton*>(QStringLiteral("shippingType_home"))->text(),
+              t.createOrUpdateOrderForm().shipping().homeDelivery())
+        << name;
+    EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("paymentStatus"))->itemText(0),
+              orderFormStatusText(quelva::PaymentStatus(0), t))
+        << name;
+    EXPECT_TRUE(form->findChild<QLabel*>(QStringLiteral("itemsTotal"))->text().startsWith(t.app().general().total()))
+        << name;
+    // Nothing the form writes itself is left in Arabic: every text on screen
+    // but the data the merchant typed.
+    for (auto* label : form->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(form) || dynamic_cast<DataLabel*>(label)) continue;
+      EXPECT_FALSE(isArabic(label->text())) << name << " " << label->objectName().toStdString() << ": "
+                                            << label->text().toStdString();
+    }
+    for (auto* button : form->findChildren<QAbstractButton*>())
+      if (button->isVisibleTo(form))
+        EXPECT_FALSE(isArabic(button->text())) << name << " " << button->objectName().toStdString();
+    const auto* control = form->findChild<QWidget*>(QStringLiteral("controlSection"))->findChild<DataLabel*>(
+        QStringLiteral("sectionSummary"));
+    EXPECT_TRUE(control->dataText().startsWith(orderFormStatusText(quelva::OrderStatus::draft, t))) << name;
+    // What was typed and chosen stays.
+    EXPECT_EQ(form->findChild<QWidget*>(QStringLiteral("formField_customerName"))->findChild<QLineEdit*>()->text(),
+              u"Amina B.");
+    EXPECT_EQ(form->findChild<QComboBox*>(QStringLiteral("wilayaChooser"))->currentIndex(), 16);
+    EXPECT_EQ(form->bloc().state().customerPhone, u"0550123456");
+    EXPECT_EQ(form->bloc().state().items.size(), 1);
+    test_support::keepScreenshot(screen.window.grab().toImage(), QStringLiteral("order_form_switched_") + QString::fromStdString(name));
+  }
 }
 
 TEST_F(OrderFormTest, TypingAPhoneNumberShowsTheCallButtonsWithoutMovingTheFieldsBelow) {

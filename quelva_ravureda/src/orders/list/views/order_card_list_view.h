@@ -13,6 +13,10 @@ class OrderCardListView final : public QListView {
  public:
   using QListView::QListView;
 
+  // Room below the last row, outside the scrolled area: a button floating
+  // over the list's bottom corner never covers the end of the last card.
+  void setBottomRoom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
+
  protected:
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 };

@@ -153,6 +153,9 @@ void OrdersView::setUpList() {
   list_->setLayoutMode(QListView::SinglePass);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
+  // The add button (56 px, 16 from the edges) floats over the list's end
+  // corner: scrolled to the end, the last card's row menu stays above it.
+  static_cast<OrderCardListView*>(list_)->setBottomRoom(56 + 2 * 16);
   list_->viewport()->installEventFilter(this);
   setUpSwipeRow();
   pull_ = std::make_unique<OrderListPullRefresh>(*list_);

@@ -65,9 +65,9 @@ QString switchedStoreLocation(const QString& pattern, const QString& storeId) {
   return location;
 }
 
-void openWebAddress(const QString& address) {
+bool openWebAddress(const QString& address) {
   const QUrl url(address);
-  if (isWebAddress(url)) systemUrlLauncher().open(url);
+  return isWebAddress(url) && systemUrlLauncher().open(url);
 }
 
 StoreSwitcher::StoreSwitcher(StoreShellContext& context, NavigationSidebarItemMode mode, QWidget* parent)

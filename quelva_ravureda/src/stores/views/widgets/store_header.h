@@ -19,8 +19,9 @@ struct StoreShellContext;
 // The current route pattern with every ":storeId" replaced by `storeId`.
 [[nodiscard]] QString switchedStoreLocation(const QString& pattern, const QString& storeId);
 // Hands an http or https address to the system's browser; anything else is
-// dropped, so that data never opens another kind of link.
-void openWebAddress(const QString& address);
+// dropped, so that data never opens another kind of link. False when
+// nothing was opened.
+bool openWebAddress(const QString& address);
 
 class StoreSwitcher final : public QWidget {
   Q_OBJECT

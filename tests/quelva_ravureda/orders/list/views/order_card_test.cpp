@@ -215,6 +215,22 @@ TEST_F(OrderCardTest, CardsPaintTheCellsOfTheColumnsTheFirstWidthGives) {
   }
 }
 
+// Right to left, an amount stays one run in the one money form: the figure,
+// then the symbol ("27 100 DA", never "DA 27 100"), on wide and narrow cards.
+TEST_F(OrderCardTest, AmountsKeepTheOneMoneyFormRightToLeft) {
+  changeStoredOrder(QStringLiteral("ord_0117"), {{"total", 27100}, {"shippingPrice", 600}});
+  const QString symbol = currencySymbolOf(&store, QString());
+  setLocale(AppLocale::ar);
+  for (const int width : {480, 1000}) {
+    open(width);
+    ASSERT_EQ(view->layoutDirection(), Qt::RightToLeft);
+    const QString painted = paintedTexts(QStringLiteral("ord_0117"));
+    EXPECT_TRUE(painted.contains(formatMoney(27100, symbol))) << width << " " << painted.toStdString();
+    if (width >= 1000) EXPECT_TRUE(painted.contains(formatMoney(600, symbol))) << painted.toStdString();
+    view.reset();
+  }
+}
+
 // A sale at the counter holds no customer and no place: its card names a
 // walk-in customer and leaves the place line out.
 TEST_F(OrderCardTest, ACounterSaleIsAWalkInCustomerWithoutAPlaceLine) {

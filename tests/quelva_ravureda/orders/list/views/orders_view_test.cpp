@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
@@ -404,6 +405,37 @@ TEST_F(OrdersViewTest, AddButtonAtTheEndCornerInBothDirections) {
       test_support::keepScreenshot(view->grab().toImage(),
                                    QStringLiteral("orders_view_%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en"));
     }
+  }
+}
+
+// Scrolled to the end, the last card's row menu is not under the add button
+// (the list keeps room below its last row), in both directions.
+TEST_F(OrdersViewTest, TheLastRowsMenuStaysClearOfTheAddButton) {
+  // One page, so nothing is left to load and the list reaches the bottom.
+  fake_platform::Json few = fake_platform::Json::array();
+  for (const auto& order : server().collection(QStringLiteral("orders")))
+    if (order["storeId"] == kViewStore.toStdString() && few.size() < 8) few.push_back(order);
+  server().setCollection(QStringLiteral("orders"), few);
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    applyLocaleToApplication(locale);
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    open(1600, 500);
+    QListView& list = view->listView();
+    const int last = view->listModel().rowCount() - 1;
+    ASSERT_TRUE(std::holds_alternative<order_list::OrderItem>(view->listModel().recordAt(last)));
+    list.scrollToBottom();
+    test_support::drainEvents();
+    const QModelIndex index = view->listModel().index(last, 0);
+    const quelva::Order& order = *std::get<order_list::OrderItem>(view->listModel().recordAt(last)).order;
+    const QRect menu = view->delegate().partRect(list.visualRect(index), OrderCardPart::rowMenu, view->layoutDirection(),
+                                                 order, list.font());
+    ASSERT_FALSE(menu.isEmpty());
+    const QRect menuInView(list.viewport()->mapTo(view.get(), menu.topLeft()), menu.size());
+    const QRect button = view->findChild<QWidget*>(QStringLiteral("ordersAddButton"))->geometry();
+    EXPECT_FALSE(menuInView.intersects(button)) << (locale == AppLocale::ar ? "ar" : "en");
+    EXPECT_TRUE(list.viewport()->rect().contains(menu)) << "the whole menu button is on screen";
+    test_support::keepScreenshot(view->grab().toImage(),
+                                 QStringLiteral("orders_view_end_%1").arg(locale == AppLocale::ar ? "ar" : "en"));
   }
 }
 
