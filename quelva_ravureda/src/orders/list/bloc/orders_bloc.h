@@ -107,6 +107,9 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
  private:
   QCoro::Task<void> onLoad(orders_event::Load load, Run run);
   QCoro::Task<void> onUpdate(orders_event::Update update, QString statusName, Run guard);
+  QCoro::Task<void> onSelectedStatus(quelva::OrderStatus status, Run guard);
+  QCoro::Task<void> onSync(bool force, Run guard);
+  void notify(const Run& run, OrdersNotice notice);
   // Add and edit: the order replaces those of its id in place, or comes
   // first when the list has none.
   void putOrder(const OrderRef& order);
