@@ -403,16 +403,26 @@ int capture(const Options& options) {
     }
     QCoreApplication::processEvents();
   }
+  // Settled: nothing turns or slides, and the double has had no request for
+  // a while (a press may start requests before it shows anything).
+  const auto settleAfterPress = [&] {
+    qsizetype seen = platform.requests().size();
+    QDeadlineTimer quiet(400);
+    const QDeadlineTimer limit(std::min<qint64>(deadline.remainingTime(), 8000));
+    waitFor([&] {
+      if (const qsizetype now = platform.requests().size(); now != seen) {
+        seen = now;
+        quiet.setRemainingTime(400);
+      }
+      return quiet.hasExpired() && captureSettled(root);
+    }, limit);
+    QCoreApplication::processEvents();
+  };
   for (const QString& name : options.press) {
-    waitFor([&] { return captureSettled(root); }, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 8000)));
-    QCoreApplication::processEvents();
+    settleAfterPress();
     if (!pressNamed(name)) throw CaptureFailure(("nothing shown is named " + name).toStdString());
-    QCoreApplication::processEvents();
   }
-  if (!options.press.isEmpty()) {
-    waitFor([&] { return captureSettled(root); }, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 8000)));
-    QCoreApplication::processEvents();
-  }
+  if (!options.press.isEmpty()) settleAfterPress();
 
   bool painted = false;
   root.update();
