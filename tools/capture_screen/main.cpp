@@ -144,7 +144,9 @@ bool pressNamed(const QString& name) {
         menu->setActiveAction(action);
         sub->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
       } else {
-        menu->close();
+        // As a click does: the whole chain of menus closes first.
+        for (QWidget* open : QApplication::topLevelWidgets())
+          if (auto* shown = qobject_cast<QMenu*>(open); shown && shown->isVisible()) shown->close();
         action->trigger();
       }
       return true;
