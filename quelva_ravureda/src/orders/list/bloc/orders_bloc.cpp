@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
+#include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/realtime/order_events.h"
@@ -429,6 +430,20 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
   next.exception = failure;
   next.notice = {state().notice.serial + 1, OrdersNotice::Kind::statusChangeFailed, statusName, error};
   guard.setState(std::move(next));
+}
+
+QCoro::Task<QString> OrdersBloc::ecotrackLabelsUrl(QString storeId, QStringList trackings) const {
+  quelva::Json list = quelva::Json::array();
+  for (const QString& tracking : trackings)
+    if (!tracking.isEmpty()) list.append(quelva::Json(tracking));
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("trackings"), std::move(list));
+  const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("ecotrack/labels"));
+  const quelva::HttpResponse reply = co_await http().post(path, std::move(body));
+  const quelva::Json url = reply.data().value(QStringLiteral("url"));
+  if (!url.isString()) throw quelva::FormatException(QStringLiteral("The labels reply holds no address"));
+  QString address = url.toString();
+  co_return address;
 }
 
 void OrdersBloc::notify(const Run& run, OrdersNotice notice) {

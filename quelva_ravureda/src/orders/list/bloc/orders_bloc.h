@@ -97,6 +97,10 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   [[nodiscard]] OrderTagWriter& tagWriter();
   // The return-risk request of the store's Ecotrack integration.
   [[nodiscard]] EcotrackScoring returnRiskScoring(const QString& storeId) const;
+  // The address of one document holding the labels of these Ecotrack
+  // trackings (empty ones left out, the others in their order); a reply
+  // without a text "url" fails like any other failure.
+  [[nodiscard]] QCoro::Task<QString> ecotrackLabelsUrl(QString storeId, QStringList trackings) const;
   // The store's order changes; null before Open.
   [[nodiscard]] quelva::StoreOrderEvents* orderEvents() const { return events_.get(); }
 

@@ -5,7 +5,10 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -46,8 +49,13 @@ QIcon selectionBarStatusIcon(const QColor& color) {
 }  // namespace
 
 OrdersSelectionBar::OrdersSelectionBar(OrdersBloc& bloc, std::function<std::optional<quelva::Store>()> store,
-                                       std::function<std::optional<QString>()> signedInUserId, QWidget* parent)
-    : QWidget(parent), bloc_(bloc), store_(std::move(store)), signedInUserId_(std::move(signedInUserId)) {
+                                       std::function<std::optional<QString>()> signedInUserId, UrlLauncher& launcher,
+                                       QWidget* parent)
+    : QWidget(parent),
+      bloc_(bloc),
+      store_(std::move(store)),
+      signedInUserId_(std::move(signedInUserId)),
+      launcher_(launcher) {
   setObjectName(QStringLiteral("ordersSelectionBar"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -55,28 +63,33 @@ OrdersSelectionBar::OrdersSelectionBar(OrdersBloc& bloc, std::function<std::opti
   cancel_ = selectionBarButton("ordersCancelSelection", this);
   count_ = new QLabel(this);
   count_->setObjectName(QStringLiteral("ordersSelectedCount"));
+  labelButton_ = selectionBarButton("ordersLabelMenuButton", this);
   carrierButton_ = selectionBarButton("ordersCarrierMenuButton", this);
   moreButton_ = selectionBarButton("ordersMoreButton", this);
   row->addWidget(cancel_);
   row->addWidget(count_);
   row->addStretch(1);
+  row->addWidget(labelButton_);
   row->addWidget(carrierButton_);
   row->addWidget(moreButton_);
   bindTheme(this, [this] {
     const ThemeRoles& roles = currentTheme().roles;
     const QColor ink = currentTheme().colorScheme.onSurface;
     cancel_->setIcon(lineIcon(LineIcon::close, ink, 20));
+    labelButton_->setIcon(lineIcon(LineIcon::file, ink, 20));
     carrierButton_->setIcon(lineIcon(LineIcon::upload, roles.info, 20));
     moreButton_->setIcon(lineIcon(LineIcon::moreVertical, ink, 20));
   });
   bindTexts(this, [this] {
     const auto& ui = selectionBarTexts().ordersView().ui();
     cancel_->setToolTip(ui.cancelSelection());
+    labelButton_->setToolTip(ui.printLabels());
     carrierButton_->setToolTip(ui.sendToDelivery());
     moreButton_->setToolTip(ui.more());
     render();
   });
   connect(cancel_, &QToolButton::clicked, this, [this] { bloc_.add(orders_event::SelectAll{false}); });
+  connect(labelButton_, &QToolButton::clicked, this, &OrdersSelectionBar::showLabelMenu);
   connect(carrierButton_, &QToolButton::clicked, this, &OrdersSelectionBar::showCarrierMenu);
   connect(moreButton_, &QToolButton::clicked, this, &OrdersSelectionBar::showMoreMenu);
 }
@@ -100,6 +113,58 @@ void OrdersSelectionBar::popUp(QMenu* menu, QToolButton* under) {
   openMenu_ = menu;
   const QPoint corner = layoutDirection() == Qt::RightToLeft ? under->rect().bottomRight() : under->rect().bottomLeft();
   menu->popup(under->mapToGlobal(corner));
+}
+
+void OrdersSelectionBar::showLabelMenu() {
+  const OrdersState& state = bloc_.state();
+  const Translations& texts = selectionBarTexts();
+  if (selectedWithCarrierData(state.selected, state.visible, QStringLiteral("ecotrack")).isEmpty() &&
+      selectedWithCarrierData(state.selected, state.visible, QStringLiteral("zrexpress")).isEmpty()) {
+    SnackbarContextX::showInfoSnackBar(this, texts.ordersView().labels().noLinkedOrdersForPrinting());
+    return;
+  }
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("ordersLabelMenu"));
+  QAction* ecotrack = menu->addAction(lineIcon(LineIcon::file, currentTheme().roles.info, 18), texts.ordersView().ui().printLabels());
+  ecotrack->setObjectName(QStringLiteral("ordersPrintEcotrackLabels"));
+  connect(ecotrack, &QAction::triggered, this, &OrdersSelectionBar::printEcotrackLabels);
+  popUp(menu, labelButton_);
+}
+
+void OrdersSelectionBar::printEcotrackLabels() {
+  const Translations& texts = selectionBarTexts();
+  const std::optional<quelva::Store> store = store_ ? store_() : std::nullopt;
+  if (!store || !store->integrations.ecotrack) {
+    SnackbarContextX::showErrorSnackBar(this, texts.ordersView().deliveryServices().ecotrackNotAvailable());
+    return;
+  }
+  const OrdersState& state = bloc_.state();
+  const QStringList trackings =
+      distinctEcotrackTrackings(selectedWithCarrierData(state.selected, state.visible, QStringLiteral("ecotrack")));
+  if (trackings.isEmpty()) {
+    SnackbarContextX::showInfoSnackBar(this, texts.ordersView().labels().noLinkedOrdersForPrinting());
+    return;
+  }
+  [](QPointer<OrdersSelectionBar> self, QCoro::Task<QString> request) -> QCoro::Task<void> {
+    std::exception_ptr failure;
+    QString address;
+    try {
+      address = co_await std::move(request);
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    if (!self) co_return;
+    const auto& labels = selectionBarTexts().ordersView().labels();
+    if (failure) {
+      SnackbarContextX::showErrorSnackBar(
+          self, fillTextMarkers(labels.loadLabelsError(), {{u"error", errorText(failure)}}));
+      co_return;
+    }
+    // Only a web address is handed to the browser.
+    const QUrl url(address);
+    const bool web = url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http");
+    if (!web || !self->launcher_.open(url)) SnackbarContextX::showErrorSnackBar(self, labels.failedToOpenLabels());
+  }(QPointer<OrdersSelectionBar>(this), bloc_.ecotrackLabelsUrl(store->id, trackings));
 }
 
 void OrdersSelectionBar::showCarrierMenu() {

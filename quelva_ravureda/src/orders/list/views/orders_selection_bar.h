@@ -1,8 +1,8 @@
 #pragma once
 // The strip that stands in for the filter bar while orders are selected:
-// "Cancel Selection", "Selected {count}", and the carrier menu (the bulk
-// sends of the store's carriers) and "More" (the status of every selected
-// order). It draws the holder's selection and sends the holder's events;
+// "Cancel Selection", "Selected {count}", the label menu (one document of
+// the selected orders' Ecotrack labels), the carrier menu (the bulk sends of
+// the store's carriers) and "More" (the status of every selected order). It draws the holder's selection and sends the holder's events;
 // the send dialogs get copies of the orders and the store.
 
 #include <QMenu>
@@ -22,6 +22,7 @@ struct Store;
 namespace ravureda {
 
 class OrdersBloc;
+class UrlLauncher;
 struct CarrierDispatch;
 
 class OrdersSelectionBar final : public QWidget {
@@ -29,13 +30,15 @@ class OrdersSelectionBar final : public QWidget {
 
  public:
   OrdersSelectionBar(OrdersBloc& bloc, std::function<std::optional<quelva::Store>()> store,
-                     std::function<std::optional<QString>()> signedInUserId, QWidget* parent = nullptr);
+                     std::function<std::optional<QString>()> signedInUserId, UrlLauncher& launcher,
+                     QWidget* parent = nullptr);
 
   // Follows the holder's selection (called on each of its states).
   void render();
   // The open menu of the bar; null when none is open.
   [[nodiscard]] QMenu* openMenu() const { return openMenu_; }
   // Builds and opens the carrier menu or "More" (their buttons do so).
+  void showLabelMenu();
   void showCarrierMenu();
   void showMoreMenu();
 
@@ -43,11 +46,14 @@ class OrdersSelectionBar final : public QWidget {
   void popUp(QMenu* menu, QToolButton* under);
   void sendMany(const CarrierDispatch& dispatch);
   void confirmStatus(int status);
+  void printEcotrackLabels();
 
   OrdersBloc& bloc_;
   std::function<std::optional<quelva::Store>()> store_;
   std::function<std::optional<QString>()> signedInUserId_;
+  UrlLauncher& launcher_;
   QToolButton* cancel_ = nullptr;
+  QToolButton* labelButton_ = nullptr;
   QLabel* count_ = nullptr;
   QToolButton* carrierButton_ = nullptr;
   QToolButton* moreButton_ = nullptr;

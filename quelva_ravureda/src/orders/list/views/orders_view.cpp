@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
@@ -107,7 +108,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   bloc_.add(orders_event::SetFilters{ordersRouteFilters(query)});
   installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
   // While orders are selected the selection bar stands in for the filter bar.
-  selectionBar_ = new OrdersSelectionBar(bloc_, session_.currentStore, session_.signedInUserId, filterSlot_);
+  selectionBar_ = new OrdersSelectionBar(bloc_, session_.currentStore, session_.signedInUserId,
+                                         session_.launcher ? *session_.launcher : systemUrlLauncher(), filterSlot_);
   selectionBar_->hide();
   filterSlot_->layout()->addWidget(selectionBar_);
   // A change of the store (its statuses, tags, members) redraws the cards

@@ -447,6 +447,24 @@ TEST_F(OrdersBlocTest, TheEcotrackSyncRunsOnAutoSyncOrWhenForcedAndTellsItsFailu
   EXPECT_TRUE(QString::fromUtf8(asked->rawQuery).contains(QStringLiteral("api_token=")));
 }
 
+// One document for many Ecotrack labels: empty trackings are left out, the
+// double checks the session, the JSON body and the caller's store.
+TEST_F(OrdersBlocTest, TheMergedEcotrackLabelsAskForTheNonEmptyTrackingsInOrder) {
+  const QString url = test_support::runTask(
+      bloc.ecotrackLabelsUrl(QStringLiteral("sto_sahel02"), {QStringLiteral("ECO-1"), QString(), QStringLiteral("ECO-3")}));
+  EXPECT_TRUE(url.endsWith(QStringLiteral("/labels/merged-ECO-1_ECO-3.pdf"))) << url.toStdString();
+  const auto sent = server().lastRequest("POST", QStringLiteral("/v1/stores/sto_sahel02/integrations/ecotrack/labels"));
+  ASSERT_TRUE(sent);
+  EXPECT_TRUE(sent->header("Authorization").startsWith("Bearer "));
+  EXPECT_EQ(sent->json, (fake_platform::Json{{"trackings", {"ECO-1", "ECO-3"}}}));
+
+  EXPECT_ANY_THROW(test_support::runTask(bloc.ecotrackLabelsUrl(QStringLiteral("sto_of_someone_else"), {QStringLiteral("ECO-1")})));
+  server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/labels"),
+                         fake_platform::Override::reply(200, fake_platform::Json{{"link", "x"}}, 1));
+  EXPECT_ANY_THROW(test_support::runTask(bloc.ecotrackLabelsUrl(QStringLiteral("sto_sahel02"), {QStringLiteral("ECO-1")})))
+      << "a reply without an address fails";
+}
+
 TEST(OrdersStateTest, JsonWriterOfTheInitialState) {
   EXPECT_EQ(OrdersState::initial().toJson().dumpString().toStdString(),
             R"({"orders":null,"page":1,"total":null,"createdAfter":null,"hasMore":true,"status":"initial","exception":null})");
