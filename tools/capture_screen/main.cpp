@@ -62,7 +62,14 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QTemporaryFile>
+#include <QMenu>
+#include <QPainter>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -104,7 +111,49 @@ struct Options {
   // A dispatch dialog over the settled route: its name and the order ids.
   QString dialog;
   QStringList dialogOrders;
+  // Orders of the orders screen to select, then the object names of the
+  // buttons and menu entries to press, in turn, each once the screen settled.
+  QStringList select;
+  QStringList press;
 };
+
+// No loading logo turns and no panel slides: what a press acts on is there.
+bool captureSettled(const QWidget& root) {
+  const QList<QuelvaAnimatedLogo*> logos = root.findChildren<QuelvaAnimatedLogo*>();
+  const QList<PanelRoute*> panels = root.findChildren<PanelRoute*>();
+  return std::none_of(logos.begin(), logos.end(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); }) &&
+         std::all_of(panels.begin(), panels.end(), [](const PanelRoute* panel) { return panel->entryOffset() <= 0; });
+}
+
+// Presses the shown button or menu entry of that object name: a button is
+// clicked, an entry that opens a submenu opens it, another is triggered.
+bool pressNamed(const QString& name) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (widget->objectName() != name || !widget->isVisible()) continue;
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      button->click();
+      return true;
+    }
+  }
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* menu = qobject_cast<QMenu*>(widget);
+    if (!menu || !menu->isVisible()) continue;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() != name) continue;
+      if (QMenu* sub = action->menu()) {
+        menu->setActiveAction(action);
+        sub->popup(menu->mapToGlobal(menu->actionGeometry(action).topRight()));
+      } else {
+        // As a click does: the whole chain of menus closes first.
+        for (QWidget* open : QApplication::topLevelWidgets())
+          if (auto* shown = qobject_cast<QMenu*>(open); shown && shown->isVisible()) shown->close();
+        action->trigger();
+      }
+      return true;
+    }
+  }
+  return false;
+}
 
 // The first account of the sample data: the merchant the double knows.
 std::pair<QString, QString> sampleAccount(const QString& dataDir) {
@@ -339,23 +388,60 @@ int capture(const Options& options) {
     awaitVoid(capture_dialogs::openDispatchDialog(&root, options.dialog, orders, *stores.state().store), deadline,
               "opening the dialog");
     // The dialog loads its communes and centres, and a panel slides in.
-    const auto dialogSettled = [&] {
-      const QList<QuelvaAnimatedLogo*> logos = root.findChildren<QuelvaAnimatedLogo*>();
-      const QList<PanelRoute*> panels = root.findChildren<PanelRoute*>();
-      return std::none_of(logos.begin(), logos.end(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); }) &&
-             std::all_of(panels.begin(), panels.end(), [](const PanelRoute* panel) { return panel->entryOffset() <= 0; });
-    };
-    waitFor(dialogSettled, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 8000)));
+    waitFor([&] { return captureSettled(root); }, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 8000)));
     QCoreApplication::processEvents();
   }
+
+  if (!options.select.isEmpty()) {
+    auto* orders = root.findChild<OrdersView*>();
+    if (!orders) throw CaptureFailure("--select needs the orders screen");
+    if (!waitFor([&] { return orders->visibleOrders().has_value(); }, deadline))
+      throw CaptureFailure("the orders did not load");
+    for (const QString& id : options.select) {
+      const OrderList& shown = *orders->visibleOrders();
+      const auto found = std::find_if(shown.begin(), shown.end(), [&](const OrderRef& order) { return order->id == id; });
+      if (found == shown.end()) throw CaptureFailure(("no order " + id + " on the screen").toStdString());
+      orders->toggleSelection(*found);
+    }
+    QCoreApplication::processEvents();
+  }
+  // Settled: nothing turns or slides, and the double has had no request for
+  // a while (a press may start requests before it shows anything).
+  const auto settleAfterPress = [&] {
+    qsizetype seen = platform.requests().size();
+    QDeadlineTimer quiet(400);
+    const QDeadlineTimer limit(std::min<qint64>(deadline.remainingTime(), 8000));
+    waitFor([&] {
+      if (const qsizetype now = platform.requests().size(); now != seen) {
+        seen = now;
+        quiet.setRemainingTime(400);
+      }
+      return quiet.hasExpired() && captureSettled(root);
+    }, limit);
+    QCoreApplication::processEvents();
+  };
+  for (const QString& name : options.press) {
+    settleAfterPress();
+    if (!pressNamed(name)) throw CaptureFailure(("nothing shown is named " + name).toStdString());
+  }
+  if (!options.press.isEmpty()) settleAfterPress();
 
   bool painted = false;
   root.update();
   FirstPaintWatch::afterFirstPaint(&root, [&] { painted = true; });
   if (!waitFor([&] { return painted; }, deadline)) throw CaptureFailure("the window was not painted");
 
-  const QImage shot = root.grab().toImage();
+  QImage shot = root.grab().toImage();
   if (shot.isNull() || isBlank(shot)) throw CaptureFailure("the window painted nothing");
+  // Open menus are windows of their own: drawn over the picture where they stand.
+  {
+    QPainter over(&shot);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* menu = qobject_cast<QMenu*>(widget);
+      if (!menu || !menu->isVisible()) continue;
+      over.drawPixmap(root.mapFromGlobal(menu->pos()), menu->grab());
+    }
+  }
   if (!shot.save(options.out, "PNG")) throw CaptureFailure("cannot write " + options.out.toStdString());
   std::printf("%s: %s at %dx%d, %s, %s\n", qPrintable(options.out),
               options.firstStart ? "first-start page" : qPrintable(router.currentMatch().uri()), options.size.width(),
@@ -368,6 +454,16 @@ int capture(const Options& options) {
 int main(int argc, char** argv) {
   // Offscreen unless told otherwise: the tool needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen screen is 800x600 by default: menus that open past it are
+  // pushed back inside, away from their buttons. A screen larger than any
+  // window size keeps them where the window puts them.
+  QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/capture_screen_XXXXXX.json"));
+  if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && screens.open()) {
+    screens.write(R"({"screens": [{"name": "capture", "x": 0, "y": 0, "width": 8000, "height": 8000,)"
+                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    screens.flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+  }
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("quelva-capture"));
   QCoreApplication::setApplicationName(QStringLiteral("capture_screen"));
@@ -398,7 +494,14 @@ int main(int argc, char** argv) {
                                   QStringLiteral("NAME:IDS"));
   const QCommandLineOption onboarding(QStringLiteral("onboarding"),
                                       QStringLiteral("Open the route store's onboarding over the route."));
-  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, data, timeout, dialog});
+  const QCommandLineOption select(QStringLiteral("select"),
+                                  QStringLiteral("Orders of the orders screen to select, ID[,ID...]."),
+                                  QStringLiteral("IDS"));
+  const QCommandLineOption press(QStringLiteral("press"),
+                                 QStringLiteral("Buttons or menu entries to press in turn, by object name, NAME[,NAME...]."),
+                                 QStringLiteral("NAMES"));
+  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, data, timeout, dialog,
+                     select, press});
   parser.process(app);
 
   Options options;
@@ -411,6 +514,8 @@ int main(int argc, char** argv) {
   options.signedOut = parser.isSet(signedOut);
   options.onboarding = parser.isSet(onboarding);
   options.timeoutSeconds = parser.value(timeout).toInt();
+  options.select = parser.value(select).split(u',', Qt::SkipEmptyParts);
+  options.press = parser.value(press).split(u',', Qt::SkipEmptyParts);
   if (parser.isSet(dialog)) {
     const QString value = parser.value(dialog);
     const qsizetype colon = value.indexOf(u':');

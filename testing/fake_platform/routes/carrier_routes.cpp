@@ -192,6 +192,23 @@ void installEcotrackRoutes(FakePlatform* p) {
                                     r.param(QStringLiteral("tracking")).toStdString() + ".pdf"}});
   });
 
+  // One document of the labels of many parcels, by tracking.
+  p->addRoute("POST", base + QStringLiteral("/labels"), [p](const Request& r) {
+    if (!r.header("Content-Type").startsWith("application/json"))
+      return Reply::error(415, QStringLiteral("The body must be JSON"));
+    if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
+    const Json trackings = r.json.value("trackings", Json());
+    if (!trackings.is_array() || trackings.empty())
+      return Reply::json(laravelRefusal("trackings", "The trackings field is required."), 422);
+    std::string joined;
+    for (const Json& tracking : trackings) {
+      if (!tracking.is_string() || tracking.get<std::string>().empty())
+        return Reply::json(laravelRefusal("trackings", "Every tracking must be a text."), 422);
+      joined += (joined.empty() ? "" : "_") + tracking.get<std::string>();
+    }
+    return Reply::json({{"url", p->hostUrl().toStdString() + "/labels/merged-" + joined + ".pdf"}});
+  });
+
   // The parcels of the store, paged by "page" (20 a page), for the status sync.
   p->addRoute("GET", base + QStringLiteral("/orders"), [p](const Request& r) {
     if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;

@@ -333,10 +333,8 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
   };
   // Until the list syncs with the delivery companies, "Sync Orders" loads it
   // again and says so.
-  services.onSync = [holder, slot = QPointer<QWidget>(&filterSlot)] {
-    if (!holder || !slot) return;
-    holder->add(orders_event::Refresh{});
-    SnackbarContextX::showInfoSnackBar(slot, filterRowTexts().ordersView().listNotices().syncReloaded());
+  services.onSync = [holder] {
+    if (holder) holder->add(orders_event::SyncOrders{true});
   };
   services.onExport = [exportOrders](QWidget*) {
     if (exportOrders) exportOrders();
@@ -382,6 +380,7 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
     state.store = store;
     if (held.visible) state.visibleCount = int(held.visible->size());
     state.selectedCount = int(held.selected.size());
+    state.syncing = held.syncing;
     row->setState(std::move(state));
   };
   QObject::connect(&bloc, &OrdersBloc::stateChanged, row, render);

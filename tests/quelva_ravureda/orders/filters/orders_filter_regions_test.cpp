@@ -133,27 +133,37 @@ TEST_F(OrdersFilterRegionsTest, StatusTabsShowTheSummaryCountsAndNarrowByStatus)
   EXPECT_EQ(tabs().tabs()[0]->count(), *total + 1);
 }
 
-// The back control, "Sync Orders" and a first selection say what they do;
+// The back control says what it does, "Sync Orders" syncs and a selection
+// brings the selection bar;
 // "All", the back control and "Columns" follow a change of language.
 TEST_F(OrdersFilterRegionsTest, ControlsSayWhatTheyDoAndFollowTheLanguage) {
   QTemporaryDir folder;
   PreferencesStore preferences(folder.filePath("prefs.ini"));
   session.preferences = &preferences;
   open();
-  testing_orders::SnackBarTexts snacks;
   QToolButton* back = tabs().backButton();
   EXPECT_EQ(back->text(), QStringLiteral("Back"));
   EXPECT_EQ(back->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
   EXPECT_EQ(back->toolTip(), QStringLiteral("Back"));
 
+  // A store without Ecotrack has nothing to sync: the sync ends at once
+  // and reloads nothing.
   auto* sync = row().findChild<QAction*>(QStringLiteral("ordersSyncAction"));
   ASSERT_NE(sync, nullptr);
-  const QUrlQuery reloaded = reloadAfter([&] { sync->trigger(); });
-  EXPECT_EQ(reloaded.queryItemValue(QStringLiteral("page")), QStringLiteral("1"));
-  const auto& notices = LocaleSettings::instance().currentTranslations().ordersView().listNotices();
-  ASSERT_TRUE(waitUntil([&] { return snacks.texts.contains(notices.syncReloaded()); })) << snacks.texts.join(u'|').toStdString();
+  const qsizetype lists = server().requests("GET", QStringLiteral("/v1/orders")).size();
+  sync->trigger();
+  ASSERT_TRUE(waitUntil([&] { return !bloc.state().syncing; }));
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/orders")).size(), lists);
+  // A selection puts the selection bar in the filter row's place.
   view->toggleSelection(view->visibleOrders()->first());
-  ASSERT_TRUE(waitUntil([&] { return snacks.texts.contains(notices.selectionStarted()); }));
+  auto* bar = view->findChild<QWidget*>(QStringLiteral("ordersSelectionBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_TRUE(bar->isVisibleTo(view.get()));
+  EXPECT_FALSE(row().isVisibleTo(view.get()));
+  bar->findChild<QToolButton*>(QStringLiteral("ordersCancelSelection"))->click();
+  EXPECT_TRUE(bloc.state().selected.isEmpty());
+  EXPECT_FALSE(bar->isVisibleTo(view.get()));
+  EXPECT_TRUE(row().isVisibleTo(view.get()));
 
   auto* columns = view->findChild<QPushButton*>(QStringLiteral("columnChooserButton"));
   ASSERT_NE(columns, nullptr);

@@ -3,6 +3,8 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva/realtime/order_events.h"
 #include "quelva/realtime/realtime.h"
@@ -217,13 +219,19 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
     if (!toggle->order) return false;
     OrdersState next = state();
     const auto it = std::find_if(next.selected.begin(), next.selected.end(), [&](const OrderRef& o) {
-      return o->id == toggle->order->id && *o == *toggle->order;
+      // By id alone: realtime may have changed the order since it was
+      // selected, and it must still unselect (never be held twice).
+      return o && o->id == toggle->order->id;
     });
     if (it != next.selected.end())
       next.selected.erase(it);
     else
       next.selected.append(toggle->order);
     guard().setState(std::move(next));
+  } else if (const auto* bulk = std::get_if<ev::ChangeSelectedStatus>(&event)) {
+    if (!state().selected.isEmpty()) onSelectedStatus(bulk->status, guard());
+  } else if (const auto* sync = std::get_if<ev::SyncOrders>(&event)) {
+    if (!state().syncing) onSync(sync->force, guard());
   } else if (const auto* all = std::get_if<ev::SelectAll>(&event)) {
     OrdersState next = state();
     next.selected = all->all ? next.visible.value_or(OrderList{}) : OrderList{};
@@ -422,6 +430,97 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
   next.exception = failure;
   next.notice = {state().notice.serial + 1, OrdersNotice::Kind::statusChangeFailed, statusName, error};
   guard.setState(std::move(next));
+}
+
+QCoro::Task<QString> OrdersBloc::ecotrackLabelsUrl(QString storeId, QStringList trackings) const {
+  quelva::Json list = quelva::Json::array();
+  for (const QString& tracking : trackings)
+    if (!tracking.isEmpty()) list.append(quelva::Json(tracking));
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("trackings"), std::move(list));
+  const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("ecotrack/labels"));
+  const quelva::HttpResponse reply = co_await http().post(path, std::move(body));
+  const quelva::Json url = reply.data().value(QStringLiteral("url"));
+  if (!url.isString()) throw quelva::FormatException(QStringLiteral("The labels reply holds no address"));
+  QString address = url.toString();
+  co_return address;
+}
+
+void OrdersBloc::notify(const Run& run, OrdersNotice notice) {
+  OrdersState next = state();
+  notice.serial = state().notice.serial + 1;
+  next.notice = std::move(notice);
+  run.setState(std::move(next));
+}
+
+QCoro::Task<void> OrdersBloc::onSelectedStatus(quelva::OrderStatus status, Run guard) {
+  // The orders as selected now; a later change of the selection does not
+  // change what this run sends.
+  const OrderList orders = state().selected;
+  qsizetype changed = 0;
+  std::exception_ptr failure;
+  for (const OrderRef& order : orders) {
+    try {
+      auto request = repository().update(statusChangeUpdate(*order, status), order->id, {}, guard.token());
+      (void)co_await std::move(request);
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    if (!guard) co_return;
+    if (failure) break;
+    ++changed;
+  }
+  OrdersNotice notice;
+  if (failure) {
+    notice.kind = OrdersNotice::Kind::selectedStatusFailed;
+    notice.error = failure;
+    notify(guard, std::move(notice));
+    co_return;
+  }
+  OrdersState next = state();
+  next.selected.clear();
+  guard.setState(std::move(next));
+  notice.kind = OrdersNotice::Kind::selectedStatusChanged;
+  notice.count = changed;
+  notify(guard, std::move(notice));
+}
+
+QCoro::Task<void> OrdersBloc::onSync(bool force, Run guard) {
+  OrdersState started = state();
+  started.syncing = true;
+  guard.setState(std::move(started));
+  std::exception_ptr failure;
+  bool synced = false;
+  try {
+    const std::optional<quelva::Store> store = viewer_.currentStore ? viewer_.currentStore() : std::nullopt;
+    if (store && store->integrations.ecotrack) {
+      const quelva::Json autoSync = store->integrations.ecotrack->metadata.value(QStringLiteral("autoSync"));
+      if (force || (autoSync.isBool() && autoSync.toBool())) {
+        quelva::EcotrackDeliveryIntegrationApi api(*store->integrations.ecotrack, store->id, http());
+        const quelva::DateTime end = quelva::DateTime::now();
+        const quelva::DateTime start = end.addMicroseconds(-5184000LL * 1000000);
+        (void)co_await api.syncOrders(start, end);
+        synced = true;
+      }
+    }
+  } catch (const std::exception&) {
+    failure = std::current_exception();
+  }
+  if (!guard) co_return;
+  OrdersState ended = state();
+  ended.syncing = false;
+  guard.setState(std::move(ended));
+  OrdersNotice notice;
+  if (synced) {
+    notice.kind = OrdersNotice::Kind::synced;
+  } else if (failure && force) {
+    // The merchant asked for this sync: its failure is told, never dropped.
+    notice.kind = OrdersNotice::Kind::syncFailed;
+    notice.error = failure;
+  } else {
+    co_return;
+  }
+  notify(guard, std::move(notice));
 }
 
 }  // namespace ravureda

@@ -97,6 +97,10 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   [[nodiscard]] OrderTagWriter& tagWriter();
   // The return-risk request of the store's Ecotrack integration.
   [[nodiscard]] EcotrackScoring returnRiskScoring(const QString& storeId) const;
+  // The address of one document holding the labels of these Ecotrack
+  // trackings (empty ones left out, the others in their order); a reply
+  // without a text "url" fails like any other failure.
+  [[nodiscard]] QCoro::Task<QString> ecotrackLabelsUrl(QString storeId, QStringList trackings) const;
   // The store's order changes; null before Open.
   [[nodiscard]] quelva::StoreOrderEvents* orderEvents() const { return events_.get(); }
 
@@ -107,6 +111,9 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
  private:
   QCoro::Task<void> onLoad(orders_event::Load load, Run run);
   QCoro::Task<void> onUpdate(orders_event::Update update, QString statusName, Run guard);
+  QCoro::Task<void> onSelectedStatus(quelva::OrderStatus status, Run guard);
+  QCoro::Task<void> onSync(bool force, Run guard);
+  void notify(const Run& run, OrdersNotice notice);
   // Add and edit: the order replaces those of its id in place, or comes
   // first when the list has none.
   void putOrder(const OrderRef& order);

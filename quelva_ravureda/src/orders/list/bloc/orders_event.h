@@ -116,6 +116,22 @@ struct ChangeCustomStatus {
   bool operator==(const ChangeCustomStatus&) const = default;
 };
 
+// The selection bar's status change: every selected order, in selection
+// order, one after another; the first failure stops it and keeps the
+// selection, success empties it.
+struct ChangeSelectedStatus {
+  quelva::OrderStatus status = quelva::OrderStatus::pending;
+  bool operator==(const ChangeSelectedStatus&) const = default;
+};
+
+// The Ecotrack status sync of the last 60 days: at the screen's start
+// (`force` false: only with the integration's "autoSync"), and from the
+// filter bar (`force` true). Ignored while one runs.
+struct SyncOrders {
+  bool force = false;
+  bool operator==(const SyncOrders&) const = default;
+};
+
 }  // namespace ravureda::orders_event
 
 namespace ravureda {
@@ -124,6 +140,7 @@ using OrdersEvent =
     std::variant<orders_event::Started, orders_event::Load, orders_event::Update, orders_event::Add, orders_event::Edit,
                  orders_event::Delete, orders_event::Open, orders_event::SetFilters, orders_event::SetSearch,
                  orders_event::Refresh, orders_event::LoadMore, orders_event::ReachedEnd, orders_event::ToggleSelection, orders_event::SelectAll,
-                 orders_event::ChangeStatus, orders_event::ChangeCustomStatus>;
+                 orders_event::ChangeStatus, orders_event::ChangeCustomStatus, orders_event::ChangeSelectedStatus,
+                 orders_event::SyncOrders>;
 
 }  // namespace ravureda

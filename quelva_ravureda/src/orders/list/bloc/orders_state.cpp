@@ -70,7 +70,7 @@ bool OrdersState::operator==(const OrdersState& other) const {
          storeId == other.storeId && filters == other.filters && search == other.search &&
          sameOrders(selected, other.selected) && unreadable == other.unreadable &&
          loadFailure == other.loadFailure && failedPage == other.failedPage && notice == other.notice &&
-         rowChange == other.rowChange;
+         rowChange == other.rowChange && syncing == other.syncing;
 }
 
 }  // namespace ravureda

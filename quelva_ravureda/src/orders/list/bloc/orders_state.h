@@ -34,12 +34,22 @@ using OrderList = QList<OrderRef>;
 // A one-off message of the holder for the merchant (a snack bar): each new
 // one has a higher serial.
 struct OrdersNotice {
-  enum class Kind { none, statusChanged, statusChangeFailed };
+  enum class Kind {
+    none,
+    statusChanged,
+    statusChangeFailed,
+    selectedStatusChanged,
+    selectedStatusFailed,
+    synced,
+    syncFailed
+  };
   quint64 serial = 0;
   Kind kind = Kind::none;
   // statusChanged: the status or custom status it went to.
   QString statusName;
   std::exception_ptr error;
+  // selectedStatusChanged: how many orders changed.
+  qsizetype count = 0;
   bool operator==(const OrdersNotice&) const = default;
 };
 
@@ -87,6 +97,8 @@ struct OrdersState {
   qint64 failedPage = 0;
   OrdersNotice notice;
   OrdersRowChange rowChange;
+  // An Ecotrack sync runs.
+  bool syncing = false;
 
   [[nodiscard]] static OrdersState initial() { return {}; }
   [[nodiscard]] static OrdersState loaded(OrderList orders, qint64 page, std::optional<qint64> total,

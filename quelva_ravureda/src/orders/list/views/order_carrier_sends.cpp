@@ -3,13 +3,8 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
-#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QPointer>
@@ -29,7 +24,6 @@ QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
                                    std::function<void()> closeMenu,
                                    std::function<std::optional<QString>()> signedInUserId) {
   if (orderHeldByCarrier(order)) return {};
-  const auto& texts = LocaleSettings::instance().currentTranslations().ordersView();
   const QPointer<QWidget> target(context);
   QList<QWidget*> entries;
   // `open` runs by itself: the panel sends and closes on its own.
@@ -43,23 +37,14 @@ QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
     });
     entries << entry;
   };
-  const auto& integrations = store.integrations;
-  if (integrations.yalidine)
-    add(QStringLiteral("sendToYalidine"), texts.sendToYalidine(),
-        [target, order, store] { (void)showSendToYalidineDialog(target, order, store); });
-  if (integrations.ecotrack && integrations.ecotrack->active)
-    add(QStringLiteral("sendToEcotrack"), texts.sendToEcotrack(), [target, order, store, signedInUserId] {
-      (void)showSendToEcotrackDialog(target, order, store, signedInUserId);
-    });
-  if (integrations.zrexpress && integrations.zrexpress->active)
-    add(QStringLiteral("sendToZrExpress"), texts.sendToZrExpress(),
-        [target, order, store] { (void)showSendToZrexpressDialog(target, order, store); });
-  if (integrations.maystroDelivery && integrations.maystroDelivery->active)
-    add(QStringLiteral("sendToMaystro"), texts.sendToMaystro(),
-        [target, order, store] { (void)showSendToMaystroDialog(target, order, store); });
-  if (integrations.zimou && integrations.zimou->active && !integrations.zimou->silentMode)
-    add(QStringLiteral("sendToZimou"), texts.sendToZimou(),
-        [target, order, store] { (void)showSendToZimouExpressDialog(target, order, store); });
+  const CarrierDispatchContext dispatchContext{context, store, std::move(signedInUserId)};
+  for (const CarrierDispatch& dispatch : carrierDispatches()) {
+    if (!dispatch.sendOne || !dispatch.active(store.integrations)) continue;
+    // The Zimou dialog is no silent send: a silent store gets no entry.
+    if (dispatch.service == QLatin1String("zimou") && store.integrations.zimou->silentMode) continue;
+    add(dispatch.entryName, dispatch.sendText(LocaleSettings::instance().currentTranslations()),
+        [send = dispatch.sendOne, dispatchContext, order] { send(dispatchContext, order); });
+  }
   return entries;
 }
 

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
@@ -17,6 +18,8 @@
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_feed.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
+#include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
+#include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -104,6 +107,11 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   bloc_.setViewer({session_.currentStore, session_.signedInUserId});
   bloc_.add(orders_event::SetFilters{ordersRouteFilters(query)});
   installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
+  // While orders are selected the selection bar stands in for the filter bar.
+  selectionBar_ = new OrdersSelectionBar(bloc_, session_.currentStore, session_.signedInUserId,
+                                         session_.launcher ? *session_.launcher : systemUrlLauncher(), filterSlot_);
+  selectionBar_->hide();
+  filterSlot_->layout()->addWidget(selectionBar_);
   // A change of the store (its statuses, tags, members) redraws the cards
   // and may change the confirmer rule.
   if (session_.watchStores) {
@@ -114,6 +122,8 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
     });
   }
   setRouteStoreId(storeId);
+  // Ecotrack's statuses, when the store syncs them by itself.
+  bloc_.add(orders_event::SyncOrders{false});
   render();
 }
 
@@ -302,12 +312,22 @@ void OrdersView::render() {
   // Changed rows repaint themselves; the selection marks are painted on
   // every card, so only a change of the selection repaints them all.
   if (!state.selected.isSharedWith(paintedSelection_)) {
-    // What a selection is good for, as long as the delivery actions are not there.
-    if (paintedSelection_.isEmpty() && !state.selected.isEmpty())
-      SnackbarContextX::showInfoSnackBar(this, texts.ordersView().listNotices().selectionStarted());
     paintedSelection_ = state.selected;
     list_->viewport()->update();
+    showSelectionBar(!state.selected.isEmpty());
+    emit selectionChanged(state.selected.size());
   }
+}
+
+void OrdersView::showSelectionBar(bool shown) {
+  if (!selectionBar_) return;
+  for (QObject* child : filterSlot_->children()) {
+    auto* region = qobject_cast<QWidget*>(child);
+    if (!region || region == selectionBar_) continue;
+    region->setVisible(!shown);
+  }
+  selectionBar_->setVisible(shown);
+  if (shown) selectionBar_->render();
 }
 
 void OrdersView::setUpSwipeRow() {
@@ -382,10 +402,24 @@ void OrdersView::toggleSelection(const OrderRef& order) { bloc_.add(orders_event
 
 void OrdersView::showNotice(const OrdersNotice& notice) {
   noticeShown_ = notice.serial;
-  if (notice.kind == OrdersNotice::Kind::statusChanged)
-    SnackbarContextX::showSuccessSnackBar(this, notice.statusName);
-  else if (notice.kind == OrdersNotice::Kind::statusChangeFailed)
-    SnackbarContextX::showErrorSnackBar(this, ordersTexts().ordersView().listNotices().statusChangeFailed(errorText(notice.error)));
+  const auto& view = ordersTexts().ordersView();
+  using Kind = OrdersNotice::Kind;
+  switch (notice.kind) {
+    case Kind::statusChanged: SnackbarContextX::showSuccessSnackBar(this, notice.statusName); break;
+    case Kind::statusChangeFailed:
+      SnackbarContextX::showErrorSnackBar(this, view.listNotices().statusChangeFailed(errorText(notice.error)));
+      break;
+    case Kind::selectedStatusChanged:
+      SnackbarContextX::showSuccessSnackBar(
+          this, fillTextMarkers(view.ui().statusChangedForOrders(), {{u"count", QString::number(notice.count)}}));
+      break;
+    case Kind::selectedStatusFailed: SnackbarContextX::showErrorSnackBar(this, errorText(notice.error)); break;
+    case Kind::synced: SnackbarContextX::showSuccessSnackBar(this, view.ui().syncedWithEcotrack()); break;
+    case Kind::syncFailed:
+      SnackbarContextX::showErrorSnackBar(this, view.listNotices().syncFailed(errorText(notice.error)));
+      break;
+    case Kind::none: break;
+  }
 }
 
 void OrdersView::toggleFocus(const OrderRef& order) {

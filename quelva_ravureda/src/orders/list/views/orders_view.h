@@ -36,6 +36,7 @@ namespace ravureda {
 class OrdersBloc;
 class OrdersCardMenus;
 class OrdersListTail;
+class OrdersSelectionBar;
 class OrderListDelegate;
 struct OrderRowContext;
 class OrdersFormSheet;
@@ -111,6 +112,7 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QStringList activeColumnKeys() const;
   [[nodiscard]] const OrderListEffects& listEffects() const { return *effects_; }
   [[nodiscard]] OrderSwipeRow& swipeRow() const { return *swipe_; }
+  [[nodiscard]] OrdersSelectionBar& selectionBar() const { return *selectionBar_; }
   void toggleSelection(const OrderRef& order);
   void toggleFocus(const OrderRef& order);
   // At once; animateSheetTo moves it there in 300 ms, easing in and out.
@@ -130,6 +132,8 @@ class OrdersView final : public QWidget {
   void formOrderChanged(const ravureda::OrderRef& order);
   // The swipe row's "Assign": the assignment of this one order.
   void assignRequested(const ravureda::OrderRef& order);
+  // The holder's selection changed; `count` orders are selected now.
+  void selectionChanged(qsizetype count);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -145,6 +149,8 @@ class OrdersView final : public QWidget {
   void render();
   void refreshRowStore();
   void setUpSwipeRow();
+  // The selection bar in place of the filter bar's row, or the row again.
+  void showSelectionBar(bool shown);
   void renderLayout();
   void onScrolled();
   // The holder's notice, once per serial, as a snack bar.
@@ -183,6 +189,7 @@ class OrdersView final : public QWidget {
   QWidget* tabsSlot_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QWidget* filterSlot_ = nullptr;
+  OrdersSelectionBar* selectionBar_ = nullptr;
   QListView* list_ = nullptr;
   OrdersListTail* tail_ = nullptr;
   QWidget* divider_ = nullptr;

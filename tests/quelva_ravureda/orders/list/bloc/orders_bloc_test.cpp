@@ -3,6 +3,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
+#include "quelva/stores/store.h"
 #include "quelva/realtime/order_events.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -374,6 +375,94 @@ TEST_F(OrdersBlocTest, TheStoresOrderChangesReachTheListThroughTheHolder) {
   server().push(QStringLiteral("stores/%1/orders").arg(kBlocStore),
                 fake_platform::Json{{"event", "deleted"}, {"data", {{"id", "ord_live"}}}});
   ASSERT_TRUE(waitUntil([&] { return ids() == QStringList{"ord_a"}; }));
+}
+
+// An order that realtime changed after it was selected is the same order:
+// toggling its new copy unselects it, and it is never held twice.
+TEST_F(OrdersBlocTest, TheSelectionHoldsOneEntryPerIdWhateverItsVersion) {
+  openWith({"ord_a", "ord_b"}, {1, 20, 2});
+  send(orders_ev::ToggleSelection{bloc.state().orders->first()});
+  quelva::Order changed = *bloc.state().orders->first();
+  changed.status = quelva::OrderStatus::cancelled;
+  send(orders_ev::ToggleSelection{shareOrder(changed)});
+  EXPECT_TRUE(bloc.state().selected.isEmpty());
+  send(orders_ev::ToggleSelection{shareOrder(changed)});
+  send(orders_ev::ToggleSelection{bloc.state().orders->at(1)});
+  send(orders_ev::ToggleSelection{bloc.state().orders->first()});
+  ASSERT_EQ(bloc.state().selected.size(), 1);
+  EXPECT_EQ(bloc.state().selected.first()->id, QStringLiteral("ord_b"));
+}
+
+// The selection bar's status change: one order after another; the first
+// failure stops it with the earlier orders changed and the selection kept.
+TEST_F(OrdersBlocTest, TheSelectedOrdersChangeStatusOneAfterAnotherUntilTheFirstFailure) {
+  const auto real = [&](int at) { return QString::fromStdString(server().collection(QStringLiteral("orders"))[at]["id"].get<std::string>()); };
+  const QString first = real(0);
+  const QString third = real(1);
+  openWith({first, QStringLiteral("ord_unknown"), third}, {1, 20, 3});
+  send(orders_ev::SelectAll{true});
+  bloc.add(orders_ev::ChangeSelectedStatus{quelva::OrderStatus::completed});
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::selectedStatusFailed; }));
+  EXPECT_TRUE(bloc.state().notice.error);
+  EXPECT_EQ(bloc.state().selected.size(), 3) << "a failure keeps the selection";
+  const auto firstPut = server().lastRequest("PUT", QStringLiteral("/v1/orders/") + first);
+  ASSERT_TRUE(firstPut);
+  EXPECT_EQ(quelva::Json::parse(firstPut->body).value(QStringLiteral("status")).toString(), QStringLiteral("completed"));
+  EXPECT_FALSE(server().lastRequest("PUT", QStringLiteral("/v1/orders/") + third)) << "the third is not sent";
+
+  send(orders_ev::ToggleSelection{bloc.state().orders->at(1)});
+  bloc.add(orders_ev::ChangeSelectedStatus{quelva::OrderStatus::review});
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::selectedStatusChanged; }));
+  EXPECT_EQ(bloc.state().notice.count, 2);
+  EXPECT_TRUE(bloc.state().selected.isEmpty());
+  EXPECT_TRUE(server().lastRequest("PUT", QStringLiteral("/v1/orders/") + third));
+}
+
+// The Ecotrack sync: at the start only with "autoSync" true; asked for by
+// the merchant it runs anyway, and its failure is told.
+TEST_F(OrdersBlocTest, TheEcotrackSyncRunsOnAutoSyncOrWhenForcedAndTellsItsFailure) {
+  const QString sahel = QStringLiteral("sto_sahel02");
+  quelva::Store store =
+      quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores, sahel)));
+  ASSERT_TRUE(store.integrations.ecotrack);
+  store.integrations.ecotrack->metadata = {};
+  bloc.setViewer({[&] { return std::optional<quelva::Store>(store); }, {}});
+  const QString parcels = QStringLiteral("/v1/stores/%1/integrations/ecotrack/orders").arg(sahel);
+  send(orders_ev::SyncOrders{false});
+  EXPECT_FALSE(server().lastRequest("GET", parcels)) << "no autoSync, no request";
+  EXPECT_EQ(bloc.state().notice.kind, OrdersNotice::Kind::none);
+
+  server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/orders"),
+                         fake_platform::Override::reply(500, QByteArrayLiteral("<html>down</html>"), 1));
+  send(orders_ev::SyncOrders{true});
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::syncFailed; }));
+  EXPECT_TRUE(bloc.state().notice.error);
+  EXPECT_FALSE(bloc.state().syncing);
+
+  store.integrations.ecotrack->metadata.set(QStringLiteral("autoSync"), quelva::Json(true));
+  send(orders_ev::SyncOrders{false});
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().notice.kind == OrdersNotice::Kind::synced; }));
+  const auto asked = server().lastRequest("GET", parcels);
+  ASSERT_TRUE(asked);
+  EXPECT_TRUE(QString::fromUtf8(asked->rawQuery).contains(QStringLiteral("api_token=")));
+}
+
+// One document for many Ecotrack labels: empty trackings are left out, the
+// double checks the session, the JSON body and the caller's store.
+TEST_F(OrdersBlocTest, TheMergedEcotrackLabelsAskForTheNonEmptyTrackingsInOrder) {
+  const QString url = test_support::runTask(
+      bloc.ecotrackLabelsUrl(QStringLiteral("sto_sahel02"), {QStringLiteral("ECO-1"), QString(), QStringLiteral("ECO-3")}));
+  EXPECT_TRUE(url.endsWith(QStringLiteral("/labels/merged-ECO-1_ECO-3.pdf"))) << url.toStdString();
+  const auto sent = server().lastRequest("POST", QStringLiteral("/v1/stores/sto_sahel02/integrations/ecotrack/labels"));
+  ASSERT_TRUE(sent);
+  EXPECT_TRUE(sent->header("Authorization").startsWith("Bearer "));
+  EXPECT_EQ(sent->json, (fake_platform::Json{{"trackings", {"ECO-1", "ECO-3"}}}));
+
+  EXPECT_ANY_THROW(test_support::runTask(bloc.ecotrackLabelsUrl(QStringLiteral("sto_of_someone_else"), {QStringLiteral("ECO-1")})));
+  server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/labels"),
+                         fake_platform::Override::reply(200, fake_platform::Json{{"link", "x"}}, 1));
+  EXPECT_ANY_THROW(test_support::runTask(bloc.ecotrackLabelsUrl(QStringLiteral("sto_sahel02"), {QStringLiteral("ECO-1")})))
+      << "a reply without an address fails";
 }
 
 TEST(OrdersStateTest, JsonWriterOfTheInitialState) {

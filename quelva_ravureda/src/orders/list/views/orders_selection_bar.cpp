@@ -1,0 +1,254 @@
+#include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
+
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/translation_node.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
+#include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
+#include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+
+namespace ravureda {
+
+namespace {
+
+const Translations& selectionBarTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QToolButton* selectionBarButton(const char* name, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setAutoRaise(true);
+  button->setIconSize(QSize(20, 20));
+  return button;
+}
+
+// A square of the status colour in front of its name.
+QIcon selectionBarStatusIcon(const QColor& color) {
+  QPixmap swatch(14, 14);
+  swatch.fill(Qt::transparent);
+  QPainter painter(&swatch);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color);
+  painter.drawEllipse(QRectF(1, 1, 12, 12));
+  return QIcon(swatch);
+}
+
+}  // namespace
+
+OrdersSelectionBar::OrdersSelectionBar(OrdersBloc& bloc, std::function<std::optional<quelva::Store>()> store,
+                                       std::function<std::optional<QString>()> signedInUserId, UrlLauncher& launcher,
+                                       QWidget* parent)
+    : QWidget(parent),
+      bloc_(bloc),
+      store_(std::move(store)),
+      signedInUserId_(std::move(signedInUserId)),
+      launcher_(launcher) {
+  setObjectName(QStringLiteral("ordersSelectionBar"));
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(4);
+  cancel_ = selectionBarButton("ordersCancelSelection", this);
+  count_ = new QLabel(this);
+  count_->setObjectName(QStringLiteral("ordersSelectedCount"));
+  labelButton_ = selectionBarButton("ordersLabelMenuButton", this);
+  carrierButton_ = selectionBarButton("ordersCarrierMenuButton", this);
+  moreButton_ = selectionBarButton("ordersMoreButton", this);
+  row->addWidget(cancel_);
+  row->addWidget(count_);
+  row->addStretch(1);
+  row->addWidget(labelButton_);
+  row->addWidget(carrierButton_);
+  row->addWidget(moreButton_);
+  bindTheme(this, [this] {
+    const ThemeRoles& roles = currentTheme().roles;
+    const QColor ink = currentTheme().colorScheme.onSurface;
+    cancel_->setIcon(lineIcon(LineIcon::close, ink, 20));
+    labelButton_->setIcon(lineIcon(LineIcon::file, ink, 20));
+    carrierButton_->setIcon(lineIcon(LineIcon::upload, roles.info, 20));
+    moreButton_->setIcon(lineIcon(LineIcon::moreVertical, ink, 20));
+  });
+  bindTexts(this, [this] {
+    const auto& ui = selectionBarTexts().ordersView().ui();
+    cancel_->setToolTip(ui.cancelSelection());
+    labelButton_->setToolTip(ui.printLabels());
+    carrierButton_->setToolTip(ui.sendToDelivery());
+    moreButton_->setToolTip(ui.more());
+    render();
+  });
+  connect(cancel_, &QToolButton::clicked, this, [this] { bloc_.add(orders_event::SelectAll{false}); });
+  connect(labelButton_, &QToolButton::clicked, this, &OrdersSelectionBar::showLabelMenu);
+  connect(carrierButton_, &QToolButton::clicked, this, &OrdersSelectionBar::showCarrierMenu);
+  connect(moreButton_, &QToolButton::clicked, this, &OrdersSelectionBar::showMoreMenu);
+}
+
+void OrdersSelectionBar::render() {
+  const qsizetype selected = bloc_.state().selected.size();
+  count_->setText(fillTextMarkers(selectionBarTexts().ordersView().ui().selectedCount(),
+                                  {{u"count", QString::number(selected)}}));
+}
+
+void OrdersSelectionBar::popUp(QMenu* menu, QToolButton* under) {
+  // The button toggles its menu: a second press closes it.
+  if (openMenu_) {
+    const bool same = openMenu_->property("ordersMenuOf").value<QObject*>() == under;
+    openMenu_->close();
+    if (same) return;
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->setProperty("ordersMenuOf", QVariant::fromValue<QObject*>(under));
+  menu->setLayoutDirection(layoutDirection());
+  openMenu_ = menu;
+  const QPoint corner = layoutDirection() == Qt::RightToLeft ? under->rect().bottomRight() : under->rect().bottomLeft();
+  menu->popup(under->mapToGlobal(corner));
+}
+
+void OrdersSelectionBar::showLabelMenu() {
+  const OrdersState& state = bloc_.state();
+  const Translations& texts = selectionBarTexts();
+  if (selectedWithCarrierData(state.selected, state.visible, QStringLiteral("ecotrack")).isEmpty() &&
+      selectedWithCarrierData(state.selected, state.visible, QStringLiteral("zrexpress")).isEmpty()) {
+    SnackbarContextX::showInfoSnackBar(this, texts.ordersView().labels().noLinkedOrdersForPrinting());
+    return;
+  }
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("ordersLabelMenu"));
+  QAction* ecotrack = menu->addAction(lineIcon(LineIcon::file, currentTheme().roles.info, 18), texts.ordersView().ui().printLabels());
+  ecotrack->setObjectName(QStringLiteral("ordersPrintEcotrackLabels"));
+  connect(ecotrack, &QAction::triggered, this, &OrdersSelectionBar::printEcotrackLabels);
+  popUp(menu, labelButton_);
+}
+
+void OrdersSelectionBar::printEcotrackLabels() {
+  const Translations& texts = selectionBarTexts();
+  const std::optional<quelva::Store> store = store_ ? store_() : std::nullopt;
+  if (!store || !store->integrations.ecotrack) {
+    SnackbarContextX::showErrorSnackBar(this, texts.ordersView().deliveryServices().ecotrackNotAvailable());
+    return;
+  }
+  const OrdersState& state = bloc_.state();
+  const QStringList trackings =
+      distinctEcotrackTrackings(selectedWithCarrierData(state.selected, state.visible, QStringLiteral("ecotrack")));
+  if (trackings.isEmpty()) {
+    SnackbarContextX::showInfoSnackBar(this, texts.ordersView().labels().noLinkedOrdersForPrinting());
+    return;
+  }
+  [](QPointer<OrdersSelectionBar> self, QCoro::Task<QString> request) -> QCoro::Task<void> {
+    std::exception_ptr failure;
+    QString address;
+    try {
+      address = co_await std::move(request);
+    } catch (const std::exception&) {
+      failure = std::current_exception();
+    }
+    if (!self) co_return;
+    const auto& labels = selectionBarTexts().ordersView().labels();
+    if (failure) {
+      SnackbarContextX::showErrorSnackBar(
+          self, fillTextMarkers(labels.loadLabelsError(), {{u"error", errorText(failure)}}));
+      co_return;
+    }
+    // Only a web address is handed to the browser.
+    const QUrl url(address);
+    const bool web = url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http");
+    if (!web || !self->launcher_.open(url)) SnackbarContextX::showErrorSnackBar(self, labels.failedToOpenLabels());
+  }(QPointer<OrdersSelectionBar>(this), bloc_.ecotrackLabelsUrl(store->id, trackings));
+}
+
+void OrdersSelectionBar::showCarrierMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("ordersCarrierMenu"));
+  const std::optional<quelva::Store> store = store_ ? store_() : std::nullopt;
+  const Translations& texts = selectionBarTexts();
+  if (store) {
+    for (const CarrierDispatch* dispatch : carrierBulkDispatches()) {
+      if (!dispatch->active(store->integrations)) continue;
+      QAction* entry = menu->addAction(lineIcon(LineIcon::upload, currentTheme().roles.info, 18), dispatch->sendText(texts));
+      entry->setObjectName(carrierBulkEntryName(*dispatch));
+      connect(entry, &QAction::triggered, this, [this, dispatch] { sendMany(*dispatch); });
+    }
+  }
+  popUp(menu, carrierButton_);
+}
+
+void OrdersSelectionBar::sendMany(const CarrierDispatch& dispatch) {
+  const std::optional<quelva::Store> store = store_ ? store_() : std::nullopt;
+  if (!store) return;
+  const OrdersState& state = bloc_.state();
+  QList<quelva::Order> orders = carrierBulkOrders(dispatch, state.selected, state.visible);
+  if (orders.isEmpty()) {
+    if (dispatch.nothingToSend)
+      SnackbarContextX::showInfoSnackBar(this, dispatch.nothingToSend(selectionBarTexts()));
+    return;
+  }
+  CarrierDispatchContext context{window(), *store, signedInUserId_};
+  if (dispatch.bulkClear == CarrierBulkClear::atOpen) {
+    bloc_.add(orders_event::SelectAll{false});
+    (void)dispatch.sendMany(std::move(context), std::move(orders));
+    return;
+  }
+  // The selection stays until the dialog is done (the merchant sees what
+  // goes), then empties, while the screen is still there.
+  [](QPointer<OrdersSelectionBar> self, QPointer<OrdersBloc> bloc, CarrierSendMany send, CarrierDispatchContext context,
+     QList<quelva::Order> orders) -> QCoro::Task<void> {
+    co_await send(std::move(context), std::move(orders));
+    if (self && bloc) bloc->add(orders_event::SelectAll{false});
+  }(QPointer<OrdersSelectionBar>(this), QPointer<OrdersBloc>(&bloc_), dispatch.sendMany, std::move(context),
+    std::move(orders));
+}
+
+void OrdersSelectionBar::showMoreMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("ordersMoreMenu"));
+  const Translations& texts = selectionBarTexts();
+  QMenu* statuses = menu->addMenu(texts.ordersView().ui().changeStatus());
+  statuses->setObjectName(QStringLiteral("ordersChangeStatusMenu"));
+  statuses->menuAction()->setObjectName(QStringLiteral("ordersChangeStatus"));
+  using S = quelva::OrderStatus;
+  for (const S status : {S::draft, S::pending, S::review, S::accepted, S::processing, S::completed, S::cancelled}) {
+    QAction* entry = statuses->addAction(selectionBarStatusIcon(ordersScreenStatusColor(status)), orderStatusText(status, texts));
+    entry->setObjectName(QStringLiteral("ordersStatusTo_") + quelva::enumText(status));
+    connect(entry, &QAction::triggered, this, [this, status] { confirmStatus(static_cast<int>(status)); });
+  }
+  popUp(menu, moreButton_);
+}
+
+void OrdersSelectionBar::confirmStatus(int value) {
+  const auto status = static_cast<quelva::OrderStatus>(value);
+  const Translations& texts = selectionBarTexts();
+  FormDialog::Options options;
+  options.form.title = fillTextMarkers(texts.ordersView().ui().changeStatusForOrders(),
+                                       {{u"count", QString::number(bloc_.state().selected.size())}});
+  // The question is the same Arabic sentence in every language.
+  const QString question = QStringLiteral("هل أنت متأكد من تغيير حالة الطلبات المحددة إلى ") +
+                           orderStatusText(status, texts) + QStringLiteral("؟");
+  options.form.builder = [question](FormKey&) -> QWidget* {
+    auto* body = new QLabel(question);
+    body->setObjectName(QStringLiteral("ordersChangeStatusQuestion"));
+    body->setWordWrap(true);
+    return body;
+  };
+  options.form.submitLabel = texts.ordersView().change();
+  QPointer<OrdersBloc> bloc(&bloc_);
+  // The holder changes the orders one after another and tells the outcome.
+  options.form.onSubmit = [bloc, status]() -> QCoro::Task<QVariant> {
+    if (bloc) bloc->add(orders_event::ChangeSelectedStatus{status});
+    co_return QVariant();
+  };
+  auto* dialog = new FormDialog(window(), std::move(options));
+  dialog->setObjectName(QStringLiteral("ordersChangeStatusDialog"));
+}
+
+}  // namespace ravureda
