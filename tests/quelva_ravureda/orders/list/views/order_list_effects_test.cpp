@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "timing/test_clock.h"
 
 #include <QSignalSpy>
