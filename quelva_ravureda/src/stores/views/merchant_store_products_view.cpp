@@ -195,7 +195,8 @@ bool MerchantStoreProductsView::selectMode() const {
 }
 
 void MerchantStoreProductsView::layoutColumns() {
-  const double logicalWidth = width() / UiScale::instance().zoom();
+  // The columns follow the window's width, as the other screens' do.
+  const double logicalWidth = window()->width() / UiScale::instance().zoom();
   QList<ProductColumnSpec> columns = activeProductColumns(logicalWidth);
   delegate_->setColumns(columns);
   headerRow_->setColumns(std::move(columns));

@@ -108,7 +108,8 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
                                    const quelva::Product& product, const QStyleOptionViewItem& option) const {
   const Theme& theme = currentTheme();
   const bool rtl = option.direction == Qt::RightToLeft;
-  const int startAlign = rtl ? Qt::AlignRight : Qt::AlignLeft;
+  // Leading: the painter sets it at the right in a right-to-left row.
+  const int startAlign = Qt::AlignLeft;
   QFont font = option.font;
   painter.setFont(font);
   painter.setPen(theme.colorScheme.onSurface);
@@ -282,10 +283,15 @@ void ProductHeaderRow::paintEvent(QPaintEvent*) {
   painter.setOpacity(0.5);
   painter.setPen(currentTheme().colorScheme.onSurface);
   const QList<QRect> rects = productCellRects(columns_, rect(), layoutDirection());
-  const int startAlign = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-  for (qsizetype i = 0; i < columns_.size(); ++i)
-    painter.drawText(rects[i].adjusted(productRowPx(4), 0, -productRowPx(4), 0), startAlign | Qt::AlignVCenter,
-                     title(columns_[i].column));
+  for (qsizetype i = 0; i < columns_.size(); ++i) {
+    const QString text = title(columns_[i].column);
+    if (text.isEmpty()) continue;
+    // A title may run on over the untitled column after it ("Product" over
+    // the picture and the name).
+    QRect box = rects[i];
+    if (i + 1 < columns_.size() && title(columns_[i + 1].column).isEmpty()) box = box.united(rects[i + 1]);
+    painter.drawText(box.adjusted(productRowPx(4), 0, -productRowPx(4), 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
 }
 
 }  // namespace ravureda
