@@ -252,20 +252,27 @@ void ProductsBloc::onCreated(const quelva::Product& product) {
   guard().setState(std::move(next));
 }
 
+std::optional<QList<quelva::Product>> ProductsBloc::withAnnouncedUpdate(const QList<quelva::Product>& products,
+                                                                      const QString& id, const quelva::Json& body) {
+  std::optional<QList<quelva::Product>> changed;
+  for (qsizetype i = 0; i < products.size(); ++i) {
+    if (products[i].id != id) continue;
+    std::optional<quelva::Product> patched = productsPatched(products[i], body);
+    if (!patched) continue;
+    if (!changed) changed = products;
+    (*changed)[i] = std::move(*patched);
+  }
+  return changed;
+}
+
 void ProductsBloc::onUpdated(const QString& id, const quelva::Json& body) {
   const ProductsState& current = state();
   if (isClosed() || !current.products) return;
+  std::optional<QList<quelva::Product>> products = withAnnouncedUpdate(*current.products, id, body);
+  if (!products) return;
   ProductsState next = current;
-  QList<quelva::Product>& products = *next.products;
-  bool changed = false;
-  for (quelva::Product& product : products) {
-    if (product.id != id) continue;
-    if (auto patched = productsPatched(product, body)) {
-      product = std::move(*patched);
-      changed = true;
-    }
-  }
-  if (changed) guard().setState(std::move(next));
+  next.products = std::move(products);
+  guard().setState(std::move(next));
 }
 
 }  // namespace ravureda

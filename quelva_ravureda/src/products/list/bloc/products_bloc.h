@@ -60,6 +60,13 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   // goes on whatever the dialog does. Failures pass on to the dialog.
   QCoro::Task<bool> deleteProduct(quelva::Product product, quelva::CancelToken cancelled);
 
+  // An announced update laid over every product of that id: the product
+  // read from its own JSON with the update's body over it. None when no
+  // product changed.
+  [[nodiscard]] static std::optional<QList<quelva::Product>> withAnnouncedUpdate(const QList<quelva::Product>& products,
+                                                                                 const QString& id,
+                                                                                 const quelva::Json& body);
+
   // The list request of the current filters and search text.
   [[nodiscard]] static quelva::Json listParams(const ProductsState& state);
 
