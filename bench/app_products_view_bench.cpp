@@ -1,10 +1,12 @@
-// The products screen's client-side steps over 10,000 loaded products, each
-// of which must stay well inside one frame (16 ms): a search keystroke (the
+// The products screen's client-side steps over 10,000 loaded products, whose
+// target is one frame (16 ms) each: a search keystroke (the
 // filters' applyTo with the text, then the rows brought to the narrowed
 // list and back, which replaces them at once beyond 20 changes), and one
 // announced update (the product patched in the holder's list, then the rows'
 // sync, which finds the ids equal and updates that one row). The floor beside
-// them: the same narrowing of the names alone into a QStringListModel.
+// them: the same narrowing of the names alone into a QStringListModel. Both
+// steps copy and compare whole product records (the holder's list, the
+// model's rows), which is where their time goes.
 
 #include "quelva/core/json.h"
 #include "quelva/products/product.h"
@@ -15,6 +17,8 @@
 
 #include <QFile>
 #include <QStringListModel>
+
+#include <memory>
 
 #include <benchmark/benchmark.h>
 
@@ -37,31 +41,35 @@ QList<quelva::Product> tenThousandProducts() {
   return products;
 }
 
-void BM_ProductsSearchKeystroke(benchmark::State& state) {
+// The holder's state with the products loaded and the rows showing them.
+struct ProductsBenchScreen {
+  ProductsBenchScreen() {
+    screen.products = tenThousandProducts();
+    rows.sync(filteredProducts(screen));
+  }
   ProductsState screen;
-  screen.products = tenThousandProducts();
-  auto model = makeProductListModel();
+  std::unique_ptr<ProductListModel> model = makeProductListModel();
   RecordListEffects effects;
-  ProductListRows rows(*model, effects);
-  rows.sync(screen.products);
+  ProductListRows rows{*model, effects};
+};
+
+void BM_ProductsSearchKeystroke(benchmark::State& state) {
+  ProductsBenchScreen bench;
+  ProductsState& screen = bench.screen;
   bool narrowed = false;
   for (auto _ : state) {
     narrowed = !narrowed;
     screen.searchText = narrowed ? QStringLiteral("caftan 1") : QString();
     const std::optional<QList<quelva::Product>> target = filteredProducts(screen);
-    rows.sync(target);
-    benchmark::DoNotOptimize(model->rowCount());
+    bench.rows.sync(target);
+    benchmark::DoNotOptimize(bench.model->rowCount());
   }
   state.SetItemsProcessed(state.iterations() * screen.products->size());
 }
 
 void BM_ProductsAnnouncedUpdate(benchmark::State& state) {
-  ProductsState screen;
-  screen.products = tenThousandProducts();
-  auto model = makeProductListModel();
-  RecordListEffects effects;
-  ProductListRows rows(*model, effects);
-  rows.sync(filteredProducts(screen));
+  ProductsBenchScreen bench;
+  ProductsState& screen = bench.screen;
   int round = 0;
   for (auto _ : state) {
     quelva::Json body = quelva::Json::object();
@@ -69,8 +77,8 @@ void BM_ProductsAnnouncedUpdate(benchmark::State& state) {
     std::optional<QList<quelva::Product>> patched =
         ProductsBloc::withAnnouncedUpdate(*screen.products, QStringLiteral("prd_05000"), body);
     screen.products = std::move(patched);
-    rows.sync(filteredProducts(screen));
-    benchmark::DoNotOptimize(model->rowCount());
+    bench.rows.sync(filteredProducts(screen));
+    benchmark::DoNotOptimize(bench.model->rowCount());
   }
 }
 
