@@ -56,8 +56,9 @@
 #include "quelva_ravureda/src/router/router_session.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "quelva_ravureda/src/settings/settings_preferences.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/fake_platform.h"
@@ -354,10 +355,13 @@ int capture(const Options& options) {
     // in place.
     const auto rowsInPlace = [&] {
       const QList<OrdersView*> lists = root.findChildren<OrdersView*>();
-      return std::all_of(lists.begin(), lists.end(), [](const OrdersView* view) {
+      const bool ordersListed = std::all_of(lists.begin(), lists.end(), [](const OrdersView* view) {
         const bool listed = view->visibleOrders() && (view->visibleOrders()->isEmpty() || view->listModel().rowCount() > 0);
         return listed && !view->listEffects().isRunning();
       });
+      const QList<MerchantStoreProductsView*> products = root.findChildren<MerchantStoreProductsView*>();
+      return ordersListed && std::all_of(products.begin(), products.end(),
+                                         [](const MerchantStoreProductsView* view) { return view->rowsSettled(); });
     };
     waitFor(rowsInPlace, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 2000)));
     // The version item reads its information on a later turn of the loop.

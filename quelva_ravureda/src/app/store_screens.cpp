@@ -22,6 +22,7 @@
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
+#include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 
@@ -115,6 +116,14 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   orders.pickProduct = orderProductChooser(std::make_shared<StoresBlocPickerStores>(stores), &quelva::qv().products());
   registerOrdersPage(pages, orders, formServices);
   registerUpdateOrderPage(pages, formServices, [router = &router] { router->pop(); });
+  ProductsViewSession products;
+  products.currentStore = currentStore;
+  products.storesLoading = [stores = &stores] { return stores->state().status == ReravuzaStoresStatus::loading; };
+  products.watchStores = orders.watchStores;
+  // The row actions replace the current location rather than stack a page.
+  products.go = [router = &router](const QString& location, const QVariant& extra) { router->go(location, extra); };
+  products.closeWithResult = [router = &router](const QVariant& result) { router->popWithResult(result); };
+  registerProductsPage(pages, std::move(products));
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });

@@ -24,10 +24,35 @@ void Router::go(const QString& location, const QVariant& extra) { navigate(Mode:
 
 void Router::push(const QString& location, const QVariant& extra) { navigate(Mode::Push, location, extra); }
 
+void Router::pushForResult(const QString& location, const QVariant& extra,
+                           std::function<void(const QVariant&)> onResult) {
+  navigateWith(Mode::Push, location, extra, std::move(onResult));
+}
+
+void Router::popWithResult(const QVariant& result) {
+  if (!stack_.empty()) releaseWaitersFrom(stack_.size() - 1, result);
+  pop();
+}
+
+void Router::releaseWaitersFrom(size_t depth, const QVariant& result) {
+  std::vector<std::function<void(const QVariant&)>> answered;
+  for (auto it = waiters_.begin(); it != waiters_.end();) {
+    if (it->first >= depth) {
+      answered.push_back(std::move(it->second));
+      it = waiters_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // Called after the list is settled: an answer may navigate again.
+  for (const auto& answer : answered) answer(result);
+}
+
 void Router::pop() {
   if (stack_.size() > 1) {
     // A navigation still resolving was started from the page now leaving.
     ++generation_;
+    releaseWaitersFrom(stack_.size() - 1);
     stack_.pop_back();
     emit locationChanged(stack_.back());
     return;
@@ -49,12 +74,24 @@ std::optional<QString> Router::parentLocation() const {
 const RouteMatch& Router::currentMatch() const { return stack_.empty() ? initial_ : stack_.back(); }
 
 QCoro::Task<void> Router::navigate(Mode mode, QString location, QVariant extra) {
+  return navigateWith(mode, std::move(location), std::move(extra), {});
+}
+
+QCoro::Task<void> Router::navigateWith(Mode mode, QString location, QVariant extra,
+                                       std::function<void(const QVariant&)> onResult) {
   QPointer<Router> self(this);
   const quint64 generation = ++generation_;
   RouteMatch match = co_await resolve(std::move(location), std::move(extra));
-  if (!self || generation != generation_) co_return;
-  if (mode == Mode::Go || stack_.empty()) stack_.clear();
+  if (!self || generation != generation_) {
+    if (self && onResult) onResult(QVariant());
+    co_return;
+  }
+  if (mode == Mode::Go || stack_.empty()) {
+    releaseWaitersFrom(0);
+    stack_.clear();
+  }
   stack_.push_back(std::move(match));
+  if (onResult) waiters_.emplace_back(stack_.size() - 1, std::move(onResult));
   emit locationChanged(stack_.back());
 }
 
@@ -67,6 +104,7 @@ QCoro::Task<void> Router::refresh() {
   if (!self || generation != generation_) co_return;
   // Staying where we are keeps the stack (and the pages beneath) as it is.
   if (!match.error && !current.error && match.uri() == current.uri()) co_return;
+  releaseWaitersFrom(0);
   stack_.clear();
   stack_.push_back(std::move(match));
   emit locationChanged(stack_.back());

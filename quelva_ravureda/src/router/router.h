@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QVariant>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace ravureda {
@@ -47,6 +49,13 @@ class Router final : public QObject {
   // ("/stores/s1/orders/o1" to "/stores/s1/orders"). No-op at a top route.
   void pop();
   [[nodiscard]] bool canPop() const;
+  // A page opened for an answer (a picker): `onResult` is called once, with
+  // what popWithResult gives when that page closes itself, or with an
+  // invalid value when it leaves in any other way (popped, replaced, or the
+  // push superseded before it landed).
+  void pushForResult(const QString& location, const QVariant& extra, std::function<void(const QVariant&)> onResult);
+  // pop(), handing `result` to the opener of the top page when it asked.
+  void popWithResult(const QVariant& result);
 
   // Resolves `location` and applies it to the stack; completes when settled
   // (also when superseded by a later navigation).
@@ -69,6 +78,10 @@ class Router final : public QObject {
 
  private:
   QCoro::Task<void> refresh();
+  QCoro::Task<void> navigateWith(Mode mode, QString location, QVariant extra,
+                                 std::function<void(const QVariant&)> onResult);
+  // Answers, with `result`, the openers of the pages from `depth` up.
+  void releaseWaitersFrom(size_t depth, const QVariant& result = {});
   [[nodiscard]] std::optional<QString> parentLocation() const;
 
   RouterSession& session_;
@@ -77,6 +90,8 @@ class Router final : public QObject {
   std::vector<RouteMatch> stack_;
   RouteMatch initial_;
   quint64 generation_ = 0;
+  // The openers waiting for an answer, by the stack position of their page.
+  std::vector<std::pair<size_t, std::function<void(const QVariant&)>>> waiters_;
 };
 
 }  // namespace ravureda

@@ -1,6 +1,8 @@
 // The product report: sales, revenue and profit summed from the stored orders
-// that hold the product, per period and per shipping state; and the lite
-// orders report of a product or of a landing page (the orders of its product).
+// that hold the product, per period and per shipping state; the lite orders
+// report of a product or of a landing page (the orders of its product); and
+// the products and categories lists, the update and the delete of a product
+// as the platform serves them to a store's members.
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
@@ -134,6 +136,48 @@ Json liteOrdersReportOfProduct(const Json& product, const Json& orders, const QD
 
 FAKE_PLATFORM_ROUTES(products) {
   FakePlatform* p = &platform;
+  // One store's products or categories, paged: the generic list once the
+  // caller is known to work in the store ("status" may repeat; "q" searches
+  // the name).
+  for (const QString word : {QStringLiteral("products"), QStringLiteral("categories")}) {
+    p->addRoute("GET", QStringLiteral("/v1/") + word, [p, word](const Request& r) {
+      if (const std::optional<QString> storeId = r.queryValue(QStringLiteral("store_id")))
+        if (const auto refused = refuseStoreAccess(*p, r, *storeId)) return *refused;
+      return p->listReply(word, r, p->collection(word));
+    });
+  }
+  // The product's store never changes through an update; the caller must
+  // work in it.
+  const auto productUpdate = [p](const Request& r) {
+    Json found = p->record(QStringLiteral("products"), r.param(QStringLiteral("id")));
+    if (found.is_null()) return Reply::notFound();
+    if (const auto refused = refuseStoreAccess(*p, r, textMember(found, "storeId"))) return *refused;
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    if (r.json.contains("storeId") && r.json["storeId"] != found["storeId"])
+      return Reply::validation(Json::array({violation(QStringLiteral("The store of a product cannot change"),
+                                                      QStringLiteral("immutable"), QStringLiteral("storeId"))}));
+    for (auto it = r.json.begin(); it != r.json.end(); ++it) {
+      if (it.key() == "id" || it.key() == "createdAt") continue;
+      found[it.key()] = it.value();
+    }
+    found["updatedAt"] = FakePlatform::nowText().toStdString();
+    return Reply::json(p->putRecord(QStringLiteral("products"), std::move(found)));
+  };
+  p->addRoute("PUT", QStringLiteral("/v1/products/:id"), productUpdate);
+  p->addRoute("PATCH", QStringLiteral("/v1/products/:id"), productUpdate);
+  p->addRoute("DELETE", QStringLiteral("/v1/products/:id"), [p](const Request& r) {
+    const QString id = r.param(QStringLiteral("id"));
+    const Json found = p->record(QStringLiteral("products"), id);
+    if (found.is_null()) return Reply::notFound();
+    if (const auto refused = refuseStoreAccess(*p, r, textMember(found, "storeId"))) return *refused;
+    Json& records = p->mutableCollection(QStringLiteral("products"));
+    for (auto it = records.begin(); it != records.end(); ++it)
+      if (it->is_object() && it->value("id", Json()) == id.toStdString()) {
+        records.erase(it);
+        break;
+      }
+    return Reply::noContent();
+  });
   p->addRoute("POST", QStringLiteral("/v1/products"), [p](const Request& r) {
     if (auto refused = refuseNonJsonObject(r)) return *refused;
     // A product is made in a store the caller works in, as the platform

@@ -61,6 +61,27 @@ TEST(Router, PushAndPop) {
   EXPECT_FALSE(fixture.router.canPop());
 }
 
+TEST(Router, APageOpenedForAResultAnswersItsOpenerOnce) {
+  RouterFixture fixture;
+  fixture.signInAsOwner();
+  fixture.go(QStringLiteral("/stores/s1/orders"));
+  QVariantList answers;
+  fixture.router.pushForResult(QStringLiteral("/stores/s1/products"), QVariantMap{{QStringLiteral("mode"), QStringLiteral("select")}},
+                               [&](const QVariant& result) { answers.append(result); });
+  ASSERT_TRUE(waitUntil([&] { return fixture.router.stack().size() == 2u; }));
+  fixture.router.popWithResult(QStringLiteral("prd_001"));
+  EXPECT_EQ(answers, QVariantList{QStringLiteral("prd_001")});
+  EXPECT_EQ(fixture.router.currentMatch().uri(), QStringLiteral("/stores/s1/orders"));
+
+  // Left in another way, the opener hears that there is no answer.
+  fixture.router.pushForResult(QStringLiteral("/stores/s1/products"), {},
+                               [&](const QVariant& result) { answers.append(result); });
+  ASSERT_TRUE(waitUntil([&] { return fixture.router.stack().size() == 2u; }));
+  fixture.router.pop();
+  ASSERT_EQ(answers.size(), 2);
+  EXPECT_FALSE(answers[1].isValid());
+}
+
 // "/r0" .. "/r6", each sending to the next, "/r6" staying.
 std::vector<Route> redirectChain() {
   std::vector<Route> routes;

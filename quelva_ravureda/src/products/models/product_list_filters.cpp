@@ -74,6 +74,8 @@ bool ProductListFilters::matches(const quelva::Product& product, const std::opti
 
 QList<quelva::Product> ProductListFilters::applyTo(const QList<quelva::Product>& products,
                                                    const std::optional<QString>& search) const {
+  // Nothing narrows: the same list, shared, without copying a product.
+  if (statuses_.isEmpty() && (!search || search->isEmpty())) return products;
   const QString lowered = search ? search->toLower() : QString();
   QList<quelva::Product> out;
   for (const auto& product : products)

@@ -11,7 +11,7 @@
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_mark.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 
@@ -129,7 +129,7 @@ OrderListDelegate::OrderListDelegate(OrderRowContext context, QObject* parent)
                                         parent),
       context_(std::move(context)) {}
 
-void OrderListDelegate::setMotionSources(const OrderListEffects* effects, const OrderSwipeRow* swipe) {
+void OrderListDelegate::setMotionSources(const RecordListEffects* effects, const OrderSwipeRow* swipe) {
   effects_ = effects;
   swipe_ = swipe;
 }
@@ -232,7 +232,7 @@ RecordCardDelegateBase::RowMotion OrderListDelegate::rowMotion(const QModelIndex
   const QString key = index.data(RecordListModelBase::IdRole).toString();
   if (swiping && key == swipe_->key()) motion.offset.setX(static_cast<int>(std::lround(swipe_->offset())));
   if (!effects) return motion;
-  const OrderListEffects::Look look = effects_->lookOf(key);
+  const RecordListEffects::Look look = effects_->lookOf(key);
   const int full = naturalHeight(index, rowRect.width());
   motion.opacity = look.opacity;
   motion.fullHeight = full != rowRect.height() ? full : 0;

@@ -21,7 +21,7 @@ struct Store;
 
 namespace ravureda {
 
-class OrderListEffects;
+class RecordListEffects;
 class OrderSwipeRow;
 class Translations;
 
@@ -74,7 +74,7 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   [[nodiscard]] bool rowHeightChanged(const QModelIndex& index) const;
   // The rows' entrance and removal effects and the row dragged aside; both
   // outlive the delegate's use of them, either may be null.
-  void setMotionSources(const OrderListEffects* effects, const OrderSwipeRow* swipe);
+  void setMotionSources(const RecordListEffects* effects, const OrderSwipeRow* swipe);
   // `pos` in the view's viewport, `rowRect` the row's rectangle there,
   // `font` the view's.
   [[nodiscard]] OrderCardHit partAt(const QRect& rowRect, const QPoint& pos, Qt::LayoutDirection direction,
@@ -128,7 +128,7 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   mutable bool measuredNarrow_ = false;
 
   OrderRowContext context_;
-  const OrderListEffects* effects_ = nullptr;
+  const RecordListEffects* effects_ = nullptr;
   const OrderSwipeRow* swipe_ = nullptr;
 };
 

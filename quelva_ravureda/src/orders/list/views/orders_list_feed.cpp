@@ -2,7 +2,7 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -17,7 +17,7 @@ QDate feedToday() { return QDateTime::fromMSecsSinceEpoch(quelva::DateTime::now(
 
 }  // namespace
 
-OrdersListFeed::OrdersListFeed(OrderListModel& model, OrderListEffects& effects,
+OrdersListFeed::OrdersListFeed(OrderListModel& model, RecordListEffects& effects,
                                std::function<const std::optional<OrderList>&()> visible, QObject* parent)
     : QObject(parent), model_(model), effects_(effects), visible_(std::move(visible)), rows_(model) {}
 

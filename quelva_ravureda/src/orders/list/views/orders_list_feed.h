@@ -15,12 +15,12 @@
 
 namespace ravureda {
 
-class OrderListEffects;
+class RecordListEffects;
 
 class OrdersListFeed final : public QObject {
  public:
   // `visible` reads the holder's visible orders when a scheduled sync runs.
-  OrdersListFeed(OrderListModel& model, OrderListEffects& effects,
+  OrdersListFeed(OrderListModel& model, RecordListEffects& effects,
                  std::function<const std::optional<OrderList>&()> visible, QObject* parent = nullptr);
 
   // A new state of the holder: its visible orders, if they changed.
@@ -37,7 +37,7 @@ class OrdersListFeed final : public QObject {
   void sync();
 
   OrderListModel& model_;
-  OrderListEffects& effects_;
+  RecordListEffects& effects_;
   std::function<const std::optional<OrderList>&()> visible_;
   OrderDayCache days_;
   OrderListRows rows_;

@@ -11,7 +11,7 @@
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_card_menus.h"
@@ -58,7 +58,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
     : QWidget(parent), bloc_(bloc), session_(std::move(session)), model_(makeOrderListModel()) {
   setObjectName(QStringLiteral("OrdersView"));
   delegate_ = std::make_unique<OrderListDelegate>(rowContext());
-  effects_ = std::make_unique<OrderListEffects>();
+  effects_ = std::make_unique<RecordListEffects>();
   feed_ = std::make_unique<OrdersListFeed>(*model_, *effects_, [this]() -> const std::optional<OrderList>& {
     return bloc_.state().visible;
   });
@@ -171,8 +171,8 @@ void OrdersView::setUpList() {
   pull_ = std::make_unique<OrderListPullRefresh>(*list_);
   connect(pull_.get(), &OrderListPullRefresh::refreshRequested, this, &OrdersView::pullToRefresh);
   delegate_->setMotionSources(effects_.get(), swipe_.get());
-  connect(effects_.get(), &OrderListEffects::rowLeft, this, [this](const QString& key) { model_->removeById(key); });
-  connect(effects_.get(), &OrderListEffects::frame, this, [this] {
+  connect(effects_.get(), &RecordListEffects::rowLeft, this, [this](const QString& key) { model_->removeById(key); });
+  connect(effects_.get(), &RecordListEffects::frame, this, [this] {
     // Rows that grow or shrink move the rows below them: the list lays its
     // (at most a hundred) rows out again.
     emit delegate_->sizeHintChanged({});

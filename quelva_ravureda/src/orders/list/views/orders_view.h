@@ -41,7 +41,7 @@ class OrderListDelegate;
 struct OrderRowContext;
 class OrdersFormSheet;
 class OrdersListFeed;
-class OrderListEffects;
+class RecordListEffects;
 class OrderListPullRefresh;
 class OrderSwipeRow;
 class UrlLauncher;
@@ -110,7 +110,7 @@ class OrdersView final : public QWidget {
   [[nodiscard]] QWidget* cardMenu() const;
   // The keys of the data columns each row shows, in order.
   [[nodiscard]] QStringList activeColumnKeys() const;
-  [[nodiscard]] const OrderListEffects& listEffects() const { return *effects_; }
+  [[nodiscard]] const RecordListEffects& listEffects() const { return *effects_; }
   [[nodiscard]] OrderSwipeRow& swipeRow() const { return *swipe_; }
   [[nodiscard]] OrdersSelectionBar& selectionBar() const { return *selectionBar_; }
   void toggleSelection(const OrderRef& order);
@@ -180,7 +180,7 @@ class OrdersView final : public QWidget {
 
   std::unique_ptr<OrderListModel> model_;
   std::unique_ptr<OrderListDelegate> delegate_;
-  std::unique_ptr<OrderListEffects> effects_;
+  std::unique_ptr<RecordListEffects> effects_;
   std::unique_ptr<OrdersListFeed> feed_;
   std::unique_ptr<OrderSwipeRow> swipe_;
   std::unique_ptr<OrdersCardMenus> menus_;

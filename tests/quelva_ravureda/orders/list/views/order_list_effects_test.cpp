@@ -1,6 +1,7 @@
-#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 
 #include "quelva/orders/order.h"
+#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "timing/test_clock.h"
 
 #include <QSignalSpy>
@@ -29,11 +30,11 @@ QStringList effectsKeys(const OrderListModel& model) {
   return keys;
 }
 
-TEST(OrderListEffectsTest, ARowThatGoesFadesAndShrinksInTheModelUntilItsEffectEnds) {
+TEST(RecordListEffectsTest, ARowThatGoesFadesAndShrinksInTheModelUntilItsEffectEnds) {
   timing::TestClock clock;
-  OrderListEffects effects;
+  RecordListEffects effects;
   const auto model = makeOrderListModel();
-  QObject::connect(&effects, &OrderListEffects::rowLeft, model.get(), [&](const QString& key) { model->removeById(key); });
+  QObject::connect(&effects, &RecordListEffects::rowLeft, model.get(), [&](const QString& key) { model->removeById(key); });
   model->setRecords(effectsRows({1, 2, 3, 4}));
 
   EXPECT_EQ(syncOrderList(*model, effectsRows({1, 3, 4, 5}), &effects), OrderListSync::animated);
@@ -42,7 +43,7 @@ TEST(OrderListEffectsTest, ARowThatGoesFadesAndShrinksInTheModelUntilItsEffectEn
   EXPECT_TRUE(effects.isLeaving(QStringLiteral("o2")));
   EXPECT_EQ(effects.lookOf(QStringLiteral("o5")).height, 0);
   clock.advance(milliseconds(140));
-  const OrderListEffects::Look half = effects.lookOf(QStringLiteral("o2"));
+  const RecordListEffects::Look half = effects.lookOf(QStringLiteral("o2"));
   EXPECT_NEAR(half.opacity, 0.5, 0.07);
   EXPECT_GT(half.height, 0);
   EXPECT_LT(half.height, half.opacity) << "eased in: it shrinks late";
@@ -51,15 +52,15 @@ TEST(OrderListEffectsTest, ARowThatGoesFadesAndShrinksInTheModelUntilItsEffectEn
   EXPECT_EQ(syncOrderList(*model, effectsRows({1, 3, 4, 5}), &effects), OrderListSync::unchanged);
   clock.advance(milliseconds(160));
   EXPECT_EQ(effectsKeys(*model), (QStringList{"o1", "o3", "o4", "o5"}));
-  EXPECT_EQ(effects.lookOf(QStringLiteral("o5")), OrderListEffects::Look{});
+  EXPECT_EQ(effects.lookOf(QStringLiteral("o5")), RecordListEffects::Look{});
   EXPECT_FALSE(effects.isRunning());
 }
 
-TEST(OrderListEffectsTest, ALeavingRowWantedAgainStaysAndARowNewBesideItGoesAfterIt) {
+TEST(RecordListEffectsTest, ALeavingRowWantedAgainStaysAndARowNewBesideItGoesAfterIt) {
   timing::TestClock clock;
-  OrderListEffects effects;
+  RecordListEffects effects;
   const auto model = makeOrderListModel();
-  QSignalSpy left(&effects, &OrderListEffects::rowLeft);
+  QSignalSpy left(&effects, &RecordListEffects::rowLeft);
   model->setRecords(effectsRows({1, 2, 3}));
   ASSERT_EQ(syncOrderList(*model, effectsRows({1, 3}), &effects), OrderListSync::animated);
   clock.advance(milliseconds(100));
@@ -69,12 +70,12 @@ TEST(OrderListEffectsTest, ALeavingRowWantedAgainStaysAndARowNewBesideItGoesAfte
   EXPECT_EQ(effectsKeys(*model), (QStringList{"o1", "o2", "o3", "o9"}));
   clock.advance(milliseconds(400));
   EXPECT_EQ(left.count(), 0);
-  EXPECT_EQ(effects.lookOf(QStringLiteral("o2")), OrderListEffects::Look{});
+  EXPECT_EQ(effects.lookOf(QStringLiteral("o2")), RecordListEffects::Look{});
 }
 
-TEST(OrderListEffectsTest, TheFirstFifteenRowsEnterOneAfterAnotherOnceOnly) {
+TEST(RecordListEffectsTest, TheFirstFifteenRowsEnterOneAfterAnotherOnceOnly) {
   timing::TestClock clock;
-  OrderListEffects effects;
+  RecordListEffects effects;
   QStringList keys;
   for (int i = 0; i < 20; ++i) keys.append(QStringLiteral("o%1").arg(i));
   effects.playEntrances(keys);
@@ -92,10 +93,10 @@ TEST(OrderListEffectsTest, TheFirstFifteenRowsEnterOneAfterAnotherOnceOnly) {
   for (const Case& c : cases) {
     if (c.atMs > now) clock.advance(milliseconds(c.atMs - now));
     now = std::max(now, c.atMs);
-    const OrderListEffects::Look look = effects.lookOf(keys[c.row]);
+    const RecordListEffects::Look look = effects.lookOf(keys[c.row]);
     EXPECT_GE(look.opacity, c.opacityFrom) << c.row << " at " << c.atMs;
     EXPECT_LE(look.opacity, c.opacityTo) << c.row << " at " << c.atMs;
-    EXPECT_NEAR(look.dropPx, (1 - look.opacity) * OrderListEffects::kEntranceRise, 1e-9) << c.row;
+    EXPECT_NEAR(look.dropPx, (1 - look.opacity) * RecordListEffects::kEntranceRise, 1e-9) << c.row;
   }
   clock.advance(milliseconds(20));
   EXPECT_FALSE(effects.isRunning());

@@ -7,7 +7,7 @@
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_swipe_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/create_or_update_order_form.h"

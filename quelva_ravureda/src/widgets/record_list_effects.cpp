@@ -1,4 +1,4 @@
-#include "quelva_ravureda/src/orders/list/views/order_list_effects.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
 
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 
@@ -29,16 +29,16 @@ double effectProgress(timing::SteadyTime from, std::chrono::milliseconds length)
 
 }  // namespace
 
-OrderListEffects::OrderListEffects(QObject* parent) : QObject(parent) {}
+RecordListEffects::RecordListEffects(QObject* parent) : QObject(parent) {}
 
-OrderListEffects::~OrderListEffects() = default;
+RecordListEffects::~RecordListEffects() = default;
 
-bool OrderListEffects::isLeaving(const QString& key) const {
+bool RecordListEffects::isLeaving(const QString& key) const {
   const auto it = rows_.constFind(key);
   return it != rows_.cend() && it->leavingFrom;
 }
 
-void OrderListEffects::rowLeaving(const QString& key) {
+void RecordListEffects::rowLeaving(const QString& key) {
   Row& row = rows_[key];
   // A row that goes while it still comes leaves from where it stands.
   row.grownFrom.reset();
@@ -47,19 +47,19 @@ void OrderListEffects::rowLeaving(const QString& key) {
   ensureTicking();
 }
 
-void OrderListEffects::rowBack(const QString& key) {
+void RecordListEffects::rowBack(const QString& key) {
   const auto it = rows_.find(key);
   if (it == rows_.end()) return;
   it->leavingFrom.reset();
   if (!it->grownFrom && !it->entranceFrom) rows_.erase(it);
 }
 
-void OrderListEffects::rowInserted(const QString& key) {
+void RecordListEffects::rowInserted(const QString& key) {
   rows_[key].grownFrom = timing::clock().steadyNow();
   ensureTicking();
 }
 
-void OrderListEffects::playEntrances(const QStringList& keys) {
+void RecordListEffects::playEntrances(const QStringList& keys) {
   const timing::SteadyTime now = timing::clock().steadyNow();
   const int count = std::min<int>(kEntranceRows, static_cast<int>(keys.size()));
   for (int position = 0; position < count; ++position) {
@@ -72,14 +72,14 @@ void OrderListEffects::playEntrances(const QStringList& keys) {
   ensureTicking();
 }
 
-void OrderListEffects::reset() {
+void RecordListEffects::reset() {
   // Rows still leaving are gone with the replaced rows.
   rows_.clear();
   insertedIds_.clear();
   ticker_.cancel();
 }
 
-OrderListEffects::Look OrderListEffects::lookOf(const QString& key) const {
+RecordListEffects::Look RecordListEffects::lookOf(const QString& key) const {
   const auto it = rows_.constFind(key);
   if (it == rows_.cend()) return {};
   Look look;
@@ -103,16 +103,16 @@ OrderListEffects::Look OrderListEffects::lookOf(const QString& key) const {
   return look;
 }
 
-bool OrderListEffects::resizesRows() const {
+bool RecordListEffects::resizesRows() const {
   return std::any_of(rows_.cbegin(), rows_.cend(), [](const Row& row) { return row.grownFrom || row.leavingFrom; });
 }
 
-void OrderListEffects::ensureTicking() {
+void RecordListEffects::ensureTicking() {
   if (rows_.isEmpty() || ticker_.isActive()) return;
   ticker_ = timing::clock().repeating(kEffectsFrame, this, [this] { onTick(); });
 }
 
-void OrderListEffects::onTick() {
+void RecordListEffects::onTick() {
   const timing::SteadyTime now = timing::clock().steadyNow();
   QStringList left;
   for (auto it = rows_.begin(); it != rows_.end();) {

@@ -1,13 +1,13 @@
 #pragma once
-// The entrance and removal effects of the orders list's rows while the list
-// is short enough to animate: a row that comes grows from its top edge, the
-// first rows fade in one after another and slide up into place, a row that
-// goes fades, shrinks and settles while it stays in the list model until
-// its effect is over. Times come from the process clock, so tests move them
+// The entrance and removal effects of a painted record list's rows (orders,
+// products) while the list is short enough to animate: a row that comes
+// grows from its top edge, the first rows fade in one after another and
+// slide up into place, a row that goes fades, shrinks and settles while it
+// stays in the list model until its effect is over. Times come from the process clock, so tests move them
 // by hand; the effects only say how each row looks at this moment, and the
-// orders list delegate paints it so.
+// list's delegate paints it so.
 
-#include "quelva_ravureda/src/orders/list/models/order_list_sync.h"
+#include "quelva_ravureda/src/core/record_list_sync.h"
 #include "timing/clock.h"
 
 #include <QHash>
@@ -20,7 +20,7 @@
 
 namespace ravureda {
 
-class OrderListEffects final : public QObject, public OrderListMotion {
+class RecordListEffects final : public QObject, public RecordListMotion {
   Q_OBJECT
 
  public:
@@ -33,8 +33,8 @@ class OrderListEffects final : public QObject, public OrderListMotion {
   // How far an entering row starts below its place, in logical pixels.
   static constexpr double kEntranceRise = 12;
 
-  explicit OrderListEffects(QObject* parent = nullptr);
-  ~OrderListEffects() override;
+  explicit RecordListEffects(QObject* parent = nullptr);
+  ~RecordListEffects() override;
 
   // ---- told by the rows' sync ----
   [[nodiscard]] bool isLeaving(const QString& key) const override;

@@ -1,0 +1,102 @@
+// The products screen's client-side steps over 10,000 loaded products, whose
+// target is one frame (16 ms) each: a search keystroke (the
+// filters' applyTo with the text, then the rows brought to the narrowed
+// list and back, which replaces them at once beyond 20 changes), and one
+// announced update (the product patched in the holder's list, then the rows'
+// sync, which finds the ids equal and updates that one row). The floor beside
+// them: the same narrowing of the names alone into a QStringListModel. Both
+// steps copy and compare whole product records (the holder's list, the
+// model's rows), which is where their time goes.
+
+#include "quelva/core/json.h"
+#include "quelva/products/product.h"
+#include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
+#include "quelva_ravureda/src/products/list/bloc/products_state.h"
+#include "quelva_ravureda/src/products/list/models/product_list_rows.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
+
+#include <QFile>
+#include <QStringListModel>
+
+#include <memory>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace ravureda;
+
+QList<quelva::Product> tenThousandProducts() {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/products.json"));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const quelva::Json samples = quelva::Json::parse(file.readAll());
+  QList<quelva::Product> products;
+  products.reserve(10000);
+  for (int i = 0; products.size() < 10000; ++i) {
+    quelva::Json json = samples.at(i % samples.size());
+    json.set(QStringLiteral("id"), QStringLiteral("prd_%1").arg(i, 5, 10, QLatin1Char('0')));
+    json.set(QStringLiteral("name"), json.value(QStringLiteral("name")).toString() + QStringLiteral(" %1").arg(i));
+    products.append(quelva::Product::fromJson(json));
+  }
+  return products;
+}
+
+// The holder's state with the products loaded and the rows showing them.
+struct ProductsBenchScreen {
+  ProductsBenchScreen() {
+    screen.products = tenThousandProducts();
+    rows.sync(filteredProducts(screen));
+  }
+  ProductsState screen;
+  std::unique_ptr<ProductListModel> model = makeProductListModel();
+  RecordListEffects effects;
+  ProductListRows rows{*model, effects};
+};
+
+void BM_ProductsSearchKeystroke(benchmark::State& state) {
+  ProductsBenchScreen bench;
+  ProductsState& screen = bench.screen;
+  bool narrowed = false;
+  for (auto _ : state) {
+    narrowed = !narrowed;
+    screen.searchText = narrowed ? QStringLiteral("caftan 1") : QString();
+    const std::optional<QList<quelva::Product>> target = filteredProducts(screen);
+    bench.rows.sync(target);
+    benchmark::DoNotOptimize(bench.model->rowCount());
+  }
+  state.SetItemsProcessed(state.iterations() * screen.products->size());
+}
+
+void BM_ProductsAnnouncedUpdate(benchmark::State& state) {
+  ProductsBenchScreen bench;
+  ProductsState& screen = bench.screen;
+  int round = 0;
+  for (auto _ : state) {
+    quelva::Json body = quelva::Json::object();
+    body.set(QStringLiteral("stock"), ++round);
+    std::optional<QList<quelva::Product>> patched =
+        ProductsBloc::withAnnouncedUpdate(*screen.products, QStringLiteral("prd_05000"), body);
+    screen.products = std::move(patched);
+    bench.rows.sync(filteredProducts(screen));
+    benchmark::DoNotOptimize(bench.model->rowCount());
+  }
+}
+
+// The floor: the names narrowed by the text and set on a bare string model.
+void BM_ProductsSearchFloor(benchmark::State& state) {
+  QStringList names;
+  for (const quelva::Product& product : tenThousandProducts()) names.append(product.name);
+  QStringListModel model(names);
+  bool narrowed = false;
+  for (auto _ : state) {
+    narrowed = !narrowed;
+    model.setStringList(narrowed ? names.filter(QStringLiteral("caftan 1"), Qt::CaseInsensitive) : names);
+    benchmark::DoNotOptimize(model.rowCount());
+  }
+}
+
+BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsAnnouncedUpdate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsSearchFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

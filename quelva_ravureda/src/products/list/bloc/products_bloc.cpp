@@ -1,0 +1,278 @@
+#include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
+
+#include "quelva/categories/category_repository.h"
+#include "quelva/core/cancel_token.h"
+#include "quelva/core/model_repository.h"
+#include "quelva/core/quelva.h"
+#include "quelva/core/quelva_with_includes.h"
+#include "quelva/products/product_repository.h"
+#include "quelva_ravureda/src/core/error_text.h"
+
+#include <QSet>
+
+#include <type_traits>
+
+namespace ravureda {
+
+namespace {
+
+// The product read from its own JSON with the update's body laid over it:
+// each key replaces the product's value, a key set to null becomes null.
+std::optional<quelva::Product> productsPatched(const quelva::Product& product, const quelva::Json& body) {
+  quelva::Json json = product.toJson();
+  for (const QString& key : body.keys()) json.set(key, body.value(key));
+  try {
+    quelva::Product patched = quelva::Product::fromJson(json);
+    // Not part of the JSON: the embedded report stays with the product.
+    patched.lor = product.lor;
+    return patched;
+  } catch (const std::exception& e) {
+    qWarning().noquote() << "[ProductsBloc] an announced update does not read:" << QString::fromUtf8(e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+ProductsBloc::ProductsBloc(ProductsServices services, QObject* parent)
+    : Bloc(ProductsState{}, EventOrder::inOrder, parent), services_(services) {
+  if (!services_.products) services_.products = &quelva::qv().products();
+  if (!services_.categories) services_.categories = &quelva::qv().categories();
+  createdListener_ = services_.products->modelCreateStream().listen(
+      this, [this](const quelva::Product& product) { onCreated(product); });
+  updatedListener_ = services_.products->modelUpdateStream().listen(
+      this, [this](const quelva::ModelUpdateEvent<quelva::ProductUpdate>& update) {
+        onUpdated(update.id, quelva::updateBodyOf(update.data));
+      });
+}
+
+ProductsBloc::~ProductsBloc() {
+  disconnect(createdListener_);
+  disconnect(updatedListener_);
+  close();
+}
+
+quelva::ProductRepository& ProductsBloc::products() const { return *services_.products; }
+
+quelva::Json ProductsBloc::listParams(const ProductsState& state) {
+  quelva::Json params = state.filters.toQueryParams(state.searchQuery());
+  const quelva::Json includes = quelva::QuelvaWithIncludes::withKeys();
+  for (const QString& key : includes.keys()) params.set(key, includes.value(key));
+  return params;
+}
+
+QCoro::Task<void> ProductsBloc::handle(ProductsEvent event, Run run) {
+  using namespace products_event;
+  if (auto* open = std::get_if<Open>(&event)) {
+    ProductsState next;
+    next.storeId = open->storeId;
+    searchTimer_.cancel();
+    run.setState(std::move(next));
+    if (open->storeId.isEmpty()) co_return;
+    startLoad(std::nullopt, false);
+    runCategories(open->storeId);
+  } else if (std::holds_alternative<Reload>(event)) {
+    startLoad(std::nullopt, false);
+  } else if (std::holds_alternative<LoadMore>(event)) {
+    if (const auto page = state().nextPage()) startLoad(page, true);
+  } else if (auto* filters = std::get_if<UpdateFilters>(&event)) {
+    // Its own load carries the current search text.
+    searchTimer_.cancel();
+    ProductsState next = state();
+    next.filters = filters->filters;
+    run.setState(std::move(next));
+    startLoad(std::nullopt, false);
+  } else if (auto* typed = std::get_if<SearchTyped>(&event)) {
+    ProductsState next = state();
+    next.searchText = typed->text;
+    run.setState(std::move(next));
+  } else if (auto* submitted = std::get_if<SearchSubmitted>(&event)) {
+    ProductsState next = state();
+    next.searchText = submitted->text;
+    run.setState(std::move(next));
+    searchTimer_ = timing::clock().singleShot(kSearchDelay, this, [this] { startLoad(std::nullopt, false); });
+  } else if (auto* toggle = std::get_if<ToggleSelection>(&event)) {
+    ProductsState next = state();
+    if (!next.selectedIds.remove(toggle->productId)) next.selectedIds.insert(toggle->productId);
+    run.setState(std::move(next));
+  } else if (auto* change = std::get_if<ChangeStatus>(&event)) {
+    if (change->product.status != change->status) runStatusChange(change->product, change->status);
+  }
+  co_return;
+}
+
+void ProductsBloc::startLoad(std::optional<qint64> page, bool append) {
+  if (state().storeId.isEmpty()) return;
+  const quint64 serial = ++loadSerial_;
+  if (!append) fullLoadSerial_ = serial;
+  ProductsState next = state();
+  ++next.loadsRunning;
+  guard().setState(std::move(next));
+  runLoad(serial, state().storeId, listParams(state()), page, append);
+}
+
+QCoro::Task<void> ProductsBloc::runLoad(quint64 serial, QString storeId, quelva::Json params,
+                                        std::optional<qint64> page, bool append) {
+  const Run guarded = guard();
+  quelva::ProductListOptions options;
+  options.storeId = storeId;
+  options.limit = kPageSize;
+  options.page = page;
+  options.params = std::move(params);
+  const quelva::CancelToken token = guarded.token();
+  std::optional<quelva::ListResponse<quelva::Product>> reply;
+  std::exception_ptr failure;
+  try {
+    quelva::ListResponse<quelva::Product> response = co_await services_.products->list(std::move(options), token);
+    reply = std::move(response);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!guarded) co_return;
+  ProductsState next = state();
+  --next.loadsRunning;
+  // A newer full load started meanwhile: this reply belongs to other
+  // filters, or to a page of a list that has been replaced.
+  const bool stale = serial < fullLoadSerial_ || next.storeId != storeId;
+  if (stale) {
+    guarded.setState(std::move(next));
+    co_return;
+  }
+  if (failure) {
+    if (!isCancellation(failure)) {
+      qWarning().noquote() << "[ProductsBloc] the products list failed:" << errorLogText(failure);
+      setNotice(next, ProductsNotice::Kind::loadFailed, QString(), failure);
+    }
+    guarded.setState(std::move(next));
+    co_return;
+  }
+  next.lastResponse = ProductsPaging{reply->currentPage, reply->perPage, reply->total};
+  if (append && next.products) {
+    QSet<QString> loaded;
+    loaded.reserve(next.products->size());
+    for (const quelva::Product& product : std::as_const(*next.products)) loaded.insert(product.id);
+    QList<quelva::Product> products = *next.products;
+    for (quelva::Product& product : reply->data)
+      if (!loaded.contains(product.id)) {
+        loaded.insert(product.id);
+        products.append(std::move(product));
+      }
+    next.products = std::move(products);
+  } else {
+    // A page that repeats an id shows it once.
+    QSet<QString> seen;
+    QList<quelva::Product> products;
+    products.reserve(reply->data.size());
+    for (quelva::Product& product : reply->data)
+      if (!seen.contains(product.id)) {
+        seen.insert(product.id);
+        products.append(std::move(product));
+      }
+    next.products = std::move(products);
+  }
+  guarded.setState(std::move(next));
+}
+
+QCoro::Task<void> ProductsBloc::runCategories(QString storeId) {
+  const Run guarded = guard();
+  quelva::ListOptions options;
+  quelva::Json params = quelva::Json::object();
+  params.set(QStringLiteral("store_id"), storeId);
+  options.params = std::move(params);
+  try {
+    quelva::ListResponse<quelva::Category> reply = co_await services_.categories->list(std::move(options), guarded.token());
+    if (!guarded || state().storeId != storeId) co_return;
+    ProductsState next = state();
+    next.categories = std::move(reply.data);
+    guarded.setState(std::move(next));
+  } catch (...) {
+    // The category menu stays as it was; nothing else depends on it.
+    if (guarded) qInfo().noquote() << "[ProductsBloc] categories failed:" << errorLogText(std::current_exception());
+  }
+}
+
+QCoro::Task<void> ProductsBloc::runStatusChange(quelva::Product product, quelva::ProductStatus status) {
+  const Run guarded = guard();
+  quelva::ProductUpdate update;
+  update.storeId = product.storeId;
+  update.status = status;
+  const QString name = quelva::enumText(status);
+  std::exception_ptr failure;
+  try {
+    // The row changes when the repository announces the updated product.
+    co_await services_.products->update(std::move(update), product.id);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!guarded) co_return;
+  ProductsState next = state();
+  if (failure)
+    setNotice(next, ProductsNotice::Kind::statusChangeFailed, name, failure);
+  else
+    setNotice(next, ProductsNotice::Kind::statusChanged, name);
+  guarded.setState(std::move(next));
+}
+
+QCoro::Task<bool> ProductsBloc::deleteProduct(quelva::Product product, quelva::CancelToken cancelled) {
+  QPointer<ProductsBloc> self(this);
+  co_await timing::clock().sleep(kDeleteDelay);
+  if (!self || cancelled.isCancelled()) co_return false;
+  // Not cancelled by the dialog any more: once sent, the deletion goes on.
+  co_await services_.products->remove(product.id);
+  if (!self || isClosed()) co_return true;
+  ProductsState next = state();
+  if (next.products) {
+    QList<quelva::Product> kept;
+    kept.reserve(next.products->size());
+    for (const quelva::Product& p : std::as_const(*next.products))
+      if (p.id != product.id) kept.append(p);
+    next.products = std::move(kept);
+  }
+  next.selectedIds.remove(product.id);
+  setNotice(next, ProductsNotice::Kind::deleted, product.name);
+  guard().setState(std::move(next));
+  co_return true;
+}
+
+void ProductsBloc::setNotice(ProductsState& next, ProductsNotice::Kind kind, QString text, std::exception_ptr error) {
+  next.notice = ProductsNotice{++noticeSerial_, kind, std::move(text), std::move(error)};
+}
+
+void ProductsBloc::onCreated(const quelva::Product& product) {
+  const ProductsState& current = state();
+  // Before the first reply there is no list to put it in; the reply brings it.
+  if (isClosed() || !current.products || current.storeId.isEmpty() || product.storeId != current.storeId) return;
+  ProductsState next = current;
+  QList<quelva::Product> products;
+  products.reserve(next.products->size() + 1);
+  products.append(product);
+  for (const quelva::Product& p : std::as_const(*next.products))
+    if (p.id != product.id) products.append(p);
+  next.products = std::move(products);
+  guard().setState(std::move(next));
+}
+
+std::optional<QList<quelva::Product>> ProductsBloc::withAnnouncedUpdate(const QList<quelva::Product>& products,
+                                                                      const QString& id, const quelva::Json& body) {
+  std::optional<QList<quelva::Product>> changed;
+  for (qsizetype i = 0; i < products.size(); ++i) {
+    if (products[i].id != id) continue;
+    std::optional<quelva::Product> patched = productsPatched(products[i], body);
+    if (!patched) continue;
+    if (!changed) changed = products;
+    (*changed)[i] = std::move(*patched);
+  }
+  return changed;
+}
+
+void ProductsBloc::onUpdated(const QString& id, const quelva::Json& body) {
+  const ProductsState& current = state();
+  if (isClosed() || !current.products) return;
+  std::optional<QList<quelva::Product>> products = withAnnouncedUpdate(*current.products, id, body);
+  if (!products) return;
+  ProductsState next = current;
+  next.products = std::move(products);
+  guard().setState(std::move(next));
+}
+
+}  // namespace ravureda

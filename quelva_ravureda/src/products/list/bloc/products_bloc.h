@@ -1,0 +1,97 @@
+#pragma once
+// The holder of the products screen: one store's products loaded page by
+// page with the screen's filters and search text, the store's categories,
+// the products the repository announces (created, updated) anywhere in the
+// application, the status change of one row and the deletion of one.
+//
+// Ordering:
+// - Loads are numbered. A full load (start, filters, search, refresh) makes
+//   every older load stale: the reply of a slow load of old filters, or of
+//   a "Load More" started before, is dropped when it comes. A page appended
+//   skips products already loaded (pages overlap when products were added
+//   between two loads).
+// - Announcements change the loaded list as they arrive; before the first
+//   reply, or with no store open, there is no list and they are dropped (the
+//   first reply brings them anyway).
+// - A failed load keeps the products, the paging and the selection, and
+//   says why in a notice, so "Load More" can be pressed again.
+
+#include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/products/list/bloc/products_event.h"
+#include "quelva_ravureda/src/products/list/bloc/products_state.h"
+#include "timing/clock.h"
+
+#include <QMetaObject>
+
+#include <chrono>
+
+namespace quelva {
+class CancelToken;
+class CategoryRepository;
+class ProductRepository;
+}  // namespace quelva
+
+namespace ravureda {
+
+// Where the holder sends its requests; each one left null is the platform
+// client's.
+struct ProductsServices {
+  quelva::ProductRepository* products = nullptr;
+  quelva::CategoryRepository* categories = nullptr;
+};
+
+class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
+  Q_OBJECT
+
+ public:
+  static constexpr int kPageSize = 20;
+  static constexpr std::chrono::milliseconds kSearchDelay{350};
+  // The pause before a confirmed deletion is sent.
+  static constexpr std::chrono::milliseconds kDeleteDelay{1000};
+
+  explicit ProductsBloc(ProductsServices services = {}, QObject* parent = nullptr);
+  ~ProductsBloc() override;
+
+  [[nodiscard]] quelva::ProductRepository& products() const;
+
+  // The delete dialog's submit: waits kDeleteDelay, then sends the DELETE
+  // unless `cancelled` was cancelled meanwhile (the dialog closed), then
+  // drops every product of that id from the list. Once sent, the deletion
+  // goes on whatever the dialog does. Failures pass on to the dialog.
+  QCoro::Task<bool> deleteProduct(quelva::Product product, quelva::CancelToken cancelled);
+
+  // An announced update laid over every product of that id: the product
+  // read from its own JSON with the update's body over it. None when no
+  // product changed.
+  [[nodiscard]] static std::optional<QList<quelva::Product>> withAnnouncedUpdate(const QList<quelva::Product>& products,
+                                                                                 const QString& id,
+                                                                                 const quelva::Json& body);
+
+  // The list request of the current filters and search text.
+  [[nodiscard]] static quelva::Json listParams(const ProductsState& state);
+
+ protected:
+  QCoro::Task<void> handle(ProductsEvent event, Run run) override;
+
+ private:
+  QCoro::Task<void> runLoad(quint64 serial, QString storeId, quelva::Json params, std::optional<qint64> page,
+                            bool append);
+  QCoro::Task<void> runCategories(QString storeId);
+  QCoro::Task<void> runStatusChange(quelva::Product product, quelva::ProductStatus status);
+  // A full load (page none) or a further page of the current filters.
+  void startLoad(std::optional<qint64> page, bool append);
+  void setNotice(ProductsState& next, ProductsNotice::Kind kind, QString text, std::exception_ptr error = nullptr);
+  void onCreated(const quelva::Product& product);
+  void onUpdated(const QString& id, const quelva::Json& body);
+
+  ProductsServices services_;
+  // The newest full load; replies of older ones are stale.
+  quint64 fullLoadSerial_ = 0;
+  quint64 loadSerial_ = 0;
+  quint64 noticeSerial_ = 0;
+  timing::Timer searchTimer_;
+  QMetaObject::Connection createdListener_;
+  QMetaObject::Connection updatedListener_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,78 @@
+#pragma once
+// The rows of the products table kept in step with the products it is to
+// show: up to 20 removals and insertions are played one by one (rows grow
+// in and fade out), more changes or an emptied list replace the rows at
+// once, an unchanged list changes nothing; the first rows of a fresh list
+// enter one after another. Each step is a "[ProductsList]" line of the
+// developer log.
+
+#include "quelva/products/product.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
+#include "quelva_ravureda/src/core/record_list_sync.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace ravureda {
+
+class RecordListEffects;
+
+using ProductListModel = RecordListModel<quelva::Product>;
+
+[[nodiscard]] std::unique_ptr<ProductListModel> makeProductListModel(QObject* parent = nullptr);
+
+// "[]" for none, the ids joined by "," for up to three, else the first two,
+// "..", and the last: "a,b..d".
+[[nodiscard]] QString productsListIdsPreview(const QList<quelva::Product>& products);
+
+// One developer-log line: "[ProductsList] t=<ms> tRel=<ms>ms event=<event>"
+// and " key=value" for each entry in order. `startMs` is the time of the
+// first line of the same screen, set by that line.
+using ProductsListLogEntries = QList<std::pair<QString, QString>>;
+[[nodiscard]] QString productsListLogLine(qint64 nowMs, std::optional<qint64>& startMs, const QString& event,
+                                          const ProductsListLogEntries& entries);
+
+// The ids of a sync of `current` shown rows to `target`: removal positions
+// (descending) and insertion positions (ascending), and whether they are
+// few enough to be played.
+struct ProductListSyncPlan {
+  enum class Path { noop, emptyToFull, fullReplace, fullReplaceClear, removalsInsertions };
+  Path path = Path::noop;
+  QList<int> removals;
+  QList<int> insertions;
+};
+inline constexpr int kProductListMaxAnimatedChanges = 20;
+[[nodiscard]] ProductListSyncPlan planProductListSync(const QStringList& current, const QStringList& target);
+
+class ProductListRows {
+ public:
+  // `effects` plays the rows' entrances and exits; the model keeps a
+  // leaving row until its effect tells the owner it has left.
+  ProductListRows(ProductListModel& model, RecordListEffects& effects);
+
+  // Brings the rows to `target` (none before the first reply: no rows).
+  RecordListSync sync(const std::optional<QList<quelva::Product>>& target);
+  // Refresh: the next sync inserts every row again with its entrance.
+  void forget();
+  [[nodiscard]] int syncCount() const { return syncCount_; }
+  // Written log lines go here too when set (tests read them).
+  void setLogSink(std::function<void(const QString&)> sink) { sink_ = std::move(sink); }
+
+ private:
+  void log(const QString& event, const ProductsListLogEntries& entries);
+  [[nodiscard]] QStringList shownIds() const;
+
+  ProductListModel& model_;
+  RecordListEffects& effects_;
+  int syncCount_ = 0;
+  int generation_ = 0;
+  std::optional<qint64> logStartMs_;
+  std::function<void(const QString&)> sink_;
+};
+
+}  // namespace ravureda

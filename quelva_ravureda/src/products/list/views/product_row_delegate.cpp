@@ -1,0 +1,297 @@
+#include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/record_list_model_base.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/pos/pos_pictures.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace ravureda {
+
+namespace {
+
+const Translations& productRowTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+int productRowPx(double logical) { return UiScale::instance().px(logical); }
+
+QList<QRect> productCellRects(const QList<ProductColumnSpec>& columns, const QRect& row,
+                              Qt::LayoutDirection direction) {
+  const int inset = productRowPx(ProductRowDelegate::kRowInset);
+  const QRect inner = row.adjusted(inset, 0, -inset, 0);
+  QList<ProductColumnSpec> scaled = columns;
+  for (ProductColumnSpec& spec : scaled)
+    if (spec.size.width) spec.size.width = productRowPx(*spec.size.width);
+  const QList<int> widths = productColumnWidths(scaled, inner.width());
+  QList<QRect> rects;
+  int x = inner.left();
+  for (const int width : widths) {
+    const QRect cell(x, row.top(), width, row.height());
+    rects.append(QStyle::visualRect(direction, inner, cell));
+    x += width;
+  }
+  return rects;
+}
+
+}  // namespace
+
+QString productStatusLabel(quelva::ProductStatus status) {
+  const auto& texts = productRowTexts().productsView().filterOptions().status();
+  switch (status) {
+    case quelva::ProductStatus::draft:
+      return texts.draft();
+    case quelva::ProductStatus::published:
+      return texts.published();
+    case quelva::ProductStatus::archived:
+      return texts.archived();
+    case quelva::ProductStatus::unlisted:
+      return texts.unlisted();
+  }
+  return {};
+}
+
+ProductRowDelegate::ProductRowDelegate(RecordListEffects& effects, PosPictures& pictures, QObject* parent)
+    : QStyledItemDelegate(parent), effects_(effects), pictures_(pictures) {}
+
+QSize ProductRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const RecordListEffects::Look look = effects_.lookOf(index.data(RecordListModelBase::IdRole).toString());
+  return {option.rect.width(), static_cast<int>(std::lround(productRowPx(kRowHeight) * look.height))};
+}
+
+QRect ProductRowDelegate::cellRect(const QRect& row, ProductColumn column, Qt::LayoutDirection direction) const {
+  const QList<QRect> rects = productCellRects(columns_, row, direction);
+  for (qsizetype i = 0; i < columns_.size(); ++i)
+    if (columns_[i].column == column) return rects[i];
+  return {};
+}
+
+std::optional<ProductColumn> ProductRowDelegate::columnAt(const QRect& row, const QPoint& pos,
+                                                          Qt::LayoutDirection direction) const {
+  const QList<QRect> rects = productCellRects(columns_, row, direction);
+  for (qsizetype i = 0; i < columns_.size(); ++i)
+    if (rects[i].contains(pos)) return columns_[i].column;
+  return std::nullopt;
+}
+
+void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const auto* product = index.data(RecordListModelBase::RecordRole).value<const quelva::Product*>();
+  if (!product) return;
+  const Theme& theme = currentTheme();
+  const RecordListEffects::Look look = effects_.lookOf(product->id);
+  painter->save();
+  painter->setClipRect(option.rect);
+  painter->setOpacity(look.opacity);
+  const int full = productRowPx(kRowHeight);
+  QRect row(option.rect.left(), option.rect.top(), option.rect.width(), full);
+  row.translate(0, static_cast<int>(std::lround(full * look.dropShare + UiScale::instance().scaled(look.dropPx))));
+  if (selected_.contains(product->id))
+    painter->fillRect(row, ThemeRoles::tint(theme.colorScheme.primary, 11));
+  else if (index.row() % 2 == 1)
+    painter->fillRect(row, theme.roles.rowTint);
+  const QList<QRect> rects = productCellRects(columns_, row, option.direction);
+  for (qsizetype i = 0; i < columns_.size(); ++i) paintCell(*painter, rects[i], columns_[i].column, *product, option);
+  painter->restore();
+}
+
+void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, ProductColumn column,
+                                   const quelva::Product& product, const QStyleOptionViewItem& option) const {
+  const Theme& theme = currentTheme();
+  const bool rtl = option.direction == Qt::RightToLeft;
+  // Leading: the painter sets it at the right in a right-to-left row.
+  const int startAlign = Qt::AlignLeft;
+  QFont font = option.font;
+  painter.setFont(font);
+  painter.setPen(theme.colorScheme.onSurface);
+  switch (column) {
+    case ProductColumn::selection: {
+      QStyleOptionButton box;
+      box.rect = QRect(0, 0, productRowPx(18), productRowPx(18));
+      box.rect.moveCenter(cell.center());
+      box.state = QStyle::State_Enabled | (selected_.contains(product.id) ? QStyle::State_On : QStyle::State_Off);
+      QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, option.widget);
+      break;
+    }
+    case ProductColumn::picture: {
+      const int side = productRowPx(48);
+      QRect tile(0, 0, side, side);
+      tile.moveCenter(cell.center());
+      tile.moveLeft(rtl ? cell.right() - side + 1 : cell.left());
+      QPainterPath shape;
+      shape.addRoundedRect(tile, productRowPx(13), productRowPx(13));
+      const QImage image = pictures_.picture(product.photoUrl);
+      painter.save();
+      painter.setRenderHint(QPainter::Antialiasing);
+      painter.setClipPath(shape);
+      if (image.isNull()) {
+        painter.fillPath(shape, theme.pictures.placeholder);
+        paintLineIcon(painter, QRectF(tile).adjusted(side * 0.28, side * 0.28, -side * 0.28, -side * 0.28),
+                      LineIcon::image, theme.pictures.onPlaceholder);
+      } else {
+        const QImage cover = image.scaled(tile.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QRect source((cover.width() - side) / 2, (cover.height() - side) / 2, side, side);
+        painter.drawImage(tile, cover, source);
+      }
+      painter.restore();
+      break;
+    }
+    case ProductColumn::name: {
+      const QRect box = cell.adjusted(productRowPx(4), productRowPx(8), -productRowPx(4), -productRowPx(8));
+      const bool hasSku = product.sku && !product.sku->isEmpty();
+      QFont nameFont = font;
+      nameFont.setWeight(QFont::DemiBold);
+      painter.setFont(nameFont);
+      const int lineHeight = painter.fontMetrics().height();
+      const QRect nameBox(box.left(), box.top(), box.width(), hasSku ? lineHeight : box.height());
+      drawDataText(painter, nameBox, startAlign | Qt::AlignVCenter, product.name);
+      if (hasSku) {
+        painter.setFont(font);
+        painter.setPen(theme.roles.mutedText);
+        const QRect skuBox(box.left(), nameBox.bottom() + 2, box.width(), lineHeight);
+        const QString caption = productRowTexts().app().products().fields().sku().label() + QStringLiteral(": ");
+        drawDataText(painter, skuBox, startAlign | Qt::AlignVCenter, caption + isolatedText(*product.sku));
+      }
+      break;
+    }
+    case ProductColumn::price: {
+      const ProductPriceLines lines = productPriceLines(product, currency_);
+      const QRect box = cell.adjusted(productRowPx(4), 0, -productRowPx(4), 0);
+      painter.setPen(theme.roles.mutedText);
+      const int lineHeight = painter.fontMetrics().height();
+      if (!lines.discount) {
+        painter.drawText(box, startAlign | Qt::AlignVCenter, isolatedText(lines.price));
+        break;
+      }
+      const QRect top(box.left(), box.center().y() - lineHeight, box.width(), lineHeight);
+      painter.drawText(top, startAlign | Qt::AlignVCenter, isolatedText(lines.price));
+      QFont small = font;
+      small.setPixelSize(productRowPx(11));
+      painter.setFont(small);
+      painter.setPen(theme.roles.danger);
+      // Always read left to right: "-200DA".
+      const QString ltr = QStringLiteral("\u2066") + *lines.discount + QStringLiteral("\u2069");
+      painter.drawText(QRect(box.left(), top.bottom() + 1, box.width(), lineHeight), startAlign | Qt::AlignVCenter, ltr);
+      break;
+    }
+    case ProductColumn::stock: {
+      const ProductStockLevel level = productStockLevel(product);
+      QRect box = cell.adjusted(productRowPx(4), 0, -productRowPx(4), 0);
+      if (box.width() > productRowPx(120)) {
+        if (rtl)
+          box.setLeft(box.right() - productRowPx(120));
+        else
+          box.setWidth(productRowPx(120));
+      }
+      const int lineHeight = painter.fontMetrics().height();
+      const int top = box.center().y() - (level.hasBar ? (lineHeight + productRowPx(8)) / 2 : lineHeight / 2);
+      painter.setPen(level.colour.value_or(theme.colorScheme.onSurface));
+      painter.drawText(QRect(box.left(), top, box.width(), lineHeight), startAlign | Qt::AlignVCenter,
+                       QStringLiteral("\u2066") + level.text + QStringLiteral("\u2069"));
+      if (level.hasBar) {
+        const QRect bar(box.left(), top + lineHeight + productRowPx(4), box.width(), productRowPx(4));
+        painter.fillRect(bar, theme.colorScheme.surfaceContainerHighest);
+        if (level.ratio) {
+          const int filled = static_cast<int>(std::lround(bar.width() * *level.ratio));
+          const QRect part = rtl ? QRect(bar.right() - filled + 1, bar.top(), filled, bar.height())
+                                 : QRect(bar.left(), bar.top(), filled, bar.height());
+          painter.fillRect(part, *level.colour);
+        } else {
+          // No level: the moving bar, drawn still here as a third of the track.
+          painter.fillRect(QRect(bar.left() + bar.width() / 3, bar.top(), bar.width() / 3, bar.height()),
+                           theme.colorScheme.primary);
+        }
+      }
+      break;
+    }
+    case ProductColumn::status: {
+      const QColor colour = productStatusColour(product.status);
+      const QString label = productStatusLabel(product.status);
+      const int height = productRowPx(28);
+      const int dot = productRowPx(8);
+      const int width = std::min(cell.width() - productRowPx(4),
+                                 std::max(productRowPx(50), painter.fontMetrics().horizontalAdvance(label) + dot + productRowPx(24)));
+      QRect chip(0, 0, width, height);
+      chip.moveCenter(cell.center());
+      if (rtl)
+        chip.moveRight(cell.right() - productRowPx(2));
+      else
+        chip.moveLeft(cell.left() + productRowPx(2));
+      painter.save();
+      painter.setRenderHint(QPainter::Antialiasing);
+      QColor fill = colour;
+      fill.setAlpha(36);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(fill);
+      painter.drawRoundedRect(chip, productRowPx(13), productRowPx(13));
+      painter.setBrush(colour);
+      const int dotX = rtl ? chip.right() - productRowPx(10) - dot : chip.left() + productRowPx(10);
+      painter.drawEllipse(QRect(dotX, chip.center().y() - dot / 2, dot, dot));
+      painter.setPen(colour.darker(130));
+      const QRect text = rtl ? chip.adjusted(productRowPx(6), 0, -productRowPx(14) - dot, 0)
+                             : chip.adjusted(productRowPx(14) + dot, 0, -productRowPx(6), 0);
+      painter.drawText(text, startAlign | Qt::AlignVCenter, label);
+      painter.restore();
+      break;
+    }
+    case ProductColumn::actions: {
+      QRect icon(0, 0, productRowPx(20), productRowPx(20));
+      icon.moveCenter(cell.center());
+      paintLineIcon(painter, icon, LineIcon::moreVertical, theme.roles.mutedText);
+      break;
+    }
+  }
+}
+
+ProductHeaderRow::ProductHeaderRow(QWidget* parent) : QWidget(parent) {
+  setFixedHeight(UiScale::instance().px(20));
+  connect(&UiScale::instance(), &UiScale::zoomChanged, this, [this] { setFixedHeight(UiScale::instance().px(20)); });
+}
+
+void ProductHeaderRow::setColumns(QList<ProductColumnSpec> columns) {
+  columns_ = std::move(columns);
+  update();
+}
+
+QString ProductHeaderRow::title(ProductColumn column) {
+  const Translations& texts = productRowTexts();
+  switch (column) {
+    case ProductColumn::picture:
+      return texts.app().dashboard().sections().products().product();
+    case ProductColumn::price:
+      return texts.app().dashboard().sections().products().price();
+    case ProductColumn::stock:
+      return texts.app().products().fields().stock().label();
+    case ProductColumn::status:
+      return texts.app().products().fields().status().label();
+    default:
+      return {};
+  }
+}
+
+void ProductHeaderRow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setOpacity(0.5);
+  painter.setPen(currentTheme().colorScheme.onSurface);
+  const QList<QRect> rects = productCellRects(columns_, rect(), layoutDirection());
+  for (qsizetype i = 0; i < columns_.size(); ++i) {
+    const QString text = title(columns_[i].column);
+    if (text.isEmpty()) continue;
+    // A title may run on over the untitled column after it ("Product" over
+    // the picture and the name).
+    QRect box = rects[i];
+    if (i + 1 < columns_.size() && title(columns_[i + 1].column).isEmpty()) box = box.united(rects[i + 1]);
+    painter.drawText(box.adjusted(productRowPx(4), 0, -productRowPx(4), 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+  }
+}
+
+}  // namespace ravureda

@@ -1,0 +1,74 @@
+#pragma once
+// The painted rows of the products table: one row per product with the
+// cells of the columns the window shows (selection box, picture, name and
+// SKU, price, stock and its bar, status chip, menu button), drawn as the
+// rows' effects say (growing in, fading out, rising into place).
+
+#include "quelva_ravureda/src/products/list/models/product_table_cells.h"
+
+#include <QSet>
+#include <QStyledItemDelegate>
+
+#include <optional>
+
+namespace ravureda {
+
+class PosPictures;
+class RecordListEffects;
+
+// The status's label in the interface language ("Draft", ...).
+[[nodiscard]] QString productStatusLabel(quelva::ProductStatus status);
+
+class ProductRowDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  static constexpr int kRowHeight = 64;
+  // Space at either end of a row and of the header row.
+  static constexpr int kRowInset = 16;
+
+  ProductRowDelegate(RecordListEffects& effects, PosPictures& pictures, QObject* parent = nullptr);
+
+  void setColumns(QList<ProductColumnSpec> columns) { columns_ = std::move(columns); }
+  [[nodiscard]] const QList<ProductColumnSpec>& columns() const { return columns_; }
+  void setSelectedIds(QSet<QString> ids) { selected_ = std::move(ids); }
+  void setCurrencySymbol(QString symbol) { currency_ = std::move(symbol); }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The cell of `column` in a row drawn in `row` (mirrored right to left);
+  // empty when the column is not shown.
+  [[nodiscard]] QRect cellRect(const QRect& row, ProductColumn column, Qt::LayoutDirection direction) const;
+  [[nodiscard]] std::optional<ProductColumn> columnAt(const QRect& row, const QPoint& pos,
+                                                      Qt::LayoutDirection direction) const;
+
+ private:
+  void paintCell(QPainter& painter, const QRect& cell, ProductColumn column, const quelva::Product& product,
+                 const QStyleOptionViewItem& option) const;
+
+  RecordListEffects& effects_;
+  PosPictures& pictures_;
+  QList<ProductColumnSpec> columns_;
+  QSet<QString> selected_;
+  QString currency_;
+};
+
+// The header row over the painted rows: the column titles at half opacity.
+class ProductHeaderRow final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ProductHeaderRow(QWidget* parent = nullptr);
+  void setColumns(QList<ProductColumnSpec> columns);
+  // The title shown over `column`; empty for the untitled columns.
+  [[nodiscard]] static QString title(ProductColumn column);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QList<ProductColumnSpec> columns_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,439 @@
+#include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
+
+#include "quelva/core/cancel_token.h"
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/translation_node.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
+#include "quelva_ravureda/src/pos/pos_pictures.h"
+#include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
+#include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
+#include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
+#include "quelva_ravureda/src/stores/views/embed_code_setup_dialog.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+const Translations& productsScreenTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// Ids put into a location are one encoded segment.
+QString productsPathSegment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
+
+}  // namespace
+
+MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, ProductsViewSession session, QString path,
+                                                     QVariant extra, QWidget* parent)
+    : QWidget(parent), bloc_(bloc), session_(std::move(session)), path_(std::move(path)), extra_(std::move(extra)) {
+  setObjectName(QStringLiteral("productsScreen"));
+  model_ = makeProductListModel();
+  effects_ = new RecordListEffects(this);
+  pictures_ = new PosPictures(this);
+  rows_ = std::make_unique<ProductListRows>(*model_, *effects_);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  pageLogo_ = new QuelvaAnimatedLogo(this);
+  outer->addWidget(pageLogo_, 1, Qt::AlignCenter);
+
+  body_ = new QWidget(this);
+  outer->addWidget(body_, 1);
+  auto* layout = new QVBoxLayout(body_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  headerSlot_ = new QWidget(body_);
+  headerSlot_->setObjectName(QStringLiteral("productsFilterHeaderSlot"));
+  auto* headerLayout = new QVBoxLayout(headerSlot_);
+  headerLayout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(headerSlot_);
+  auto* divider = new QFrame(body_);
+  divider->setFrameShape(QFrame::HLine);
+  layout->addWidget(divider);
+
+  filterSlot_ = new QWidget(body_);
+  filterSlot_->setObjectName(QStringLiteral("productsFilterAreaSlot"));
+  filterSlot_->setMinimumHeight(UiScale::instance().px(48));
+  auto* filterLayout = new QHBoxLayout(filterSlot_);
+  filterLayout->setContentsMargins(UiScale::instance().margins(16, 6, 16, 6));
+  search_ = new QLineEdit(filterSlot_);
+  search_->setObjectName(QStringLiteral("productsSearch"));
+  search_->setClearButtonEnabled(true);
+  search_->setMaximumWidth(UiScale::instance().px(360));
+  filterLayout->addWidget(search_);
+  filterLayout->addStretch(1);
+  layout->addWidget(filterSlot_);
+  // Typing narrows the loaded products; the server is asked on submission
+  // or when the box is cleared.
+  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    bloc_.add(products_event::SearchTyped{text});
+    if (text.isEmpty()) bloc_.add(products_event::SearchSubmitted{text});
+  });
+  connect(search_, &QLineEdit::returnPressed, this,
+          [this] { bloc_.add(products_event::SearchSubmitted{search_->text()}); });
+
+  headerRow_ = new ProductHeaderRow(body_);
+  layout->addWidget(headerRow_);
+
+  list_ = new QListView(body_);
+  list_->setObjectName(QStringLiteral("productsList"));
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  list_->setSelectionMode(QAbstractItemView::NoSelection);
+  list_->setUniformItemSizes(false);
+  list_->setMouseTracking(true);
+  list_->setModel(model_.get());
+  delegate_ = new ProductRowDelegate(*effects_, *pictures_, list_);
+  list_->setItemDelegate(delegate_);
+  list_->viewport()->installEventFilter(this);
+  layout->addWidget(list_, 1);
+  pull_ = new OrderListPullRefresh(*list_, this);
+  connect(pull_, &OrderListPullRefresh::refreshRequested, this, [this] {
+    // The next rows come in again with their entrances.
+    refreshing_ = true;
+    bloc_.add(products_event::Reload{});
+  });
+
+  footer_ = new QWidget(body_);
+  auto* footerLayout = new QVBoxLayout(footer_);
+  footerLayout->setContentsMargins(0, 0, 0, 0);
+  footerLogo_ = new QuelvaAnimatedLogo(footer_);
+  footerLogo_->setFixedSize(UiScale::instance().size(30, 30));
+  footerLayout->addWidget(footerLogo_, 0, Qt::AlignHCenter);
+  footerLayout->setSpacing(UiScale::instance().px(8));
+  loadMore_ = new QPushButton(footer_);
+  loadMore_->setObjectName(QStringLiteral("productsLoadMore"));
+  loadMore_->setFlat(true);
+  loadMore_->setIcon(lineIcon(LineIcon::download, currentTheme().colorScheme.primary, 18));
+  footerLayout->addWidget(loadMore_);
+  footerBand_ = new QWidget(footer_);
+  footerBand_->setFixedHeight(UiScale::instance().px(80));
+  footerLayout->addWidget(footerBand_);
+  layout->addWidget(footer_);
+  connect(loadMore_, &QPushButton::clicked, this, [this] { bloc_.add(products_event::LoadMore{}); });
+
+  add_ = new QPushButton(this);
+  add_->setObjectName(QStringLiteral("productsAdd"));
+  add_->setIcon(lineIcon(LineIcon::edit, currentTheme().colorScheme.onPrimary, 18));
+  add_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 16px; padding: 10px 18px; }")
+                          .arg(currentTheme().colorScheme.primary.name(), currentTheme().colorScheme.onPrimary.name()));
+  connect(add_, &QPushButton::clicked, this, [this] {
+    if (session_.go) session_.go(path_ + QStringLiteral("/create"), {});
+  });
+
+  bindTexts(this, [this] {
+    const Translations& texts = productsScreenTexts();
+    search_->setPlaceholderText(texts.productsView().search().hint());
+    loadMore_->setText(texts.app().loadMore());
+    add_->setText(texts.app().dashboard().sections().products().addProduct());
+    add_->setToolTip(texts.app().dashboard().sections().products().addProduct());
+    add_->adjustSize();
+    headerRow_->update();
+    list_->viewport()->update();
+  });
+
+  connect(&bloc_, &BlocBase::stateChanged, this, &MerchantStoreProductsView::render);
+  connect(effects_, &RecordListEffects::frame, this, [this] {
+    if (effects_->resizesRows()) list_->doItemsLayout();
+    list_->viewport()->update();
+  });
+  connect(effects_, &RecordListEffects::rowLeft, this, [this](const QString& id) { model_->removeById(id); });
+  connect(pictures_, &PosPictures::arrived, list_->viewport(), qOverload<>(&QWidget::update));
+  if (session_.watchStores) session_.watchStores(this, [this] { render(); });
+  layoutColumns();
+  render();
+}
+
+MerchantStoreProductsView::~MerchantStoreProductsView() {
+  if (menu_) menu_->deleteLater();
+}
+
+QMenu* MerchantStoreProductsView::openMenu() const { return menu_; }
+
+const QList<ProductColumnSpec>& MerchantStoreProductsView::activeColumns() const { return delegate_->columns(); }
+
+bool MerchantStoreProductsView::rowsSettled() const {
+  const auto target = filteredProducts(bloc_.state());
+  if (!target) return false;
+  return model_->rowCount() == target->size() && !effects_->isRunning();
+}
+
+UrlLauncher& MerchantStoreProductsView::launcher() const {
+  return session_.launcher ? *session_.launcher : systemUrlLauncher();
+}
+
+ClipboardService& MerchantStoreProductsView::clipboard() const {
+  return session_.clipboard ? *session_.clipboard : systemClipboard();
+}
+
+bool MerchantStoreProductsView::selectMode() const {
+  return extra_.typeId() == QMetaType::QVariantMap &&
+         extra_.toMap().value(QStringLiteral("mode")).toString() == QStringLiteral("select");
+}
+
+void MerchantStoreProductsView::layoutColumns() {
+  // The columns follow the window's width, as the other screens' do.
+  const double logicalWidth = window()->width() / UiScale::instance().zoom();
+  QList<ProductColumnSpec> columns = activeProductColumns(logicalWidth);
+  delegate_->setColumns(columns);
+  headerRow_->setColumns(std::move(columns));
+  list_->viewport()->update();
+}
+
+void MerchantStoreProductsView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layoutColumns();
+  const int margin = UiScale::instance().px(16);
+  add_->adjustSize();
+  const int x = layoutDirection() == Qt::RightToLeft ? margin : width() - add_->width() - margin;
+  add_->move(x, height() - add_->height() - margin);
+  add_->raise();
+}
+
+void MerchantStoreProductsView::render() {
+  const ProductsState& state = bloc_.state();
+  const bool storesLoading = session_.storesLoading && session_.storesLoading();
+  const std::optional<quelva::Store> store = session_.currentStore ? session_.currentStore() : std::nullopt;
+  // Without a store there are no cells to draw: the logo stands in.
+  const bool ready = !storesLoading && store.has_value();
+  pageLogo_->setVisible(!ready);
+  body_->setVisible(ready);
+  add_->setVisible(ready);
+  if (store) delegate_->setCurrencySymbol(quelva::getCurrencySymbol(*store));
+  delegate_->setSelectedIds(state.selectedIds);
+  footerLogo_->setVisible(state.isLoading());
+  loadMore_->setVisible(!state.isLoading() && state.hasMorePages());
+  footerBand_->setVisible(!state.isLoading() && !state.hasMorePages());
+  if (search_->text() != state.searchText) search_->setText(state.searchText);
+  syncRows();
+  list_->viewport()->update();
+  if (state.notice.serial != noticeShown_) showNotice();
+}
+
+void MerchantStoreProductsView::syncRows() {
+  const ProductsState& state = bloc_.state();
+  if (refreshing_ && !state.isLoading()) {
+    refreshing_ = false;
+    rows_->forget();
+    synced_.reset();
+  }
+  std::optional<QList<quelva::Product>> target = filteredProducts(state);
+  // An unchanged list asks the rows nothing: no sync, no repaint of rows.
+  if (target == synced_) return;
+  synced_ = target;
+  rows_->sync(target);
+}
+
+void MerchantStoreProductsView::showNotice() {
+  const ProductsNotice& notice = bloc_.state().notice;
+  noticeShown_ = notice.serial;
+  const Translations& texts = productsScreenTexts();
+  switch (notice.kind) {
+    case ProductsNotice::Kind::none:
+      break;
+    case ProductsNotice::Kind::loadFailed:
+    case ProductsNotice::Kind::statusChangeFailed:
+      SnackbarContextX::showErrorSnackBar(this, errorText(notice.error));
+      break;
+    case ProductsNotice::Kind::statusChanged:
+      SnackbarContextX::showSuccessSnackBar(this, fillTextMarkers(texts.productsView().statusUpdated(), {{u"status", notice.text}}));
+      break;
+    case ProductsNotice::Kind::deleted:
+      SnackbarContextX::showSuccessSnackBar(this, fillTextMarkers(texts.productsView().deleteDialog().deleted(), {{u"name", notice.text}}));
+      break;
+  }
+}
+
+void MerchantStoreProductsView::tapRow(const quelva::Product& product) {
+  if (selectMode()) {
+    if (session_.closeWithResult) session_.closeWithResult(QVariant::fromValue(product));
+    return;
+  }
+  if (session_.go) session_.go(path_ + u'/' + productsPathSegment(product.id), {});
+}
+
+void MerchantStoreProductsView::toggleSelection(const quelva::Product& product) {
+  bloc_.add(products_event::ToggleSelection{product.id});
+}
+
+QMenu* MerchantStoreProductsView::openStatusMenu(const quelva::Product& product, const QPoint& globalPos) {
+  if (menu_) menu_->deleteLater();
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("productStatusMenu"));
+  for (const quelva::ProductStatus status : {quelva::ProductStatus::draft, quelva::ProductStatus::published,
+                                             quelva::ProductStatus::archived, quelva::ProductStatus::unlisted}) {
+    QAction* action = menu_->addAction(productStatusLabel(status));
+    action->setIcon(lineIcon(LineIcon::checkCircleOutline, productStatusColour(status), 16));
+    action->setData(quelva::enumText(status));
+    connect(action, &QAction::triggered, this, [this, product, status] {
+      bloc_.add(products_event::ChangeStatus{product, status});
+    });
+  }
+  menu_->popup(globalPos);
+  return menu_;
+}
+
+QMenu* MerchantStoreProductsView::openRowMenu(const quelva::Product& product, const QPoint& globalPos) {
+  if (menu_) menu_->deleteLater();
+  menu_ = new QMenu(this);
+  menu_->setObjectName(QStringLiteral("productRowMenu"));
+  const auto& texts = productsScreenTexts().productsView();
+  const QColor iconColour = currentTheme().roles.mutedText;
+  const auto entry = [this, &iconColour](LineIcon icon, const QString& text, const QString& key,
+                                         std::function<void()> run) {
+    QAction* action = menu_->addAction(lineIcon(icon, iconColour, 16), text);
+    action->setData(key);
+    connect(action, &QAction::triggered, this, std::move(run));
+  };
+  const std::optional<quelva::Store> store = session_.currentStore ? session_.currentStore() : std::nullopt;
+  const QString address = store ? productPageUrl(*store, product) : QString();
+  entry(LineIcon::store, texts.menu().openProductPage(), QStringLiteral("openProductPage"), [this, address] {
+    if (!address.isEmpty()) launcher().open(QUrl(address));
+  });
+  entry(LineIcon::copy, texts.menu().copyProductLink(), QStringLiteral("copyProductLink"), [this, address] {
+    if (address.isEmpty()) return;
+    clipboard().setText(address);
+    SnackBarAction open{productsScreenTexts().productsView().actions().open(),
+                        [launcher = &launcher(), address] { launcher->open(QUrl(address)); }};
+    SnackbarContextX::showSuccessSnackBar(this, productsScreenTexts().productsView().menu().productLinkCopied(),
+                                          std::move(open));
+  });
+  menu_->addSeparator();
+  entry(LineIcon::copy, texts.menu().copyProduct(), QStringLiteral("copyProduct"),
+        [this, product] { showCopyProductDialog(window(), product); });
+  entry(LineIcon::qrCode, texts.menu().copyEmbedCode(), QStringLiteral("copyEmbedCode"), [this, product] {
+    const std::optional<quelva::Store> current = session_.currentStore ? session_.currentStore() : std::nullopt;
+    showEmbedCodeSetupDialog(window(), product.id, current ? &*current : nullptr, clipboard());
+  });
+  menu_->addSeparator();
+  entry(LineIcon::image, texts.menu().createImageLandingPage(), QStringLiteral("createImageLandingPage"),
+        [this, product] { openAiTool(product, false); });
+  entry(LineIcon::upload, texts.menu().createVoiceOver(), QStringLiteral("createVoiceOver"),
+        [this, product] { openAiTool(product, true); });
+  menu_->addSeparator();
+  entry(LineIcon::edit, texts.menu().edit(), QStringLiteral("edit"), [this, product] {
+    if (session_.go) session_.go(path_ + u'/' + productsPathSegment(product.id), {});
+  });
+  entry(LineIcon::trash, texts.menu().delete_(), QStringLiteral("delete"),
+        [this, product] { openDeleteDialog(product); });
+  menu_->popup(globalPos);
+  return menu_;
+}
+
+void MerchantStoreProductsView::openAiTool(const quelva::Product& product, bool voiceOver) {
+  const std::optional<quelva::Store> store = session_.currentStore ? session_.currentStore() : std::nullopt;
+  if (!store) {
+    SnackbarContextX::showErrorSnackBar(this, productsScreenTexts().productsView().errors().storeNotFound());
+    return;
+  }
+  if (session_.go)
+    session_.go(QString::fromLatin1(voiceOver ? kVoiceOverToolPath : kImageLandingPageToolPath),
+                productToolExtra(*store, product, voiceOver));
+}
+
+FormDialog* MerchantStoreProductsView::openDeleteDialog(const quelva::Product& product) {
+  const auto& texts = productsScreenTexts().productsView();
+  // Cancelled when the dialog closes: a deletion not yet sent is not sent.
+  quelva::CancelToken dropped;
+  FormDialog::Options options;
+  options.form.title = texts.deleteDialog().title();
+  options.form.submitLabel = texts.menu().delete_();
+  const QString name = product.name;
+  options.form.builder = [name](FormKey&) -> QWidget* {
+    auto* text = new QLabel(fillTextMarkers(productsScreenTexts().productsView().deleteDialog().confirm(), {{u"name", isolatedText(name)}}));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    return text;
+  };
+  QPointer<ProductsBloc> bloc(&bloc_);
+  options.form.onSubmit = [bloc, product, dropped]() -> QCoro::Task<QVariant> {
+    if (!bloc) co_return QVariant();
+    const bool sent = co_await bloc->deleteProduct(product, dropped);
+    co_return QVariant(sent);
+  };
+  auto* dialog = new FormDialog(window(), std::move(options));
+  dialog->setObjectName(QStringLiteral("productDeleteDialog"));
+  connect(dialog, &ModalOverlay::closed, dialog, [dropped]() mutable { dropped.cancel(); });
+  dialog->show();
+  return dialog;
+}
+
+bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != list_->viewport()) return QWidget::eventFilter(watched, event);
+  if (pull_->handleViewportEvent(event)) return true;
+  if (event->type() != QEvent::MouseButtonRelease) return false;
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  if (mouse->button() != Qt::LeftButton) return false;
+  const QPoint pos = mouse->position().toPoint();
+  const QModelIndex index = list_->indexAt(pos);
+  if (!index.isValid()) return false;
+  const quelva::Product product = model_->recordAt(index.row());
+  const QRect row = list_->visualRect(index);
+  const std::optional<ProductColumn> column = delegate_->columnAt(row, pos, layoutDirection());
+  const QPoint global = list_->viewport()->mapToGlobal(pos);
+  if (column == ProductColumn::selection)
+    toggleSelection(product);
+  else if (column == ProductColumn::actions)
+    openRowMenu(product, global);
+  else if (column == ProductColumn::status)
+    openStatusMenu(product, global);
+  else
+    tapRow(product);
+  return true;
+}
+
+MerchantStoreProductsPage::MerchantStoreProductsPage(ProductsViewSession session, const PageRequest& request,
+                                                     QWidget* parent)
+    : QWidget(parent), bloc_(std::make_unique<ProductsBloc>()) {
+  storeId_ = request.match.pathParameters.value(QStringLiteral("storeId"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  view_ = new MerchantStoreProductsView(*bloc_, std::move(session), request.match.location.path, request.match.extra,
+                                        this);
+  layout->addWidget(view_);
+  bloc_->add(products_event::Open{storeId_});
+}
+
+// The view goes first: it still reads the holder while it is destroyed.
+MerchantStoreProductsPage::~MerchantStoreProductsPage() {
+  delete view_;
+  bloc_->close();
+}
+
+void MerchantStoreProductsPage::routeChanged(const PageRequest& request) {
+  const QString storeId = request.match.pathParameters.value(QStringLiteral("storeId"));
+  if (storeId == storeId_) return;
+  storeId_ = storeId;
+  bloc_->add(products_event::Open{storeId_});
+}
+
+void registerProductsPage(PageRegistry& pages, ProductsViewSession session) {
+  pages.registerPage(QStringLiteral("MerchantStoreProductsView"), [session](const PageRequest& request) {
+    return new MerchantStoreProductsPage(session, request);
+  });
+}
+
+}  // namespace ravureda

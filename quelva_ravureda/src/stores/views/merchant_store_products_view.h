@@ -1,0 +1,164 @@
+#pragma once
+// The store's products screen: the band of status tabs, the filter area
+// over the table, the header row and the painted rows of the loaded
+// products, the footer ("Load More", the small logo while a page loads)
+// and "Add Product". It draws the state of its ProductsBloc and sends it
+// what the merchant does; the row menu leads to the product page, the copy
+// and embed dialogs, the AI tools, the editor and the delete dialog.
+//
+// The two filter bands are slots: the status tabs and the filter area are
+// placed into them by their owners; until then the filter area holds the
+// search box.
+
+#include "quelva/products/product.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/products/list/models/product_list_rows.h"
+#include "quelva_ravureda/src/products/list/models/product_table_cells.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+
+namespace ravureda {
+
+class ClipboardService;
+class FormDialog;
+class PosPictures;
+class ProductHeaderRow;
+class ProductRowDelegate;
+class ProductsBloc;
+class QuelvaAnimatedLogo;
+class RecordListEffects;
+class OrderListPullRefresh;
+class UrlLauncher;
+
+struct ProductsViewSession {
+  std::function<std::optional<quelva::Store>()> currentStore;
+  // Whether the stores holder is still loading (the screen is the logo).
+  std::function<bool()> storesLoading;
+  // Calls `changed` whenever the stores holder's state changes while
+  // `context` lives.
+  std::function<void(QObject* context, std::function<void()> changed)> watchStores;
+  // Replaces the current location.
+  std::function<void(const QString& location, const QVariant& extra)> go;
+  // Closes the screen with the chosen product for the screen that opened
+  // it as a picker.
+  std::function<void(const QVariant& result)> closeWithResult;
+  // None: the desktop's own.
+  UrlLauncher* launcher = nullptr;
+  ClipboardService* clipboard = nullptr;
+};
+
+class MerchantStoreProductsView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `path` is the route's location path ("/stores/s1/products"), `extra`
+  // the route's extra value ({"mode": "select"} for a picker).
+  MerchantStoreProductsView(ProductsBloc& bloc, ProductsViewSession session, QString path, QVariant extra,
+                            QWidget* parent = nullptr);
+  ~MerchantStoreProductsView() override;
+
+  // ---- slots of the filter bands ----
+  [[nodiscard]] QWidget& filterHeaderSlot() const { return *headerSlot_; }
+  [[nodiscard]] QWidget& filterAreaSlot() const { return *filterSlot_; }
+
+  // ---- for tests and the screenshot tool ----
+  [[nodiscard]] QListView* list() const { return list_; }
+  [[nodiscard]] ProductListModel& listModel() const { return *model_; }
+  [[nodiscard]] RecordListEffects& listEffects() const { return *effects_; }
+  [[nodiscard]] ProductRowDelegate& delegate() const { return *delegate_; }
+  [[nodiscard]] ProductListRows& rows() const { return *rows_; }
+  [[nodiscard]] QLineEdit* searchBox() const { return search_; }
+  [[nodiscard]] QPushButton* loadMoreButton() const { return loadMore_; }
+  [[nodiscard]] QWidget* footerBand() const { return footerBand_; }
+  [[nodiscard]] QuelvaAnimatedLogo* footerLogo() const { return footerLogo_; }
+  [[nodiscard]] QPushButton* addButton() const { return add_; }
+  [[nodiscard]] QMenu* openMenu() const;
+  [[nodiscard]] const QList<ProductColumnSpec>& activeColumns() const;
+  // Whether the rows show the holder's list and no effect runs.
+  [[nodiscard]] bool rowsSettled() const;
+
+  // ---- what a tap does ----
+  void tapRow(const quelva::Product& product);
+  void toggleSelection(const quelva::Product& product);
+  QMenu* openRowMenu(const quelva::Product& product, const QPoint& globalPos);
+  QMenu* openStatusMenu(const quelva::Product& product, const QPoint& globalPos);
+  FormDialog* openDeleteDialog(const quelva::Product& product);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void render();
+  void syncRows();
+  void layoutColumns();
+  void showNotice();
+  void openAiTool(const quelva::Product& product, bool voiceOver);
+  [[nodiscard]] bool selectMode() const;
+  [[nodiscard]] UrlLauncher& launcher() const;
+  [[nodiscard]] ClipboardService& clipboard() const;
+
+  ProductsBloc& bloc_;
+  ProductsViewSession session_;
+  QString path_;
+  QVariant extra_;
+  std::unique_ptr<ProductListModel> model_;
+  RecordListEffects* effects_ = nullptr;
+  PosPictures* pictures_ = nullptr;
+  std::unique_ptr<ProductListRows> rows_;
+  QWidget* body_ = nullptr;
+  QuelvaAnimatedLogo* pageLogo_ = nullptr;
+  QWidget* headerSlot_ = nullptr;
+  QWidget* filterSlot_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  ProductHeaderRow* headerRow_ = nullptr;
+  QListView* list_ = nullptr;
+  ProductRowDelegate* delegate_ = nullptr;
+  OrderListPullRefresh* pull_ = nullptr;
+  QWidget* footer_ = nullptr;
+  QWidget* footerBand_ = nullptr;
+  QuelvaAnimatedLogo* footerLogo_ = nullptr;
+  QPushButton* loadMore_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPointer<QMenu> menu_;
+  quint64 noticeShown_ = 0;
+  // The holder's list the rows were last brought to.
+  std::optional<QList<quelva::Product>> synced_;
+  bool refreshing_ = false;
+};
+
+// The page of "/stores/:storeId/products": one products holder for the
+// visit, closed with the page, under the products view.
+class MerchantStoreProductsPage final : public QWidget, public RoutedPage {
+  Q_OBJECT
+
+ public:
+  MerchantStoreProductsPage(ProductsViewSession session, const PageRequest& request, QWidget* parent = nullptr);
+  ~MerchantStoreProductsPage() override;
+
+  void routeChanged(const PageRequest& request) override;
+  [[nodiscard]] ProductsBloc& bloc() const { return *bloc_; }
+  [[nodiscard]] MerchantStoreProductsView& view() const { return *view_; }
+
+ private:
+  std::unique_ptr<ProductsBloc> bloc_;
+  MerchantStoreProductsView* view_ = nullptr;
+  QString storeId_;
+};
+
+// Registers "MerchantStoreProductsView".
+void registerProductsPage(PageRegistry& pages, ProductsViewSession session);
+
+}  // namespace ravureda

@@ -1,0 +1,177 @@
+// The rows of the products table brought to the list they are to show, read
+// through the "[ProductsList]" developer-log lines each step writes.
+
+#include "quelva_ravureda/src/products/list/models/product_list_rows.h"
+
+#include "quelva_ravureda/src/widgets/record_list_effects.h"
+#include "timing/test_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+namespace ravureda {
+namespace {
+
+quelva::Product productRow(const QString& id) {
+  quelva::Product product;
+  product.id = id;
+  product.name = id;
+  return product;
+}
+
+QList<quelva::Product> productRowsOf(int from, int to) {
+  QList<quelva::Product> out;
+  for (int i = from; i < to; ++i) out.append(productRow(QStringLiteral("r%1").arg(i)));
+  return out;
+}
+
+class ProductListRowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rows.setLogSink([this](const QString& line) { lines.append(line); });
+  }
+  // The events of the lines written since the last call, with their entries.
+  QStringList take() {
+    static const QRegularExpression head(QStringLiteral("^\\[ProductsList\\] t=\\d+ tRel=\\d+ms event="));
+    QStringList out;
+    for (const QString& line : std::as_const(lines)) {
+      EXPECT_TRUE(head.match(line).hasMatch()) << line.toStdString();
+      out.append(QString(line).remove(head));
+    }
+    lines.clear();
+    return out;
+  }
+  QStringList modelIds() const {
+    QStringList out;
+    for (int row = 0; row < model->rowCount(); ++row) out.append(model->idAt(row));
+    return out;
+  }
+  // Every effect played to its end: leaving rows leave the model.
+  void settle() {
+    for (int i = 0; i < 40 && effects.isRunning(); ++i) clock.advance(std::chrono::milliseconds(50));
+  }
+
+  timing::TestClock clock;
+  std::unique_ptr<ProductListModel> model = makeProductListModel();
+  RecordListEffects effects;
+  ProductListRows rows{*model, effects};
+  QStringList lines;
+};
+
+TEST_F(ProductListRowsTest, TwelveIntoAnEmptyListAreInsertedOneByOne) {
+  QObject::connect(&effects, &RecordListEffects::rowLeft, [this](const QString& id) { model->removeById(id); });
+  rows.sync(productRowsOf(0, 12));
+  const QStringList events = take();
+  ASSERT_EQ(events.size(), 2 + 12 + 1);
+  EXPECT_EQ(events[0], QStringLiteral("sync_start sync=1 currentLen=0 targetLen=12 listState=mounted currentIds=[] "
+                                      "targetIds=r0,r1..r11"));
+  EXPECT_EQ(events[1], QStringLiteral("sync_path path=empty_to_full_insert count=12"));
+  for (int i = 0; i < 12; ++i)
+    EXPECT_EQ(events[2 + i], QStringLiteral("insertItem index=%1 id=r%1 duration_ms=280").arg(i));
+  EXPECT_EQ(events.last(), QStringLiteral("setState after=empty_to_full_insert"));
+  EXPECT_EQ(model->rowCount(), 12);
+  // Row 0 starts entering at once, row 11 only after 400 ms.
+  clock.advance(std::chrono::milliseconds(100));
+  EXPECT_GT(effects.lookOf(QStringLiteral("r0")).opacity, 0);
+  EXPECT_EQ(effects.lookOf(QStringLiteral("r11")).opacity, 0);
+}
+
+TEST_F(ProductListRowsTest, ThreeOutTwoInArePlayedAtTheirPlaces) {
+  QObject::connect(&effects, &RecordListEffects::rowLeft, [this](const QString& id) { model->removeById(id); });
+  rows.sync(productRowsOf(0, 20));
+  settle();
+  take();
+  QList<quelva::Product> target = productRowsOf(0, 20);
+  target.removeAt(15);
+  target.removeAt(9);
+  target.removeAt(2);
+  target.insert(0, productRow(QStringLiteral("n1")));
+  target.insert(5, productRow(QStringLiteral("n2")));
+  EXPECT_EQ(rows.sync(target), RecordListSync::animated);
+  const QStringList events = take();
+  ASSERT_EQ(events.size(), 2 + 3 + 2 + 1);
+  EXPECT_EQ(events[1], QStringLiteral("sync_path path=removals_insertions toRemoveCount=3 toRemoveIndices=[15, 9, 2]"));
+  EXPECT_EQ(events[2], QStringLiteral("removeItem index=15 id=r15 duration_ms=280"));
+  EXPECT_EQ(events[4], QStringLiteral("removeItem index=2 id=r2 duration_ms=280"));
+  EXPECT_EQ(events[5], QStringLiteral("insertItem index=0 id=n1 duration_ms=280"));
+  EXPECT_EQ(events[6], QStringLiteral("insertItem index=5 id=n2 duration_ms=280"));
+  EXPECT_EQ(events[7], QStringLiteral("setState after=removals_insertions displayedLen=19"));
+  settle();
+  QStringList expected;
+  for (const quelva::Product& product : target) expected.append(product.id);
+  EXPECT_EQ(modelIds(), expected);
+}
+
+TEST_F(ProductListRowsTest, ThirtyOutReplaceTheRowsAtOnceAndAFewOutClear) {
+  rows.sync(productRowsOf(0, 30));
+  take();
+  EXPECT_EQ(rows.sync(QList<quelva::Product>()), RecordListSync::replaced);
+  const QStringList events = take();
+  ASSERT_EQ(events.size(), 2);
+  EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace toRemove=30 toInsert=0 resetCounter=1"));
+  EXPECT_EQ(model->rowCount(), 0);
+
+  rows.sync(productRowsOf(0, 5));
+  take();
+  rows.sync(QList<quelva::Product>());
+  EXPECT_EQ(take().last(), QStringLiteral("sync_path path=full_replace_clear reason=removing_all"));
+  EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST_F(ProductListRowsTest, TwentyMoreAfterTwentyComeInWithoutTheStaggeredEntrance) {
+  rows.sync(productRowsOf(0, 20));
+  settle();
+  take();
+  rows.sync(productRowsOf(0, 40));
+  const QStringList events = take();
+  ASSERT_EQ(events.size(), 2 + 20 + 1);
+  EXPECT_EQ(events[2], QStringLiteral("insertItem index=20 id=r20 duration_ms=280"));
+  EXPECT_EQ(events[21], QStringLiteral("insertItem index=39 id=r39 duration_ms=280"));
+  EXPECT_EQ(effects.lookOf(QStringLiteral("r25")).opacity, 1);
+  EXPECT_EQ(model->rowCount(), 40);
+}
+
+TEST_F(ProductListRowsTest, AnUnchangedListIsANoopAndAChangedValueUpdatesInPlace) {
+  rows.sync(productRowsOf(0, 3));
+  settle();
+  take();
+  EXPECT_EQ(rows.sync(productRowsOf(0, 3)), RecordListSync::unchanged);
+  EXPECT_EQ(take().last(), QStringLiteral("sync_path path=noop reason=current_eq_target"));
+  QList<quelva::Product> changed = productRowsOf(0, 3);
+  changed[1].status = quelva::ProductStatus::archived;
+  EXPECT_EQ(rows.sync(changed), RecordListSync::updated);
+  EXPECT_EQ(model->recordAt(1).status, quelva::ProductStatus::archived);
+}
+
+// Kept rows in another order: nothing can be played, so the rows take the
+// target's order at once, and the next sync of the same list is a noop.
+TEST_F(ProductListRowsTest, RowsInAnotherOrderAreReplacedOnceAndThenSettle) {
+  rows.sync(productRowsOf(0, 4));
+  settle();
+  take();
+  QList<quelva::Product> swapped = productRowsOf(0, 4);
+  std::swap(swapped[0], swapped[3]);
+  EXPECT_EQ(rows.sync(swapped), RecordListSync::replaced);
+  EXPECT_EQ(modelIds(), (QStringList{"r3", "r1", "r2", "r0"}));
+  take();
+  EXPECT_EQ(rows.sync(swapped), RecordListSync::unchanged);
+}
+
+TEST(ProductsListIdsPreview, OneToThreeIdsInFullMoreAsFirstTwoAndLast) {
+  EXPECT_EQ(productsListIdsPreview({}), QStringLiteral("[]"));
+  EXPECT_EQ(productsListIdsPreview({productRow("a"), productRow("b"), productRow("c")}), QStringLiteral("a,b,c"));
+  EXPECT_EQ(productsListIdsPreview({productRow("a"), productRow("b"), productRow("c"), productRow("d")}),
+            QStringLiteral("a,b..d"));
+}
+
+TEST(ProductsListLogLine, TheFirstLineSetsTheStart) {
+  std::optional<qint64> start;
+  EXPECT_EQ(productsListLogLine(1000, start, QStringLiteral("build"), {{QStringLiteral("match"), QStringLiteral("true")}}),
+            QStringLiteral("[ProductsList] t=1000 tRel=0ms event=build match=true"));
+  EXPECT_EQ(productsListLogLine(1250, start, QStringLiteral("ui_update"), {}),
+            QStringLiteral("[ProductsList] t=1250 tRel=250ms event=ui_update"));
+}
+
+}  // namespace
+}  // namespace ravureda
