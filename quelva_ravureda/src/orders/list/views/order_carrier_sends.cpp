@@ -6,6 +6,9 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
@@ -60,6 +63,15 @@ QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
   if (integrations.zimou && integrations.zimou->active && !integrations.zimou->silentMode)
     add(QStringLiteral("sendToZimou"), texts.sendToZimou(),
         [target, order, store] { (void)showSendToZimouExpressDialog(target, order, store); });
+  if (integrations.noest && integrations.noest->active)
+    add(QStringLiteral("sendToNoest"), texts.sendToNoest(),
+        [target, order, store] { (void)showSendToNoestDialog(target, order, store); });
+  if (integrations.procolis && integrations.procolis->active)
+    add(QStringLiteral("sendToProcolis"), texts.sendToProcolis(),
+        [target, order, store] { (void)showSendToProcolisDialog(target, order, store); });
+  if (integrations.orderdz && integrations.orderdz->active)
+    add(QStringLiteral("sendToOrderDz"), texts.sendToOrderDz(),
+        [target, order, store] { (void)showSendToOrderdzDialog(target, order, store); });
   return entries;
 }
 
