@@ -4,6 +4,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
@@ -63,6 +64,9 @@ QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
   if (integrations.zimou && integrations.zimou->active && !integrations.zimou->silentMode)
     add(QStringLiteral("sendToZimou"), texts.sendToZimou(),
         [target, order, store] { (void)showSendToZimouExpressDialog(target, order, store); });
+  if (integrations.ecomanager && integrations.ecomanager->active)
+    add(QStringLiteral("sendToEcomanager"), texts.deliveryServices().sendToEcomanager(),
+        [target, order, store] { (void)showSendToEcomanagerDialog(target, order, store); });
   if (integrations.noest && integrations.noest->active)
     add(QStringLiteral("sendToNoest"), texts.sendToNoest(),
         [target, order, store] { (void)showSendToNoestDialog(target, order, store); });

@@ -95,7 +95,9 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<Q
   // render.
   QWidget* summaryCard = summary_->parentWidget();
   onLanguageChange(this, [this, summaryCard, forcedBanner] {
-    banner_->titleLabel()->setText(forcedBanner());
+    // A carrier that never forces free shipping gives no banner text, and
+    // the card then has no title.
+    if (QLabel* title = banner_->titleLabel()) title->setText(forcedBanner());
     const auto& now = bulkViewTexts().ordersView().dialogs().ecotrack();
     if (auto* heading = summaryCard->findChild<QLabel*>(QStringLiteral("dispatchSectionHeading")))
       heading->setText(now.ordersSummary());

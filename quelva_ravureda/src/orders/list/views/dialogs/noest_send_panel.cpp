@@ -9,6 +9,8 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -158,6 +160,11 @@ void NoestSendForm::render() {
   QList<QPair<QString, QString>> communes;
   for (const Commune& commune : getCitiesByStateCode(QString::number(request.wilayaId)))
     communes.append({commune.name, commune.code + QStringLiteral("  ") + commune.name});
+  // The order's commune when no entry has it ("unknown" for a position past
+  // the wilaya's list): it is still what goes to Noest, so it shows.
+  const bool listed = std::any_of(communes.cbegin(), communes.cend(),
+                                  [&](const auto& choice) { return choice.first == request.commune; });
+  if (!request.commune.isEmpty() && !listed) communes.append({request.commune, request.commune});
   commune_->setChoices(communes, request.commune.isEmpty() ? std::nullopt : std::optional<QString>(request.commune));
   const QList<NoestStation> stations = session_.stations();
   QList<QPair<QString, QString>> stationChoices;

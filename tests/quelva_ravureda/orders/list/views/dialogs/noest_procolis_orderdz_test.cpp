@@ -147,7 +147,7 @@ TEST_F(NoestSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASecon
   EXPECT_EQ(noestParcels(), 1u);
   EXPECT_EQ(noestPosts(), 1);
   EXPECT_TRUE(quelva::noestTrackingId(stored()));
-  EXPECT_EQ(snackText(), QStringLiteral("Order sent to Noest successfully"));
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Order sent to Noest successfully"); })) << snackText().toStdString();
 }
 
 TEST_F(NoestSendPanelTest, ShowsInArabicAndEnglish) {
@@ -225,7 +225,7 @@ TEST_F(QuickCarrierSendTest, OrderdzShowsTheSummaryAndTakesAnySuccessStatus) {
                          Override::reply(201, QByteArray("{}"), 1));
   save();
   EXPECT_TRUE(waitUntil([&] { return !panel; }));
-  EXPECT_EQ(snackText(), QStringLiteral("Order sent to OrderDZ successfully"));
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Order sent to OrderDZ successfully"); })) << snackText().toStdString();
   const QList<fake_platform::Request> sends = posts(QStringLiteral("orderdz/send"));
   ASSERT_EQ(sends.size(), 1);
   EXPECT_EQ(sends.first().json["orderId"], order.id.toStdString());
