@@ -70,6 +70,8 @@ class BenchBulkSession final : public ravureda::DispatchBulkSession {
   RunOutcome outcome_;
 };
 
+// The dialog's body over `Session`, shown as in the dialog.
+template <typename Session>
 struct BulkBenchScreen {
   BulkBenchScreen() {
     view = new ravureda::DispatchBulkView(session, [] { return QStringLiteral("Forced"); });
@@ -79,15 +81,17 @@ struct BulkBenchScreen {
     area.show();
     QApplication::processEvents();
   }
-  BenchBulkSession session;
+  Session session;
   QScrollArea area;
   ravureda::DispatchBulkView* view;
 };
 
-void BM_BulkRowsApplySendManyResult(benchmark::State& state) {
+// From the run to the event loop being quiet again, the list repainted.
+template <typename Session>
+void runBulkBench(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto screen = std::make_unique<BulkBenchScreen>();
+    auto screen = std::make_unique<BulkBenchScreen<Session>>();
     state.ResumeTiming();
     const ravureda::DispatchBulkNotice notice = QCoro::waitFor(screen->session.sendOrders());
     benchmark::DoNotOptimize(notice);
@@ -98,6 +102,8 @@ void BM_BulkRowsApplySendManyResult(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_BulkRowsApplySendManyResult(benchmark::State& state) { runBulkBench<BenchBulkSession>(state); }
 BENCHMARK(BM_BulkRowsApplySendManyResult)->Unit(benchmark::kMillisecond);
 
 // Ecomanager's reply for the same 1,000 rows, as the platform sends it:
@@ -149,34 +155,7 @@ class EcomanagerBenchSession final : public ravureda::EcomanagerBulkSession {
   quelva::Json reply_;
 };
 
-struct EcomanagerBenchScreen {
-  EcomanagerBenchScreen() {
-    view = new ravureda::DispatchBulkView(session, [] { return QString(); });
-    area.setWidgetResizable(true);
-    area.setWidget(view);
-    area.resize(500, 800);
-    area.show();
-    QApplication::processEvents();
-  }
-  EcomanagerBenchSession session;
-  QScrollArea area;
-  ravureda::DispatchBulkView* view;
-};
-
-void BM_BulkRowsApplyEcomanagerReply(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto screen = std::make_unique<EcomanagerBenchScreen>();
-    state.ResumeTiming();
-    const ravureda::DispatchBulkNotice notice = QCoro::waitFor(screen->session.sendOrders());
-    benchmark::DoNotOptimize(notice);
-    screen->area.viewport()->repaint();
-    QApplication::processEvents();
-    state.PauseTiming();
-    screen.reset();
-    state.ResumeTiming();
-  }
-}
+void BM_BulkRowsApplyEcomanagerReply(benchmark::State& state) { runBulkBench<EcomanagerBenchSession>(state); }
 BENCHMARK(BM_BulkRowsApplyEcomanagerReply)->Unit(benchmark::kMillisecond);
 
 // The floor: Qt's list and item model, 1,000 texts changed, repainted.

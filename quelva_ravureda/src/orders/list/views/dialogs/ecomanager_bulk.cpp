@@ -46,23 +46,6 @@ QIcon ecomanagerBulkIcon(LineIcon icon) {
   return lineIcon(icon, currentTheme().colorScheme.onPrimary, UiScale::instance().px(16));
 }
 
-void showEcomanagerBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice) {
-  if (!screen) return;
-  switch (notice.kind) {
-    case DispatchBulkNotice::Kind::info:
-      SnackbarContextX::showInfoSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::success:
-      SnackbarContextX::showSuccessSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::error:
-      SnackbarContextX::showErrorSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::none:
-      break;
-  }
-}
-
 QCoro::Task<void> editEcomanagerBulkRow(QPointer<QWidget> screen, QPointer<QWidget> dialog,
                                         QPointer<EcomanagerBulkSession> session, int row, bool resend) {
   if (!dialog || !session || row < 0 || row >= session->state().rows.size()) co_return;
@@ -79,17 +62,17 @@ QCoro::Task<void> editEcomanagerBulkRow(QPointer<QWidget> screen, QPointer<QWidg
   const std::optional<EcomanagerOrder> edited = co_await showEditEcomanagerOrder(dialog, arguments);
   if (!edited || !session) co_return;
   if (!resend) {
-    showEcomanagerBulkNotice(screen, session->saveEdit(row, *edited));
+    showDispatchBulkNotice(screen, session->saveEdit(row, *edited));
     co_return;
   }
   const DispatchBulkNotice notice = co_await session->resend(row, *edited);
-  showEcomanagerBulkNotice(screen, notice);
+  showDispatchBulkNotice(screen, notice);
 }
 
 QCoro::Task<void> runEcomanagerBulkSend(QPointer<QWidget> screen, QPointer<EcomanagerBulkSession> session) {
   if (!session) co_return;
   const DispatchBulkNotice notice = co_await session->sendOrders();
-  showEcomanagerBulkNotice(screen, notice);
+  showDispatchBulkNotice(screen, notice);
 }
 
 }  // namespace
