@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -69,6 +70,8 @@ class BenchBulkSession final : public ravureda::DispatchBulkSession {
   RunOutcome outcome_;
 };
 
+// The dialog's body over `Session`, shown as in the dialog.
+template <typename Session>
 struct BulkBenchScreen {
   BulkBenchScreen() {
     view = new ravureda::DispatchBulkView(session, [] { return QStringLiteral("Forced"); });
@@ -78,15 +81,17 @@ struct BulkBenchScreen {
     area.show();
     QApplication::processEvents();
   }
-  BenchBulkSession session;
+  Session session;
   QScrollArea area;
   ravureda::DispatchBulkView* view;
 };
 
-void BM_BulkRowsApplySendManyResult(benchmark::State& state) {
+// From the run to the event loop being quiet again, the list repainted.
+template <typename Session>
+void runBulkBench(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto screen = std::make_unique<BulkBenchScreen>();
+    auto screen = std::make_unique<BulkBenchScreen<Session>>();
     state.ResumeTiming();
     const ravureda::DispatchBulkNotice notice = QCoro::waitFor(screen->session.sendOrders());
     benchmark::DoNotOptimize(notice);
@@ -97,7 +102,61 @@ void BM_BulkRowsApplySendManyResult(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_BulkRowsApplySendManyResult(benchmark::State& state) { runBulkBench<BenchBulkSession>(state); }
 BENCHMARK(BM_BulkRowsApplySendManyResult)->Unit(benchmark::kMillisecond);
+
+// Ecomanager's reply for the same 1,000 rows, as the platform sends it:
+// every other order under "successes", the rest under "failures" with a
+// field message. Matched to the rows by "orderId" through an index, so the
+// cost stays linear in the rows. The packages and the body are built as in
+// the dialog; only the request itself is left out.
+QList<quelva::Order> ecomanagerBenchOrders() {
+  QList<quelva::Order> orders;
+  for (const ravureda::DispatchBulkRow& row : benchRows()) orders.append(*row.order);
+  return orders;
+}
+
+class EcomanagerBenchSession final : public ravureda::EcomanagerBulkSession {
+ public:
+  EcomanagerBenchSession() : EcomanagerBulkSession(ecomanagerBenchOrders(), quelva::Store{}) {
+    quelva::Json successes = quelva::Json::array();
+    quelva::Json failures = quelva::Json::array();
+    for (int i = 0; i < kBulkBenchRows; ++i) {
+      const QString id = QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0'));
+      quelva::Json entry = quelva::Json::object();
+      entry.set(QStringLiteral("orderId"), id);
+      if (i % 2 == 0) {
+        successes.append(entry);
+        continue;
+      }
+      entry.set(QStringLiteral("message"), QStringLiteral("The given data was invalid."));
+      quelva::Json errors = quelva::Json::object();
+      quelva::Json messages = quelva::Json::array();
+      messages.append(QStringLiteral("The telephone field is required."));
+      errors.set(QStringLiteral("orders.%1.payload.telephone").arg(i), messages);
+      entry.set(QStringLiteral("validationErrors"), errors);
+      failures.append(entry);
+    }
+    quelva::Json results = quelva::Json::object();
+    results.set(QStringLiteral("successes"), successes);
+    results.set(QStringLiteral("failures"), failures);
+    reply_ = quelva::Json::object();
+    reply_.set(QStringLiteral("results"), results);
+  }
+
+ protected:
+  QCoro::Task<quelva::Json> post(quelva::Json) override {
+    quelva::Json ready = reply_;
+    co_return ready;
+  }
+
+ private:
+  quelva::Json reply_;
+};
+
+void BM_BulkRowsApplyEcomanagerReply(benchmark::State& state) { runBulkBench<EcomanagerBenchSession>(state); }
+BENCHMARK(BM_BulkRowsApplyEcomanagerReply)->Unit(benchmark::kMillisecond);
 
 // The floor: Qt's list and item model, 1,000 texts changed, repainted.
 void BM_BulkRowsFloorStandardModel(benchmark::State& state) {

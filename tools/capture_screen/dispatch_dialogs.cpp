@@ -4,8 +4,14 @@
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_edit_form.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -21,7 +27,8 @@ namespace capture_dialogs {
 QStringList dispatchDialogNames() {
   return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit"), QStringLiteral("yalidine-bulk"),
           QStringLiteral("ecotrack-send"), QStringLiteral("zrexpress-send"), QStringLiteral("maystro-send"),
-          QStringLiteral("zimou-send")};
+          QStringLiteral("zimou-send"), QStringLiteral("noest-send"), QStringLiteral("orderdz-send"),
+          QStringLiteral("ecomanager-send"), QStringLiteral("ecomanager-edit"), QStringLiteral("ecomanager-bulk")};
 }
 
 QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelva::Order> orders, quelva::Store store) {
@@ -44,6 +51,30 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     else
       panel = co_await ravureda::showSendToZimouExpressDialog(context, first, store);
     if (!panel) throw std::runtime_error(("the " + name + " panel did not open").toStdString());
+    co_return;
+  }
+  if (name == u"noest-send" || name == u"orderdz-send") {
+    const ravureda::CarrierSendPanel* panel = name == u"noest-send"
+                                                  ? ravureda::showSendToNoestDialog(context, first, store)
+                                                  : ravureda::showSendToOrderdzDialog(context, first, store);
+    if (!panel) throw std::runtime_error(("the " + name + " panel did not open").toStdString());
+    co_return;
+  }
+  if (name == u"ecomanager-send") {
+    if (!ravureda::openSendToEcomanagerDialog(context, first, store))
+      throw std::runtime_error("the Ecomanager send form did not open");
+    co_return;
+  }
+  if (name == u"ecomanager-edit") {
+    const auto& texts = ravureda::LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecotrack();
+    ravureda::EcomanagerEditArguments arguments{QIcon(), texts.saveChanges(), ravureda::buildDefaultEcomanagerPayload(first),
+                                                std::nullopt, first, texts.editOrder(first.id), {}};
+    ravureda::openEditEcomanagerOrder(context, arguments, {});
+    co_return;
+  }
+  if (name == u"ecomanager-bulk") {
+    if (!ravureda::openBulkSendToEcomanagerDialog(context, orders, store))
+      throw std::runtime_error("the Ecomanager bulk-send dialog did not open");
     co_return;
   }
   if (name == u"yalidine-edit") {

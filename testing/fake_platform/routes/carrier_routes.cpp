@@ -509,6 +509,45 @@ void installCarrierSettingsRoutes(FakePlatform* p) {
   });
 }
 
+
+// OrderDZ and Ecomanager are reached through the platform, which answers
+// for the carrier. Ecomanager's reply names each order under "successes" or
+// "failures"; an order without a telephone is refused with the carrier's
+// field key for its place in the request.
+void installPlatformRelayedCarrierRoutes(FakePlatform* p) {
+  const QString base = QStringLiteral("/v1/stores/:storeId/integrations/");
+  p->addRoute("POST", base + QStringLiteral("orderdz/send"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
+    if (carrierText(r.json, "orderId").empty())
+      return Reply::json(laravelRefusal("orderId", "The order id field is required."), 422);
+    createCarrierParcel(*p, QStringLiteral("orderdz"), r, carrierText(r.json, "orderId"), r.json);
+    return Reply::json({{"success", true}});
+  });
+  p->addRoute("POST", base + QStringLiteral("ecomanager/send"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, true)) return *refused;
+    const Json orders = r.json.value("orders", Json());
+    if (!orders.is_array()) return Reply::json(laravelRefusal("orders", "The orders field is required."), 422);
+    Json successes = Json::array();
+    Json failures = Json::array();
+    for (size_t i = 0; i < orders.size(); ++i) {
+      const Json& entry = orders[i];
+      const Json orderId = entry.is_object() ? entry.value("orderId", Json()) : Json();
+      const Json payload = entry.is_object() ? entry.value("payload", Json::object()) : Json::object();
+      if (carrierText(payload, "telephone").empty()) {
+        const std::string key = "orders." + std::to_string(i) + ".payload.telephone";
+        failures.push_back({{"orderId", orderId},
+                            {"message", "The given data was invalid."},
+                            {"validationErrors", {{key, Json::array({"The telephone field is required."})}}}});
+        continue;
+      }
+      createCarrierParcel(*p, QStringLiteral("ecomanager"), r, orderId.is_string() ? orderId.get<std::string>() : "",
+                          payload);
+      successes.push_back({{"orderId", orderId}});
+    }
+    return Reply::json({{"results", {{"successes", successes}, {"failures", failures}}}});
+  });
+}
+
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(carriers) {
@@ -519,6 +558,7 @@ FAKE_PLATFORM_ROUTES(carriers) {
   installParcelCarrierRoutes(&platform, QStringLiteral("maystroDelivery"), "orderId");
   installProcolisRoutes(&platform);
   installZimouRoutes(&platform);
+  installPlatformRelayedCarrierRoutes(&platform);
 }
 
 }  // namespace fake_platform

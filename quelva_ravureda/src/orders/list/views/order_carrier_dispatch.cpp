@@ -3,8 +3,13 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
@@ -58,6 +63,9 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   procolis.entryName = QStringLiteral("sendToProcolis");
   procolis.active = [](const Integrations& i) { return carrierDispatchOn(i.procolis); };
   procolis.sendText = [](const Translations& t) { return t.ordersView().sendToProcolis(); };
+  procolis.sendOne = [](const C& c, const quelva::Order& order) {
+    (void)showSendToProcolisDialog(c.context, order, c.store);
+  };
   procolis.barRank = 3;
   all << procolis;
 
@@ -66,6 +74,7 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   noest.entryName = QStringLiteral("sendToNoest");
   noest.active = [](const Integrations& i) { return carrierDispatchOn(i.noest); };
   noest.sendText = [](const Translations& t) { return t.ordersView().sendToNoest(); };
+  noest.sendOne = [](const C& c, const quelva::Order& order) { (void)showSendToNoestDialog(c.context, order, c.store); };
   noest.barRank = 4;
   all << noest;
 
@@ -74,6 +83,9 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   orderdz.entryName = QStringLiteral("sendToOrderDz");
   orderdz.active = [](const Integrations& i) { return carrierDispatchOn(i.orderdz); };
   orderdz.sendText = [](const Translations& t) { return t.ordersView().sendToOrderDz(); };
+  orderdz.sendOne = [](const C& c, const quelva::Order& order) {
+    (void)showSendToOrderdzDialog(c.context, order, c.store);
+  };
   orderdz.barRank = 5;
   all << orderdz;
 
@@ -124,6 +136,13 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   ecomanager.entryName = QStringLiteral("sendToEcomanager");
   ecomanager.active = [](const Integrations& i) { return carrierDispatchOn(i.ecomanager); };
   ecomanager.sendText = [](const Translations& t) { return t.ordersView().deliveryServices().sendToEcomanager(); };
+  ecomanager.sendOne = [](const C& c, const quelva::Order& order) {
+    (void)showSendToEcomanagerDialog(c.context, order, c.store);
+  };
+  ecomanager.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
+    return showBulkSendToEcomanagerDialog(c.context, std::move(orders), std::move(c.store));
+  };
+  ecomanager.bulkClear = CarrierBulkClear::afterDialog;
   ecomanager.barRank = 7;
   all << ecomanager;
   return all;

@@ -94,14 +94,17 @@ int DispatchBulkSession::rowOf(const QString& orderId) const {
 
 QCoro::Task<DispatchBulkNotice> DispatchBulkSession::sendOrders() {
   if (!canStartRun()) co_return DispatchBulkNotice{};
-  if (const std::optional<QString> missing = dispatchBulkMissingAddress(state_.rows))
-    co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, *missing};
-  state_.ranPastCheck = true;
+  if (checksAddresses()) {
+    if (const std::optional<QString> missing = dispatchBulkMissingAddress(state_.rows))
+      co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, *missing};
+    state_.ranPastCheck = true;
+  }
   state_.isSending = true;
   state_.sent = 0;
   state_.failed = 0;
   state_.errorLines.clear();
   for (DispatchBulkRow& row : state_.rows) {
+    if (!runTakes(row)) continue;
     row.isSending = true;
     row.validationError.reset();
     row.statusMessage.reset();
@@ -119,13 +122,20 @@ QCoro::Task<DispatchBulkNotice> DispatchBulkSession::sendOrders() {
   }
   // Closing the dialog does not stop the request; its results go with it.
   if (!self) co_return DispatchBulkNotice{};
+  std::optional<DispatchBulkNotice> told;
   if (failure)
-    failRun(dispatchBulkFailureOf(failure));
+    told = applyRunFailure(failure);
   else
     applyOutcome(outcome);
+  // Whatever happened, no row is left busy.
+  for (DispatchBulkRow& row : state_.rows) row.isSending = false;
+  recount();
   state_.isSending = false;
   emit changed();
-  if (state_.failed > 0)
+  if (told) co_return *told;
+  // Only rows the reply named as sent count: a reply that names nothing is
+  // no success.
+  if (state_.failed > 0 || state_.sent < static_cast<int>(state_.rows.size()))
     co_return DispatchBulkNotice{DispatchBulkNotice::Kind::error, runResultText(state_.sent, state_.failed)};
   co_return DispatchBulkNotice{DispatchBulkNotice::Kind::success, allSentText(static_cast<int>(state_.rows.size()))};
 }
@@ -133,11 +143,14 @@ QCoro::Task<DispatchBulkNotice> DispatchBulkSession::sendOrders() {
 void DispatchBulkSession::applyOutcome(const RunOutcome& outcome) {
   for (int i = 0; i < state_.rows.size(); ++i) {
     DispatchBulkRow& row = state_.rows[i];
+    if (!row.isSending) continue;
     const QString& id = row.order->id;
     // A parcel created but not recorded is this row's failure alone: the
     // other created rows stay sent.
     if (const auto unrecorded = outcome.unrecorded.constFind(id); unrecorded != outcome.unrecorded.cend()) {
       failRow(i, LaravelValidationError(*unrecorded, {}));
+    } else if (const auto refused = outcome.refused.constFind(id); refused != outcome.refused.cend()) {
+      failRow(i, *refused);
     } else if (const auto created = outcome.created.constFind(id); created != outcome.created.cend()) {
       row.isSuccess = true;
       row.validationError.reset();
@@ -146,14 +159,33 @@ void DispatchBulkSession::applyOutcome(const RunOutcome& outcome) {
       ++state_.sent;
     } else if (const auto failed = outcome.failed.constFind(id); failed != outcome.failed.cend()) {
       failRow(i, LaravelValidationError(*failed, {}));
-    } else {
+    } else if (failsRowsMissingFromReply()) {
       failRow(i, LaravelValidationError(missingFromReplyText(), {}));
+    } else {
+      row.isSending = false;
     }
   }
 }
 
+std::optional<DispatchBulkNotice> DispatchBulkSession::applyRunFailure(const std::exception_ptr& failure) {
+  failRun(dispatchBulkFailureOf(failure));
+  return std::nullopt;
+}
+
+void DispatchBulkSession::failRunAsWhole(const LaravelValidationError& error) {
+  for (DispatchBulkRow& row : state_.rows) {
+    if (!row.isSending) continue;
+    row.isSuccess = false;
+    row.validationError = error;
+    row.statusMessage = error.message();
+    row.isSending = false;
+  }
+  state_.errorLines << error.message();
+}
+
 void DispatchBulkSession::failRun(const LaravelValidationError& error) {
-  for (int i = 0; i < state_.rows.size(); ++i) failRow(i, error);
+  for (int i = 0; i < state_.rows.size(); ++i)
+    if (state_.rows.at(i).isSending) failRow(i, error);
 }
 
 void DispatchBulkSession::failRow(int index, const LaravelValidationError& error) {

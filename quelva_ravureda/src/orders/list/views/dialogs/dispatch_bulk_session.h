@@ -132,12 +132,33 @@ class DispatchBulkSession : public QObject {
     // Created at the carrier, but the order update failed: the text says so
     // and the row's resend records the parcel only.
     QHash<QString, QString> unrecorded;
+    // Refused with the carrier's field messages; applied after `created`,
+    // so an order named in both ends failed.
+    QHash<QString, LaravelValidationError> refused;
   };
   // Sends every row's request in one request; a failure marks every row.
   virtual QCoro::Task<RunOutcome> sendAll() = 0;
   [[nodiscard]] virtual QString runResultText(int sent, int failed) const = 0;
   [[nodiscard]] virtual QString allSentText(int count) const = 0;
   [[nodiscard]] virtual QString missingFromReplyText() const = 0;
+  // Whether a run stops at rows without a state or city; a run past that
+  // check is then the opening's only one.
+  [[nodiscard]] virtual bool checksAddresses() const { return true; }
+  // Whether a run sends the row; the others keep what they show.
+  [[nodiscard]] virtual bool runTakes(const DispatchBulkRow& row) const {
+    (void)row;
+    return true;
+  }
+  // Whether a row of the run that the reply left out fails; otherwise it
+  // is back to not sent yet.
+  [[nodiscard]] virtual bool failsRowsMissingFromReply() const { return true; }
+  // A run whose request failed: every row of the run fails with it, and the
+  // notice follows from the counts (none here). A carrier may do otherwise
+  // and give its own notice.
+  virtual std::optional<DispatchBulkNotice> applyRunFailure(const std::exception_ptr& failure);
+  // Every row of the run fails with `error`, and the error lines hold its
+  // message once, without an order id.
+  void failRunAsWhole(const LaravelValidationError& error);
 
   // Changes made by the carrier's holder, each followed by changed().
   // The re-matching: the row's state stays.

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -95,7 +96,9 @@ DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<Q
   // render.
   QWidget* summaryCard = summary_->parentWidget();
   onLanguageChange(this, [this, summaryCard, forcedBanner] {
-    banner_->titleLabel()->setText(forcedBanner());
+    // A carrier that never forces free shipping gives no banner text, and
+    // the card then has no title.
+    if (QLabel* title = banner_->titleLabel()) title->setText(forcedBanner());
     const auto& now = bulkViewTexts().ordersView().dialogs().ecotrack();
     if (auto* heading = summaryCard->findChild<QLabel*>(QStringLiteral("dispatchSectionHeading")))
       heading->setText(now.ordersSummary());
@@ -140,6 +143,23 @@ void DispatchBulkView::render() {
   if (state.errorLines.size() > kBulkShownErrorLines)
     lines << ecotrack.moreErrors(static_cast<int>(state.errorLines.size() - kBulkShownErrorLines));
   errorLines_->setText(lines.join(u'\n'));
+}
+
+void showDispatchBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice) {
+  if (!screen) return;
+  switch (notice.kind) {
+    case DispatchBulkNotice::Kind::info:
+      SnackbarContextX::showInfoSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::success:
+      SnackbarContextX::showSuccessSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::error:
+      SnackbarContextX::showErrorSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::none:
+      break;
+  }
 }
 
 }  // namespace ravureda

@@ -4,6 +4,7 @@
 // and the error lines. Taps on the rows go out as signals; the carrier's
 // dialog opens its edit dialog for them.
 
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <QWidget>
@@ -12,6 +13,12 @@ class QLabel;
 class QProgressBar;
 
 namespace ravureda {
+
+struct DispatchBulkNotice;
+
+// A notice of a bulk dialog's session as a snack bar over the orders
+// screen, only while it is there; nothing for Kind::none.
+void showDispatchBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice);
 
 class AlertCard;
 class DispatchBulkRowList;

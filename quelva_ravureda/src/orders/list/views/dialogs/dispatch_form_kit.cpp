@@ -188,9 +188,11 @@ DispatchTextField::DispatchTextField(DispatchForm& form, DispatchFieldOptions op
     column->addWidget(counter_);
   }
   column->addWidget(message_);
-  form_.key().addValidator([this] {
-    changed_ = true;
-    return runChecks();
+  // A field taken out of its form (a removed product line) checks nothing.
+  form_.key().addValidator([self = QPointer<DispatchTextField>(this)] {
+    if (!self) return true;
+    self->changed_ = true;
+    return self->runChecks();
   });
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchTextField::render);
   render();
@@ -396,13 +398,14 @@ DispatchChoiceField::DispatchChoiceField(DispatchForm& form, QString label, QStr
     if (filling_) return;
     choose(index);
   });
-  form_.key().addValidator([this] {
-    const bool needed = !isHidden() && required_ && required_();
-    ownMessage_ = needed && combo_->currentIndex() <= 0
-                      ? std::optional<QString>(runFieldChecks({requiredCheck()}, QString()))
-                      : std::nullopt;
-    render();
-    return !ownMessage_.has_value();
+  form_.key().addValidator([self = QPointer<DispatchChoiceField>(this)] {
+    if (!self) return true;
+    const bool needed = !self->isHidden() && self->required_ && self->required_();
+    self->ownMessage_ = needed && self->combo_->currentIndex() <= 0
+                            ? std::optional<QString>(runFieldChecks({requiredCheck()}, QString()))
+                            : std::nullopt;
+    self->render();
+    return !self->ownMessage_.has_value();
   });
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchChoiceField::render);
   render();

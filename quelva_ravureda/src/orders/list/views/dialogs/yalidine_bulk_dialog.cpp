@@ -25,24 +25,6 @@ QIcon yalidineBulkIcon(LineIcon icon) {
   return lineIcon(icon, currentTheme().colorScheme.onPrimary, UiScale::instance().px(16));
 }
 
-// Snack bars go to the orders screen, and only while it is there.
-void showYalidineBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice) {
-  if (!screen || notice.kind == DispatchBulkNotice::Kind::none) return;
-  switch (notice.kind) {
-    case DispatchBulkNotice::Kind::info:
-      SnackbarContextX::showInfoSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::success:
-      SnackbarContextX::showSuccessSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::error:
-      SnackbarContextX::showErrorSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::none:
-      break;
-  }
-}
-
 // Tapping a row: the edit dialog over the bulk dialog; a saved request
 // replaces the row's without sending it.
 QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget> dialog,
@@ -56,7 +38,7 @@ QCoro::Task<void> editYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidget
                                      session->request(row), shown.validationError, *shown.order, session->store(),
                                      texts.editOrder(shown.order->id));
   if (!edited || !session) co_return;
-  showYalidineBulkNotice(screen, session->saveEdit(row, *edited));
+  showDispatchBulkNotice(screen, session->saveEdit(row, *edited));
 }
 
 // "Edit and resend": the edit dialog, then the row alone; a parcel created
@@ -75,13 +57,13 @@ QCoro::Task<void> resendYalidineBulkRow(QPointer<QWidget> screen, QPointer<QWidg
     if (!edited || !session) co_return;
   }
   const DispatchBulkNotice notice = co_await session->resend(row, edited);
-  showYalidineBulkNotice(screen, notice);
+  showDispatchBulkNotice(screen, notice);
 }
 
 QCoro::Task<void> runYalidineBulkSend(QPointer<QWidget> screen, QPointer<YalidineBulkSession> session) {
   if (!session) co_return;
   const DispatchBulkNotice notice = co_await session->sendOrders();
-  showYalidineBulkNotice(screen, notice);
+  showDispatchBulkNotice(screen, notice);
 }
 
 }  // namespace

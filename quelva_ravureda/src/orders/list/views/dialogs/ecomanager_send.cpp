@@ -1,0 +1,173 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
+
+#include "quelva/core/format_error.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/http_error.h"
+#include "quelva/core/quelva.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+#include <QWidget>
+
+namespace ravureda {
+namespace {
+
+const auto& ecomanagerSendTexts() { return LocaleSettings::instance().currentTranslations().ordersView().dialogs(); }
+
+QString ecomanagerIdText(const quelva::Json& value) {
+  if (value.isString()) return value.toString();
+  if (value.isNull()) return {};
+  return value.dumpString();
+}
+
+LaravelValidationError ecomanagerMapped(const LaravelValidationError& error) {
+  quelva::Json fields = quelva::Json::object();
+  for (const auto& [key, messages] : error.errors()) {
+    quelva::Json list = quelva::Json::array();
+    for (const QString& message : messages) list.append(message);
+    fields.set(key, list);
+  }
+  return LaravelValidationError(error.message(), mapEcomanagerValidationErrors(fields));
+}
+
+}  // namespace
+
+quelva::Json ecomanagerSendBody(const QList<QPair<QString, quelva::Json>>& orders) {
+  quelva::Json list = quelva::Json::array();
+  for (const auto& [id, payload] : orders) {
+    quelva::Json entry = quelva::Json::object();
+    entry.set(QStringLiteral("orderId"), id);
+    entry.set(QStringLiteral("payload"), payload);
+    list.append(entry);
+  }
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("orders"), list);
+  return body;
+}
+
+EcomanagerReply readEcomanagerReply(const quelva::Json& reply) {
+  EcomanagerReply read;
+  const quelva::Json results = reply.isObject() ? reply.value(QStringLiteral("results")) : quelva::Json();
+  if (results.isNull()) return read;
+  if (!results.isObject()) throw quelva::TypeError(QStringLiteral("Ecomanager reply: \"results\" is not an object"));
+  const auto listOf = [&](const char* key) {
+    const quelva::Json list = results.value(QString::fromLatin1(key));
+    if (!list.isNull() && !list.isArray())
+      throw quelva::TypeError(QStringLiteral("Ecomanager reply: \"%1\" is not a list").arg(QString::fromLatin1(key)));
+    return list;
+  };
+  const quelva::Json successes = listOf("successes");
+  for (qsizetype i = 0; i < successes.size(); ++i) {
+    const quelva::Json entry = successes.at(i);
+    if (entry.isObject() && !entry.value(QStringLiteral("orderId")).isNull())
+      read.successes << ecomanagerIdText(entry.value(QStringLiteral("orderId")));
+  }
+  const quelva::Json failures = listOf("failures");
+  const QString fallback = ecomanagerSendTexts().ecomanager().sendOrderFailed();
+  for (qsizetype i = 0; i < failures.size(); ++i) {
+    const quelva::Json entry = failures.at(i);
+    if (!entry.isObject()) continue;
+    const quelva::Json message = entry.value(QStringLiteral("message"));
+    const QString text = message.isNull() ? fallback : (message.isString() ? message.toString() : message.dumpString());
+    read.failures.append({ecomanagerIdText(entry.value(QStringLiteral("orderId"))),
+                          LaravelValidationError(text, mapEcomanagerValidationErrors(entry.value(QStringLiteral("validationErrors"))))});
+  }
+  return read;
+}
+
+std::optional<LaravelValidationError> ecomanagerRefusalOf(const std::exception_ptr& failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const quelva::QuelvaValidationException& refused) {
+    const LaravelValidationError read =
+        LaravelValidationError::fromValidationException(refused, ecomanagerSendTexts().ecomanager().sendOrderFailed());
+    return ecomanagerMapped(read);
+  } catch (const quelva::HttpError& refused) {
+    if (const std::optional<LaravelValidationError> read = LaravelValidationError::fromRequestError(refused))
+      return ecomanagerMapped(*read);
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
+QCoro::Task<quelva::Json> postEcomanagerOrders(QString storeId, quelva::Json body) {
+  const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("ecomanager/send"));
+  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
+  quelva::Json data = reply.data();
+  co_return data;
+}
+
+QCoro::Task<bool> sendEcomanagerOrder(QPointer<QWidget> screen, QString storeId, QString orderId, EcomanagerOrder order,
+                                      std::function<void(std::optional<LaravelValidationError>)> sync) {
+  const auto& texts = ecomanagerSendTexts();
+  const quelva::Json body = ecomanagerSendBody({{orderId, order.toPayload()}});
+  EcomanagerReply read;
+  std::exception_ptr failure;
+  try {
+    const quelva::Json reply = co_await postEcomanagerOrders(storeId, body);
+    read = readEcomanagerReply(reply);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    if (const std::optional<LaravelValidationError> refused = ecomanagerRefusalOf(failure)) {
+      sync(refused);
+      if (screen) SnackbarContextX::showErrorSnackBar(screen, refused->message());
+      co_return false;
+    }
+    QString shown;
+    try {
+      std::rethrow_exception(failure);
+    } catch (const quelva::HttpError& lost) {
+      const QString message = lost.message().value_or(QString());
+      shown = texts.ecomanager().sendErrorWithMessage(message.isEmpty() ? texts.unknownError() : message);
+    } catch (...) {
+      shown = texts.ecomanager().sendOrderFailedWithError(errorText(failure));
+    }
+    if (screen) SnackbarContextX::showErrorSnackBar(screen, shown);
+    co_return false;
+  }
+  if (!read.failures.isEmpty()) {
+    const LaravelValidationError first = read.failures.first().second;
+    sync(first);
+    if (screen) SnackbarContextX::showErrorSnackBar(screen, first.message());
+    co_return false;
+  }
+  sync(std::nullopt);
+  if (screen) SnackbarContextX::showSuccessSnackBar(screen, texts.ecomanager().orderSent());
+  co_return true;
+}
+
+FormDialog* openSendToEcomanagerDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+  if (!context) return nullptr;
+  const QPointer<QWidget> screen(context);
+  const QString storeId = store.id;
+  const QString orderId = order.id;
+  EcomanagerEditArguments arguments;
+  arguments.submitIcon = lineIcon(LineIcon::upload, currentTheme().colorScheme.onPrimary, UiScale::instance().px(16));
+  arguments.submitLabel = LocaleSettings::instance().currentTranslations().ordersView().send();
+  arguments.payload = buildDefaultEcomanagerPayload(order);
+  arguments.order = order;
+  arguments.title = ecomanagerSendTexts().ecomanager().sendToEcomanager();
+  arguments.onSubmit = [screen, storeId, orderId](EcomanagerOrder built,
+                                                   std::function<void(std::optional<LaravelValidationError>)> sync) {
+    return sendEcomanagerOrder(screen, storeId, orderId, std::move(built), std::move(sync));
+  };
+  return openEditEcomanagerOrder(context, arguments, {});
+}
+
+QCoro::Task<void> showSendToEcomanagerDialog(QWidget* context, quelva::Order order, quelva::Store store) {
+  QPointer<FormDialog> dialog = openSendToEcomanagerDialog(context, order, store);
+  if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
+}
+
+}  // namespace ravureda

@@ -1,0 +1,54 @@
+#pragma once
+// The holder behind the Noest send panel: the request being edited, the
+// stations of its wilaya, and the send straight to Noest's public API. A
+// parcel Noest created whose recording on the order failed is kept: the
+// panel stays open and the next Save records that reply alone.
+
+#include "quelva/integrations/noest/noest_delivery_service.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_stations.h"
+
+#include <functional>
+
+namespace ravureda {
+
+// An item as Noest's "produit" lists it: the name cut to 14 characters and
+// "...", then " (variant)", " (offer)" and " x<quantity>" above 1.
+[[nodiscard]] QString noestItemDescription(const quelva::OrderItem& item);
+// The request an order opens with, its station not yet chosen.
+[[nodiscard]] quelva::NoestOrderCreateRequest noestRequestOf(const quelva::Order& order);
+// Gives a request without a station the first station of its wilaya (none
+// when the wilaya has none); a chosen station stays.
+void noestFillStation(quelva::NoestOrderCreateRequest& request);
+
+class NoestSendSession final : public CarrierSendSession {
+  Q_OBJECT
+
+ public:
+  NoestSendSession(quelva::Order order, quelva::Store store, QObject* parent = nullptr);
+
+  [[nodiscard]] const quelva::NoestOrderCreateRequest& request() const { return request_; }
+  // The stations of the request's wilaya, in table order.
+  [[nodiscard]] QList<NoestStation> stations() const { return noestStationsOfWilaya(request_.wilayaId); }
+
+  void edit(const std::function<void(quelva::NoestOrderCreateRequest&)>& change);
+  // A new wilaya empties the commune and takes its first station; the same
+  // wilaya changes nothing.
+  void pickWilaya(qint64 wilaya);
+  // Home delivery drops the station; a stop desk keeps the one chosen.
+  void setStopDesk(qint64 stopDesk);
+
+ protected:
+  QCoro::Task<void> sendParcel() override;
+  QCoro::Task<void> recordKeptParcel(quelva::Json reply) override;
+  [[nodiscard]] DispatchSendTexts sendTexts() const override;
+
+ private:
+  [[nodiscard]] quelva::NoestDeliveryService service() const;
+
+  quelva::Store store_;
+  quelva::NoestOrderCreateRequest request_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,113 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+const Translations& orderdzTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QLabel* orderdzLine(const QString& text, const QString& objectName) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setObjectName(objectName);
+  // Product names and addresses are often Latin: the lines still start at
+  // the reading side, as the labels in them do.
+  placeDataTextAtStart(*label);
+  return label;
+}
+
+}  // namespace
+
+bool orderdzIsSent(const quelva::Order& order) {
+  const quelva::Json entry = order.metadata.value(QStringLiteral("orderdz"));
+  return entry.isObject() && entry.value(QStringLiteral("status")) == quelva::Json(QStringLiteral("sent"));
+}
+
+OrderdzSendSession::OrderdzSendSession(quelva::Order order, quelva::Store store, QObject* parent)
+    : CarrierSendSession(std::move(order), parent), store_(std::move(store)) {}
+
+QCoro::Task<void> OrderdzSendSession::sendParcel() {
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("storeId"), store_.id);
+  body.set(QStringLiteral("orderId"), order().id);
+  const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("orderdz/send"));
+  // The client refuses every status outside 2xx; a 201 is as good as a 200.
+  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
+  (void)reply;
+}
+
+QCoro::Task<void> OrderdzSendSession::recordKeptParcel(quelva::Json) { co_return; }
+
+DispatchSendTexts OrderdzSendSession::sendTexts() const {
+  const auto& texts = orderdzTexts().ordersView().dialogs().orderdz();
+  return {texts.orderSent(), texts.unexpectedError(), texts.unexpectedError()};
+}
+
+OrderdzSendForm::OrderdzSendForm(FormKey& key, OrderdzSendSession& session, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("orderdzSendForm"));
+  auto* form = new DispatchForm(key, this);
+  const auto& dialogs = orderdzTexts().ordersView().dialogs();
+  const quelva::Order& order = session.order();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(UiScale::instance().px(12));
+  column->addWidget(new DispatchErrorSlot(*form));
+  connect(&session, &CarrierSendSession::changed, form, [form, &session] { form->setServerError(session.validationError()); });
+  column->addWidget(orderdzLine(dialogs.orderdz().willBeSent(), QStringLiteral("orderdzIntro")));
+
+  auto* card = new QWidget;
+  auto* lines = new QVBoxLayout(card);
+  lines->setContentsMargins(0, 0, 0, 0);
+  const auto valueOr = [&](const std::optional<QString>& value) {
+    return value ? isolatedText(*value) : dialogs.notSpecified();
+  };
+  const QList<QPair<QString, std::optional<QString>>> rows{{dialogs.customerLabel(), order.customerName},
+                                                           {dialogs.phoneLabel(), order.customerPhone},
+                                                           {dialogs.addressLabel(), order.shippingAddress},
+                                                           {dialogs.cityLabel(), order.shippingCity},
+                                                           {dialogs.stateLabel(), order.shippingState}};
+  int index = 0;
+  for (const auto& [label, value] : rows)
+    lines->addWidget(orderdzLine(label + u' ' + valueOr(value), QStringLiteral("orderdzLine%1").arg(index++)));
+  lines->addWidget(orderdzLine(dialogs.orderTotal(QString::number(order.total.toDouble(), 'f', 2),
+                                                  quelva::getCurrencySymbol(session.store())),
+                               QStringLiteral("orderdzTotal")));
+  lines->addWidget(dispatchSectionHeading(dialogs.productsLabel()));
+  for (const quelva::OrderItem& item : order.items)
+    lines->addWidget(orderdzLine(QStringLiteral("• ") + isolatedText(item.productName) + QStringLiteral(" (") +
+                                     item.quantity.toText() + u')',
+                                 QStringLiteral("orderdzItem")));
+  column->addWidget(dispatchSectionCard(dialogs.orderdz().orderDetails(), card));
+  column->addStretch(1);
+}
+
+CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+  if (!context) return nullptr;
+  const auto& texts = orderdzTexts().ordersView().dialogs().orderdz();
+  if (!store.integrations.orderdz || !store.integrations.orderdz->active) {
+    SnackbarContextX::showErrorSnackBar(context, texts.notConfigured());
+    return nullptr;
+  }
+  if (orderdzIsSent(order)) {
+    SnackbarContextX::showInfoSnackBar(context, texts.alreadySent());
+    return nullptr;
+  }
+  auto* session = new OrderdzSendSession(order, store);
+  return openCarrierSendPanel(context, session, QStringLiteral("orderdzSendPanel"), texts.sendOrder(),
+                              [session](FormKey& key) -> QWidget* { return new OrderdzSendForm(key, *session); });
+}
+
+}  // namespace ravureda

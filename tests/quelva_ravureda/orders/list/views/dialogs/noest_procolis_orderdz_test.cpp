@@ -1,0 +1,244 @@
+// The Noest send over a stand-in for Noest's own host (the request built
+// from the order, the stations, the kept reply of a failed recording, the
+// whole-number weight), the Procolis send's snack bars and the OrderDZ
+// summary and send over the platform test double.
+
+#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
+#include "testing/fake_platform/noest_host.h"
+#include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Override;
+using test_support::runTask;
+using test_support::waitUntil;
+
+class NoestSendPanelTest : public CarrierSendTest {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    noestHost.setAuthRequired(false);
+    fake_platform::installNoestHostRoutes(noestHost);
+    ASSERT_TRUE(noestHost.start(0)) << noestHost.errorString().toStdString();
+    noestHost.setCollection(QStringLiteral("noest_accounts"),
+                            fake_platform::Json::array({{{"guid", "G-1"}, {"token", "noest-token"}}}));
+    previousHost = noestApiHost();
+    setNoestApiHost(QUrl(noestHost.hostUrl()));
+    quelva::NoestDeliveryIntegration noest;
+    noest.guid = QStringLiteral("G-1");
+    noest.token = QStringLiteral("noest-token");
+    store.integrations.noest = noest;
+  }
+  void TearDown() override {
+    setNoestApiHost(previousHost);
+    CarrierSendTest::TearDown();
+  }
+  NoestSendForm& form() { return *qobject_cast<NoestSendForm*>(panel->formWidget()); }
+  NoestSendSession& session() { return static_cast<NoestSendSession&>(panel->session()); }
+  bool open(const quelva::Order& shown) {
+    panel = showSendToNoestDialog(&screen->window, shown, store);
+    return panel;
+  }
+  [[nodiscard]] size_t noestParcels() { return noestHost.collection(QStringLiteral("noest_parcels")).size(); }
+  [[nodiscard]] qsizetype noestPosts() {
+    return noestHost.requests("POST", QStringLiteral("/api/public/create/order")).size();
+  }
+
+  fake_platform::FakePlatform noestHost;
+  QUrl previousHost;
+};
+
+quelva::Order noestOrderOf(quelva::Order order, const char* state, quelva::ShippingType type) {
+  order.shippingState = QString::fromLatin1(state);
+  order.shippingCity = QStringLiteral("1");
+  order.shippingType = type;
+  order.total = quelva::Number(qint64(300));
+  return order;
+}
+
+TEST_F(NoestSendPanelTest, TheRequestFollowsTheOrderAndTheStations) {
+  const quelva::Json body = noestRequestOf(noestOrderOf(order, "16", quelva::ShippingType::home)).toJson();
+  quelva::NoestOrderCreateRequest home = noestRequestOf(noestOrderOf(order, "16", quelva::ShippingType::home));
+  noestFillStation(home);
+  const quelva::Json sent = home.toJson();
+  EXPECT_EQ(sent.value(QStringLiteral("station_code")).toString(), QStringLiteral("16A"));
+  EXPECT_EQ(sent.value(QStringLiteral("stop_desk")).toInt(), 0);
+  EXPECT_EQ(sent.value(QStringLiteral("stock")).toInt(), 0);
+  EXPECT_EQ(sent.value(QStringLiteral("quantite")).toString(), QStringLiteral("1"));
+  EXPECT_TRUE(sent.value(QStringLiteral("can_open")).isNull());
+  EXPECT_EQ(sent.value(QStringLiteral("reference")).toString(), order.id);
+  EXPECT_TRUE(body.value(QStringLiteral("station_code")).isNull());
+
+  EXPECT_EQ(noestStations().size(), 78);
+  EXPECT_EQ(noestStationsOfWilaya(16).size(), 7);
+  EXPECT_EQ(noestStationsOfWilaya(19).size(), 4);
+  EXPECT_EQ(noestStationsOfWilaya(1).first().code(), QStringLiteral("1A"));
+  EXPECT_EQ(noestStationsOfWilaya(19).last().code(), QStringLiteral("19RE"));
+  for (const qint64 none : {50, 54, 56, 57}) EXPECT_TRUE(noestStationsOfWilaya(none).isEmpty()) << none;
+
+  quelva::OrderItem item;
+  item.productName = QStringLiteral("ABCDEFGHIJKLMNO");
+  item.variantPath = QStringLiteral("Red");
+  item.offerName = QStringLiteral("Promo");
+  item.quantity = quelva::Number(qint64(3));
+  EXPECT_EQ(noestItemDescription(item), QStringLiteral("ABCDEFGHIJKLMN... (Red) (Promo) x3"));
+  quelva::OrderItem plain;
+  plain.productName = QStringLiteral("Caftan");
+  plain.quantity = quelva::Number(qint64(1));
+  EXPECT_EQ(noestItemDescription(plain), QStringLiteral("Caftan"));
+}
+
+TEST_F(NoestSendPanelTest, TheFormMovesTheStationAndTheOpeningChoice) {
+  ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::home)));
+  EXPECT_EQ(form().field(QStringLiteral("montant"))->text(), QStringLiteral("300.0"));
+  EXPECT_FALSE(form().stationField()->isVisibleTo(&form()));
+  EXPECT_EQ(session().request().stationCode, QStringLiteral("16A"));
+  form().deliveryTypeField()->choose(2);
+  EXPECT_TRUE(form().stationField()->isVisibleTo(&form()));
+  EXPECT_EQ(session().request().stationCode, QStringLiteral("16A"));
+  form().deliveryTypeField()->choose(1);
+  EXPECT_FALSE(session().request().stationCode);
+
+  QCheckBox* canOpen = form().canOpenRow()->box();
+  EXPECT_FALSE(session().request().canOpen);
+  canOpen->click();
+  EXPECT_EQ(session().request().canOpen, 0);
+  canOpen->click();
+  EXPECT_EQ(session().request().canOpen, 1);
+  canOpen->click();
+  EXPECT_FALSE(session().request().canOpen);
+}
+
+TEST_F(NoestSendPanelTest, AWilayaWithoutStationsOrAFractionalWeightSendsNothing) {
+  ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::home)));
+  session().pickWilaya(50);
+  form().deliveryTypeField()->choose(2);
+  EXPECT_EQ(form().stationField()->combo()->count(), 1);
+  EXPECT_FALSE(session().request().stationCode);
+  save();
+  ASSERT_TRUE(panel);
+  EXPECT_FALSE(form().stationField()->message().isEmpty());
+  form().deliveryTypeField()->choose(1);
+  form().communeField()->choose(1);
+  form().field(QStringLiteral("poids"))->typeText(QStringLiteral("2.5"));
+  EXPECT_FALSE(form().field(QStringLiteral("poids"))->message().isEmpty());
+  save();
+  ASSERT_TRUE(panel);
+  EXPECT_EQ(noestPosts(), 0);
+}
+
+TEST_F(NoestSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASecondParcel) {
+  ASSERT_TRUE(open(order));
+  server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), Override::reply(500, QByteArray("{}"), 1));
+  save();
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(session().hasUnrecordedParcel());
+  EXPECT_FALSE(quelva::noestTrackingId(stored()));
+  save();
+  EXPECT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_EQ(noestParcels(), 1u);
+  EXPECT_EQ(noestPosts(), 1);
+  EXPECT_TRUE(quelva::noestTrackingId(stored()));
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Order sent to Noest successfully"); })) << snackText().toStdString();
+}
+
+TEST_F(NoestSendPanelTest, ShowsInArabicAndEnglish) {
+  for (const auto& [locale, size, name] :
+       {std::tuple{AppLocale::ar, QSize(420, 900), "noest_send_420_ar"}, std::tuple{AppLocale::en, QSize(1400, 900), "noest_send_1400_en"}}) {
+    openWindow(locale, size);
+    ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::pickup)));
+    grab(QString::fromLatin1(name));
+  }
+}
+
+class QuickCarrierSendTest : public CarrierSendTest {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    const quelva::Store sahel = quelva::Store::fromJson(
+        quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_sahel02"))));
+    store.integrations.procolis = sahel.integrations.procolis;
+    store.integrations.orderdz = sahel.integrations.orderdz;
+  }
+};
+
+TEST_F(QuickCarrierSendTest, ProcolisTellsTheOutcomeInASnackBar) {
+  quelva::Store without = store;
+  without.integrations.procolis.reset();
+  runTask(showSendToProcolisDialog(&screen->window, order, without));
+  EXPECT_EQ(snackText(), QStringLiteral("Store is not connected to Procolis"));
+  EXPECT_TRUE(server().requests().isEmpty());
+  SnackBarQueue::instance().clear();
+
+  ASSERT_TRUE(store.integrations.procolis);
+  server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/procolis/send"),
+                         Override::reply(422, QByteArray(R"({"message": "M", "errors": {"key": ["K1"], "token": ["T1", "T2"]}})"), 1));
+  runTask(showSendToProcolisDialog(&screen->window, order, store));
+  EXPECT_EQ(snackText(), QStringLiteral("M\nK1\nT1\nT2"));
+  SnackBarQueue::instance().clear();
+  runTask(showSendToProcolisDialog(&screen->window, order, store));
+  EXPECT_EQ(snackText(), QStringLiteral("Order sent to Procolis successfully"));
+  EXPECT_EQ(parcels("procolis"), 1);
+}
+
+TEST_F(QuickCarrierSendTest, OrderdzRefusesAnInactiveIntegrationAndASentOrder) {
+  ASSERT_TRUE(store.integrations.orderdz);
+  quelva::Store inactive = store;
+  inactive.integrations.orderdz->active = false;
+  EXPECT_FALSE(showSendToOrderdzDialog(&screen->window, order, inactive));
+  EXPECT_EQ(snackText(), QStringLiteral("OrderDZ integration is not configured or not active"));
+  SnackBarQueue::instance().clear();
+  quelva::Order sent = order;
+  quelva::Json mark = quelva::Json::object();
+  mark.set(QStringLiteral("status"), QStringLiteral("sent"));
+  sent.metadata.set(QStringLiteral("orderdz"), mark);
+  EXPECT_FALSE(showSendToOrderdzDialog(&screen->window, sent, store));
+  EXPECT_EQ(snackText(), QStringLiteral("This order has already been sent to OrderDZ"));
+  EXPECT_TRUE(server().requests().isEmpty());
+}
+
+TEST_F(QuickCarrierSendTest, OrderdzShowsTheSummaryAndTakesAnySuccessStatus) {
+  quelva::Order unnamed = order;
+  unnamed.customerName.reset();
+  unnamed.total = quelva::Number(qint64(1500));
+  panel = showSendToOrderdzDialog(&screen->window, unnamed, store);
+  ASSERT_TRUE(panel);
+  auto* first = panel->formWidget()->findChild<QLabel*>(QStringLiteral("orderdzLine0"));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->text(), QStringLiteral("Customer: Not specified"));
+  auto* total = panel->formWidget()->findChild<QLabel*>(QStringLiteral("orderdzTotal"));
+  ASSERT_TRUE(total);
+  EXPECT_TRUE(total->text().startsWith(QStringLiteral("Total: 1500.00 "))) << total->text().toStdString();
+  grab(QStringLiteral("orderdz_send_1400_en"));
+
+  // A 201 is a success like a 200: reporting it as a failure would invite a
+  // second send of a delivered order.
+  server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/orderdz/send"),
+                         Override::reply(201, QByteArray("{}"), 1));
+  save();
+  EXPECT_TRUE(waitUntil([&] { return !panel; }));
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Order sent to OrderDZ successfully"); })) << snackText().toStdString();
+  const QList<fake_platform::Request> sends = posts(QStringLiteral("orderdz/send"));
+  ASSERT_EQ(sends.size(), 1);
+  EXPECT_EQ(sends.first().json["orderId"], order.id.toStdString());
+  EXPECT_EQ(sends.first().json["storeId"], "sto_atlas01");
+  EXPECT_EQ(sends.first().json.size(), 2u);
+}
+
+TEST_F(QuickCarrierSendTest, OrderdzShowsInArabicOnANarrowWindow) {
+  openWindow(AppLocale::ar, QSize(420, 900));
+  panel = showSendToOrderdzDialog(&screen->window, order, store);
+  ASSERT_TRUE(panel);
+  grab(QStringLiteral("orderdz_send_420_ar"));
+}
+
+}  // namespace
+}  // namespace ravureda
