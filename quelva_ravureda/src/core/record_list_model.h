@@ -234,10 +234,9 @@ class RecordListModel : public RecordListModelBase {
     if (!insideReset) beginInsertRows({}, first, first + static_cast<int>(fresh.size()) - 1);
     records_.reserve(records_.size() + fresh.size());
     reserveRows(first + static_cast<int>(fresh.size()));
-    for (size_t k = 0; k < fresh.size(); ++k) {
-      insertRowId(rowCount(), newIds[static_cast<qsizetype>(k)]);
-      records_.push_back(std::move(fresh[k]));
-    }
+    // One run: the ids are hashed at the first look-up by id, not here.
+    insertRowIds(first, newIds);
+    for (size_t k = 0; k < fresh.size(); ++k) records_.push_back(std::move(fresh[k]));
     if (!insideReset) endInsertRows();
   }
 

@@ -7,7 +7,15 @@ namespace ravureda {
 
 // ---- RecordRowIndex ---------------------------------------------------------
 
+void RecordRowIndex::hashAgain() const {
+  hashed_ = true;
+  slotOfId_.clear();
+  slotOfId_.reserve(size());
+  for (const int slot : slotOfRow_) slotOfId_.insert(idOfSlot_[static_cast<size_t>(slot)], slot);
+}
+
 int RecordRowIndex::rowOf(const QString& id) const {
+  if (!hashed_) hashAgain();
   const auto it = slotOfId_.constFind(id);
   if (it == slotOfId_.cend()) return -1;
   const size_t slot = static_cast<size_t>(*it);
@@ -23,6 +31,7 @@ void RecordRowIndex::renumberFrom(int row) { renumberFrom_ = std::min(renumberFr
 
 void RecordRowIndex::clear() {
   renumberFrom_ = 0;
+  hashed_ = true;
   slotOfId_.clear();
   idOfSlot_.clear();
   rowOfSlot_.clear();
@@ -31,7 +40,7 @@ void RecordRowIndex::clear() {
 }
 
 void RecordRowIndex::reserve(int rows) {
-  slotOfId_.reserve(rows);
+  if (hashed_) slotOfId_.reserve(rows);
   idOfSlot_.reserve(static_cast<size_t>(rows));
   rowOfSlot_.reserve(static_cast<size_t>(rows));
   slotOfRow_.reserve(static_cast<size_t>(rows));
@@ -51,7 +60,7 @@ int RecordRowIndex::takeSlot(const QString& id, int row) {
     idOfSlot_[static_cast<size_t>(slot)] = id;
     rowOfSlot_[static_cast<size_t>(slot)] = row;
   }
-  slotOfId_.insert(id, slot);
+  if (hashed_) slotOfId_.insert(id, slot);
   return slot;
 }
 
@@ -61,6 +70,7 @@ void RecordRowIndex::insert(int row, const QString& id) {
 }
 
 void RecordRowIndex::insert(int row, const QStringList& ids) {
+  dropHash();
   std::vector<int> newSlots;
   newSlots.reserve(static_cast<size_t>(ids.size()));
   for (const QString& id : ids) newSlots.push_back(takeSlot(id, row + static_cast<int>(newSlots.size())));
@@ -68,10 +78,24 @@ void RecordRowIndex::insert(int row, const QStringList& ids) {
   renumberFrom(row);
 }
 
+void RecordRowIndex::dropHash() {
+  if (!hashed_) return;
+  hashed_ = false;
+  slotOfId_ = {};
+}
+
 void RecordRowIndex::remove(int row, int count) {
+  dropHash();
+  removeSlots(row, count);
+}
+
+// One row (a realtime removal) keeps the hash.
+void RecordRowIndex::remove(int row) { removeSlots(row, 1); }
+
+void RecordRowIndex::removeSlots(int row, int count) {
   for (int i = row; i < row + count; ++i) {
     const int slot = slotOfRow_[static_cast<size_t>(i)];
-    slotOfId_.remove(idOfSlot_[static_cast<size_t>(slot)]);
+    if (hashed_) slotOfId_.remove(idOfSlot_[static_cast<size_t>(slot)]);
     idOfSlot_[static_cast<size_t>(slot)].clear();
     freeSlots_.push_back(slot);
   }
@@ -79,7 +103,6 @@ void RecordRowIndex::remove(int row, int count) {
   renumberFrom(row);
 }
 
-void RecordRowIndex::remove(int row) { remove(row, 1); }
 
 // ---- RecordListModelBase ----------------------------------------------------
 
@@ -207,8 +230,9 @@ std::vector<int> RecordListModelBase::placeIncoming(const QStringList& ids, QStr
   // A whole list comes in at once: one table of its size, not one grown
   // step by step.
   newIndex.reserve(ids.size());
+  const bool empty = rows_.size() == 0;
   for (const QString& id : ids) {
-    if (const int row = rows_.rowOf(id); row >= 0) {
+    if (const int row = empty ? -1 : rows_.rowOf(id); row >= 0) {
       places.push_back(row);
       continue;
     }

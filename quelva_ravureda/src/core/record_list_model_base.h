@@ -22,6 +22,10 @@ namespace ravureda {
 // other), so it costs no more than moving the records themselves. The rows
 // of slots are numbered again lazily, at the first look-up that needs it:
 // many runs inserted or removed in a row (a search keystroke) pay once.
+// Runs inserted or removed drop the hash instead of changing it entry by
+// entry: it is built again at the next look-up by id, so a keystroke that
+// moves thousands of rows hashes none of them, and a list only ever read by
+// row keeps no hash.
 class RecordRowIndex {
  public:
   [[nodiscard]] int size() const { return static_cast<int>(slotOfRow_.size()); }
@@ -43,7 +47,13 @@ class RecordRowIndex {
   [[nodiscard]] int takeSlot(const QString& id, int row);
   void renumberFrom(int row);
 
-  QHash<QString, int> slotOfId_;
+  // Built again when a look-up finds it dropped.
+  void hashAgain() const;
+  void dropHash();
+  void removeSlots(int row, int count);
+
+  mutable QHash<QString, int> slotOfId_;
+  mutable bool hashed_ = true;
   std::vector<QString> idOfSlot_;
   // Right for the rows before renumberFrom_; a slot whose number is there
   // or later may have moved since.

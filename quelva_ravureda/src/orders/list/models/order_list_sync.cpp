@@ -37,22 +37,71 @@ namespace {
 // the bottom up, so each run renumbers only the rows below it that stay),
 // inserting its new rows (runs from the top down) and updating the rows
 // that changed; none when rows that stay would have to move.
+// Whether two rows have one key, told without building it: the same order
+// (the holder shares unchanged orders) or a separator of the same day.
+bool orderListSameRow(const OrderListItem& a, const OrderListItem& b) {
+  const auto* orderA = std::get_if<order_list::OrderItem>(&a);
+  const auto* orderB = std::get_if<order_list::OrderItem>(&b);
+  if (orderA || orderB) return orderA && orderB && orderA->order && orderA->order == orderB->order;
+  return std::get<order_list::DateSeparatorItem>(a).date.millisecondsSinceEpoch() ==
+         std::get<order_list::DateSeparatorItem>(b).date.millisecondsSinceEpoch();
+}
+
+// The rows of `target` found among the model's rows by one walk down both
+// lists, when one holds the other in the same order (a search keystroke
+// narrows or widens the list): no key is built or looked up. False when
+// neither holds the other.
+bool orderListMatchInOrder(const OrderListModel& model, const QList<OrderListItem>& target,
+                           std::vector<int>& rowOfTarget, std::vector<char>& stays) {
+  const int rows = model.rowCount();
+  const qsizetype count = target.size();
+  std::fill(rowOfTarget.begin(), rowOfTarget.end(), -1);
+  std::fill(stays.begin(), stays.end(), 0);
+  if (count <= rows) {
+    // Narrowed: every target row is a model row, further down each time.
+    int row = 0;
+    qsizetype i = 0;
+    for (; i < count; ++i, ++row) {
+      while (row < rows && !orderListSameRow(model.recordAt(row), target[i])) ++row;
+      if (row == rows) break;
+      rowOfTarget[static_cast<size_t>(i)] = row;
+      stays[static_cast<size_t>(row)] = 1;
+    }
+    if (i == count) return true;
+    if (count < rows) return false;
+    std::fill(rowOfTarget.begin(), rowOfTarget.end(), -1);
+    std::fill(stays.begin(), stays.end(), 0);
+  }
+  // Widened: every model row is a target row, further down each time.
+  qsizetype i = 0;
+  for (int row = 0; row < rows; ++row, ++i) {
+    while (i < count && !orderListSameRow(model.recordAt(row), target[i])) ++i;
+    if (i == count) return false;
+    rowOfTarget[static_cast<size_t>(i)] = row;
+    stays[static_cast<size_t>(row)] = 1;
+  }
+  return true;
+}
+
 std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QList<OrderListItem>& target) {
   const int rows = model.rowCount();
   std::vector<int> rowOfTarget(static_cast<size_t>(target.size()));
   std::vector<char> stays(static_cast<size_t>(rows), 0);
-  int lastRow = -1;
-  bool removesOrInserts = false;
-  for (qsizetype i = 0; i < target.size(); ++i) {
-    const int row = model.rowOfId(orderListItemKey(target[i]));
-    rowOfTarget[static_cast<size_t>(i)] = row;
-    if (row < 0) {
-      removesOrInserts = true;
-      continue;
+  bool removesOrInserts = target.size() != rows;
+  if (!orderListMatchInOrder(model, target, rowOfTarget, stays)) {
+    std::fill(stays.begin(), stays.end(), 0);
+    int lastRow = -1;
+    for (qsizetype i = 0; i < target.size(); ++i) {
+      const int row = model.rowOfId(orderListItemKey(target[i]));
+      rowOfTarget[static_cast<size_t>(i)] = row;
+      if (row < 0) {
+        removesOrInserts = true;
+        continue;
+      }
+      if (row <= lastRow) return std::nullopt;
+      lastRow = row;
+      stays[static_cast<size_t>(row)] = 1;
     }
-    if (row <= lastRow) return std::nullopt;
-    lastRow = row;
-    stays[static_cast<size_t>(row)] = 1;
   }
   for (int row = rows - 1; row >= 0;) {
     if (stays[static_cast<size_t>(row)]) {

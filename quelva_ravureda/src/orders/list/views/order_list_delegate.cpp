@@ -178,7 +178,10 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
   const OrderListItem* item = itemOf(index);
   if (item && std::holds_alternative<order_list::DateSeparatorItem>(*item)) return scale.px(kSeparatorHeight);
   const order_list::OrderItem* entry = item ? &std::get<order_list::OrderItem>(*item) : nullptr;
-  const OrderRef order = entry ? entry->order : OrderRef();
+  // Not copied: a copy's count change would touch every order's block on
+  // each layout, where the fast path below reads the row alone.
+  static const OrderRef noOrder;
+  const OrderRef& order = entry ? entry->order : noOrder;
   const int padding = scale.px(kOrderCardPadding);
   const int width = rowWidth > 0 ? rowWidth : (context_.listWidth ? context_.listWidth() : 0);
   if (!order || width <= 2 * padding) {
