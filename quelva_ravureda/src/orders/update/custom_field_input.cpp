@@ -1,8 +1,10 @@
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -27,6 +29,11 @@ using quelva::Json;
 namespace {
 
 const QString kIsoLocal = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+
+// Read on every language change, never kept: the input outlives a switch.
+decltype(auto) customFieldInputTexts() {
+  return LocaleSettings::instance().currentTranslations().createOrUpdateOrderForm().customFields();
+}
 
 std::optional<QDateTime> storedDateTime(const Json& value) {
   if (!value.isString()) return std::nullopt;
@@ -227,7 +234,12 @@ QWidget* CustomFieldInput::buildSingle(const Json& value, const OnChanged& onCha
       for (const char* part : {"start", "end"}) {
         const QString partKey = QString::fromLatin1(part);
         auto* half = new QVBoxLayout;
-        half->addWidget(new QLabel(partKey == QLatin1String("start") ? QStringLiteral("من") : QStringLiteral("إلى")));
+        auto* partLabel = new QLabel;
+        partLabel->setObjectName(QStringLiteral("customFieldRangePart_") + partKey);
+        bindTexts(partLabel, [partLabel, start = partKey == QLatin1String("start")] {
+          partLabel->setText(start ? customFieldInputTexts().rangeStart() : customFieldInputTexts().rangeEnd());
+        });
+        half->addWidget(partLabel);
         half->addWidget(buildPickerBox(value.isObject() ? value.value(partKey) : Json(),
                                        [value, partKey, onChanged](const Json& picked) {
                                          Json range = value.isObject() ? value : Json::object();
@@ -245,10 +257,14 @@ QWidget* CustomFieldInput::buildSingle(const Json& value, const OnChanged& onCha
       addCaption(field_.label);
       const QString stored = value.isString() ? value.toString() : QString();
       if (stored.isEmpty()) {
-        auto* choose = new QPushButton(field_.label.isEmpty() ? QStringLiteral("اختر ملف") : field_.label);
+        auto* choose = new QPushButton;
+        choose->setObjectName(QStringLiteral("customFieldChooseFile"));
+        bindTexts(choose, [choose, label = field_.label] {
+          choose->setText(label.isEmpty() ? customFieldInputTexts().chooseFile() : label);
+        });
         setThemeRole(choose, ThemeRole::outlinedButton);
         connect(choose, &QPushButton::clicked, this, [this] {
-          SnackbarContextX::showInfoSnackBar(this, QStringLiteral("اختر ملف من المعرض"));
+          SnackbarContextX::showInfoSnackBar(this, customFieldInputTexts().chooseFileFromGallery());
         });
         column->addWidget(choose);
       } else {
@@ -320,8 +336,9 @@ QWidget* CustomFieldInput::buildMultiple() {
     column->addLayout(row);
   }
   if (!field_.maxCount || entries.size() < *field_.maxCount) {
-    auto* add = new QPushButton(QStringLiteral("إضافة ") + field_.label);
+    auto* add = new QPushButton;
     add->setObjectName(QStringLiteral("customFieldAddEntry"));
+    bindTexts(add, [add, label = isolatedText(field_.label)] { add->setText(customFieldInputTexts().addEntry(label)); });
     setThemeRole(add, ThemeRole::textButton);
     connect(add, &QPushButton::clicked, this, [entries, report] {
       QList<Json> copy = entries;

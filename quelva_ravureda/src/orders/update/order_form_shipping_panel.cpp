@@ -19,11 +19,13 @@ namespace form_ev = order_form_event;
 
 namespace {
 
+// The platform's place names come in every language; the record's own name
+// (Latin) stands in where its table has none for the interface's.
 template <typename Record>
-QString orderFormArabicNameOf(const Record& record) {
+QString orderFormPlaceNameOf(const Record& record) {
   if (record.locales) {
-    const QString ar = record.locales->value(QStringLiteral("ar"));
-    if (!ar.isEmpty()) return ar;
+    const QString local = record.locales->value(languageCode(orderFormTexts().locale()));
+    if (!local.isEmpty()) return local;
   }
   return record.name;
 }
@@ -91,8 +93,14 @@ QWidget* OrderFormShippingPanel::buildChoosers() {
   const OrderFormText cityLabel = [](const Translations& t) { return t.app().orders().fields().shippingCity().label(); };
   wilayaBox_ = chooser(QStringLiteral("wilayaChooser"), stateLabel);
   wilayaBox_->addItem(QString(), QString());
-  for (const Wilaya& wilaya : getAllStates())
-    wilayaBox_->addItem(wilaya.code + QStringLiteral("  ") + wilaya.name, QString::number(wilaya.code.toInt()));
+  const QList<Wilaya> wilayas = getAllStates();
+  for (const Wilaya& wilaya : wilayas) wilayaBox_->addItem(wilaya.code, QString::number(wilaya.code.toInt()));
+  // Only the shown names follow the language: the value sent stays the number.
+  bindTexts(wilayaBox_, [box = wilayaBox_, wilayas] {
+    const QStringList names = orderFormTexts().state().names();
+    for (qsizetype i = 0; i < wilayas.size(); ++i)
+      box->setItemText(int(i) + 1, wilayas[i].code + QStringLiteral("  ") + (i < names.size() ? names[i] : wilayas[i].name));
+  });
   onChosen(wilayaBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseWilaya{v}); });
   communeBox_ = chooser(QStringLiteral("communeChooser"), cityLabel);
   onChosen(communeBox_, [](const QString& v) { return OrderFormEvent(form_ev::ChooseCommune{v}); });
@@ -213,7 +221,7 @@ void OrderFormShippingPanel::renderChoosers(const OrderFormState& state) {
       const QString code = c.code.toUpper();
       if (!storeCodes.contains(code)) continue;
       if (sources.shippingPrice && !sources.shippingPrice->prices.contains(code)) continue;
-      countryEntries.append({orderFormArabicNameOf(c), code});
+      countryEntries.append({orderFormPlaceNameOf(c), code});
     }
   countryBox_->parentWidget()->setVisible(!storeCodes.isEmpty() && !countryEntries.isEmpty());
   fillOrderFormAddressMenu(countryBox_, countryEntries, country, cancelSelection, true);
@@ -252,14 +260,14 @@ void OrderFormShippingPanel::renderChoosers(const OrderFormState& state) {
     QList<std::pair<QString, QString>> entries;
     for (const quelva::places::State& st : *sources.states)
       if (!narrowed || sources.shippingPrice->prices.value(country).contains(st.code))
-        entries.append({orderFormArabicNameOf(st), st.code});
+        entries.append({orderFormPlaceNameOf(st), st.code});
     fillOrderFormAddressMenu(stateBox_, entries, state.shippingState, cancelSelection, true);
   }
   if (sources.citiesFailed) {
     if (!cityBox_->isEditable()) makeOrderFormFreeEntry(cityBox_, state.shippingCity);
   } else if (sources.cities) {
     QList<std::pair<QString, QString>> entries;
-    for (const quelva::places::City& c : *sources.cities) entries.append({orderFormArabicNameOf(c), c.name});
+    for (const quelva::places::City& c : *sources.cities) entries.append({orderFormPlaceNameOf(c), c.name});
     fillOrderFormAddressMenu(cityBox_, entries, state.shippingCity.trimmed(), cancelSelection, false);
   }
 }

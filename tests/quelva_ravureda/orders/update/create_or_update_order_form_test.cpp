@@ -624,6 +624,102 @@ TEST(OrderFormHistoryAge, CountsInTheWordsOfEachLanguage) {
   }
 }
 
+// The words the custom-field inputs write around the store's labels follow the
+// interface's language, back to Arabic included.
+TEST(CustomFieldInputTexts, FollowEveryLanguageSwitch) {
+  common_views_test::CommonViewsWindow screen(AppLocale::ar);
+  auto* column = new QVBoxLayout(&screen.window);
+  const auto make = [&](quelva::CustomField field) {
+    auto* input = new CustomFieldInput(std::move(field), quelva::Json(), [](const quelva::Json&) {}, std::nullopt, nullptr);
+    column->addWidget(input);
+    return input;
+  };
+  quelva::CustomField period;
+  period.id = QStringLiteral("period");
+  period.label = QStringLiteral("Period");
+  period.type = quelva::CustomFieldType::daterange;
+  quelva::CustomField receipt;
+  receipt.id = QStringLiteral("receipt");
+  receipt.type = quelva::CustomFieldType::file;
+  quelva::CustomField sizes;
+  sizes.id = QStringLiteral("sizes");
+  sizes.label = QStringLiteral("Size");
+  sizes.multiple = true;
+  CustomFieldInput* range = make(period);
+  CustomFieldInput* file = make(receipt);
+  CustomFieldInput* multiple = make(sizes);
+  QCoreApplication::processEvents();
+  struct Case {
+    AppLocale locale;
+    const char* from;
+    const char* to;
+    const char* chooseFile;
+    const char* addSize;
+  } cases[] = {
+      {AppLocale::en, "From", "To", "Choose a file", "Add Size"},
+      {AppLocale::fr, "De", "À", "Choisir un fichier", "Ajouter Size"},
+      {AppLocale::ar, "من", "إلى", "اختر ملفًا", "إضافة Size"},
+  };
+  for (const Case& c : cases) {
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    applyLocaleToApplication(c.locale);
+    test_support::drainEvents();
+    const std::string name = languageCode(c.locale).toStdString();
+    EXPECT_EQ(range->findChild<QLabel*>(QStringLiteral("customFieldRangePart_start"))->text(), QString::fromUtf8(c.from))
+        << name;
+    EXPECT_EQ(range->findChild<QLabel*>(QStringLiteral("customFieldRangePart_end"))->text(), QString::fromUtf8(c.to)) << name;
+    EXPECT_EQ(file->findChild<QPushButton*>(QStringLiteral("customFieldChooseFile"))->text(), QString::fromUtf8(c.chooseFile))
+        << name;
+    // The store's label stays isolated inside the sentence.
+    QString add = multiple->findChild<QPushButton*>(QStringLiteral("customFieldAddEntry"))->text();
+    EXPECT_TRUE(add.contains(isolatedText(QStringLiteral("Size")))) << name;
+    EXPECT_EQ(add.remove(QChar(0x2068)).remove(QChar(0x2069)), QString::fromUtf8(c.addSize)) << name;
+  }
+}
+
+// The wilaya menus name the wilayas (and the country) in the interface's
+// language; the value chosen, which is what the order stores, never changes.
+TEST_F(OrderFormTest, TheWilayaMenusNameTheWilayasInTheInterfacesLanguageAndKeepTheirValue) {
+  RawJson record = server().record(QStringLiteral("orders"), QStringLiteral("ord_0120"));
+  record["shippingState"] = "Bejaia";
+  server().putRecord(QStringLiteral("orders"), record);
+  // A new order reads the built-in table; the stored order the platform's records.
+  common_views_test::CommonViewsWindow freshScreen(AppLocale::ar);
+  CreateOrUpdateOrderForm* fresh = showForm(freshScreen);
+  chooseWilaya(fresh, 16);
+  common_views_test::CommonViewsWindow storedScreen(AppLocale::ar);
+  CreateOrUpdateOrderForm* stored = showForm(storedScreen, sampleOrder(QStringLiteral("ord_0120")));
+  auto* wilayaBox = fresh->findChild<QComboBox*>(QStringLiteral("wilayaChooser"));
+  auto* stateBox = stored->findChild<QComboBox*>(QStringLiteral("stateChooser"));
+  auto* countryBox = stored->findChild<QComboBox*>(QStringLiteral("countryChooser"));
+  ASSERT_TRUE(waitUntil([&] { return stateBox->currentData().toString() == QLatin1String("06"); }));
+  struct Case {
+    AppLocale locale;
+    const char* builtIn;
+    const char* platform;
+    const char* country;
+  } cases[] = {
+      {AppLocale::en, "16  Alger", "Bejaia", "Algeria"},
+      {AppLocale::fr, "16  Alger", "Bejaia", "Algérie"},
+      {AppLocale::ar, "16  الجزائر", "بجاية", "الجزائر"},
+  };
+  for (const Case& c : cases) {
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    applyLocaleToApplication(c.locale);
+    test_support::drainEvents();
+    const std::string name = languageCode(c.locale).toStdString();
+    EXPECT_EQ(wilayaBox->itemText(16), QString::fromUtf8(c.builtIn)) << name;
+    EXPECT_EQ(wilayaBox->currentIndex(), 16) << name;
+    EXPECT_EQ(fresh->state().shippingState, u"16") << name;
+    EXPECT_EQ(stateBox->currentText(), QString::fromUtf8(c.platform)) << name;
+    EXPECT_EQ(stateBox->currentData().toString(), u"06") << name;
+    EXPECT_EQ(stored->state().shippingState, u"06") << name;
+    const int algeria = countryBox->findData(QStringLiteral("DZ"));
+    ASSERT_GE(algeria, 0) << name;
+    EXPECT_EQ(countryBox->itemText(algeria), QString::fromUtf8(c.country)) << name;
+  }
+}
+
 // The control card's summary and choosers name the statuses in the interface's language.
 TEST_F(OrderFormTest, TheControlCardNamesTheStatusesInArabic) {
   common_views_test::CommonViewsWindow screen(AppLocale::ar);
