@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 
@@ -21,7 +22,7 @@ namespace capture_dialogs {
 QStringList dispatchDialogNames() {
   return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit"), QStringLiteral("yalidine-bulk"),
           QStringLiteral("ecotrack-send"), QStringLiteral("zrexpress-send"), QStringLiteral("maystro-send"),
-          QStringLiteral("zimou-send")};
+          QStringLiteral("zimou-send"), QStringLiteral("zimou-bulk")};
 }
 
 QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelva::Order> orders, quelva::Store store) {
@@ -60,6 +61,12 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
   if (name == u"yalidine-bulk") {
     const QPointer<ravureda::FormDialog> dialog = co_await ravureda::openBulkSendToYalidineDialog(context, orders, store);
     if (!dialog) throw std::runtime_error("the Yalidine bulk-send dialog did not open");
+    co_return;
+  }
+  if (name == u"zimou-bulk") {
+    const QPointer<ravureda::FormDialog> dialog =
+        co_await ravureda::openBulkSendToZimouExpressDialog(context, orders, store);
+    if (!dialog) throw std::runtime_error("the Zimou Express bulk-send dialog did not open");
     co_return;
   }
   throw std::runtime_error(("unknown dialog " + name + " (known: " + dispatchDialogNames().join(QStringLiteral(", ")) + ")")

@@ -9,6 +9,8 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_session.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 
+#include <QCheckBox>
+
 namespace ravureda {
 namespace {
 
