@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
@@ -50,10 +51,7 @@ QCoro::Task<void> runCarrierBulkSend(QPointer<QWidget> screen, QPointer<CarrierB
   if (!send) co_return;
   co_await send->sendAll();
   if (!send || !screen) co_return;
-  const DispatchBulkNotice notice = result(*send);
-  if (notice.kind == DispatchBulkNotice::Kind::success) SnackbarContextX::showSuccessSnackBar(screen, notice.text);
-  if (notice.kind == DispatchBulkNotice::Kind::info) SnackbarContextX::showInfoSnackBar(screen, notice.text);
-  if (notice.kind == DispatchBulkNotice::Kind::error) SnackbarContextX::showErrorSnackBar(screen, notice.text);
+  showDispatchBulkNotice(screen.data(), result(*send));
 }
 
 QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<CarrierBulkSend> made,

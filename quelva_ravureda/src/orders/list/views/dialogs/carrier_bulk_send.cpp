@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <algorithm>
+
 #include <chrono>
 
 namespace ravureda {
@@ -49,6 +51,21 @@ QString carrierBulkErrorForm(const std::exception_ptr& error) {
   } catch (...) {
     return errorText(error);
   }
+}
+
+std::optional<LaravelValidationError::FieldErrors> carrierBulkViolationFields(
+    const quelva::QuelvaValidationException& refused) {
+  LaravelValidationError::FieldErrors fields;
+  for (const quelva::QuelvaViolation& violation : refused.errors()) {
+    if (!violation.field || violation.field->isEmpty()) continue;
+    auto at = std::find_if(fields.begin(), fields.end(), [&](const auto& entry) { return entry.first == *violation.field; });
+    if (at == fields.end())
+      fields.append({*violation.field, {violation.message}});
+    else
+      at->second << violation.message;
+  }
+  if (fields.isEmpty()) return std::nullopt;
+  return fields;
 }
 
 std::optional<QString> carrierBulkReplyKey(const quelva::JsonObject& row) {

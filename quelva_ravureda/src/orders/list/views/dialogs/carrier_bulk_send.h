@@ -11,6 +11,7 @@
 // A carrier derives from it, keeps its requests beside the rows (one per
 // row, same position) and gives its checks, requests and texts.
 
+#include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
@@ -59,6 +60,11 @@ struct CarrierBulkRow {
 // failure reads "Exception: " and its message, a refused state "Bad state: "
 // and its message, anything else its text for the merchant.
 [[nodiscard]] QString carrierBulkErrorForm(const std::exception_ptr& error);
+
+// A refusal's violations that name a field, grouped by field in order of
+// appearance; none when no violation names one.
+[[nodiscard]] std::optional<LaravelValidationError::FieldErrors> carrierBulkViolationFields(
+    const quelva::QuelvaValidationException& refused);
 
 class CarrierBulkSend : public QObject {
   Q_OBJECT

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,23 @@ QLabel* bulkPlainLabel(QWidget* parent = nullptr) {
 }
 
 }  // namespace
+
+void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice) {
+  if (screen == nullptr) return;
+  switch (notice.kind) {
+    case DispatchBulkNotice::Kind::info:
+      SnackbarContextX::showInfoSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::success:
+      SnackbarContextX::showSuccessSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::error:
+      SnackbarContextX::showErrorSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::none:
+      break;
+  }
+}
 
 DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<QString()> forcedBanner, QWidget* parent)
     : QWidget(parent), session_(session) {

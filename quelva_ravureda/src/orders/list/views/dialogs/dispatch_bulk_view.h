@@ -17,6 +17,12 @@ class AlertCard;
 class DispatchBulkRowList;
 class DispatchBulkSession;
 
+struct DispatchBulkNotice;
+
+// A bulk dialog's notice as a snack bar on the orders screen, while it is
+// there; nothing for no notice.
+void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice);
+
 class DispatchBulkView final : public QWidget {
   Q_OBJECT
 

@@ -220,17 +220,8 @@ CarrierBulkSend::RowFailure EcotrackBulkSend::singleFailure(const std::exception
   try {
     std::rethrow_exception(error);
   } catch (const quelva::QuelvaValidationException& refused) {
-    LaravelValidationError::FieldErrors fields;
-    for (const quelva::QuelvaViolation& violation : refused.errors()) {
-      if (!violation.field || violation.field->isEmpty()) continue;
-      auto at = std::find_if(fields.begin(), fields.end(), [&](const auto& entry) { return entry.first == *violation.field; });
-      if (at == fields.end())
-        fields.append({*violation.field, {violation.message}});
-      else
-        at->second << violation.message;
-    }
     return RowFailure{refused.messages().value(0, kEcotrackBulkUnexpected),
-                      fields.isEmpty() ? std::nullopt : std::optional(fields)};
+                      carrierBulkViolationFields(refused)};
   } catch (const quelva::HttpError& failed) {
     return RowFailure{ecotrackBulkHttpErrorMessage(failed), std::nullopt};
   } catch (const quelva::StateError& state) {

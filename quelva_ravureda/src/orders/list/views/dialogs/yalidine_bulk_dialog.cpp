@@ -27,20 +27,7 @@ QIcon yalidineBulkIcon(LineIcon icon) {
 
 // Snack bars go to the orders screen, and only while it is there.
 void showYalidineBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice) {
-  if (!screen || notice.kind == DispatchBulkNotice::Kind::none) return;
-  switch (notice.kind) {
-    case DispatchBulkNotice::Kind::info:
-      SnackbarContextX::showInfoSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::success:
-      SnackbarContextX::showSuccessSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::error:
-      SnackbarContextX::showErrorSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::none:
-      break;
-  }
+  showDispatchBulkNotice(screen.data(), notice);
 }
 
 // Tapping a row: the edit dialog over the bulk dialog; a saved request

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
@@ -31,23 +32,6 @@ namespace ravureda {
 namespace {
 
 const Translations& zimouBulkDialogTexts() { return LocaleSettings::instance().currentTranslations(); }
-
-void showZimouBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice) {
-  if (!screen) return;
-  switch (notice.kind) {
-    case DispatchBulkNotice::Kind::info:
-      SnackbarContextX::showInfoSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::success:
-      SnackbarContextX::showSuccessSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::error:
-      SnackbarContextX::showErrorSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::none:
-      break;
-  }
-}
 
 // One counter: the icon beside a small caption over the value.
 QWidget* zimouBulkCounter(LineIcon icon, const QColor& color, QLabel*& caption, QLabel*& value) {
@@ -95,7 +79,7 @@ QLabel* zimouBulkEmptyLabel() {
 QCoro::Task<void> runZimouBulkSend(QPointer<QWidget> screen, QPointer<ZimouBulkSession> session) {
   if (!session) co_return;
   const DispatchBulkNotice notice = co_await session->sendOrders();
-  showZimouBulkNotice(screen, notice);
+  showDispatchBulkNotice(screen.data(), notice);
 }
 
 // The single send panel over the dialog; once it has opened or refused, the

@@ -185,17 +185,8 @@ CarrierBulkSend::RowFailure ZrexpressBulkSend::singleFailure(const std::exceptio
   try {
     std::rethrow_exception(error);
   } catch (const quelva::QuelvaValidationException& refused) {
-    LaravelValidationError::FieldErrors fields;
-    for (const quelva::QuelvaViolation& violation : refused.errors()) {
-      if (!violation.field || violation.field->isEmpty()) continue;
-      auto at = std::find_if(fields.begin(), fields.end(), [&](const auto& e) { return e.first == *violation.field; });
-      if (at == fields.end())
-        fields.append({*violation.field, {violation.message}});
-      else
-        at->second << violation.message;
-    }
     return RowFailure{refused.messages().value(0, texts.zrexpress().errors().unexpected()),
-                      fields.isEmpty() ? std::nullopt : std::optional(fields)};
+                      carrierBulkViolationFields(refused)};
   } catch (const quelva::HttpError& failed) {
     return RowFailure{formatZrexpressErrorMessage(zrexpressHttpErrorMessage(failed, texts), texts), std::nullopt};
   } catch (...) {
