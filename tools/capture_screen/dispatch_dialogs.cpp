@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_edit_form.h"
@@ -17,6 +18,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 
@@ -27,8 +29,10 @@ namespace capture_dialogs {
 QStringList dispatchDialogNames() {
   return {QStringLiteral("yalidine-send"), QStringLiteral("yalidine-edit"), QStringLiteral("yalidine-bulk"),
           QStringLiteral("ecotrack-send"), QStringLiteral("zrexpress-send"), QStringLiteral("maystro-send"),
-          QStringLiteral("zimou-send"), QStringLiteral("noest-send"), QStringLiteral("orderdz-send"),
-          QStringLiteral("ecomanager-send"), QStringLiteral("ecomanager-edit"), QStringLiteral("ecomanager-bulk")};
+          QStringLiteral("zimou-send"), QStringLiteral("zimou-bulk"), QStringLiteral("ecotrack-bulk"),
+          QStringLiteral("zrexpress-bulk"), QStringLiteral("maystro-bulk"), QStringLiteral("noest-send"),
+          QStringLiteral("orderdz-send"), QStringLiteral("ecomanager-send"), QStringLiteral("ecomanager-edit"),
+          QStringLiteral("ecomanager-bulk")};
 }
 
 QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelva::Order> orders, quelva::Store store) {
@@ -91,6 +95,23 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
   if (name == u"yalidine-bulk") {
     const QPointer<ravureda::FormDialog> dialog = co_await ravureda::openBulkSendToYalidineDialog(context, orders, store);
     if (!dialog) throw std::runtime_error("the Yalidine bulk-send dialog did not open");
+    co_return;
+  }
+  if (name == u"ecotrack-bulk" || name == u"zrexpress-bulk" || name == u"maystro-bulk") {
+    QPointer<ravureda::FormDialog> dialog;
+    if (name == u"ecotrack-bulk")
+      dialog = co_await ravureda::openBulkSendToEcotrackDialog(context, orders, store);
+    else if (name == u"zrexpress-bulk")
+      dialog = co_await ravureda::openBulkSendToZrexpressDialog(context, orders, store);
+    else
+      dialog = co_await ravureda::openBulkSendToMaystroDialog(context, orders, store);
+    if (!dialog) throw std::runtime_error(("the " + name + " dialog did not open").toStdString());
+    co_return;
+  }
+  if (name == u"zimou-bulk") {
+    const QPointer<ravureda::FormDialog> dialog =
+        co_await ravureda::openBulkSendToZimouExpressDialog(context, orders, store);
+    if (!dialog) throw std::runtime_error("the Zimou Express bulk-send dialog did not open");
     co_return;
   }
   throw std::runtime_error(("unknown dialog " + name + " (known: " + dispatchDialogNames().join(QStringLiteral(", ")) + ")")

@@ -3,6 +3,7 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
@@ -12,6 +13,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/procolis_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
@@ -55,6 +57,10 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   };
   ecotrack.bulkOrders = CarrierBulkOrders::withoutOwnData;
   ecotrack.nothingToSend = [](const Translations& t) { return t.ordersView().deliveryServices().allAlreadySentToEcotrack(); };
+  ecotrack.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
+    return showBulkSendToEcotrackDialog(c.context, std::move(orders), std::move(c.store));
+  };
+  ecotrack.bulkClear = CarrierBulkClear::afterDialog;
   ecotrack.barRank = 2;
   all << ecotrack;
 
@@ -100,6 +106,9 @@ QList<CarrierDispatch> makeCarrierDispatches() {
     (void)showSendToZimouExpressDialog(c.context, order, c.store);
   };
   zimou.bulkClear = CarrierBulkClear::afterDialog;
+  zimou.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
+    return showBulkSendToZimouExpressDialog(c.context, std::move(orders), std::move(c.store));
+  };
   zimou.barRank = 6;
   all << zimou;
 
@@ -115,6 +124,10 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   zrexpress.nothingToSend = [](const Translations& t) {
     return t.ordersView().deliveryServices().allAlreadySentToZrExpress();
   };
+  zrexpress.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
+    return showBulkSendToZrexpressDialog(c.context, std::move(orders), std::move(c.store));
+  };
+  zrexpress.bulkClear = CarrierBulkClear::afterDialog;
   zrexpress.barRank = 8;
   all << zrexpress;
 
@@ -128,6 +141,10 @@ QList<CarrierDispatch> makeCarrierDispatches() {
   };
   maystro.bulkOrders = CarrierBulkOrders::withoutOwnData;
   maystro.nothingToSend = [](const Translations& t) { return t.ordersView().deliveryServices().allAlreadySentToMaystro(); };
+  maystro.sendMany = [](C c, QList<quelva::Order> orders) -> QCoro::Task<void> {
+    return showBulkSendToMaystroDialog(c.context, std::move(orders), std::move(c.store));
+  };
+  maystro.bulkClear = CarrierBulkClear::afterDialog;
   maystro.barRank = 9;
   all << maystro;
 

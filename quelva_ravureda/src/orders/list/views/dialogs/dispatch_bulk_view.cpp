@@ -37,6 +37,23 @@ QLabel* bulkPlainLabel(QWidget* parent = nullptr) {
 
 }  // namespace
 
+void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice) {
+  if (screen == nullptr) return;
+  switch (notice.kind) {
+    case DispatchBulkNotice::Kind::info:
+      SnackbarContextX::showInfoSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::success:
+      SnackbarContextX::showSuccessSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::error:
+      SnackbarContextX::showErrorSnackBar(screen, notice.text);
+      break;
+    case DispatchBulkNotice::Kind::none:
+      break;
+  }
+}
+
 DispatchBulkView::DispatchBulkView(DispatchBulkSession& session, std::function<QString()> forcedBanner, QWidget* parent)
     : QWidget(parent), session_(session) {
   setObjectName(QStringLiteral("dispatchBulkView"));
@@ -146,20 +163,7 @@ void DispatchBulkView::render() {
 }
 
 void showDispatchBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkNotice& notice) {
-  if (!screen) return;
-  switch (notice.kind) {
-    case DispatchBulkNotice::Kind::info:
-      SnackbarContextX::showInfoSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::success:
-      SnackbarContextX::showSuccessSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::error:
-      SnackbarContextX::showErrorSnackBar(screen, notice.text);
-      break;
-    case DispatchBulkNotice::Kind::none:
-      break;
-  }
+  showDispatchBulkNotice(screen.data(), notice);
 }
 
 }  // namespace ravureda

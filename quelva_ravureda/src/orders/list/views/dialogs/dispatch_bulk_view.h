@@ -24,6 +24,9 @@ class AlertCard;
 class DispatchBulkRowList;
 class DispatchBulkSession;
 
+// The same for a screen held by pointer (a null screen shows nothing).
+void showDispatchBulkNotice(QWidget* screen, const DispatchBulkNotice& notice);
+
 class DispatchBulkView final : public QWidget {
   Q_OBJECT
 

@@ -1,0 +1,306 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QCoro/QCoroSignal>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+const Translations& carrierBulkDialogTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// What differs between the carriers' dialogs.
+struct CarrierBulkDialogSpec {
+  std::function<QString()> title;
+  std::function<QString(const CarrierBulkSend&)> countLine;
+  std::function<QString()> sendLabel;
+  // The snack bar after a run; none for no message.
+  std::function<DispatchBulkNotice(const CarrierBulkSend&)> result;
+  bool showsProgress = true;
+  bool retries = true;
+};
+
+QPushButton* carrierBulkButton(const char* name, bool filled) {
+  auto* button = new QPushButton;
+  button->setObjectName(QString::fromLatin1(name));
+  setThemeRole(button, filled ? ThemeRole::filledButton : ThemeRole::textButton);
+  return button;
+}
+
+QCoro::Task<void> runCarrierBulkSend(QPointer<QWidget> screen, QPointer<CarrierBulkSend> send,
+                                     std::function<DispatchBulkNotice(const CarrierBulkSend&)> result) {
+  if (!send) co_return;
+  co_await send->sendAll();
+  if (!send || !screen) co_return;
+  showDispatchBulkNotice(screen.data(), result(*send));
+}
+
+QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<CarrierBulkSend> made,
+                                           CarrierBulkDialogSpec spec) {
+  CarrierBulkSend* send = made.release();
+  const QPointer<QWidget> screen(context);
+  FormDialog::Options options;
+  options.fullscreenOnMobile = true;
+  options.form.title = spec.title();
+  options.form.showCancel = false;
+  options.form.closeOnSuccess = false;
+  options.form.builder = [send, spec](FormKey&) -> QWidget* {
+    auto* view = new CarrierBulkView(*send, spec.countLine, spec.showsProgress);
+    send->setParent(view);
+    const QPointer<CarrierBulkSend> target(send);
+    const bool retries = spec.retries;
+    // A failed row is sent alone again; without retries only a parcel that
+    // exists unrecorded is, to record it.
+    QObject::connect(view->rowList(), &DispatchBulkRowList::resendTapped, view, [target, retries](int row) {
+      if (!target || row < 0 || row >= target->rows().size()) return;
+      if (!retries && !target->rows().at(row).unrecorded) return;
+      target->sendSingle(row);
+    });
+    return view;
+  };
+  options.form.submitButtonBuilder = [send, screen, spec](std::function<void()>) -> QWidget* {
+    auto* buttons = new QWidget;
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* cancel = carrierBulkButton("carrierBulkCancel", false);
+    auto* retry = carrierBulkButton("carrierBulkRetry", false);
+    auto* sendButton = carrierBulkButton("carrierBulkSend", true);
+    row->addWidget(cancel);
+    row->addWidget(retry);
+    row->addWidget(sendButton);
+    const QPointer<CarrierBulkSend> target(send);
+    QObject::connect(cancel, &QPushButton::clicked, buttons, [target] {
+      if (target) target->cancel();
+    });
+    QObject::connect(retry, &QPushButton::clicked, buttons, [target] {
+      if (target) target->retryAllFailed();
+    });
+    const auto result = spec.result;
+    QObject::connect(sendButton, &QPushButton::clicked, buttons,
+                     [screen, target, result] { runCarrierBulkSend(screen, target, result); });
+    const auto sendLabel = spec.sendLabel;
+    const bool retries = spec.retries;
+    const auto follow = [target, cancel, retry, sendButton, sendLabel, retries] {
+      if (!target) return;
+      const auto& bulk = carrierBulkDialogTexts().zrexpress().bulkSend();
+      cancel->setText(bulk.cancel());
+      cancel->setVisible(retries && target->isProcessing());
+      retry->setText(bulk.retryFailed(QString::number(target->count(CarrierBulkStatus::failed))));
+      retry->setVisible(retries && !target->isProcessing() && target->hasRetryableOrders());
+      sendButton->setText(sendLabel());
+      sendButton->setVisible(target->canSend());
+    };
+    QObject::connect(send, &CarrierBulkSend::changed, buttons, follow);
+    onLanguageChange(buttons, follow);
+    follow();
+    return buttons;
+  };
+  auto* dialog = new FormDialog(context, std::move(options));
+  dialog->show();
+  return QPointer<FormDialog>(dialog);
+}
+
+DispatchBulkNotice carrierBulkRunNotice(int sent, int failed, const QString& allSent, const QString& withFailures) {
+  if (sent == 0 && failed == 0) return {};
+  if (failed > 0) return DispatchBulkNotice{DispatchBulkNotice::Kind::info, withFailures};
+  return DispatchBulkNotice{DispatchBulkNotice::Kind::success, allSent};
+}
+
+}  // namespace
+
+CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, std::function<QString(const CarrierBulkSend&)> countLine,
+                                 bool showsProgress, QWidget* parent)
+    : QWidget(parent), send_(send), countLine_(std::move(countLine)) {
+  setObjectName(QStringLiteral("carrierBulkView"));
+  const UiScale& scale = UiScale::instance();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(scale.px(10));
+  error_ = new QLabel;
+  error_->setObjectName(QStringLiteral("carrierBulkError"));
+  error_->setTextFormat(Qt::PlainText);
+  error_->setWordWrap(true);
+  QPalette red = error_->palette();
+  red.setColor(QPalette::WindowText, currentTheme().roles.danger);
+  error_->setPalette(red);
+  column->addWidget(error_);
+  counts_ = new QLabel;
+  counts_->setObjectName(QStringLiteral("carrierBulkCounts"));
+  counts_->setTextFormat(Qt::PlainText);
+  column->addWidget(counts_);
+  progress_ = new QProgressBar;
+  progress_->setTextVisible(false);
+  progress_->setFixedHeight(scale.px(6));
+  progress_->setRange(0, 1000);
+  progress_->setVisible(showsProgress);
+  column->addWidget(progress_);
+  rows_ = new DispatchBulkRowList;
+  column->addWidget(rows_);
+  column->addStretch(1);
+  connect(&send_, &CarrierBulkSend::changed, this, [this] { render(); });
+  bindTexts(this, [this] { render(); });
+}
+
+void CarrierBulkView::render() {
+  error_->setText(send_.globalError().value_or(QString()));
+  error_->setVisible(send_.globalError().has_value());
+  counts_->setText(countLine_(send_));
+  progress_->setValue(static_cast<int>(send_.progress() * 1000));
+  QList<DispatchBulkRow> painted;
+  painted.reserve(send_.rows().size());
+  for (int i = 0; i < send_.rows().size(); ++i) painted << send_.paintedRow(i);
+  rows_->setRows(painted);
+}
+
+QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders,
+                                                               quelva::Store store) {
+  const QPointer<QWidget> screen(context);
+  if (!context) co_return QPointer<FormDialog>();
+  const auto& texts = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
+  if (!store.integrations.ecotrack || !store.integrations.ecotrack->active) {
+    SnackbarContextX::showErrorSnackBar(context, texts.storeNotConnected());
+    co_return QPointer<FormDialog>();
+  }
+  if (orders.isEmpty()) {
+    SnackbarContextX::showInfoSnackBar(context, texts.noOrdersSelected());
+    co_return QPointer<FormDialog>();
+  }
+  const QString userId = quelva::qv().signedInUserId().value_or(QString());
+  std::unique_ptr<EcotrackBulkSend> made;
+  std::exception_ptr failure;
+  try {
+    made = co_await EcotrackBulkSend::create(orders, store, userId);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!screen) co_return QPointer<FormDialog>();
+  if (failure) {
+    SnackbarContextX::showErrorSnackBar(screen, errorText(failure));
+    co_return QPointer<FormDialog>();
+  }
+  CarrierBulkDialogSpec spec;
+  spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().ecotrack().sendEcotrack(); };
+  spec.countLine = [](const CarrierBulkSend& send) {
+    const auto& now = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
+    if (!send.isProcessing()) return now.ordersCount() + u' ' + QString::number(send.rows().size());
+    return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
+  };
+  spec.sendLabel = [] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().startSending(); };
+  spec.result = [](const CarrierBulkSend& send) {
+    const auto& now = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
+    const int sent = send.count(CarrierBulkStatus::success);
+    const int failed = send.count(CarrierBulkStatus::failed);
+    return carrierBulkRunNotice(sent, failed, now.allSent(QString::number(sent)),
+                                now.sentWithFailures(QString::number(sent), QString::number(failed)));
+  };
+  co_return openCarrierBulkDialog(screen, std::move(made), spec);
+}
+
+QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders,
+                                                                quelva::Store store) {
+  const QPointer<QWidget> screen(context);
+  if (!context) co_return QPointer<FormDialog>();
+  const auto& texts = carrierBulkDialogTexts().zrexpress().bulkSend();
+  if (!store.integrations.zrexpress || !store.integrations.zrexpress->active) {
+    SnackbarContextX::showErrorSnackBar(context, texts.notConnected());
+    co_return QPointer<FormDialog>();
+  }
+  if (orders.isEmpty()) {
+    SnackbarContextX::showInfoSnackBar(context, texts.noOrdersSelected());
+    co_return QPointer<FormDialog>();
+  }
+  std::unique_ptr<ZrexpressBulkSend> made;
+  std::exception_ptr failure;
+  try {
+    made = co_await ZrexpressBulkSend::create(orders, store);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!screen) co_return QPointer<FormDialog>();
+  if (failure) {
+    SnackbarContextX::showErrorSnackBar(screen, errorText(failure));
+    co_return QPointer<FormDialog>();
+  }
+  CarrierBulkDialogSpec spec;
+  spec.title = [] { return carrierBulkDialogTexts().zrexpress().bulkSend().title(); };
+  spec.countLine = [](const CarrierBulkSend& send) {
+    const auto& now = carrierBulkDialogTexts().zrexpress().bulkSend();
+    if (!send.isProcessing()) return now.ordersCount(QString::number(send.rows().size()));
+    return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
+  };
+  spec.sendLabel = [] { return carrierBulkDialogTexts().zrexpress().bulkSend().send(); };
+  spec.result = [](const CarrierBulkSend& send) {
+    const auto& now = carrierBulkDialogTexts().zrexpress().results();
+    const int sent = send.count(CarrierBulkStatus::success);
+    const int failed = send.count(CarrierBulkStatus::failed);
+    return carrierBulkRunNotice(sent, failed, now.allSent(QString::number(sent)),
+                                now.sentWithFailures(QString::number(sent), QString::number(failed)));
+  };
+  co_return openCarrierBulkDialog(screen, std::move(made), spec);
+}
+
+QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, QList<quelva::Order> orders,
+                                                              quelva::Store store) {
+  if (!context) co_return QPointer<FormDialog>();
+  if (!store.integrations.maystroDelivery || !store.integrations.maystroDelivery->active || orders.isEmpty())
+    co_return QPointer<FormDialog>();
+  auto made = std::make_unique<MaystroBulkSend>(orders, store);
+  CarrierBulkDialogSpec spec;
+  spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().bulkSendMaystro(); };
+  // The carrier's count line reads in English in every language.
+  spec.countLine = [](const CarrierBulkSend& send) {
+    return carrierBulkDialogTexts().app().orders().dialogs().maystro().countLine(
+        QString::number(send.count(CarrierBulkStatus::success)), QString::number(send.count(CarrierBulkStatus::failed)),
+        QString::number(send.count(CarrierBulkStatus::skipped)));
+  };
+  spec.sendLabel = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().sendMaystro(); };
+  spec.result = [](const CarrierBulkSend&) { return DispatchBulkNotice{}; };
+  spec.showsProgress = false;
+  spec.retries = false;
+  co_return openCarrierBulkDialog(context, std::move(made), spec);
+}
+
+namespace {
+
+QCoro::Task<void> carrierBulkDialogClosed(QPointer<FormDialog> dialog) {
+  if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
+}
+
+}  // namespace
+
+QCoro::Task<void> showBulkSendToEcotrackDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store) {
+  QPointer<FormDialog> dialog = co_await openBulkSendToEcotrackDialog(context, std::move(orders), std::move(store));
+  co_await carrierBulkDialogClosed(dialog);
+}
+
+QCoro::Task<void> showBulkSendToZrexpressDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store) {
+  QPointer<FormDialog> dialog = co_await openBulkSendToZrexpressDialog(context, std::move(orders), std::move(store));
+  co_await carrierBulkDialogClosed(dialog);
+}
+
+QCoro::Task<void> showBulkSendToMaystroDialog(QWidget* context, QList<quelva::Order> orders, quelva::Store store) {
+  QPointer<FormDialog> dialog = co_await openBulkSendToMaystroDialog(context, std::move(orders), std::move(store));
+  co_await carrierBulkDialogClosed(dialog);
+}
+
+}  // namespace ravureda

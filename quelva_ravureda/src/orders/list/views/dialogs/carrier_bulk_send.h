@@ -1,0 +1,157 @@
+#pragma once
+// The bulk send of the carriers whose dialogs show a status per row
+// (Ecotrack, ZR Express, Maystro): the rows with their six statuses, the
+// counters, one sendMany of the pending rows per run, the single send of one
+// row, the retry, the cancel and the replacement of a row's request.
+//
+// A notifying QObject rather than a Bloc: a cancel, an edit and a single
+// send must act while the run's request is in flight, which an event queue
+// would hold back behind the run or let the run's result supersede.
+//
+// A carrier derives from it, keeps its requests beside the rows (one per
+// row, same position) and gives its checks, requests and texts.
+
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/delivery/bulk_send_result.h"
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
+
+#include <qcorotask.h>
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace ravureda {
+
+enum class CarrierBulkStatus { pending, validating, sending, success, failed, skipped };
+
+struct CarrierBulkRow {
+  std::shared_ptr<const quelva::Order> order;
+  CarrierBulkStatus status = CarrierBulkStatus::pending;
+  std::optional<QString> trackingNumber;
+  // The failure of a failed row, the reason of a skipped one.
+  std::optional<QString> errorMessage;
+  std::optional<LaravelValidationError::FieldErrors> fieldErrors;
+  // Created at the carrier, but the order update failed: the row is failed
+  // and its single send records this parcel instead of sending again.
+  std::optional<quelva::UnrecordedParcel> unrecorded;
+
+  [[nodiscard]] bool processed() const {
+    return status == CarrierBulkStatus::success || status == CarrierBulkStatus::failed ||
+           status == CarrierBulkStatus::skipped;
+  }
+};
+
+// A reply value as text, trimmed: a number is read as its digits, other
+// kinds and an empty text as absent. Reply rows come from several carriers
+// through the platform, and one odd value must not cost the other rows.
+[[nodiscard]] std::optional<QString> carrierBulkReplyText(const quelva::Json& value);
+// The order a reply row speaks of: its "reference", else its "externalId".
+[[nodiscard]] std::optional<QString> carrierBulkReplyKey(const quelva::JsonObject& row);
+
+// The text form of a failure as the carriers' messages quote it: a service
+// failure reads "Exception: " and its message, a refused state "Bad state: "
+// and its message, anything else its text for the merchant.
+[[nodiscard]] QString carrierBulkErrorForm(const std::exception_ptr& error);
+
+// A refusal's violations that name a field, grouped by field in order of
+// appearance; none when no violation names one.
+[[nodiscard]] std::optional<LaravelValidationError::FieldErrors> carrierBulkViolationFields(
+    const quelva::QuelvaValidationException& refused);
+
+class CarrierBulkSend : public QObject {
+  Q_OBJECT
+
+ public:
+  ~CarrierBulkSend() override;
+
+  [[nodiscard]] const QList<CarrierBulkRow>& rows() const { return rows_; }
+  [[nodiscard]] const quelva::Store& store() const { return store_; }
+  [[nodiscard]] bool isProcessing() const { return processing_; }
+  [[nodiscard]] bool isCancelled() const { return cancelled_; }
+  [[nodiscard]] const std::optional<QString>& globalError() const { return globalError_; }
+  [[nodiscard]] int count(CarrierBulkStatus status) const;
+  [[nodiscard]] int processedCount() const;
+  [[nodiscard]] bool canSend() const { return !processing_ && count(CarrierBulkStatus::pending) > 0; }
+  [[nodiscard]] bool hasRetryableOrders() const { return count(CarrierBulkStatus::failed) > 0; }
+  // Processed rows over all rows; 0 without rows.
+  [[nodiscard]] double progress() const;
+  // The row's status line in the carrier's texts.
+  [[nodiscard]] virtual QString statusMessage(const CarrierBulkRow& row) const = 0;
+  // The row as the shared painted list draws it.
+  [[nodiscard]] DispatchBulkRow paintedRow(int row) const;
+
+  // One request for every pending row that passes the checks.
+  QCoro::Task<void> sendAll();
+  // A pending or failed row alone; a row whose parcel exists but is not
+  // recorded is recorded, not sent again.
+  QCoro::Task<void> sendSingle(int row);
+  void retryAllFailed();
+  // Stops a run before its next check; a request in flight is not stopped.
+  void cancel();
+
+ signals:
+  void changed();
+
+ protected:
+  CarrierBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString logName, QObject* parent = nullptr);
+
+  // The carrier's checks of one row's request, in their order; empty when
+  // it passes. A carrier without checks keeps the default.
+  [[nodiscard]] virtual LaravelValidationError::FieldErrors validate(int row) const;
+  [[nodiscard]] virtual bool checksRows() const { return true; }
+  // What the row's card shows of its request.
+  [[nodiscard]] virtual DispatchBulkAddress addressOf(int row) const = 0;
+  // Sends the given rows' requests in one request.
+  virtual QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) = 0;
+  // Sends one row's request; completes with its tracking.
+  virtual QCoro::Task<std::optional<QString>> sendOne(int row) = 0;
+  // Records a parcel created but not recorded; completes with its tracking.
+  virtual QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) = 0;
+
+  // What the reply says of a row.
+  [[nodiscard]] virtual std::optional<QString> createdTracking(const quelva::JsonObject& entry) const;
+  struct RowFailure {
+    QString message;
+    std::optional<LaravelValidationError::FieldErrors> fieldErrors;
+  };
+  [[nodiscard]] virtual RowFailure failedEntry(const quelva::JsonObject& entry) const;
+  [[nodiscard]] virtual QString skippedText(const quelva::JsonObject& entry) const = 0;
+  [[nodiscard]] virtual QString noReplyText() const = 0;
+  [[nodiscard]] virtual QString unrecordedText() const = 0;
+  // A run whose request failed: the line above the list and each row's.
+  struct RunFailure {
+    QString global;
+    QString row;
+  };
+  [[nodiscard]] virtual RunFailure runFailure(const std::exception_ptr& error) const = 0;
+  [[nodiscard]] virtual RowFailure singleFailure(const std::exception_ptr& error) const = 0;
+
+  // The row's request was replaced: back to pending, unless it is settled.
+  // False when nothing changed.
+  bool resetRow(int row);
+  void log(const QString& message) const;
+  [[nodiscard]] const quelva::Order& orderOf(int row) const { return *rows_.at(row).order; }
+  // A row that starts skipped.
+  void startSkipped(int row, QString reason);
+
+ private:
+  void applyReply(const QList<int>& batch, const quelva::DeliveryBulkSendApiResult& reply);
+  void fail(int row, RowFailure failure);
+
+  QList<CarrierBulkRow> rows_;
+  quelva::Store store_;
+  QString logName_;
+  bool processing_ = false;
+  bool cancelled_ = false;
+  std::optional<QString> globalError_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,57 @@
+#pragma once
+// The Ecotrack member of the carrier bulk send: the parcel request of each
+// row, the carrier's checks, the sender's tag on the note of what goes out,
+// and the carrier's fixed Arabic texts, shown in every language.
+
+#include "quelva/integrations/delivery/parcel.h"
+#include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
+
+namespace ravureda {
+
+class EcotrackBulkSend final : public CarrierBulkSend {
+  Q_OBJECT
+
+ public:
+  // Builds every row's default parcel, one order after another; an order
+  // that carries an Ecotrack tracking starts skipped. A builder failure
+  // passes on.
+  static QCoro::Task<std::unique_ptr<EcotrackBulkSend>> create(QList<quelva::Order> orders, quelva::Store store,
+                                                               QString userId);
+
+  [[nodiscard]] const quelva::ParcelCreate& request(int row) const { return requests_.at(row); }
+  [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+  // The edit dialog saved: the row takes the parcel and is pending again,
+  // unless it is settled.
+  void updateOrderRequest(int row, quelva::ParcelCreate request);
+  // The carrier's checks of one parcel, by request key, in rule order.
+  [[nodiscard]] LaravelValidationError::FieldErrors checkParcel(const quelva::ParcelCreate& parcel) const;
+
+ protected:
+  [[nodiscard]] LaravelValidationError::FieldErrors validate(int row) const override;
+  [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
+  QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
+  QCoro::Task<std::optional<QString>> sendOne(int row) override;
+  QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
+  [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
+  [[nodiscard]] QString noReplyText() const override;
+  [[nodiscard]] QString unrecordedText() const override;
+  [[nodiscard]] RunFailure runFailure(const std::exception_ptr& error) const override;
+  [[nodiscard]] RowFailure singleFailure(const std::exception_ptr& error) const override;
+
+ private:
+  EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QString userId,
+                   QList<quelva::ParcelCreate> requests);
+  // What goes out: Ecotrack's request with the tagged note.
+  [[nodiscard]] quelva::EcotrackOrderCreateRequest outgoing(int row) const;
+  [[nodiscard]] QString shopName() const;
+
+  QString userId_;
+  QList<quelva::ParcelCreate> requests_;
+};
+
+// One line for a refused request: the reply's first field error, its
+// "message" or "error", else the kind of failure, else the client's message.
+[[nodiscard]] QString ecotrackBulkHttpErrorMessage(const quelva::HttpError& error);
+
+}  // namespace ravureda

@@ -1,0 +1,108 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/integrations/maystro_delivery/maystro_delivery_service.h"
+#include "quelva_ravureda/i18n/strings.h"
+
+namespace ravureda {
+namespace {
+
+const auto& maystroBulkTexts() {
+  return LocaleSettings::instance().currentTranslations().app().orders().dialogs().maystro();
+}
+
+quelva::MaystroDeliveryService maystroBulkService(const quelva::Store& store) {
+  return quelva::MaystroDeliveryService(store.integrations.maystroDelivery.value_or(quelva::MaystroDeliveryIntegration{}),
+                                        quelva::qv().client(), store.id);
+}
+
+}  // namespace
+
+MaystroBulkSend::MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QObject* parent)
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("MaystroBulkSend"), parent) {
+  requests_.reserve(orders.size());
+  for (int i = 0; i < orders.size(); ++i) {
+    requests_.append(quelva::MaystroDeliveryService::buildDefaultRequest(orders.at(i)));
+    if (quelva::maystroDeliveryOrderId(orders.at(i))) startSkipped(i, QString());
+  }
+}
+
+QString MaystroBulkSend::statusMessage(const CarrierBulkRow& row) const {
+  const auto& status = maystroBulkTexts().status();
+  switch (row.status) {
+    case CarrierBulkStatus::pending:
+      return status.pending();
+    case CarrierBulkStatus::validating:
+      return status.validating();
+    case CarrierBulkStatus::sending:
+      return status.sending();
+    case CarrierBulkStatus::success:
+      return row.trackingNumber ? status.sentWithTracking(*row.trackingNumber) : status.sent();
+    case CarrierBulkStatus::failed:
+      return row.errorMessage.value_or(status.failed());
+    case CarrierBulkStatus::skipped:
+      return status.skipped();
+  }
+  return {};
+}
+
+DispatchBulkAddress MaystroBulkSend::addressOf(int row) const {
+  const quelva::MaystroCreateOrderRequest& r = requests_.at(row);
+  return DispatchBulkAddress{r.stateCode, r.deliveryAddress.city, false};
+}
+
+QCoro::Task<quelva::DeliveryBulkSendApiResult> MaystroBulkSend::sendMany(QList<int> rows) {
+  QList<quelva::Order> orders;
+  QList<quelva::MaystroCreateOrderRequest> requests;
+  for (const int row : std::as_const(rows)) {
+    orders << orderOf(row);
+    requests << requests_.at(row);
+  }
+  quelva::MaystroDeliveryService service = maystroBulkService(store());
+  quelva::DeliveryBulkSendApiResult result = co_await service.sendMany(orders, requests);
+  co_return result;
+}
+
+QCoro::Task<std::optional<QString>> MaystroBulkSend::sendOne(int row) {
+  const quelva::Order order = orderOf(row);
+  const quelva::MaystroCreateOrderRequest request = requests_.at(row);
+  quelva::MaystroDeliveryService service = maystroBulkService(store());
+  const quelva::MaystroCreateOrderResponse sent = co_await service.send(order, request);
+  std::optional<QString> tracking = sent.trackingNumber;
+  co_return tracking;
+}
+
+QCoro::Task<std::optional<QString>> MaystroBulkSend::recordOne(int row, quelva::UnrecordedParcel parcel) {
+  const quelva::Order order = orderOf(row);
+  quelva::MaystroDeliveryService service = maystroBulkService(store());
+  co_await service.recordParcel(order, parcel.reply);
+  std::optional<QString> tracking = parcel.reply.isObject()
+                                        ? carrierBulkReplyText(parcel.reply.value(QStringLiteral("trackingNumber")))
+                                        : std::nullopt;
+  co_return tracking;
+}
+
+std::optional<QString> MaystroBulkSend::createdTracking(const quelva::JsonObject& entry) const {
+  return carrierBulkReplyText(entry.value(QStringLiteral("trackingNumber")));
+}
+
+QString MaystroBulkSend::skippedText(const quelva::JsonObject&) const { return QString(); }
+
+QString MaystroBulkSend::noReplyText() const { return maystroBulkTexts().errors().noResponseServer(); }
+
+QString MaystroBulkSend::unrecordedText() const {
+  return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
+      QStringLiteral("Maystro"));
+}
+
+CarrierBulkSend::RunFailure MaystroBulkSend::runFailure(const std::exception_ptr& error) const {
+  const auto& errors = maystroBulkTexts().errors();
+  return RunFailure{errors.unexpectedErrorWithError(carrierBulkErrorForm(error)), errors.unexpectedError()};
+}
+
+CarrierBulkSend::RowFailure MaystroBulkSend::singleFailure(const std::exception_ptr& error) const {
+  return RowFailure{maystroBulkTexts().errors().unexpectedErrorWithError(carrierBulkErrorForm(error)), std::nullopt};
+}
+
+}  // namespace ravureda

@@ -1,0 +1,38 @@
+#pragma once
+// The Maystro member of the carrier bulk send: the default request of each
+// row, no local checks, and the carrier's texts in the current language.
+
+#include "quelva/integrations/maystro_delivery/maystro_records.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
+
+namespace ravureda {
+
+class MaystroBulkSend final : public CarrierBulkSend {
+  Q_OBJECT
+
+ public:
+  // An order that carries a Maystro order id (an empty one too) starts
+  // skipped.
+  MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Store store, QObject* parent = nullptr);
+
+  [[nodiscard]] const quelva::MaystroCreateOrderRequest& request(int row) const { return requests_.at(row); }
+  [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+
+ protected:
+  [[nodiscard]] bool checksRows() const override { return false; }
+  [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
+  QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
+  QCoro::Task<std::optional<QString>> sendOne(int row) override;
+  QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
+  [[nodiscard]] std::optional<QString> createdTracking(const quelva::JsonObject& entry) const override;
+  [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
+  [[nodiscard]] QString noReplyText() const override;
+  [[nodiscard]] QString unrecordedText() const override;
+  [[nodiscard]] RunFailure runFailure(const std::exception_ptr& error) const override;
+  [[nodiscard]] RowFailure singleFailure(const std::exception_ptr& error) const override;
+
+ private:
+  QList<quelva::MaystroCreateOrderRequest> requests_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,66 @@
+#pragma once
+// The Zimou Express bulk-send dialog: the counters, the Pending and Sent
+// tabs over the shared painted rows, and one send of every pending order.
+// A pending row opens the single send panel. The dialog draws its session
+// (zimou_bulk_session.h); snack bars go to the orders screen.
+
+#include "quelva/orders/order.h"
+#include "quelva/stores/store.h"
+
+#include <qcorotask.h>
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+class QLabel;
+class QStackedWidget;
+class QTabBar;
+
+namespace ravureda {
+
+class DispatchBulkRowList;
+class FormDialog;
+class ZimouBulkSession;
+
+class ZimouBulkView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ZimouBulkView(ZimouBulkSession& session, QWidget* parent = nullptr);
+
+  [[nodiscard]] QTabBar* tabs() const { return tabs_; }
+  [[nodiscard]] DispatchBulkRowList* pendingList() const { return pending_; }
+  [[nodiscard]] DispatchBulkRowList* sentList() const { return sent_; }
+  // "Total", "Pending", "Sent".
+  [[nodiscard]] QLabel* counter(int index) const { return counters_.at(index); }
+
+ signals:
+  // A pending row, by its place among all rows.
+  void editRequested(int row);
+
+ private:
+  void render();
+
+  ZimouBulkSession& session_;
+  QList<QLabel*> counters_;
+  QTabBar* tabs_;
+  QStackedWidget* pages_;
+  DispatchBulkRowList* pending_;
+  DispatchBulkRowList* sent_;
+  QLabel* emptyPending_;
+  QLabel* emptySent_;
+};
+
+// Refuses an inactive integration, no orders, or orders all sent already
+// (snack bars), reads Zimou's wilayas, then opens the dialog over `context`
+// and completes with it; none when it does not open.
+QCoro::Task<QPointer<FormDialog>> openBulkSendToZimouExpressDialog(QWidget* context, QList<quelva::Order> orders,
+                                                                   quelva::Store store);
+
+// The same, completing when the dialog has closed (at once when it did not
+// open).
+QCoro::Task<void> showBulkSendToZimouExpressDialog(QWidget* context, QList<quelva::Order> orders,
+                                                   quelva::Store store);
+
+}  // namespace ravureda

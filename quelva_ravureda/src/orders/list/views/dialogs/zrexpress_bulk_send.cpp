@@ -1,0 +1,197 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
+
+#include "quelva/core/http_error.h"
+#include "quelva/core/quelva.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_error_texts.h"
+
+namespace ravureda {
+namespace {
+
+const Translations& zrexpressBulkTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+QString zrexpressBulkWithoutPrefix(QString text) { return text.remove(QStringLiteral("Exception: ")); }
+
+}  // namespace
+
+std::optional<QString> zrexpressBulkRowTracking(const quelva::JsonObject& row) {
+  if (auto tracking = carrierBulkReplyText(row.value(QStringLiteral("trackingNumber")))) return tracking;
+  if (auto tracking = carrierBulkReplyText(row.value(QStringLiteral("tracking")))) return tracking;
+  const quelva::Json provider = row.value(QStringLiteral("provider"));
+  if (provider.isObject()) return carrierBulkReplyText(provider.value(QStringLiteral("trackingNumber")));
+  return std::nullopt;
+}
+
+QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> ZrexpressBulkSend::create(QList<quelva::Order> orders,
+                                                                           quelva::Store store) {
+  QList<quelva::ZrexpressParcelCreateRequest> requests;
+  requests.reserve(orders.size());
+  for (const quelva::Order& order : std::as_const(orders)) {
+    quelva::ZrexpressParcelCreateRequest built = co_await buildDefaultZrexpressRequest(order, store);
+    requests.append(std::move(built));
+  }
+  std::unique_ptr<ZrexpressBulkSend> made(new ZrexpressBulkSend(orders, store, requests));
+  co_return made;
+}
+
+ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store,
+                                     QList<quelva::ZrexpressParcelCreateRequest> requests)
+    : CarrierBulkSend(orders, std::move(store), QStringLiteral("ZrexpressBulkSend")), requests_(std::move(requests)) {
+  for (int i = 0; i < orders.size(); ++i)
+    if (quelva::zrexpressParcelId(orders.at(i)))
+      startSkipped(i, zrexpressBulkTexts().zrexpress().status().skipped());
+}
+
+QString ZrexpressBulkSend::statusMessage(const CarrierBulkRow& row) const {
+  const auto& status = zrexpressBulkTexts().zrexpress().status();
+  switch (row.status) {
+    case CarrierBulkStatus::pending:
+      return status.pending();
+    case CarrierBulkStatus::validating:
+      return status.validating();
+    case CarrierBulkStatus::sending:
+      return status.sending();
+    case CarrierBulkStatus::success:
+      return row.trackingNumber ? status.sentWithTracking(*row.trackingNumber) : status.success();
+    case CarrierBulkStatus::failed:
+      return row.errorMessage.value_or(status.failed());
+    case CarrierBulkStatus::skipped:
+      return row.errorMessage.value_or(status.skipped());
+  }
+  return {};
+}
+
+LaravelValidationError::FieldErrors ZrexpressBulkSend::checkRequest(const quelva::ZrexpressParcelCreateRequest& r,
+                                                                    const QString& orderId) const {
+  const auto& texts = zrexpressBulkTexts().zrexpress().validation();
+  LaravelValidationError::FieldErrors errors;
+  const auto rule = [&](bool fails, const char* key, const QString& message) {
+    if (fails) errors.append({QString::fromLatin1(key), {message}});
+  };
+  rule(r.customer.name.isEmpty(), "customer.name", texts.customerNameRequired());
+  rule(r.customer.name.size() > 100, "customer.name", texts.customerNameTooLong());
+  rule(r.customer.phone.number1.isEmpty(), "customer.phone.number1", texts.phoneRequired());
+  rule(r.deliveryAddress.street.isEmpty(), "deliveryAddress.street", texts.addressRequired());
+  rule(r.deliveryAddress.street.size() > 200, "deliveryAddress.street", texts.addressTooLong());
+  rule(r.deliveryAddress.city.isEmpty(), "deliveryAddress.city", texts.cityRequired());
+  rule(r.stateCode.isEmpty() || r.stateCode == QLatin1String("00"), "stateCode", texts.stateRequired());
+  rule(!r.cityCode || r.cityCode->isEmpty(), "cityCode", texts.cityCodeRequired());
+  const qsizetype description = r.description ? r.description->size() : 0;
+  rule(description > 0 && description < 2, "description", texts.descriptionTooShort());
+  rule(description > 250, "description", texts.descriptionTooLong());
+  rule(r.amount < 0, "amount", texts.amountNotNegative());
+  rule(r.orderedProducts.isEmpty(), "orderedProducts", texts.atLeastOneProduct());
+  if (!errors.isEmpty()) {
+    QStringList keys;
+    for (const auto& [key, messages] : errors) keys << key;
+    log(QStringLiteral("Validation errors for order %1: %2").arg(orderId, keys.join(QStringLiteral(", "))));
+  }
+  return errors;
+}
+
+LaravelValidationError::FieldErrors ZrexpressBulkSend::validate(int row) const {
+  return checkRequest(requests_.at(row), orderOf(row).id);
+}
+
+DispatchBulkAddress ZrexpressBulkSend::addressOf(int row) const {
+  const quelva::ZrexpressParcelCreateRequest& r = requests_.at(row);
+  return DispatchBulkAddress{r.stateCode == QLatin1String("00") ? QString() : r.stateCode, r.deliveryAddress.city,
+                             r.deliveryType != quelva::ZrexpressDeliveryType::home};
+}
+
+void ZrexpressBulkSend::updateOrderRequest(int row, quelva::ZrexpressParcelCreateRequest request) {
+  if (row < 0 || row >= requests_.size()) return;
+  const CarrierBulkStatus status = rows().at(row).status;
+  if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return;
+  log(QStringLiteral("Updating request for order ") + orderOf(row).id);
+  requests_[row] = std::move(request);
+  resetRow(row);
+  emit changed();
+}
+
+QCoro::Task<quelva::DeliveryBulkSendApiResult> ZrexpressBulkSend::sendMany(QList<int> rows) {
+  QList<quelva::Order> orders;
+  QList<quelva::ZrexpressParcelCreateRequest> requests;
+  for (const int row : std::as_const(rows)) {
+    orders << orderOf(row);
+    requests << requests_.at(row);
+  }
+  log(QStringLiteral("Sending %1 orders to ZR Express").arg(orders.size()));
+  quelva::ZrexpressDeliveryService service(
+      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), quelva::qv().client(),
+      store().id);
+  quelva::DeliveryBulkSendApiResult result = co_await service.sendMany(orders, requests);
+  co_return result;
+}
+
+QCoro::Task<std::optional<QString>> ZrexpressBulkSend::sendOne(int row) {
+  const quelva::Order order = orderOf(row);
+  const quelva::ZrexpressParcelCreateRequest request = requests_.at(row);
+  quelva::ZrexpressDeliveryService service(
+      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), quelva::qv().client(),
+      store().id);
+  const quelva::ZrexpressParcelCreateResponse sent = co_await service.send(order, request);
+  std::optional<QString> tracking = sent.trackingNumber;
+  co_return tracking;
+}
+
+QCoro::Task<std::optional<QString>> ZrexpressBulkSend::recordOne(int row, quelva::UnrecordedParcel parcel) {
+  const quelva::Order order = orderOf(row);
+  quelva::ZrexpressDeliveryService service(
+      store().integrations.zrexpress.value_or(quelva::ZrexpressDeliveryIntegration{}), quelva::qv().client(),
+      store().id);
+  co_await service.recordParcel(order, parcel.reply);
+  std::optional<QString> tracking = parcel.reply.isObject()
+                                        ? zrexpressBulkRowTracking(quelva::JsonObject(parcel.reply))
+                                        : std::nullopt;
+  co_return tracking;
+}
+
+std::optional<QString> ZrexpressBulkSend::createdTracking(const quelva::JsonObject& entry) const {
+  return zrexpressBulkRowTracking(entry);
+}
+
+CarrierBulkSend::RowFailure ZrexpressBulkSend::failedEntry(const quelva::JsonObject& entry) const {
+  RowFailure failure = CarrierBulkSend::failedEntry(entry);
+  failure.message = formatZrexpressErrorMessage(failure.message, zrexpressBulkTexts());
+  return failure;
+}
+
+QString ZrexpressBulkSend::skippedText(const quelva::JsonObject& entry) const {
+  const QString reason = carrierBulkReplyText(entry.value(QStringLiteral("message")))
+                             .value_or(carrierBulkReplyText(entry.value(QStringLiteral("reason")))
+                                           .value_or(zrexpressBulkTexts().zrexpress().status().skipped()));
+  const std::optional<QString> tracking = zrexpressBulkRowTracking(entry);
+  return tracking ? reason + QStringLiteral(" - ") + *tracking : reason;
+}
+
+QString ZrexpressBulkSend::noReplyText() const { return zrexpressBulkTexts().zrexpress().errors().noResponse(); }
+
+QString ZrexpressBulkSend::unrecordedText() const {
+  return zrexpressBulkTexts().ordersView().dialogs().bulk().parcelNotRecorded(QStringLiteral("ZR Express"));
+}
+
+CarrierBulkSend::RunFailure ZrexpressBulkSend::runFailure(const std::exception_ptr& error) const {
+  const QString text = zrexpressBulkWithoutPrefix(carrierBulkErrorForm(error));
+  return RunFailure{text, text};
+}
+
+CarrierBulkSend::RowFailure ZrexpressBulkSend::singleFailure(const std::exception_ptr& error) const {
+  const Translations& texts = zrexpressBulkTexts();
+  try {
+    std::rethrow_exception(error);
+  } catch (const quelva::QuelvaValidationException& refused) {
+    return RowFailure{refused.messages().value(0, texts.zrexpress().errors().unexpected()),
+                      carrierBulkViolationFields(refused)};
+  } catch (const quelva::HttpError& failed) {
+    return RowFailure{formatZrexpressErrorMessage(zrexpressHttpErrorMessage(failed, texts), texts), std::nullopt};
+  } catch (...) {
+    return RowFailure{texts.zrexpress().errors().unexpectedWithError(carrierBulkErrorForm(error)), std::nullopt};
+  }
+}
+
+}  // namespace ravureda

@@ -1,0 +1,50 @@
+#pragma once
+// The ZR Express member of the carrier bulk send: the parcel request of
+// each row, the carrier's checks, and its texts in the current language.
+
+#include "quelva/integrations/zrexpress/zrexpress_records.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
+
+namespace ravureda {
+
+class ZrexpressBulkSend final : public CarrierBulkSend {
+  Q_OBJECT
+
+ public:
+  // Builds every row's default request, one order after another; an order
+  // that carries a ZR Express parcel id starts skipped.
+  static QCoro::Task<std::unique_ptr<ZrexpressBulkSend>> create(QList<quelva::Order> orders, quelva::Store store);
+
+  [[nodiscard]] const quelva::ZrexpressParcelCreateRequest& request(int row) const { return requests_.at(row); }
+  [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;
+  void updateOrderRequest(int row, quelva::ZrexpressParcelCreateRequest request);
+  // The carrier's checks of one request, by field path, in rule order.
+  [[nodiscard]] LaravelValidationError::FieldErrors checkRequest(const quelva::ZrexpressParcelCreateRequest& request,
+                                                                 const QString& orderId) const;
+
+ protected:
+  [[nodiscard]] LaravelValidationError::FieldErrors validate(int row) const override;
+  [[nodiscard]] DispatchBulkAddress addressOf(int row) const override;
+  QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int> rows) override;
+  QCoro::Task<std::optional<QString>> sendOne(int row) override;
+  QCoro::Task<std::optional<QString>> recordOne(int row, quelva::UnrecordedParcel parcel) override;
+  [[nodiscard]] std::optional<QString> createdTracking(const quelva::JsonObject& entry) const override;
+  [[nodiscard]] RowFailure failedEntry(const quelva::JsonObject& entry) const override;
+  [[nodiscard]] QString skippedText(const quelva::JsonObject& entry) const override;
+  [[nodiscard]] QString noReplyText() const override;
+  [[nodiscard]] QString unrecordedText() const override;
+  [[nodiscard]] RunFailure runFailure(const std::exception_ptr& error) const override;
+  [[nodiscard]] RowFailure singleFailure(const std::exception_ptr& error) const override;
+
+ private:
+  ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva::Store store,
+                    QList<quelva::ZrexpressParcelCreateRequest> requests);
+
+  QList<quelva::ZrexpressParcelCreateRequest> requests_;
+};
+
+// A reply row's tracking: "trackingNumber", else "tracking", else the
+// "trackingNumber" of its "provider" map.
+[[nodiscard]] std::optional<QString> zrexpressBulkRowTracking(const quelva::JsonObject& row);
+
+}  // namespace ravureda

@@ -1,0 +1,213 @@
+// The carrier bulk send of Ecotrack, ZR Express and Maystro over the
+// platform test double: the carriers' checks, the counters, one request per
+// run, an edit while the run's request is out, odd reply rows read one by
+// one, a parcel created but not recorded, and the refusals of a whole run.
+
+#include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
+#include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+
+#include <QSignalSpy>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Override;
+using test_support::runTask;
+using test_support::waitUntil;
+
+const QString kEcotrackBulkSendMany = QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/sendMany");
+const QString kZrBulkSendMany = QStringLiteral("/v1/stores/:storeId/integrations/zrexpress/sendMany");
+const QString kMaystroBulkSendMany = QStringLiteral("/v1/stores/:storeId/integrations/maystroDelivery/sendMany");
+const QString kBulkOrderUpdate = QStringLiteral("/v1/orders/:id");
+
+class CarrierBulkSendTest : public CarrierSendTest {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    for (const char* id : {"ord_0120", "ord_0119", "ord_0001"}) orders << read(id);
+  }
+  quelva::Order read(const char* id) {
+    return quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+  }
+  std::unique_ptr<EcotrackBulkSend> ecotrack(const QString& user = QStringLiteral("usr_merchant01")) {
+    return runTask(EcotrackBulkSend::create(orders, store, user));
+  }
+  static void markSentToEcotrack(quelva::Order& order) {
+    order.metadata.set(QStringLiteral("delivery"),
+                       quelva::Json::parse(QByteArrayLiteral(R"({"service": "ecotrack", "payload": {"tracking": "ECO-9"}})")));
+  }
+  static QStringList statuses(const CarrierBulkSend& send) {
+    QStringList lines;
+    for (const CarrierBulkRow& row : send.rows()) lines << send.statusMessage(row);
+    return lines;
+  }
+
+  QList<quelva::Order> orders;
+};
+
+TEST_F(CarrierBulkSendTest, EcotrackChecksTheWilayaAndTheNoteAsTypedAndSendsItTagged) {
+  auto send = ecotrack(QStringLiteral("usr_abcdefgh"));
+  quelva::ParcelCreate parcel = send->request(0);
+  const auto keys = [&](const quelva::ParcelCreate& p) {
+    QStringList found;
+    for (const auto& [key, messages] : send->checkParcel(p)) found << key;
+    return found;
+  };
+  for (const auto& [code, fails] : {std::pair{"0", true}, {"59", true}, {"1", false}, {"58", false}}) {
+    quelva::ParcelCreate changed = parcel;
+    changed.address.stateCode = QString::fromLatin1(code);
+    EXPECT_EQ(keys(changed).contains(QStringLiteral("code_wilaya")), fails) << code;
+  }
+  quelva::ParcelCreate longNote = parcel;
+  longNote.note = QString(501, u'x');
+  const auto refused = send->checkParcel(longNote);
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_EQ(refused.first().second.first(), QStringLiteral("الملاحظات يجب أن لا تتجاوز 500 حرف"));
+
+  parcel.note = QString(495, u'x');
+  send->updateOrderRequest(0, parcel);
+  EXPECT_TRUE(send->checkParcel(parcel).isEmpty());
+  runTask(send->sendAll());
+  const auto posted = posts(QStringLiteral("ecotrack/sendMany"));
+  ASSERT_EQ(posted.size(), 1);
+  const std::string note = posted.first().json["orders"][0].value("remarque", "");
+  EXPECT_EQ(QString::fromStdString(note).size(), 505);
+  EXPECT_EQ(QString::fromStdString(note).left(11), QStringLiteral("@usr_abc \n") + u'x');
+}
+
+TEST_F(CarrierBulkSendTest, CountersProgressAndARunOverSettledRows) {
+  for (quelva::Order& order : orders) markSentToEcotrack(order);
+  auto allSent = ecotrack();
+  EXPECT_EQ(statuses(*allSent), QStringList(3, QStringLiteral("تم تخطيه (مرسل مسبقاً)")));
+  EXPECT_FALSE(allSent->canSend());
+  QSignalSpy quiet(allSent.get(), &CarrierBulkSend::changed);
+  runTask(allSent->sendAll());
+  EXPECT_EQ(quiet.count(), 0);
+  EXPECT_TRUE(posts(QStringLiteral("ecotrack/sendMany")).isEmpty());
+
+  // One of each: sent, failed, skipped, pending.
+  orders = {read("ord_0120"), read("ord_0119"), read("ord_0001"), read("ord_0118")};
+  orders[1].customerPhone = QString();
+  markSentToEcotrack(orders[2]);
+  auto mixed = ecotrack();
+  EXPECT_EQ(mixed->progress(), 0.25);
+  runTask(mixed->sendAll());
+  EXPECT_EQ(mixed->count(CarrierBulkStatus::success), 2);
+  mixed->updateOrderRequest(0, mixed->request(0));  // a sent row stays sent
+  EXPECT_EQ(mixed->count(CarrierBulkStatus::success), 2);
+  EXPECT_EQ(mixed->count(CarrierBulkStatus::failed), 1);
+  EXPECT_DOUBLE_EQ(mixed->progress(), 1.0);
+  mixed->retryAllFailed();
+  EXPECT_DOUBLE_EQ(mixed->progress(), 0.75);
+  EXPECT_TRUE(mixed->canSend());
+}
+
+TEST_F(CarrierBulkSendTest, ARowEditedWhileItsRunIsOutTakesTheParcelThatWasCreated) {
+  auto send = ecotrack();
+  server().overrideRoute("POST", kEcotrackBulkSendMany, Override::delayed(std::chrono::milliseconds(150), 1));
+  auto run = send->sendAll();
+  ASSERT_TRUE(waitUntil([&] { return send->rows().at(0).status == CarrierBulkStatus::sending; }));
+  send->updateOrderRequest(0, send->request(0));
+  EXPECT_EQ(send->rows().at(0).status, CarrierBulkStatus::pending);
+  ASSERT_TRUE(waitUntil([&] { return !send->isProcessing(); }));
+  EXPECT_EQ(send->rows().at(0).status, CarrierBulkStatus::success);
+  EXPECT_FALSE(send->canSend());
+  runTask(send->sendSingle(0));
+  EXPECT_EQ(parcels("ecotrack"), 3);
+}
+
+TEST_F(CarrierBulkSendTest, OddReplyRowsAreReadOneByOneAndSettledRowsKeepTheirResult) {
+  const QByteArray reply = R"({"data": {"created": [{"reference": "ord_0120", "trackingNumber": "T-1"},
+      {"reference": 12345, "trackingNumber": "T-X"}], "failed": [{"reference": ["odd"], "message": "x"}],
+      "skipped": []}})";
+  for (const QString& route : {kZrBulkSendMany, kMaystroBulkSendMany}) {
+    SCOPED_TRACE(route.toStdString());
+    server().overrideRoute("POST", route, Override::reply(200, reply, 1));
+    std::unique_ptr<CarrierBulkSend> send;
+    if (route == kZrBulkSendMany)
+      send = runTask(ZrexpressBulkSend::create(orders, store));
+    else
+      send = std::make_unique<MaystroBulkSend>(orders, store);
+    runTask(send->sendAll());
+    EXPECT_EQ(send->rows().at(0).status, CarrierBulkStatus::success);
+    EXPECT_EQ(send->rows().at(0).trackingNumber, QStringLiteral("T-1"));
+    EXPECT_EQ(send->rows().at(1).status, CarrierBulkStatus::failed);
+    EXPECT_FALSE(send->globalError());
+    // The retry sends the failed rows alone.
+    server().clearRequests();
+    send->retryAllFailed();
+    runTask(send->sendAll());
+    EXPECT_EQ(send->rows().at(0).status, CarrierBulkStatus::success);
+  }
+}
+
+TEST_F(CarrierBulkSendTest, ACreatedParcelWhoseRecordingFailedIsRecordedByItsResendAlone) {
+  auto send = std::make_unique<MaystroBulkSend>(orders, store);
+  server().overrideRoute("PUT", kBulkOrderUpdate, Override::reply(500, QByteArray("{}"), 1));
+  runTask(send->sendAll());
+  const auto failed = std::find_if(send->rows().cbegin(), send->rows().cend(),
+                                   [](const CarrierBulkRow& row) { return row.unrecorded.has_value(); });
+  ASSERT_NE(failed, send->rows().cend());
+  const int row = static_cast<int>(failed - send->rows().cbegin());
+  EXPECT_EQ(failed->status, CarrierBulkStatus::failed);
+  EXPECT_TRUE(send->statusMessage(*failed).contains(QStringLiteral("no second parcel")));
+  const int before = parcels("maystroDelivery");
+  send->retryAllFailed();
+  EXPECT_EQ(send->rows().at(row).status, CarrierBulkStatus::failed);
+  runTask(send->sendSingle(row));
+  EXPECT_EQ(send->rows().at(row).status, CarrierBulkStatus::success);
+  EXPECT_EQ(parcels("maystroDelivery"), before);
+  EXPECT_TRUE(quelva::maystroDeliveryOrderId(read(send->rows().at(row).order->id.toLatin1().constData())));
+}
+
+TEST_F(CarrierBulkSendTest, ZrexpressChecksAndOneRequestForTenOrders) {
+  auto send = runTask(ZrexpressBulkSend::create(orders, store));
+  quelva::ZrexpressParcelCreateRequest request = send->request(0);
+  const auto fails = [&](const quelva::ZrexpressParcelCreateRequest& r, const char* key) {
+    for (const auto& [field, messages] : send->checkRequest(r, QStringLiteral("o")))
+      if (field == QLatin1String(key)) return true;
+    return false;
+  };
+  request.stateCode = QStringLiteral("00");
+  EXPECT_TRUE(fails(request, "stateCode"));
+  for (const auto& [length, refused] : {std::pair{1, true}, {0, false}, {250, false}, {251, true}}) {
+    request.description = QString(length, u'd');
+    EXPECT_EQ(fails(request, "description"), refused) << length;
+  }
+
+  QList<quelva::Order> ten;
+  for (const char* id : {"ord_0120", "ord_0119", "ord_0118", "ord_0117", "ord_0116", "ord_0115", "ord_0114",
+                         "ord_0113", "ord_0112", "ord_0111"})
+    ten << read(id);
+  orders = ten;
+  auto many = runTask(ZrexpressBulkSend::create(orders, store));
+  ASSERT_EQ(many->count(CarrierBulkStatus::pending), 10);
+  runTask(many->sendAll());
+  const auto posted = posts(QStringLiteral("zrexpress/sendMany"));
+  ASSERT_EQ(posted.size(), 1);
+  EXPECT_EQ(posted.first().json["parcels"].size(), 10u);
+  EXPECT_EQ(many->count(CarrierBulkStatus::success), 10);
+}
+
+TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
+  server().overrideRoute("POST", kMaystroBulkSendMany,
+                         Override::reply(400, QByteArray(R"({"message": "Quota exceeded"})"), 1));
+  MaystroBulkSend maystro(orders, store);
+  runTask(maystro.sendAll());
+  EXPECT_EQ(maystro.globalError(), QStringLiteral("Unexpected error: Exception: Quota exceeded"));
+  EXPECT_EQ(statuses(maystro), QStringList(3, QStringLiteral("Unexpected error")));
+
+  server().overrideRoute("POST", kZrBulkSendMany,
+                         Override::reply(500, QByteArray(R"({"message": "Quota exceeded"})"), 1));
+  auto zr = runTask(ZrexpressBulkSend::create(orders, store));
+  runTask(zr->sendAll());
+  ASSERT_TRUE(zr->globalError());
+  EXPECT_FALSE(zr->globalError()->contains(QStringLiteral("Exception: ")));
+  EXPECT_EQ(zr->count(CarrierBulkStatus::failed), 3);
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,157 @@
+// The Zimou Express bulk-send dialog over the platform test double: the
+// refusals before it opens, the counters and tabs around the shared painted
+// rows, one send of the pending rows with its marks and its partial result,
+// a failure that changes no row, and a send that outlives its dialog.
+
+#include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+
+#include <QPushButton>
+#include <QTabBar>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Override;
+using test_support::runTask;
+using test_support::waitUntil;
+
+const QString kZimouBulkSendMany = QStringLiteral("/v1/stores/:storeId/integrations/zimou/sendMany");
+
+class ZimouBulkDialogTest : public CarrierSendTest {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    for (const char* id : {"ord_0120", "ord_0119", "ord_0001"})
+      orders << quelva::Order::fromJson(
+          quelva::Json(server().record(QStringLiteral("orders"), QString::fromLatin1(id))));
+    // The third cannot be sent: the carrier wants a phone.
+    orders[2].customerPhone = QString();
+  }
+  bool open() {
+    dialog = runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, store));
+    return dialog;
+  }
+  ZimouBulkView& view() { return *dialog->findChild<ZimouBulkView*>(); }
+  ZimouBulkSession& session() { return *dialog->findChild<ZimouBulkSession*>(); }
+  DispatchSubmitButton* sendButton() { return dialog->findChild<DispatchSubmitButton*>(QStringLiteral("zimouBulkSend")); }
+  QString counters() {
+    return view().counter(0)->text() + u'/' + view().counter(1)->text() + u'/' + view().counter(2)->text();
+  }
+  void send() {
+    sendButton()->press();
+    ASSERT_TRUE(waitUntil([&] { return !session().state().isSending && !sendButton()->isBusy(); }));
+  }
+  bool marked(const QString& id) {
+    return zimouIsSent(quelva::Order::fromJson(quelva::Json(server().record(QStringLiteral("orders"), id))));
+  }
+
+  QList<quelva::Order> orders;
+  QPointer<FormDialog> dialog;
+};
+
+TEST_F(ZimouBulkDialogTest, RefusesBeforeAnyRequestAndDropsOrdersSentBefore) {
+  quelva::Store inactive = store;
+  inactive.integrations.zimou->active = false;
+  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, orders, inactive)));
+  EXPECT_EQ(snackText(), QStringLiteral("Zimou Express is not enabled or not configured"));
+  SnackBarQueue::instance().clear();
+  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, {}, store)));
+  EXPECT_EQ(snackText(), QStringLiteral("No orders selected to send"));
+  SnackBarQueue::instance().clear();
+  QList<quelva::Order> marked = orders;
+  for (quelva::Order& order : marked) order.metadata = zimouSentMetadata(order, QStringLiteral("ZIM-1"));
+  EXPECT_FALSE(runTask(openBulkSendToZimouExpressDialog(&screen->window, marked, store)));
+  EXPECT_EQ(snackText(), QStringLiteral("All selected orders have already been sent to Zimou Express"));
+  EXPECT_TRUE(server().requests().isEmpty());
+
+  orders[0].metadata = marked[0].metadata;
+  ASSERT_TRUE(open());
+  EXPECT_EQ(session().state().rows.size(), 2);
+  EXPECT_EQ(counters(), QStringLiteral("2/2/0"));
+}
+
+TEST_F(ZimouBulkDialogTest, ASendMarksTheCreatedOrdersAndShowsTheFailedOneOnThePendingTab) {
+  ASSERT_TRUE(open());
+  EXPECT_EQ(counters(), QStringLiteral("3/3/0"));
+  EXPECT_EQ(view().tabs()->tabText(0), QStringLiteral("قيد الانتظار (3)"));
+  EXPECT_EQ(sendButton()->text(), QStringLiteral("إرسال 3 طلب"));
+  EXPECT_EQ(view().pendingList()->rows().rowCount(), 3);
+  view().tabs()->setCurrentIndex(1);
+  EXPECT_EQ(session().state().tab, 1);
+
+  send();
+  EXPECT_EQ(posts(QStringLiteral("zimou/sendMany")).size(), 1);
+  EXPECT_EQ(counters(), QStringLiteral("3/1/2"));
+  EXPECT_EQ(snackText(), QStringLiteral("2 of 3 order(s) sent. 1 order(s) failed."));
+  // A failure brings the Pending tab back, the failed row on it with its
+  // message and field.
+  EXPECT_EQ(view().tabs()->currentIndex(), 0);
+  ASSERT_EQ(view().pendingList()->rows().rowCount(), 1);
+  const DispatchBulkRow& failed = view().pendingList()->rows().recordAt(0);
+  EXPECT_EQ(failed.order->id, QStringLiteral("ord_0001"));
+  EXPECT_EQ(failed.statusMessage, QStringLiteral("The given data was invalid."));
+  ASSERT_TRUE(failed.validationError);
+  EXPECT_EQ(failed.validationError->errors().size(), 1);
+  EXPECT_EQ(view().sentList()->rows().rowCount(), 2);
+  EXPECT_TRUE(marked(QStringLiteral("ord_0120")));
+  EXPECT_TRUE(marked(QStringLiteral("ord_0119")));
+  EXPECT_FALSE(marked(QStringLiteral("ord_0001")));
+  EXPECT_EQ(sendButton()->text(), QStringLiteral("إرسال 1 طلب"));
+  EXPECT_EQ(dialog->shell().cancelButton()->text(), QStringLiteral("إلغاء"));
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("zimou_bulk_after_send_1400_en"));
+
+  // The next send carries the pending row alone.
+  send();
+  const auto last = posts(QStringLiteral("zimou/sendMany"));
+  ASSERT_EQ(last.size(), 2);
+  EXPECT_EQ(last.back().json["packages"].size(), 1u);
+}
+
+TEST_F(ZimouBulkDialogTest, AnotherSuccessStatusChangesNoRowAndAllSentLeavesOnlyClose) {
+  orders[2].customerPhone = QStringLiteral("0550123456");
+  ASSERT_TRUE(open());
+  server().overrideRoute("POST", kZimouBulkSendMany, Override::reply(201, QByteArray(R"({"data": {}})"), 1));
+  send();
+  EXPECT_EQ(snackText(), QStringLiteral("Failed to connect to server"));
+  EXPECT_EQ(counters(), QStringLiteral("3/3/0"));
+  SnackBarQueue::instance().clear();
+  send();
+  EXPECT_EQ(snackText(), QStringLiteral("3 order(s) sent to Zimou Express successfully"));
+  EXPECT_EQ(counters(), QStringLiteral("3/0/3"));
+  EXPECT_FALSE(sendButton()->isVisibleTo(dialog));
+  EXPECT_EQ(dialog->shell().cancelButton()->text(), QStringLiteral("إغلاق"));
+}
+
+TEST_F(ZimouBulkDialogTest, ASendOutlivesItsDialogAndStillReportsOnTheOrdersScreen) {
+  ASSERT_TRUE(open());
+  server().overrideRoute("POST", kZimouBulkSendMany, Override::delayed(std::chrono::milliseconds(200), 1));
+  sendButton()->press();
+  ASSERT_TRUE(waitUntil([&] { return session().state().isSending; }));
+  EXPECT_FALSE(dialog->shell().cancelButton()->isEnabled());
+  dialog->deleteLater();
+  ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+  EXPECT_EQ(snackText(), QStringLiteral("2 of 3 order(s) sent. 1 order(s) failed."));
+  EXPECT_TRUE(marked(QStringLiteral("ord_0120")));
+}
+
+TEST_F(ZimouBulkDialogTest, ShowsInBothLanguagesAndWidths) {
+  for (const auto& [locale, size, name] :
+       {std::tuple{AppLocale::ar, QSize(420, 900), "zimou_bulk_420_ar"},
+        std::tuple{AppLocale::en, QSize(1400, 900), "zimou_bulk_1400_en"}}) {
+    openWindow(locale, size);
+    ASSERT_TRUE(open());
+    QApplication::processEvents();
+    test_support::keepScreenshot(screen->window.grab().toImage(), QString::fromLatin1(name));
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
