@@ -103,7 +103,9 @@ CarrierWizardFrame::CarrierWizardFrame(int stepCount, QWidget* parent)
       const double height = UiScale::instance().px(fromHeight + (toHeight - fromHeight) * t);
       const QColor color = wizardMix(wasOn ? scheme.primary : off, on ? scheme.primary : off, t);
       QPainterPath bar;
-      const double x = i * (width + gap);
+      // The bars fill from the reading start.
+      const double lead = i * (width + gap);
+      const double x = layoutDirection() == Qt::RightToLeft ? area.width() - lead - width : lead;
       bar.addRoundedRect(QRectF(x, (area.height() - height) / 2, width, height), height / 2, height / 2);
       painter.fillPath(bar, color);
     }

@@ -318,8 +318,9 @@ class EcotrackConnectionPanel final : public QWidget {
     const auto& t = ecoWizardTexts().app().integrations().ecotrack().connectionWizard();
     const auto& g = ecoWizardTexts().g();
     QPushButton* forward = frame_->forwardButton();
-    frame_->backButton()->setText(step_ == EcoWizardStep::company ? QStringLiteral("✕ ") + g.close()
-                                                                  : QStringLiteral("← ") + g.back());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QString backArrow = rtl ? QStringLiteral("→ ") : QStringLiteral("← ");
+    frame_->backButton()->setText(step_ == EcoWizardStep::company ? QStringLiteral("✕ ") + g.close() : backArrow + g.back());
     if (loginStep() && !linked_) {
       forward->setText(signingIn_ ? t.signingIn() : t.signIn());
       const bool ready = email_ && !email_->text().trimmed().isEmpty() && password_ && !password_->text().isEmpty();
@@ -328,7 +329,7 @@ class EcotrackConnectionPanel final : public QWidget {
       forward->setText(QStringLiteral("✓ ") + t.saveConnect());
       forward->setEnabled(!saving_);
     } else {
-      forward->setText(g.next() + QStringLiteral(" →"));
+      forward->setText(g.next() + (rtl ? QStringLiteral(" ←") : QStringLiteral(" →")));
       forward->setEnabled(true);
     }
   }
