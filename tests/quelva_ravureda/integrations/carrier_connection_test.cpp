@@ -494,7 +494,10 @@ TEST_F(CarrierConnectionTest, Pictures) {
   openStore(kSahel, zrEntry);
   showZrexpressSettingsPanel(cardHost, *holder, *holder->state().store);
   shot(QStringLiteral("zrexpress_settings"), QStringLiteral("_1400_en"));
+  closePanels();
   window.resize(420, 900);
+  drainEvents();
+  showZrexpressSettingsPanel(cardHost, *holder, *holder->state().store);
   shot(QStringLiteral("zrexpress_settings"), QStringLiteral("_420_en"));
 }
 

@@ -3,12 +3,16 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -166,6 +170,42 @@ void CarrierWizardFrame::setBody(QWidget* body) {
   }
   body_ = body;
   bodyHost_->addWidget(body);
+}
+
+QPushButton* carrierWizardTile(const QString& objectName, const QString& text, bool selected, int minimumHeight) {
+  auto* tile = new QPushButton(text);
+  tile->setObjectName(objectName);
+  tile->setCheckable(true);
+  tile->setChecked(selected);
+  tile->setMinimumHeight(UiScale::instance().px(minimumHeight));
+  const QColor primary = currentTheme().colorScheme.primary;
+  const QColor outline = withOpacity(currentTheme().colorScheme.outline, 40);
+  tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; border-radius: 12px; border: 1px "
+                                     "solid %1; } QPushButton:checked { border: 2px solid %2; background: %3; "
+                                     "font-weight: bold; }")
+                          .arg(outline.name(QColor::HexArgb), primary.name(QColor::HexArgb),
+                               withOpacity(primary, 8).name(QColor::HexArgb)));
+  return tile;
+}
+
+void showCarrierPanel(QWidget* context, const std::function<QWidget*(PanelRoute& route)>& body) {
+  QPointer<QWidget> opener(context);
+  showPanel(context, [opener, body](PanelRoute& route) -> QWidget* {
+    StandardPanelContent::Options options;
+    options.width = opener && opener->window()->width() >= UiScale::instance().px(500) ? 520 : 400;
+    return new StandardPanelContent(route, body(route), options);
+  });
+}
+
+void reopenOnStoredStore(PanelRoute* route, QWidget* opener, ReravuzaStoresBloc& holder,
+                         std::function<void(QWidget* opener, ReravuzaStoresBloc& holder)> open) {
+  QPointer<QWidget> guard(opener);
+  ReravuzaStoresBloc* holderPtr = &holder;
+  if (route) route->dismiss();
+  QTimer::singleShot(0, &holder, [guard, holderPtr, open = std::move(open)] {
+    if (!guard || !holderPtr->state().store) return;
+    open(guard, *holderPtr);
+  });
 }
 
 }  // namespace ravureda

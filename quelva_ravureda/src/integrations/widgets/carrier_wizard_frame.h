@@ -10,6 +10,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -17,6 +19,22 @@ class QVBoxLayout;
 namespace ravureda {
 
 class AnimationController;
+class PanelRoute;
+class ReravuzaStoresBloc;
+
+// A choice of a wizard step: a checkable tile, outlined, tinted when chosen.
+[[nodiscard]] QPushButton* carrierWizardTile(const QString& objectName, const QString& text, bool selected,
+                                             int minimumHeight);
+
+// Opens `body` in the carriers' panel over `context`: 520 wide where the
+// window leaves 500, the panel's default otherwise.
+void showCarrierPanel(QWidget* context, const std::function<QWidget*(PanelRoute& route)>& body);
+
+// Closes `route`, then, right after, runs `open` for the holder's store as it
+// is then, while `opener` is still shown: a settings panel hands over to its
+// wizard with what is stored, not with what was typed.
+void reopenOnStoredStore(PanelRoute* route, QWidget* opener, ReravuzaStoresBloc& holder,
+                         std::function<void(QWidget* opener, ReravuzaStoresBloc& holder)> open);
 
 class CarrierWizardFrame final : public QWidget {
   Q_OBJECT

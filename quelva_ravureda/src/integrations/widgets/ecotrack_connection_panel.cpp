@@ -130,21 +130,6 @@ QString ecoProfileText(const std::optional<quelva::JsonObject>& profile, const c
   return {};
 }
 
-QPushButton* ecoTile(const QString& objectName, const QString& text, bool selected) {
-  auto* tile = new QPushButton(text);
-  tile->setObjectName(objectName);
-  tile->setCheckable(true);
-  tile->setChecked(selected);
-  const QColor primary = currentTheme().colorScheme.primary;
-  const QColor outline = withOpacity(currentTheme().colorScheme.outline, 40);
-  tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; border-radius: 12px; border: 1px "
-                                     "solid %1; } QPushButton:checked { border: 2px solid %2; background: %3; "
-                                     "font-weight: bold; }")
-                          .arg(outline.name(QColor::HexArgb), primary.name(QColor::HexArgb),
-                               withOpacity(primary, 8).name(QColor::HexArgb)));
-  return tile;
-}
-
 class EcotrackConnectionPanel final : public QWidget {
  public:
   EcotrackConnectionPanel(ReravuzaStoresBloc& holder, quelva::Store store, PanelRoute& route)
@@ -185,9 +170,9 @@ class EcotrackConnectionPanel final : public QWidget {
         const QList<EcotrackCarrier>& carriers = ecotrackCarriers();
         for (int i = 0; i <= carriers.size(); ++i) {
           const bool other = i == carriers.size();
-          auto* tile = ecoTile(QStringLiteral("ecotrackCarrier%1").arg(i),
-                               other ? QStringLiteral("⚙ ") + t.other() : QStringLiteral("🚚 ") + carriers[i].name, false);
-          tile->setMinimumHeight(UiScale::instance().px(54));
+          auto* tile = carrierWizardTile(QStringLiteral("ecotrackCarrier%1").arg(i),
+                                         other ? QStringLiteral("⚙ ") + t.other() : QStringLiteral("🚚 ") + carriers[i].name,
+                                         false, 54);
           const QString url = other ? QString() : carriers[i].url;
           connect(tile, &QPushButton::clicked, this, [this, url, other] { chooseCarrier(url, other); });
           grid->addWidget(tile, i / 2, i % 2);
@@ -222,13 +207,12 @@ class EcotrackConnectionPanel final : public QWidget {
       }
       case EcoWizardStep::authMethod: {
         frame_->setHeader(QStringLiteral("🔑"), scheme.primary, t.connectionMethod(), t.useApiTokenSign(), 1);
-        auto* token = ecoTile(QStringLiteral("ecotrackTokenChoice"), t.apiToken() + QLatin1Char('\n') + t.iAlreadyTokenCarrier(),
-                              mode_ == EcoAuthMode::apiToken);
-        auto* login = ecoTile(QStringLiteral("ecotrackLoginChoice"),
-                              t.signInWithCarrier() + QLatin1Char('\n') + t.useCarrierEmailPassword(),
-                              mode_ == EcoAuthMode::carrierLogin);
-        token->setMinimumHeight(UiScale::instance().px(64));
-        login->setMinimumHeight(UiScale::instance().px(64));
+        auto* token = carrierWizardTile(QStringLiteral("ecotrackTokenChoice"),
+                                        t.apiToken() + QLatin1Char('\n') + t.iAlreadyTokenCarrier(),
+                                        mode_ == EcoAuthMode::apiToken, 64);
+        auto* login = carrierWizardTile(QStringLiteral("ecotrackLoginChoice"),
+                                        t.signInWithCarrier() + QLatin1Char('\n') + t.useCarrierEmailPassword(),
+                                        mode_ == EcoAuthMode::carrierLogin, 64);
         connect(token, &QPushButton::clicked, this, [this] {
           mode_ = EcoAuthMode::apiToken;
           clearCarrierLoginSession();
@@ -318,18 +302,16 @@ class EcotrackConnectionPanel final : public QWidget {
     const auto& t = ecoWizardTexts().app().integrations().ecotrack().connectionWizard();
     const auto& g = ecoWizardTexts().g();
     QPushButton* forward = frame_->forwardButton();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const QString backArrow = rtl ? QStringLiteral("→ ") : QStringLiteral("← ");
-    frame_->backButton()->setText(step_ == EcoWizardStep::company ? QStringLiteral("✕ ") + g.close() : backArrow + g.back());
+    frame_->backButton()->setText(step_ == EcoWizardStep::company ? g.close() : g.back());
     if (loginStep() && !linked_) {
       forward->setText(signingIn_ ? t.signingIn() : t.signIn());
       const bool ready = email_ && !email_->text().trimmed().isEmpty() && password_ && !password_->text().isEmpty();
       forward->setEnabled(!signingIn_ && ready);
     } else if (step_ == EcoWizardStep::credentials) {
-      forward->setText(QStringLiteral("✓ ") + t.saveConnect());
+      forward->setText(t.saveConnect());
       forward->setEnabled(!saving_);
     } else {
-      forward->setText(g.next() + (rtl ? QStringLiteral(" ←") : QStringLiteral(" →")));
+      forward->setText(g.next());
       forward->setEnabled(true);
     }
   }
@@ -521,11 +503,8 @@ class EcotrackConnectionPanel final : public QWidget {
 void showEcotrackSetupWizard(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
-  QPointer<QWidget> opener(context);
-  showPanel(context, [holderPtr, opened, opener](PanelRoute& route) -> QWidget* {
-    StandardPanelContent::Options options;
-    options.width = opener && opener->window()->width() >= UiScale::instance().px(500) ? 520 : 400;
-    return new StandardPanelContent(route, new EcotrackConnectionPanel(*holderPtr, opened, route), options);
+  showCarrierPanel(context, [holderPtr, opened](PanelRoute& route) -> QWidget* {
+    return new EcotrackConnectionPanel(*holderPtr, opened, route);
   });
 }
 

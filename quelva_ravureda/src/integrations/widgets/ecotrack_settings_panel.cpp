@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/widgets/carrier_wizard_frame.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_connection_panel.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -129,12 +130,8 @@ class EcotrackSettingsPanelContent final : public QWidget {
 
   // The wizard starts from the holder's store, not from this panel's record.
   void openSetupWizard() {
-    QPointer<QWidget> opener = opener_;
-    ReravuzaStoresBloc* holder = holder_;
-    if (route_) route_->dismiss();
-    QTimer::singleShot(0, opener.data() ? opener.data() : static_cast<QObject*>(holder), [opener, holder] {
-      if (!opener || !holder->state().store) return;
-      showEcotrackSetupWizard(opener, *holder, *holder->state().store);
+    reopenOnStoredStore(route_, opener_, *holder_, [](QWidget* opener, ReravuzaStoresBloc& holder) {
+      showEcotrackSetupWizard(opener, holder, *holder.state().store);
     });
   }
 
@@ -157,11 +154,8 @@ void showEcotrackSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, con
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   QPointer<QWidget> opener(context);
-  showPanel(context, [holderPtr, opened, opener](PanelRoute& route) -> QWidget* {
-    StandardPanelContent::Options options;
-    options.width = opener && opener->window()->width() >= UiScale::instance().px(500) ? 520 : 400;
-    return new StandardPanelContent(route, new EcotrackSettingsPanelContent(*holderPtr, opened, route, opener),
-                                    options);
+  showCarrierPanel(context, [holderPtr, opened, opener](PanelRoute& route) -> QWidget* {
+    return new EcotrackSettingsPanelContent(*holderPtr, opened, route, opener);
   });
 }
 

@@ -240,7 +240,7 @@ class EcotrackSummaryCard final : public QWidget {
     auto* badge = new QPushButton(QStringLiteral("E"));
     badge->setFixedSize(UiScale::instance().px(40), UiScale::instance().px(40));
     const QColor primary = currentTheme().colorScheme.primary;
-    badge->setStyleSheet(QStringLiteral("border-radius: %1px; color: %2; font-weight: bold; background: "
+    badge->setStyleSheet(QStringLiteral("border-radius: %1px; padding: 0; min-width: 0; color: %2; font-weight: bold; background: "
                                         "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %3, stop:1 %4);")
                              .arg(UiScale::instance().px(20))
                              .arg(currentTheme().roles.onAccent.name(), currentTheme().roles.info.name(),
@@ -290,6 +290,9 @@ class EcotrackSummaryCard final : public QWidget {
     auto* section = new QWidget;
     auto* grid = new QGridLayout(section);
     grid->setContentsMargins(0, 0, 0, 0);
+    // The two tiles of a row share it equally.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     grid->addWidget(ecoMetricTile(QStringLiteral("ecotrackCollected"), f.totalCollected(), d.encaissed, roles.success), 0, 0);
     grid->addWidget(ecoMetricTile(QStringLiteral("ecotrackNotCollected"), f.notCollected(), d.notEncaissed, roles.warning), 0, 1);
     grid->addWidget(ecoMetricTile(QStringLiteral("ecotrackReceived"), f.receivedFunds(), d.paymentReady, roles.info), 1, 0);
@@ -309,6 +312,9 @@ class EcotrackSummaryCard final : public QWidget {
     auto* section = new QWidget;
     auto* grid = new QGridLayout(section);
     grid->setContentsMargins(0, 0, 0, 0);
+    // The two tiles of a row share it equally.
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
     const double total = double(g.total);
     grid->addWidget(ecoMetricTile(QStringLiteral("ecotrackTotal"), t.statistics().total(), total, roles.info), 0, 0);
     grid->addWidget(ecoMetricTile(QStringLiteral("ecotrackDelivered"), t.statistics().delivered(), double(g.livred),

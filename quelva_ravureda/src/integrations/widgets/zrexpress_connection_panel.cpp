@@ -123,22 +123,6 @@ namespace {
 enum class ZrWizardStep { method, credentials, actions };
 enum class ZrAuthMode { credentials, json };
 
-// A choice of the first step: a checkable tile with a title and a subtitle.
-QPushButton* zrChoiceTile(const QString& objectName, const QString& title, const QString& subtitle, bool selected) {
-  auto* tile = new QPushButton(title + QLatin1Char('\n') + subtitle);
-  tile->setObjectName(objectName);
-  tile->setCheckable(true);
-  tile->setChecked(selected);
-  tile->setMinimumHeight(UiScale::instance().px(64));
-  const QColor primary = currentTheme().colorScheme.primary;
-  const QColor outline = withOpacity(currentTheme().colorScheme.outline, 40);
-  tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px; border-radius: 14px; border: 1px "
-                                     "solid %1; } QPushButton:checked { border: 2px solid %2; background: %3; }")
-                          .arg(outline.name(QColor::HexArgb), primary.name(QColor::HexArgb),
-                               withOpacity(primary, 8).name(QColor::HexArgb)));
-  return tile;
-}
-
 class ZrexpressConnectionPanel final : public QWidget {
  public:
   ZrexpressConnectionPanel(ReravuzaStoresBloc& holder, quelva::Store store, PanelRoute& route)
@@ -177,10 +161,12 @@ class ZrexpressConnectionPanel final : public QWidget {
     switch (step_) {
       case ZrWizardStep::method: {
         frame_->setHeader(QStringLiteral("⚙"), scheme.primary, t.chooseMethodTitle(), t.chooseMethodDescription(), 0);
-        auto* manual = zrChoiceTile(QStringLiteral("zrexpressManualChoice"), t.manualCredentials(),
-                                    t.manualCredentialsDescription(), mode_ == ZrAuthMode::credentials);
-        auto* json = zrChoiceTile(QStringLiteral("zrexpressJsonChoice"), t.jsonPayload(), t.jsonPayloadDescription(),
-                                  mode_ == ZrAuthMode::json);
+        auto* manual = carrierWizardTile(QStringLiteral("zrexpressManualChoice"),
+                                         t.manualCredentials() + QLatin1Char('\n') + t.manualCredentialsDescription(),
+                                         mode_ == ZrAuthMode::credentials, 64);
+        auto* json = carrierWizardTile(QStringLiteral("zrexpressJsonChoice"),
+                                       t.jsonPayload() + QLatin1Char('\n') + t.jsonPayloadDescription(),
+                                       mode_ == ZrAuthMode::json, 64);
         connect(manual, &QPushButton::clicked, this, [this] { chooseMode(ZrAuthMode::credentials); });
         connect(json, &QPushButton::clicked, this, [this] { chooseMode(ZrAuthMode::json); });
         column->addWidget(manual);
@@ -389,10 +375,8 @@ class ZrexpressConnectionPanel final : public QWidget {
 void showZrexpressSetupWizard(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
-  showPanel(context, [holderPtr, opened, context](PanelRoute& route) -> QWidget* {
-    StandardPanelContent::Options options;
-    options.width = context && context->window()->width() >= UiScale::instance().px(500) ? 520 : 400;
-    return new StandardPanelContent(route, new ZrexpressConnectionPanel(*holderPtr, opened, route), options);
+  showCarrierPanel(context, [holderPtr, opened](PanelRoute& route) -> QWidget* {
+    return new ZrexpressConnectionPanel(*holderPtr, opened, route);
   });
 }
 

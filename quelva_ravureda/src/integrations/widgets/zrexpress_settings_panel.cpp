@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/widgets/carrier_wizard_frame.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_connection_panel.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -153,12 +154,8 @@ class ZrexpressSettingsPanelContent final : public QWidget {
   // The wizard starts from the store as the holder has it now, not from the
   // record this panel opened with.
   void openSetupWizard() {
-    QPointer<QWidget> opener = opener_;
-    ReravuzaStoresBloc* holder = holder_;
-    if (route_) route_->dismiss();
-    QTimer::singleShot(0, opener.data() ? opener.data() : static_cast<QObject*>(holder), [opener, holder] {
-      if (!opener || !holder->state().store) return;
-      showZrexpressSetupWizard(opener, *holder, *holder->state().store);
+    reopenOnStoredStore(route_, opener_, *holder_, [](QWidget* opener, ReravuzaStoresBloc& holder) {
+      showZrexpressSetupWizard(opener, holder, *holder.state().store);
     });
   }
 
@@ -182,11 +179,8 @@ void showZrexpressSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, co
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   QPointer<QWidget> opener(context);
-  showPanel(context, [holderPtr, opened, opener](PanelRoute& route) -> QWidget* {
-    StandardPanelContent::Options options;
-    options.width = opener && opener->window()->width() >= UiScale::instance().px(500) ? 520 : 400;
-    return new StandardPanelContent(route, new ZrexpressSettingsPanelContent(*holderPtr, opened, route, opener),
-                                    options);
+  showCarrierPanel(context, [holderPtr, opened, opener](PanelRoute& route) -> QWidget* {
+    return new ZrexpressSettingsPanelContent(*holderPtr, opened, route, opener);
   });
 }
 
