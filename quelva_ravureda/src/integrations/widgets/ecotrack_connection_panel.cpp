@@ -461,19 +461,16 @@ class EcotrackConnectionPanel final : public QWidget {
 
   static QCoro::Task<void> save(QPointer<EcotrackConnectionPanel> self, QPointer<IntegrationSaver> saver,
                                 QString storeId, quelva::EcotrackDeliveryIntegration entry) {
-    try {
-      if (!saver) throw std::runtime_error("The store saver closed");
-      IntegrationSaver::IntegrationsChange change = [entry](quelva::StoreIntegrations& all) { all.ecotrack = entry; };
-      auto request = saver->saveIntegrations(storeId, std::move(change));
-      co_await std::move(request);
-      if (!self) co_return;
+    IntegrationSaver::IntegrationsChange change = [entry](quelva::StoreIntegrations& all) { all.ecotrack = entry; };
+    auto request = saveCarrierEntry(QPointer<QWidget>(self.data()), saver, storeId, std::move(change),
+                                    QStringLiteral("Ecotrack save:"));
+    const bool saved = co_await std::move(request);
+    if (!self) co_return;
+    if (saved) {
       self->saving_ = false;
       if (self->route_) self->route_->dismiss();
       co_return;
-    } catch (...) {
-      reportCarrierFailure(self, QStringLiteral("Ecotrack save:"), std::current_exception());
     }
-    if (!self) co_return;
     self->saving_ = false;
     self->showButtons();
   }

@@ -108,22 +108,16 @@ class EcotrackSettingsPanelContent final : public QWidget {
   static QCoro::Task<void> run(QPointer<EcotrackSettingsPanelContent> self, QPointer<IntegrationSaver> saver,
                                QString storeId, quelva::EcotrackDeliveryIntegration entry, QPointer<QWidget> opener,
                                QPointer<PanelRoute> route) {
-    try {
-      if (!saver) throw std::runtime_error("The store saver closed");
-      IntegrationSaver::IntegrationsChange change = [entry](quelva::StoreIntegrations& all) { all.ecotrack = entry; };
-      auto request = saver->saveIntegrations(storeId, std::move(change));
-      co_await std::move(request);
-      if (!self) co_return;
-      if (opener) {
-        if (route) route->dismiss();
-        SnackbarContextX::showSuccessSnackBar(
-            opener, ecoSettingsTexts().app().integrations().ecotrack().parameters().settingsSaved());
-        co_return;
-      }
-    } catch (...) {
-      reportCarrierFailure(self, QStringLiteral("Ecotrack settings save:"), std::current_exception());
-    }
+    IntegrationSaver::IntegrationsChange change = [entry](quelva::StoreIntegrations& all) { all.ecotrack = entry; };
+    auto save = saveCarrierEntry(QPointer<QWidget>(self.data()), saver, storeId, std::move(change), QStringLiteral("Ecotrack settings save:"));
+    const bool saved = co_await std::move(save);
     if (!self) co_return;
+    // The panel goes, and says so, only while the view that opened it is shown.
+    if (saved && opener) {
+      if (route) route->dismiss();
+      SnackbarContextX::showSuccessSnackBar(opener, ecoSettingsTexts().app().integrations().ecotrack().parameters().settingsSaved());
+      co_return;
+    }
     self->busy_ = false;
     self->save_->setEnabled(true);
   }
