@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -42,7 +43,15 @@ class EcotrackSettingsPanelContent final : public QWidget {
     const auto& t = ecoSettingsTexts().app().integrations().ecotrack();
     const auto& entry = store_.integrations.ecotrack;
     const UiScale& scale = UiScale::instance();
-    auto* column = new QVBoxLayout(this);
+    // The fields scroll; the footer keeps its room on a short sheet.
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
     column->setSpacing(scale.px(10));
     auto* title = carrierTextLine(t.parameters().ecotrackSettings());
     QFont big = title->font();
@@ -86,7 +95,9 @@ class EcotrackSettingsPanelContent final : public QWidget {
     save_->setDefault(true);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     foot->addWidget(save_);
-    column->addWidget(new QuelvaCard(footer));
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+    outer->addWidget(new QuelvaCard(footer));
   }
 
  private:

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,7 +52,15 @@ class ZrexpressSettingsPanelContent final : public QWidget {
     const auto& t = zrSettingsTexts().zrexpress();
     const auto& entry = store_.integrations.zrexpress;
     const UiScale& scale = UiScale::instance();
-    auto* column = new QVBoxLayout(this);
+    // The fields scroll; the footer keeps its room on a short sheet.
+    auto* outer = new QVBoxLayout(this);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
     column->setSpacing(scale.px(10));
     auto* title = carrierTextLine(t.settings().title());
     QFont big = title->font();
@@ -98,7 +107,9 @@ class ZrexpressSettingsPanelContent final : public QWidget {
     save_->setDefault(true);
     connect(save_, &QPushButton::clicked, this, [this] { save(); });
     foot->addWidget(save_);
-    column->addWidget(new QuelvaCard(footer));
+    scroll->setWidget(form);
+    outer->addWidget(scroll, 1);
+    outer->addWidget(new QuelvaCard(footer));
   }
 
  private:
