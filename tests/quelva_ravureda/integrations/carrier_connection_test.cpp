@@ -152,6 +152,8 @@ class CarrierConnectionTest : public integrations_testing::SignedInStoreTest {
     cardHost->setObjectName(QStringLiteral("cardHost"));
     column->addWidget(cardHost);
     window.show();
+    // An earlier test's messages may still hold the queue and its layer.
+    SnackBarQueue::instance().clear();
     QObject::connect(&SnackBarQueue::instance(), &SnackBarQueue::snackBarShown, &window, [this](SnackBarView* view) {
       auto* label = qobject_cast<QLabel*>(view->content());
       if (!label && view->content()) label = view->content()->findChild<QLabel*>();
