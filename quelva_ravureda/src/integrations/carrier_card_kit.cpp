@@ -29,15 +29,23 @@ void reportCarrierFailure(QWidget* context, const QString& logPrefix, std::excep
   SnackbarContextX::showErrorSnackBar(context, prefix + text);
 }
 
-QCoro::Task<void> saveCarrierChange(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
-                                    IntegrationSaver::IntegrationsChange change, QString logPrefix) {
-  if (!saver) co_return;
+QCoro::Task<bool> saveCarrierEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
+                                   IntegrationSaver::IntegrationsChange change, QString logPrefix) {
+  if (!saver) co_return false;
   try {
     auto request = saver->saveIntegrations(storeId, std::move(change));
     co_await std::move(request);
   } catch (...) {
     reportCarrierFailure(context, logPrefix, std::current_exception());
+    co_return false;
   }
+  co_return true;
+}
+
+QCoro::Task<void> saveCarrierChange(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
+                                    IntegrationSaver::IntegrationsChange change, QString logPrefix) {
+  auto save = saveCarrierEntry(context, saver, storeId, std::move(change), logPrefix);
+  co_await std::move(save);
 }
 
 void confirmCarrierDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,

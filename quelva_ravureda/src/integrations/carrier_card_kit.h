@@ -32,7 +32,10 @@ void reportCarrierFailure(QWidget* context, const QString& logPrefix, std::excep
                           const QString& shownPrefix = {});
 
 // Saves `change` of the store's integrations through `saver`, awaited; a
-// failure is reported over `context`.
+// failure is reported over `context`. True once the platform holds it.
+QCoro::Task<bool> saveCarrierEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
+                                   IntegrationSaver::IntegrationsChange change, QString logPrefix);
+// The same, for a caller that does nothing after it.
 QCoro::Task<void> saveCarrierChange(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
                                     IntegrationSaver::IntegrationsChange change, QString logPrefix);
 

@@ -15,6 +15,8 @@
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/maystro_delivery_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/zrexpress_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/ecotrack_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -277,6 +279,8 @@ class DeliveryServiceCards final : public QWidget {
     const std::optional<quelva::Store>& store = holder_.state().store;
     if (!store) return;
     column_->addWidget(yalidineIntegrationCard(holder_, *store, go_));
+    column_->addWidget(zrexpressIntegrationCard(holder_, *store, go_));
+    column_->addWidget(ecotrackIntegrationCard(holder_, *store, go_));
     column_->addWidget(maystroDeliveryIntegrationCard(holder_, *store));
     column_->addWidget(procolisIntegrationCard(holder_, *store, go_));
     column_->addWidget(noestIntegrationCard(holder_, *store, go_));

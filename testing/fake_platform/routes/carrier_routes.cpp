@@ -507,6 +507,23 @@ void installCarrierSettingsRoutes(FakePlatform* p) {
     p->putRecord(QStringLiteral("maystro_webhooks"), {{"storeId", r.param(QStringLiteral("storeId")).toStdString()}});
     return Reply::json({{"message", "Webhook registered"}});
   });
+
+  // ZR Express answers with the address alone; a store put in
+  // "zrexpress_webhook_empty" gets an empty body, as the platform may send.
+  p->addRoute("GET", base + QStringLiteral("zrexpress/webhookUrl"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    const std::string storeId = r.param(QStringLiteral("storeId")).toStdString();
+    for (const Json& empty : p->collection(QStringLiteral("zrexpress_webhook_empty")))
+      if (empty.value("storeId", "") == storeId) return Reply{};
+    return Reply::json({{"webhookUrl", p->apiBaseUrl().toStdString() + "/stores/" + storeId +
+                                           "/integrations/zrexpress/webhook"}});
+  });
+
+  p->addRoute("POST", base + QStringLiteral("zrexpress/setupWebhook"), [p](const Request& r) {
+    if (auto refused = refuseCarrierRequest(*p, r, false)) return *refused;
+    p->putRecord(QStringLiteral("zrexpress_webhooks"), {{"storeId", r.param(QStringLiteral("storeId")).toStdString()}});
+    return Reply::json(Json::object());
+  });
 }
 
 

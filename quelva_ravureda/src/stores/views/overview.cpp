@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/widgets/ecotrack_summary_card.h"
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
@@ -169,7 +170,7 @@ void StoreOverview::build() {
 
   QWidget* map = placeholderCard(QStringLiteral("OrdersDistributionMap"));
   QWidget* chart = new StoreOrdersCountLineChart(overview_);
-  QWidget* ecotrack = placeholderCard(QStringLiteral("EcotrackSummaryCard"));
+  QWidget* ecotrack = ecotrackSummaryCard(store, services_.go);
   QWidget* tiktok = placeholderCard(QStringLiteral("TiktokPixelIntegrationCard"));
   QWidget* import = placeholderCard(QStringLiteral("ImportToolsCard"));
   QWidget* tutorials = tutorialLinks();

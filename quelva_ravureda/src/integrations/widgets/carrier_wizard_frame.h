@@ -1,0 +1,75 @@
+#pragma once
+// The frame of the carriers' three-step connection wizards: a header with
+// the step's mark, title and subtitle and an "n/3" pill, the step bars that
+// fill up to the current step (their colour and height move over 280 ms),
+// the step's body, and the bottom bar with the back button at the start and
+// the step's one forward button at the end. The wizard owns its steps and
+// tells the frame what to show.
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ravureda {
+
+class AnimationController;
+class PanelRoute;
+class ReravuzaStoresBloc;
+
+// A choice of a wizard step: a checkable tile, outlined, tinted when chosen.
+[[nodiscard]] QPushButton* carrierWizardTile(const QString& objectName, const QString& text, bool selected,
+                                             int minimumHeight);
+
+// Opens `body` in the carriers' panel over `context`: 520 wide where the
+// window leaves 500, the panel's default otherwise.
+void showCarrierPanel(QWidget* context, const std::function<QWidget*(PanelRoute& route)>& body);
+
+// Closes `route`, then, right after, runs `open` for the holder's store as it
+// is then, while `opener` is still shown: a settings panel hands over to its
+// wizard with what is stored, not with what was typed.
+void reopenOnStoredStore(PanelRoute* route, QWidget* opener, ReravuzaStoresBloc& holder,
+                         std::function<void(QWidget* opener, ReravuzaStoresBloc& holder)> open);
+
+class CarrierWizardFrame final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CarrierWizardFrame(int stepCount, QWidget* parent = nullptr);
+  ~CarrierWizardFrame() override;
+
+  // `glyph` is drawn in `color` on a circle of the same colour, faint.
+  void setHeader(const QString& glyph, const QColor& color, const QString& title, const QString& subtitle, int step);
+  // Replaces the step's body (taken); the old one goes.
+  void setBody(QWidget* body);
+
+  [[nodiscard]] QPushButton* backButton() const { return back_; }
+  [[nodiscard]] QPushButton* forwardButton() const { return forward_; }
+  [[nodiscard]] QWidget* body() const { return body_; }
+  [[nodiscard]] int step() const { return step_; }
+  [[nodiscard]] QString pillText() const;
+
+ private:
+  int stepCount_;
+  int step_ = 0;
+  int shownStep_ = 0;  // the bars' step before the move
+  QColor iconColor_;
+  QString glyph_;
+  QLabel* title_;
+  QLabel* subtitle_;
+  QLabel* pill_;
+  QWidget* bars_;
+  QWidget* icon_;
+  QVBoxLayout* bodyHost_;
+  QWidget* body_ = nullptr;
+  QPushButton* back_;
+  QPushButton* forward_;
+  AnimationController* move_;
+};
+
+}  // namespace ravureda

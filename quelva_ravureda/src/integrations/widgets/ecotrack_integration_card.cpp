@@ -1,0 +1,188 @@
+#include "quelva_ravureda/src/integrations/widgets/ecotrack_integration_card.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/integrations/widgets/ecotrack_connection_panel.h"
+#include "quelva_ravureda/src/integrations/widgets/ecotrack_settings_panel.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace ravureda {
+
+namespace {
+
+const QColor kEcotrackBlue(0x19, 0x76, 0xd2);
+
+const Translations& ecoCardTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// One of the three cards of the summary: amounts, fees and net as given.
+QWidget* ecotrackFinanceCard(const QColor& color, const QString& title, double amounts, double fees, double net) {
+  const auto& f = ecoCardTexts().app().integrations().ecotrack().finance();
+  auto* body = new QWidget;
+  auto* grid = new QGridLayout(body);
+  auto* heading = carrierTextLine(title);
+  QFont semi = heading->font();
+  semi.setWeight(QFont::DemiBold);
+  heading->setFont(semi);
+  grid->addWidget(heading, 0, 0, 1, 2);
+  const QList<std::tuple<QString, double, bool>> rows{{f.amounts(), amounts, false}, {f.fees(), fees, false},
+                                                      {f.net(), net, true}};
+  int line = 1;
+  for (const auto& [label, figure, bold] : rows) {
+    auto* name = carrierTextLine(label);
+    auto* value = carrierTextLine(ecotrackFinanceAmount(figure));
+    value->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+    if (bold) {
+      QFont strong = value->font();
+      strong.setBold(true);
+      value->setFont(strong);
+      value->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    }
+    grid->addWidget(name, line, 0);
+    grid->addWidget(value, line, 1);
+    ++line;
+  }
+  return new QuelvaCard(body);
+}
+
+void showEcotrackFinanceSummary(QWidget* context, const quelva::EcotrackFinanceData& data) {
+  const auto& f = ecoCardTexts().app().integrations().ecotrack().finance();
+  const ThemeRoles& roles = currentTheme().roles;
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("ecotrackFinanceSummary"));
+  auto* column = new QVBoxLayout(content);
+  column->addWidget(ecotrackFinanceCard(roles.success, f.totalCollected(), data.amountsEncaissed, data.feesEncaissed,
+                                        data.encaissed));
+  column->addWidget(ecotrackFinanceCard(roles.warning, f.notCollected(), data.amountsNotEncaissed,
+                                        data.feesNotEncaissed, data.notEncaissed));
+  column->addWidget(ecotrackFinanceCard(roles.info, f.paymentReady(), data.amountsPaymentReady, data.feesPaymentReady,
+                                        data.paymentReady));
+  auto* ok = new QPushButton(QStringLiteral("OK"));  // the same in every language
+  ok->setObjectName(QStringLiteral("ecotrackFinanceOk"));
+  IconDialog* dialog =
+      SnackbarContextX::showIconDialog(context, carrierTextLine(QStringLiteral("💰 ") + f.financialSummary()), content, {ok});
+  dialog->setObjectName(QStringLiteral("ecotrackFinanceDialog"));
+  QPointer<IconDialog> guard(dialog);
+  QObject::connect(ok, &QPushButton::clicked, dialog, [guard] {
+    if (guard) guard->dismiss();
+  });
+}
+
+QCoro::Task<void> loadEcotrackFinance(QPointer<QWidget> context, quelva::Store store) {
+  std::optional<quelva::EcotrackFinanceData> data;
+  std::exception_ptr failure;
+  try {
+    if (!store.integrations.ecotrack) throw std::runtime_error("The store is not connected to Ecotrack");
+    quelva::EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, quelva::qv().client());
+    auto request = api.getFinancialData();
+    data = co_await std::move(request);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!context) co_return;
+  if (failure) {
+    reportCarrierFailure(context, QStringLiteral("Ecotrack finance:"), failure,
+                         ecoCardTexts().app().integrations().ecotrack().finance().failedLoadFinanceDataFixed());
+    co_return;
+  }
+  showEcotrackFinanceSummary(context, *data);
+}
+
+QCoro::Task<void> runEcotrackSync(QPointer<QWidget> context, quelva::Store store) {
+  std::optional<quelva::EcotrackSyncResult> result;
+  std::exception_ptr failure;
+  try {
+    if (!store.integrations.ecotrack) throw std::runtime_error("The store is not connected to Ecotrack");
+    quelva::EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, quelva::qv().client());
+    auto request = api.triggerSync();
+    result = co_await std::move(request);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!context) co_return;
+  if (failure) {
+    reportCarrierFailure(context, QStringLiteral("Ecotrack sync:"), failure,
+                         ecoCardTexts().app().integrations().ecotrack().finance().syncFailedFixed());
+    co_return;
+  }
+  if (result->success)
+    SnackbarContextX::showSuccessSnackBar(context, result->message);
+  else
+    SnackbarContextX::showErrorSnackBar(context, result->message);
+}
+
+}  // namespace
+
+QString ecotrackFinanceAmount(double figure) {
+  return QString::number(static_cast<qint64>(std::round(figure))) + QLatin1Char(' ') +
+         ecoCardTexts().app().integrations().ecotrack().finance().dzd();
+}
+
+void showEcotrackFinanceDialog(QWidget* context, const quelva::Store& store) {
+  SnackbarContextX::showInfoSnackBar(context, ecoCardTexts().app().integrations().ecotrack().finance().loadingFixed());
+  loadEcotrackFinance(context, store);
+}
+
+void triggerEcotrackSync(QWidget* context, const quelva::Store& store) {
+  SnackbarContextX::showInfoSnackBar(context, ecoCardTexts().app().integrations().ecotrack().finance().syncingFixed());
+  runEcotrackSync(context, store);
+}
+
+QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
+  const auto& t = ecoCardTexts().app().integrations().ecotrack();
+  const auto& entry = store.integrations.ecotrack;
+  ReravuzaStoresBloc* holderPtr = &holder;
+  const quelva::Store opened = store;
+  const QString storeId = store.id;
+  CarrierCardSpec spec;
+  spec.objectName = QStringLiteral("ecotrackIntegrationCard");
+  spec.title = t.ecotrack();
+  spec.description = t.connectStoreEcotrackFast();
+  spec.connected = entry.has_value();
+  spec.active = entry.has_value();
+  spec.tint = entry && entry->active ? kEcotrackBlue : currentTheme().roles.neutral;
+  spec.connectLabel = t.connectMyStore();
+  auto host = std::make_shared<QPointer<QWidget>>();
+  spec.connect = [host, holderPtr, opened] { showEcotrackSetupWizard(*host, *holderPtr, opened); };
+  auto copyRates = [host, holderPtr, go] { showCopyRatesDialog(*host, *holderPtr, RateCarrier::ecotrack, go); };
+  auto sync = [host, opened] { triggerEcotrackSync(*host, opened); };
+  auto finance = [host, opened] { showEcotrackFinanceDialog(*host, opened); };
+  auto settings = [host, holderPtr, opened] { showEcotrackSettingsPanel(*host, *holderPtr, opened); };
+  // Awaited and reported by the kit: a refused save says so and the card
+  // stays connected.
+  auto disconnect = [host, holderPtr, storeId] {
+    confirmCarrierDisconnect(*host, *holderPtr, storeId,
+                             ecoCardTexts().app().integrations().ecotrack().wantDisconnectEcotrackService(),
+                             [](quelva::StoreIntegrations& all) { all.ecotrack.reset(); },
+                             QStringLiteral("Ecotrack settings: disconnect failed:"));
+  };
+  const QString settingsLabel = t.settings().ecotrackSettings();
+  spec.actions = {{QStringLiteral("ecotrackCopyRates"), QString(), QString(), t.copyRates(), copyRates},
+                  {QStringLiteral("ecotrackSync"), QString(), QString(), ecoCardTexts().app().general().syncs(), sync},
+                  {QStringLiteral("ecotrackFinance"), QString(), QString(), t.finance().financialSummary(), finance},
+                  {QStringLiteral("ecotrackSettings"), QStringLiteral("⚙"), settingsLabel, settingsLabel, settings},
+                  {QStringLiteral("ecotrackDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(),
+                   disconnect, true}};
+  QWidget* card = carrierCard(std::move(spec));
+  *host = card;
+  return card;
+}
+
+}  // namespace ravureda
