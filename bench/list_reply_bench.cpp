@@ -4,6 +4,7 @@
 // peak resident memory while the reply is read. The JSON-only parse is kept
 // beside it as the floor the typed reading stands on.
 
+#include "quelva/core/json_raw.h"
 #include "quelva/core/list_response.h"
 #include "quelva/orders/order.h"
 

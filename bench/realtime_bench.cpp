@@ -3,6 +3,7 @@
 // up to a handler that reads each payload as a CRUD event.
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"

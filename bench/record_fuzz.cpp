@@ -18,7 +18,7 @@
 
 #include "quelva/configs/app_config.h"
 #include "quelva/core/format_error.h"
-#include "quelva/core/json.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/list_response.h"
 #include "quelva/orders/order.h"
 #include "quelva/products/product.h"

@@ -4,6 +4,7 @@
 // proxy, a removal by id with the insertion that puts the order back, and the
 // lookup of a row by id.
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/record_proxy_model.h"

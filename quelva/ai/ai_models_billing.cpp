@@ -1,6 +1,7 @@
 #include "quelva/ai/ai_models_billing.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/json_raw.h"
 
 namespace quelva {
 

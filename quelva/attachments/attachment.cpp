@@ -118,6 +118,8 @@ Attachment Codec<Attachment>::read(const Raw& v) {
   if (auto attachment = readAttachment(v)) return std::move(*attachment);
   throw ReadFailure{{}, QStringLiteral("not an attachment of a known kind with a value")};
 }
+
+void Codec<Attachment>::write(Raw& out, const Attachment& v) { out = std::move(v.toJson().raw()); }
 }  // namespace record
 
 }  // namespace quelva

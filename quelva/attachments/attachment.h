@@ -91,7 +91,7 @@ namespace record {
 template <>
 struct Codec<Attachment> {
   static Attachment read(const Raw& v);
-  static void write(Raw& out, const Attachment& v) { out = std::move(v.toJson().raw()); }
+  static void write(Raw& out, const Attachment& v);
   static void text(QString& out, const Attachment& v) { out += v.toString(); }
   static std::size_t hash(const Attachment& v, std::size_t seed) { return qHash(v, seed); }
 };

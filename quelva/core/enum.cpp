@@ -1,4 +1,5 @@
 #include "quelva/core/enum.h"
+#include "quelva/core/json_raw.h"
 
 namespace quelva::enum_detail {
 

@@ -1,4 +1,4 @@
-#include "quelva/core/json.h"
+#include "quelva/core/json_raw.h"
 
 #include "quelva/core/format_error.h"
 
@@ -78,6 +78,45 @@ qsizetype tooDeepAt(const QByteArray& text, int limit) {
 
 }  // namespace
 
+static_assert(sizeof(Json::Raw) == sizeof(Json) && alignof(Json::Raw) <= alignof(Json),
+              "Json's buffer must hold an ordered_json exactly");
+
+Json::Json() noexcept { new (storage_) Raw(); }
+Json::Json(std::nullptr_t) noexcept { new (storage_) Raw(nullptr); }
+Json::Json(const Raw& value) { new (storage_) Raw(value); }
+Json::Json(Raw&& value) noexcept { new (storage_) Raw(std::move(value)); }
+Json::Json(bool value) noexcept { new (storage_) Raw(value); }
+Json::Json(int value) noexcept { new (storage_) Raw(value); }
+Json::Json(qint64 value) noexcept { new (storage_) Raw(static_cast<std::int64_t>(value)); }
+Json::Json(double value) noexcept { new (storage_) Raw(value); }
+Json::Json(const char* value) { new (storage_) Raw(value); }
+Json::Json(const QString& value) { new (storage_) Raw(value.toStdString()); }
+Json::Json(const Json& other) { new (storage_) Raw(other.raw()); }
+Json::Json(Json&& other) noexcept { new (storage_) Raw(std::move(other.raw())); }
+Json::~Json() { raw().~Raw(); }
+
+Json& Json::operator=(const Json& other) {
+  raw() = other.raw();
+  return *this;
+}
+
+Json& Json::operator=(Json&& other) noexcept {
+  raw() = std::move(other.raw());
+  return *this;
+}
+
+Json Json::object() { return Json(Raw::object()); }
+Json Json::array() { return Json(Raw::array()); }
+
+bool Json::isNull() const noexcept { return raw().is_null(); }
+bool Json::isBool() const noexcept { return raw().is_boolean(); }
+bool Json::isNumber() const noexcept { return raw().is_number(); }
+bool Json::isInteger() const noexcept { return raw().is_number_integer(); }
+bool Json::isReal() const noexcept { return raw().is_number_float(); }
+bool Json::isString() const noexcept { return raw().is_string(); }
+bool Json::isArray() const noexcept { return raw().is_array(); }
+bool Json::isObject() const noexcept { return raw().is_object(); }
+
 Json Json::parse(const QByteArray& text) {
   if (const qsizetype at = tooDeepAt(text, kMaxNestingDepth); at >= 0)
     throw FormatException(QStringLiteral("Invalid JSON at byte %1: nested deeper than %2 levels")
@@ -98,12 +137,12 @@ Json Json::parse(const QByteArray& text) {
 }
 
 QByteArray Json::dump(int indent) const {
-  const std::string text = value_.dump(indent, ' ', false, Raw::error_handler_t::replace);
+  const std::string text = raw().dump(indent, ' ', false, Raw::error_handler_t::replace);
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 Json::Kind Json::kind() const noexcept {
-  switch (value_.type()) {
+  switch (raw().type()) {
     case Raw::value_t::boolean: return Kind::Bool;
     case Raw::value_t::number_integer:
     case Raw::value_t::number_unsigned:
@@ -136,72 +175,72 @@ namespace {
 }  // namespace
 
 bool Json::toBool() const {
-  if (!value_.is_boolean()) wrongKind(value_, "a boolean");
-  return value_.get<bool>();
+  if (!raw().is_boolean()) wrongKind(raw(), "a boolean");
+  return raw().get<bool>();
 }
 
 qint64 Json::toInt() const {
-  if (value_.is_number_integer()) return value_.get<std::int64_t>();
-  if (value_.is_number_float()) {
-    const double d = value_.get<double>();
+  if (raw().is_number_integer()) return raw().get<std::int64_t>();
+  if (raw().is_number_float()) {
+    const double d = raw().get<double>();
     if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
       throw TypeError(QStringLiteral("expected an integer, got %1, out of range").arg(d));
     return static_cast<qint64>(d);  // truncates toward zero
   }
-  wrongKind(value_, "a number");
+  wrongKind(raw(), "a number");
 }
 
 double Json::toDouble() const {
-  if (!value_.is_number()) wrongKind(value_, "a number");
-  return value_.get<double>();
+  if (!raw().is_number()) wrongKind(raw(), "a number");
+  return raw().get<double>();
 }
 
 QString Json::toString() const {
-  if (!value_.is_string()) wrongKind(value_, "a string");
-  return QString::fromStdString(value_.get_ref<const std::string&>());
+  if (!raw().is_string()) wrongKind(raw(), "a string");
+  return QString::fromStdString(raw().get_ref<const std::string&>());
 }
 
 qsizetype Json::size() const noexcept {
-  return value_.is_object() || value_.is_array() ? static_cast<qsizetype>(value_.size()) : 0;
+  return raw().is_object() || raw().is_array() ? static_cast<qsizetype>(raw().size()) : 0;
 }
 
 bool Json::contains(const QString& key) const {
-  return value_.is_object() && value_.contains(key.toStdString());
+  return raw().is_object() && raw().contains(key.toStdString());
 }
 
 Json Json::value(const QString& key) const {
-  if (!value_.is_object()) return {};
-  const auto it = value_.find(key.toStdString());
-  return it == value_.end() ? Json() : Json(*it);
+  if (!raw().is_object()) return {};
+  const auto it = raw().find(key.toStdString());
+  return it == raw().end() ? Json() : Json(*it);
 }
 
 Json Json::at(qsizetype index) const {
-  if (!value_.is_array() || index < 0 || index >= static_cast<qsizetype>(value_.size())) return {};
-  return Json(value_[static_cast<std::size_t>(index)]);
+  if (!raw().is_array() || index < 0 || index >= static_cast<qsizetype>(raw().size())) return {};
+  return Json(raw()[static_cast<std::size_t>(index)]);
 }
 
 QStringList Json::keys() const {
   QStringList out;
-  if (!value_.is_object()) return out;
-  out.reserve(static_cast<qsizetype>(value_.size()));
-  for (const auto& [key, _] : value_.items()) out.append(QString::fromStdString(key));
+  if (!raw().is_object()) return out;
+  out.reserve(static_cast<qsizetype>(raw().size()));
+  for (const auto& [key, _] : raw().items()) out.append(QString::fromStdString(key));
   return out;
 }
 
 void Json::set(const QString& key, Json value) {
-  if (value_.is_null()) value_ = Raw::object();
-  if (!value_.is_object()) wrongKind(value_, "an object");
-  value_[key.toStdString()] = std::move(value.value_);
+  if (raw().is_null()) raw() = Raw::object();
+  if (!raw().is_object()) wrongKind(raw(), "an object");
+  raw()[key.toStdString()] = std::move(value.raw());
 }
 
 void Json::remove(const QString& key) {
-  if (value_.is_object()) value_.erase(key.toStdString());
+  if (raw().is_object()) raw().erase(key.toStdString());
 }
 
 void Json::append(Json value) {
-  if (value_.is_null()) value_ = Raw::array();
-  if (!value_.is_array()) wrongKind(value_, "an array");
-  value_.push_back(std::move(value.value_));
+  if (raw().is_null()) raw() = Raw::array();
+  if (!raw().is_array()) wrongKind(raw(), "an array");
+  raw().push_back(std::move(value.raw()));
 }
 
 bool Json::equal(const Raw& a, const Raw& b) noexcept {

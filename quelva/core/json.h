@@ -3,10 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 // QString goes in and out of nlohmann values as UTF-8 text, so that
 // `ordered_json j = someQString;` and `j.get<QString>()` work everywhere.
@@ -29,26 +30,37 @@ namespace quelva {
 // A JSON value of the platform's wire format. The platform depends on key order
 // (bodies written "in this order", errors in reply order) and on whole numbers
 // staying apart from reals (1000 against 1000.0), so the value is kept in an
-// ordered_json, reachable through raw() wherever nlohmann's own API is simplest.
-// Equality and hash are those of the data, not of its spelling: object key order
-// does not count, and 20 equals 20.0.
+// ordered_json, reachable through raw() wherever nlohmann's own API is simplest
+// (include "quelva/core/json_raw.h" for that API). Equality and hash are those
+// of the data, not of its spelling: object key order does not count, and 20
+// equals 20.0.
+//
+// The header only declares nlohmann's types: the value lives in a buffer of
+// its size, so that the many files that pass Json around never compile the
+// whole library.
 class Json {
  public:
   using Raw = nlohmann::ordered_json;
   enum class Kind { Null, Bool, Number, String, Array, Object };
 
-  Json() = default;
-  Json(std::nullptr_t) {}
-  Json(Raw value) : value_(std::move(value)) {}
-  Json(bool value) : value_(value) {}
-  Json(int value) : value_(value) {}
-  Json(qint64 value) : value_(static_cast<std::int64_t>(value)) {}
-  Json(double value) : value_(value) {}
-  Json(const char* value) : value_(value) {}
-  Json(const QString& value) : value_(value.toStdString()) {}
+  Json() noexcept;
+  Json(std::nullptr_t) noexcept;
+  Json(const Raw& value);
+  Json(Raw&& value) noexcept;
+  Json(bool value) noexcept;
+  Json(int value) noexcept;
+  Json(qint64 value) noexcept;
+  Json(double value) noexcept;
+  Json(const char* value);
+  Json(const QString& value);
+  Json(const Json& other);
+  Json(Json&& other) noexcept;
+  Json& operator=(const Json& other);
+  Json& operator=(Json&& other) noexcept;
+  ~Json();
 
-  [[nodiscard]] static Json object() { return Json(Raw::object()); }
-  [[nodiscard]] static Json array() { return Json(Raw::array()); }
+  [[nodiscard]] static Json object();
+  [[nodiscard]] static Json array();
 
   // How deep arrays and objects may nest in a text that parse reads. Records
   // nest a few levels; the limit keeps a hostile or broken reply from
@@ -70,16 +82,16 @@ class Json {
   [[nodiscard]] Kind kind() const noexcept;
   // "null", "a boolean", "a number", "a string", "an array" or "an object", for messages.
   [[nodiscard]] static const char* kindName(const Raw& value) noexcept;
-  [[nodiscard]] const char* kindName() const noexcept { return kindName(value_); }
+  [[nodiscard]] const char* kindName() const noexcept { return kindName(raw()); }
 
-  [[nodiscard]] bool isNull() const noexcept { return value_.is_null(); }
-  [[nodiscard]] bool isBool() const noexcept { return value_.is_boolean(); }
-  [[nodiscard]] bool isNumber() const noexcept { return value_.is_number(); }
-  [[nodiscard]] bool isInteger() const noexcept { return value_.is_number_integer(); }
-  [[nodiscard]] bool isReal() const noexcept { return value_.is_number_float(); }
-  [[nodiscard]] bool isString() const noexcept { return value_.is_string(); }
-  [[nodiscard]] bool isArray() const noexcept { return value_.is_array(); }
-  [[nodiscard]] bool isObject() const noexcept { return value_.is_object(); }
+  [[nodiscard]] bool isNull() const noexcept;
+  [[nodiscard]] bool isBool() const noexcept;
+  [[nodiscard]] bool isNumber() const noexcept;
+  [[nodiscard]] bool isInteger() const noexcept;
+  [[nodiscard]] bool isReal() const noexcept;
+  [[nodiscard]] bool isString() const noexcept;
+  [[nodiscard]] bool isArray() const noexcept;
+  [[nodiscard]] bool isObject() const noexcept;
 
   // Strict accessors: a value of another kind throws TypeError. toInt truncates
   // a real toward zero; toDouble accepts integers.
@@ -104,16 +116,19 @@ class Json {
   // Makes this an array (from null) and appends.
   void append(Json value);
 
-  [[nodiscard]] const Raw& raw() const noexcept { return value_; }
-  [[nodiscard]] Raw& raw() noexcept { return value_; }
+  [[nodiscard]] const Raw& raw() const noexcept { return *std::launder(reinterpret_cast<const Raw*>(storage_)); }
+  [[nodiscard]] Raw& raw() noexcept { return *std::launder(reinterpret_cast<Raw*>(storage_)); }
 
-  friend bool operator==(const Json& a, const Json& b) noexcept { return equal(a.value_, b.value_); }
+  friend bool operator==(const Json& a, const Json& b) noexcept { return equal(a.raw(), b.raw()); }
   // Deep, order-insensitive comparison of two raw values, for code that holds Raw.
   [[nodiscard]] static bool equal(const Raw& a, const Raw& b) noexcept;
   [[nodiscard]] static std::size_t hash(const Raw& value, std::size_t seed = 0) noexcept;
 
  private:
-  Raw value_;
+  // The size and alignment of an ordered_json (a type tag and a one-word
+  // union); json.cpp checks them against the real type.
+  static constexpr std::size_t kRawSize = 16;
+  alignas(double) alignas(std::int64_t) alignas(void*) unsigned char storage_[kRawSize];
 };
 
 inline std::size_t qHash(const Json& value, std::size_t seed = 0) noexcept {

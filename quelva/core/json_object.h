@@ -9,7 +9,7 @@ namespace quelva {
 // does not count).
 class JsonObject : public Json {
  public:
-  JsonObject() : Json(Raw::object()) {}
+  JsonObject() : Json(Json::object()) {}
   // Throws TypeError when the value is not an object.
   explicit JsonObject(Json value);
 };

@@ -5,8 +5,23 @@
 #include <QList>
 
 #include <optional>
+#include <utility>
 
 namespace quelva {
+
+namespace list_detail {
+// A list reply taken apart: its records in reply order, moved out of the
+// reply rather than copied (a list of thousands included), and its paging
+// numbers. Throws FormatException when the reply is neither a bare list nor
+// an object with the list under "data" and an object under "meta".
+struct Page {
+  QList<Json> records;
+  std::optional<qint64> total;
+  std::optional<qint64> currentPage;
+  std::optional<qint64> perPage;
+};
+[[nodiscard]] Page takePage(Json json);
+}  // namespace list_detail
 
 // One page of a list: the records in reply order and the paging numbers the
 // server sent. Screens build their own (after inserting or removing a record);
@@ -25,13 +40,11 @@ struct ListResponse {
   // rejects fails the whole reply.
   template <typename Reader>
   static ListResponse fromJson(Json json, Reader&& reader) {
-    return readPage(std::move(json), [&](ListResponse& out, Json::Raw& list) {
-      out.data.reserve(static_cast<qsizetype>(list.size()));
-      for (auto& element : list) {
-        const Json record(std::move(element));
-        out.data.append(reader(record));
-      }
-    });
+    list_detail::Page page = list_detail::takePage(std::move(json));
+    ListResponse out = withPaging(page);
+    out.data.reserve(page.records.size());
+    for (const Json& record : std::as_const(page.records)) out.data.append(reader(record));
+    return out;
   }
 
   // The same, record by record: a record the reader rejects is left out and
@@ -39,56 +52,25 @@ struct ListResponse {
   // not a list page still fails as a whole.
   template <typename Reader, typename Refused>
   static ListResponse fromJsonKeepingReadable(Json json, Reader&& reader, Refused&& refused) {
-    return readPage(std::move(json), [&](ListResponse& out, Json::Raw& list) {
-      out.data.reserve(static_cast<qsizetype>(list.size()));
-      for (auto& element : list) {
-        const Json record(std::move(element));
-        try {
-          out.data.append(reader(record));
-        } catch (const std::exception& error) {
-          refused(record, error);
-        }
+    list_detail::Page page = list_detail::takePage(std::move(json));
+    ListResponse out = withPaging(page);
+    out.data.reserve(page.records.size());
+    for (const Json& record : std::as_const(page.records)) {
+      try {
+        out.data.append(reader(record));
+      } catch (const std::exception& error) {
+        refused(record, error);
       }
-    });
+    }
+    return out;
   }
 
  private:
-  // The reply is the caller's to give up: each record's tree moves to the
-  // reader instead of being copied, a list of thousands included.
-  template <typename ReadAll>
-  static ListResponse readPage(Json json, ReadAll&& readList) {
+  static ListResponse withPaging(const list_detail::Page& page) {
     ListResponse out;
-    const auto readAll = [&](Json::Raw& list) { readList(out, list); };
-    if (json.isArray()) {
-      readAll(json.raw());
-      return out;
-    }
-    if (!json.isObject())
-      throw FormatException(QStringLiteral("A list reply must be a list or an object, got %1").arg(json.kindName()));
-    Json::Raw& raw = json.raw();
-    const auto member = [&raw](const char* key) -> Json::Raw* {
-      const auto found = raw.find(key);
-      return found == raw.end() ? nullptr : &*found;
-    };
-    Json::Raw* data = member("data");
-    if (!data || !data->is_array())
-      throw FormatException(QStringLiteral("A list reply must hold a list under \"data\", got %1")
-                                .arg(data ? Json::kindName(*data) : Json::kindName(Json::Raw())));
-    const Json meta = member("meta") ? Json(*member("meta")) : Json();
-    if (!meta.isObject())
-      throw FormatException(QStringLiteral("A list reply must hold an object under \"meta\", got %1").arg(meta.kindName()));
-    const auto paging = [&](const char* key) -> std::optional<qint64> {
-      const Json value = meta.value(QString::fromLatin1(key));
-      if (value.isNull()) return std::nullopt;
-      if (!value.isInteger())
-        throw FormatException(QStringLiteral("\"meta.%1\" of a list reply must be an integer, got %2")
-                                  .arg(QString::fromLatin1(key), value.kindName()));
-      return value.toInt();
-    };
-    out.total = paging("total");
-    out.currentPage = paging("currentPage");
-    out.perPage = paging("perPage");
-    readAll(*data);
+    out.total = page.total;
+    out.currentPage = page.currentPage;
+    out.perPage = page.perPage;
     return out;
   }
 };

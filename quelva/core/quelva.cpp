@@ -7,6 +7,7 @@
 #include "quelva/core/client_id.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/interim_repositories.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/deposits/deposit_repository.h"
 #include "quelva/feedbacks/feedback_repository.h"

@@ -5,6 +5,7 @@
 // Include this only in the .cpp that defines records, or where a whole value
 // of a container type is read or written at once (record::read<QList<X>>).
 #include "quelva/core/format_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/record.h"
 #include "quelva/core/shared_texts.h"
 

@@ -1,6 +1,7 @@
 #include "quelva/core/validation_conversion.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_validation_exception.h"
 
 namespace quelva {

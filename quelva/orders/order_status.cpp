@@ -1,5 +1,7 @@
 #include "quelva/orders/order_status.h"
 
+#include "quelva/core/json_raw.h"
+
 #include <QSet>
 
 namespace quelva {

@@ -1,5 +1,6 @@
 #include "quelva/places/place_codecs.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/core/record.h"
 
 namespace quelva::places {

@@ -1,5 +1,6 @@
 #include "quelva/product_landing_pages/landing_page_defaults.h"
 
+#include "quelva/core/json_raw.h"
 namespace quelva {
 
 namespace {

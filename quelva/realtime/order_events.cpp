@@ -1,6 +1,6 @@
 #include "quelva/realtime/order_events.h"
 
-#include "quelva/core/json.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/orders/order.h"
 #include "quelva/realtime/realtime.h"

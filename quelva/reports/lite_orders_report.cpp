@@ -1,5 +1,7 @@
 #include "quelva/reports/lite_orders_report.h"
 
+#include "quelva/core/json_raw.h"
+
 #include <QHashFunctions>
 
 #include <cmath>
@@ -112,5 +114,9 @@ std::size_t qHash(const LiteOrdersReport& report, std::size_t seed) noexcept {
     for (const qint64 c : row) h = combine(h, c);
   return h;
 }
+
+namespace record {
+void Codec<LiteOrdersReport>::write(Raw& out, const LiteOrdersReport&) { out = nullptr; }
+}  // namespace record
 
 }  // namespace quelva

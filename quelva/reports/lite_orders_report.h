@@ -55,7 +55,7 @@ namespace record {
 template <>
 struct Codec<LiteOrdersReport> {
   static LiteOrdersReport read(const Raw& v) { return LiteOrdersReport::fromJson(Json(v)); }
-  static void write(Raw& out, const LiteOrdersReport&) { out = nullptr; }
+  static void write(Raw& out, const LiteOrdersReport&);
   static void text(QString& out, const LiteOrdersReport& v) { out += v.toString(); }
   static std::size_t hash(const LiteOrdersReport& v, std::size_t seed) { return qHash(v, seed); }
 };

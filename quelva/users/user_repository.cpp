@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/core/model_repository_impl.h"
 #include "quelva/core/quelva_validation_exception.h"

@@ -1,5 +1,7 @@
 #include "quelva/integrations/delivery/bulk_send_result.h"
 
+#include "quelva/core/json_raw.h"
+
 #include <algorithm>
 
 namespace quelva {

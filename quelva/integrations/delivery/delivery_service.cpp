@@ -5,6 +5,7 @@
 #include "quelva/core/date_time.h"
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/integrations/delivery/delivery_errors.h"

@@ -1,6 +1,7 @@
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/integrations/delivery/order_delivery.h"

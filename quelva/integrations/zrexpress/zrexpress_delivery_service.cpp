@@ -1,6 +1,7 @@
 #include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_log.h"
 #include "quelva/integrations/delivery/delivery_errors.h"

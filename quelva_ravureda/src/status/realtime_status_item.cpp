@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/status/realtime_status_item.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"

@@ -1,4 +1,5 @@
 #include "quelva/attachments/attachment.h"
+#include "quelva/core/json_raw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "quelva/categories/category.h"
+#include "quelva/core/json_raw.h"
 
 #include <QFile>
 

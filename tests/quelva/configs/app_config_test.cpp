@@ -1,4 +1,5 @@
 #include "quelva/configs/app_config.h"
+#include "quelva/core/json_raw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/core/json_raw.h"
 
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"

@@ -1,4 +1,5 @@
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/resource_repository.h"
 #include "quelva/core/model_repository_impl.h"
 

@@ -1,4 +1,6 @@
 #include "quelva/core/quelva.h"
+
+#include "quelva/core/json_raw.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/image_generations/image_generations_repository.h"

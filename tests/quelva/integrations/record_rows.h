@@ -2,7 +2,7 @@
 // Table rows over records of different types: each row names the record's
 // reader through a function pointer so that one TEST_P covers a whole family.
 #include "quelva/core/format_error.h"
-#include "quelva/core/json.h"
+#include "quelva/core/json_raw.h"
 
 #include <gtest/gtest.h>
 

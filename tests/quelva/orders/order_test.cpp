@@ -1,5 +1,6 @@
 #include "quelva/orders/order.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/core/shared_texts.h"
 
 #include <QFile>

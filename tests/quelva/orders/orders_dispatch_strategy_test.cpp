@@ -1,5 +1,7 @@
 #include "quelva/orders/orders_dispatch_strategy.h"
 
+#include "quelva/core/json_raw.h"
+
 #include <gtest/gtest.h>
 
 namespace {

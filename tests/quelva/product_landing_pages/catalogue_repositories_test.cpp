@@ -1,6 +1,7 @@
 #include "quelva/categories/category_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva/product_landing_page_templates/product_landing_page_template_repository.h"

@@ -1,4 +1,6 @@
 #include "quelva/product_landing_pages/landing_page_defaults.h"
+
+#include "quelva/core/json_raw.h"
 #include "quelva/product_landing_pages/product_landing_page.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/reports/product_report.h"

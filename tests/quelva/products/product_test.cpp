@@ -1,5 +1,7 @@
 #include "quelva/products/product.h"
 
+#include "quelva/core/json_raw.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva/realtime/order_events.h"
 #include "quelva/realtime/platform_request_sender.h"

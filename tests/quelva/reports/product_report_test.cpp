@@ -1,5 +1,7 @@
 #include "quelva/reports/product_report.h"
 
+#include "quelva/core/json_raw.h"
+
 #include <gtest/gtest.h>
 
 namespace {

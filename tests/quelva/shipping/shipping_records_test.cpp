@@ -1,4 +1,6 @@
 #include "quelva/shipping/shipping_method.h"
+
+#include "quelva/core/json_raw.h"
 #include "quelva/shipping/shipping_price.h"
 
 #include <gtest/gtest.h>

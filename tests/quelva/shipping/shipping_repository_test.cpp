@@ -1,4 +1,5 @@
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/places/place_repositories.h"
 #include "quelva/shipping/shipping_method_repository.h"

@@ -1,6 +1,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
 #include "quelva/core/in_memory_quelva_storage.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/users/user_repository.h"
 

@@ -2,6 +2,7 @@
 #include "quelva_ravureda/src/core/record_list_model.h"
 
 #include "quelva/core/http_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/core/record_proxy_model.h"

@@ -1,4 +1,5 @@
 #include "tests/quelva_ravureda/i18n/test_state_json.h"
+#include "quelva/core/json_raw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/status/app_status_bar.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva_ravureda/i18n/strings.h"

@@ -1,6 +1,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva_ravureda/src/router/page_registry.h"

@@ -5,6 +5,7 @@
 #include "tests/quelva_ravureda/stores/stores_views_fixture.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
+#include "quelva/core/json_raw.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

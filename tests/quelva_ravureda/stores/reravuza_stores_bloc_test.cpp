@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 

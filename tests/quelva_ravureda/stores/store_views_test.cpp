@@ -1,4 +1,5 @@
 #include "quelva/configs/app_config.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/files/file_object.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"

@@ -2,7 +2,7 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
-#include "quelva/core/json.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/users/user.h"
 #include "quelva_ravureda/src/core/error_text.h"
 

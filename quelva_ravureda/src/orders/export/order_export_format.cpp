@@ -2,7 +2,7 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva/core/enum.h"
-#include "quelva/core/json.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 

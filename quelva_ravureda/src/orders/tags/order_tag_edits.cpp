@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
 #include "quelva_ravureda/i18n/strings.h"

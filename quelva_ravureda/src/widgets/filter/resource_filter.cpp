@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/widgets/filter/smart_filter_bar.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva/core/json_raw.h"
 
 #include <QCheckBox>
 #include <QDateTime>

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva_ravureda/i18n/strings_ar.h"
 
 namespace ravureda {

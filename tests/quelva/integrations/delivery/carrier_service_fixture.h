@@ -4,6 +4,7 @@
 // go through the double's carrier routes and attach writes the double's
 // orders as the app does.
 
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "tests/support/async_helpers.h"

@@ -1,4 +1,5 @@
 #include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_service.h"

@@ -1,6 +1,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"

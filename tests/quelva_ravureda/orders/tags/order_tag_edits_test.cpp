@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"

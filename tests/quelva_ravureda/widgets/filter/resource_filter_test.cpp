@@ -6,6 +6,7 @@
 #include "tests/support/async_helpers.h"
 #include "tests/quelva_ravureda/core/resource/landing_page_controller_fixture.h"
 #include "tests/support/screenshots.h"
+#include "quelva/core/json_raw.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,4 +1,5 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
+#include "quelva/core/json_raw.h"
 
 #include <QHashFunctions>
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"

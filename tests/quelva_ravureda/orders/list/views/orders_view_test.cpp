@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
