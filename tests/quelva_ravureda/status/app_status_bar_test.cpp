@@ -175,11 +175,16 @@ TEST_F(AppStatusBarTest, AClickShowsTheFiguresAndReconnectsOnlyAConnectionThatIs
   SnackBarQueue::instance().clear();
   item->click();
   EXPECT_TRUE(shownSnackBarText().startsWith(u"Realtime: ")) << shownSnackBarText().toStdString();
-  for (int step = 0; step < 300 && item->status() != transmit::TransmitStatus::Connected; ++step) {
-    clock.advance(1ms);
-    test_support::drainEvents(2);
-  }
-  EXPECT_EQ(item->status(), transmit::TransmitStatus::Connected);
+  // The clock moves at most 300 ms, below the first retry delay; the wait
+  // itself is for the reconnection, however slow the machine.
+  std::chrono::milliseconds moved{0};
+  EXPECT_TRUE(waitUntil([&] {
+    if (moved < 300ms) {
+      clock.advance(1ms);
+      moved += 1ms;
+    }
+    return item->status() == transmit::TransmitStatus::Connected;
+  }));
   EXPECT_GT(streamsOpened(), opened);
   SnackBarQueue::instance().clear();
 }

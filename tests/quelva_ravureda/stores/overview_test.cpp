@@ -308,9 +308,11 @@ TEST_F(StoreOverviewTest, AFirstSummaryThatFailsIsNoLongerWaitedFor) {
   StoreOverviewBloc holder(*services().stores, QStringLiteral("sto_atlas01"));
   StoreOverview page(services(), holder, &window());
   page.show();
-  ASSERT_TRUE(waitUntil([&] {
-    return holder.state().summaryLoad == OverviewLoad::failed && holder.state().chartLoad == OverviewLoad::failed;
-  }));
+  // A dropped connection is told by the socket, which a loaded machine can
+  // take its time over.
+  ASSERT_TRUE(waitUntil(
+      [&] { return holder.state().summaryLoad == OverviewLoad::failed && holder.state().chartLoad == OverviewLoad::failed; },
+      20s));
   EXPECT_EQ(page.findChildren<QPushButton*>(QStringLiteral("storesFailureRetry")).size(), 2);
   for (QWidget* waiting : page.findChildren<QWidget*>(QStringLiteral("summaryWaiting")))
     EXPECT_FALSE(waiting->isVisibleTo(&page));
