@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -325,8 +326,21 @@ void StoreOnboardingView::goTo(OnboardingStep step) {
 
 QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
   if (step == OnboardingStep::branding) return new BrandingStepContent(*holder_, shell_);
-  if (step == OnboardingStep::deliveryService)
-    return deliveryServiceCards(shell_.stores, [router = &shell_.router](const QString& to) { router->go(to); });
+  if (step == OnboardingStep::deliveryService) {
+    // Every carrier's card at its own height: a short window scrolls them
+    // rather than squeezing each card's lines into one another.
+    QWidget* cards =
+        deliveryServiceCards(shell_.stores, [router = &shell_.router](const QString& to) { router->go(to); });
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("onboardingDeliveryScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
+    cards->setAutoFillBackground(false);
+    scroll->setWidget(cards);
+    return scroll;
+  }
   if (step != OnboardingStep::complete) {
     // The store settings' own panels take this place once those screens
     // exist; until then the step says so rather than showing a blank card.
@@ -400,7 +414,13 @@ void StoreOnboardingView::render() {
     segment->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color.name(QColor::HexArgb)));
     progress_->layout()->addWidget(segment);
   }
-  if (body_) body_->deleteLater();
+  if (body_) {
+    // Out of the layout and out of sight now: the deletion itself waits for
+    // the event loop, which a press from a nested loop can leave for later.
+    bodyBox_->removeWidget(body_);
+    body_->hide();
+    body_->deleteLater();
+  }
   if (enabled.contains(current_)) {
     body_ = buildBody(current_);
     bodyBox_->addWidget(body_);
