@@ -2,12 +2,14 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QRect>
 #include <QTextDocument>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ravureda {
 
@@ -87,7 +89,11 @@ QSize DataLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().
 
 QSize DataLabel::sizeHint() const {
   const QMargins margins = contentsMargins();
-  const int natural = fontMetrics().horizontalAdvance(dataTextOnOneLine(full_)) + margins.left() + margins.right();
+  // The cut measures with fractional advances; the whole-pixel advance can
+  // fall short of it, and the label would cut its own text at the width it
+  // asked for. One pixel over the exact width keeps it whole.
+  const int natural = int(std::ceil(QFontMetricsF(font()).horizontalAdvance(dataTextOnOneLine(full_)))) + 1 +
+                      margins.left() + margins.right();
   const int lineHeight = fontMetrics().height();
   const int height = lines_ == 1 ? QLabel::sizeHint().height() : lineHeight * lines_ + margins.top() + margins.bottom();
   return {natural, std::max(height, lineHeight)};

@@ -179,5 +179,33 @@ TEST(DataText, ALabelOfPartsIsolatesEachAndReadsInTheInterfacesDirection) {
   }
 }
 
+// A label given the width it asks for shows its whole text: fractional glyph
+// advances of a bold face made the cut measure a text wider than the width
+// asked for, so a store name was cut with room to spare.
+TEST(DataText, ALabelAtTheWidthItAsksForIsNotCut) {
+  for (const int weight : {QFont::Normal, QFont::DemiBold, QFont::Bold}) {
+    for (const double size : {13.0, 15.0, 17.5}) {
+      for (const QString& name : {QStringLiteral("Sahel Electro"), QStringLiteral("Atlas Mode"),
+                                  QStringLiteral("متجر الساحل"), QStringLiteral("Boutique Élégance")}) {
+        QWidget box;
+        auto* row = new QHBoxLayout(&box);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto* label = new DataLabel(name);
+        QFont font = label->font();
+        font.setPointSizeF(size);
+        font.setWeight(QFont::Weight(weight));
+        label->setFont(font);
+        row->addWidget(label);
+        row->addStretch(1);
+        box.resize(label->sizeHint().width() + 400, 40);
+        box.show();
+        box.layout()->activate();
+        EXPECT_FALSE(label->isElided()) << name.toStdString() << " weight " << weight << " size " << size << ": "
+                                        << label->width() << " of " << label->sizeHint().width();
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ravureda
