@@ -84,24 +84,11 @@ QString orderFormTimeAgo(const quelva::DateTime& when, const Translations& trans
 }
 
 QString orderFormStatusText(quelva::PaymentStatus status, const Translations& translations) {
-  const auto& t = translations.createOrUpdateOrderForm().control().paymentStatus();
-  switch (status) {
-    case quelva::PaymentStatus::unpaid: return t.unpaid();
-    case quelva::PaymentStatus::paid: return t.paid();
-    case quelva::PaymentStatus::received: return t.received();
-  }
-  return {};
+  return orderPaymentStatusText(status, translations);
 }
 
 QString orderFormStatusText(quelva::DeliveryStatus status, const Translations& translations) {
-  const auto& t = translations.createOrUpdateOrderForm().control().deliveryStatus();
-  switch (status) {
-    case quelva::DeliveryStatus::pending: return t.pending();
-    case quelva::DeliveryStatus::delivering: return t.delivering();
-    case quelva::DeliveryStatus::delivered: return t.delivered();
-    case quelva::DeliveryStatus::returned: return t.returned();
-  }
-  return {};
+  return orderDeliveryStatusText(status, translations);
 }
 
 QString orderFormStatusText(quelva::OrderStatus status, const Translations& translations) {
