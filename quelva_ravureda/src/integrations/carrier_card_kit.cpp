@@ -5,16 +5,28 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/bloc/carrier_webhook_session.h"
+#include "quelva_ravureda/src/integrations/widgets/carrier_wizard_frame.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtDebug>
 
 #include <algorithm>
+#include <optional>
 
 namespace ravureda {
 
@@ -73,49 +85,62 @@ QPushButton* namedCarrierButton(const QString& objectName, const QString& glyph,
   return button;
 }
 
+CarrierCardAction carrierDisconnectAction(ReravuzaStoresBloc& holder, const QString& storeId, const QString& question,
+                                          IntegrationSaver::IntegrationsChange change, const QString& logPrefix) {
+  ReravuzaStoresBloc* holderPtr = &holder;
+  return [holderPtr, storeId, question, change = std::move(change), logPrefix](QWidget* card) {
+    confirmCarrierDisconnect(card, *holderPtr, storeId, question, change, logPrefix);
+  };
+}
+
 QWidget* carrierCard(CarrierCardSpec spec) {
   auto* host = new QWidget;
   host->setObjectName(spec.objectName);
   auto* layout = new QVBoxLayout(host);
   layout->setContentsMargins(0, 0, 0, 0);
   QPointer<QWidget> self(host);
-  // An action runs only while the card is still shown.
-  auto guarded = [self](std::function<void()> run) -> std::function<void()> {
+  // An action runs only while the card is still shown, over the card.
+  auto bound = [self](CarrierCardAction run) -> std::function<void()> {
     return [self, run = std::move(run)] {
-      if (self && run) run();
+      if (self && run) run(self);
     };
   };
-  spec.connect = guarded(spec.connect);
-  for (CarrierCardSpec::Action& action : spec.actions) action.run = guarded(action.run);
-  if (spec.onTap) spec.onTap = guarded(spec.onTap);
-  auto openPanel = [self, spec] {
+  const std::function<void()> connect = bound(spec.connect);
+  struct BoundAction {
+    CarrierCardSpec::Action action;
+    std::function<void()> run;
+  };
+  QList<BoundAction> actions;
+  for (const CarrierCardSpec::Action& action : spec.actions) actions.append({action, bound(action.run)});
+  auto openPanel = [self, spec, connect, actions] {
     if (!self) return;
     showPanel(self, [&](PanelRoute& route) -> QWidget* {
-      QList<PanelAction> actions;
+      QList<PanelAction> entries;
       if (!spec.connected) {
         const QString label = spec.panelConnectLabel.isEmpty() ? spec.connectLabel : spec.panelConnectLabel;
-        actions.append({label, closePanelThen(route, spec.connect), false});
+        entries.append({label, closePanelThen(route, connect), false});
       } else {
-        for (const CarrierCardSpec::Action& action : spec.actions)
-          if (!action.panelLabel.isEmpty())
-            actions.append({action.panelLabel, closePanelThen(route, action.run), action.destructive});
+        for (const BoundAction& bound : actions)
+          if (!bound.action.panelLabel.isEmpty())
+            entries.append({bound.action.panelLabel, closePanelThen(route, bound.run), bound.action.destructive});
       }
       return new PanelContent(route, carrierMark(spec.title, spec.tint), spec.title, spec.description, spec.active,
-                              nullptr, actions);
+                              nullptr, entries);
     });
   };
   IntegrationCard::Options options;
   options.logo = carrierMark(spec.title, spec.tint);
   options.title = spec.title;
   options.description = spec.description;
-  options.onTap = spec.onTap ? spec.onTap : std::function<void()>(openPanel);
+  options.onTap = spec.onTap ? bound(spec.onTap) : std::function<void()>(openPanel);
   if (!spec.connected) {
     options.actionLabel = spec.connectLabel;
-    options.onAction = spec.connect;
+    options.onAction = connect;
   } else {
-    for (const CarrierCardSpec::Action& action : spec.actions)
-      if (!action.cardLabel.isEmpty())
-        options.trailing.append(namedCarrierButton(action.objectName, action.glyph, action.cardLabel, action.run));
+    for (const BoundAction& bound : actions)
+      if (!bound.action.cardLabel.isEmpty())
+        options.trailing.append(
+            namedCarrierButton(bound.action.objectName, bound.action.glyph, bound.action.cardLabel, bound.run));
   }
   layout->addWidget(new IntegrationCard(std::move(options)));
   return host;
@@ -125,6 +150,225 @@ int carrierDialogWidth(const QWidget* context, double logical) {
   const UiScale& scale = UiScale::instance();
   const int room = context ? context->window()->width() - scale.px(120) : scale.px(logical);
   return std::max(0, std::min(scale.px(logical), room));
+}
+
+namespace {
+
+// The webhook dialog's body: it draws its session's state.
+class CarrierWebhookBody final : public QWidget {
+ public:
+  CarrierWebhookBody(const QString& storeId, CarrierWebhookDialogSpec spec)
+      : spec_(std::move(spec)), session_(new CarrierWebhookSession(storeId, spec_.service, this)) {
+    setObjectName(spec_.objectPrefix + QStringLiteral("Body"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    connect(session_, &CarrierWebhookSession::changed, this, [this] { render(); });
+  }
+
+  void start() { session_->load(); }
+
+ private:
+  [[nodiscard]] QString named(const char* part) const { return spec_.objectPrefix + QLatin1String(part); }
+
+  void closeDialog() {
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+      if (auto* overlay = qobject_cast<ModalOverlay*>(up)) return overlay->dismiss();
+  }
+
+  void clear() {
+    while (QLayoutItem* item = column_->takeAt(0)) {
+      if (QWidget* widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
+      delete item;
+    }
+    setup_ = nullptr;
+  }
+
+  QPushButton* closeButton() {
+    auto* close = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().close());
+    close->setObjectName(named("Close"));
+    connect(close, &QPushButton::clicked, this, [this] { closeDialog(); });
+    return close;
+  }
+
+  void render() {
+    // The address stays while a registration runs: only its button follows.
+    if (setup_ && session_->phase() == CarrierWebhookSession::Phase::shown && shown_ == session_->phase()) {
+      setup_->setEnabled(!session_->settingUp());
+      return;
+    }
+    shown_ = session_->phase();
+    clear();
+    switch (session_->phase()) {
+      case CarrierWebhookSession::Phase::loading: {
+        auto* busy = new QProgressBar;
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        column_->addWidget(busy);
+        return;
+      }
+      case CarrierWebhookSession::Phase::failed: {
+        const std::exception_ptr failure = session_->failure();
+        qWarning().noquote() << spec_.logPrefix << "address failed:" << errorLogText(failure);
+        auto* message = carrierTextLine(LocaleSettings::instance().currentTranslations().app().general().error() +
+                                        QLatin1Char(' ') + errorText(failure));
+        message->setObjectName(named("Error"));
+        column_->addWidget(message);
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(closeButton());
+        column_->addLayout(row);
+        return;
+      }
+      case CarrierWebhookSession::Phase::shown:
+        break;
+    }
+    const QString address = session_->address();
+    column_->addWidget(carrierTextLine(spec_.description));
+    column_->addWidget(carrierTextLine(spec_.urlLabel));
+    auto* url = carrierTextLine(address);
+    url->setObjectName(named("Address"));
+    url->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    url->setFont(QFont(QStringLiteral("monospace")));
+    column_->addWidget(url);
+    auto* copy = new QPushButton(spec_.copyLabel);
+    copy->setObjectName(named("Copy"));
+    connect(copy, &QPushButton::clicked, this, [this, address] {
+      QGuiApplication::clipboard()->setText(address);
+      SnackbarContextX::showSuccessSnackBar(this, spec_.copiedText);
+    });
+    setup_ = new QPushButton(spec_.setupLabel);
+    setup_->setObjectName(named("Setup"));
+    setup_->setEnabled(!session_->settingUp());
+    connect(setup_, &QPushButton::clicked, this, [this] { setUp(QPointer<CarrierWebhookBody>(this)); });
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(closeButton());
+    row->addWidget(copy);
+    row->addWidget(setup_);
+    column_->addLayout(row);
+  }
+
+  static QCoro::Task<void> setUp(QPointer<CarrierWebhookBody> self) {
+    auto request = self->session_->setUp();
+    const std::optional<CarrierWebhookSession::SetUp> outcome = co_await std::move(request);
+    // None: one was already running.
+    if (!self || !outcome) co_return;
+    if (outcome->failure) {
+      qWarning().noquote() << self->spec_.logPrefix << "set-up failed:" << errorLogText(outcome->failure);
+      const QString text = self->spec_.failureText
+                               ? self->spec_.failureText(outcome->failure)
+                               : LocaleSettings::instance().currentTranslations().app().general().error() +
+                                     QLatin1Char(' ') + errorText(outcome->failure);
+      SnackbarContextX::showErrorSnackBar(self, text);
+      co_return;
+    }
+    const QString text = self->spec_.setUpText ? self->spec_.setUpText(outcome->reply) : QString();
+    if (!text.isEmpty()) SnackbarContextX::showSuccessSnackBar(self, text);
+    self->closeDialog();
+  }
+
+  CarrierWebhookDialogSpec spec_;
+  CarrierWebhookSession* session_;
+  QVBoxLayout* column_;
+  QPointer<QPushButton> setup_;
+  std::optional<CarrierWebhookSession::Phase> shown_;
+};
+
+}  // namespace
+
+void showCarrierWebhookDialog(QWidget* context, const QString& storeId, CarrierWebhookDialogSpec spec) {
+  const QString prefix = spec.objectPrefix;
+  auto* title = carrierTextLine(spec.title);
+  auto* body = new CarrierWebhookBody(storeId, std::move(spec));
+  IconDialog* dialog = SnackbarContextX::showIconDialog(context, title, body);
+  dialog->setObjectName(prefix + QStringLiteral("Dialog"));
+  body->start();
+}
+
+CarrierSettingsPanel::CarrierSettingsPanel(ReravuzaStoresBloc& holder, QString storeId, PanelRoute& route,
+                                           QWidget* opener, CarrierSettingsPanelSpec spec)
+    : holder_(&holder),
+      storeId_(std::move(storeId)),
+      route_(&route),
+      opener_(opener),
+      spec_(std::move(spec)),
+      form_(new FormKey(this)) {
+  setObjectName(spec_.prefix + QStringLiteral("SettingsPanel"));
+  const UiScale& scale = UiScale::instance();
+  // The fields scroll; the footer keeps its room on a short sheet.
+  auto* outer = new QVBoxLayout(this);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* sheet = new QWidget;
+  auto* column = new QVBoxLayout(sheet);
+  column->setSpacing(scale.px(10));
+  auto* title = carrierTextLine(spec_.title);
+  QFont big = title->font();
+  big.setPixelSize(scale.px(18));
+  big.setBold(true);
+  title->setFont(big);
+  column->addWidget(title);
+  column->addWidget(carrierTextLine(spec_.description));
+  fields_ = new QVBoxLayout;
+  fields_->setContentsMargins(0, 0, 0, 0);
+  fields_->setSpacing(scale.px(10));
+  column->addLayout(fields_);
+  column->addStretch();
+  auto* footer = new QWidget;
+  auto* foot = new QVBoxLayout(footer);
+  auto* wizard = new QPushButton(QStringLiteral("✨ ") + spec_.wizardLabel);
+  wizard->setObjectName(spec_.prefix + QStringLiteral("RunWizard"));
+  // The wizard starts from the store as the holder has it now, not from the
+  // record this panel opened with.
+  connect(wizard, &QPushButton::clicked, this,
+          [this] { reopenOnStoredStore(route_, opener_, *holder_, spec_.openWizard); });
+  foot->addWidget(wizard);
+  auto* caption = carrierTextLine(spec_.wizardCaption);
+  caption->setAlignment(Qt::AlignCenter);
+  foot->addWidget(caption);
+  save_ = new QPushButton(QStringLiteral("✓ ") + LocaleSettings::instance().currentTranslations().g().save());
+  save_->setObjectName(spec_.prefix + QStringLiteral("SettingsSave"));
+  save_->setDefault(true);
+  connect(save_, &QPushButton::clicked, this, [this] { save(); });
+  foot->addWidget(save_);
+  scroll->setWidget(sheet);
+  outer->addWidget(scroll, 1);
+  outer->addWidget(new QuelvaCard(footer));
+}
+
+CarrierSettingsPanel::~CarrierSettingsPanel() = default;
+
+void CarrierSettingsPanel::save() {
+  if (!form_->validate() || busy_) return;
+  std::optional<IntegrationSaver::IntegrationsChange> next = change();
+  if (!next) return;
+  busy_ = true;
+  save_->setEnabled(false);
+  run(QPointer<CarrierSettingsPanel>(this), QPointer<IntegrationSaver>(&IntegrationSaver::of(*holder_)), storeId_,
+      std::move(*next), spec_, opener_, route_);
+}
+
+QCoro::Task<void> CarrierSettingsPanel::run(QPointer<CarrierSettingsPanel> self, QPointer<IntegrationSaver> saver,
+                                            QString storeId, IntegrationSaver::IntegrationsChange change,
+                                            CarrierSettingsPanelSpec spec, QPointer<QWidget> opener,
+                                            QPointer<PanelRoute> route) {
+  auto save = saveCarrierEntry(QPointer<QWidget>(self.data()), saver, storeId, std::move(change), spec.logPrefix);
+  const bool saved = co_await std::move(save);
+  if (!self) co_return;
+  // The panel goes, and says so, only while the view that opened it is shown.
+  if (saved && opener) {
+    if (route) route->dismiss();
+    SnackbarContextX::showSuccessSnackBar(opener, spec.savedText);
+    co_return;
+  }
+  self->busy_ = false;
+  self->save_->setEnabled(true);
 }
 
 QLabel* carrierTextLine(const QString& text) {

@@ -10,16 +10,24 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <exception>
 #include <functional>
+#include <optional>
+
+namespace quelva {
+class Json;
+}
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace ravureda {
 
+class FormKey;
 class PanelRoute;
 class ReravuzaStoresBloc;
 
@@ -52,6 +60,17 @@ void confirmCarrierDisconnect(QWidget* context, ReravuzaStoresBloc& holder, cons
 [[nodiscard]] QPushButton* namedCarrierButton(const QString& objectName, const QString& glyph, const QString& tooltip,
                                               std::function<void()> onPressed);
 
+// What a card's button or panel entry does; `card` is the card's host, the
+// context of what it opens.
+using CarrierCardAction = std::function<void(QWidget* card)>;
+
+// The card's disconnect: asks `question`, then saves `change` as
+// confirmCarrierDisconnect does.
+[[nodiscard]] CarrierCardAction carrierDisconnectAction(ReravuzaStoresBloc& holder, const QString& storeId,
+                                                        const QString& question,
+                                                        IntegrationSaver::IntegrationsChange change,
+                                                        const QString& logPrefix);
+
 // What a carrier's card shows and does; carrierCard builds it and its panel.
 struct CarrierCardSpec {
   QString objectName;  // of the card's host, for tests and the capture program
@@ -63,7 +82,7 @@ struct CarrierCardSpec {
   // Not connected: the card's filled button and the panel's one action.
   QString connectLabel;
   QString panelConnectLabel;  // the connect label unless given
-  std::function<void()> connect;
+  CarrierCardAction connect;
   // Connected, in order: the card's icon buttons (those with a card label)
   // and the panel's actions (those with a panel label).
   struct Action {
@@ -71,12 +90,12 @@ struct CarrierCardSpec {
     QString glyph;
     QString cardLabel;
     QString panelLabel;
-    std::function<void()> run;
+    CarrierCardAction run;
     bool destructive = false;
   };
   QList<Action> actions;
   // Runs on a tap of the card instead of the carrier's panel.
-  std::function<void()> onTap;
+  CarrierCardAction onTap;
 };
 
 // The card's host widget; its actions run while it is shown.
@@ -87,5 +106,79 @@ struct CarrierCardSpec {
 
 // A line of plain text that wraps.
 [[nodiscard]] QLabel* carrierTextLine(const QString& text);
+
+// What a carrier's webhook dialog says and does; the carriers that register
+// their webhook through the platform share the dialog.
+struct CarrierWebhookDialogSpec {
+  // "zrexpressWebhook": the dialog ("…Dialog"), its body ("…Body") and its
+  // parts ("…Address", "…Copy", "…Setup", "…Close", "…Error") are named so.
+  QString objectPrefix;
+  QString service;  // the carrier's segment under the store's integrations
+  QString title;
+  QString description;
+  QString urlLabel;
+  QString copyLabel;
+  QString copiedText;
+  QString setupLabel;
+  QString logPrefix;  // "ZR Express webhook:"
+  // The success message of a registration from the reply's body.
+  std::function<QString(const quelva::Json& reply)> setUpText;
+  // The error message of a failed registration; "Error " and the failure's
+  // text when not given.
+  std::function<QString(std::exception_ptr failure)> failureText;
+};
+
+// The webhook dialog over `context`; its address is asked of the platform at
+// once. A registration closes the dialog once it passed.
+void showCarrierWebhookDialog(QWidget* context, const QString& storeId, CarrierWebhookDialogSpec spec);
+
+// What a carrier's settings panel says, and the carrier's wizard it hands
+// over to ("Run setup wizard"), opened for the store as the holder has it.
+struct CarrierSettingsPanelSpec {
+  QString prefix;  // "ecotrack": the panel "…SettingsPanel", "…RunWizard", "…SettingsSave"
+  QString title;
+  QString description;
+  QString wizardLabel;
+  QString wizardCaption;
+  QString savedText;
+  QString logPrefix;
+  std::function<void(QWidget* opener, ReravuzaStoresBloc& holder)> openWizard;
+};
+
+// The settings panel of a carrier's stored entry: the title and description
+// over the carrier's fields, which scroll, and a footer that keeps its room
+// with the wizard, its caption and "Save". Save checks the fields and saves
+// the carrier's change; once the platform holds it the panel closes and says
+// so over the view that opened it, a refused save stays open and says why.
+class CarrierSettingsPanel : public QWidget {
+ public:
+  CarrierSettingsPanel(ReravuzaStoresBloc& holder, QString storeId, PanelRoute& route, QWidget* opener,
+                       CarrierSettingsPanelSpec spec);
+  ~CarrierSettingsPanel() override;
+
+ protected:
+  [[nodiscard]] FormKey& form() const { return *form_; }
+  // The carrier's fields go here, in order.
+  [[nodiscard]] QVBoxLayout* fields() const { return fields_; }
+  // The change of the store's integrations the fields make; none saves
+  // nothing (no entry is stored to change).
+  [[nodiscard]] virtual std::optional<IntegrationSaver::IntegrationsChange> change() const = 0;
+
+ private:
+  void save();
+  static QCoro::Task<void> run(QPointer<CarrierSettingsPanel> self, QPointer<IntegrationSaver> saver, QString storeId,
+                               IntegrationSaver::IntegrationsChange change, CarrierSettingsPanelSpec spec,
+                               QPointer<QWidget> opener, QPointer<PanelRoute> route);
+
+  ReravuzaStoresBloc* holder_;
+  QString storeId_;
+  QPointer<PanelRoute> route_;
+  QPointer<QWidget> opener_;
+  CarrierSettingsPanelSpec spec_;
+  FormKey* form_;
+  QVBoxLayout* fields_;
+  QPushButton* save_;
+  bool busy_ = false;
+};
 
 }  // namespace ravureda

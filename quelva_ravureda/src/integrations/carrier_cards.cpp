@@ -234,11 +234,11 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
   spec.active = current && std::get<2>(*current);
   spec.tint = spec.active ? carrier.tint : currentTheme().roles.neutral;
   spec.connectLabel = carrierTexts().app().integrations().procolis().connectMyStore();
-  // The card's host is the context of what it opens.
-  auto host = std::make_shared<QPointer<QWidget>>();
-  spec.connect = [host, holderPtr, opened, carrier] { showKeyTokenDialog(*host, *holderPtr, opened, carrier); };
-  auto disconnect = [host, holderPtr, storeId, carrier] { confirmKeyTokenDisconnect(*host, *holderPtr, storeId, carrier); };
-  auto copyRates = [host, holderPtr, carrier, go] { showCopyRatesDialog(*host, *holderPtr, carrier.rates, go); };
+  spec.connect = [holderPtr, opened, carrier](QWidget* card) { showKeyTokenDialog(card, *holderPtr, opened, carrier); };
+  auto disconnect = [holderPtr, storeId, carrier](QWidget* card) {
+    confirmKeyTokenDisconnect(card, *holderPtr, storeId, carrier);
+  };
+  auto copyRates = [holderPtr, carrier, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, carrier.rates, go); };
   const QString settingsTip = QStringLiteral("الإعدادات");  // Arabic in every language
   const QString disconnectLabel = carrierTexts().app().integrations().procolis().disconnect();
   spec.actions = {{objectName + QStringLiteral("CopyRates"), QStringLiteral("⇩"), carrier.copyRatesLabel,
@@ -246,9 +246,7 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
                   {objectName + QStringLiteral("Settings"), QStringLiteral("⚙"), settingsTip, settingsTip, spec.connect},
                   {objectName + QStringLiteral("Disconnect"), QStringLiteral("⏻"), disconnectLabel, disconnectLabel,
                    disconnect, true}};
-  QWidget* card = carrierCard(std::move(spec));
-  *host = card;
-  return card;
+  return carrierCard(std::move(spec));
 }
 
 // Rebuilds its cards from every new state of the holder.
@@ -507,12 +505,10 @@ QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
   spec.tint = spec.active ? kYalidineOrange : currentTheme().roles.neutral;
   spec.connectLabel = QStringLiteral("ربط");  // Arabic in every language
   spec.panelConnectLabel = t.connect();
-  // The card's host is the context of what it opens.
-  auto host = std::make_shared<QPointer<QWidget>>();
-  spec.connect = [host, holderPtr, opened] { showYalidinExpressDialog(*host, *holderPtr, opened); };
-  auto disconnect = [host, holderPtr, storeId] { disconnectYalidine(*host, *holderPtr, storeId); };
-  auto webhook = [host, storeId] { showYalidineWebhookDialog(*host, storeId); };
-  auto copyRates = [host, holderPtr, go] { showCopyRatesDialog(*host, *holderPtr, RateCarrier::yalidine, go); };
+  spec.connect = [holderPtr, opened](QWidget* card) { showYalidinExpressDialog(card, *holderPtr, opened); };
+  auto disconnect = [holderPtr, storeId](QWidget* card) { disconnectYalidine(card, *holderPtr, storeId); };
+  auto webhook = [storeId](QWidget* card) { showYalidineWebhookDialog(card, storeId); };
+  auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::yalidine, go); };
   spec.actions = {
       {QStringLiteral("yalidineCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
       {QStringLiteral("yalidineWebhook"), QString(), QString(), yalidineTexts().app().integrations().yalidine().webhook(),
@@ -520,9 +516,7 @@ QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
       // The card's tooltips are Arabic in every language.
       {QStringLiteral("yalidineSettings"), QStringLiteral("⚙"), QStringLiteral("الإعدادات"), t.settings(), spec.connect},
       {QStringLiteral("yalidineDisconnect"), QStringLiteral("⏻"), QStringLiteral("فصل"), t.disconnect(), disconnect, true}};
-  QWidget* card = carrierCard(std::move(spec));
-  *host = card;
-  return card;
+  return carrierCard(std::move(spec));
 }
 
 }  // namespace ravureda

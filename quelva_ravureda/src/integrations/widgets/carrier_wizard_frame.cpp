@@ -7,23 +7,34 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
+#include <QEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
+#include <QPen>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace ravureda {
 
 namespace {
 
 constexpr std::chrono::milliseconds kWizardStepMove{280};
+constexpr std::chrono::milliseconds kWizardTileMove{220};
+// How far a body slides, as a share of the body's width.
+constexpr double kWizardBodySlide = 0.25;
 
 // A widget that paints with the given function.
 class WizardPainted final : public QWidget {
@@ -47,10 +58,77 @@ QColor wizardMix(const QColor& from, const QColor& to, double t) {
                           from.alphaF() + (to.alphaF() - from.alphaF()) * t);
 }
 
+// A body's opacity while it moves; none once it stands still, so that its
+// text is drawn directly.
+void wizardSetOpacity(QWidget* widget, std::optional<double> opacity) {
+  auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+  if (!opacity) {
+    if (effect) widget->setGraphicsEffect(nullptr);
+    return;
+  }
+  if (!effect) {
+    effect = new QGraphicsOpacityEffect(widget);
+    widget->setGraphicsEffect(effect);
+  }
+  effect->setOpacity(*opacity);
+}
+
 }  // namespace
 
+// Holds the shown body and, while a step moves, the leaving one, each placed
+// by hand at its offset; it asks the frame's layout for the shown body's size.
+class CarrierWizardFrame::Stage final : public QWidget {
+ public:
+  explicit Stage(CarrierWizardFrame* frame) : frame_(frame) { setObjectName(QStringLiteral("carrierWizardStage")); }
+
+  [[nodiscard]] QSize sizeHint() const override { return frame_->body_ ? frame_->body_->sizeHint() : QSize(0, 0); }
+  [[nodiscard]] QSize minimumSizeHint() const override {
+    return frame_->body_ ? frame_->body_->minimumSizeHint() : QSize(0, 0);
+  }
+  [[nodiscard]] bool hasHeightForWidth() const override {
+    return frame_->body_ && frame_->body_->hasHeightForWidth();
+  }
+  [[nodiscard]] int heightForWidth(int width) const override {
+    return frame_->body_ ? frame_->body_->heightForWidth(width) : 0;
+  }
+
+  void place() {
+    const bool moving = frame_->bodyMove_->isAnimating();
+    const double t = moving ? easeInOutCubicCurve().valueForProgress(frame_->bodyMove()) : 1.0;
+    // Forward, the new body comes from the reading end.
+    const int towardEnd = layoutDirection() == Qt::RightToLeft ? -1 : 1;
+    const int sign = (frame_->movingForward_ ? 1 : -1) * towardEnd;
+    const double slide = width() * kWizardBodySlide;
+    if (QWidget* body = frame_->body_) {
+      body->setGeometry(rect().translated(qRound(sign * slide * (1.0 - t)), 0));
+      wizardSetOpacity(body, moving ? std::optional<double>(t) : std::nullopt);
+    }
+    if (QWidget* leaving = frame_->leaving_) {
+      leaving->setGeometry(rect().translated(qRound(-sign * slide * t), 0));
+      wizardSetOpacity(leaving, 1.0 - t);
+    }
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent*) override { place(); }
+  bool event(QEvent* event) override {
+    // The shown body's own layout changed: its size hint may have too.
+    if (event->type() == QEvent::LayoutRequest) {
+      updateGeometry();
+      place();
+    }
+    return QWidget::event(event);
+  }
+
+ private:
+  CarrierWizardFrame* frame_;
+};
+
 CarrierWizardFrame::CarrierWizardFrame(int stepCount, QWidget* parent)
-    : QWidget(parent), stepCount_(stepCount), move_(new AnimationController(kWizardStepMove, this)) {
+    : QWidget(parent),
+      stepCount_(stepCount),
+      bodyMove_(new AnimationController(kWizardStepMove, this)),
+      move_(new AnimationController(kWizardStepMove, this)) {
   setObjectName(QStringLiteral("carrierWizard"));
   const UiScale& scale = UiScale::instance();
   auto* column = new QVBoxLayout(this);
@@ -119,9 +197,18 @@ CarrierWizardFrame::CarrierWizardFrame(int stepCount, QWidget* parent)
   column->addWidget(bars_);
   connect(move_, &AnimationController::valueChanged, bars_, [this] { bars_->update(); });
 
-  bodyHost_ = new QVBoxLayout;
-  bodyHost_->setContentsMargins(0, 0, 0, 0);
-  column->addLayout(bodyHost_, 1);
+  stage_ = new Stage(this);
+  stage_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  column->addWidget(stage_, 1);
+  connect(bodyMove_, &AnimationController::valueChanged, stage_, [this] { stage_->place(); });
+  connect(bodyMove_, &AnimationController::finished, stage_, [this] {
+    if (leaving_) {
+      leaving_->hide();
+      leaving_->deleteLater();
+      leaving_ = nullptr;
+    }
+    stage_->place();
+  });
 
   auto* barBody = new QWidget;
   auto* bar = new QHBoxLayout(barBody);
@@ -152,6 +239,7 @@ void CarrierWizardFrame::setHeader(const QString& glyph, const QColor& color, co
   pill_->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 10px; font-weight: bold;")
                            .arg(withOpacity(primary, 12).name(QColor::HexArgb), primary.name(QColor::HexArgb)));
   if (step != step_) {
+    movingForward_ = step > step_;
     shownStep_ = step_;
     step_ = step;
     move_->setValue(0);
@@ -163,28 +251,144 @@ void CarrierWizardFrame::setHeader(const QString& glyph, const QColor& color, co
 
 QString CarrierWizardFrame::pillText() const { return QStringLiteral("%1/%2").arg(step_ + 1).arg(stepCount_); }
 
-void CarrierWizardFrame::setBody(QWidget* body) {
-  if (body_) {
-    body_->hide();
-    body_->deleteLater();
+void CarrierWizardFrame::setBody(QWidget* body, const QString& identity) {
+  // A move still under way ends here: its leaving body goes at once.
+  if (leaving_) {
+    leaving_->hide();
+    leaving_->deleteLater();
+    leaving_ = nullptr;
   }
+  QWidget* old = body_;
+  const bool moves = old && identity != identity_;
   body_ = body;
-  bodyHost_->addWidget(body);
+  identity_ = identity;
+  body->setParent(stage_);
+  if (moves) {
+    // It may still be pressed while it leaves; nothing on it should act.
+    old->setEnabled(false);
+    leaving_ = old;
+    bodyMove_->setValue(0);
+    bodyMove_->forward();
+  } else if (old) {
+    old->hide();
+    old->deleteLater();
+  }
+  body->show();
+  stage_->updateGeometry();
+  stage_->place();
+}
+
+double CarrierWizardFrame::bodyMove() const { return bodyMove_->isAnimating() ? bodyMove_->value() : 1.0; }
+
+CarrierWizardTile::CarrierWizardTile(const QString& text, bool selected, int minimumHeight)
+    : QPushButton(text), move_(new AnimationController(kWizardTileMove, this)) {
+  setCheckable(true);
+  setChecked(selected);
+  setMinimumHeight(UiScale::instance().px(minimumHeight));
+  setCursor(Qt::PointingHandCursor);
+  move_->setValue(selected ? 1.0 : 0.0);
+  connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+    if (on)
+      move_->forward();
+    else
+      move_->reverse();
+  });
+  connect(move_, &AnimationController::valueChanged, this, [this] { update(); });
+}
+
+CarrierWizardTile::~CarrierWizardTile() = default;
+
+double CarrierWizardTile::selection() const { return move_->value(); }
+
+QSize CarrierWizardTile::sizeHint() const {
+  const UiScale& scale = UiScale::instance();
+  QFont bold = font();
+  bold.setBold(true);
+  const QFontMetrics metrics(bold);
+  const QStringList lines = text().split(QLatin1Char('\n'));
+  int width = 0;
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  const int height = lines.size() * metrics.height() + scale.px(24);
+  return {std::min(width, scale.px(360)) + scale.px(24 + 20 + 12), std::max(height, minimumHeight())};
+}
+
+QSize CarrierWizardTile::minimumSizeHint() const {
+  return {UiScale::instance().px(96), std::max(minimumHeight(), sizeHint().height())};
+}
+
+void CarrierWizardTile::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const UiScale& scale = UiScale::instance();
+  const Theme& theme = currentTheme();
+  const QColor primary = theme.colorScheme.primary;
+  const QColor outline = withOpacity(theme.colorScheme.outline, 40);
+  const double t = easeInOutCurve().valueForProgress(selection());
+  if (!isEnabled()) painter.setOpacity(0.5);
+  const double border = scale.px(1) * (1.0 + t);
+  const double radius = scale.px(12);
+  const QRectF box = QRectF(rect()).adjusted(scale.px(2), scale.px(1), -scale.px(2), -scale.px(3));
+  painter.setPen(Qt::NoPen);
+  if (t > 0) {
+    painter.setBrush(withOpacity(theme.roles.shadow, 14 * t));
+    painter.drawRoundedRect(box.translated(0, scale.px(2)), radius, radius);
+  }
+  painter.setBrush(theme.cardColor);
+  painter.drawRoundedRect(box, radius, radius);
+  const double tint = 8 * t + (underMouse() ? 3 : 0);
+  if (tint > 0) {
+    painter.setBrush(withOpacity(primary, tint));
+    painter.drawRoundedRect(box, radius, radius);
+  }
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(wizardMix(outline, primary, t), border));
+  const double inset = border / 2;
+  painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
+
+  // The check at the reading end: an empty ring that fills when chosen.
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const double mark = scale.px(20);
+  const double pad = scale.px(12);
+  const QRectF check(rtl ? box.left() + pad : box.right() - pad - mark, box.center().y() - mark / 2, mark, mark);
+  painter.setPen(QPen(wizardMix(outline, primary, t), scale.px(1.5)));
+  painter.setBrush(withOpacity(primary, 100 * t));
+  painter.drawEllipse(check.adjusted(1, 1, -1, -1));
+  if (t > 0) {
+    painter.setPen(withOpacity(theme.colorScheme.onPrimary, 100 * t));
+    QFont small = font();
+    small.setPixelSize(static_cast<int>(mark * 0.6));
+    small.setBold(true);
+    painter.setFont(small);
+    painter.drawText(check, Qt::AlignCenter, QStringLiteral("✓"));
+  }
+
+  // The title, bold once chosen, and the dimmed subtitle, each on one line.
+  const QStringList lines = text().split(QLatin1Char('\n'));
+  const QRectF words = box.adjusted(rtl ? pad + mark + pad : pad, pad / 2, rtl ? -pad : -(pad + mark + pad), -pad / 2);
+  QFont title = font();
+  title.setBold(t >= 0.5);
+  QFont subtitle = font();
+  subtitle.setPixelSize(std::max(1, QFontInfo(font()).pixelSize() - scale.px(1)));
+  const QFontMetricsF titleMetrics(title);
+  const QFontMetricsF subtitleMetrics(subtitle);
+  double height = titleMetrics.height();
+  for (int i = 1; i < lines.size(); ++i) height += subtitleMetrics.height();
+  double y = words.center().y() - height / 2;
+  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
+  for (int i = 0; i < lines.size(); ++i) {
+    const bool first = i == 0;
+    const QFontMetricsF& metrics = first ? titleMetrics : subtitleMetrics;
+    painter.setFont(first ? title : subtitle);
+    painter.setPen(first ? wizardMix(theme.colorScheme.onSurface, primary, t * 0.6) : theme.roles.mutedText);
+    const QRectF line(words.left(), y, words.width(), metrics.height());
+    painter.drawText(line, align, metrics.elidedText(lines[i], Qt::ElideRight, words.width()));
+    y += metrics.height();
+  }
 }
 
 QPushButton* carrierWizardTile(const QString& objectName, const QString& text, bool selected, int minimumHeight) {
-  auto* tile = new QPushButton(text);
+  auto* tile = new CarrierWizardTile(text, selected, minimumHeight);
   tile->setObjectName(objectName);
-  tile->setCheckable(true);
-  tile->setChecked(selected);
-  tile->setMinimumHeight(UiScale::instance().px(minimumHeight));
-  const QColor primary = currentTheme().colorScheme.primary;
-  const QColor outline = withOpacity(currentTheme().colorScheme.outline, 40);
-  tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 12px; border-radius: 12px; border: 1px "
-                                     "solid %1; } QPushButton:checked { border: 2px solid %2; background: %3; "
-                                     "font-weight: bold; }")
-                          .arg(outline.name(QColor::HexArgb), primary.name(QColor::HexArgb),
-                               withOpacity(primary, 8).name(QColor::HexArgb)));
   return tile;
 }
 

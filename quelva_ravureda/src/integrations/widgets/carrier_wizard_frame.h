@@ -7,13 +7,14 @@
 // tells the frame what to show.
 
 #include <QColor>
+#include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 class QLabel;
-class QPushButton;
 class QVBoxLayout;
 
 namespace ravureda {
@@ -22,7 +23,29 @@ class AnimationController;
 class PanelRoute;
 class ReravuzaStoresBloc;
 
-// A choice of a wizard step: a checkable tile, outlined, tinted when chosen.
+// A choice of a wizard step: a checkable tile, outlined, and when chosen
+// outlined twice as wide in the primary colour, tinted, with a soft shadow,
+// its first line in bold and a filled check; the change moves over 220 ms.
+// A second line of `text` (after "\n") is its dimmed subtitle.
+class CarrierWizardTile final : public QPushButton {
+  Q_OBJECT
+
+ public:
+  CarrierWizardTile(const QString& text, bool selected, int minimumHeight);
+  ~CarrierWizardTile() override;
+
+  // 0 unselected, 1 selected; between while the change moves.
+  [[nodiscard]] double selection() const;
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  AnimationController* move_;
+};
+
 [[nodiscard]] QPushButton* carrierWizardTile(const QString& objectName, const QString& text, bool selected,
                                              int minimumHeight);
 
@@ -45,14 +68,22 @@ class CarrierWizardFrame final : public QWidget {
 
   // `glyph` is drawn in `color` on a circle of the same colour, faint.
   void setHeader(const QString& glyph, const QColor& color, const QString& title, const QString& subtitle, int step);
-  // Replaces the step's body (taken); the old one goes.
-  void setBody(QWidget* body);
+  // Replaces the step's body (taken); the old one goes. A body of another
+  // `identity` than the shown one slides in over 280 ms, fading in, while the
+  // old one slides out fading: forward, the new body comes from the reading
+  // end; back, from the reading start; within a step, as the last move did.
+  // The same identity swaps at once (a step drawn again).
+  void setBody(QWidget* body, const QString& identity);
 
   [[nodiscard]] QPushButton* backButton() const { return back_; }
   [[nodiscard]] QPushButton* forwardButton() const { return forward_; }
   [[nodiscard]] QWidget* body() const { return body_; }
   [[nodiscard]] int step() const { return step_; }
   [[nodiscard]] QString pillText() const;
+  // The body on its way out while a step moves; null otherwise.
+  [[nodiscard]] QWidget* leavingBody() const { return leaving_; }
+  // Where the body move stands, 1 when none runs.
+  [[nodiscard]] double bodyMove() const;
 
  private:
   int stepCount_;
@@ -65,8 +96,13 @@ class CarrierWizardFrame final : public QWidget {
   QLabel* pill_;
   QWidget* bars_;
   QWidget* icon_;
-  QVBoxLayout* bodyHost_;
+  class Stage;
+  Stage* stage_;
   QWidget* body_ = nullptr;
+  QPointer<QWidget> leaving_;
+  QString identity_;
+  bool movingForward_ = true;  // the direction of the last step change
+  AnimationController* bodyMove_;
   QPushButton* back_;
   QPushButton* forward_;
   AnimationController* move_;

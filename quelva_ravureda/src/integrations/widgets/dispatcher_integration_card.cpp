@@ -330,21 +330,15 @@ QWidget* dispatcherIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Sto
   spec.active = entry && entry->active;
   spec.tint = spec.active ? QColor(material::teal) : currentTheme().roles.neutral;
   spec.connectLabel = t.card().enable();
-  // The card's host is the context of what it opens.
-  auto host = std::make_shared<QPointer<QWidget>>();
-  spec.connect = [host, holderPtr, opened] { showDispatcherPanel(*host, *holderPtr, opened); };
+  spec.connect = [holderPtr, opened](QWidget* card) { showDispatcherPanel(card, *holderPtr, opened); };
   spec.onTap = spec.connect;
-  auto disconnect = [host, holderPtr, storeId] {
-    confirmCarrierDisconnect(*host, *holderPtr, storeId, dispatcherTexts().dispatcher().disableConfirm(),
-                             [](quelva::StoreIntegrations& all) { all.dispatcher.reset(); },
-                             QStringLiteral("Dispatcher settings: disconnect failed:"));
-  };
+  auto disconnect = carrierDisconnectAction(holder, storeId, dispatcherTexts().dispatcher().disableConfirm(),
+                                            [](quelva::StoreIntegrations& all) { all.dispatcher.reset(); },
+                                            QStringLiteral("Dispatcher settings: disconnect failed:"));
   spec.actions = {{QStringLiteral("dispatcherSettings"), QStringLiteral("⚙"), t.card().settings(), QString(), spec.connect},
                   {QStringLiteral("dispatcherUninstall"), QStringLiteral("⏻"), t.card().uninstall(), QString(),
                    disconnect, true}};
-  QWidget* card = carrierCard(std::move(spec));
-  *host = card;
-  return card;
+  return carrierCard(std::move(spec));
 }
 
 }  // namespace ravureda

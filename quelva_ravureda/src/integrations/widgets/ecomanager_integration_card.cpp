@@ -163,20 +163,14 @@ QWidget* ecomanagerIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Sto
   spec.active = entry && entry->active;
   spec.tint = spec.active ? kEcomanagerOrange : currentTheme().roles.neutral;
   spec.connectLabel = kConnect;
-  // The card's host is the context of what it opens.
-  auto host = std::make_shared<QPointer<QWidget>>();
-  spec.connect = [host, holderPtr, opened] { showEcomanagerDialog(*host, *holderPtr, opened); };
-  auto disconnect = [host, holderPtr, storeId] {
-    confirmCarrierDisconnect(*host, *holderPtr, storeId, kDisconnectQuestion,
-                             [](quelva::StoreIntegrations& all) { all.ecomanager.reset(); },
-                             QStringLiteral("Ecomanager settings: disconnect failed:"));
-  };
+  spec.connect = [holderPtr, opened](QWidget* card) { showEcomanagerDialog(card, *holderPtr, opened); };
+  auto disconnect = carrierDisconnectAction(holder, storeId, kDisconnectQuestion,
+                                            [](quelva::StoreIntegrations& all) { all.ecomanager.reset(); },
+                                            QStringLiteral("Ecomanager settings: disconnect failed:"));
   spec.actions = {{QStringLiteral("ecomanagerSettings"), QStringLiteral("⚙"), kSettings, kSettings, spec.connect},
                   {QStringLiteral("ecomanagerDisconnect"), QStringLiteral("⏻"), kDisconnect, kDisconnect, disconnect,
                    true}};
-  QWidget* card = carrierCard(std::move(spec));
-  *host = card;
-  return card;
+  return carrierCard(std::move(spec));
 }
 
 }  // namespace ravureda

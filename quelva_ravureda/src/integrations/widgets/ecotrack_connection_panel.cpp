@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -275,7 +276,8 @@ class EcotrackConnectionPanel final : public QWidget {
         break;
     }
     column->addStretch();
-    frame_->setBody(body);
+    // A change of step, of method or of the linked account is a move.
+    frame_->setBody(body, QStringLiteral("%1_%2_%3").arg(int(step_)).arg(int(mode_)).arg(linked_ ? 1 : 0));
     showSelection();
     showButtons();
   }

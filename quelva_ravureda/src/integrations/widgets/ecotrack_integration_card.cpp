@@ -159,20 +159,16 @@ QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
   spec.active = entry.has_value();
   spec.tint = entry && entry->active ? kEcotrackBlue : currentTheme().roles.neutral;
   spec.connectLabel = t.connectMyStore();
-  auto host = std::make_shared<QPointer<QWidget>>();
-  spec.connect = [host, holderPtr, opened] { showEcotrackSetupWizard(*host, *holderPtr, opened); };
-  auto copyRates = [host, holderPtr, go] { showCopyRatesDialog(*host, *holderPtr, RateCarrier::ecotrack, go); };
-  auto sync = [host, opened] { triggerEcotrackSync(*host, opened); };
-  auto finance = [host, opened] { showEcotrackFinanceDialog(*host, opened); };
-  auto settings = [host, holderPtr, opened] { showEcotrackSettingsPanel(*host, *holderPtr, opened); };
+  spec.connect = [holderPtr, opened](QWidget* card) { showEcotrackSetupWizard(card, *holderPtr, opened); };
+  auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::ecotrack, go); };
+  auto sync = [opened](QWidget* card) { triggerEcotrackSync(card, opened); };
+  auto finance = [opened](QWidget* card) { showEcotrackFinanceDialog(card, opened); };
+  auto settings = [holderPtr, opened](QWidget* card) { showEcotrackSettingsPanel(card, *holderPtr, opened); };
   // Awaited and reported by the kit: a refused save says so and the card
   // stays connected.
-  auto disconnect = [host, holderPtr, storeId] {
-    confirmCarrierDisconnect(*host, *holderPtr, storeId,
-                             ecoCardTexts().app().integrations().ecotrack().wantDisconnectEcotrackService(),
-                             [](quelva::StoreIntegrations& all) { all.ecotrack.reset(); },
-                             QStringLiteral("Ecotrack settings: disconnect failed:"));
-  };
+  auto disconnect = carrierDisconnectAction(holder, storeId, t.wantDisconnectEcotrackService(),
+                                            [](quelva::StoreIntegrations& all) { all.ecotrack.reset(); },
+                                            QStringLiteral("Ecotrack settings: disconnect failed:"));
   const QString settingsLabel = t.settings().ecotrackSettings();
   spec.actions = {{QStringLiteral("ecotrackCopyRates"), QString(), QString(), t.copyRates(), copyRates},
                   {QStringLiteral("ecotrackSync"), QString(), QString(), ecoCardTexts().app().general().syncs(), sync},
@@ -180,9 +176,7 @@ QWidget* ecotrackIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
                   {QStringLiteral("ecotrackSettings"), QStringLiteral("⚙"), settingsLabel, settingsLabel, settings},
                   {QStringLiteral("ecotrackDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(),
                    disconnect, true}};
-  QWidget* card = carrierCard(std::move(spec));
-  *host = card;
-  return card;
+  return carrierCard(std::move(spec));
 }
 
 }  // namespace ravureda

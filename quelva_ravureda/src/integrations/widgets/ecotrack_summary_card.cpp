@@ -1,26 +1,30 @@
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_summary_card.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/bloc/ecotrack_summary_bloc.h"
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 
+#include <QAbstractButton>
+#include <QConicalGradient>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtDebug>
-
+#include <chrono>
 #include <cmath>
 
 namespace ravureda {
@@ -130,51 +134,113 @@ QWidget* ecoDistribution(const QString& aLabel, double a, const QString& bLabel,
   return body;
 }
 
-class EcotrackSummaryCard final : public QWidget {
+// The header's round badge: the mark in white on a sweep of the account's
+// colours, over a soft shadow. Painted, so that no style sheet can reshape it.
+class EcotrackSummaryBadge final : public QAbstractButton {
  public:
-  EcotrackSummaryCard(quelva::Store store, std::function<void(const QString&)> open)
-      : store_(std::move(store)), open_(std::move(open)) {
-    setObjectName(QStringLiteral("ecotrackSummaryCard"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    load();
+  EcotrackSummaryBadge() {
+    setObjectName(QStringLiteral("ecotrackSummaryBadge"));
+    setFixedSize(UiScale::instance().px(44), UiScale::instance().px(44));
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Theme& theme = currentTheme();
+    const double shadow = UiScale::instance().px(2);
+    const QRectF disc = QRectF(rect()).adjusted(shadow, shadow * 0.5, -shadow, -shadow * 1.5);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(theme.roles.shadow, 25));
+    painter.drawEllipse(disc.translated(0, shadow));
+    QConicalGradient sweep(disc.center(), 90);
+    sweep.setColorAt(0.0, theme.roles.info);
+    sweep.setColorAt(0.4, theme.colorScheme.tertiary);
+    sweep.setColorAt(0.75, theme.colorScheme.primary);
+    sweep.setColorAt(1.0, theme.roles.info);
+    painter.setBrush(sweep);
+    painter.drawEllipse(disc);
+    QFont font = painter.font();
+    font.setPixelSize(static_cast<int>(disc.height() * 0.45));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(theme.roles.onAccent);
+    painter.drawText(disc, Qt::AlignCenter, QStringLiteral("E"));
+  }
+};
+
+// Over the section while the view changes: the old section's picture fading
+// out as the new one's fades in. Clicks pass to the new section beneath.
+class EcotrackSummaryCrossFade final : public QWidget {
+ public:
+  EcotrackSummaryCrossFade(QPixmap from, QWidget* parent) : QWidget(parent), from_(std::move(from)) {
+    setObjectName(QStringLiteral("ecotrackSummaryCrossFade"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  void setPictures(QPixmap to) { to_ = std::move(to); }
+  void setProgress(double progress) {
+    progress_ = progress;
+    update();
+  }
+  [[nodiscard]] double progress() const { return progress_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    // The card's own surface under both pictures, so neither shows through.
+    painter.fillRect(rect(), currentTheme().cardColor);
+    painter.setOpacity(1.0 - progress_);
+    painter.drawPixmap(0, 0, from_);
+    painter.setOpacity(progress_);
+    painter.drawPixmap(0, 0, to_);
   }
 
  private:
-  void load() {
-    loading_ = true;
-    error_.reset();
+  QPixmap from_;
+  QPixmap to_;
+  double progress_ = 0;
+};
+
+constexpr std::chrono::milliseconds kEcotrackSummaryCrossFade{350};
+
+// The card draws its holder's state; its segments, "Refresh", the badge and
+// the open button send events or open the integrations page.
+class EcotrackSummaryCard final : public QWidget {
+ public:
+  EcotrackSummaryCard(quelva::Store store, std::function<void(const QString&)> open)
+      : bloc_(new EcotrackSummaryBloc(std::move(store), this)),
+        open_(std::move(open)),
+        fade_(new AnimationController(kEcotrackSummaryCrossFade, this)) {
+    setObjectName(QStringLiteral("ecotrackSummaryCard"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    connect(bloc_, &BlocBase::stateChanged, this, [this] { onState(); });
+    connect(fade_, &AnimationController::valueChanged, this, [this](double value) {
+      if (crossFade_) crossFade_->setProgress(easeInOutCurve().valueForProgress(value));
+    });
+    connect(fade_, &AnimationController::finished, this, [this] { endCrossFade(); });
+    bloc_->add(ecotrack_summary_event::Load{});
     render();
-    fetch(QPointer<EcotrackSummaryCard>(this), store_);
   }
 
-  static QCoro::Task<void> fetch(QPointer<EcotrackSummaryCard> self, quelva::Store store) {
-    std::optional<quelva::EcotrackFinanceData> finance;
-    std::optional<quelva::EcotrackStatisticsData> stats;
-    std::exception_ptr failure;
-    try {
-      quelva::EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, quelva::qv().client());
-      // Both asked at once; the card waits for the two.
-      auto financeTask = api.getFinancialData();
-      auto statsTask = api.getStatistics();
-      finance = co_await std::move(financeTask);
-      stats = co_await std::move(statsTask);
-    } catch (...) {
-      failure = std::current_exception();
+ private:
+  void onState() {
+    const EcotrackSummaryState& state = bloc_->state();
+    const bool onlyTheView = section_ && !state.loading && !state.error && state.finance == shown_.finance &&
+                             state.stats == shown_.stats && !shown_.loading && !shown_.error;
+    if (onlyTheView && state.view != shown_.view) {
+      shown_ = state;
+      crossFadeSection();
+      return;
     }
-    if (!self) co_return;
-    self->loading_ = false;
-    if (failure) {
-      qWarning().noquote() << "Ecotrack summary: load failed:" << errorLogText(failure);
-      self->error_ = errorText(failure);
-    } else {
-      self->finance_ = finance;
-      self->stats_ = stats;
-    }
-    self->render();
+    render();
   }
 
   void clear() {
+    endCrossFade();
+    section_ = nullptr;
+    sections_ = nullptr;
     while (QLayoutItem* item = column_->takeAt(0)) {
       if (QWidget* widget = item->widget()) {
         widget->hide();
@@ -196,15 +262,24 @@ class EcotrackSummaryCard final : public QWidget {
 
   void render() {
     clear();
+    const EcotrackSummaryState& state = bloc_->state();
+    shown_ = state;
     const auto& f = ecoSummaryTexts().app().integrations().ecotrack().finance();
     const ThemeRoles& roles = currentTheme().roles;
-    if (loading_) {
+    // Before the first answer the card is loading too.
+    if (state.loading || (!state.error && !state.finance && !state.stats && bloc_->isBusy())) {
+      auto* content = new QWidget;
+      auto* lines = new QVBoxLayout(content);
+      auto* logo = new QuelvaAnimatedLogo;
+      logo->setFixedSize(UiScale::instance().px(48), UiScale::instance().px(48));
+      lines->addWidget(logo, 0, Qt::AlignCenter);
       auto* text = ecoSummaryLine(f.loadingFinancialData(), roles.mutedText, 13, false);
       text->setObjectName(QStringLiteral("ecotrackSummaryLoading"));
-      column_->addWidget(stateBox(140, text));
+      lines->addWidget(text, 0, Qt::AlignCenter);
+      column_->addWidget(stateBox(140, content));
       return;
     }
-    if (error_) {
+    if (state.error) {
       auto* content = new QWidget;
       auto* lines = new QVBoxLayout(content);
       lines->addWidget(ecoSummaryLine(QStringLiteral("⚠"), roles.warning, 24, false), 0, Qt::AlignCenter);
@@ -214,12 +289,12 @@ class EcotrackSummaryCard final : public QWidget {
       auto* refresh = new QPushButton(QStringLiteral("⟳ ") + f.refresh());
       refresh->setObjectName(QStringLiteral("ecotrackSummaryRefresh"));
       refresh->setFlat(true);
-      connect(refresh, &QPushButton::clicked, this, [this] { load(); });
+      connect(refresh, &QPushButton::clicked, this, [this] { bloc_->add(ecotrack_summary_event::Load{}); });
       lines->addWidget(refresh, 0, Qt::AlignCenter);
       column_->addWidget(stateBox(140, content));
       return;
     }
-    if (!finance_ || !stats_) {
+    if (!state.finance || !state.stats) {
       column_->addWidget(stateBox(120, ecoSummaryLine(f.noFinancialDataAvailable(), roles.mutedText, 13, false)));
       return;
     }
@@ -228,27 +303,67 @@ class EcotrackSummaryCard final : public QWidget {
     column->setSpacing(UiScale::instance().px(10));
     column->addLayout(header());
     column->addLayout(toggle());
-    column->addWidget(showingStats_ ? statsSection() : financeSection());
+    sections_ = new QVBoxLayout;
+    sections_->setContentsMargins(0, 0, 0, 0);
+    section_ = sectionOf(state);
+    sections_->addWidget(section_);
+    column->addLayout(sections_);
     auto* card = new QuelvaCard(body);
     card->setObjectName(QStringLiteral("ecotrackSummaryFigures"));
     column_->addWidget(card);
   }
 
+  QWidget* sectionOf(const EcotrackSummaryState& state) {
+    return state.view == EcotrackSummaryView::stats ? statsSection(*state.stats) : financeSection(*state.finance);
+  }
+
+  // The new section takes the old one's place at once; a picture of each
+  // covers it while the one fades into the other.
+  void crossFadeSection() {
+    endCrossFade();
+    QWidget* old = section_;
+    QWidget* host = old->parentWidget();
+    const QPixmap from = old->grab();
+    const QPoint at = old->pos();
+    section_ = sectionOf(shown_);
+    sections_->replaceWidget(old, section_);
+    old->hide();
+    old->deleteLater();
+    for (QPushButton* segment : segments_)
+      if (segment) segment->setChecked(segment->property("stats").toBool() == (shown_.view == EcotrackSummaryView::stats));
+    host->layout()->activate();
+    crossFade_ = new EcotrackSummaryCrossFade(from, host);
+    const QSize size = section_->size().expandedTo(from.size() / from.devicePixelRatio());
+    crossFade_->setGeometry(QRect(at, size));
+    crossFade_->setPictures(section_->grab());
+    crossFade_->show();
+    crossFade_->raise();
+    fade_->setValue(0);
+    fade_->forward();
+  }
+
+  void endCrossFade() {
+    if (!crossFade_) return;
+    fade_->stop();
+    crossFade_->hide();
+    crossFade_->deleteLater();
+    crossFade_ = nullptr;
+  }
+
   QHBoxLayout* header() {
     const auto& f = ecoSummaryTexts().app().integrations().ecotrack().finance();
     auto* row = new QHBoxLayout;
-    auto* badge = new QPushButton(QStringLiteral("E"));
-    badge->setFixedSize(UiScale::instance().px(40), UiScale::instance().px(40));
-    const QColor primary = currentTheme().colorScheme.primary;
-    badge->setStyleSheet(QStringLiteral("border-radius: %1px; padding: 0; min-width: 0; color: %2; font-weight: bold; background: "
-                                        "qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %3, stop:1 %4);")
-                             .arg(UiScale::instance().px(20))
-                             .arg(currentTheme().roles.onAccent.name(), currentTheme().roles.info.name(),
-                                  primary.name()));
-    row->addWidget(badge);
+    row->setSpacing(UiScale::instance().px(12));
+    auto* badge = new EcotrackSummaryBadge;
+    row->addWidget(badge, 0, Qt::AlignVCenter);
     auto* titles = new QVBoxLayout;
+    titles->setSpacing(UiScale::instance().px(2));
     auto* title = ecoSummaryLine(ecoSummaryTexts().app().integrations().ecotrack().ecotrack(),
                                  currentTheme().colorScheme.onSurface, 17, true);
+    QFont heavy = title->font();
+    heavy.setWeight(QFont::ExtraBold);
+    title->setFont(heavy);
+    title->setObjectName(QStringLiteral("ecotrackSummaryTitle"));
     titles->addWidget(title);
     titles->addWidget(ecoSummaryLine(f.financialSummary(), currentTheme().roles.mutedText, 12, false));
     row->addLayout(titles, 1);
@@ -256,10 +371,10 @@ class EcotrackSummaryCard final : public QWidget {
     go->setObjectName(QStringLiteral("ecotrackSummaryOpen"));
     go->setFlat(true);
     auto openIntegrations = [this] {
-      if (open_) open_(QStringLiteral("/stores/") + store_.id + QStringLiteral("/integrations"));
+      if (open_) open_(QStringLiteral("/stores/") + bloc_->storeId() + QStringLiteral("/integrations"));
     };
     connect(go, &QPushButton::clicked, this, openIntegrations);
-    connect(badge, &QPushButton::clicked, this, openIntegrations);
+    connect(badge, &QAbstractButton::clicked, this, openIntegrations);
     row->addWidget(go);
     return row;
   }
@@ -267,26 +382,29 @@ class EcotrackSummaryCard final : public QWidget {
   QHBoxLayout* toggle() {
     const auto& t = ecoSummaryTexts().app().integrations().ecotrack();
     auto* row = new QHBoxLayout;
-    auto segment = [this, row](const QString& name, const QString& label, bool stats) {
+    segments_.clear();
+    auto segment = [this, row](const QString& name, const QString& label, EcotrackSummaryView view) {
       auto* button = new QPushButton(label);
       button->setObjectName(name);
       button->setCheckable(true);
-      button->setChecked(showingStats_ == stats);
-      connect(button, &QPushButton::clicked, this, [this, stats] {
-        showingStats_ = stats;
-        render();
+      button->setChecked(shown_.view == view);
+      button->setProperty("stats", view == EcotrackSummaryView::stats);
+      connect(button, &QPushButton::clicked, this, [this, view, button] {
+        // The state, not the press, says which segment is on.
+        button->setChecked(shown_.view == view);
+        bloc_->add(ecotrack_summary_event::Show{view});
       });
+      segments_.append(button);
       row->addWidget(button, 1);
     };
-    segment(QStringLiteral("ecotrackSummaryFinanceTab"), t.finance().financialSummary(), false);
-    segment(QStringLiteral("ecotrackSummaryStatsTab"), t.statistics().statistics(), true);
+    segment(QStringLiteral("ecotrackSummaryFinanceTab"), t.finance().financialSummary(), EcotrackSummaryView::finance);
+    segment(QStringLiteral("ecotrackSummaryStatsTab"), t.statistics().statistics(), EcotrackSummaryView::stats);
     return row;
   }
 
-  QWidget* financeSection() {
+  QWidget* financeSection(const quelva::EcotrackFinanceData& d) {
     const auto& f = ecoSummaryTexts().app().integrations().ecotrack().finance();
     const ThemeRoles& roles = currentTheme().roles;
-    const quelva::EcotrackFinanceData& d = *finance_;
     auto* section = new QWidget;
     auto* grid = new QGridLayout(section);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -304,11 +422,11 @@ class EcotrackSummaryCard final : public QWidget {
     return section;
   }
 
-  QWidget* statsSection() {
+  QWidget* statsSection(const quelva::EcotrackStatisticsData& stats) {
     const auto& t = ecoSummaryTexts().app().integrations().ecotrack();
     const ThemeRoles& roles = currentTheme().roles;
-    const quelva::EcotrackGlobalStats& g = stats_->global;
-    const quelva::EcotrackTodayActivity& today = stats_->todayAct;
+    const quelva::EcotrackGlobalStats& g = stats.global;
+    const quelva::EcotrackTodayActivity& today = stats.todayAct;
     auto* section = new QWidget;
     auto* grid = new QGridLayout(section);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -334,14 +452,16 @@ class EcotrackSummaryCard final : public QWidget {
     return section;
   }
 
-  quelva::Store store_;
+  EcotrackSummaryBloc* bloc_;
   std::function<void(const QString&)> open_;
+  AnimationController* fade_;
   QVBoxLayout* column_;
-  std::optional<quelva::EcotrackFinanceData> finance_;
-  std::optional<quelva::EcotrackStatisticsData> stats_;
-  std::optional<QString> error_;
-  bool loading_ = false;
-  bool showingStats_ = false;
+  // What the card draws now, to tell a change of view from new figures.
+  EcotrackSummaryState shown_;
+  QVBoxLayout* sections_ = nullptr;
+  QPointer<QWidget> section_;
+  QPointer<EcotrackSummaryCrossFade> crossFade_;
+  QList<QPointer<QPushButton>> segments_;
 };
 
 }  // namespace

@@ -1,12 +1,8 @@
 #include "quelva_ravureda/src/integrations/widgets/maystro_delivery_integration_card.h"
 
-#include "quelva/core/http_client.h"
-#include "quelva/core/format_error.h"
-#include "quelva/core/http_error.h"
-#include "quelva/core/quelva.h"
-#include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -15,19 +11,13 @@
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
-#include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QCheckBox>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -65,160 +55,35 @@ QCoro::Task<QVariant> saveMaystroEntry(QPointer<IntegrationSaver> saver, QString
   co_return QVariant(true);
 }
 
-// The webhook dialog's body, as the platform's answers arrive.
-class MaystroWebhookBody final : public QWidget {
- public:
-  explicit MaystroWebhookBody(QString storeId) : storeId_(std::move(storeId)) {
-    setObjectName(QStringLiteral("maystroWebhookBody"));
-    column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
-    auto* busy = new QProgressBar;
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    column_->addWidget(busy);
-  }
-
-  void start() { load(QPointer<MaystroWebhookBody>(this), storeId_); }
-
- private:
-  static QCoro::Task<void> load(QPointer<MaystroWebhookBody> self, QString storeId) {
-    const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("maystroDelivery/webhookUrl"));
-    std::optional<QString> address;
-    std::exception_ptr failure;
-    try {
-      auto request = quelva::qv().client().get(path);
-      const quelva::HttpResponse reply = co_await std::move(request);
-      const quelva::Json data = reply.data();
-      if (!data.isNull() && !data.isObject()) throw quelva::FormatException(QStringLiteral("webhookUrl: expected an object"));
-      const quelva::Json url = data.isObject() ? data.value(QStringLiteral("webhookUrl")) : quelva::Json();
-      address = url.isString() ? url.toString() : QString();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!self) co_return;
-    if (failure) {
-      self->showFailure(failure);
-    } else {
-      self->showAddress(*address);
-    }
-  }
-
-  void closeDialog() {
-    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
-      if (auto* overlay = qobject_cast<ModalOverlay*>(up)) return overlay->dismiss();
-  }
-
-  void clear() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-      if (QWidget* widget = item->widget()) {
-        widget->hide();
-        widget->deleteLater();
-      }
-      delete item;
-    }
-  }
-
-  QPushButton* closeButton() {
-    auto* close = new QPushButton(maystroTexts().app().general().close());
-    close->setObjectName(QStringLiteral("maystroWebhookClose"));
-    connect(close, &QPushButton::clicked, this, [this] { closeDialog(); });
-    return close;
-  }
-
-  void showFailure(std::exception_ptr failure) {
-    clear();
-    qWarning().noquote() << "Maystro webhook: address failed:" << errorLogText(failure);
-    auto* message = carrierTextLine(maystroTexts().app().general().error() + QLatin1Char(' ') + errorText(failure));
-    message->setObjectName(QStringLiteral("maystroWebhookError"));
-    column_->addWidget(message);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(closeButton());
-    column_->addLayout(row);
-  }
-
-  void showAddress(const QString& address) {
-    clear();
-    const auto& t = maystroTexts().app().integrations().maystro();
-    column_->addWidget(carrierTextLine(t.copyLinkBelowSet()));
-    column_->addWidget(carrierTextLine(t.webhookUrl()));
-    auto* url = carrierTextLine(address);
-    url->setObjectName(QStringLiteral("maystroWebhookAddress"));
-    url->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    url->setFont(QFont(QStringLiteral("monospace")));
-    column_->addWidget(url);
-    auto* copy = new QPushButton(t.copyLink());
-    copy->setObjectName(QStringLiteral("maystroWebhookCopy"));
-    QPointer<MaystroWebhookBody> self(this);
-    connect(copy, &QPushButton::clicked, this, [self, address, text = t.webhookUrlCopied()] {
-      QGuiApplication::clipboard()->setText(address);
-      if (self) SnackbarContextX::showSuccessSnackBar(self, text);
-    });
-    setup_ = new QPushButton(t.setupAutomatically());
-    setup_->setObjectName(QStringLiteral("maystroWebhookSetup"));
-    connect(setup_, &QPushButton::clicked, this, [self] {
-      if (self) self->setUp(self);
-    });
-    auto* row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(closeButton());
-    row->addWidget(copy);
-    row->addWidget(setup_);
-    column_->addLayout(row);
-  }
-
-  // One registration at a time: the button waits for the answer.
-  void setUp(QPointer<MaystroWebhookBody> self) {
-    if (busy_) return;
-    busy_ = true;
-    setup_->setEnabled(false);
-    register_(self, storeId_);
-  }
-
-  static QCoro::Task<void> register_(QPointer<MaystroWebhookBody> self, QString storeId) {
-    const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("maystroDelivery/setupWebhook"));
-    std::optional<QString> message;
-    std::exception_ptr failure;
-    try {
-      auto request = quelva::qv().client().post(path);
-      const quelva::HttpResponse reply = co_await std::move(request);
-      const quelva::Json data = reply.data();
-      const quelva::Json text = data.isObject() ? data.value(QStringLiteral("message")) : quelva::Json();
-      message = text.isString() ? text.toString() : QString();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    if (!self) co_return;
-    self->busy_ = false;
-    if (self->setup_) self->setup_->setEnabled(true);
-    if (failure) {
-      qWarning().noquote() << "Maystro webhook: set-up failed:" << errorLogText(failure);
-      QString text = errorText(failure);
-      if (!text.contains(QLatin1String("detail")) && !text.contains(QLatin1String("message")))
-        text = maystroTexts().app().general().error() + QLatin1Char(' ') + text;
-      SnackbarContextX::showErrorSnackBar(self, text);
-      co_return;
-    }
-    const QString shown =
-        message->isEmpty() ? maystroTexts().app().integrations().maystro().webhookRegisteredMaystroSuccessfully() : *message;
-    SnackbarContextX::showSuccessSnackBar(self, shown);
-    self->closeDialog();
-  }
-
-  QString storeId_;
-  QVBoxLayout* column_;
-  QPointer<QPushButton> setup_;
-  bool busy_ = false;
-};
-
 }  // namespace
 
 void showMaystroWebhookDialog(QWidget* context, const QString& storeId) {
-  auto* body = new MaystroWebhookBody(storeId);
-  auto* title = carrierTextLine(maystroTexts().app().integrations().maystro().setupWebhook());
-  IconDialog* dialog = SnackbarContextX::showIconDialog(context, title, body);
-  dialog->setObjectName(QStringLiteral("maystroWebhookDialog"));
-  body->start();
+  const auto& t = maystroTexts().app().integrations().maystro();
+  CarrierWebhookDialogSpec spec;
+  spec.objectPrefix = QStringLiteral("maystroWebhook");
+  spec.service = QStringLiteral("maystroDelivery");
+  spec.title = t.setupWebhook();
+  spec.description = t.copyLinkBelowSet();
+  spec.urlLabel = t.webhookUrl();
+  spec.copyLabel = t.copyLink();
+  spec.copiedText = t.webhookUrlCopied();
+  spec.setupLabel = t.setupAutomatically();
+  spec.logPrefix = QStringLiteral("Maystro webhook:");
+  // The carrier's own message when it gives one.
+  spec.setUpText = [](const quelva::Json& reply) {
+    const quelva::Json text = reply.isObject() ? reply.value(QStringLiteral("message")) : quelva::Json();
+    const QString message = text.isString() ? text.toString() : QString();
+    return message.isEmpty() ? maystroTexts().app().integrations().maystro().webhookRegisteredMaystroSuccessfully()
+                             : message;
+  };
+  // A refusal that explains itself is shown as it is.
+  spec.failureText = [](std::exception_ptr failure) {
+    QString text = errorText(failure);
+    if (!text.contains(QLatin1String("detail")) && !text.contains(QLatin1String("message")))
+      text = maystroTexts().app().general().error() + QLatin1Char(' ') + text;
+    return text;
+  };
+  showCarrierWebhookDialog(context, storeId, std::move(spec));
 }
 
 void showMaystroDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
@@ -300,25 +165,18 @@ QWidget* maystroDeliveryIntegrationCard(ReravuzaStoresBloc& holder, const quelva
   spec.active = entry && entry->active;
   spec.tint = spec.active ? kMaystroTint : currentTheme().roles.neutral;
   spec.connectLabel = t.connectMyStore();
-  // The card's host is the context of what it opens.
-  auto host = std::make_shared<QPointer<QWidget>>();
-  spec.connect = [host, holderPtr, opened] { showMaystroDialog(*host, *holderPtr, opened); };
-  auto copyRates = [host, storeId] { showMaystroCopyRatesDialog(*host, storeId); };
-  auto webhook = [host, storeId] { showMaystroWebhookDialog(*host, storeId); };
-  auto disconnect = [host, holderPtr, storeId] {
-    confirmCarrierDisconnect(*host, *holderPtr, storeId,
-                             maystroTexts().app().integrations().maystro().wantDisconnectMaystroService(),
-                             [](quelva::StoreIntegrations& all) { all.maystroDelivery.reset(); },
-                             QStringLiteral("Maystro settings: disconnect failed:"));
-  };
+  spec.connect = [holderPtr, opened](QWidget* card) { showMaystroDialog(card, *holderPtr, opened); };
+  auto copyRates = [storeId](QWidget* card) { showMaystroCopyRatesDialog(card, storeId); };
+  auto webhook = [storeId](QWidget* card) { showMaystroWebhookDialog(card, storeId); };
+  auto disconnect = carrierDisconnectAction(holder, storeId, t.wantDisconnectMaystroService(),
+                                            [](quelva::StoreIntegrations& all) { all.maystroDelivery.reset(); },
+                                            QStringLiteral("Maystro settings: disconnect failed:"));
   spec.actions = {{QStringLiteral("maystroCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
                   {QStringLiteral("maystroWebhook"), QString(), QString(), t.setupWebhook(), webhook},
                   {QStringLiteral("maystroSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
                   {QStringLiteral("maystroDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(), disconnect,
                    true}};
-  QWidget* card = carrierCard(std::move(spec));
-  *host = card;
-  return card;
+  return carrierCard(std::move(spec));
 }
 
 }  // namespace ravureda

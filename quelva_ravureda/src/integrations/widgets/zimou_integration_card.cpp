@@ -260,21 +260,15 @@ QWidget* zimouIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& s
   spec.active = entry && entry->active;
   spec.tint = spec.active ? currentTheme().colorScheme.primary : currentTheme().roles.neutral;
   spec.connectLabel = kConnect;
-  // The card's host is the context of what it opens.
-  auto host = std::make_shared<QPointer<QWidget>>();
-  spec.connect = [host, holderPtr, opened] { showZimouDialog(*host, *holderPtr, opened); };
-  auto copyRates = [host, holderPtr, go] { showCopyRatesDialog(*host, *holderPtr, RateCarrier::zimou, go); };
-  auto disconnect = [host, holderPtr, storeId] {
-    confirmCarrierDisconnect(*host, *holderPtr, storeId, kDisconnectQuestion,
-                             [](quelva::StoreIntegrations& all) { all.zimou.reset(); },
-                             QStringLiteral("Zimou settings: disconnect failed:"));
-  };
+  spec.connect = [holderPtr, opened](QWidget* card) { showZimouDialog(card, *holderPtr, opened); };
+  auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::zimou, go); };
+  auto disconnect = carrierDisconnectAction(holder, storeId, kDisconnectQuestion,
+                                            [](quelva::StoreIntegrations& all) { all.zimou.reset(); },
+                                            QStringLiteral("Zimou settings: disconnect failed:"));
   spec.actions = {{QStringLiteral("zimouCopyRates"), QStringLiteral("⇩"), kCopyRates, kCopyRates, copyRates},
                   {QStringLiteral("zimouSettings"), QStringLiteral("⚙"), kSettings, kSettings, spec.connect},
                   {QStringLiteral("zimouDisconnect"), QStringLiteral("⏻"), kDisconnect, kDisconnect, disconnect, true}};
-  QWidget* card = carrierCard(std::move(spec));
-  *host = card;
-  return card;
+  return carrierCard(std::move(spec));
 }
 
 }  // namespace ravureda

@@ -231,7 +231,8 @@ class ZrexpressConnectionPanel final : public QWidget {
       }
     }
     column->addStretch();
-    frame_->setBody(body);
+    // A change of step or of method is a move.
+    frame_->setBody(body, QStringLiteral("%1_%2").arg(int(step_)).arg(int(mode_)));
     frame_->backButton()->setText(step_ == ZrWizardStep::method ? g.close() : g.back());
     frame_->forwardButton()->setText(step_ == ZrWizardStep::actions ? t.saveAndConnect() : g.next());
     frame_->forwardButton()->setEnabled(!busy_);

@@ -4,25 +4,19 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
-#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/widgets/carrier_wizard_frame.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_connection_panel.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
-#include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
-#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
-#include <QScrollArea>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -44,31 +38,30 @@ std::optional<QString> zrSettingsTenantCheck(const QString& text) {
   return zrSettingsTexts().g().fieldChecks().uuid();
 }
 
-class ZrexpressSettingsPanelContent final : public QWidget {
+CarrierSettingsPanelSpec zrexpressSettingsSpec() {
+  const auto& t = zrSettingsTexts().zrexpress().settings();
+  CarrierSettingsPanelSpec spec;
+  spec.prefix = QStringLiteral("zrexpress");
+  spec.title = t.title();
+  spec.description = t.description();
+  spec.wizardLabel = t.runSetupWizard();
+  spec.wizardCaption = t.setupWizardDescription();
+  spec.savedText = t.saved();
+  spec.logPrefix = QStringLiteral("ZR Express settings: save failed:");
+  spec.openWizard = [](QWidget* opener, ReravuzaStoresBloc& holder) {
+    showZrexpressSetupWizard(opener, holder, *holder.state().store);
+  };
+  return spec;
+}
+
+class ZrexpressSettingsPanelContent final : public CarrierSettingsPanel {
  public:
   ZrexpressSettingsPanelContent(ReravuzaStoresBloc& holder, quelva::Store store, PanelRoute& route, QWidget* opener)
-      : holder_(&holder), store_(std::move(store)), route_(&route), opener_(opener) {
-    setObjectName(QStringLiteral("zrexpressSettingsPanel"));
+      : CarrierSettingsPanel(holder, store.id, route, opener, zrexpressSettingsSpec()),
+        stored_(store.integrations.zrexpress) {
     const auto& t = zrSettingsTexts().zrexpress();
-    const auto& entry = store_.integrations.zrexpress;
-    const UiScale& scale = UiScale::instance();
-    // The fields scroll; the footer keeps its room on a short sheet.
-    auto* outer = new QVBoxLayout(this);
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto* form = new QWidget;
-    auto* column = new QVBoxLayout(form);
-    column->setSpacing(scale.px(10));
-    auto* title = carrierTextLine(t.settings().title());
-    QFont big = title->font();
-    big.setPixelSize(scale.px(18));
-    big.setBold(true);
-    title->setFont(big);
-    column->addWidget(title);
-    column->addWidget(carrierTextLine(t.settings().description()));
+    const auto& entry = stored_;
+    QVBoxLayout* column = fields();
     active_ = new QCheckBox(t.dialog().enableService());
     active_->setObjectName(QStringLiteral("zrexpressActive"));
     active_->setChecked(!entry || entry->active);
@@ -91,31 +84,12 @@ class ZrexpressSettingsPanelContent final : public QWidget {
                     entry ? entry->webhookSecret.value_or(QString()) : QString(), t.settings().signingSecretHint());
     column->addWidget(secret_);
     column->addWidget(carrierTextLine(t.settings().signingSecretHelp()));
-    column->addStretch();
-
-    auto* footer = new QWidget;
-    auto* foot = new QVBoxLayout(footer);
-    auto* wizard = new QPushButton(QStringLiteral("✨ ") + t.settings().runSetupWizard());
-    wizard->setObjectName(QStringLiteral("zrexpressRunWizard"));
-    connect(wizard, &QPushButton::clicked, this, [this] { openSetupWizard(); });
-    foot->addWidget(wizard);
-    auto* caption = carrierTextLine(t.settings().setupWizardDescription());
-    caption->setAlignment(Qt::AlignCenter);
-    foot->addWidget(caption);
-    save_ = new QPushButton(QStringLiteral("✓ ") + zrSettingsTexts().g().save());
-    save_->setObjectName(QStringLiteral("zrexpressSettingsSave"));
-    save_->setDefault(true);
-    connect(save_, &QPushButton::clicked, this, [this] { save(); });
-    foot->addWidget(save_);
-    scroll->setWidget(form);
-    outer->addWidget(scroll, 1);
-    outer->addWidget(new QuelvaCard(footer));
   }
 
  private:
   FormTextField* field(const QString& label, const QString& name, FormTextField::Validator check, bool hidden,
                        const QString& value, const QString& hint) {
-    auto* field = new FormTextField(form_, label, name, std::move(check));
+    auto* field = new FormTextField(form(), label, name, std::move(check));
     field->setObjectName(name);
     field->edit()->setText(value);
     field->edit()->setPlaceholderText(hint);
@@ -123,60 +97,24 @@ class ZrexpressSettingsPanelContent final : public QWidget {
     return field;
   }
 
-  void save() {
-    if (!form_.validate() || busy_) return;
-    const auto& entry = store_.integrations.zrexpress;
-    if (!entry) return;
-    busy_ = true;
-    save_->setEnabled(false);
-    quelva::ZrexpressDeliveryIntegration next = *entry;
+  [[nodiscard]] std::optional<IntegrationSaver::IntegrationsChange> change() const override {
+    if (!stored_) return std::nullopt;
+    quelva::ZrexpressDeliveryIntegration next = *stored_;
     next.apiKey = key_->text().trimmed();
     next.tenantId = tenant_->text().trimmed();
     const QString secret = secret_->text().trimmed();
     next.webhookSecret = secret.isEmpty() ? std::nullopt : std::optional<QString>(secret);
     next.active = active_->isChecked();
     next.autoSend = autoSend_->isChecked();
-    run(QPointer<ZrexpressSettingsPanelContent>(this), QPointer<IntegrationSaver>(&IntegrationSaver::of(*holder_)),
-        store_.id, next, opener_, route_);
+    return IntegrationSaver::IntegrationsChange([next](quelva::StoreIntegrations& all) { all.zrexpress = next; });
   }
 
-  static QCoro::Task<void> run(QPointer<ZrexpressSettingsPanelContent> self, QPointer<IntegrationSaver> saver,
-                               QString storeId, quelva::ZrexpressDeliveryIntegration entry, QPointer<QWidget> opener,
-                               QPointer<PanelRoute> route) {
-    IntegrationSaver::IntegrationsChange change = [entry](quelva::StoreIntegrations& all) { all.zrexpress = entry; };
-    auto save = saveCarrierEntry(QPointer<QWidget>(self.data()), saver, storeId, std::move(change), QStringLiteral("ZR Express settings: save failed:"));
-    const bool saved = co_await std::move(save);
-    if (!self) co_return;
-    // The panel goes, and says so, only while the view that opened it is shown.
-    if (saved && opener) {
-      if (route) route->dismiss();
-      SnackbarContextX::showSuccessSnackBar(opener, zrSettingsTexts().zrexpress().settings().saved());
-      co_return;
-    }
-    self->busy_ = false;
-    self->save_->setEnabled(true);
-  }
-
-  // The wizard starts from the store as the holder has it now, not from the
-  // record this panel opened with.
-  void openSetupWizard() {
-    reopenOnStoredStore(route_, opener_, *holder_, [](QWidget* opener, ReravuzaStoresBloc& holder) {
-      showZrexpressSetupWizard(opener, holder, *holder.state().store);
-    });
-  }
-
-  ReravuzaStoresBloc* holder_;
-  quelva::Store store_;
-  QPointer<PanelRoute> route_;
-  QPointer<QWidget> opener_;
-  FormKey form_;
+  std::optional<quelva::ZrexpressDeliveryIntegration> stored_;
   QCheckBox* active_;
   QCheckBox* autoSend_;
   FormTextField* key_;
   FormTextField* tenant_;
   FormTextField* secret_;
-  QPushButton* save_;
-  bool busy_ = false;
 };
 
 }  // namespace
