@@ -23,8 +23,10 @@
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
 
 #include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -136,6 +138,98 @@ TEST_F(EcotrackFigures, FinanceAndSummary) {
   EXPECT_EQ(ecotrackRatioText(5, 0), QStringLiteral("0.0%"));
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   EXPECT_EQ(ecotrackFinanceAmount(1234.5), QStringLiteral("1235 دج"));
+}
+
+// ---- the wizard frame's moves, on the test clock -----------------------------
+
+class CarrierWizardMoves : public ::testing::Test {
+ protected:
+  timing::TestClock clock;
+  QWidget window;
+  CarrierWizardFrame* frame = nullptr;
+  void SetUp() override {
+    window.resize(600, 500);
+    auto* column = new QVBoxLayout(&window);
+    frame = new CarrierWizardFrame(3);
+    column->addWidget(frame);
+  }
+  // A step's body, shown at `step`; the body's name is its identity.
+  QWidget* show(int step, const QString& identity) {
+    frame->setHeader(QStringLiteral("⚙"), QColor(Qt::blue), identity, QString(), step);
+    auto* body = new QWidget;
+    body->setObjectName(identity);
+    frame->setBody(body, identity);
+    QApplication::processEvents();
+    return body;
+  }
+  static std::optional<double> opacity(QWidget* widget) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect());
+    return effect ? std::optional(effect->opacity()) : std::nullopt;
+  }
+};
+
+// Forward, the new body comes from the reading end and the old one leaves
+// toward the start, each fading, over 280 ms; back, the other way; within a
+// step the last direction holds, and a body drawn again under the same
+// identity swaps at once.
+TEST_F(CarrierWizardMoves, BodiesSlideAndFadeTowardTheReadingDirection) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    window.setLayoutDirection(direction);
+    window.show();
+    const int towardEnd = direction == Qt::RightToLeft ? -1 : 1;
+    QWidget* first = show(0, QStringLiteral("method"));
+    clock.advance(std::chrono::milliseconds(300));
+    QPointer<QWidget> leaving(first);
+    QWidget* second = show(1, QStringLiteral("credentials"));
+    ASSERT_EQ(frame->leavingBody(), first);
+    EXPECT_FALSE(first->isEnabled());
+    clock.advance(std::chrono::milliseconds(140));
+    EXPECT_GT(second->x() * towardEnd, 0);
+    EXPECT_LT(first->x() * towardEnd, 0);
+    ASSERT_TRUE(opacity(second).has_value());
+    EXPECT_GT(*opacity(second), 0.2);
+    EXPECT_LT(*opacity(second), 0.8);
+    clock.advance(std::chrono::milliseconds(150));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->leavingBody(), nullptr);
+    EXPECT_EQ(second->x(), 0);
+    EXPECT_EQ(opacity(second), std::nullopt);
+    // The same identity: drawn again, no move.
+    QWidget* again = show(1, QStringLiteral("credentials"));
+    EXPECT_EQ(frame->leavingBody(), nullptr);
+    EXPECT_EQ(again->x(), 0);
+    // Back: from the reading start.
+    QWidget* back = show(0, QStringLiteral("method"));
+    clock.advance(std::chrono::milliseconds(140));
+    EXPECT_LT(back->x() * towardEnd, 0);
+    // Another choice within the step moves as the last move did.
+    clock.advance(std::chrono::milliseconds(300));
+    QWidget* other = show(0, QStringLiteral("methodJson"));
+    clock.advance(std::chrono::milliseconds(140));
+    EXPECT_LT(other->x() * towardEnd, 0);
+    clock.advance(std::chrono::milliseconds(300));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->leavingBody(), nullptr);
+  }
+}
+
+// A tile's choice moves over 220 ms, both ways.
+TEST_F(CarrierWizardMoves, TileChoiceMovesOver220Ms) {
+  CarrierWizardTile tile(QStringLiteral("API token\nI already have a token"), false, 64);
+  EXPECT_EQ(tile.selection(), 0.0);
+  tile.setChecked(true);
+  clock.advance(std::chrono::milliseconds(110));
+  EXPECT_GT(tile.selection(), 0.3);
+  EXPECT_LT(tile.selection(), 0.7);
+  clock.advance(std::chrono::milliseconds(115));
+  EXPECT_EQ(tile.selection(), 1.0);
+  tile.setChecked(false);
+  clock.advance(std::chrono::milliseconds(110));
+  EXPECT_LT(tile.selection(), 0.7);
+  clock.advance(std::chrono::milliseconds(115));
+  EXPECT_EQ(tile.selection(), 0.0);
+  // A tile made chosen starts chosen.
+  EXPECT_EQ(CarrierWizardTile(QStringLiteral("DHD"), true, 54).selection(), 1.0);
 }
 
 // ---- the views over the test double -----------------------------------------
@@ -415,6 +509,8 @@ TEST_F(CarrierConnectionTest, EcotrackSummaryCardFigures) {
   server().overrideRoute("GET", QStringLiteral("/v1/stores/:storeId/integrations/ecotrack/statistics"),
                          fake_platform::Override::reply(200, ConnectJson{{"global", {{"total", 0}}},
                                                                          {"today_act", {{"expedie", 8}, {"delivered", 12}}}}));
+  // The view's cross-fade runs on the test clock.
+  timing::TestClock clock;
   cardHost->setLayout(new QVBoxLayout);
   cardHost->layout()->addWidget(ecotrackSummaryCard(holder->state().store, {}));
   ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("ecotrackCollectedValue")) != nullptr; }));
@@ -423,6 +519,17 @@ TEST_F(CarrierConnectionTest, EcotrackSummaryCardFigures) {
   EXPECT_EQ(find<QLabel>(QStringLiteral("ecotrackDistributionEnd"))->text(), QStringLiteral("—"));
   press(QStringLiteral("ecotrackSummaryStatsTab"));
   ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("ecotrackTodaySuccessValue")) != nullptr; }));
+  EXPECT_TRUE(find(QStringLiteral("ecotrackSummaryStatsTab"))->isChecked());
+  EXPECT_FALSE(find(QStringLiteral("ecotrackSummaryFinanceTab"))->isChecked());
+  // The old section's picture fades into the new one's over 350 ms.
+  QPointer<QWidget> fade(find<QWidget>(QStringLiteral("ecotrackSummaryCrossFade")));
+  ASSERT_TRUE(fade);
+  EXPECT_TRUE(fade->isVisible());
+  clock.advance(std::chrono::milliseconds(175));
+  EXPECT_TRUE(fade && fade->isVisible());
+  clock.advance(std::chrono::milliseconds(185));
+  drainEvents();
+  EXPECT_FALSE(fade && fade->isVisible());
   EXPECT_EQ(find<QLabel>(QStringLiteral("ecotrackTodaySuccessValue"))->text(), QStringLiteral("150.0%"));
   EXPECT_EQ(find<QLabel>(QStringLiteral("ecotrackDeliveryRateValue"))->text(), QStringLiteral("0.0%"));
 }
@@ -434,10 +541,15 @@ TEST_F(CarrierConnectionTest, Pictures) {
     store["integrations"]["ecotrack"] = {{"baseUrl", "https://dhd.ecotrack.example"}, {"token", "t"}};
   });
   auto* cards = new QVBoxLayout(cardHost);
-  cards->addWidget(deliveryServiceCards(*holder));
+  QPointer<QWidget> deliveryCards;
   auto shot = [&](const QString& name, const QString& suffix) {
     drainEvents();
     if (PanelRoute* route = window.findChild<PanelRoute*>()) waitUntil([&] { return route->entryOffset() == 0.0; });
+    // A wizard step that still slides in is not what the merchant looks at.
+    waitUntil([&] {
+      auto* frame = window.findChild<CarrierWizardFrame*>();
+      return !frame || !frame->leavingBody();
+    });
     drainEvents();
     test_support::keepScreenshot(window.grab().toImage(), name + suffix);
   };
@@ -449,6 +561,10 @@ TEST_F(CarrierConnectionTest, Pictures) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     test_support::runTask(LocaleSettings::instance().setLocale(locale));
     window.setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+    // The cards as the language draws them.
+    delete deliveryCards;
+    deliveryCards = deliveryServiceCards(*holder);
+    cards->addWidget(deliveryCards);
     for (const int width : {420, 1400}) {
       window.resize(width, 900);
       const QString suffix = QStringLiteral("_%1_%2").arg(width).arg(locale == AppLocale::ar ? "ar" : "en");

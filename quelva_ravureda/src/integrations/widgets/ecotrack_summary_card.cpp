@@ -370,6 +370,7 @@ class EcotrackSummaryCard final : public QWidget {
     auto* go = new QPushButton(QStringLiteral("⧉"));
     go->setObjectName(QStringLiteral("ecotrackSummaryOpen"));
     go->setFlat(true);
+    go->setFixedSize(UiScale::instance().px(36), UiScale::instance().px(36));
     auto openIntegrations = [this] {
       if (open_) open_(QStringLiteral("/stores/") + bloc_->storeId() + QStringLiteral("/integrations"));
     };
@@ -377,6 +378,18 @@ class EcotrackSummaryCard final : public QWidget {
     connect(badge, &QAbstractButton::clicked, this, openIntegrations);
     row->addWidget(go);
     return row;
+  }
+
+  // Chosen: tinted and outlined in the primary colour; the other neutral
+  // and dimmed.
+  static QString segmentStyle() {
+    const Theme& theme = currentTheme();
+    const QColor primary = theme.colorScheme.primary;
+    return QStringLiteral("QPushButton { background: %1; border: 1px solid transparent; color: %2; border-radius: 10px; "
+                          "padding: 8px; } QPushButton:checked { background: %3; border: 1px solid %4; color: %4; "
+                          "font-weight: bold; }")
+        .arg(withOpacity(theme.colorScheme.outline, 8).name(QColor::HexArgb), theme.roles.mutedText.name(QColor::HexArgb),
+             withOpacity(primary, 12).name(QColor::HexArgb), primary.name(QColor::HexArgb));
   }
 
   QHBoxLayout* toggle() {
@@ -389,6 +402,7 @@ class EcotrackSummaryCard final : public QWidget {
       button->setCheckable(true);
       button->setChecked(shown_.view == view);
       button->setProperty("stats", view == EcotrackSummaryView::stats);
+      button->setStyleSheet(segmentStyle());
       connect(button, &QPushButton::clicked, this, [this, view, button] {
         // The state, not the press, says which segment is on.
         button->setChecked(shown_.view == view);
