@@ -283,6 +283,8 @@ void showCarrierWebhookDialog(QWidget* context, const QString& storeId, CarrierW
   const QString prefix = spec.objectPrefix;
   auto* title = carrierTextLine(spec.title);
   auto* body = new CarrierWebhookBody(storeId, std::move(spec));
+  // The address fits on one line where the window leaves room for it.
+  body->setMinimumWidth(carrierDialogWidth(context, 480));
   IconDialog* dialog = SnackbarContextX::showIconDialog(context, title, body);
   dialog->setObjectName(prefix + QStringLiteral("Dialog"));
   body->start();

@@ -4,18 +4,11 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva_ravureda/src/integrations/carrier_account_service.h"
 
 #include <QPointer>
 
 namespace ravureda {
-
-QCoro::Task<quelva::Json> registerCarrierWebhook(QString storeId, QString service) {
-  const QString path = quelva::storeIntegrationPath(storeId, service + QStringLiteral("/setupWebhook"));
-  auto request = quelva::qv().client().post(path);
-  const quelva::HttpResponse reply = co_await std::move(request);
-  quelva::Json data = reply.data();
-  co_return data;
-}
 
 CarrierWebhookSession::CarrierWebhookSession(QString storeId, QString service, QObject* parent)
     : QObject(parent), storeId_(std::move(storeId)), service_(std::move(service)) {}

@@ -15,11 +15,6 @@
 
 namespace ravureda {
 
-// Asks the platform to register the store's webhook with `service` (the
-// carrier's segment under the store's integrations, "zrexpress"); the
-// reply's body, or the failure.
-QCoro::Task<quelva::Json> registerCarrierWebhook(QString storeId, QString service);
-
 class CarrierWebhookSession final : public QObject {
   Q_OBJECT
 

@@ -3,13 +3,13 @@
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_error.h"
 #include "quelva/core/json_object.h"
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/carrier_account_service.h"
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/widgets/carrier_wizard_frame.h"
@@ -395,7 +395,7 @@ class EcotrackConnectionPanel final : public QWidget {
     std::optional<quelva::EcotrackLoginTokenResult> result;
     std::exception_ptr failure;
     try {
-      auto request = quelva::qv().actions().createTokenForEcotrackByEmailAndPassword(baseUrl, email, password);
+      auto request = signInToEcotrack(baseUrl, email, password);
       result = co_await std::move(request);
     } catch (...) {
       failure = std::current_exception();

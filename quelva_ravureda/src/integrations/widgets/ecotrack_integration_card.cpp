@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_integration_card.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
@@ -8,6 +7,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/carrier_account_service.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_connection_panel.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_settings_panel.h"
@@ -85,13 +85,11 @@ void showEcotrackFinanceSummary(QWidget* context, const quelva::EcotrackFinanceD
   });
 }
 
-QCoro::Task<void> loadEcotrackFinance(QPointer<QWidget> context, quelva::Store store) {
+QCoro::Task<void> showLoadedEcotrackFinance(QPointer<QWidget> context, quelva::Store store) {
   std::optional<quelva::EcotrackFinanceData> data;
   std::exception_ptr failure;
   try {
-    if (!store.integrations.ecotrack) throw std::runtime_error("The store is not connected to Ecotrack");
-    quelva::EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, quelva::qv().client());
-    auto request = api.getFinancialData();
+    auto request = ravureda::loadEcotrackFinance(store);
     data = co_await std::move(request);
   } catch (...) {
     failure = std::current_exception();
@@ -109,9 +107,7 @@ QCoro::Task<void> runEcotrackSync(QPointer<QWidget> context, quelva::Store store
   std::optional<quelva::EcotrackSyncResult> result;
   std::exception_ptr failure;
   try {
-    if (!store.integrations.ecotrack) throw std::runtime_error("The store is not connected to Ecotrack");
-    quelva::EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, quelva::qv().client());
-    auto request = api.triggerSync();
+    auto request = syncEcotrackAccount(store);
     result = co_await std::move(request);
   } catch (...) {
     failure = std::current_exception();
@@ -137,7 +133,7 @@ QString ecotrackFinanceAmount(double figure) {
 
 void showEcotrackFinanceDialog(QWidget* context, const quelva::Store& store) {
   SnackbarContextX::showInfoSnackBar(context, ecoCardTexts().app().integrations().ecotrack().finance().loadingFixed());
-  loadEcotrackFinance(context, store);
+  showLoadedEcotrackFinance(context, store);
 }
 
 void triggerEcotrackSync(QWidget* context, const quelva::Store& store) {

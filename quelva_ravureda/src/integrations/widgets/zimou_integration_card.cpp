@@ -1,15 +1,12 @@
 #include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 
-#include "quelva/core/http_client.h"
-#include "quelva/core/http_error.h"
-#include "quelva/core/quelva.h"
-#include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/carrier_account_service.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
@@ -77,15 +74,11 @@ FormDialog* zimouDialogOf(QWidget* widget) {
 QCoro::Task<void> testZimouKey(QPointer<QPushButton> button, QString storeId, QString apiKey) {
   using namespace zimou_text;
   SnackbarContextX::showInfoSnackBar(button, kTesting);
-  const QString path = quelva::storeIntegrationPath(storeId, QStringLiteral("zimou/test"));
-  quelva::Json body = quelva::Json::object();
-  body.set(QStringLiteral("apiKey"), apiKey);
   int status = 0;
   std::exception_ptr failure;
   try {
-    auto request = quelva::qv().client().post(path, body);
-    const quelva::HttpResponse reply = co_await std::move(request);
-    status = reply.statusCode();
+    auto request = testZimouApiKey(storeId, apiKey);
+    status = co_await std::move(request);
   } catch (...) {
     failure = std::current_exception();
   }

@@ -5,7 +5,7 @@
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "quelva_ravureda/src/integrations/bloc/carrier_webhook_session.h"
+#include "quelva_ravureda/src/integrations/carrier_account_service.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_connection_panel.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_settings_panel.h"
