@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/widgets/carrier_wizard_frame.h"
 
+#include "quelva/stores/store.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
@@ -398,6 +399,28 @@ void showCarrierPanel(QWidget* context, const std::function<QWidget*(PanelRoute&
     StandardPanelContent::Options options;
     options.width = opener && opener->window()->width() >= UiScale::instance().px(500) ? 520 : 400;
     return new StandardPanelContent(route, body(route), options);
+  });
+}
+
+CarrierWizardPanel::CarrierWizardPanel(const QString& objectName, ReravuzaStoresBloc& holder, PanelRoute& route)
+    : holder_(&holder), route_(&route), frame_(new CarrierWizardFrame(3)) {
+  setObjectName(objectName);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(frame_);
+  connect(frame_->backButton(), &QPushButton::clicked, this, [this] { goBack(); });
+  connect(frame_->forwardButton(), &QPushButton::clicked, this, [this] { goForward(); });
+}
+
+CarrierWizardPanel::~CarrierWizardPanel() = default;
+
+void showCarrierWizard(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store,
+                       std::function<QWidget*(ReravuzaStoresBloc& holder, const quelva::Store& store, PanelRoute& route)>
+                           make) {
+  ReravuzaStoresBloc* holderPtr = &holder;
+  const quelva::Store opened = store;
+  showCarrierPanel(context, [holderPtr, opened, make = std::move(make)](PanelRoute& route) -> QWidget* {
+    return make(*holderPtr, opened, route);
   });
 }
 

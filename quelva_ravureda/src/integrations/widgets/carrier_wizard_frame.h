@@ -17,6 +17,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace quelva {
+struct Store;
+}
+
 namespace ravureda {
 
 class AnimationController;
@@ -107,5 +111,27 @@ class CarrierWizardFrame final : public QWidget {
   QPushButton* forward_;
   AnimationController* move_;
 };
+
+// The body of a carrier's connection wizard: its frame fills the panel, and
+// the frame's back and forward buttons call the wizard's own moves.
+class CarrierWizardPanel : public QWidget {
+ public:
+  CarrierWizardPanel(const QString& objectName, ReravuzaStoresBloc& holder, PanelRoute& route);
+  ~CarrierWizardPanel() override;
+
+ protected:
+  virtual void goBack() = 0;
+  virtual void goForward() = 0;
+
+  ReravuzaStoresBloc* holder_;
+  QPointer<PanelRoute> route_;
+  CarrierWizardFrame* frame_;
+};
+
+// Opens the wizard `make` builds in the carriers' panel over `context`, for
+// `store` as it is now.
+void showCarrierWizard(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store,
+                       std::function<QWidget*(ReravuzaStoresBloc& holder, const quelva::Store& store, PanelRoute& route)>
+                           make);
 
 }  // namespace ravureda

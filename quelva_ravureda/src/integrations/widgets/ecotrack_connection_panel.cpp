@@ -131,21 +131,14 @@ QString ecoProfileText(const std::optional<quelva::JsonObject>& profile, const c
   return {};
 }
 
-class EcotrackConnectionPanel final : public QWidget {
+class EcotrackConnectionPanel final : public CarrierWizardPanel {
  public:
   EcotrackConnectionPanel(ReravuzaStoresBloc& holder, quelva::Store store, PanelRoute& route)
-      : holder_(&holder), store_(std::move(store)), route_(&route) {
-    setObjectName(QStringLiteral("ecotrackConnectionPanel"));
+      : CarrierWizardPanel(QStringLiteral("ecotrackConnectionPanel"), holder, route), store_(std::move(store)) {
     const auto& entry = store_.integrations.ecotrack;
     host_ = entry ? entry->baseUrl : QString();
     token_ = entry ? entry->token : QString();
     if (entry) selected_ = entry->baseUrl;
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    frame_ = new CarrierWizardFrame(3);
-    column->addWidget(frame_);
-    connect(frame_->backButton(), &QPushButton::clicked, this, [this] { goBack(); });
-    connect(frame_->forwardButton(), &QPushButton::clicked, this, [this] { goForward(); });
     showStep();
   }
 
@@ -343,7 +336,7 @@ class EcotrackConnectionPanel final : public QWidget {
     }
   }
 
-  void goBack() {
+  void goBack() override {
     if (step_ == EcoWizardStep::company) {
       if (route_) route_->dismiss();
       return;
@@ -354,7 +347,7 @@ class EcotrackConnectionPanel final : public QWidget {
     showStep();
   }
 
-  void goForward() {
+  void goForward() override {
     switch (step_) {
       case EcoWizardStep::company:
         if (const auto failure = ecotrackHostError(host_)) {
@@ -477,10 +470,7 @@ class EcotrackConnectionPanel final : public QWidget {
     self->showButtons();
   }
 
-  ReravuzaStoresBloc* holder_;
   quelva::Store store_;
-  QPointer<PanelRoute> route_;
-  CarrierWizardFrame* frame_;
   FormKey form_;
   EcoWizardStep step_ = EcoWizardStep::company;
   EcoAuthMode mode_ = EcoAuthMode::apiToken;
@@ -500,10 +490,8 @@ class EcotrackConnectionPanel final : public QWidget {
 }  // namespace
 
 void showEcotrackSetupWizard(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  ReravuzaStoresBloc* holderPtr = &holder;
-  const quelva::Store opened = store;
-  showCarrierPanel(context, [holderPtr, opened](PanelRoute& route) -> QWidget* {
-    return new EcotrackConnectionPanel(*holderPtr, opened, route);
+  showCarrierWizard(context, holder, store, [](ReravuzaStoresBloc& holder, const quelva::Store& opened, PanelRoute& route) {
+    return new EcotrackConnectionPanel(holder, opened, route);
   });
 }
 

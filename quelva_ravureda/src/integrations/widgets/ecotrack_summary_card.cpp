@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/bloc/ecotrack_summary_bloc.h"
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -367,14 +368,13 @@ class EcotrackSummaryCard final : public QWidget {
     titles->addWidget(title);
     titles->addWidget(ecoSummaryLine(f.financialSummary(), currentTheme().roles.mutedText, 12, false));
     row->addLayout(titles, 1);
-    auto* go = new QPushButton(QStringLiteral("⧉"));
-    go->setObjectName(QStringLiteral("ecotrackSummaryOpen"));
-    go->setFlat(true);
-    go->setFixedSize(UiScale::instance().px(36), UiScale::instance().px(36));
     auto openIntegrations = [this] {
       if (open_) open_(QStringLiteral("/stores/") + bloc_->storeId() + QStringLiteral("/integrations"));
     };
-    connect(go, &QPushButton::clicked, this, openIntegrations);
+    // The cards' own round icon button.
+    QPushButton* go = integrationIconButton(QStringLiteral("⧉"),
+                                            ecoSummaryTexts().app().integrations().integrations(), openIntegrations);
+    go->setObjectName(QStringLiteral("ecotrackSummaryOpen"));
     connect(badge, &QAbstractButton::clicked, this, openIntegrations);
     row->addWidget(go);
     return row;

@@ -123,20 +123,13 @@ namespace {
 enum class ZrWizardStep { method, credentials, actions };
 enum class ZrAuthMode { credentials, json };
 
-class ZrexpressConnectionPanel final : public QWidget {
+class ZrexpressConnectionPanel final : public CarrierWizardPanel {
  public:
   ZrexpressConnectionPanel(ReravuzaStoresBloc& holder, quelva::Store store, PanelRoute& route)
-      : holder_(&holder), store_(std::move(store)), route_(&route) {
-    setObjectName(QStringLiteral("zrexpressConnectionPanel"));
+      : CarrierWizardPanel(QStringLiteral("zrexpressConnectionPanel"), holder, route), store_(std::move(store)) {
     const auto& entry = store_.integrations.zrexpress;
     apiKey_ = entry ? entry->apiKey : QString();
     tenantId_ = entry ? entry->tenantId : QString();
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    frame_ = new CarrierWizardFrame(3);
-    column->addWidget(frame_);
-    connect(frame_->backButton(), &QPushButton::clicked, this, [this] { goBack(); });
-    connect(frame_->forwardButton(), &QPushButton::clicked, this, [this] { goForward(); });
     showStep();
   }
 
@@ -264,7 +257,7 @@ class ZrexpressConnectionPanel final : public QWidget {
     showStep();
   }
 
-  void goBack() {
+  void goBack() override {
     keepTyped();
     if (step_ == ZrWizardStep::method) {
       if (route_) route_->dismiss();
@@ -274,7 +267,7 @@ class ZrexpressConnectionPanel final : public QWidget {
     showStep();
   }
 
-  void goForward() {
+  void goForward() override {
     keepTyped();
     switch (step_) {
       case ZrWizardStep::method:
@@ -352,10 +345,7 @@ class ZrexpressConnectionPanel final : public QWidget {
     self->frame_->forwardButton()->setEnabled(true);
   }
 
-  ReravuzaStoresBloc* holder_;
   quelva::Store store_;
-  QPointer<PanelRoute> route_;
-  CarrierWizardFrame* frame_;
   FormKey key_;
   ZrWizardStep step_ = ZrWizardStep::method;
   ZrAuthMode mode_ = ZrAuthMode::credentials;
@@ -374,10 +364,8 @@ class ZrexpressConnectionPanel final : public QWidget {
 }  // namespace
 
 void showZrexpressSetupWizard(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  ReravuzaStoresBloc* holderPtr = &holder;
-  const quelva::Store opened = store;
-  showCarrierPanel(context, [holderPtr, opened](PanelRoute& route) -> QWidget* {
-    return new ZrexpressConnectionPanel(*holderPtr, opened, route);
+  showCarrierWizard(context, holder, store, [](ReravuzaStoresBloc& holder, const quelva::Store& opened, PanelRoute& route) {
+    return new ZrexpressConnectionPanel(holder, opened, route);
   });
 }
 
