@@ -18,17 +18,24 @@ QCoro::Task<quelva::Json> registerCarrierWebhook(QString storeId, QString servic
   co_return data;
 }
 
-QCoro::Task<quelva::EcotrackFinanceData> loadEcotrackFinance(quelva::Store store) {
+namespace {
+
+quelva::EcotrackDeliveryIntegrationApi ecotrackAccountOf(const quelva::Store& store) {
   if (!store.integrations.ecotrack) throw std::runtime_error("The store is not connected to Ecotrack");
-  quelva::EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, quelva::qv().client());
+  return quelva::EcotrackDeliveryIntegrationApi(*store.integrations.ecotrack, store.id, quelva::qv().client());
+}
+
+}  // namespace
+
+QCoro::Task<quelva::EcotrackFinanceData> loadEcotrackFinance(quelva::Store store) {
+  quelva::EcotrackDeliveryIntegrationApi api = ecotrackAccountOf(store);
   auto request = api.getFinancialData();
   quelva::EcotrackFinanceData data = co_await std::move(request);
   co_return data;
 }
 
 QCoro::Task<quelva::EcotrackSyncResult> syncEcotrackAccount(quelva::Store store) {
-  if (!store.integrations.ecotrack) throw std::runtime_error("The store is not connected to Ecotrack");
-  quelva::EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, quelva::qv().client());
+  quelva::EcotrackDeliveryIntegrationApi api = ecotrackAccountOf(store);
   auto request = api.triggerSync();
   quelva::EcotrackSyncResult result = co_await std::move(request);
   co_return result;

@@ -3,6 +3,7 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/bloc/carrier_webhook_session.h"
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 namespace ravureda {
 
@@ -378,6 +380,38 @@ QLabel* carrierTextLine(const QString& text) {
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
+}
+
+QLabel* carrierInfoLine(const QString& objectName, const QString& text) {
+  QLabel* info = carrierTextLine(QStringLiteral("ⓘ ") + text);
+  info->setObjectName(objectName);
+  info->setStyleSheet(QStringLiteral("QLabel#%1 { color: %2; }").arg(objectName, currentTheme().roles.info.name()));
+  return info;
+}
+
+CarrierDialogBody carrierDialogBody(int minimumWidth, const QString& intro) {
+  auto* body = new QWidget;
+  body->setMinimumWidth(minimumWidth);
+  auto* column = new QVBoxLayout(body);
+  column->addWidget(carrierTextLine(intro));
+  return {body, column};
+}
+
+QCoro::Task<QVariant> saveCarrierDialogEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver,
+                                             QString storeId, IntegrationSaver::IntegrationsChange change,
+                                             QString logPrefix, QString failedPrefix, QString savedText,
+                                             QString savingText) {
+  if (!saver) throw std::runtime_error("The store saver closed");
+  if (context && !savingText.isEmpty()) SnackbarContextX::showInfoSnackBar(context, savingText);
+  try {
+    auto request = saver->saveIntegrations(storeId, std::move(change));
+    co_await std::move(request);
+  } catch (...) {
+    reportCarrierFailure(context, logPrefix, std::current_exception(), failedPrefix);
+    throw;
+  }
+  if (context) SnackbarContextX::showSuccessSnackBar(context, savedText);
+  co_return QVariant(true);
 }
 
 }  // namespace ravureda

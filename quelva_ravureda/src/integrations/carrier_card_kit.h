@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <exception>
@@ -106,6 +107,24 @@ struct CarrierCardSpec {
 
 // A line of plain text that wraps.
 [[nodiscard]] QLabel* carrierTextLine(const QString& text);
+// A wrapping line of advice, "ⓘ " first, in the information colour.
+[[nodiscard]] QLabel* carrierInfoLine(const QString& objectName, const QString& text);
+
+// A carrier dialog's body, at least `minimumWidth` wide, `intro` first; the
+// carrier's fields go into `column`.
+struct CarrierDialogBody {
+  QWidget* widget;
+  QVBoxLayout* column;
+};
+[[nodiscard]] CarrierDialogBody carrierDialogBody(int minimumWidth, const QString& intro);
+
+// A carrier dialog's save: `change` through `saver`; "saving" (when given)
+// first, `savedText` once the platform holds it, else the failure after
+// `failedPrefix`, which then reaches the dialog so that it stays open.
+QCoro::Task<QVariant> saveCarrierDialogEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver,
+                                             QString storeId, IntegrationSaver::IntegrationsChange change,
+                                             QString logPrefix, QString failedPrefix, QString savedText,
+                                             QString savingText = {});
 
 // What a carrier's webhook dialog says and does; the carriers that register
 // their webhook through the platform share the dialog.

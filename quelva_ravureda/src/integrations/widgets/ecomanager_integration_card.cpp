@@ -62,7 +62,6 @@ std::optional<QString> ecomanagerTokenCheck(const QString& text) {
 
 QCoro::Task<QVariant> saveEcomanagerEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
                                           QString baseUrl, QString token, bool active, bool autoSend) {
-  if (!saver) throw std::runtime_error("The store saver closed");
   IntegrationSaver::IntegrationsChange change = [=](quelva::StoreIntegrations& all) {
     quelva::EcomanagerDeliveryIntegration next;
     next.baseUrl = baseUrl;
@@ -73,16 +72,8 @@ QCoro::Task<QVariant> saveEcomanagerEntry(QPointer<QWidget> context, QPointer<In
     if (all.ecomanager) next.metadata = all.ecomanager->metadata;
     all.ecomanager = next;
   };
-  try {
-    auto request = saver->saveIntegrations(storeId, std::move(change));
-    co_await std::move(request);
-  } catch (...) {
-    reportCarrierFailure(context, QStringLiteral("Ecomanager settings: save failed:"), std::current_exception(),
-                         ecomanager_text::kSaveFailed);
-    throw;
-  }
-  if (context) SnackbarContextX::showSuccessSnackBar(context, ecomanager_text::kSaved);
-  co_return QVariant(true);
+  return saveCarrierDialogEntry(context, saver, storeId, std::move(change), QStringLiteral("Ecomanager settings: save failed:"),
+                                ecomanager_text::kSaveFailed, ecomanager_text::kSaved);
 }
 
 }  // namespace
@@ -106,10 +97,7 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
   options.form.submitLabel = kSave;
   const int width = carrierDialogWidth(context, 500);
   options.form.builder = [entry, fields, width](FormKey& key) {
-    auto* body = new QWidget;
-    body->setMinimumWidth(width);
-    auto* column = new QVBoxLayout(body);
-    column->addWidget(carrierTextLine(kDialogIntro));
+    const auto [body, column] = carrierDialogBody(width, kDialogIntro);
     fields->baseUrl = new FormTextField(key, kBaseUrl, QStringLiteral("baseUrl"), &ecomanagerUrlCheck);
     fields->baseUrl->setObjectName(QStringLiteral("ecomanagerBaseUrl"));
     fields->baseUrl->edit()->setPlaceholderText(QStringLiteral("https://mystore.ecomanager.dz"));
@@ -131,10 +119,7 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
     column->addWidget(fields->active);
     column->addWidget(fields->autoSend);
     column->addWidget(carrierTextLine(kAutoSendHint));
-    auto* info = carrierTextLine(QStringLiteral("ⓘ ") + kTokenInfo);
-    info->setObjectName(QStringLiteral("ecomanagerTokenInfo"));
-    info->setStyleSheet(QStringLiteral("QLabel#ecomanagerTokenInfo { color: %1; }").arg(currentTheme().roles.info.name()));
-    column->addWidget(info);
+    column->addWidget(carrierInfoLine(QStringLiteral("ecomanagerTokenInfo"), kTokenInfo));
     return body;
   };
   // The form shell runs one save at a time: presses while it runs do nothing.

@@ -119,8 +119,6 @@ QCoro::Task<void> disconnectZimouFromDialog(QPointer<QPushButton> button, QPoint
 QCoro::Task<QVariant> saveZimouEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
                                      QString apiKey, bool active, bool silent) {
   using namespace zimou_text;
-  if (!saver) throw std::runtime_error("The store saver closed");
-  if (context) SnackbarContextX::showInfoSnackBar(context, kSaving);
   IntegrationSaver::IntegrationsChange change = [apiKey, active, silent](quelva::StoreIntegrations& all) {
     quelva::ZimouExpressDeliveryIntegration next;
     // The stored id stays; a first connection is the default one.
@@ -131,15 +129,8 @@ QCoro::Task<QVariant> saveZimouEntry(QPointer<QWidget> context, QPointer<Integra
     next.autoSend = false;
     all.zimou = next;
   };
-  try {
-    auto request = saver->saveIntegrations(storeId, std::move(change));
-    co_await std::move(request);
-  } catch (...) {
-    reportCarrierFailure(context, QStringLiteral("Zimou settings: save failed:"), std::current_exception(), kSaveFailed);
-    throw;
-  }
-  if (context) SnackbarContextX::showSuccessSnackBar(context, kSaved);
-  co_return QVariant(true);
+  return saveCarrierDialogEntry(context, saver, storeId, std::move(change), QStringLiteral("Zimou settings: save failed:"),
+                                kSaveFailed, kSaved, kSaving);
 }
 
 }  // namespace
@@ -159,10 +150,7 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
   options.form.title = kDialogTitle;
   const int width = carrierDialogWidth(context, 500);
   options.form.builder = [entry, fields, width](FormKey& key) {
-    auto* body = new QWidget;
-    body->setMinimumWidth(width);
-    auto* column = new QVBoxLayout(body);
-    column->addWidget(carrierTextLine(kDialogIntro));
+    const auto [body, column] = carrierDialogBody(width, kDialogIntro);
     fields->key = new FormTextField(key, kKeyLabel, QStringLiteral("apiKey"), &zimouKeyCheck);
     fields->key->setObjectName(QStringLiteral("zimouApiKey"));
     fields->key->edit()->setEchoMode(QLineEdit::Password);
@@ -179,10 +167,7 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
     fields->silent->setToolTip(kSilentHint);
     column->addWidget(fields->silent);
     column->addWidget(carrierTextLine(kSilentHint));
-    auto* info = carrierTextLine(QStringLiteral("ⓘ ") + kKeyInfo);
-    info->setObjectName(QStringLiteral("zimouKeyInfo"));
-    info->setStyleSheet(QStringLiteral("QLabel#zimouKeyInfo { color: %1; }").arg(currentTheme().roles.info.name()));
-    column->addWidget(info);
+    column->addWidget(carrierInfoLine(QStringLiteral("zimouKeyInfo"), kKeyInfo));
     return body;
   };
   const bool connected = entry.has_value();
