@@ -2,9 +2,10 @@
 // The frame of the carriers' three-step connection wizards: a header with
 // the step's mark, title and subtitle and an "n/3" pill, the step bars that
 // fill up to the current step (their colour and height move over 280 ms),
-// the step's body, and the bottom bar with the back button at the start and
-// the step's one forward button at the end. The wizard owns its steps and
-// tells the frame what to show.
+// the step's body (sliding and fading into the next over 280 ms), and the
+// bottom bar with the back button at the start and the step's one forward
+// button at the end. The wizard owns its steps and tells the frame what to
+// show.
 
 #include <QColor>
 #include <QPointer>

@@ -1,8 +1,9 @@
 #pragma once
 // The store overview's Ecotrack card: the account's collected, pending and
-// payable amounts and its parcel figures, with the rates made from them. It
-// loads once when made (and again from "Refresh" after a failure); a store
-// without an Ecotrack entry shows nothing.
+// payable amounts and its parcel figures, with the rates made from them. Its
+// holder loads them once when the card is made (and again from "Refresh"
+// after a failure); switching between the two views cross-fades over 350 ms.
+// A store without an Ecotrack entry shows nothing.
 
 #include <QString>
 #include <QWidget>
