@@ -135,6 +135,9 @@ struct ImageDocument {
   ImageAdjustments adjustments;
   std::vector<PaintStroke> strokes;
   std::vector<EditorLayer> layers;
+  // Counts the changes made through the editor's steps; the renderer keeps its
+  // drawing of the strokes and layers until it moves (or their number changes).
+  int revision = 0;
 
   // The part of the source picture that is shown, before the turns.
   [[nodiscard]] QRect sourceRect() const;

@@ -61,7 +61,10 @@ class ImageEditorModel : public QObject {
 
   // For the steps only: change the document and announce it.
   [[nodiscard]] ImageDocument& mutableDocument() { return document_; }
-  void announceChange() { emit documentChanged(); }
+  void announceChange() {
+    ++document_.revision;
+    emit documentChanged();
+  }
 
  signals:
   void documentChanged();

@@ -273,6 +273,13 @@ void imageEditorPaintLayer(QPainter& painter, const EditorLayer& layer) {
   painter.restore();
 }
 
+// Only pixelate and blur strokes show the background under them.
+bool imageEditorReadsBackground(const ImageDocument& document) {
+  return std::any_of(document.strokes.begin(), document.strokes.end(), [](const PaintStroke& stroke) {
+    return stroke.mode == PaintMode::pixelate || stroke.mode == PaintMode::blur;
+  });
+}
+
 // Strokes and layers over a background already drawn, in the document's
 // output coordinates mapped onto `target`.
 void imageEditorPaintOverlays(QPainter& painter, const ImageDocument& document, const QRectF& target,
@@ -285,9 +292,7 @@ void imageEditorPaintOverlays(QPainter& painter, const ImageDocument& document, 
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   // Pixelate and blur strokes read the background in output coordinates; the
   // one handed in may be at the screen's size.
-  const bool needsBackground = std::any_of(document.strokes.begin(), document.strokes.end(), [](const auto& s) {
-    return s.mode == PaintMode::pixelate || s.mode == PaintMode::blur;
-  });
+  const bool needsBackground = imageEditorReadsBackground(document);
   QImage background;
   if (needsBackground) {
     background = outputBackground.size() == output
@@ -347,7 +352,33 @@ void ImageRenderer::paint(QPainter& painter, const ImageDocument& document, cons
   const SharedPicture background = adjustedBackground(document, pixels);
   if (!background) return;
   painter.drawImage(target, *background);
-  imageEditorPaintOverlays(painter, document, target, *background);
+  if (document.strokes.empty() && document.layers.empty()) {
+    overlay_.reset();
+    return;
+  }
+  // Without pixelate or blur strokes a tune step redraws the background alone.
+  const bool readsBackground = imageEditorReadsBackground(document);
+  OverlayKey key{nullptr, {}, {}, document.revision, document.strokes.size(), document.layers.size()};
+  if (readsBackground) {
+    key.background = background.get();
+    key.orientation = document.orientation;
+    key.adjustments = document.adjustments;
+  }
+  if (!overlay_ || overlay_->size() != pixels || !(key == overlayKey_)) {
+    overlay_.reset();
+    QImage overlay(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (overlay.isNull()) {
+      imageEditorPaintOverlays(painter, document, target, *background);
+      return;
+    }
+    overlay.fill(Qt::transparent);
+    QPainter overlayPainter(&overlay);
+    imageEditorPaintOverlays(overlayPainter, document, QRectF(QPointF(0, 0), QSizeF(pixels)), *background);
+    overlayPainter.end();
+    overlay_ = makeSharedPicture(std::move(overlay));
+    overlayKey_ = key;
+  }
+  painter.drawImage(target, *overlay_);
 }
 
 QSize imageExportSize(QSize outputSize) {

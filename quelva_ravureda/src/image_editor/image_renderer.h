@@ -7,7 +7,9 @@
 // turned and scaled crop until the picture, the crop, the turns or the size
 // change, and the colour-adjusted copy of it until the adjustments change
 // too. A repaint with nothing changed draws from the cache; a tune change
-// redoes only the colour pass, at the size drawn.
+// redoes only the colour pass, at the size drawn. The strokes and layers drawn
+// at the screen's size are kept too, until the document's revision (or
+// anything they are drawn over) changes.
 
 #include "quelva_ravureda/src/image_editor/image_document.h"
 
@@ -40,7 +42,18 @@ class ImageRenderer {
     QSize size;
     bool operator==(const GeometryKey&) const = default;
   };
+  struct OverlayKey {
+    const QImage* background = nullptr;
+    ImageOrientation orientation;
+    ImageAdjustments adjustments;
+    int revision = 0;
+    size_t strokes = 0;
+    size_t layers = 0;
+    bool operator==(const OverlayKey&) const = default;
+  };
   GeometryKey geometryKey_;
+  OverlayKey overlayKey_;
+  SharedPicture overlay_;
   SharedPicture geometry_;
   ImageAdjustments adjustmentsKey_;
   SharedPicture adjusted_;

@@ -192,6 +192,33 @@ TEST(ImageEditorRenderer, KeepsTheAdjustedBackgroundUntilItsParametersChange) {
   EXPECT_EQ(renderer.colourRenders(), 3);
 }
 
+TEST(ImageEditorRenderer, RepaintFollowsEveryStepOfTheModel) {
+  ImageEditorModel model(rendererTestDocument({400, 300}));
+  EditorLayer box;
+  box.kind = LayerKind::view;
+  box.view.size = QSizeF(40, 40);
+  box.view.draw = [](QPainter& painter, const QSizeF& size) { painter.fillRect(QRectF(QPointF(0, 0), size), Qt::red); };
+  box.transform.position = QPointF(100, 100);
+  ImageRenderer renderer;
+  QImage screen(200, 150, QImage::Format_ARGB32_Premultiplied);
+  auto pixelAt = [&](int x, int y) {
+    QPainter painter(&screen);
+    renderer.paint(painter, model.document(), QRectF(0, 0, 200, 150));
+    painter.end();
+    return QColor(screen.pixel(x, y));
+  };
+  const QColor background(40, 90, 200);
+  const int id = model.addLayer(box);
+  EXPECT_EQ(pixelAt(50, 50), QColor(Qt::red));
+  model.transformLayer(id, {QPointF(300, 200), 1, 0});
+  EXPECT_EQ(pixelAt(50, 50), background);
+  EXPECT_EQ(pixelAt(150, 100), QColor(Qt::red));
+  model.undo();
+  EXPECT_EQ(pixelAt(50, 50), QColor(Qt::red));
+  model.removeLayer(id);
+  EXPECT_EQ(pixelAt(50, 50), background);
+}
+
 TEST(ImageEditorRenderer, ThousandTuneStepsWithRepaintsKeepAtMostThreePictures) {
   const int before = livePictureCount();
   {
