@@ -82,41 +82,39 @@ QRectF imageEditorBenchTarget(QSize output) {
                 fitted);
 }
 
-void BM_ImageEditorRepaintFromCache(benchmark::State& state) {
-  const ImageDocument document = imageEditorBenchDocument();
-  ImageRenderer renderer;
-  QImage screen(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied);
-  const QRectF target = imageEditorBenchTarget(document.outputSize());
-  {
-    QPainter painter(&screen);
-    renderer.paint(painter, document, target);
-  }
-  for (auto _ : state) {
+// The editing view: its screen, where the picture lies on it, its renderer.
+struct ImageEditorBenchView {
+  explicit ImageEditorBenchView(const ImageDocument& document)
+      : screen(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied),
+        target(imageEditorBenchTarget(document.outputSize())) {}
+  void repaint(const ImageDocument& document) {
     QPainter painter(&screen);
     renderer.paint(painter, document, target);
     painter.end();
     benchmark::DoNotOptimize(screen.constBits());
   }
-  state.counters["background_renders"] = renderer.geometryRenders() + renderer.colourRenders();
+  QImage screen;
+  QRectF target;
+  ImageRenderer renderer;
+};
+
+void BM_ImageEditorRepaintFromCache(benchmark::State& state) {
+  const ImageDocument document = imageEditorBenchDocument();
+  ImageEditorBenchView view(document);
+  view.repaint(document);
+  for (auto _ : state) view.repaint(document);
+  state.counters["background_renders"] = view.renderer.geometryRenders() + view.renderer.colourRenders();
 }
 BENCHMARK(BM_ImageEditorRepaintFromCache)->Unit(benchmark::kMillisecond);
 
 void BM_ImageEditorTuneStep(benchmark::State& state) {
   ImageDocument document = imageEditorBenchDocument();
-  ImageRenderer renderer;
-  QImage screen(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied);
-  const QRectF target = imageEditorBenchTarget(document.outputSize());
-  {
-    QPainter painter(&screen);
-    renderer.paint(painter, document, target);
-  }
+  ImageEditorBenchView view(document);
+  view.repaint(document);
   int step = 0;
   for (auto _ : state) {
     document.adjustments.tune.brightness = (++step % 100) / 100.0 - 0.5;
-    QPainter painter(&screen);
-    renderer.paint(painter, document, target);
-    painter.end();
-    benchmark::DoNotOptimize(screen.constBits());
+    view.repaint(document);
   }
 }
 BENCHMARK(BM_ImageEditorTuneStep)->Unit(benchmark::kMillisecond);
@@ -125,17 +123,13 @@ BENCHMARK(BM_ImageEditorTuneStep)->Unit(benchmark::kMillisecond);
 // and layers are drawn again (no budget set; it shows what a drag costs).
 void BM_ImageEditorLayerDragStep(benchmark::State& state) {
   ImageDocument document = imageEditorBenchDocument();
-  ImageRenderer renderer;
-  QImage screen(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied);
-  const QRectF target = imageEditorBenchTarget(document.outputSize());
+  ImageEditorBenchView view(document);
+  view.repaint(document);
   int step = 0;
   for (auto _ : state) {
     document.layers.front().transform.position.rx() = 100 + (++step % 200);
     ++document.revision;
-    QPainter painter(&screen);
-    renderer.paint(painter, document, target);
-    painter.end();
-    benchmark::DoNotOptimize(screen.constBits());
+    view.repaint(document);
   }
 }
 BENCHMARK(BM_ImageEditorLayerDragStep)->Unit(benchmark::kMillisecond);
