@@ -260,6 +260,9 @@ void imageEditorPaintLayer(QPainter& painter, const EditorLayer& layer) {
     if (layer.view.draw) {
       painter.translate(-layer.view.size.width() / 2, -layer.view.size.height() / 2);
       painter.setClipRect(QRectF(QPointF(0, 0), layer.view.size), Qt::IntersectClip);
+      // A view draws from a fresh state, not with the pen the last stroke left.
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(Qt::NoBrush);
       layer.view.draw(painter, layer.view.size);
     }
   } else {
