@@ -251,6 +251,48 @@ TEST(ImageEditorRenderer, DashLineLeavesGapsAlongItsLength) {
   EXPECT_EQ(QColor(picture.pixel(36, 20)), QColor(Qt::red));
 }
 
+TEST(ImageEditorRenderer, PixelateAndBlurHideWhatLiesUnderTheirBoxAndViewsDrawWithAFreshPen) {
+  // Stripes two pixels wide, black and white.
+  QImage picture(200, 100, QImage::Format_ARGB32_Premultiplied);
+  for (int x = 0; x < 200; ++x) {
+    for (int y = 0; y < 100; ++y) picture.setPixel(x, y, (x / 2) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  }
+  ImageDocument document;
+  document.picture = makeSharedPicture(picture);
+  PaintStroke pixelate = defaultBrush();  // width 5: blocks of 10 pixels
+  pixelate.mode = PaintMode::pixelate;
+  pixelate.points = {{0, 0}, {100, 50}};
+  PaintStroke blur = defaultBrush();
+  blur.mode = PaintMode::blur;
+  blur.points = {{100, 0}, {200, 50}};
+  PaintStroke red = defaultBrush();
+  red.points = {{0, 90}, {10, 90}};
+  document.strokes = {pixelate, blur, red};
+  EditorLayer view;
+  view.kind = LayerKind::view;
+  view.view.size = QSizeF(20, 20);
+  view.view.draw = [](QPainter& painter, const QSizeF& size) {
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(QPointF(0, 0), size));
+  };
+  view.transform.position = QPointF(150, 75);
+  document.layers.push_back(view);
+  const auto en = test_support::runTask(buildTranslations(AppLocale::en));
+  const QImage out = decodePng(exportImagePng(document, *en));
+  // A pixelated block is one colour; the stripes under it are gone.
+  EXPECT_EQ(out.pixel(21, 21), out.pixel(28, 28));
+  EXPECT_EQ(out.pixel(21, 21), out.pixel(23, 21));
+  // The blur leaves greys where black and white stripes were.
+  const QColor blurred(out.pixel(150, 25));
+  EXPECT_GT(blurred.red(), 60);
+  EXPECT_LT(blurred.red(), 200);
+  // Below both boxes the stripes stay.
+  EXPECT_EQ(QColor(out.pixel(20, 70)), QColor(Qt::black));
+  EXPECT_EQ(QColor(out.pixel(22, 70)), QColor(Qt::white));
+  // The view's edge is not drawn with the red stroke's pen.
+  EXPECT_EQ(QColor(out.pixel(140, 75)), QColor(Qt::white));
+}
+
 quint32 rendererTestCrc32(const QByteArray& data) {
   quint32 crc = 0xFFFFFFFFu;
   for (const char byte : data) {
