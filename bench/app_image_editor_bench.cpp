@@ -1,0 +1,181 @@
+// The image editor's costly paths, as the merchant meets them: a repaint of
+// the editing view (1400 × 900) over a 2000 × 2000 picture with 300 strokes
+// and 30 layers while nothing changed (the adjusted background from the
+// cache), a tune slider step re-rendered at the screen's size, the export of
+// the finished PNG, and a search of the emoji picker. Budgets: a repaint and a
+// tune step within a 16 ms frame, the export under 1 s, a search under 1 ms.
+// A layer drag step, which draws the strokes and layers again, has no budget.
+// The floor beside them is the bare toolkit drawing the same cached picture.
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
+#include "quelva_ravureda/src/image_editor/image_renderer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+
+using namespace ravureda;
+
+namespace {
+
+constexpr QSize kImageEditorBenchScreen(1400, 900);
+
+ImageDocument imageEditorBenchDocument() {
+  QImage picture(2000, 2000, QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 2000, 2000);
+    gradient.setColorAt(0, QColor(30, 120, 200));
+    gradient.setColorAt(1, QColor(220, 160, 40));
+    painter.fillRect(picture.rect(), gradient);
+  }
+  ImageDocument document;
+  document.picture = makeSharedPicture(std::move(picture));
+  const PaintMode modes[] = {PaintMode::freeStyle, PaintMode::arrow,       PaintMode::line,    PaintMode::rectangle,
+                             PaintMode::circle,    PaintMode::dashLine,    PaintMode::hexagon, PaintMode::polygon,
+                             PaintMode::freeStyle, PaintMode::dashDotLine};
+  for (int i = 0; i < 300; ++i) {
+    PaintStroke stroke = defaultBrush();
+    stroke.mode = modes[i % 10];
+    const QPointF start(40 + (i * 37) % 1900, 40 + (i * 53) % 1900);
+    if (stroke.mode == PaintMode::freeStyle || stroke.mode == PaintMode::polygon) {
+      for (int p = 0; p < 40; ++p) stroke.points << start + QPointF(p * 3, (p % 7) * 5);
+    } else {
+      stroke.points = {start, start + QPointF(120, 80)};
+    }
+    document.strokes.push_back(stroke);
+  }
+  for (int i = 0; i < 30; ++i) {
+    EditorLayer layer;
+    layer.id = i + 1;
+    layer.transform.position = QPointF(100 + (i * 61) % 1800, 100 + (i * 89) % 1800);
+    layer.transform.rotation = i * 12;
+    if (i % 3 == 0) {
+      layer.kind = LayerKind::text;
+      layer.text.text = QStringLiteral("Soldes -30%");
+    } else if (i % 3 == 1) {
+      layer.kind = LayerKind::emoji;
+      layer.text.text = QString::fromUtf8("😀");
+      layer.transform.scale = 5;
+    } else {
+      layer.kind = LayerKind::view;
+      layer.view.size = QSizeF(120, 120);
+      layer.view.draw = [](QPainter& painter, const QSizeF& size) {
+        painter.setBrush(QColor(250, 250, 250));
+        painter.drawRoundedRect(QRectF(QPointF(0, 0), size), 12, 12);
+      };
+    }
+    document.layers.push_back(layer);
+  }
+  return document;
+}
+
+// The picture fitted into the screen, as the editing view lays it out.
+QRectF imageEditorBenchTarget(QSize output) {
+  const QSizeF fitted = QSizeF(output).scaled(QSizeF(kImageEditorBenchScreen), Qt::KeepAspectRatio);
+  return QRectF(QPointF((kImageEditorBenchScreen.width() - fitted.width()) / 2,
+                        (kImageEditorBenchScreen.height() - fitted.height()) / 2),
+                fitted);
+}
+
+// The editing view: its screen, where the picture lies on it, its renderer.
+struct ImageEditorBenchView {
+  explicit ImageEditorBenchView(const ImageDocument& document)
+      : screen(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied),
+        target(imageEditorBenchTarget(document.outputSize())) {}
+  void repaint(const ImageDocument& document) {
+    QPainter painter(&screen);
+    renderer.paint(painter, document, target);
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
+  }
+  QImage screen;
+  QRectF target;
+  ImageRenderer renderer;
+};
+
+void BM_ImageEditorRepaintFromCache(benchmark::State& state) {
+  const ImageDocument document = imageEditorBenchDocument();
+  ImageEditorBenchView view(document);
+  view.repaint(document);
+  for (auto _ : state) view.repaint(document);
+  state.counters["background_renders"] = view.renderer.geometryRenders() + view.renderer.colourRenders();
+}
+BENCHMARK(BM_ImageEditorRepaintFromCache)->Unit(benchmark::kMillisecond);
+
+void BM_ImageEditorTuneStep(benchmark::State& state) {
+  ImageDocument document = imageEditorBenchDocument();
+  ImageEditorBenchView view(document);
+  view.repaint(document);
+  int step = 0;
+  for (auto _ : state) {
+    document.adjustments.tune.brightness = (++step % 100) / 100.0 - 0.5;
+    view.repaint(document);
+  }
+}
+BENCHMARK(BM_ImageEditorTuneStep)->Unit(benchmark::kMillisecond);
+
+// A drag step of one layer: the background comes from the cache, the strokes
+// and layers are drawn again (no budget set; it shows what a drag costs).
+void BM_ImageEditorLayerDragStep(benchmark::State& state) {
+  ImageDocument document = imageEditorBenchDocument();
+  ImageEditorBenchView view(document);
+  view.repaint(document);
+  int step = 0;
+  for (auto _ : state) {
+    document.layers.front().transform.position.rx() = 100 + (++step % 200);
+    ++document.revision;
+    view.repaint(document);
+  }
+}
+BENCHMARK(BM_ImageEditorLayerDragStep)->Unit(benchmark::kMillisecond);
+
+void BM_ImageEditorExport(benchmark::State& state) {
+  const ImageDocument document = imageEditorBenchDocument();
+  const auto texts = buildTranslationsSync(AppLocale::ar);
+  for (auto _ : state) {
+    const QByteArray png = exportImagePng(document, *texts);
+    benchmark::DoNotOptimize(png.constData());
+  }
+}
+BENCHMARK(BM_ImageEditorExport)->Unit(benchmark::kMillisecond);
+
+void BM_EmojiSearch(benchmark::State& state) {
+  const EmojiCatalogue& catalogue = EmojiCatalogue::instance();
+  for (auto _ : state) {
+    const auto found = catalogue.search(QStringLiteral("face"));
+    benchmark::DoNotOptimize(found.data());
+  }
+}
+BENCHMARK(BM_EmojiSearch)->Unit(benchmark::kMicrosecond);
+
+// Floor: the toolkit drawing an already adjusted picture of the same size.
+void BM_QtDrawCachedPictureFloor(benchmark::State& state) {
+  const ImageDocument document = imageEditorBenchDocument();
+  ImageRenderer renderer;
+  const QRectF target = imageEditorBenchTarget(document.outputSize());
+  const SharedPicture cached = renderer.adjustedBackground(document, target.size().toSize());
+  QImage screen(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPainter painter(&screen);
+    painter.drawImage(target, *cached);
+    painter.end();
+    benchmark::DoNotOptimize(screen.constBits());
+  }
+}
+BENCHMARK(BM_QtDrawCachedPictureFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Text and emoji layers need the toolkit's fonts.
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

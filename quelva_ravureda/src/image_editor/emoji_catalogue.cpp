@@ -1,0 +1,62 @@
+#include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
+
+#include "quelva_ravureda/src/image_editor/emoji_table.h"
+
+#include <cstring>
+#include <string>
+
+namespace ravureda {
+
+EmojiCatalogue::EmojiCatalogue() {
+  for (const char* name : emojiGroupNames()) groupNames_ << QString::fromUtf8(name);
+  const auto table = emojiTable();
+  entries_.reserve(table.size());
+  for (const EmojiTableRow& row : table) {
+    entries_.push_back({QString::fromUtf8(row.emoji), QString::fromUtf8(row.name), row.group});
+  }
+}
+
+const EmojiCatalogue& EmojiCatalogue::instance() {
+  static const EmojiCatalogue catalogue;
+  return catalogue;
+}
+
+std::vector<const EmojiEntry*> EmojiCatalogue::group(int index) const {
+  std::vector<const EmojiEntry*> found;
+  for (const auto& entry : entries_) {
+    if (entry.group == index) found.push_back(&entry);
+  }
+  return found;
+}
+
+std::vector<const EmojiEntry*> EmojiCatalogue::search(const QString& query) const {
+  std::vector<const EmojiEntry*> found;
+  const QByteArray wanted = query.trimmed().toLower().toUtf8();
+  if (wanted.isEmpty()) return found;
+  // The table's keys are lower-cased UTF-8 already: a byte search, no conversion per entry.
+  const auto table = emojiTable();
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (std::strstr(table[i].searchKey, wanted.constData()) != nullptr) found.push_back(&entries_[i]);
+  }
+  return found;
+}
+
+QFont emojiFont(int pixelSize) {
+  QFont font(QStringLiteral("Noto Color Emoji"));
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+EmojiRecents& EmojiRecents::shared() {
+  static EmojiRecents recents;
+  return recents;
+}
+
+void EmojiRecents::use(const QString& emoji) {
+  if (emoji.isEmpty()) return;
+  list_.removeAll(emoji);
+  list_.prepend(emoji);
+  while (list_.size() > kLimit) list_.removeLast();
+}
+
+}  // namespace ravureda
