@@ -2,6 +2,29 @@
 
 namespace ravureda {
 
+ProductSelection::ProductSelection(const QList<QString>& ids) {
+  order_.reserve(ids.size());
+  ids_.reserve(ids.size());
+  for (const QString& id : ids)
+    if (!ids_.contains(id)) {
+      ids_.insert(id);
+      order_.append(id);
+    }
+}
+
+void ProductSelection::toggle(const QString& id) {
+  if (ids_.remove(id)) {
+    order_.removeOne(id);
+    return;
+  }
+  ids_.insert(id);
+  order_.append(id);
+}
+
+void ProductSelection::remove(const QString& id) {
+  if (ids_.remove(id)) order_.removeOne(id);
+}
+
 std::optional<QString> ProductsState::searchQuery() const {
   if (searchText.isEmpty()) return std::nullopt;
   return searchText;
