@@ -203,6 +203,10 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   const QColor ink = theme.colorScheme.onSurface;
   stack_ = new QStackedLayout(this);
   stack_->setContentsMargins(0, 0, 0, 0);
+  // The row chooses its form by the width it is given, so what it holds in
+  // the wide form must not hold it wide.
+  stack_->setSizeConstraint(QLayout::SetNoConstraint);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
   // ---- selection bar ----
   selectionBar_ = new QWidget(this);
