@@ -102,13 +102,7 @@ QCoro::Task<void> ProductsBloc::handle(ProductsEvent event, Run run) {
     run.setState(std::move(next));
   } else if (auto* all = std::get_if<SelectAll>(&event)) {
     ProductsState next = state();
-    QList<QString> ids;
-    if (all->all)
-      if (const std::optional<QList<quelva::Product>> shown = filteredProducts(next)) {
-        ids.reserve(shown->size());
-        for (const quelva::Product& product : *shown) ids.append(product.id);
-      }
-    next.selection = ProductSelection(ids);
+    next.selection = all->all ? allShownProducts(next) : ProductSelection();
     run.setState(std::move(next));
   } else if (std::holds_alternative<ClearSelection>(event)) {
     ProductsState next = state();

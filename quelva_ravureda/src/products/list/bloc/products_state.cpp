@@ -47,4 +47,13 @@ std::optional<QList<quelva::Product>> filteredProducts(const ProductsState& stat
   return state.filters.applyTo(*state.products, state.searchQuery());
 }
 
+ProductSelection allShownProducts(const ProductsState& state) {
+  QList<QString> ids;
+  if (const std::optional<QList<quelva::Product>> shown = filteredProducts(state)) {
+    ids.reserve(shown->size());
+    for (const quelva::Product& product : *shown) ids.append(product.id);
+  }
+  return ProductSelection(ids);
+}
+
 }  // namespace ravureda

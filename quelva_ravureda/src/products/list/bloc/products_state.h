@@ -107,5 +107,7 @@ struct ProductsState {
 // What the table shows: the loaded products that match the filters and the
 // search text on the client; none before the first reply.
 [[nodiscard]] std::optional<QList<quelva::Product>> filteredProducts(const ProductsState& state);
+// The select-all box's selection: every product the table shows, in its order.
+[[nodiscard]] ProductSelection allShownProducts(const ProductsState& state);
 
 }  // namespace ravureda
