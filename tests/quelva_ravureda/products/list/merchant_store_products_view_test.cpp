@@ -26,6 +26,7 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -359,6 +360,7 @@ TEST_F(ProductsFilterAreaViewTest, TheSelectionBarAsksBeforeABulkDeleteAndNamesA
   bloc->add(products_event::ToggleSelection{QStringLiteral("p02")});
   bloc->add(products_event::ToggleSelection{QStringLiteral("p03")});
   ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == 3; }));
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("products_selection_1400"));
   server().overrideRoute("DELETE", QStringLiteral("/v1/products/p02"),
                          fake_platform::Override::reply(500, ProductsViewJson{{"message", "Down"}}, 1));
   dialog = view->filterArea().confirmBulkDelete();
@@ -386,6 +388,7 @@ TEST_F(ProductsFilterAreaViewTest, TheDateChooserIsACardFrom500AndCancelClosesOn
   EXPECT_EQ(date->chip()->label(), QStringLiteral("05/01 - 05/07"));
   date->open();
   EXPECT_TRUE(date->menuController()->isOpen());
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("products_date_card_1400"));
   date->cardPanel()->cancel();
   EXPECT_FALSE(date->menuController()->isOpen());
   EXPECT_TRUE(went.isEmpty());
@@ -396,6 +399,8 @@ TEST_F(ProductsFilterAreaViewTest, TheDateChooserIsACardFrom500AndCancelClosesOn
   auto* sheet = window->window.findChild<DatePickerSheet*>();
   ASSERT_TRUE(sheet);
   EXPECT_TRUE(sheet->isVisible());
+  test_support::keepScreenshot(sheet->grab().toImage(), QStringLiteral("products_date_sheet"));
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("products_date_chip_narrow"));
   sheet->content()->cancel();
   EXPECT_FALSE(sheet->isVisible());
   EXPECT_TRUE(bloc->state().filters.createdAfter().has_value());

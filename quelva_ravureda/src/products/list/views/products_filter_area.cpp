@@ -148,38 +148,6 @@ SavedFilter productTypeFilter(ProductType type) {
   return SavedFilter(QStringLiteral("temp_type_") + quelva::enumText(type), productsAreaTypeLabel(type), query);
 }
 
-DateRangePickerOptions productsDateRangeOptions() {
-  // The chooser's captions are Arabic in every language, as the merchants
-  // first knew them.
-  DateRangePickerOptions options;
-  options.presets = {DatePresetKind::today,     DatePresetKind::last2Hours,  DatePresetKind::yesterday,
-                     DatePresetKind::dayBeforeYesterday, DatePresetKind::last24Hours, DatePresetKind::last7Days,
-                     DatePresetKind::thisWeek,  DatePresetKind::thisMonth};
-  options.presetLabel = [](DatePresetKind kind) -> QString {
-    switch (kind) {
-      case DatePresetKind::today: return QStringLiteral("اليوم");
-      case DatePresetKind::last2Hours: return QStringLiteral("آخر ساعتين");
-      case DatePresetKind::yesterday: return QStringLiteral("أمس");
-      case DatePresetKind::dayBeforeYesterday: return QStringLiteral("قبل أمس");
-      case DatePresetKind::last24Hours: return QStringLiteral("آخر 24 ساعة");
-      case DatePresetKind::last7Days: return QStringLiteral("آخر 7 أيام");
-      case DatePresetKind::thisWeek: return QStringLiteral("هذا الأسبوع");
-      case DatePresetKind::thisMonth: return QStringLiteral("هذا الشهر");
-    }
-    return {};
-  };
-  options.fromDate = QStringLiteral("من - التاريخ");
-  options.toDate = QStringLiteral("إلى - التاريخ");
-  options.time = QStringLiteral("الوقت");
-  options.selectDate = QStringLiteral("اختر التاريخ");
-  options.quickOptions = QStringLiteral("خيارات سريعة");
-  options.clear = QStringLiteral("مسح");
-  options.apply = QStringLiteral("تطبيق");
-  options.cancel = QStringLiteral("إلغاء");
-  options.endsApart = true;
-  return options;
-}
-
 QString productsDateFilterLabel(const ProductListFilters& filters) {
   const auto day = [](const std::optional<quelva::DateTime>& value) {
     return value ? productsAreaLocal(*value).toString(QStringLiteral("MM/dd")) : QString();

@@ -11,6 +11,7 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/resource/saved_filter.h"
 #include "quelva_ravureda/src/products/list/bloc/products_state.h"
+#include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
 #include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
 #include "quelva_ravureda/src/widgets/filter_builder/filter_models.h"
 
@@ -46,9 +47,6 @@ inline constexpr int kProductsFilterRowWideFrom = 500;
 [[nodiscard]] std::optional<quelva::ProductType> selectedProductType(const ProductListFilters& filters);
 // The saved filter of a product-type choice ("temp_type_" and the type).
 [[nodiscard]] SavedFilter productTypeFilter(quelva::ProductType type);
-// The products date chooser: the eight presets, its Arabic captions, the
-// ends opened apart and a Cancel.
-[[nodiscard]] DateRangePickerOptions productsDateRangeOptions();
 // "MM/dd - MM/dd" of the two bounds in local time.
 [[nodiscard]] QString productsDateFilterLabel(const ProductListFilters& filters);
 // The filters with the chooser's report as their creation bounds.
