@@ -5,6 +5,9 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 
 #include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QScrollBar>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -26,6 +29,7 @@ constexpr double kIndicatorHeight = 3;
 constexpr double kIndicatorWidth = 50;
 constexpr double kBadgeMin = 20;
 constexpr auto kTabMotion = std::chrono::milliseconds(300);
+constexpr auto kTabChipFrame = std::chrono::milliseconds(16);
 
 QFont statusTabFont() { return UiScale::instance().font(currentTheme().textTheme.titleSmall); }
 
@@ -213,22 +217,65 @@ void TabChip::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
-bool continueTabChips(const QList<TabChip*>& now, const QHash<QString, const TabChip*>& earlier, timing::SteadyTime at) {
+TabChipRow::TabChipRow(QWidget* parent) : QScrollArea(parent) {
+  const UiScale& scale = UiScale::instance();
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFixedHeight(scale.px(kTabBoxHeight + kIndicatorHeight + 2) + horizontalScrollBar()->sizeHint().height());
+  setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  row_ = new QWidget;
+  auto* tabs = new QHBoxLayout(row_);
+  tabs->setContentsMargins(0, 0, 0, 0);
+  tabs->setSpacing(scale.px(4));
+  tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+  setWidget(row_);
+}
+
+QList<TabChip*> TabChipRow::chips() const {
+  QList<TabChip*> out;
+  auto* layout = row_->layout();
+  for (int i = 0; i < layout->count(); ++i)
+    if (auto* tab = qobject_cast<TabChip*>(layout->itemAt(i)->widget())) out.append(tab);
+  return out;
+}
+
+void TabChipRow::setChips(const QList<TabChip*>& next) {
+  auto* layout = static_cast<QHBoxLayout*>(row_->layout());
+  QHash<QString, const TabChip*> earlier;
+  for (const TabChip* tab : chips()) earlier.insert(tab->name(), tab);
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  for (TabChip* tab : next) layout->addWidget(tab, 0, Qt::AlignTop);
+  layout->addStretch(1);
+
+  // A chip seen in the last build moves on from its look there; a new one
+  // shows its own at once.
+  const timing::SteadyTime now = timing::clock().steadyNow();
   bool moving = false;
-  for (TabChip* tab : now) {
+  for (TabChip* tab : next) {
     if (const TabChip* before = earlier.value(tab->name())) {
-      tab->continueFrom(*before, at);
+      tab->continueFrom(*before, now);
       moving = moving || tab->indicatorWidth() != tab->targetIndicatorWidth() ||
                tab->badgeWidth() != tab->targetBadgeWidth();
     }
   }
-  return moving;
-}
-
-bool advanceTabChips(const QList<TabChip*>& chips, timing::SteadyTime at) {
-  bool moving = false;
-  for (TabChip* tab : chips) moving = tab->advance(at) || moving;
-  return moving;
+  if (!moving) {
+    motionTicker_.cancel();
+  } else if (!motionTicker_.isActive()) {
+    motionTicker_ = timing::clock().repeating(kTabChipFrame, this, [this] {
+      const timing::SteadyTime at = timing::clock().steadyNow();
+      bool still = false;
+      for (TabChip* tab : chips()) still = tab->advance(at) || still;
+      if (!still) motionTicker_.cancel();
+    });
+  }
 }
 
 }  // namespace ravureda

@@ -5,9 +5,9 @@
 #include "timing/clock.h"
 
 #include <QColor>
-#include <QHash>
 #include <QIcon>
 #include <QList>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -75,11 +75,23 @@ class TabChip final : public QWidget {
   double progress_ = 1;
 };
 
-// Each chip of `now` carries on the move of the chip of the same name in
-// `earlier` (the strip's last build); true while any of them still moves.
-[[nodiscard]] bool continueTabChips(const QList<TabChip*>& now, const QHash<QString, const TabChip*>& earlier,
-                                    timing::SteadyTime at);
-// Redraws the chips for `at`; true while any of them still moves.
-bool advanceTabChips(const QList<TabChip*>& chips, timing::SteadyTime at);
+// The row of a status strip: its chips side by side, scrolling sideways
+// when they do not fit. Built anew at each change of what it shows; a chip
+// whose name was in the last build carries on its move from there.
+class TabChipRow final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit TabChipRow(QWidget* parent = nullptr);
+
+  [[nodiscard]] QList<TabChip*> chips() const;
+  // Replaces the chips with `next`, in order. The old ones go once the
+  // loop turns: a chip's own tap may be what led here.
+  void setChips(const QList<TabChip*>& next);
+
+ private:
+  timing::Timer motionTicker_;
+  QWidget* row_ = nullptr;
+};
 
 }  // namespace ravureda

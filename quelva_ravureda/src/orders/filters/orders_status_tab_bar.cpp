@@ -33,9 +33,6 @@ namespace {
 using quelva::OrderStatus;
 
 constexpr double kTabIcon = 18;
-constexpr double kTabBoxHeight = 36;
-constexpr double kIndicatorHeight = 3;
-constexpr auto kTabMotionFrame = std::chrono::milliseconds(16);
 
 LineIcon statusTabGlyph(OrderStatus status) {
   switch (status) {
@@ -92,21 +89,9 @@ OrdersStatusTabBar::OrdersStatusTabBar(QWidget* parent) : QWidget(parent) {
     if (input_.onBack) input_.onBack();
   });
   layout->addWidget(back_, 0, Qt::AlignTop);
-  scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll_->setFixedHeight(scale.px(kTabBoxHeight + kIndicatorHeight + 2) + scroll_->horizontalScrollBar()->sizeHint().height());
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-  layout->addWidget(scroll_, 1);
-  row_ = new QWidget;
-  row_->setObjectName(QStringLiteral("ordersStatusTabs"));
-  auto* tabs = new QHBoxLayout(row_);
-  tabs->setContentsMargins(0, 0, 0, 0);
-  tabs->setSpacing(scale.px(4));
-  tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-  scroll_->setWidget(row_);
+  row_ = new TabChipRow(this);
+  row_->widget()->setObjectName(QStringLiteral("ordersStatusTabs"));
+  layout->addWidget(row_, 1);
   // The tabs' names and the back control follow the language at once.
   onLanguageChange(this, [this] { rebuild(); });
   rebuild();
@@ -123,13 +108,7 @@ void OrdersStatusTabBar::setInput(OrdersStatusTabsInput input) {
   rebuild();
 }
 
-QList<OrderStatusTab*> OrdersStatusTabBar::tabs() const {
-  QList<OrderStatusTab*> out;
-  auto* layout = row_->layout();
-  for (int i = 0; i < layout->count(); ++i)
-    if (auto* tab = qobject_cast<OrderStatusTab*>(layout->itemAt(i)->widget())) out.append(tab);
-  return out;
-}
+QList<OrderStatusTab*> OrdersStatusTabBar::tabs() const { return row_->chips(); }
 
 void OrdersStatusTabBar::rebuild() {
   const Translations& texts = LocaleSettings::instance().currentTranslations();
@@ -141,18 +120,7 @@ void OrdersStatusTabBar::rebuild() {
   // Back points to the start edge.
   back_->setArrowType(layoutDirection() == Qt::RightToLeft ? Qt::RightArrow : Qt::LeftArrow);
 
-  auto* layout = static_cast<QHBoxLayout*>(row_->layout());
-  // The last build's tabs by name: the new ones carry on their moves.
-  QHash<QString, const OrderStatusTab*> earlier;
-  for (const OrderStatusTab* tab : tabs()) earlier.insert(tab->name(), tab);
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      // A tab's own tap may be what led here: it goes once the loop turns.
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  QList<OrderStatusTab*> built;
   const OrderListFilters filters = input_.filters;
   const auto change = [this](OrderListFilters next) {
     if (input_.onChange) input_.onChange(next);
@@ -173,7 +141,7 @@ void OrdersStatusTabBar::rebuild() {
                                    change(next);
                                  });
   all->setObjectName(QStringLiteral("orderStatusTab_all"));
-  layout->addWidget(all, 0, Qt::AlignTop);
+  built.append(all);
 
   if (customMode) {
     for (const auto& mapping : mappings) {
@@ -196,7 +164,7 @@ void OrdersStatusTabBar::rebuild() {
                                        }
                                        change(next);
                                      });
-      layout->addWidget(tab, 0, Qt::AlignTop);
+      built.append(tab);
     }
   } else {
     for (const auto& text : quelva::enumTexts<OrderStatus>()) {
@@ -212,21 +180,10 @@ void OrdersStatusTabBar::rebuild() {
                                        change(next);
                                      });
       tab->setObjectName(QStringLiteral("orderStatusTab_") + text);
-      layout->addWidget(tab, 0, Qt::AlignTop);
+      built.append(tab);
     }
   }
-  layout->addStretch(1);
-
-  // A tab seen in the last build moves on from its look there; a new one
-  // shows its own at once. (The old tabs go only once the loop turns.)
-  const bool moving = continueTabChips(tabs(), earlier, timing::clock().steadyNow());
-  if (!moving) motionTicker_.cancel();
-  else if (!motionTicker_.isActive())
-    motionTicker_ = timing::clock().repeating(kTabMotionFrame, this, [this] { stepMotion(); });
-}
-
-void OrdersStatusTabBar::stepMotion() {
-  if (!advanceTabChips(tabs(), timing::clock().steadyNow())) motionTicker_.cancel();
+  row_->setChips(built);
 }
 
 }  // namespace ravureda

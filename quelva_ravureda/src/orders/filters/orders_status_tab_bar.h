@@ -59,14 +59,10 @@ class OrdersStatusTabBar final : public QWidget {
 
  private:
   void rebuild();
-  void stepMotion();
 
   OrdersStatusTabsInput input_;
-  // The tabs' moves between two builds run on the process clock.
-  timing::Timer motionTicker_;
   QToolButton* back_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
-  QWidget* row_ = nullptr;
+  TabChipRow* row_ = nullptr;
 };
 
 }  // namespace ravureda

@@ -22,8 +22,6 @@ namespace ravureda {
 
 namespace {
 
-constexpr auto kProductTabsFrame = std::chrono::milliseconds(16);
-constexpr double kProductTabsHeight = 36 + 3 + 2;
 
 const Translations& productTabsTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -101,21 +99,9 @@ ProductsStatusTabBar::ProductsStatusTabBar(QWidget* parent) : QWidget(parent) {
     if (input_.onBack) input_.onBack();
   });
   layout->addWidget(back_, 0, Qt::AlignTop);
-  scroll_ = new QScrollArea(this);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  scroll_->setWidgetResizable(true);
-  scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  scroll_->setFixedHeight(scale.px(kProductTabsHeight) + scroll_->horizontalScrollBar()->sizeHint().height());
-  scroll_->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
-  layout->addWidget(scroll_, 1);
-  row_ = new QWidget;
-  row_->setObjectName(QStringLiteral("productsStatusTabs"));
-  auto* tabs = new QHBoxLayout(row_);
-  tabs->setContentsMargins(0, 0, 0, 0);
-  tabs->setSpacing(scale.px(4));
-  tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-  scroll_->setWidget(row_);
+  row_ = new TabChipRow(this);
+  row_->widget()->setObjectName(QStringLiteral("productsStatusTabs"));
+  layout->addWidget(row_, 1);
   onLanguageChange(this, [this] { rebuild(); });
   rebuild();
 }
@@ -128,13 +114,7 @@ void ProductsStatusTabBar::setInput(ProductsStatusTabsInput input) {
   if (!same) rebuild();
 }
 
-QList<TabChip*> ProductsStatusTabBar::tabs() const {
-  QList<TabChip*> out;
-  auto* layout = row_->layout();
-  for (int i = 0; i < layout->count(); ++i)
-    if (auto* tab = qobject_cast<TabChip*>(layout->itemAt(i)->widget())) out.append(tab);
-  return out;
-}
+QList<TabChip*> ProductsStatusTabBar::tabs() const { return row_->chips(); }
 
 void ProductsStatusTabBar::rebuild() {
   const Translations& texts = productTabsTexts();
@@ -145,17 +125,7 @@ void ProductsStatusTabBar::rebuild() {
   // Back points to the start edge.
   back_->setArrowType(layoutDirection() == Qt::RightToLeft ? Qt::RightArrow : Qt::LeftArrow);
 
-  auto* layout = static_cast<QHBoxLayout*>(row_->layout());
-  QHash<QString, const TabChip*> earlier;
-  for (const TabChip* tab : tabs()) earlier.insert(tab->objectName(), tab);
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      // A tab's own tap may be what led here: it goes once the loop turns.
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
+  QList<TabChip*> built;
   const ProductListFilters filters = input_.filters;
   const auto onChange = input_.onChange;
   const QColor primary = theme.colorScheme.primary;
@@ -171,7 +141,7 @@ void ProductsStatusTabBar::rebuild() {
                           });
   all->setBadgeColor(withOpacity(theme.colorScheme.onSurface, 20));
   all->setObjectName(QStringLiteral("productStatusTab_all"));
-  layout->addWidget(all, 0, Qt::AlignTop);
+  built.append(all);
   for (const quelva::ProductStatus status : productStatusTabOrder()) {
     const ProductStatusTabConfig config = productStatusTabConfig(status);
     const bool selected = filters.statuses().contains(status);
@@ -182,23 +152,9 @@ void ProductsStatusTabBar::rebuild() {
                               if (onChange) onChange(toggledProductStatus(filters, status));
                             });
     tab->setObjectName(QStringLiteral("productStatusTab_") + quelva::enumText(status));
-    layout->addWidget(tab, 0, Qt::AlignTop);
+    built.append(tab);
   }
-  layout->addStretch(1);
-
-  // Chips are matched by their object names: the labels change with the
-  // language, the keys do not.
-  QHash<QString, const TabChip*> byName;
-  for (auto it = earlier.begin(); it != earlier.end(); ++it)
-    for (TabChip* tab : tabs())
-      if (tab->objectName() == it.key()) byName.insert(tab->name(), it.value());
-  if (!continueTabChips(tabs(), byName, timing::clock().steadyNow())) {
-    motionTicker_.cancel();
-  } else if (!motionTicker_.isActive()) {
-    motionTicker_ = timing::clock().repeating(kProductTabsFrame, this, [this] {
-      if (!advanceTabChips(tabs(), timing::clock().steadyNow())) motionTicker_.cancel();
-    });
-  }
+  row_->setChips(built);
 }
 
 }  // namespace ravureda

@@ -8,7 +8,6 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/products/models/product_list_filters.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
-#include "timing/clock.h"
 
 #include <QColor>
 #include <QList>
@@ -19,12 +18,12 @@
 
 class QAction;
 class QMenu;
-class QScrollArea;
 class QToolButton;
 
 namespace ravureda {
 
 class TabChip;
+class TabChipRow;
 
 // How a status shows on the tabs and in the filter bar's status menu (the
 // table's status cell has its own look).
@@ -68,10 +67,8 @@ class ProductsStatusTabBar final : public QWidget {
   void rebuild();
 
   ProductsStatusTabsInput input_;
-  timing::Timer motionTicker_;
   QToolButton* back_ = nullptr;
-  QScrollArea* scroll_ = nullptr;
-  QWidget* row_ = nullptr;
+  TabChipRow* row_ = nullptr;
 };
 
 }  // namespace ravureda
