@@ -123,6 +123,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // The row actions replace the current location rather than stack a page.
   products.go = [router = &router](const QString& location, const QVariant& extra) { router->go(location, extra); };
   products.closeWithResult = [router = &router](const QVariant& result) { router->popWithResult(result); };
+  products.back = orders.back;
+  products.preferences = preferences;
   registerProductsPage(pages, std::move(products));
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);

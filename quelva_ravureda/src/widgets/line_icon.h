@@ -38,6 +38,13 @@ enum class LineIcon {
   search,        // a magnifying glass
   moreVertical,  // three dots one above the other
   filter,        // a funnel
+  apps,          // four squares in a grid
+  archive,       // a box with a lid and a handle slot
+  eyeOff,        // an eye crossed out
+  box,           // a parcel seen at an angle
+  code,          // angle brackets
+  briefcase,     // a case with a handle
+  category,      // a triangle, a circle and two squares
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -183,6 +183,9 @@ struct Theme {
 // The theme of `brightness` from `seed`; built anew on each call.
 [[nodiscard]] Theme getTheme(Brightness brightness, const QColor& seed);
 
+// The readable text colour on `background`: black on colours whose
+// relative luminance (sRGB, WCAG 2) exceeds 0.5, white otherwise.
+[[nodiscard]] QColor contrastForeground(const QColor& background);
 // `color` with its opacity replaced by `percent` %.
 [[nodiscard]] QColor withOpacity(const QColor& color, double percent);
 // `color` with its alpha replaced by `alpha` of 255.
