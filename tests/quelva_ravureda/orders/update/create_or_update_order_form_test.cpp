@@ -677,6 +677,51 @@ TEST(CustomFieldInputTexts, FollowEveryLanguageSwitch) {
   }
 }
 
+// The field's own rules refuse a save in the interface's language.
+TEST(CustomFieldInputTexts, TheFieldsRulesSpeakTheInterfacesLanguage) {
+  struct Case {
+    AppLocale locale;
+    const char* required;
+    const char* email;
+    const char* phone;
+    const char* pattern;
+  } cases[] = {
+      {AppLocale::en, "This field is required", "The email address is not valid", "The phone number is not valid",
+       "The value is not valid"},
+      {AppLocale::fr, "Ce champ est obligatoire", "L'adresse e-mail n'est pas valide",
+       "Le numéro de téléphone n'est pas valide", "La valeur n'est pas valide"},
+  };
+  for (const Case& c : cases) {
+    common_views_test::CommonViewsWindow screen(c.locale);
+    auto* column = new QVBoxLayout(&screen.window);
+    FormKey key;
+    const auto make = [&](quelva::CustomFieldType type, bool required, std::optional<QString> pattern, const QString& typed) {
+      quelva::CustomField field;
+      field.id = QStringLiteral("field%1").arg(column->count());
+      field.label = QStringLiteral("Field");
+      field.type = type;
+      field.required = required;
+      field.regexPattern = std::move(pattern);
+      auto* input = new CustomFieldInput(std::move(field), quelva::Json(), [](const quelva::Json&) {}, std::nullopt, &key);
+      column->addWidget(input);
+      QTest::keyClicks(input->findChild<QLineEdit*>(QStringLiteral("customFieldEdit")), typed);
+      return input;
+    };
+    using T = quelva::CustomFieldType;
+    CustomFieldInput* required = make(T::text, true, std::nullopt, QString());
+    CustomFieldInput* email = make(T::email, false, std::nullopt, QStringLiteral("a@b"));
+    CustomFieldInput* phone = make(T::phone, false, std::nullopt, QStringLiteral("0550 12"));
+    CustomFieldInput* pattern = make(T::text, false, QStringLiteral("^\\d+$"), QStringLiteral("12a"));
+    screen.window.show();
+    EXPECT_FALSE(key.validate());
+    const std::string name = languageCode(c.locale).toStdString();
+    EXPECT_EQ(required->message(), QString::fromUtf8(c.required)) << name;
+    EXPECT_EQ(email->message(), QString::fromUtf8(c.email)) << name;
+    EXPECT_EQ(phone->message(), QString::fromUtf8(c.phone)) << name;
+    EXPECT_EQ(pattern->message(), QString::fromUtf8(c.pattern)) << name;
+  }
+}
+
 // The wilaya menus name the wilayas (and the country) in the interface's
 // language; the value chosen, which is what the order stores, never changes.
 TEST_F(OrderFormTest, TheWilayaMenusNameTheWilayasInTheInterfacesLanguageAndKeepTheirValue) {
