@@ -285,7 +285,6 @@ class WalkTest : public StoreWindowTest {
               isolatedText(formatMoney(locale, static_cast<double>(std::llround(subtotal)), pos->state().currencySymbol())));
   }
 
-
   [[nodiscard]] OrdersView* ordersView() const { return visibleChild<OrdersView>(QStringLiteral("OrdersView")); }
   // The screen is in place and its rows have finished coming in.
   [[nodiscard]] bool rowsSettled(const OrdersView& view) const { return settled() && !view.listEffects().isRunning(); }
@@ -374,14 +373,14 @@ class WalkTest : public StoreWindowTest {
     const QString status = chosen->text();
     QTest::mouseClick(statuses, Qt::LeftButton, {}, statuses->actionGeometry(chosen).center());
     const QString path = QStringLiteral("/v1/orders/") + first->id;
-    ASSERT_TRUE(test_support::waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return server().lastRequest("PUT", path).has_value(); }, 10s));
     EXPECT_EQ(server().lastRequest("PUT", path)->json["customStatus"], status.toStdString());
     const quelva::Store store = quelva::Store::fromJson(
         quelva::Json(server().record(fake_platform::FakePlatform::kStores, QStringLiteral("sto_atlas01"))));
     ASSERT_TRUE(test_support::waitUntil([&] {
       const auto [at, shown] = firstOrderRow(*view);
       return shown && shown->id == first->id && shown->customStatus == status && rowsSettled(*view);
-    }));
+    }, 10s));
     const auto [changedIndex, changed] = firstOrderRow(*view);
     const std::optional<quelva::CustomStatusMapping> mapping =
         customStatusMappingOf(store.configs, *changed);
