@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
@@ -15,11 +16,13 @@
 #include <QLabel>
 #include <QDateTime>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
 #include <QTextLayout>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -150,6 +153,16 @@ TEST_F(StoreOverviewTest, ShowsTheSummaryOfTheServersDefaultPeriodWithItsCards) 
   QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("quickAbandonedCarts")), Qt::LeftButton);
   EXPECT_EQ(locations, (QStringList{QStringLiteral("/stores/sto_atlas01/orders?status=pending"),
                                     QStringLiteral("/stores/sto_atlas01/orders?status=draft")}));
+
+  // The cards the strip cannot hold are reached with its arrows.
+  auto* strip = page->findChild<ScrollableArea*>(QStringLiteral("summaryStrip"));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(strip->forwardArrow()->isVisible());
+  EXPECT_FALSE(strip->backwardArrow()->isVisible());
+  const int start = strip->horizontalScrollBar()->value();
+  strip->forwardArrow()->click();
+  EXPECT_GT(strip->horizontalScrollBar()->value(), start);
+  EXPECT_TRUE(strip->backwardArrow()->isVisible());
 }
 
 // The user may be known only after the page is built: the greeting follows.

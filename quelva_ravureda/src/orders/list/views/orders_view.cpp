@@ -163,9 +163,6 @@ void OrdersView::setUpList() {
   list_->setLayoutMode(QListView::SinglePass);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  // The add button (56 px, 16 from the edges) floats over the list's end
-  // corner: scrolled to the end, the last card's row menu stays above it.
-  static_cast<OrderCardListView*>(list_)->setBottomRoom(56 + 2 * 16);
   list_->viewport()->installEventFilter(this);
   setUpSwipeRow();
   pull_ = std::make_unique<OrderListPullRefresh>(*list_);
@@ -302,6 +299,11 @@ void OrdersView::render() {
   progress_->setRange(0, loadingNow ? 0 : 1);
   progress_->setValue(loadingNow ? 0 : 1);
   tail_->render(state);
+  // The add button (56 px, 16 from the edges) floats over the list's end
+  // corner: scrolled to the end, the last card's row menu stays above it.
+  // A bar under the list ("Load More", a failed page) is that room already;
+  // more room would open a blank above it.
+  static_cast<OrderCardListView*>(list_)->setBottomRoom(tail_->showsBar() ? 0 : 56 + 2 * 16);
   // An empty list gives its page to the message, which stands in the middle.
   list_->setVisible(!tail_->showsEmpty());
   static_cast<QBoxLayout*>(main_->layout())->setStretchFactor(tail_, tail_->showsEmpty() ? 1 : 0);
