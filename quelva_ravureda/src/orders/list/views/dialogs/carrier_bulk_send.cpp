@@ -114,9 +114,16 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
   // A skipped row was sent before: it reads as sent.
   painted.isSuccess = row.status == CarrierBulkStatus::success || row.status == CarrierBulkStatus::skipped;
   if (row.status != CarrierBulkStatus::pending) painted.statusMessage = statusMessage(row);
+  if (row.status == CarrierBulkStatus::success) painted.tracking = row.trackingNumber;
   if (row.status == CarrierBulkStatus::failed)
     painted.validationError = LaravelValidationError(statusMessage(row), row.fieldErrors.value_or(LaravelValidationError::FieldErrors{}));
   return painted;
+}
+
+std::optional<LaravelValidationError> CarrierBulkSend::refusalOf(int index, const QString& dataError) const {
+  const CarrierBulkRow& row = rows_.at(index);
+  if (!row.fieldErrors || row.fieldErrors->isEmpty()) return std::nullopt;
+  return LaravelValidationError(row.errorMessage.value_or(dataError), *row.fieldErrors);
 }
 
 LaravelValidationError::FieldErrors CarrierBulkSend::validate(int) const { return {}; }
