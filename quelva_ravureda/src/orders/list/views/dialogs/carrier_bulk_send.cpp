@@ -206,8 +206,9 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
   processing_ = true;
   cancelled_ = false;
   globalError_.reset();
-  emit changed();
 
+  // The checks run without a pause, so nothing is drawn between rows: one
+  // redraw after them, not two per row (with 2,000 rows that was seconds).
   QList<int> accepted;
   for (const int index : std::as_const(batch)) {
     if (cancelled_) {
@@ -216,7 +217,6 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
     }
     if (checksRows()) {
       rows_[index].status = CarrierBulkStatus::validating;
-      emit changed();
       const LaravelValidationError::FieldErrors errors = validate(index);
       if (!errors.isEmpty()) {
         const QString first = errors.first().second.value(0);
@@ -226,9 +226,9 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
       }
     }
     rows_[index].status = CarrierBulkStatus::sending;
-    emit changed();
     accepted << index;
   }
+  emit changed();
 
   const QPointer<CarrierBulkSend> self(this);
   if (accepted.isEmpty()) {
