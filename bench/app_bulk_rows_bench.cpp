@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -162,7 +163,7 @@ void BM_BulkRowsApplyEcomanagerReply(benchmark::State& state) { runBulkBench<Eco
 BENCHMARK(BM_BulkRowsApplyEcomanagerReply)->Unit(benchmark::kMillisecond);
 
 // The Ecotrack, ZR Express and Maystro dialogs: 2,000 rows through one
-// run, the reply ready at once (every other row created with its tracking,
+// run, the reply ready at once (its copy is counted) (every other row created with its tracking,
 // the rest refused with two field messages), the counts, the bar and the
 // painted list drawn again, as in the dialog.
 constexpr int kCarrierBulkBenchRows = 2000;
@@ -191,6 +192,9 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
       reply_.failed.append(entry);
     }
   }
+  // Called as the reply is handed over.
+  std::function<void()> onReply;
+
   [[nodiscard]] QString statusMessage(const ravureda::CarrierBulkRow& row) const override {
     return row.trackingNumber ? QStringLiteral("Sent - ") + *row.trackingNumber : row.errorMessage.value_or(QString());
   }
@@ -201,6 +205,7 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   }
   QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int>) override {
     quelva::DeliveryBulkSendApiResult ready = reply_;
+    if (onReply) onReply();
     co_return ready;
   }
   QCoro::Task<std::optional<QString>> sendOne(int) override { co_return std::nullopt; }
@@ -227,20 +232,23 @@ class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
   quelva::DeliveryBulkSendApiResult reply_;
 };
 
-void BM_CarrierBulkRowsApplyReply(benchmark::State& state) {
+// The whole run (the checks and their redraw, then the reply), or from the
+// reply on only (`fromReply`): the frame the reply itself costs.
+void runCarrierBulkBench(benchmark::State& state, bool fromReply) {
   // The run's log lines are the carrier's record; their cost is not the
   // frame's, and a terminal would dominate it.
   QLoggingCategory::setFilterRules(QStringLiteral("*.info=false"));
   for (auto _ : state) {
     state.PauseTiming();
     auto send = std::make_unique<CarrierBulkBenchSend>();
+    if (fromReply) send->onReply = [&state] { state.ResumeTiming(); };
     auto area = std::make_unique<QScrollArea>();
     area->setWidgetResizable(true);
     area->setWidget(new ravureda::CarrierBulkView(*send, [](const ravureda::CarrierBulkSend&) { return QString(); }, true));
     area->resize(600, 800);
     area->show();
     QApplication::processEvents();
-    state.ResumeTiming();
+    if (!fromReply) state.ResumeTiming();
     QCoro::waitFor(send->sendAll());
     area->viewport()->repaint();
     QApplication::processEvents();
@@ -250,6 +258,10 @@ void BM_CarrierBulkRowsApplyReply(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
+
+void BM_CarrierBulkRowsRun(benchmark::State& state) { runCarrierBulkBench(state, false); }
+BENCHMARK(BM_CarrierBulkRowsRun)->Unit(benchmark::kMillisecond);
+void BM_CarrierBulkRowsApplyReply(benchmark::State& state) { runCarrierBulkBench(state, true); }
 BENCHMARK(BM_CarrierBulkRowsApplyReply)->Unit(benchmark::kMillisecond);
 
 // The floor: Qt's list and item model, 1,000 texts changed, repainted.
