@@ -4,7 +4,7 @@
 // over the carrier's own send form (its customer, place and amount fields)
 // and the send panel's holder, which reads the communes. They send
 // nothing: they give the corrected request back, or nothing when closed
-// without submitting.
+// without submitting. The modal frame is every parcel edit dialog's.
 
 #include "quelva/integrations/delivery/parcel.h"
 #include "quelva/integrations/zrexpress/zrexpress_records.h"
