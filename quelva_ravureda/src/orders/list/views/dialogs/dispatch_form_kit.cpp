@@ -317,10 +317,21 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   column->addWidget(message_);
   connect(menu_, &MenuController::changed, this, &DispatchPicker::render);
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchPicker::render);
+  form_.key().addValidator([self = QPointer<DispatchPicker>(this)] { return !self || !self->ownMessage(); });
   render();
 }
 
 DispatchPicker::~DispatchPicker() = default;
+
+void DispatchPicker::setRequired(bool required) {
+  required_ = required;
+  render();
+}
+
+std::optional<QString> DispatchPicker::ownMessage() const {
+  if (!required_ || isHidden() || (chosen_ && !chosen_->value.isEmpty())) return std::nullopt;
+  return runFieldChecks({requiredCheck()}, QString());
+}
 
 void DispatchPicker::setEntries(QList<PickerEntry> entries) {
   entries_ = std::move(entries);
@@ -374,8 +385,9 @@ void DispatchPicker::render() {
   }
   box_->setVisible(!loading_);
   loadingBox_->setVisible(loading_);
-  showDispatchMessage(message_, form_.fieldError(serverKey_));
-  box_->setStyleSheet(dispatchOutlineSheet(box_->objectName(), form_.hasFieldError(serverKey_)));
+  const std::optional<QString> own = ownMessage();
+  showDispatchMessage(message_, own ? own : form_.fieldError(serverKey_));
+  box_->setStyleSheet(dispatchOutlineSheet(box_->objectName(), own.has_value() || form_.hasFieldError(serverKey_)));
 }
 
 DispatchChoiceField::DispatchChoiceField(DispatchForm& form, QString label, QString placeholder, QString serverKey,

@@ -38,6 +38,11 @@ namespace ravureda {
 class FormKey;
 class MenuController;
 
+// Which fields a carrier's form shows: all of its single send's, or the
+// customer, place and amount that the edit of a bulk row corrects (its
+// pickers required).
+enum class DispatchFormScope { send, edit };
+
 // The server's last validation reply as a form shows it. Changing it
 // redraws the card and every field's server message.
 class DispatchForm final : public QObject {
@@ -167,6 +172,9 @@ class DispatchPicker final : public QWidget {
   // The shown choice; none shows the hint.
   void setChosen(std::optional<PickerEntry> chosen);
   void setLoading(bool loading);
+  // A required picker shows its message at once while nothing is chosen,
+  // also while its entries load, and refuses Save until something is.
+  void setRequired(bool required);
 
   [[nodiscard]] MenuController& menu() const { return *menu_; }
   [[nodiscard]] const QList<PickerEntry>& entries() const { return entries_; }
@@ -182,6 +190,7 @@ class DispatchPicker final : public QWidget {
 
  private:
   void render();
+  [[nodiscard]] std::optional<QString> ownMessage() const;
 
   DispatchForm& form_;
   QString hint_;
@@ -189,6 +198,7 @@ class DispatchPicker final : public QWidget {
   QList<PickerEntry> entries_;
   std::optional<PickerEntry> chosen_;
   bool loading_ = false;
+  bool required_ = false;
   MenuController* menu_;
   QWidget* box_;
   QLabel* badge_;
