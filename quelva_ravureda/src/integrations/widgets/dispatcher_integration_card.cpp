@@ -328,7 +328,7 @@ QWidget* dispatcherIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Sto
   spec.description = t.card().description();
   spec.connected = entry.has_value();
   spec.active = entry && entry->active;
-  spec.tint = spec.active ? QColor(material::teal) : currentTheme().roles.neutral;
+  spec.tint = spec.active ? QColor(brand::dispatcher) : currentTheme().roles.neutral;
   spec.connectLabel = t.card().enable();
   // The card's host is the context of what it opens.
   auto host = std::make_shared<QPointer<QWidget>>();
