@@ -34,6 +34,7 @@ inline constexpr QRgb orange = 0xFFFF9800;
 inline constexpr QRgb orange600 = 0xFFFB8C00;
 inline constexpr QRgb orange700 = 0xFFF57C00;
 inline constexpr QRgb blue = 0xFF2196F3;
+inline constexpr QRgb blueGrey = 0xFF607D8B;
 inline constexpr QRgb teal = 0xFF009688;
 inline constexpr QRgb purple = 0xFF9C27B0;
 inline constexpr QRgb amber = 0xFFFFC107;
@@ -50,7 +51,7 @@ inline constexpr QRgb ecotrack = 0xFF1976D2;
 inline constexpr QRgb zrexpress = 0xFFD32F2F;
 inline constexpr QRgb maystro = 0xFF1E88E5;
 inline constexpr QRgb ecomanager = 0xFFFB8C00;
-inline constexpr QRgb procolis = 0xFF607D8B;
+inline constexpr QRgb procolis = material::blueGrey;
 inline constexpr QRgb noest = 0xFFE53935;
 inline constexpr QRgb dispatcher = material::teal;
 }  // namespace brand
