@@ -4,6 +4,7 @@
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
+#include "tests/quelva_ravureda/orders/order_samples.h"
 
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
@@ -101,15 +102,6 @@ TEST(DeploymentSettings, FileAndStoreAddressesFollowThem) {
   quelva::setStoragePublicBaseUrl(storageBefore);
 }
 
-class DeploymentTestLauncher final : public UrlLauncher {
- public:
-  bool open(const QUrl& url) override {
-    opened.append(url);
-    return true;
-  }
-  QList<QUrl> opened;
-};
-
 // "Open (Noest)" leads to the validation page of the deployment's Noest web
 // address, and only when that setting is a web address.
 TEST(DeploymentSettings, NoestsValidationPageOpensOnlyFromAWebAddress) {
@@ -119,7 +111,7 @@ TEST(DeploymentSettings, NoestsValidationPageOpensOnlyFromAWebAddress) {
   ASSERT_TRUE(parser.parse({QStringLiteral("quelva_ravureda"), QStringLiteral("--noest-web-url"),
                             QStringLiteral("https://web.noest.test/app/")}));
   applyDeploymentSettings(readDeploymentSettings(parser, QProcessEnvironment()));
-  DeploymentTestLauncher launcher;
+  testing_orders::RecordingUrlLauncher launcher;
   EXPECT_TRUE(openNoestValidationPage(launcher));
   EXPECT_EQ(launcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://web.noest.test/app/validation/orders"))});
   for (const char* refused : {"file://server/x.exe", "smb://server/share", "javascript:alert(1)", "web.noest.test"}) {
