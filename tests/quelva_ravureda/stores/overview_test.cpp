@@ -17,6 +17,8 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
@@ -217,6 +219,29 @@ TEST_F(StoreOverviewTest, TheBackButtonShowsOnlyBelowFiveHundredOfWindowWidth) {
     auto* back = page->findChild<QToolButton*>(QStringLiteral("overviewBack"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->isVisibleTo(page), width < 500) << width;
+  }
+}
+
+// The period button gives its text the whole width the word needs, menu
+// caret aside: "Personnalisé" was cut to "ersonnalis" at 400 px in French.
+TEST_F(StoreOverviewTest, ThePeriodButtonShowsItsWholeWordOnANarrowWindow) {
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+    StoreOverview* page = open({400, 844}, locale);
+    QApplication::processEvents();
+    QPushButton* period = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>(QStringLiteral("overviewPeriod")))
+      if (button->isVisibleTo(page)) period = button;
+    ASSERT_NE(period, nullptr);
+    SCOPED_TRACE(period->text().toStdString());
+    QStyleOptionButton option;
+    option.initFrom(period);
+    option.text = period->text();
+    option.features |= QStyleOptionButton::HasMenu;
+    const QRect contents = period->style()->subElementRect(QStyle::SE_PushButtonContents, &option, period);
+    const int caret = period->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, period);
+    const qreal advance = QFontMetricsF(period->font()).horizontalAdvance(period->text());
+    EXPECT_GE(period->width(), period->sizeHint().width());
+    EXPECT_GE(contents.width() - caret, advance);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -28,7 +29,7 @@ QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
   QList<QWidget*> entries;
   // `open` runs by itself: the panel sends and closes on its own.
   const auto add = [&](const QString& name, const QString& text, std::function<void()> open) {
-    auto* entry = new QPushButton(lineIcon(LineIcon::upload, QColor(0x21, 0x96, 0xF3), 18), text);
+    auto* entry = new QPushButton(lineIcon(LineIcon::upload, currentTheme().roles.info, 18), text);
     entry->setObjectName(name);
     entry->setFlat(true);
     QObject::connect(entry, &QPushButton::clicked, entry, [closeMenu, open, target] {

@@ -90,8 +90,9 @@ class DispatchErrorSlot final : public QWidget {
 };
 
 // When a field's checks run: as typed (from its first change) and on Save,
-// or on Save only.
-enum class CheckTiming { typing, onSave };
+// on Save only, or from the start (a menu that shows its message while
+// nothing is chosen, before any change) and on Save.
+enum class CheckTiming { typing, onSave, always };
 
 struct DispatchFieldOptions {
   QString label;
@@ -210,13 +211,15 @@ class DispatchPicker final : public QWidget {
 };
 
 // A labelled drop-down whose first entry (`placeholder`) means none; its
-// check (required while `required` says so) runs on Save.
+// check (required while `required` says so) runs on Save, and with
+// `CheckTiming::always` also from the start and on every change.
 class DispatchChoiceField final : public QWidget {
   Q_OBJECT
 
  public:
   DispatchChoiceField(DispatchForm& form, QString label, QString placeholder, QString serverKey,
-                      std::function<bool()> required, QWidget* parent = nullptr);
+                      std::function<bool()> required, CheckTiming timing = CheckTiming::onSave,
+                      QWidget* parent = nullptr);
 
   // The entries (value, label) and the one shown; a value not among them
   // shows the placeholder while it stays the request's.
@@ -230,10 +233,13 @@ class DispatchChoiceField final : public QWidget {
 
  private:
   void render();
+  // Sets the own message from the current choice; true when it passes.
+  bool check();
 
   DispatchForm& form_;
   QString serverKey_;
   std::function<bool()> required_;
+  CheckTiming timing_;
   QComboBox* combo_;
   QLabel* message_;
   std::optional<QString> ownMessage_;

@@ -198,7 +198,7 @@ void ZrexpressSendForm::render() {
         const bool hub = session_.stateHasHub();
         officeNote_->setText(hub ? texts.noLocalOfficeCommune() : texts.communeNoZrOffice());
         officeNote_->setStyleSheet(QStringLiteral("color: %1;").arg(
-            hub ? QColor(0xFF, 0x98, 0x00).name() : currentTheme().colorScheme.error.name()));
+            hub ? currentTheme().roles.warning.name() : currentTheme().colorScheme.error.name()));
         officeNote_->show();
       }
       break;

@@ -136,6 +136,23 @@ TEST_F(NoestSendPanelTest, AWilayaWithoutStationsOrAFractionalWeightSendsNothing
   EXPECT_EQ(noestPosts(), 0);
 }
 
+// "City" is checked from the start: the commune a new wilaya empties says
+// so at once, before any Save (the wilaya itself always holds one).
+TEST_F(NoestSendPanelTest, TheCityMenuShowsItsRequiredMessageBeforeAnySave) {
+  ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::home)));
+  EXPECT_TRUE(form().communeField()->message().isEmpty());
+  form().wilayaPicker()->pick(18);  // wilaya 19
+  ASSERT_EQ(session().request().wilayaId, 19);
+  EXPECT_TRUE(session().request().commune.isEmpty());
+  EXPECT_FALSE(form().communeField()->message().isEmpty());
+  form().communeField()->choose(1);
+  EXPECT_TRUE(form().communeField()->message().isEmpty());
+  // The station menu still waits for Save.
+  form().deliveryTypeField()->choose(2);
+  EXPECT_TRUE(form().stationField()->message().isEmpty());
+  EXPECT_EQ(noestPosts(), 0);
+}
+
 TEST_F(NoestSendPanelTest, ARefusedRecordingIsRecordedByTheNextSaveWithoutASecondParcel) {
   ASSERT_TRUE(open(order));
   server().overrideRoute("PUT", QStringLiteral("/v1/orders/:id"), Override::reply(500, QByteArray("{}"), 1));
