@@ -22,7 +22,8 @@ bool orderHeldByCarrier(const quelva::Order& order) {
 
 QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order, const quelva::Store& store,
                                    std::function<void()> closeMenu,
-                                   std::function<std::optional<QString>()> signedInUserId) {
+                                   std::function<std::optional<QString>()> signedInUserId,
+                                   std::function<void(const quelva::Order&)> sendSilently) {
   if (orderHeldByCarrier(order)) return {};
   const QPointer<QWidget> target(context);
   QList<QWidget*> entries;
@@ -40,9 +41,12 @@ QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
   const CarrierDispatchContext dispatchContext{context, store, std::move(signedInUserId)};
   for (const CarrierDispatch& dispatch : carrierDispatches()) {
     if (!dispatch.sendOne || !dispatch.active(store.integrations)) continue;
-    // The Zimou dialog is no silent send: a silent store gets no entry.
-    if (dispatch.service == QLatin1String("zimou") && store.integrations.zimou->silentMode) continue;
-    add(dispatch.entryName, dispatch.sendText(LocaleSettings::instance().currentTranslations()),
+    const QString text = dispatch.sendText(LocaleSettings::instance().currentTranslations());
+    if (dispatch.service == QLatin1String("zimou") && store.integrations.zimou->silentMode) {
+      if (sendSilently) add(dispatch.entryName, text, [sendSilently, order] { sendSilently(order); });
+      continue;
+    }
+    add(dispatch.entryName, text,
         [send = dispatch.sendOne, dispatchContext, order] { send(dispatchContext, order); });
   }
   return entries;

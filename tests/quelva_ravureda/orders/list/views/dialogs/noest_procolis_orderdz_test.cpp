@@ -3,6 +3,7 @@
 // whole-number weight), the Procolis send's snack bars and the OrderDZ
 // summary and send over the platform test double.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
