@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -13,11 +14,16 @@
 namespace ravureda {
 
 bool orderHeldByCarrier(const quelva::Order& order) {
+  // Looked at in place: a bulk send asks it of every selected order, and a
+  // copy of each dispatch tree costs more than the look.
+  const quelva::Json::Raw& metadata = order.metadata.raw();
   const auto held = [&](const char* key) {
-    const quelva::Json value = order.metadata.value(QString::fromLatin1(key));
-    return !value.isNull();
+    const auto value = metadata.find(key);
+    return value != metadata.end() && !value->is_null();
   };
-  return held("delivery") || held("ecomanager") || zimouIsSent(order);
+  if (held("delivery") || held("ecomanager")) return true;
+  const auto zimou = metadata.find("zimou");
+  return zimou != metadata.end() && zimou->is_object() && zimouIsSent(order);
 }
 
 QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order, const quelva::Store& store,
