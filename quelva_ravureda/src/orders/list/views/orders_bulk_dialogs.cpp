@@ -14,6 +14,8 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -49,6 +51,10 @@ FormShell::Submit bulkSubmit(QPointer<OrdersBloc> bloc, Event event, QList<BulkK
 QLabel* bulkGreyLine(const QString& text, QWidget* parent) {
   auto* line = new QLabel(text, parent);
   line->setTextFormat(Qt::PlainText);
+  // A Latin word (a role's name) would otherwise stand at the left of a
+  // right-to-left dialog.
+  line->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                     (QGuiApplication::isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
   QFont font = line->font();
   font.setPixelSize(12);
   line->setFont(font);
@@ -107,9 +113,11 @@ FormDialog* showAssignDialog(QWidget* context, OrdersBloc& bloc, const std::opti
         if (on) *chosen = id;
       });
       column->addWidget(entry);
-      auto* role = bulkGreyLine(quelva::enumText(member.role), body);
-      role->setContentsMargins(24, 0, 0, 4);
-      column->addWidget(role);
+      // The role under the name, past the radio mark on the reading side.
+      auto* roleRow = new QHBoxLayout;
+      roleRow->addSpacing(24);
+      roleRow->addWidget(bulkGreyLine(quelva::enumText(member.role), body), 1);
+      column->addLayout(roleRow);
     }
     return body;
   };

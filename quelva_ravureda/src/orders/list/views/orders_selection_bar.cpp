@@ -115,8 +115,12 @@ void OrdersSelectionBar::popUp(QMenu* menu, QToolButton* under) {
   menu->setProperty("ordersMenuOf", QVariant::fromValue<QObject*>(under));
   menu->setLayoutDirection(layoutDirection());
   openMenu_ = menu;
-  const QPoint corner = layoutDirection() == Qt::RightToLeft ? under->rect().bottomRight() : under->rect().bottomLeft();
-  menu->popup(under->mapToGlobal(corner));
+  // The buttons stand at the bar's end: the menu opens towards its start,
+  // its end edge under the button's, so it stays inside the window.
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  QPoint at = under->mapToGlobal(rtl ? under->rect().bottomLeft() : under->rect().bottomRight());
+  if (!rtl) at.rx() -= menu->sizeHint().width();
+  menu->popup(at);
 }
 
 void OrdersSelectionBar::showLabelMenu() {
