@@ -64,6 +64,17 @@ QLabel* bulkGreyLine(const QString& text, QWidget* parent) {
   return line;
 }
 
+// A dialog's body: a column led by the wrapped `text`; the caller adds the rest.
+QWidget* bulkBody(const QString& text, QVBoxLayout** column) {
+  auto* body = new QWidget;
+  *column = new QVBoxLayout(body);
+  (*column)->setContentsMargins(0, 0, 0, 0);
+  auto* lead = new QLabel(text, body);
+  lead->setWordWrap(true);
+  (*column)->addWidget(lead);
+  return body;
+}
+
 }  // namespace
 
 FormDialog* confirmDeleteSelected(QWidget* context, OrdersBloc& bloc) {
@@ -97,12 +108,8 @@ FormDialog* showAssignDialog(QWidget* context, OrdersBloc& bloc, const std::opti
                              : fillTextMarkers(bulk.assignOrdersToMember(), {{u"count", bulkCount(count)}});
   const QString question = order ? bulk.selectMemberForOrder() : bulk.selectMemberForOrders();
   options.form.builder = [question, members, chosen](FormKey&) -> QWidget* {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QLabel(question, body);
-    text->setWordWrap(true);
-    column->addWidget(text);
+    QVBoxLayout* column = nullptr;
+    QWidget* body = bulkBody(question, &column);
     auto* group = new QButtonGroup(body);
     for (const quelva::StoreMember& member : members) {
       auto* entry = new QRadioButton(isolatedText(member.name), body);
@@ -178,12 +185,8 @@ FormDialog* showDispatchDialog(QWidget* context, OrdersBloc& bloc, const std::op
   FormDialog::Options options;
   options.form.title = fillTextMarkers(bulk.dispatchOrders(), {{u"count", bulkCount(count)}});
   options.form.builder = [bulk = &bulk, labels, chosen](FormKey&) -> QWidget* {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* description = new QLabel(bulk->dispatchDescription(), body);
-    description->setWordWrap(true);
-    column->addWidget(description);
+    QVBoxLayout* column = nullptr;
+    QWidget* body = bulkBody(bulk->dispatchDescription(), &column);
     column->addWidget(new QLabel(bulk->selectDispatchStrategy(), body));
     auto* field = new QComboBox(body);
     field->setObjectName(QStringLiteral("ordersDispatchStrategy"));
@@ -257,12 +260,8 @@ FormDialog* confirmPixelEvents(QWidget* context, OrdersBloc& bloc, const std::op
   const QString line = fillTextMarkers(pixels.eventsWillBeSent(),
                                        {{u"count", bulkCount(count)}, {u"pixelCount", bulkCount(pixelCount)}});
   options.form.builder = [question, line](FormKey&) -> QWidget* {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* text = new QLabel(question, body);
-    text->setWordWrap(true);
-    column->addWidget(text);
+    QVBoxLayout* column = nullptr;
+    QWidget* body = bulkBody(question, &column);
     column->addWidget(bulkGreyLine(line, body));
     return body;
   };

@@ -50,6 +50,27 @@ QIcon selectionBarStatusIcon(const QColor& color) {
   return QIcon(swatch);
 }
 
+// The merged label document opened once its request answers, or the
+// reason it was not; only a web address is handed to the browser.
+template <typename Address>
+QCoro::Task<void> selectionBarOpenLabels(QPointer<QWidget> bar, UrlLauncher* launcher, QCoro::Task<Address> request) {
+  std::exception_ptr failure;
+  QUrl address;
+  try {
+    const Address answered = co_await std::move(request);
+    address = QUrl(answered);
+  } catch (const std::exception&) {
+    failure = std::current_exception();
+  }
+  if (!bar) co_return;
+  const auto& labels = selectionBarTexts().ordersView().labels();
+  if (failure) {
+    SnackbarContextX::showErrorSnackBar(bar, fillTextMarkers(labels.loadLabelsError(), {{u"error", errorText(failure)}}));
+    co_return;
+  }
+  if (!isWebAddress(address) || !launcher->open(address)) SnackbarContextX::showErrorSnackBar(bar, labels.failedToOpenLabels());
+}
+
 }  // namespace
 
 OrdersSelectionBar::OrdersSelectionBar(OrdersBloc& bloc, std::function<std::optional<quelva::Store>()> store,
@@ -159,26 +180,7 @@ void OrdersSelectionBar::printEcotrackLabels() {
     SnackbarContextX::showInfoSnackBar(this, texts.ordersView().labels().noLinkedOrdersForPrinting());
     return;
   }
-  [](QPointer<OrdersSelectionBar> self, QCoro::Task<QString> request) -> QCoro::Task<void> {
-    std::exception_ptr failure;
-    QString address;
-    try {
-      address = co_await std::move(request);
-    } catch (const std::exception&) {
-      failure = std::current_exception();
-    }
-    if (!self) co_return;
-    const auto& labels = selectionBarTexts().ordersView().labels();
-    if (failure) {
-      SnackbarContextX::showErrorSnackBar(
-          self, fillTextMarkers(labels.loadLabelsError(), {{u"error", errorText(failure)}}));
-      co_return;
-    }
-    // Only a web address is handed to the browser.
-    const QUrl url(address);
-    const bool web = url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http");
-    if (!web || !self->launcher_.open(url)) SnackbarContextX::showErrorSnackBar(self, labels.failedToOpenLabels());
-  }(QPointer<OrdersSelectionBar>(this), bloc_.ecotrackLabelsUrl(store->id, trackings));
+  (void)selectionBarOpenLabels(QPointer<QWidget>(this), &launcher_, bloc_.ecotrackLabelsUrl(store->id, trackings));
 }
 
 void OrdersSelectionBar::printZrexpressLabels() {
@@ -193,24 +195,7 @@ void OrdersSelectionBar::printZrexpressLabels() {
     SnackbarContextX::showInfoSnackBar(this, texts.ordersView().noTrackingNumbersForPrinting());
     return;
   }
-  [](QPointer<OrdersSelectionBar> self, QCoro::Task<QUrl> request) -> QCoro::Task<void> {
-    std::exception_ptr failure;
-    QUrl address;
-    try {
-      address = co_await std::move(request);
-    } catch (const std::exception&) {
-      failure = std::current_exception();
-    }
-    if (!self) co_return;
-    const auto& labels = selectionBarTexts().ordersView().labels();
-    if (failure) {
-      SnackbarContextX::showErrorSnackBar(
-          self, fillTextMarkers(labels.loadLabelsError(), {{u"error", errorText(failure)}}));
-      co_return;
-    }
-    if (!isWebAddress(address) || !self->launcher_.open(address))
-      SnackbarContextX::showErrorSnackBar(self, labels.failedToOpenLabels());
-  }(QPointer<OrdersSelectionBar>(this), bloc_.zrexpressLabelsUrl(numbers));
+  (void)selectionBarOpenLabels(QPointer<QWidget>(this), &launcher_, bloc_.zrexpressLabelsUrl(numbers));
 }
 
 void OrdersSelectionBar::showCarrierMenu() {
