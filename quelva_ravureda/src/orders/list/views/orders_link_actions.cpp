@@ -19,9 +19,11 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QCoro/QCoroSignal>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
+
+#include <coroutine>
 
 namespace ravureda {
 
@@ -107,24 +109,47 @@ QCoro::Task<void> linkPrintLabel(QPointer<QWidget> context, QPointer<OrdersBloc>
 
 }  // namespace
 
-QCoro::Task<OrdersNotice> awaitOrdersNotice(QPointer<OrdersBloc> bloc, quint64 after, QList<OrdersNotice::Kind> kinds) {
-  // Every state is looked at as the holder emits it, so a notice that is
-  // followed at once by another is not missed.
-  auto found = std::make_shared<std::optional<OrdersNotice>>();
-  QObject waiter;
-  const auto check = [bloc, after, kinds, found] {
-    if (!bloc || *found) return;
+namespace {
+
+// Waits for the holder's notice: every state is looked at as the holder
+// emits it, so a notice followed at once by another is not missed, and the
+// waiting coroutine goes on in a later turn of the event loop, never inside
+// the holder's emission. The holder's end wakes it with no notice.
+struct OrdersNoticeAwaiter {
+  QPointer<OrdersBloc> bloc;
+  quint64 after = 0;
+  QList<OrdersNotice::Kind> kinds;
+  std::optional<OrdersNotice> found;
+  QMetaObject::Connection changed;
+  QMetaObject::Connection ended;
+
+  [[nodiscard]] bool matches() {
+    if (!bloc) return true;
     const OrdersNotice& notice = bloc->state().notice;
-    if (notice.serial > after && kinds.contains(notice.kind)) *found = notice;
-  };
-  if (bloc) QObject::connect(bloc.data(), &OrdersBloc::stateChanged, &waiter, check);
-  check();
-  while (!*found && bloc) {
-    OrdersBloc* holder = bloc.data();
-    // Either the holder's next state or its end wakes the wait.
-    co_await qCoro(holder, &OrdersBloc::stateChanged);
+    if (notice.serial <= after || !kinds.contains(notice.kind)) return false;
+    found = notice;
+    return true;
   }
-  OrdersNotice notice = found->value_or(OrdersNotice{});
+  bool await_ready() { return matches(); }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    const auto wake = [this, waiting] {
+      QObject::disconnect(changed);
+      QObject::disconnect(ended);
+      QTimer::singleShot(0, [waiting] { waiting.resume(); });
+    };
+    changed = QObject::connect(bloc.data(), &OrdersBloc::stateChanged, bloc.data(), [this, wake] {
+      if (matches()) wake();
+    });
+    ended = QObject::connect(bloc.data(), &QObject::destroyed, [wake] { wake(); });
+  }
+  OrdersNotice await_resume() { return found.value_or(OrdersNotice{}); }
+};
+
+}  // namespace
+
+QCoro::Task<OrdersNotice> awaitOrdersNotice(QPointer<OrdersBloc> bloc, quint64 after, QList<OrdersNotice::Kind> kinds) {
+  OrdersNoticeAwaiter waiter{bloc, after, std::move(kinds), std::nullopt, {}, {}};
+  OrdersNotice notice = co_await waiter;
   co_return notice;
 }
 
