@@ -83,7 +83,7 @@ QCoro::Task<void> linkPrintLabel(QPointer<QWidget> context, QPointer<OrdersBloc>
       co_return;
     }
   }
-  SnackbarContextX::showLoadingSnackBar(context, linkTexts().ordersView().loadingLabel());
+  SnackbarContextX::showSuccessSnackBar(context, linkTexts().ordersView().loadingLabel());
   std::exception_ptr failure;
   QUrl address;
   try {
@@ -101,9 +101,6 @@ QCoro::Task<void> linkPrintLabel(QPointer<QWidget> context, QPointer<OrdersBloc>
     SnackbarContextX::showErrorSnackBar(context, after.failedToCreateLabel());
   } else if (!linkOpenWeb(*launcher, address)) {
     SnackbarContextX::showErrorSnackBar(context, after.failedToOpenLabel());
-  } else {
-    // The loading message gives way once the label is open.
-    SnackbarContextX::showSuccessSnackBar(context, linkTexts().ordersView().loadingLabel());
   }
 }
 
