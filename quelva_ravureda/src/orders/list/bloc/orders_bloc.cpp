@@ -232,6 +232,22 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
     if (!state().selected.isEmpty()) onSelectedStatus(bulk->status, guard());
   } else if (const auto* sync = std::get_if<ev::SyncOrders>(&event)) {
     if (!state().syncing) onSync(sync->force, guard());
+  } else if (const auto* cancel = std::get_if<ev::CancelLink>(&event)) {
+    if (cancel->order) onCancelLink(cancel->order, cancel->service, guard());
+  } else if (const auto* cancelMany = std::get_if<ev::CancelSelectedLinks>(&event)) {
+    onCancelSelectedLinks(cancelMany->service, guard());
+  } else if (std::holds_alternative<ev::DeleteSelected>(event)) {
+    if (!state().selected.isEmpty()) onDeleteSelected(guard());
+  } else if (const auto* assignMany = std::get_if<ev::AssignSelected>(&event)) {
+    onAssign(nullptr, assignMany->memberId, guard());
+  } else if (const auto* assignOne = std::get_if<ev::AssignOrder>(&event)) {
+    if (assignOne->order) onAssign(assignOne->order, assignOne->memberId, guard());
+  } else if (const auto* dispatch = std::get_if<ev::DispatchSelected>(&event)) {
+    onDispatch(dispatch->strategy, guard());
+  } else if (const auto* pixels = std::get_if<ev::SendSelectedPixelEvents>(&event)) {
+    onPixelEvents(*pixels, guard());
+  } else if (const auto* zimou = std::get_if<ev::SendToZimou>(&event)) {
+    if (zimou->order) onSendToZimou(zimou->order, zimou->noName, guard());
   } else if (const auto* all = std::get_if<ev::SelectAll>(&event)) {
     OrdersState next = state();
     next.selected = all->all ? next.visible.value_or(OrderList{}) : OrderList{};
@@ -415,7 +431,13 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
       for (OrderRef& entry : *next.orders)
         if (entry && entry->id == updated.id) entry = shared;
     }
-    if (!statusName.isEmpty()) next.notice = {state().notice.serial + 1, OrdersNotice::Kind::statusChanged, statusName, {}};
+    if (!statusName.isEmpty()) {
+      OrdersNotice notice;
+      notice.serial = state().notice.serial + 1;
+      notice.kind = OrdersNotice::Kind::statusChanged;
+      notice.statusName = statusName;
+      next.notice = std::move(notice);
+    }
     publish(guard, std::move(next));
     co_return;
   } catch (const quelva::QuelvaValidationException& validation) {
@@ -428,7 +450,12 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
   if (!guard) co_return;
   OrdersState next = state();
   next.exception = failure;
-  next.notice = {state().notice.serial + 1, OrdersNotice::Kind::statusChangeFailed, statusName, error};
+  OrdersNotice notice;
+  notice.serial = state().notice.serial + 1;
+  notice.kind = OrdersNotice::Kind::statusChangeFailed;
+  notice.statusName = statusName;
+  notice.error = error;
+  next.notice = std::move(notice);
   guard.setState(std::move(next));
 }
 

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/risk/ecotrack_risk_banner.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr double kSeparatorHeight = 44;
 constexpr double kOrderCardPadding = 12;
 constexpr double kOrderCardGap = 8;
+constexpr double kOrderRiskBannerHeight = 28;
 
 const OrderListItem* itemOf(const QModelIndex& index) {
   return index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
@@ -103,22 +105,10 @@ void drawChip(QPainter* painter, const QRect& shown, const QColor& fill, const Q
   drawDataText(*painter, shown.adjusted(2, 0, -2, 0), Qt::AlignCenter, label);
 }
 
-struct EcotrackRiskMark {
-  int percentage;
-  ReturnRiskLevel level;
-};
-
-// The score that Ecotrack gave the order's customer, kept in its metadata
-// when it was sent; both values must be there.
-std::optional<EcotrackRiskMark> ecotrackRiskOf(const quelva::Order& order) {
-  const quelva::Json score = order.metadata.value(QStringLiteral("riskOfReturnScoreInEcotrack"));
-  const quelva::Json total = order.metadata.value(QStringLiteral("totalPreviousOrdersInEcotrack"));
-  if (score.isNull() || total.isNull()) return std::nullopt;
-  bool read = score.isNumber();
-  const double value = read ? score.toDouble() : score.isString() ? score.toString().toDouble(&read) : 0;
-  if (!read) return std::nullopt;
-  const int percentage = static_cast<int>(std::lround(value));
-  return EcotrackRiskMark{percentage, returnRiskLevel(percentage)};
+// The return-risk strip that heads a card whose order has one: its height
+// comes before the card's own.
+int orderRiskBannerHeight(const quelva::Order& order, const UiScale& scale) {
+  return ecotrackRiskBannerOf(order) ? scale.px(kOrderRiskBannerHeight) : 0;
 }
 
 }  // namespace
@@ -170,7 +160,7 @@ int OrderListDelegate::measureHeight(const quelva::Order& order, int width) cons
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
   const OrderCardGeometry g = layoutOrderCard(
       shapeOf(order, store), width - 2 * padding, [this](const QString& text) { return smallAdvance(text); }, scale);
-  return g.height + 2 * padding + scale.px(kOrderCardGap);
+  return g.height + 2 * padding + scale.px(kOrderCardGap) + orderRiskBannerHeight(order, scale);
 }
 
 int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) const {
@@ -271,8 +261,6 @@ OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quel
     shape.stateChip = texts.ordersView().orderStatus().paymentReceived();
   else if (order.deliveryStatus == quelva::DeliveryStatus::delivering)
     shape.stateChip = texts.ordersView().orderStatus().delivering();
-  if (const auto risk = ecotrackRiskOf(order))
-    shape.riskBadge = returnRiskText(risk->level) + QStringLiteral(" · %1%").arg(risk->percentage);
   return shape;
 }
 
@@ -281,7 +269,7 @@ QRect OrderListDelegate::partRect(const QRect& rowRect, OrderCardPart part, Qt::
   const UiScale& scale = UiScale::instance();
   const QRect card = rowRect.adjusted(0, 0, 0, -scale.px(kOrderCardGap));
   const int padding = scale.px(kOrderCardPadding);
-  const QRect content = card.adjusted(padding, padding, -padding, -padding);
+  const QRect content = card.adjusted(padding, padding + orderRiskBannerHeight(order, scale), -padding, -padding);
   QFont small = font;
   small.setPixelSize(scale.px(12));
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
@@ -356,8 +344,18 @@ void OrderListDelegate::paintSeparator(QPainter* painter, const RecordCardPaint&
   painter->drawText(pill, Qt::AlignCenter, label);
 }
 
-void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order) const {
+void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& whole, const quelva::Order& order) const {
   const Translations& texts = context_.texts();
+  // The return-risk strip heads the card and the content starts below it.
+  RecordCardPaint card = whole;
+  if (const auto banner = ecotrackRiskBannerOf(order)) {
+    const int height = orderRiskBannerHeight(order, *whole.scale);
+    const int inset = whole.px(4);
+    paintEcotrackRiskBanner(*painter, QRect(whole.card.left() + inset, whole.card.top() + inset,
+                                            whole.card.width() - 2 * inset, height - inset),
+                            *banner, texts);
+    card.content.setTop(card.content.top() + height);
+  }
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
   const auto mapping = customStatusMappingOf(store ? store->configs : std::nullopt, order);
   const QColor statusColor = orderButtonColor(order, mapping);
@@ -472,16 +470,6 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
                       shape.addTagText);
   }
 
-  if (!shape.riskBadge.isEmpty()) {
-    const auto risk = ecotrackRiskOf(order);
-    const QColor color = returnRiskColor(risk ? risk->level : ReturnRiskLevel::low);
-    const QRect badge = shown(g.riskBadge);
-    painter->setPen(QPen(color, 1));
-    painter->setBrush(withAlpha(color, 0.1));
-    painter->drawRoundedRect(QRectF(badge).adjusted(0.5, card.px(4), -0.5, -card.px(4)), card.px(8), card.px(8));
-    painter->setPen(color);
-    painter->drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, shape.riskBadge);
-  }
   if (!shape.stateChip.isEmpty()) {
     painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.6));
     painter->drawText(shown(g.stateChip), Qt::AlignCenter | Qt::TextSingleLine, shape.stateChip);
