@@ -15,6 +15,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -103,6 +105,8 @@ OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const 
   const QString trimmed = search.trimmed();
   filters.q = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
   const QList<qsizetype> rows = filters.matchingRows(orders);
+  // Every order kept: the list itself, shared, not a copy of it.
+  if (rows.size() == orders.size() && !confirmer) return orders;
   OrderList kept;
   kept.reserve(rows.size());
   for (const qsizetype row : rows) {
@@ -161,12 +165,29 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
   }
   const std::optional<QString> rule = confirmer();
   const OrdersState& now = state();
-  // A keystroke that lengthens the search over the same orders, filters
-  // and confirmer keeps a part of the orders shown: only those are read.
-  const bool narrower = now.visible && now.orders && now.orders->isSharedWith(*next.orders) &&
-                        now.filters == next.filters && rule == visibleConfirmer_ &&
-                        next.search.trimmed().contains(now.search.trimmed());
-  next.visible = narrowOrders(narrower ? *now.visible : *next.orders, next.filters, next.search, rule);
+  const bool sameOrders = now.visible && now.orders && now.orders->isSharedWith(*next.orders) &&
+                          now.filters == next.filters && rule == visibleConfirmer_;
+  const QString was = now.search.trimmed();
+  const QString wanted = next.search.trimmed();
+  if (!sameOrders || !narrowedOrders_.isSharedWith(*next.orders)) narrowedFrom_.clear();
+  const auto shorter = std::find_if(narrowedFrom_.cbegin(), narrowedFrom_.cend(),
+                                    [&](const NarrowedSearch& step) { return step.search == wanted; });
+  if (shorter != narrowedFrom_.cend()) {
+    next.visible = shorter->visible;
+    narrowedFrom_.erase(shorter, narrowedFrom_.cend());
+  } else if (sameOrders && wanted.contains(was)) {
+    // A keystroke that lengthens the search keeps a part of the orders
+    // shown: only those are read.
+    if (wanted != was) {
+      narrowedFrom_.append({was, *now.visible});
+      narrowedOrders_ = *next.orders;
+    }
+    next.visible = narrowOrders(*now.visible, next.filters, next.search, rule);
+  } else {
+    narrowedFrom_.clear();
+    next.visible = narrowOrders(*next.orders, next.filters, next.search, rule);
+  }
+  if (narrowedFrom_.isEmpty()) narrowedOrders_.clear();
   visibleConfirmer_ = rule;
   run.setState(std::move(next));
 }

@@ -154,6 +154,16 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   OrdersViewer viewer_;
   // The confirmer rule the visible orders were narrowed with.
   std::optional<QString> visibleConfirmer_;
+  // A search typed on, each text holding the one before, over the same
+  // orders, filters and confirmer: the lists its shorter texts showed, so
+  // that taking a character back shows its list again without reading
+  // every order. Any other change drops them.
+  struct NarrowedSearch {
+    QString search;
+    OrderList visible;
+  };
+  QList<NarrowedSearch> narrowedFrom_;
+  OrderList narrowedOrders_;
   // When the last page asked for by a scroll to the end was asked for.
   std::optional<timing::SteadyTime> lastEndLoadAt_;
   std::unique_ptr<OrderTagWriter> tagWriter_;

@@ -125,7 +125,6 @@ void OrderListDelegate::setMotionSources(const RecordListEffects* effects, const
 }
 
 void OrderListDelegate::forgetRowHeights() {
-  heights_.clear();
   advances_.clear();
   ++measureGeneration_;
 }
@@ -138,7 +137,6 @@ void OrderListDelegate::followMeasureContext() const {
   measuredTexts_ = texts;
   measuredSmallPx_ = smallPx;
   measuredNarrow_ = narrow;
-  heights_.clear();
   advances_.clear();
   ++measureGeneration_;
 }
@@ -180,32 +178,24 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
                     kOrderCardGap);
   }
   followMeasureContext();
+  // A row keeps its height while it lives, and a search's narrowed rows
+  // come back as they were: an order is measured once per width, and
+  // again once it changed (a new row).
   if (entry->measuredGeneration == measureGeneration_ && entry->measuredWidth == width) return entry->measuredHeight;
-  // Orders narrowed away come back with the next keystroke: entries stay,
-  // those of orders gone for good until twice the longest list shown.
-  measuredRows_ = std::max(measuredRows_, index.model()->rowCount());
-  if (heights_.size() > 2 * measuredRows_ + 256) heights_.clear();
-  MeasuredHeight& measured = heights_[order->id];
-  const bool same = !measured.order.owner_before(order) && !order.owner_before(measured.order) && !measured.order.expired();
-  if (!same || measured.width != width) {
-    measured.order = order;
-    measured.width = width;
-    measured.height = measureHeight(*order, width);
-  }
   entry->measuredWidth = width;
-  entry->measuredHeight = measured.height;
+  entry->measuredHeight = measureHeight(*order, width);
   entry->measuredGeneration = measureGeneration_;
-  return measured.height;
+  return entry->measuredHeight;
 }
 
 bool OrderListDelegate::rowHeightChanged(const QModelIndex& index) const {
   const OrderListItem* item = itemOf(index);
   if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
-  const OrderRef& order = std::get<order_list::OrderItem>(*item).order;
-  if (!order) return false;
-  const auto known = heights_.constFind(order->id);
-  if (known == heights_.constEnd()) return true;
-  const int before = known->height;
+  const order_list::OrderItem& entry = std::get<order_list::OrderItem>(*item);
+  if (!entry.order) return false;
+  // The height the row it replaced was last measured at, if it was.
+  if (entry.measuredWidth == 0) return true;
+  const int before = entry.measuredHeight;
   return naturalHeight(index) != before;
 }
 
