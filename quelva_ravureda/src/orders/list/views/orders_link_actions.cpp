@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -243,6 +244,7 @@ QList<QWidget*> orderLinkEntries(const quelva::Order& order, const OrderLinkEntr
       noestLabel = quelva::NoestDeliveryService(*store->integrations.noest, quelva::qv().plainClient(), noestApiHost())
                        .getLabelUri(order);
     open("printLabelNoest", view.printLabelNoest(), noestLabel);
+    open("openNoest", view.openNoest(), noestValidationPage());
     cancel("cancelLinkNoest", view.cancelLinkNoestMenu(), service);
   }
   if (quelva::ecomanagerData(order)) {

@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
@@ -410,9 +411,12 @@ TEST_F(OrderCardTest, LinkedOrdersListTheirCarrierEntriesAndCancelTheLinkThrough
       "ecomanager": {"id": "E-1"}, "riskOfReturnScoreInEcotrack": 0.1, "totalPreviousOrdersInEcotrack": "10"})")}});
   changeStoredOrder(QStringLiteral("ord_0113"), {{"metadata", fake_platform::Json::parse(
                                                      R"({"delivery": {"service": "zimou", "payload": {}}})")}});
+  changeStoredOrder(QStringLiteral("ord_0112"), {{"metadata", fake_platform::Json::parse(
+                                                     R"({"delivery": {"service": "noest", "payload": {"tracking": "NOE-7"}}})")}});
   open();
   const QStringList linkNames{"printLabelEcotrack", "openEcotrack",   "returnRisk",          "cancelLinkEcotrack",
-                              "openEcomanager",     "cancelEcomanagerLink", "sendToEcotrack", "sendToYalidine"};
+                              "openEcomanager",     "cancelEcomanagerLink", "sendToEcotrack", "sendToYalidine",
+                              "printLabelNoest",    "openNoest",      "cancelLinkNoest"};
   const auto entriesOf = [&](const char* id) {
     test_support::drainEvents();
     click(partCentre(QString::fromLatin1(id), OrderCardPart::rowMenu));
@@ -426,6 +430,16 @@ TEST_F(OrderCardTest, LinkedOrdersListTheirCarrierEntriesAndCancelTheLinkThrough
   EXPECT_EQ(entriesOf("ord_0116"), linkNames.mid(0, 6));
   EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0116")).contains(QStringLiteral("Very high return risk, 9 of 10 orders returned"))) << paintedTexts(QStringLiteral("ord_0116")).toStdString();
   EXPECT_EQ(entriesOf("ord_0113"), QStringList{}) << "Zimou keeps no entry";
+  EXPECT_EQ(entriesOf("ord_0112"), linkNames.mid(8, 3));
+  {
+    auto* noestMenu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+    ASSERT_TRUE(noestMenu);
+    launcher.opened.clear();
+    noestMenu->menuContent()->findChild<QPushButton*>(QStringLiteral("openNoest"))->click();
+    ASSERT_EQ(launcher.opened.size(), 1);
+    EXPECT_EQ(launcher.opened[0], noestValidationPage()) << "Noest's one validation page, the same for every store";
+    EXPECT_TRUE(launcher.opened[0].toString().endsWith(QStringLiteral("/validation/orders")));
+  }
 
   server().putRecord(QStringLiteral("carrier_parcels"),
                      fake_platform::Json{{"carrier", "ecotrack"}, {"storeId", "sto_atlas01"}, {"tracking", "ECO-1"}});
