@@ -237,6 +237,17 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawRect(QRectF(3.5, 13.5, 7, 7));
       painter.drawRect(QRectF(13.5, 13.5, 7, 7));
       break;
+    case LineIcon::wallet:
+      painter.drawRoundedRect(QRectF(3, 6, 18, 14), 2.5, 2.5);
+      painter.drawPolyline(QPolygonF{QPointF(5, 6), QPointF(16, 3.5), QPointF(17, 6)});
+      painter.drawRoundedRect(QRectF(14, 11, 7, 4.5), 1.5, 1.5);
+      break;
+    case LineIcon::barChart:
+      painter.drawLine(QPointF(3, 20.5), QPointF(21, 20.5));
+      painter.drawRect(QRectF(5, 12, 3.5, 8.5));
+      painter.drawRect(QRectF(10.25, 5, 3.5, 15.5));
+      painter.drawRect(QRectF(15.5, 9, 3.5, 11.5));
+      break;
   }
   painter.restore();
 }

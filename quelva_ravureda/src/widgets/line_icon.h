@@ -45,6 +45,8 @@ enum class LineIcon {
   code,          // angle brackets
   briefcase,     // a case with a handle
   category,      // a triangle, a circle and two squares
+  wallet,        // a wallet with its clasp
+  barChart,      // three bars on a base line
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
