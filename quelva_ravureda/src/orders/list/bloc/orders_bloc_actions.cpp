@@ -10,6 +10,7 @@
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
