@@ -38,6 +38,11 @@ enum class LineIcon {
   search,        // a magnifying glass
   moreVertical,  // three dots one above the other
   filter,        // a funnel
+  microphone,    // a capsule on a stand
+  stop,          // a filled square
+  play,          // a filled triangle pointing forward
+  pause,         // two filled bars
+  equalizer,     // four bars of different heights
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
