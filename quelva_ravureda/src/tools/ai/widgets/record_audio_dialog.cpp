@@ -236,7 +236,7 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   stoppedPart_ = new QWidget;
   auto* stoppedColumn = new QVBoxLayout(stoppedPart_);
   stoppedColumn->setContentsMargins(0, 0, 0, 0);
-  stoppedColumn->setSpacing(scale.px(16));
+  stoppedColumn->setSpacing(scale.px(12));
   auto* previewRow = new QHBoxLayout;
   previewRow->setSpacing(scale.px(12));
   playButton_ = new QToolButton;
@@ -272,10 +272,12 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   saveButton_ = recordActionButton(record_texts::save, LineIcon::check, ThemeRole::filledButton,
                                    theme.colorScheme.onPrimary, "recordAudioSave");
   connect(saveButton_, &QPushButton::clicked, this, &RecordAudioDialog::save);
-  actions->addWidget(removeButton_);
-  actions->addWidget(downloadButton_);
-  actions->addWidget(saveButton_, 1);
+  // Save on a row of its own: the three side by side don't fit a phone-wide
+  // window.
+  actions->addWidget(removeButton_, 1);
+  actions->addWidget(downloadButton_, 1);
   stoppedColumn->addLayout(actions);
+  stoppedColumn->addWidget(saveButton_);
   column->addWidget(stoppedPart_);
 
   render();

@@ -97,6 +97,7 @@ RecordAudioPreviewDialog::RecordAudioPreviewDialog(QWidget* context, quelva::Que
   texts->setSpacing(scale.px(4));
   status_ = new QLabel;
   status_->setObjectName(QStringLiteral("previewStatus"));
+  status_->setWordWrap(true);
   status_->setFont(scale.font(theme.textTheme.titleSmall));
   texts->addWidget(status_);
   time_ = new QLabel;
