@@ -23,7 +23,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,12 +60,6 @@ const QString uploadingText = QStringLiteral("Uploading…");
 
 constexpr timing::Duration kRecordPulsePeriod{1200};
 constexpr timing::Duration kRecordPulseFrame{50};
-
-QString recordMillisNow() {
-  const auto ms =
-      std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().wallNow().time_since_epoch()).count();
-  return QString::number(ms);
-}
 
 QString recordErrorText(const std::exception_ptr& error) {
   try {
@@ -476,7 +469,7 @@ void RecordAudioDialog::save() {
 }
 
 QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QByteArray bytes) {
-  quelva::QuelvaUploadFile file{QStringLiteral("recording_") + recordMillisNow() + QStringLiteral(".wav"), bytes.size(),
+  quelva::QuelvaUploadFile file{QStringLiteral("recording_") + recordingMillisNow() + QStringLiteral(".wav"), bytes.size(),
                                 bytes};
   self->uploading_ = true;
   self->error_.reset();
@@ -514,18 +507,9 @@ void RecordAudioDialog::saveToDevice() {
 QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialog> self, QByteArray bytes) {
   if (bytes.isEmpty()) co_return;
   FileShareService& share = self->params_.share != nullptr ? *self->params_.share : systemFileShare();
-  // The share step copies from a file; it lives in a private folder that
-  // goes when the step is done.
-  QTemporaryDir folder;
-  const QString path = folder.filePath(QStringLiteral("recording_") + recordMillisNow() + QStringLiteral(".wav"));
   try {
-    QFile out(path);
-    if (!folder.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-      throw AudioDeviceError("the copy could not be written");
-    }
-    out.close();
-    SharedFile shared{path, QStringLiteral("audio/wav"), QFileInfo(path).completeBaseName()};
-    const std::optional<QString> place = co_await share.share(shared);
+    const QString name = QStringLiteral("recording_") + recordingMillisNow();
+    const std::optional<QString> place = co_await saveAudioCopy(share, bytes, name);
     if (!self || self->isClosed() || !place) co_return;
     if (place->isEmpty()) {
       SnackbarContextX::showSnackBar(self, record_texts::saved);

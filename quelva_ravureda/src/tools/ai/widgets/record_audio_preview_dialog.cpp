@@ -7,7 +7,6 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
-#include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_dialog.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
@@ -21,7 +20,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -271,16 +269,9 @@ QCoro::Task<void> RecordAudioPreviewDialog::saveCopy(QPointer<RecordAudioPreview
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   const QString base = dot < 0 ? name : name.left(dot);
   FileShareService& share = self->params_.share != nullptr ? *self->params_.share : systemFileShare();
-  QTemporaryDir folder;
-  const QString path = folder.filePath(QFileInfo(base).fileName() + QStringLiteral(".wav"));
   try {
-    QFile out(path);
-    if (!folder.isValid() || !out.open(QIODevice::WriteOnly) || out.write(self->file_.bytes) != self->file_.bytes.size()) {
-      throw FileSaveException(path.toStdString());
-    }
-    out.close();
-    SharedFile shared{path, QStringLiteral("audio/wav"), base};
-    const std::optional<QString> place = co_await share.share(shared);
+    const QByteArray bytes = self->file_.bytes;
+    const std::optional<QString> place = co_await saveAudioCopy(share, bytes, base);
     if (!self || self->isClosed() || !place) co_return;
     const auto& t = previewTexts();
     SnackbarContextX::showSnackBar(self, place->isEmpty() ? t.recordingSaved() : t.saved(*place));

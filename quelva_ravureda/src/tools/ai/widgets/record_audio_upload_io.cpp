@@ -1,28 +1,41 @@
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
 
 #include "quelva_ravureda/src/core/audio/audio_recorder.h"
+#include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/helpers/csv_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <chrono>
 
 namespace ravureda {
 
-namespace {
-
-QString recordIoMillisNow() {
+QString recordingMillisNow() {
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().wallNow().time_since_epoch()).count();
   return QString::number(ms);
 }
 
-}  // namespace
+QCoro::Task<std::optional<QString>> saveAudioCopy(FileShareService& share, QByteArray bytes, QString baseName) {
+  QTemporaryDir folder;
+  const QString name = QFileInfo(baseName).fileName();
+  const QString path = folder.filePath(name + QStringLiteral(".wav"));
+  QFile out(path);
+  if (!folder.isValid() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+    throw FileSaveException(("the copy could not be written to " + path).toStdString());
+  }
+  out.close();
+  const SharedFile shared{path, QStringLiteral("audio/wav"), name};
+  std::optional<QString> place = co_await share.share(shared);
+  co_return place;
+}
 
 QString getRecordPathForNative() {
-  return QDir(QDir::tempPath()).filePath(QStringLiteral("recording_") + recordIoMillisNow() + QStringLiteral(".wav"));
+  return QDir(QDir::tempPath()).filePath(QStringLiteral("recording_") + recordingMillisNow() + QStringLiteral(".wav"));
 }
 
 std::optional<QByteArray> readRecordingFileBytes(const QString& path) {
@@ -45,7 +58,7 @@ std::optional<QString> writeBytesToTempAudioFile(const QByteArray& bytes, const 
   const QString fileName = QFileInfo(name).fileName();
   const QDir temp(QDir::tempPath());
   if (!temp.exists()) return std::nullopt;
-  const QString path = temp.filePath(QStringLiteral("preview_") + recordIoMillisNow() + QStringLiteral("_") + fileName);
+  const QString path = temp.filePath(QStringLiteral("preview_") + recordingMillisNow() + QStringLiteral("_") + fileName);
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return std::nullopt;
   return path;

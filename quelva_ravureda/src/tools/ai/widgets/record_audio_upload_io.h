@@ -14,6 +14,7 @@
 namespace ravureda {
 
 class AudioRecorder;
+class FileShareService;
 
 // The default wait before the read-back.
 inline constexpr timing::Duration kRecordingReadWait{400};
@@ -38,6 +39,15 @@ QCoro::Task<std::optional<QByteArray>> readRecordingFileBytesAfterStop(QString p
 [[nodiscard]] std::optional<QString> writeBytesToTempAudioFile(const QByteArray& bytes, const QString& name);
 // Deletes the file at once; a missing file or a failure is ignored.
 void deleteTempPreviewFile(const QString& path);
+
+// The current time as milliseconds since the epoch, in decimal: the stamp in
+// the names of recordings and copies.
+[[nodiscard]] QString recordingMillisNow();
+// Hands a copy of a WAV to the merchant as "<baseName>.wav" (the share
+// step copies from a file, written in a private folder removed afterwards).
+// Gives where it went, or none when the merchant gave up; throws
+// FileSaveException when the copy can't be written.
+QCoro::Task<std::optional<QString>> saveAudioCopy(FileShareService& share, QByteArray bytes, QString baseName);
 
 // Linux has no microphone permission to ask for: always true.
 QCoro::Task<bool> requestMicPermission();
