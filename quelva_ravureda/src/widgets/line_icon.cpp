@@ -193,6 +193,35 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
     case LineIcon::filter:
       painter.drawPolygon(QPolygonF({{3.5, 4.5}, {20.5, 4.5}, {14, 12.5}, {14, 19.5}, {10, 17.5}, {10, 12.5}}));
       break;
+    case LineIcon::microphone:
+      painter.drawRoundedRect(QRectF(9, 3, 6, 11), 3, 3);
+      painter.drawArc(QRectF(5.5, 5, 13, 12.5), 180 * 16, 180 * 16);
+      painter.drawLine(QPointF(12, 17.5), QPointF(12, 21));
+      painter.drawLine(QPointF(8.5, 21), QPointF(15.5, 21));
+      break;
+    case LineIcon::stop:
+    case LineIcon::play:
+    case LineIcon::pause: {
+      painter.save();
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(color);
+      if (icon == LineIcon::stop) {
+        painter.drawRoundedRect(QRectF(6, 6, 12, 12), 2, 2);
+      } else if (icon == LineIcon::play) {
+        painter.drawPolygon(QPolygonF({{8, 5}, {19.5, 12}, {8, 19}}));
+      } else {
+        painter.drawRoundedRect(QRectF(6.5, 5, 4, 14), 1, 1);
+        painter.drawRoundedRect(QRectF(13.5, 5, 4, 14), 1, 1);
+      }
+      painter.restore();
+      break;
+    }
+    case LineIcon::equalizer:
+      painter.drawLine(QPointF(5, 11), QPointF(5, 19));
+      painter.drawLine(QPointF(9.7, 5), QPointF(9.7, 19));
+      painter.drawLine(QPointF(14.3, 8), QPointF(14.3, 19));
+      painter.drawLine(QPointF(19, 13), QPointF(19, 19));
+      break;
     case LineIcon::moreVertical:
       dot({12, 5.5}, 1.8);
       dot({12, 12}, 1.8);

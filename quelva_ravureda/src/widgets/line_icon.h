@@ -47,6 +47,11 @@ enum class LineIcon {
   category,      // a triangle, a circle and two squares
   wallet,        // a wallet with its clasp
   barChart,      // three bars on a base line
+  microphone,    // a capsule on a stand
+  stop,          // a filled square
+  play,          // a filled triangle pointing forward
+  pause,         // two filled bars
+  equalizer,     // four bars of different heights
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -1,0 +1,122 @@
+#include "quelva_ravureda/src/core/audio/qt_audio_player.h"
+
+#include <QAudioOutput>
+#include <QCoro/QCoroSignal>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QMetaEnum>
+#include <QPointer>
+#include <QTemporaryFile>
+
+namespace ravureda {
+
+void chooseMediaBackend() {
+  if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+}
+
+QtAudioPlayer::QtAudioPlayer() : player_((chooseMediaBackend(), std::make_unique<QMediaPlayer>())) {
+  if (!QMediaDevices::audioOutputs().isEmpty()) {
+    output_ = std::make_unique<QAudioOutput>();
+    player_->setAudioOutput(output_.get());
+  }
+  connect(player_.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+    if (error == QMediaPlayer::NoError) return;
+    const char* name = QMetaEnum::fromType<QMediaPlayer::Error>().valueToKey(error);
+    error_.emplace(QString::fromLatin1(name != nullptr ? name : "UnknownError"), text);
+    emit settled();
+  });
+  connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+    if (status == QMediaPlayer::LoadedMedia && !error_) {
+      loaded_ = true;
+      emit settled();
+    } else if (status == QMediaPlayer::InvalidMedia) {
+      if (!error_) error_.emplace(QStringLiteral("FormatError"), QStringLiteral("the source can't be played"));
+      emit settled();
+    } else if (status == QMediaPlayer::EndOfMedia) {
+      setState(AudioPlayerState::completed);
+    }
+  });
+  connect(player_.get(), &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
+    if (s == QMediaPlayer::PlayingState) {
+      setState(AudioPlayerState::playing);
+    } else if (s == QMediaPlayer::PausedState) {
+      setState(AudioPlayerState::paused);
+    } else if (player_->mediaStatus() != QMediaPlayer::EndOfMedia) {
+      setState(AudioPlayerState::stopped);
+    } else {
+      setState(AudioPlayerState::completed);
+    }
+  });
+  connect(player_.get(), &QMediaPlayer::positionChanged, this, [this](qint64 ms) { emit positionChanged(ms); });
+  connect(player_.get(), &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+    if (ms > 0) emit durationChanged(ms);
+  });
+}
+
+QtAudioPlayer::~QtAudioPlayer() {
+  // The player goes before its output.
+  player_.reset();
+}
+
+void QtAudioPlayer::setState(AudioPlayerState state) {
+  if (state_ == state) return;
+  state_ = state;
+  emit stateChanged(state);
+}
+
+QCoro::Task<void> QtAudioPlayer::load(QUrl url) {
+  QPointer<QtAudioPlayer> self(this);
+  error_.reset();
+  loaded_ = false;
+  player_->stop();
+  player_->setSource(url);
+  while (self && !loaded_ && !error_) co_await qCoro(this, &QtAudioPlayer::settled);
+  if (!self) co_return;
+  if (error_) {
+    const AudioPlayerError error = *error_;
+    throw error;
+  }
+}
+
+QCoro::Task<void> QtAudioPlayer::setSourceBytes(QByteArray bytes, QString mimeType) {
+  Q_UNUSED(mimeType);
+  auto file = std::make_unique<QTemporaryFile>();
+  if (!file->open() || file->write(bytes) != bytes.size() || !file->flush()) {
+    throw AudioPlayerError(QStringLiteral("ResourceError"), QStringLiteral("the audio could not be buffered"));
+  }
+  file->close();
+  const QUrl url = QUrl::fromLocalFile(file->fileName());
+  bytesFile_ = std::move(file);
+  co_await load(url);
+}
+
+QCoro::Task<void> QtAudioPlayer::setSourceFile(QString path, QString mimeType) {
+  Q_UNUSED(mimeType);
+  const QUrl url = QUrl::fromLocalFile(path);
+  co_await load(url);
+}
+
+QCoro::Task<void> QtAudioPlayer::setSourceUrl(QUrl url, QString mimeType) {
+  Q_UNUSED(mimeType);
+  co_await load(url);
+}
+
+void QtAudioPlayer::resume() {
+  if (loaded_) player_->play();
+}
+
+void QtAudioPlayer::pause() { player_->pause(); }
+
+void QtAudioPlayer::seek(qint64 positionMs) { player_->setPosition(positionMs); }
+
+qint64 QtAudioPlayer::positionMs() const { return player_->position(); }
+
+std::optional<qint64> QtAudioPlayer::durationMs() const {
+  const qint64 ms = player_->duration();
+  if (ms <= 0) return std::nullopt;
+  return ms;
+}
+
+std::unique_ptr<AudioPlayer> makeSystemAudioPlayer() { return std::make_unique<QtAudioPlayer>(); }
+
+}  // namespace ravureda

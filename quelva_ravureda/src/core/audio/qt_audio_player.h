@@ -1,0 +1,53 @@
+#pragma once
+// The system audio player on QMediaPlayer. It attaches an audio output only
+// when the machine lists one: the FFmpeg backend crashes on an output
+// without a device. An error is kept until the next source, so a "loaded"
+// report that follows it is not taken for a playable source.
+
+#include "quelva_ravureda/src/core/audio/audio_player.h"
+
+#include <memory>
+#include <optional>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QTemporaryFile;
+
+namespace ravureda {
+
+class QtAudioPlayer final : public AudioPlayer {
+  Q_OBJECT
+
+ public:
+  QtAudioPlayer();
+  ~QtAudioPlayer() override;
+
+  QCoro::Task<void> setSourceBytes(QByteArray bytes, QString mimeType) override;
+  QCoro::Task<void> setSourceFile(QString path, QString mimeType) override;
+  QCoro::Task<void> setSourceUrl(QUrl url, QString mimeType) override;
+  void resume() override;
+  void pause() override;
+  void seek(qint64 positionMs) override;
+
+  [[nodiscard]] AudioPlayerState state() const override { return state_; }
+  [[nodiscard]] qint64 positionMs() const override;
+  [[nodiscard]] std::optional<qint64> durationMs() const override;
+
+ signals:
+  // The source was loaded or failed.
+  void settled();
+
+ private:
+  QCoro::Task<void> load(QUrl url);
+  void setState(AudioPlayerState state);
+
+  std::unique_ptr<QMediaPlayer> player_;
+  std::unique_ptr<QAudioOutput> output_;
+  // Bytes given in memory, played from a private file removed with the player.
+  std::unique_ptr<QTemporaryFile> bytesFile_;
+  AudioPlayerState state_ = AudioPlayerState::stopped;
+  bool loaded_ = false;
+  std::optional<AudioPlayerError> error_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,536 @@
+#include "quelva_ravureda/src/tools/ai/widgets/record_audio_dialog.h"
+
+#include "quelva/core/quelva_upload_file.h"
+#include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/audio/audio_recorder.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
+#include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+#include <exception>
+
+namespace ravureda {
+
+namespace {
+
+// The record kind's texts are English in every language.
+namespace record_texts {
+const QString title = QStringLiteral("Record audio");
+const QString micRefused = QStringLiteral("Microphone permission is required to record.");
+const QString startFailed = QStringLiteral("Failed to start recording: ");
+const QString noPath = QStringLiteral("Recording path not set.");
+const QString noFile = QStringLiteral("Recording produced no file.");
+const QString notPrepared = QStringLiteral("Recording could not be prepared.");
+const QString stopFailed = QStringLiteral("Failed to stop recording: ");
+const QString nothingToSave = QStringLiteral("No recording to save.");
+const QString uploadFailed = QStringLiteral("Upload failed: ");
+const QString savedTo = QStringLiteral("Saved to ");
+const QString saved = QStringLiteral("Recording saved.");
+const QString saveFailed = QStringLiteral("Failed to save: ");
+const QString rec = QStringLiteral("REC");
+const QString tapToStart = QStringLiteral("Tap to start recording");
+const QString tapToStop = QStringLiteral("Tap to stop");
+const QString preview = QStringLiteral("Preview");
+const QString removeText = QStringLiteral("Remove");
+const QString download = QStringLiteral("Download");
+const QString save = QStringLiteral("Save");
+const QString uploadingText = QStringLiteral("Uploading…");
+}  // namespace record_texts
+
+constexpr timing::Duration kRecordPulsePeriod{1200};
+constexpr timing::Duration kRecordPulseFrame{50};
+
+QString recordErrorText(const std::exception_ptr& error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const AudioDeviceError& e) {
+    return QString::fromStdString(e.what());
+  } catch (...) {
+    return errorText(error);
+  }
+}
+
+// The big round button: a microphone while idle; while recording a stop
+// mark on a circle that swells and glows with the pulse.
+class RecordPulseButton final : public QAbstractButton {
+ public:
+  explicit RecordPulseButton(QWidget* parent = nullptr) : QAbstractButton(parent) {
+    setObjectName(QStringLiteral("recordAudioButton"));
+    setCursor(Qt::PointingHandCursor);
+    const int side = UiScale::instance().px(120 + 16 + 2 * 32);
+    setFixedSize(side, side);
+  }
+  void setRecording(bool recording) {
+    recording_ = recording;
+    update();
+  }
+  void setPulse(double pulse) {
+    pulse_ = pulse;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const Theme theme = currentTheme();
+    const UiScale& scale = UiScale::instance();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre = QRectF(rect()).center();
+    const double p = recording_ ? pulse_ : 0.0;
+    const double radius = scale.px(120 + 16 * p) / 2.0;
+    if (recording_) {
+      // The shadow: rings fading out over the blur, starting at the spread.
+      const double spread = scale.px(2 + 4 * p);
+      const double blur = scale.px(20 + 8 * p);
+      QColor glow = theme.colorScheme.error;
+      for (int step = 0; step < 8; ++step) {
+        const double t = step / 8.0;
+        glow.setAlphaF(0.4 * (1 - t) / 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(glow);
+        const double r = radius + spread + blur * t / 2;
+        painter.drawEllipse(centre, r, r);
+      }
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.colorScheme.errorContainer);
+    painter.drawEllipse(centre, radius, radius);
+    const double icon = scale.px(56);
+    paintLineIcon(painter, QRectF(centre.x() - icon / 2, centre.y() - icon / 2, icon, icon),
+                  recording_ ? LineIcon::stop : LineIcon::microphone, theme.colorScheme.error);
+  }
+
+ private:
+  bool recording_ = false;
+  double pulse_ = 0;
+};
+
+QPushButton* recordActionButton(const QString& text, LineIcon icon, ThemeRole role, const QColor& iconColor,
+                                const char* name) {
+  auto* button = new QPushButton(text);
+  button->setObjectName(QString::fromLatin1(name));
+  setThemeRole(button, role);
+  button->setIcon(lineIcon(icon, iconColor, UiScale::instance().px(18)));
+  return button;
+}
+
+}  // namespace
+
+QString recordAudioClockText(timing::Duration duration) {
+  const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
+  return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams params)
+    : ModalOverlay(context), params_(std::move(params)),
+      recorder_(params_.recorder != nullptr ? params_.recorder : &systemAudioRecorder()) {
+  setObjectName(QStringLiteral("recordAudioDialog"));
+  if (!params_.players) params_.players = [] { return makeSystemAudioPlayer(); };
+  if (!params_.permission) params_.permission = [] { return requestMicPermission(); };
+  const Theme theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  card()->setMaximumWidth(scale.px(400));
+  auto* column = new QVBoxLayout(card());
+  column->setContentsMargins(scale.margins(24));
+  column->setSpacing(scale.px(16));
+
+  auto* header = new QHBoxLayout;
+  auto* title = new QLabel(record_texts::title);
+  title->setObjectName(QStringLiteral("recordAudioTitle"));
+  TextStyle titleStyle = theme.textTheme.titleLarge;
+  titleStyle.weight = 700;
+  title->setFont(scale.font(titleStyle));
+  header->addWidget(title, 1);
+  closeButton_ = new QToolButton;
+  closeButton_->setObjectName(QStringLiteral("recordAudioClose"));
+  setThemeRole(closeButton_, ThemeRole::iconButton);
+  closeButton_->setIcon(lineIcon(LineIcon::close, theme.colorScheme.onSurface, scale.px(20)));
+  connect(closeButton_, &QToolButton::clicked, this, &RecordAudioDialog::cancel);
+  header->addWidget(closeButton_);
+  column->addLayout(header);
+
+  errorBox_ = new QWidget;
+  errorBox_->setObjectName(QStringLiteral("recordAudioErrorBox"));
+  errorBox_->setAttribute(Qt::WA_StyledBackground);
+  errorBox_->setStyleSheet(QStringLiteral("QWidget#recordAudioErrorBox { background: %1; border-radius: %2px; }")
+                               .arg(cssColor(theme.colorScheme.errorContainer))
+                               .arg(scale.px(8)));
+  auto* errorRow = new QVBoxLayout(errorBox_);
+  errorRow->setContentsMargins(scale.margins(12));
+  errorLabel_ = new QLabel;
+  errorLabel_->setObjectName(QStringLiteral("recordAudioError"));
+  errorLabel_->setTextFormat(Qt::PlainText);
+  errorLabel_->setWordWrap(true);
+  errorLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.onErrorContainer)));
+  errorRow->addWidget(errorLabel_);
+  column->addWidget(errorBox_);
+
+  idlePart_ = new QWidget;
+  auto* idleColumn = new QVBoxLayout(idlePart_);
+  idleColumn->setContentsMargins(0, 0, 0, 0);
+  idleColumn->setSpacing(scale.px(12));
+  recordingBadge_ = new QWidget;
+  auto* badgeRow = new QHBoxLayout(recordingBadge_);
+  badgeRow->setContentsMargins(0, 0, 0, 0);
+  badgeRow->setSpacing(scale.px(12));
+  auto* rec = new QLabel(QStringLiteral("● ") + record_texts::rec);
+  rec->setObjectName(QStringLiteral("recordAudioRec"));
+  TextStyle recStyle = theme.textTheme.labelMedium;
+  recStyle.weight = 700;
+  rec->setFont(scale.font(recStyle));
+  rec->setStyleSheet(QStringLiteral("QLabel#recordAudioRec { color: white; background: %1; border-radius: %2px;"
+                                    " padding: %3px %4px; }")
+                         .arg(cssColor(theme.colorScheme.error))
+                         .arg(scale.px(6))
+                         .arg(scale.px(4))
+                         .arg(scale.px(8)));
+  badgeRow->addStretch(1);
+  rec->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  badgeRow->addWidget(rec, 0, Qt::AlignVCenter);
+  elapsedLabel_ = new QLabel;
+  elapsedLabel_->setObjectName(QStringLiteral("recordAudioElapsed"));
+  QFont clockFont = scale.font(theme.textTheme.headlineMedium);
+  elapsedLabel_->setFont(clockFont);
+  badgeRow->addWidget(elapsedLabel_);
+  badgeRow->addStretch(1);
+  idleColumn->addWidget(recordingBadge_);
+  auto* pulse = new RecordPulseButton;
+  recordButton_ = pulse;
+  connect(pulse, &QAbstractButton::clicked, this, &RecordAudioDialog::toggleRecording);
+  idleColumn->addWidget(pulse, 0, Qt::AlignHCenter);
+  hintLabel_ = new QLabel;
+  hintLabel_->setObjectName(QStringLiteral("recordAudioHint"));
+  hintLabel_->setAlignment(Qt::AlignHCenter);
+  hintLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.onSurfaceVariant)));
+  idleColumn->addWidget(hintLabel_);
+  column->addWidget(idlePart_);
+
+  stoppedPart_ = new QWidget;
+  auto* stoppedColumn = new QVBoxLayout(stoppedPart_);
+  stoppedColumn->setContentsMargins(0, 0, 0, 0);
+  stoppedColumn->setSpacing(scale.px(12));
+  auto* previewRow = new QHBoxLayout;
+  previewRow->setSpacing(scale.px(12));
+  playButton_ = new QToolButton;
+  playButton_->setObjectName(QStringLiteral("recordAudioPlay"));
+  playButton_->setFixedSize(scale.px(56), scale.px(56));
+  playButton_->setIconSize(QSize(scale.px(40), scale.px(40)));
+  playButton_->setStyleSheet(QStringLiteral("QToolButton#recordAudioPlay { background: %1; border: none;"
+                                            " border-radius: %2px; }")
+                                 .arg(cssColor(theme.colorScheme.primaryContainer))
+                                 .arg(scale.px(28)));
+  connect(playButton_, &QToolButton::clicked, this, &RecordAudioDialog::togglePreviewPlay);
+  previewRow->addWidget(playButton_);
+  auto* previewTexts = new QVBoxLayout;
+  auto* previewLabel = new QLabel(record_texts::preview);
+  previewLabel->setFont(scale.font(theme.textTheme.titleSmall));
+  previewTexts->addWidget(previewLabel);
+  durationLabel_ = new QLabel;
+  durationLabel_->setObjectName(QStringLiteral("recordAudioDuration"));
+  QFont durationFont = scale.font(theme.textTheme.bodyMedium);
+  durationLabel_->setFont(durationFont);
+  durationLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.onSurfaceVariant)));
+  previewTexts->addWidget(durationLabel_);
+  previewRow->addLayout(previewTexts, 1);
+  stoppedColumn->addLayout(previewRow);
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(scale.px(8));
+  removeButton_ = recordActionButton(record_texts::removeText, LineIcon::trash, ThemeRole::outlinedButton,
+                                     theme.colorScheme.primary, "recordAudioRemove");
+  connect(removeButton_, &QPushButton::clicked, this, &RecordAudioDialog::remove);
+  downloadButton_ = recordActionButton(record_texts::download, LineIcon::download, ThemeRole::outlinedButton,
+                                       theme.colorScheme.primary, "recordAudioDownload");
+  connect(downloadButton_, &QPushButton::clicked, this, &RecordAudioDialog::saveToDevice);
+  saveButton_ = recordActionButton(record_texts::save, LineIcon::check, ThemeRole::filledButton,
+                                   theme.colorScheme.onPrimary, "recordAudioSave");
+  connect(saveButton_, &QPushButton::clicked, this, &RecordAudioDialog::save);
+  // Save on a row of its own: the three side by side don't fit a phone-wide
+  // window.
+  actions->addWidget(removeButton_, 1);
+  actions->addWidget(downloadButton_, 1);
+  stoppedColumn->addLayout(actions);
+  stoppedColumn->addWidget(saveButton_);
+  column->addWidget(stoppedPart_);
+
+  render();
+}
+
+RecordAudioDialog::~RecordAudioDialog() {
+  elapsedTimer_.cancel();
+  pulseTimer_.cancel();
+  // A recording still running ends with the dialog.
+  if (state_ == RecordAudioState::recording) {
+    try {
+      recorder_->stopFile();
+      recorder_->stopCapture();
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the dialog is gone, nobody to tell
+    }
+    if (recordPath_) QFile::remove(*recordPath_);
+  }
+}
+
+void RecordAudioDialog::render() {
+  const Theme theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  const bool recording = state_ == RecordAudioState::recording;
+  setDismissOnTapOutside(!recording);
+  closeButton_->setVisible(!recording);
+  errorBox_->setVisible(error_.has_value());
+  errorLabel_->setText(error_.value_or(QString()));
+  idlePart_->setVisible(state_ != RecordAudioState::stopped);
+  stoppedPart_->setVisible(state_ == RecordAudioState::stopped);
+  recordingBadge_->setVisible(recording);
+  elapsedLabel_->setText(recordAudioClockText(elapsed_));
+  static_cast<RecordPulseButton*>(recordButton_)->setRecording(recording);
+  hintLabel_->setText(recording ? record_texts::tapToStop : record_texts::tapToStart);
+  const bool playing = playerState_ == AudioPlayerState::playing;
+  playButton_->setIcon(lineIcon(playing ? LineIcon::pause : LineIcon::play, theme.colorScheme.onPrimaryContainer,
+                                scale.px(40)));
+  playButton_->setEnabled(player_ != nullptr);
+  durationLabel_->setText(recordAudioClockText(recordedDuration_));
+  removeButton_->setEnabled(!uploading_);
+  downloadButton_->setEnabled(!uploading_);
+  saveButton_->setEnabled(!uploading_);
+  saveButton_->setText(uploading_ ? record_texts::uploadingText : record_texts::save);
+}
+
+void RecordAudioDialog::failTo(const QString& text, bool snack) {
+  state_ = RecordAudioState::idle;
+  recordPath_.reset();
+  error_ = text;
+  elapsedTimer_.cancel();
+  pulseTimer_.cancel();
+  render();
+  if (snack) SnackbarContextX::showErrorSnackBar(this, text);
+}
+
+void RecordAudioDialog::toggleRecording() {
+  if (busy_) return;
+  if (state_ == RecordAudioState::idle) {
+    (void)startRecording(this);
+  } else if (state_ == RecordAudioState::recording) {
+    (void)stopRecording(this);
+  }
+}
+
+QCoro::Task<void> RecordAudioDialog::startRecording(QPointer<RecordAudioDialog> self) {
+  self->busy_ = true;
+  const bool granted = co_await self->params_.permission();
+  if (!self) co_return;
+  self->busy_ = false;
+  if (!granted) {
+    self->error_ = record_texts::micRefused;
+    self->render();
+    SnackbarContextX::showErrorSnackBar(self, record_texts::micRefused);
+    co_return;
+  }
+  self->error_.reset();
+  self->state_ = RecordAudioState::recording;
+  self->startedAt_ = timing::clock().steadyNow();
+  self->elapsed_ = timing::Duration{0};
+  self->recordedBytes_.reset();
+  RecordAudioDialog* dialog = self.data();
+  self->elapsedTimer_ = timing::clock().repeating(std::chrono::seconds(1), dialog, [dialog] {
+    if (dialog->state_ != RecordAudioState::recording || !dialog->startedAt_) return;
+    dialog->elapsed_ = std::chrono::duration_cast<timing::Duration>(timing::clock().steadyNow() - *dialog->startedAt_);
+    dialog->elapsedLabel_->setText(recordAudioClockText(dialog->elapsed_));
+  });
+  self->pulseTimer_ = timing::clock().repeating(kRecordPulseFrame, dialog, [dialog] {
+    if (!dialog->startedAt_) return;
+    const auto since = std::chrono::duration_cast<timing::Duration>(timing::clock().steadyNow() - *dialog->startedAt_);
+    // Forwards and back again over one period each.
+    const double phase = std::fmod(static_cast<double>(since.count()) / kRecordPulsePeriod.count(), 2.0);
+    static_cast<RecordPulseButton*>(dialog->recordButton_)->setPulse(phase <= 1 ? phase : 2 - phase);
+  });
+  self->render();
+  try {
+    AudioRecorder& recorder = *self->recorder_;
+    co_await ensureRecorderInitialized(recorder);
+    if (!self) {
+      recorder.stopCapture();
+      co_return;
+    }
+    const QString path = getRecordPathForNative();
+    self->recordPath_ = path;
+    recorder.startFile(path);
+  } catch (...) {
+    const QString text = record_texts::startFailed + recordErrorText(std::current_exception());
+    if (self) self->failTo(text, true);
+  }
+}
+
+QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> self) {
+  self->elapsedTimer_.cancel();
+  self->pulseTimer_.cancel();
+  const timing::Duration duration =
+      self->startedAt_ ? std::chrono::duration_cast<timing::Duration>(timing::clock().steadyNow() - *self->startedAt_)
+                       : timing::Duration{0};
+  if (!self->recordPath_) {
+    self->failTo(record_texts::noPath, false);
+    co_return;
+  }
+  self->busy_ = true;
+  const QString path = *self->recordPath_;
+  try {
+    self->recorder_->stopFile();
+    self->recorder_->stopCapture();
+    self->recordPath_.reset();
+    // The recorder has finished the file when stopFile returns, so the
+    // read needs no wait of its own.
+    std::optional<QByteArray> bytes = co_await readRecordingFileBytesAfterStop(path, timing::Duration{0});
+    if (!self) co_return;
+    self->busy_ = false;
+    if (!bytes || bytes->isEmpty()) {
+      self->failTo(record_texts::noFile, false);
+      co_return;
+    }
+    std::optional<QByteArray> wav = ensurePcm16WavBytes(*bytes);
+    if (!wav || wav->isEmpty()) {
+      self->failTo(record_texts::notPrepared, false);
+      co_return;
+    }
+    self->recordedBytes_ = *wav;
+    self->recordedDuration_ = duration;
+    self->state_ = RecordAudioState::stopped;
+    self->render();
+    const QByteArray copy = *wav;
+    (void)initPreviewPlayer(self, copy);
+    co_await saveBytesToDevice(self, copy);
+  } catch (...) {
+    const QString text = record_texts::stopFailed + recordErrorText(std::current_exception());
+    // A half-written recording is of no use to anyone.
+    QFile::remove(path);
+    if (self) {
+      self->busy_ = false;
+      self->failTo(text, true);
+    }
+  }
+}
+
+QCoro::Task<void> RecordAudioDialog::initPreviewPlayer(QPointer<RecordAudioDialog> self, QByteArray wav) {
+  self->player_ = self->params_.players();
+  self->playerState_ = AudioPlayerState::stopped;
+  AudioPlayer* player = self->player_.get();
+  RecordAudioDialog* dialog = self.data();
+  connect(player, &AudioPlayer::stateChanged, dialog, [dialog](AudioPlayerState state) {
+    dialog->playerState_ = state;
+    dialog->render();
+  });
+  self->render();
+  try {
+    co_await player->setSourceBytes(wav, QStringLiteral("audio/wav"));
+  } catch (...) {
+    // The play button stays: a second tap may still play.
+    if (self) {
+      self->playerState_ = AudioPlayerState::stopped;
+      self->render();
+    }
+  }
+}
+
+void RecordAudioDialog::togglePreviewPlay() {
+  if (!player_) return;
+  if (playerState_ == AudioPlayerState::playing) {
+    player_->pause();
+    return;
+  }
+  if (playerState_ == AudioPlayerState::completed) player_->seek(0);
+  player_->resume();
+}
+
+void RecordAudioDialog::save() {
+  if (uploading_) return;
+  if (!recordedBytes_ || recordedBytes_->isEmpty()) {
+    SnackbarContextX::showErrorSnackBar(this, record_texts::nothingToSave);
+    return;
+  }
+  (void)upload(this, *recordedBytes_);
+}
+
+QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QByteArray bytes) {
+  quelva::QuelvaUploadFile file{QStringLiteral("recording_") + recordingMillisNow() + QStringLiteral(".wav"), bytes.size(),
+                                bytes};
+  self->uploading_ = true;
+  self->error_.reset();
+  self->render();
+  try {
+    quelva::FileService& files = *self->params_.files;
+    const QString folder = QStringLiteral("/ai/audio");
+    quelva::FileObject stored = co_await files.upload(std::move(file), folder);
+    if (!self || self->isClosed()) co_return;
+    quelva::AudioAttachment audio;
+    audio.value = stored.url();
+    audio.label = QString();
+    QList<quelva::Attachment> list{quelva::Attachment(audio)};
+    self->attachments_ = list;
+    emit self->attached(list);
+    self->dismiss();
+  } catch (...) {
+    const QString text = record_texts::uploadFailed + recordErrorText(std::current_exception());
+    if (!self || self->isClosed()) co_return;
+    self->uploading_ = false;
+    self->error_ = text;
+    self->render();
+    SnackbarContextX::showErrorSnackBar(self, text);
+  }
+}
+
+void RecordAudioDialog::saveToDevice() {
+  if (!recordedBytes_ || recordedBytes_->isEmpty()) {
+    SnackbarContextX::showErrorSnackBar(this, record_texts::nothingToSave);
+    return;
+  }
+  (void)saveBytesToDevice(this, *recordedBytes_);
+}
+
+QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialog> self, QByteArray bytes) {
+  if (bytes.isEmpty()) co_return;
+  FileShareService& share = self->params_.share != nullptr ? *self->params_.share : systemFileShare();
+  try {
+    const QString name = QStringLiteral("recording_") + recordingMillisNow();
+    const std::optional<QString> place = co_await saveAudioCopy(share, bytes, name);
+    if (!self || self->isClosed() || !place) co_return;
+    if (place->isEmpty()) {
+      SnackbarContextX::showSnackBar(self, record_texts::saved);
+    } else {
+      SnackbarContextX::showSnackBar(self, record_texts::savedTo + *place);
+    }
+  } catch (...) {
+    const QString text = record_texts::saveFailed + recordErrorText(std::current_exception());
+    if (self && !self->isClosed()) SnackbarContextX::showErrorSnackBar(self, text);
+  }
+}
+
+void RecordAudioDialog::remove() { dismiss(); }
+
+void RecordAudioDialog::cancel() {
+  if (state_ == RecordAudioState::recording) return;
+  dismiss();
+}
+
+RecordAudioDialog* showRecordAudioDialog(QWidget* context, RecordAudioDialogParams params) {
+  return new RecordAudioDialog(context, std::move(params));
+}
+
+}  // namespace ravureda
