@@ -38,6 +38,10 @@ enum class LineIcon {
   search,        // a magnifying glass
   moreVertical,  // three dots one above the other
   filter,        // a funnel
+  folder,        // a folder with a tab
+  video,         // a play triangle in a frame
+  audio,         // a note with its stem
+  chevron,       // an arrow head pointing ahead (mirrored by the caller in right to left)
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
