@@ -277,6 +277,21 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawRect(QRectF(10.25, 5, 3.5, 15.5));
       painter.drawRect(QRectF(15.5, 9, 3.5, 11.5));
       break;
+    case LineIcon::folder:
+      painter.drawPolygon(QPolygonF({{3, 6}, {9.5, 6}, {11.5, 8.5}, {21, 8.5}, {21, 19}, {3, 19}}));
+      break;
+    case LineIcon::video:
+      painter.drawRoundedRect(QRectF(3, 5, 18, 14), 2, 2);
+      painter.drawPolygon(QPolygonF({{10, 9}, {15, 12}, {10, 15}}));
+      break;
+    case LineIcon::audio:
+      painter.drawPolyline(QPolygonF({{10, 17}, {10, 4}, {19, 2.5}, {19, 15}}));
+      dot({7.5, 17.5}, 2.6);
+      dot({16.5, 15.5}, 2.6);
+      break;
+    case LineIcon::chevron:
+      painter.drawPolyline(QPolygonF({{9, 5}, {16, 12}, {9, 19}}));
+      break;
   }
   painter.restore();
 }

@@ -52,6 +52,10 @@ enum class LineIcon {
   play,          // a filled triangle pointing forward
   pause,         // two filled bars
   equalizer,     // four bars of different heights
+  folder,        // a folder with a tab
+  video,         // a play triangle in a frame
+  audio,         // a note with its stem
+  chevron,       // an arrow head pointing ahead (mirrored by the caller in right to left)
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -147,14 +147,16 @@ FAKE_PLATFORM_ROUTES(file_removal) {
       return Reply::validation(Json::array({violation(QStringLiteral("The path is required"), QStringLiteral("required"),
                                                       QStringLiteral("path"))}));
     if (removePaths({*path}) == 0) return Reply::notFound();
-    return Reply::json(Json{{"deleted", 1}});
+    return Reply::noContent();
   });
   p->addRoute("DELETE", QStringLiteral("/v1/services/files/many"), [removePaths](const Request& r) {
     const QStringList paths = r.queryValues(QStringLiteral("paths"));
     if (paths.isEmpty())
       return Reply::validation(Json::array({violation(QStringLiteral("The paths are required"), QStringLiteral("required"),
                                                       QStringLiteral("paths"))}));
-    return Reply::json(Json{{"deleted", removePaths(paths)}});
+    // Unknown paths among known ones are passed over; none known at all is 404.
+    if (removePaths(paths) == 0) return Reply::notFound();
+    return Reply::noContent();
   });
 }
 

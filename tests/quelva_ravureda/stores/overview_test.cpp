@@ -25,10 +25,13 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace ravureda {
 namespace {
+
+using namespace std::chrono_literals;
 
 using test_support::waitUntil;
 

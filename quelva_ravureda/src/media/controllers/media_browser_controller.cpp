@@ -1,0 +1,359 @@
+#include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "timing/clock.h"
+
+#include <QCoro/QCoroCore>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <chrono>
+#include <exception>
+
+namespace ravureda {
+
+using quelva::FileObject;
+
+namespace {
+
+// Between marking entries and asking the server, so the tiles' exit
+// animation (200 ms) has played.
+constexpr std::chrono::milliseconds kMediaDeleteDelay{300};
+
+QStringList mediaPathSegments(const QString& path) { return path.split(u'/', Qt::SkipEmptyParts); }
+
+QCoro::Task<QList<quelva::QuelvaUploadFile>> pickMediaFilesWithDialog() {
+  const QStringList paths = QFileDialog::getOpenFileNames(nullptr);
+  QList<quelva::QuelvaUploadFile> picked;
+  for (const QString& path : paths) {
+    QFile file(path);
+    quelva::QuelvaUploadFile upload;
+    upload.name = QFileInfo(path).fileName();
+    if (file.open(QIODevice::ReadOnly)) upload.bytes = file.readAll();
+    upload.size = upload.bytes.size();
+    picked.append(upload);
+  }
+  co_return picked;
+}
+
+void removeMediaProgressRow(QList<std::pair<QString, double>>& rows, const QString& name) {
+  rows.removeIf([&](const std::pair<QString, double>& row) { return row.first == name; });
+}
+
+}  // namespace
+
+QString mediaFolderPath(const QString& path) {
+  if (mediaPathSegments(path).isEmpty()) return {};
+  return path.endsWith(u'/') ? path : path + u'/';
+}
+
+FileObject flatMediaEntry(const FileObject& object) {
+  FileObject entry;
+  entry.name = object.name;
+  entry.path = object.path;
+  entry.size = object.size;
+  entry.lastModified = object.lastModified;
+  return entry;
+}
+
+QList<FileObject> groupMediaByPrefix(const QList<FileObject>& objects, const QString& currentPath,
+                                     QSet<QString>& seenFolders) {
+  const qsizetype depth = mediaPathSegments(currentPath).size();
+  QList<FileObject> entries;
+  for (const FileObject& object : objects) {
+    QStringList rest = mediaPathSegments(object.path);
+    // The request already kept the reply to the current path, so the leading
+    // segments are not compared again.
+    if (rest.size() <= depth) continue;
+    rest.remove(0, depth);
+    if (rest.size() == 1) {
+      entries.append(object);
+      continue;
+    }
+    const QString& folder = rest.first();
+    if (seenFolders.contains(folder)) continue;
+    seenFolders.insert(folder);
+    FileObject entry;
+    entry.type = QString::fromLatin1(FileObject::kDirectory);
+    entry.name = folder + u'/';
+    entry.path = currentPath + folder + u'/';
+    entries.append(entry);
+  }
+  return entries;
+}
+
+MediaBrowserController::MediaBrowserController(quelva::FileService& files, QString initialPath,
+                                               QList<FileObject> initialSelection, QObject* parent)
+    : Bloc([&] {
+        MediaBrowserState initial;
+        initial.currentPath = mediaFolderPath(initialPath);
+        initial.selectedFiles = std::move(initialSelection);
+        return initial;
+      }(),
+           EventOrder::inOrder, parent),
+      service_(files),
+      pickFiles_(pickMediaFilesWithDialog) {
+  QCoro::connect(loadFiles(), this, [] {});
+}
+
+MediaBrowserController::~MediaBrowserController() {
+  if (batchToken_) batchToken_->cancel();
+  close();
+}
+
+QCoro::Task<void> MediaBrowserController::handle(MediaBrowserEvent event, Run run) {
+  if (std::holds_alternative<MediaBrowserRetry>(event) && run) co_await loadFiles();
+}
+
+QCoro::Task<void> MediaBrowserController::loadFiles() { return loadPage(true); }
+QCoro::Task<void> MediaBrowserController::loadMoreFiles() { return loadPage(false); }
+
+QCoro::Task<void> MediaBrowserController::loadPage(bool first) {
+  const Run run = guard();
+  if (!run || state().isLoading) co_return;
+  if (!first && !state().paginationToken) co_return;
+  if (first) {
+    ++listing_;
+    seenFolders_.clear();
+  }
+  const quint64 listing = listing_;
+  MediaBrowserState loading = state();
+  loading.isLoading = true;
+  if (first) loading.error.reset();
+  run.setState(loading);
+
+  const QString path = state().currentPath;
+  const bool flat = state().objectsMode;
+  const std::optional<QString> pathArgument = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+  const std::optional<QString> token = first ? std::nullopt : state().paginationToken;
+  std::exception_ptr failure;
+  quelva::FileListResponse page;
+  try {
+    if (flat) {
+      page = co_await service_.objects(pathArgument, token);
+    } else {
+      page = co_await service_.list(pathArgument, token);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // A navigation since then asked for another path or mode.
+  if (!run || listing != listing_) co_return;
+  MediaBrowserState next = state();
+  next.isLoading = false;
+  if (failure) {
+    next.error = errorText(failure);
+    run.setState(next);
+    co_return;
+  }
+  QList<FileObject> entries;
+  if (flat) {
+    for (const FileObject& object : page.objects) entries.append(flatMediaEntry(object));
+  } else {
+    entries = groupMediaByPrefix(page.objects, path, seenFolders_);
+  }
+  if (first) {
+    next.files = entries;
+    next.error.reset();
+  } else {
+    next.files.append(entries);
+  }
+  next.paginationToken = page.paginationToken;
+  run.setState(next);
+}
+
+void MediaBrowserController::relist(MediaBrowserState next) {
+  next.files.clear();
+  next.paginationToken.reset();
+  // The running request, if any, is for the old path: its reply is dropped.
+  next.isLoading = false;
+  ++listing_;
+  guard().setState(std::move(next));
+  QCoro::connect(loadFiles(), this, [] {});
+}
+
+void MediaBrowserController::navigateToPath(const QString& path) {
+  MediaBrowserState next = state();
+  next.error.reset();
+  next.currentPath = mediaFolderPath(path);
+  relist(std::move(next));
+}
+
+void MediaBrowserController::navigateToFolder(const FileObject& entry) {
+  if (!entry.isDirectory()) return;
+  MediaBrowserState next = state();
+  next.error.reset();
+  next.currentPath = entry.path.endsWith(u'/') ? entry.path : entry.path + u'/';
+  relist(std::move(next));
+}
+
+void MediaBrowserController::navigateUp() {
+  QStringList segments = mediaPathSegments(state().currentPath);
+  if (segments.isEmpty()) return;
+  segments.removeLast();
+  MediaBrowserState next = state();
+  next.currentPath = segments.isEmpty() ? QString() : segments.join(u'/') + u'/';
+  relist(std::move(next));
+}
+
+void MediaBrowserController::toggleMode() {
+  MediaBrowserState next = state();
+  next.objectsMode = !next.objectsMode;
+  relist(std::move(next));
+}
+
+void MediaBrowserController::toggleSelection(const FileObject& file, bool multiple) {
+  if (file.isDirectory()) return;
+  MediaBrowserState next = state();
+  if (next.selectedFiles.contains(file)) {
+    next.selectedFiles.removeAll(file);
+  } else if (multiple) {
+    if (next.selectedFiles.size() >= kMediaSelectionLimit) next.selectedFiles.removeFirst();
+    next.selectedFiles.append(file);
+  } else {
+    next.selectedFiles = {file};
+  }
+  guard().setState(std::move(next));
+}
+
+void MediaBrowserController::clearSelection() {
+  MediaBrowserState next = state();
+  next.selectedFiles.clear();
+  guard().setState(std::move(next));
+}
+
+void MediaBrowserController::cancelUploads() {
+  if (!batchToken_) return;
+  batchToken_->cancel();
+  batchToken_.reset();
+  ++batch_;
+  MediaBrowserState next = state();
+  next.uploadProgress.clear();
+  guard().setState(std::move(next));
+}
+
+QCoro::Task<void> MediaBrowserController::uploadFiles() {
+  const Run run = guard();
+  if (!run) co_return;
+  QList<quelva::QuelvaUploadFile> picked = co_await pickFiles_();
+  if (!run || picked.isEmpty()) co_return;
+
+  // A second batch takes over the panel; the first one's token stays its own.
+  const quint64 batch = ++batch_;
+  const quelva::CancelToken token;
+  batchToken_ = token;
+  MediaBrowserState started = state();
+  started.uploadProgress.clear();
+  for (const quelva::QuelvaUploadFile& file : picked) {
+    const bool listed = std::any_of(started.uploadProgress.cbegin(), started.uploadProgress.cend(),
+                                    [&](const auto& row) { return row.first == file.name; });
+    if (!listed) started.uploadProgress.append({file.name, 0.0});
+  }
+  run.setState(started);
+
+  const QString folder = state().currentPath;
+  for (quelva::QuelvaUploadFile& file : picked) {
+    if (!run || batch != batch_) co_return;
+    const QString name = file.name;
+    if (file.bytes.isEmpty()) {
+      MediaBrowserState next = state();
+      removeMediaProgressRow(next.uploadProgress, name);
+      run.setState(next);
+      continue;
+    }
+    quelva::FileService::UploadOptions options;
+    options.cancelToken = token;
+    QPointer<MediaBrowserController> self(this);
+    options.onProgress = [self, name](qint64 sent, qint64 total) {
+      if (!self || total <= 0) return;
+      MediaBrowserState next = self->state();
+      for (auto& row : next.uploadProgress)
+        if (row.first == name) row.second = double(sent) / double(total);
+      self->guard().setState(next);
+    };
+    std::exception_ptr failure;
+    try {
+      auto sending = service_.upload(std::move(file), folder, std::move(options));
+      co_await std::move(sending);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!run || batch != batch_) co_return;
+    MediaBrowserState next = state();
+    if (failure) {
+      // The rest of the batch is not sent, so its rows go with it.
+      next.uploadProgress.clear();
+      batchToken_.reset();
+      if (!isCancellation(failure))
+        next.error = LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailedNamed(
+            name, errorText(failure));
+      run.setState(next);
+      co_return;
+    }
+    removeMediaProgressRow(next.uploadProgress, name);
+    run.setState(next);
+  }
+  if (!run || batch != batch_) co_return;
+  batchToken_.reset();
+  co_await loadFiles();
+}
+
+void MediaBrowserController::setMarks(const QList<FileObject>& files, bool marked, MediaBrowserState& next) const {
+  for (const FileObject& file : files) {
+    for (FileObject& entry : next.files) {
+      if (entry.path != file.path) continue;
+      entry = file;
+      entry.isBeingDeleted = marked;
+      break;
+    }
+  }
+}
+
+QCoro::Task<void> MediaBrowserController::deleteFile(FileObject file) {
+  QList<FileObject> one{file};
+  co_await deleteFiles(std::move(one));
+}
+
+QCoro::Task<void> MediaBrowserController::deleteFiles(QList<FileObject> files) {
+  const Run run = guard();
+  if (!run || files.isEmpty()) co_return;
+  QStringList paths;
+  for (const FileObject& file : files) paths.append(file.path);
+  MediaBrowserState marked = state();
+  setMarks(files, true, marked);
+  run.setState(marked);
+  co_await timing::clock().sleep(kMediaDeleteDelay);
+  if (!run) co_return;
+
+  std::exception_ptr failure;
+  try {
+    if (paths.size() == 1) {
+      const QString path = paths.first();
+      co_await service_.remove(path);
+    } else {
+      co_await service_.deleteMany(paths);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!run) {
+    if (failure) std::rethrow_exception(failure);
+    co_return;
+  }
+  MediaBrowserState next = state();
+  if (failure) {
+    setMarks(files, false, next);
+    next.error = errorText(failure);
+    run.setState(next);
+    std::rethrow_exception(failure);
+  }
+  const auto gone = [&](const FileObject& entry) { return paths.contains(entry.path); };
+  next.files.removeIf(gone);
+  next.selectedFiles.removeIf(gone);
+  run.setState(next);
+}
+
+}  // namespace ravureda
