@@ -66,16 +66,19 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPointer>
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QTemporaryFile>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -425,8 +428,10 @@ int capture(const Options& options) {
     QCoreApplication::processEvents();
   }
 
+  QPointer<ImageEditorPage> editorPage;
   if (options.imageEditor) {
     auto* page = new ImageEditorPage(&root, captureSampleImageDocument());
+    editorPage = page;
     EditorLayer label;
     label.kind = LayerKind::text;
     label.text.text = QStringLiteral("Soldes -20%");
@@ -471,6 +476,9 @@ int capture(const Options& options) {
 
   bool painted = false;
   root.update();
+  // The editor's canvas is opaque and covers the window: only it has anything
+  // left to paint after an update of the window.
+  if (editorPage) editorPage->canvas()->update();
   FirstPaintWatch::afterFirstPaint(&root, [&] { painted = true; });
   if (!waitFor([&] { return painted; }, deadline)) throw CaptureFailure("the window was not painted");
 

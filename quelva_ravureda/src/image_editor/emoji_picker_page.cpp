@@ -87,6 +87,8 @@ void EmojiGridView::resizeEvent(QResizeEvent* event) {
 
 void EmojiGridView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // The sheet reads left to right whatever the application's language.
+  painter.setLayoutDirection(Qt::LeftToRight);
   const SurfacePalette dark = darkSurfacePalette();
   const int cell = cellSize();
   const int left = (width() - cell * kPerRow) / 2;
@@ -104,7 +106,7 @@ void EmojiGridView::paintEvent(QPaintEvent* event) {
       if (!section.title.isEmpty()) {
         painter.setFont(title);
         painter.setPen(dark.onSurface);
-        painter.drawText(QRect(left + 4, y, width() - 2 * left, titleHeight()), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRect(left + 4, y, width() - 2 * left, titleHeight()), Qt::AlignLeft | Qt::AlignAbsolute | Qt::AlignVCenter,
                          section.title);
         y += titleHeight();
       }
@@ -153,16 +155,19 @@ StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
   const SurfacePalette dark = darkSurfacePalette();
   const UiScale& scale = UiScale::instance();
   // The sheet draws its own dark surface, not the overlay's card.
-  card()->setAttribute(Qt::WA_TranslucentBackground, false);
-  card()->setAttribute(Qt::WA_StyledBackground);
-  card()->setObjectName(QStringLiteral("stickerPageCard"));
-  card()->setStyleSheet(
-      QStringLiteral("QFrame#stickerPageCard { background: %1; border-top-left-radius: %3px;"
+  auto* surface = new QWidget(card());
+  surface->setObjectName(QStringLiteral("stickerPageCard"));
+  surface->setAttribute(Qt::WA_StyledBackground);
+  auto* cardColumn = new QVBoxLayout(card());
+  cardColumn->setContentsMargins(0, 0, 0, 0);
+  cardColumn->addWidget(surface);
+  surface->setStyleSheet(
+      QStringLiteral("QWidget#stickerPageCard { background: %1; border-top-left-radius: %3px;"
                      "  border-top-right-radius: %3px; }"
-                     "QFrame#stickerPageCard QPushButton { color: %2; background: transparent; border: none;"
-                     "  padding: %4px %5px; border-radius: %4px; }"
-                     "QFrame#stickerPageCard QPushButton:checked { background: %6; }"
-                     "QFrame#stickerPageCard QLineEdit { color: %2; background: %6; border: none;"
+                     "QWidget#stickerPageCard QPushButton { color: %2; background: transparent; border: none;"
+                     "  padding: %4px %5px; border-radius: %4px; min-width: 0; min-height: 0; }"
+                     "QWidget#stickerPageCard QPushButton:checked { background: %6; }"
+                     "QWidget#stickerPageCard QLineEdit { color: %2; background: %6; border: none;"
                      "  padding: %4px; border-radius: %4px; }"
                      "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }")
           .arg(QColor(dark.surface.red(), dark.surface.green(), dark.surface.blue(), 235).name(QColor::HexArgb),
@@ -173,10 +178,10 @@ StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
           .arg(QColor(255, 255, 255, 40).name(QColor::HexArgb)));
   card()->setMinimumHeight(std::max(scale.px(360), context ? context->height() * 3 / 5 : 0));
 
-  auto* column = new QVBoxLayout(card());
+  auto* column = new QVBoxLayout(surface);
   column->setContentsMargins(scale.margins(12, 8, 12, 8));
   auto* tabRow = new QHBoxLayout;
-  auto* tabGroup = new QButtonGroup(card());
+  auto* tabGroup = new QButtonGroup(surface);
   const QString tabNames[] = {QStringLiteral("Emoji"), QStringLiteral("Stickers")};
   for (int i = 0; i < 2; ++i) {
     auto* button = new QPushButton(tabNames[i]);

@@ -37,7 +37,7 @@ QString imagePageStyleSheet() {
   return QStringLiteral(
              "QWidget#imageEditorBar { background: %1; }"
              "QWidget#imageEditorBar QPushButton { color: %2; background: transparent; border: none;"
-             "  padding: %4px %5px; border-radius: %6px; }"
+             "  padding: %4px %5px; border-radius: %6px; min-width: 0; min-height: 0; }"
              "QWidget#imageEditorBar QPushButton:checked { background: %7; }"
              "QWidget#imageEditorBar QPushButton:disabled { color: %8; }"
              "QWidget#imageEditorBar QLabel { color: %2; }"
@@ -65,7 +65,9 @@ QWidget* imagePageBar(QWidget* parent) {
 }
 
 QPushButton* imagePageButton(const QString& text, const QString& name, QWidget* parent = nullptr) {
-  auto* button = new QPushButton(text, parent);
+  // A left-to-right mark first: labels such as "4*3" keep their order when the
+  // application around the editor reads right to left.
+  auto* button = new QPushButton(text.isEmpty() ? text : QChar(0x200E) + text, parent);
   button->setObjectName(name);
   button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(Qt::NoFocus);
@@ -82,6 +84,8 @@ QSlider* imagePageSlider(Qt::Orientation orientation, int from, int to, int valu
 
 // A row of buttons that scrolls sideways when the window is narrow.
 QScrollArea* imagePageStrip(QWidget* content) {
+  // Never squeezed below its labels: a narrow window scrolls the row.
+  content->setMinimumWidth(content->sizeHint().width());
   auto* area = new QScrollArea;
   area->setWidget(content);
   area->setWidgetResizable(true);
@@ -90,8 +94,31 @@ QScrollArea* imagePageStrip(QWidget* content) {
   area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-  area->setFixedHeight(content->sizeHint().height());
+  area->setFixedHeight(content->sizeHint().height() + UiScale::instance().px(4));
   return area;
+}
+
+// A short row of choices that share the width: no scrolling, nothing hidden
+// off the edge of a narrow window.
+class ImagePageShareRow final : public QWidget {
+ public:
+  // Asks for its widest, and takes what the bar has up to that.
+  [[nodiscard]] QSize sizeHint() const override { return {maximumWidth(), QWidget::sizeHint().height()}; }
+};
+
+QWidget* imagePageShareRow(const QList<QPushButton*>& buttons) {
+  auto* row = new ImagePageShareRow;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  const int padding = UiScale::instance().px(2);
+  for (QPushButton* button : buttons) {
+    button->setStyleSheet(QStringLiteral("padding-left: %1px; padding-right: %1px;").arg(padding));
+    button->setMinimumWidth(0);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(button, 1);
+  }
+  return row;
 }
 
 // The colours offered for strokes and text.
@@ -113,11 +140,12 @@ QWidget* imagePageColourRow(const QString& name, std::function<void(QColor)> cho
     auto* swatch = imagePageButton({}, name + QString::number(index++));
     swatch->setCheckable(true);
     swatch->setChecked(colour == current);
-    swatch->setFixedSize(scale.size(26, 26));
-    swatch->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: 2px solid %3; }"
+    swatch->setFixedSize(scale.size(22, 22));
+    swatch->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: %2px; border: 2px solid %3;"
+                                         "  min-width: 0; min-height: 0; padding: 0; }"
                                          "QPushButton:checked { border-color: %4; }")
                               .arg(colour.name())
-                              .arg(scale.px(13))
+                              .arg(scale.px(11))
                               .arg(QColor(255, 255, 255, 60).name(QColor::HexArgb), QColor(material::blue).name()));
     group->addButton(swatch);
     QObject::connect(swatch, &QPushButton::clicked, row, [chosen, colour] { chosen(colour); });
@@ -159,11 +187,14 @@ class ImagePageVeil final : public QWidget {
  public:
   ImagePageVeil(QWidget* parent, qreal opacity, bool spinnerText)
       : QWidget(parent), opacity_(opacity), spinnerText_(spinnerText) {}
+  // Drawn over the darkening: the text page's draft.
+  std::function<void(QPainter&)> content;
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, int(255 * opacity_)));
+    if (content) content(painter);
     if (!spinnerText_) return;
     painter.setPen(darkSurfacePalette().onSurface);
     painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Loading…"));
@@ -203,7 +234,27 @@ void ImageEditorPage::build() {
   grid->setSpacing(0);
   canvas_ = new ImageEditorCanvas(*model_, card());
   grid->addWidget(canvas_, 0, 0);
-  backdrop_ = new ImagePageVeil(card(), 0.26, false);
+  auto* backdrop = new ImagePageVeil(card(), 0.26, false);
+  backdrop->content = [this](QPainter& painter) {
+    if (tool_ != Tool::text) return;
+    // The draft where the layer will land, at the size the canvas shows it.
+    EditorLayer draft;
+    draft.kind = LayerKind::text;
+    draft.text = textDraft_;
+    const int index = model_->document().layerIndex(textLayer_);
+    if (index >= 0) {
+      draft.transform = model_->document().layers[size_t(index)].transform;
+    } else {
+      const QSize size = model_->document().outputSize();
+      draft.transform.position = QPointF(size.width() / 2.0, size.height() / 2.0);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setTransform(canvas_->documentToWidget(), true);
+    paintImageLayer(painter, draft);
+    painter.restore();
+  };
+  backdrop_ = backdrop;
   backdrop_->setObjectName(QStringLiteral("imageEditorTextBackdrop"));
   backdrop_->hide();
   grid->addWidget(backdrop_, 0, 0);
@@ -249,11 +300,11 @@ QWidget* ImageEditorPage::buildTopBar() {
   auto* row = new QHBoxLayout(bar);
   const UiScale& scale = UiScale::instance();
   row->setContentsMargins(scale.margins(8, 6, 8, 6));
-  auto* close = imagePageButton(QStringLiteral("✕  Close"), QStringLiteral("imageEditorClose"));
+  auto* close = imagePageButton(QStringLiteral("Close"), QStringLiteral("imageEditorClose"));
   toolTitle_ = new QLabel;
   toolTitle_->setObjectName(QStringLiteral("imageEditorToolTitle"));
-  undo_ = imagePageButton(QStringLiteral("↶ Undo"), QStringLiteral("imageEditorUndo"));
-  redo_ = imagePageButton(QStringLiteral("Redo ↷"), QStringLiteral("imageEditorRedo"));
+  undo_ = imagePageButton(QStringLiteral("Undo"), QStringLiteral("imageEditorUndo"));
+  redo_ = imagePageButton(QStringLiteral("Redo"), QStringLiteral("imageEditorRedo"));
   done_ = imagePageButton(QStringLiteral("Done"), QStringLiteral("imageEditorDone"));
   QFont bold = done_->font();
   bold.setBold(true);
@@ -277,25 +328,23 @@ QWidget* ImageEditorPage::buildTopBar() {
 QWidget* ImageEditorPage::buildMainBottomBar() {
   auto* bar = imagePageBar(card());
   auto* column = new QVBoxLayout(bar);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* strip = new QWidget;
-  auto* row = new QHBoxLayout(strip);
-  row->setContentsMargins(UiScale::instance().margins(8, 8, 8, 8));
+  column->setContentsMargins(UiScale::instance().margins(4, 8, 4, 8));
   const std::pair<Tool, const char*> tools[] = {{Tool::paint, "paint"}, {Tool::text, "text"},
                                                  {Tool::cropRotate, "crop"}, {Tool::tune, "tune"},
                                                  {Tool::filter, "filter"}, {Tool::blur, "blur"}};
-  row->addStretch(1);
+  QList<QPushButton*> buttons;
   for (const auto& [tool, name] : tools) {
-    auto* button = imagePageButton(imageToolTitle(tool),
+    auto* button = imagePageButton(tool == Tool::cropRotate ? QStringLiteral("Crop") : imageToolTitle(tool),
                                    QStringLiteral("imageEditorTool_") + QString::fromLatin1(name));
     connect(button, &QPushButton::clicked, this, [this, tool = tool] { openTool(tool); });
-    row->addWidget(button);
+    buttons.append(button);
   }
   auto* emoji = imagePageButton(QStringLiteral("Emoji"), QStringLiteral("imageEditorTool_emoji"));
   connect(emoji, &QPushButton::clicked, this, &ImageEditorPage::openStickerPage);
-  row->addWidget(emoji);
-  row->addStretch(1);
-  column->addWidget(imagePageStrip(strip));
+  buttons.append(emoji);
+  auto* row = imagePageShareRow(buttons);
+  row->setMaximumWidth(UiScale::instance().px(720));
+  column->addWidget(row, 0, Qt::AlignHCenter);
   return bar;
 }
 
@@ -322,7 +371,7 @@ QWidget* ImageEditorPage::buildPaintBar() {
       QStringLiteral("imagePaintColour"),
       [this](QColor colour) { canvas_->setBrush(colour, canvas_->brush().width); }, canvas_->brush().color), 1);
   auto* width = imagePageSlider(Qt::Horizontal, 1, 40, int(canvas_->brush().width), QStringLiteral("imagePaintWidth"));
-  width->setFixedWidth(scale.px(140));
+  width->setFixedWidth(scale.px(96));
   connect(width, &QSlider::valueChanged, this, [this](int value) { canvas_->setBrush(canvas_->brush().color, value); });
   row->addWidget(width);
   column->addLayout(row);
@@ -336,11 +385,19 @@ QWidget* ImageEditorPage::buildTextBar() {
   textField_ = new QLineEdit(textDraft_.text);
   textField_->setObjectName(QStringLiteral("imageTextField"));
   textField_->setPlaceholderText(QStringLiteral("Enter text"));
-  connect(textField_, &QLineEdit::textChanged, this, [this](const QString& text) { textDraft_.text = text; });
+  connect(textField_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    textDraft_.text = text;
+    backdrop_->update();
+  });
   column->addWidget(textField_);
   auto* row = new QHBoxLayout;
   row->addWidget(imagePageColourRow(
-      QStringLiteral("imageTextColour"), [this](QColor colour) { textDraft_.color = colour; }, textDraft_.color), 1);
+      QStringLiteral("imageTextColour"),
+      [this](QColor colour) {
+        textDraft_.color = colour;
+        backdrop_->update();
+      },
+      textDraft_.color), 1);
   auto* styles = new QButtonGroup(bar);
   const std::pair<TextFontStyle, QString> choices[] = {{TextFontStyle::regular, QStringLiteral("Aa")},
                                                        {TextFontStyle::bold, QStringLiteral("Bold")},
@@ -351,7 +408,10 @@ QWidget* ImageEditorPage::buildTextBar() {
     button->setCheckable(true);
     button->setChecked(style == textDraft_.fontStyle);
     styles->addButton(button);
-    connect(button, &QPushButton::clicked, this, [this, style = style] { textDraft_.fontStyle = style; });
+    connect(button, &QPushButton::clicked, this, [this, style = style] {
+      textDraft_.fontStyle = style;
+      backdrop_->update();
+    });
     row->addWidget(button);
   }
   column->addLayout(row);
@@ -362,22 +422,22 @@ QWidget* ImageEditorPage::buildCropBar() {
   auto* bar = imagePageBar(card());
   auto* column = new QVBoxLayout(bar);
   column->setContentsMargins(UiScale::instance().margins(8, 6, 8, 8));
-  auto* strip = new QWidget;
-  auto* ratios = new QHBoxLayout(strip);
-  ratios->setContentsMargins(0, 0, 0, 0);
   auto* group = new QButtonGroup(bar);
+  QList<QPushButton*> ratios;
   for (CropRatio ratio : cropRatios()) {
     auto* button = imagePageButton(cropRatioLabel(ratio), QStringLiteral("imageCropRatio_") + cropRatioLabel(ratio));
     button->setCheckable(true);
     button->setChecked(ratio == CropRatio::free);
     group->addButton(button);
     connect(button, &QPushButton::clicked, this, [this, ratio] { model_->setCropRatio(ratio); });
-    ratios->addWidget(button);
+    ratios.append(button);
   }
-  column->addWidget(imagePageStrip(strip));
+  auto* ratioRow = imagePageShareRow(ratios);
+  ratioRow->setMaximumWidth(UiScale::instance().px(640));
+  column->addWidget(ratioRow, 0, Qt::AlignHCenter);
   auto* row = new QHBoxLayout;
-  auto* rotate = imagePageButton(QStringLiteral("⟲ Rotate"), QStringLiteral("imageCropRotate"));
-  auto* flip = imagePageButton(QStringLiteral("⇋ Flip"), QStringLiteral("imageCropFlip"));
+  auto* rotate = imagePageButton(QStringLiteral("Rotate"), QStringLiteral("imageCropRotate"));
+  auto* flip = imagePageButton(QStringLiteral("Flip"), QStringLiteral("imageCropFlip"));
   auto* reset = imagePageButton(QStringLiteral("Reset"), QStringLiteral("imageCropReset"));
   connect(rotate, &QPushButton::clicked, this, [this] { model_->rotateLeft(); });
   connect(flip, &QPushButton::clicked, this, [this] { model_->flip(); });
@@ -508,8 +568,11 @@ void ImageEditorPage::openTool(Tool tool) {
     backdrop_->show();
     textSizeBox_->show();
     textSizeBox_->raise();
-    textSize_->setFixedHeight(std::max(UiScale::instance().px(120), height() / 3));
-    connect(textSize_, &QSlider::valueChanged, toolBar_, [this](int value) { textDraft_.fontSize = value; });
+    textSize_->setFixedHeight(std::max(UiScale::instance().px(160), height() / 3));
+    connect(textSize_, &QSlider::valueChanged, toolBar_, [this](int value) {
+      textDraft_.fontSize = value;
+      backdrop_->update();
+    });
     textField_->setFocus();
   }
   topBar_->raise();

@@ -390,6 +390,8 @@ void paintImageStroke(QPainter& painter, const PaintStroke& stroke, const QImage
   painter.restore();
 }
 
+void paintImageLayer(QPainter& painter, const EditorLayer& layer) { imageEditorPaintLayer(painter, layer); }
+
 QSizeF layerContentSize(const EditorLayer& layer) {
   if (layer.kind == LayerKind::view) return layer.view.size;
   const QFontMetricsF metrics(imageEditorTextFont(layer.text, layer.kind == LayerKind::emoji));

@@ -66,6 +66,10 @@ class ImageRenderer {
 // (a null picture draws nothing for them).
 void paintImageStroke(QPainter& painter, const PaintStroke& stroke, const QImage& background);
 
+// One layer as the renderer draws it, in document coordinates: the text page
+// shows its draft with it.
+void paintImageLayer(QPainter& painter, const EditorLayer& layer);
+
 // The box a layer draws into before its transform, centred on its position:
 // what a click must hit and what the selection frame outlines.
 [[nodiscard]] QSizeF layerContentSize(const EditorLayer& layer);
