@@ -170,8 +170,7 @@ StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
                      "QWidget#stickerPageCard QLineEdit { color: %2; background: %6; border: none;"
                      "  padding: %4px; border-radius: %4px; }"
                      "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }")
-          .arg(QColor(dark.surface.red(), dark.surface.green(), dark.surface.blue(), 235).name(QColor::HexArgb),
-               dark.onSurface.name())
+          .arg(dark.surface.name(), dark.onSurface.name())
           .arg(scale.px(16))
           .arg(scale.px(6))
           .arg(scale.px(10))
