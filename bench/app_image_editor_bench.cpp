@@ -4,16 +4,22 @@
 // cache), a tune slider step re-rendered at the screen's size, the export of
 // the finished PNG, and a search of the emoji picker. Budgets: a repaint and a
 // tune step within a 16 ms frame, the export under 1 s, a search under 1 ms.
+// A frame of the canvas while a 1000-point stroke is drawn, and the emoji
+// grid filtered and painted, each within 16 ms.
 // A layer drag step, which draws the strokes and layers again, has no budget.
 // The floor beside them is the bare toolkit drawing the same cached picture.
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
+#include "quelva_ravureda/src/image_editor/emoji_picker_page.h"
+#include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
+#include "quelva_ravureda/src/image_editor/image_editor_model.h"
 #include "quelva_ravureda/src/image_editor/image_renderer.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -153,6 +159,60 @@ void BM_EmojiSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_EmojiSearch)->Unit(benchmark::kMicrosecond);
 
+// A free-style stroke of 1000 points drawn over the picture on the editing
+// canvas: each step is one pointer move and the frame it paints (the stroke
+// so far over the cached picture, strokes and layers). Budget: 16 ms a frame.
+void BM_ImageEditorCanvasStrokeFrame(benchmark::State& state) {
+  ImageEditorModel model(imageEditorBenchDocument());
+  ImageEditorCanvas canvas(model);
+  canvas.resize(kImageEditorBenchScreen);
+  canvas.setMode(ImageEditorCanvas::Mode::paint);
+  canvas.setPaintTool(PaintTool::freeStyle);
+  QImage frame(kImageEditorBenchScreen, QImage::Format_ARGB32_Premultiplied);
+  const auto send = [&](QEvent::Type type, QPointF at) {
+    QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&canvas, &event);
+  };
+  canvas.render(&frame);
+  int point = 0;
+  send(QEvent::MouseButtonPress, {300, 200});
+  for (auto _ : state) {
+    if (++point == 1000) {
+      // A new stroke once this one has its 1000 points; the stroke's step is not timed.
+      state.PauseTiming();
+      send(QEvent::MouseButtonRelease, {300, 200});
+      model.undo();
+      send(QEvent::MouseButtonPress, {300, 200});
+      point = 1;
+      state.ResumeTiming();
+    }
+    send(QEvent::MouseMove, QPointF(300 + (point % 800), 200 + (point * 7) % 500));
+    canvas.render(&frame);
+    benchmark::DoNotOptimize(frame.constBits());
+  }
+}
+BENCHMARK(BM_ImageEditorCanvasStrokeFrame)->Unit(benchmark::kMillisecond);
+
+// The emoji grid filtered by a search and painted: what a key press in the
+// picker's search field costs. Budget: 16 ms.
+void BM_EmojiGridFiltered(benchmark::State& state) {
+  const EmojiCatalogue& catalogue = EmojiCatalogue::instance();
+  EmojiGridView grid;
+  grid.resize(640, 600);
+  QImage frame(grid.size(), QImage::Format_ARGB32_Premultiplied);
+  const QString queries[] = {QStringLiteral("face"), QStringLiteral("hand"), QStringLiteral("heart")};
+  int step = 0;
+  for (auto _ : state) {
+    QStringList found;
+    for (const EmojiEntry* entry : catalogue.search(queries[++step % 3])) found.append(entry->emoji);
+    grid.setSections({{QString(), found, QString()}});
+    grid.render(&frame);
+    benchmark::DoNotOptimize(frame.constBits());
+  }
+}
+BENCHMARK(BM_EmojiGridFiltered)->Unit(benchmark::kMillisecond);
+
 // Floor: the toolkit drawing an already adjusted picture of the same size.
 void BM_QtDrawCachedPictureFloor(benchmark::State& state) {
   const ImageDocument document = imageEditorBenchDocument();
@@ -173,7 +233,7 @@ BENCHMARK(BM_QtDrawCachedPictureFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // Text and emoji layers need the toolkit's fonts.
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -65,12 +65,20 @@
 #include "testing/fake_platform/fake_platform_data_dir.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
+#include "quelva_ravureda/src/image_editor/image_editor_page.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QTemporaryFile>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -112,11 +120,35 @@ struct Options {
   // A dispatch dialog over the settled route: its name and the order ids.
   QString dialog;
   QStringList dialogOrders;
+  // The image editor over the settled route, on a drawn sample picture.
+  bool imageEditor = false;
   // Orders of the orders screen to select, then the object names of the
   // buttons and menu entries to press, in turn, each once the screen settled.
   QStringList select;
   QStringList press;
 };
+
+// A picture with something to see in it: a sky, a sun and hills.
+ImageDocument captureSampleImageDocument() {
+  QImage picture(1200, 800, QImage::Format_ARGB32);
+  QPainter painter(&picture);
+  QLinearGradient sky(0, 0, 0, 800);
+  sky.setColorAt(0, QColor(material::blue));
+  sky.setColorAt(1, QColor(material::amber));
+  painter.fillRect(picture.rect(), sky);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(material::orange));
+  painter.drawEllipse(QPointF(880, 260), 120, 120);
+  painter.setBrush(QColor(material::green700));
+  painter.drawEllipse(QRectF(-200, 520, 900, 600));
+  painter.setBrush(QColor(material::green));
+  painter.drawEllipse(QRectF(400, 580, 1100, 500));
+  painter.end();
+  ImageDocument document;
+  document.picture = makeSharedPicture(std::move(picture));
+  return document;
+}
 
 // No loading logo turns and no panel slides: what a press acts on is there.
 bool captureSettled(const QWidget& root) {
@@ -396,6 +428,18 @@ int capture(const Options& options) {
     QCoreApplication::processEvents();
   }
 
+  QPointer<ImageEditorPage> editorPage;
+  if (options.imageEditor) {
+    auto* page = new ImageEditorPage(&root, captureSampleImageDocument());
+    editorPage = page;
+    EditorLayer label;
+    label.kind = LayerKind::text;
+    label.text.text = QStringLiteral("Soldes -20%");
+    label.text.fontSize = 90;
+    page->addLayer(label);
+    QCoreApplication::processEvents();
+  }
+
   if (!options.select.isEmpty()) {
     auto* orders = root.findChild<OrdersView*>();
     if (!orders) throw CaptureFailure("--select needs the orders screen");
@@ -432,6 +476,9 @@ int capture(const Options& options) {
 
   bool painted = false;
   root.update();
+  // The editor's canvas is opaque and covers the window: only it has anything
+  // left to paint after an update of the window.
+  if (editorPage) editorPage->canvas()->update();
   FirstPaintWatch::afterFirstPaint(&root, [&] { painted = true; });
   if (!waitFor([&] { return painted; }, deadline)) throw CaptureFailure("the window was not painted");
 
@@ -496,6 +543,9 @@ int main(int argc, char** argv) {
                                   QStringLiteral("A dispatch dialog over the route, NAME:ORDER_ID[,ORDER_ID...] (") +
                                       capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) + u')',
                                   QStringLiteral("NAME:IDS"));
+  const QCommandLineOption imageEditor(QStringLiteral("image-editor"),
+                                       QStringLiteral("Open the image editor over the route on a sample picture "
+                                                      "(--press imageEditorTool_paint and the like opens its tools)."));
   const QCommandLineOption onboarding(QStringLiteral("onboarding"),
                                       QStringLiteral("Open the route store's onboarding over the route."));
   const QCommandLineOption select(QStringLiteral("select"),
@@ -505,7 +555,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Buttons or menu entries to press in turn, by object name, NAME[,NAME...]."),
                                  QStringLiteral("NAMES"));
   parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, data, timeout, dialog,
-                     select, press});
+                     select, press, imageEditor});
   parser.process(app);
 
   Options options;
@@ -517,6 +567,7 @@ int main(int argc, char** argv) {
   options.firstStart = parser.isSet(firstStart);
   options.signedOut = parser.isSet(signedOut);
   options.onboarding = parser.isSet(onboarding);
+  options.imageEditor = parser.isSet(imageEditor);
   options.timeoutSeconds = parser.value(timeout).toInt();
   options.select = parser.value(select).split(u',', Qt::SkipEmptyParts);
   options.press = parser.value(press).split(u',', Qt::SkipEmptyParts);

@@ -9,7 +9,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/feedback/image_note_editor.h"
+#include "quelva_ravureda/src/image_editor/image_editor_page.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -75,7 +75,7 @@ FeedbackServices platformFeedbackServices() {
   };
   services.currentUserId = [] { return quelva::qv().signedInUserId(); };
   services.pickAttachments = pickAndUpload;
-  services.editImage = editImageWithNote;
+  services.editImage = editImage;
   services.download = downloadPlain;
   return services;
 }

@@ -316,4 +316,31 @@ void ImageEditorModel::replaceBackground(SharedPicture picture) {
   undoStack_.push(new ImageEditorBackgroundCommand(this, std::move(picture)));
 }
 
+void ImageEditorModel::beginToolSession(const QString& name) {
+  if (sessionOpen_) return;
+  sessionOpen_ = true;
+  sessionChanges_ = 0;
+  undoStack_.beginMacro(name);
+  connect(this, &ImageEditorModel::documentChanged, this, [this] { ++sessionChanges_; });
+}
+
+void ImageEditorModel::commitToolSession() { closeToolSession(sessionChanges_ > 0); }
+
+void ImageEditorModel::discardToolSession() { closeToolSession(false); }
+
+void ImageEditorModel::closeToolSession(bool keep) {
+  if (!sessionOpen_) return;
+  sessionOpen_ = false;
+  disconnect(this, &ImageEditorModel::documentChanged, this, nullptr);
+  undoStack_.endMacro();
+  if (keep) return;
+  // The stack has no way to drop its newest step but an obsolete undo; the
+  // step's changes are reverted first, since an obsolete step is dropped unrun.
+  auto* step = const_cast<QUndoCommand*>(undoStack_.command(undoStack_.index() - 1));
+  if (!step) return;
+  if (sessionChanges_ > 0) step->undo();
+  step->setObsolete(true);
+  undoStack_.undo();
+}
+
 }  // namespace ravureda

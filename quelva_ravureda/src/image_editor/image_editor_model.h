@@ -59,6 +59,15 @@ class ImageEditorModel : public QObject {
   // start afresh; strokes and layers stay.
   void replaceBackground(SharedPicture picture);
 
+  // A tool page's changes, kept as one step: begin when the page opens, commit
+  // on its done (one step, or none when the page changed nothing), discard on
+  // its close (the document goes back to how it was, and no step is left to
+  // redo). Undo and redo wait while a session is open.
+  void beginToolSession(const QString& name);
+  void commitToolSession();
+  void discardToolSession();
+  [[nodiscard]] bool toolSessionOpen() const { return sessionOpen_; }
+
   // For the steps only: change the document and announce it.
   [[nodiscard]] ImageDocument& mutableDocument() { return document_; }
   void announceChange() {
@@ -75,6 +84,9 @@ class ImageEditorModel : public QObject {
   int nextLayerId_ = 1;
   int dragSerial_ = 0;
   int lastDragSerial_ = 0;
+  bool sessionOpen_ = false;
+  int sessionChanges_ = 0;
+  void closeToolSession(bool keep);
 };
 
 }  // namespace ravureda

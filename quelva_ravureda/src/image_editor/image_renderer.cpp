@@ -384,6 +384,20 @@ void ImageRenderer::paint(QPainter& painter, const ImageDocument& document, cons
   painter.drawImage(target, *overlay_);
 }
 
+void paintImageStroke(QPainter& painter, const PaintStroke& stroke, const QImage& background) {
+  painter.save();
+  imageEditorPaintStroke(painter, stroke, background);
+  painter.restore();
+}
+
+void paintImageLayer(QPainter& painter, const EditorLayer& layer) { imageEditorPaintLayer(painter, layer); }
+
+QSizeF layerContentSize(const EditorLayer& layer) {
+  if (layer.kind == LayerKind::view) return layer.view.size;
+  const QFontMetricsF metrics(imageEditorTextFont(layer.text, layer.kind == LayerKind::emoji));
+  return metrics.boundingRect(QRectF(), Qt::AlignCenter, layer.text.text).size();
+}
+
 QSize imageExportSize(QSize outputSize) {
   if (outputSize.isEmpty()) return outputSize;
   const double scale = std::min({1.0, double(kImageEditorExportMaxSide) / outputSize.width(),

@@ -61,6 +61,19 @@ class ImageRenderer {
   int colourRenders_ = 0;
 };
 
+// One stroke as the renderer draws it, in document coordinates: the canvas
+// shows the stroke being drawn with it. Pixelate and blur read `background`
+// (a null picture draws nothing for them).
+void paintImageStroke(QPainter& painter, const PaintStroke& stroke, const QImage& background);
+
+// One layer as the renderer draws it, in document coordinates: the text page
+// shows its draft with it.
+void paintImageLayer(QPainter& painter, const EditorLayer& layer);
+
+// The box a layer draws into before its transform, centred on its position:
+// what a click must hit and what the selection frame outlines.
+[[nodiscard]] QSizeF layerContentSize(const EditorLayer& layer);
+
 inline constexpr int kImageEditorExportMaxSide = 2000;
 
 // The export's size: the adjusted background scaled down to fit 2000 × 2000, never up.

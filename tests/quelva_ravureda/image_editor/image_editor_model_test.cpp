@@ -152,3 +152,36 @@ TEST(ImageEditorModel, StepsKeepParametersNotPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ImageEditorModel, AToolSessionIsOneStepOnDoneAndLeavesNothingOnClose) {
+  ImageEditorModel model(imageEditorTestDocument());
+  model.beginToolSession(QStringLiteral("Paint"));
+  model.addStroke(lineStroke({1, 1}, {9, 9}));
+  model.addStroke(lineStroke({2, 2}, {8, 8}));
+  model.commitToolSession();
+  EXPECT_EQ(model.document().strokes.size(), 2u);
+  EXPECT_EQ(model.undoStack().count(), 1);
+  model.undo();
+  EXPECT_TRUE(model.document().strokes.empty());
+  model.redo();
+
+  // Closed: the document is as before and no step waits to be redone.
+  model.beginToolSession(QStringLiteral("Tune"));
+  model.setTune({0.5, 0, 0, 0});
+  model.setBlur(2);
+  model.discardToolSession();
+  EXPECT_EQ(model.document().adjustments, ImageAdjustments{});
+  EXPECT_EQ(model.document().strokes.size(), 2u);
+  EXPECT_EQ(model.undoStack().count(), 1);
+  EXPECT_FALSE(model.canRedo());
+
+  // Done without a change leaves no empty step.
+  model.beginToolSession(QStringLiteral("Filter"));
+  model.commitToolSession();
+  EXPECT_EQ(model.undoStack().count(), 1);
+  EXPECT_TRUE(model.canUndo());
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+#pragma once
+// The full-screen image editor: the canvas with a top bar (close, undo, redo,
+// done) and a bottom bar of tools, each tool a page of its own whose changes
+// are one step on done and none on close. Always dark and left to right; its
+// texts stay in the editor's English, as the editor's own.
+//
+// Done exports the picture once and hands the PNG over through `finished`;
+// leaving gives nothing. Either way the page closes.
+
+#include "quelva_ravureda/src/image_editor/image_editor_model.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+
+#include <QByteArray>
+#include <QPointer>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QSlider;
+class QLineEdit;
+class QScrollArea;
+class QStackedWidget;
+
+namespace ravureda {
+
+class ImageEditorCanvas;
+
+class ImageEditorPage final : public ModalOverlay {
+  Q_OBJECT
+
+ public:
+  enum class Tool { none, paint, text, cropRotate, tune, filter, blur };
+
+  // Opens on a picture already read; see openImageDocument.
+  ImageEditorPage(QWidget* context, ImageDocument document);
+  // Opens empty under the loading overlay; setDocument shows the picture.
+  explicit ImageEditorPage(QWidget* context);
+  ~ImageEditorPage() override;
+
+  void setDocument(ImageDocument document);
+  void setLoading(bool loading);
+  [[nodiscard]] bool loading() const;
+
+  [[nodiscard]] ImageEditorModel* model() const { return model_.get(); }
+  [[nodiscard]] ImageEditorCanvas* canvas() const { return canvas_; }
+
+  // The editor's operations and queries.
+  void openTool(Tool tool);
+  void closeTool();  // discards the tool's changes
+  void finishTool();  // keeps them as one step
+  [[nodiscard]] Tool openTool() const { return tool_; }
+  [[nodiscard]] bool subEditorOpen() const { return tool_ != Tool::none; }
+  [[nodiscard]] bool canUndo() const;
+  [[nodiscard]] bool canRedo() const;
+  [[nodiscard]] bool layersBeingTransformed() const;
+  void undo();
+  void redo();
+  // Asks first when there are edits; leaves at once otherwise.
+  void close();
+  // Exports and hands the picture over once; later calls do nothing.
+  void done();
+  // Adds a layer as one step, centred on the picture unless it has a place.
+  int addLayer(EditorLayer layer);
+  // Opens the sticker page; an emoji chosen there lands at scale 5.
+  void openStickerPage();
+
+  // The caller's own widgets over the main page (an action bar, a prompt
+  // bar); shown only on the main page, hidden while a layer is transformed.
+  void addMainOverlay(QWidget* overlay);
+  // What the sticker page's stickers tab shows: the caller's widget, given the
+  // function that adds a layer and the sheet's scroll area.
+  using StickerTabFactory = std::function<QWidget*(std::function<void(EditorLayer)> addLayer, QScrollArea* sheet)>;
+  void setStickerTab(StickerTabFactory factory) { stickerTab_ = std::move(factory); }
+
+  // Named parts, for tests and the caller's layout.
+  [[nodiscard]] QWidget* topBar() const { return topBar_; }
+  [[nodiscard]] QWidget* bottomBar() const { return bottomBar_; }
+  [[nodiscard]] QWidget* toolBar() const { return toolBar_; }
+
+ signals:
+  // Emitted once, before the page closes, with the exported PNG.
+  void finished(const QByteArray& png);
+  // Undo, redo, the open tool or a transform changed.
+  void editorStateChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void build();
+  void refresh();
+  QWidget* buildTopBar();
+  QWidget* buildMainBottomBar();
+  QWidget* buildPaintBar();
+  QWidget* buildTextBar();
+  QWidget* buildCropBar();
+  QWidget* buildTuneBar();
+  QWidget* buildFilterBar();
+  QWidget* buildBlurBar();
+  void leave();
+  void leaveTool();
+  void fitCanvas();
+
+  std::unique_ptr<ImageEditorModel> model_;
+  ImageEditorCanvas* canvas_ = nullptr;
+  QWidget* topBar_ = nullptr;
+  QWidget* bottomBar_ = nullptr;
+  QWidget* toolTopBar_ = nullptr;
+  QWidget* toolBar_ = nullptr;
+  QWidget* backdrop_ = nullptr;
+  QWidget* loadingOverlay_ = nullptr;
+  QWidget* textSizeBox_ = nullptr;
+  QSlider* textSize_ = nullptr;
+  QLabel* toolTitle_ = nullptr;
+  QPushButton* undo_ = nullptr;
+  QPushButton* redo_ = nullptr;
+  QPushButton* done_ = nullptr;
+  QList<QPointer<QWidget>> mainOverlays_;
+  Tool tool_ = Tool::none;
+  // The text page's draft and the layer it edits (0 for a new one).
+  TextLayerContent textDraft_;
+  int textLayer_ = 0;
+  QLineEdit* textField_ = nullptr;
+  bool finishing_ = false;
+  StickerTabFactory stickerTab_;
+};
+
+// Opens the editor on `bytes` over the overlay layer of `context`; the edited
+// picture as PNG, or none when the merchant leaves or the bytes are no picture.
+QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes);
+
+}  // namespace ravureda
