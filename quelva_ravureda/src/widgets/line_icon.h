@@ -38,6 +38,8 @@ enum class LineIcon {
   search,        // a magnifying glass
   moreVertical,  // three dots one above the other
   filter,        // a funnel
+  sparkle,       // a four-pointed star, the mark of the AI tools
+  openInNew,     // an arrow leaving a box at its top corner
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
