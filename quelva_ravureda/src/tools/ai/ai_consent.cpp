@@ -16,8 +16,12 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -31,6 +35,51 @@ QString& aiPrivacyPolicyAddress() {
 constexpr double kAiConsentDialogWidth = 440;
 
 const Translations& aiConsentTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// Sizes the question's scrolling part to its text, up to the room the window
+// leaves beside the title and the answers, so a short window scrolls the
+// text instead of cutting it.
+void logAiConsentFailure(const char* what) {
+  qCWarning(lcApp).noquote() << "[AiConsent]" << what << errorLogText(std::current_exception());
+}
+
+class AiConsentScrollFit final : public QObject {
+ public:
+  AiConsentScrollFit(IconDialog* dialog, QScrollArea* scroll, QWidget* title, QWidget* answer)
+      : QObject(dialog), dialog_(dialog), scroll_(scroll), title_(title), answer_(answer) {
+    dialog->installEventFilter(this);
+    scroll->widget()->installEventFilter(this);
+  }
+
+  void fit() {
+    const UiScale& scale = UiScale::instance();
+    const int width = std::max(scale.px(160), std::min(scale.px(kAiConsentDialogWidth), dialog_->width() - scale.px(128)));
+    QWidget* text = scroll_->widget();
+    const int wanted = text->hasHeightForWidth() ? text->heightForWidth(width) : text->sizeHint().height();
+    const int titleHeight = title_->hasHeightForWidth() ? title_->heightForWidth(width) : title_->sizeHint().height();
+    // The window's margin and the card's padding twice, the gap above the answers.
+    const int room = dialog_->height() - 2 * scale.px(48) - 2 * scale.px(24) - titleHeight - scale.px(24) -
+                     answer_->sizeHint().height();
+    const int height = std::min(wanted, std::max(room, scale.px(96)));
+    const bool scrolls = height < wanted;
+    const int bar = scrolls ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+    scroll_->setFixedSize(width + bar, height);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const bool resized = watched == dialog_ && event->type() == QEvent::Resize;
+    const bool relaid = watched == scroll_->widget() && event->type() == QEvent::LayoutRequest;
+    if (resized || relaid) fit();
+    return false;
+  }
+
+ private:
+  IconDialog* dialog_;
+  QScrollArea* scroll_;
+  QWidget* title_;
+  QWidget* answer_;
+};
 
 }  // namespace
 
@@ -72,11 +121,9 @@ QCoro::Task<void> AiConsentBloc::handle(AiConsentEvent event, Run run) {
     try {
       auto reading = storage_.read();
       agreed = co_await std::move(reading);
-    } catch (const std::exception& error) {
+    } catch (const std::exception&) {
       // Asking again is the safe answer to a store that cannot be read.
-      qCWarning(lcApp).noquote() << "[AiConsent] the stored consent could not be read:"
-                                 << errorLogText(std::current_exception());
-      (void)error;
+      logAiConsentFailure("the stored consent could not be read:");
     }
     if (!run) co_return;
     next = state();
@@ -97,8 +144,7 @@ QCoro::Task<void> AiConsentBloc::handle(AiConsentEvent event, Run run) {
     co_await std::move(writing);
   } catch (const std::exception&) {
     failure = errorText(std::current_exception());
-    qCWarning(lcApp).noquote() << "[AiConsent] the consent could not be kept:"
-                               << errorLogText(std::current_exception());
+    logAiConsentFailure("the consent could not be kept:");
   }
   if (!run) co_return;
   next = state();
@@ -148,7 +194,17 @@ AiThirdPartyConsentDialog AiThirdPartyConsentDialog::show(QWidget* context, cons
   agree->setObjectName(QStringLiteral("aiConsentAgree"));
   setThemeRole(agree, ThemeRole::filledButton);
 
-  auto* dialog = new IconDialog(context, title, content, {decline, agree});
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("aiConsentText"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  // The card's surface shows through the scrolling part.
+  scroll->viewport()->setAutoFillBackground(false);
+  content->setAutoFillBackground(false);
+
+  auto* dialog = new IconDialog(context, title, scroll, {decline, agree});
   dialog->setObjectName(QStringLiteral("aiThirdPartyConsentDialog"));
   dialog->setDismissOnTapOutside(false);
   bindTexts(dialog, [title, paragraphs, privacy, decline, agree] {
@@ -167,9 +223,9 @@ AiThirdPartyConsentDialog AiThirdPartyConsentDialog::show(QWidget* context, cons
     // 16 above the privacy button: the column's 12 and 4 more.
     privacyRow->setContentsMargins(0, scale.px(4), 0, 0);
     for (QLabel* paragraph : paragraphs) paragraph->setFont(scale.font(theme.textTheme.bodyMedium));
-    content->setMaximumWidth(scale.px(kAiConsentDialogWidth));
     column->invalidate();
   });
+  auto* fit = new AiConsentScrollFit(dialog, scroll, title, agree);
   bindTheme(privacy, [privacy, &theme] {
     privacy->setIcon(lineIcon(LineIcon::openInNew, theme.colorScheme.primary, UiScale::instance().px(18)));
   });
@@ -181,6 +237,7 @@ AiThirdPartyConsentDialog AiThirdPartyConsentDialog::show(QWidget* context, cons
   });
   QObject::connect(decline, &QPushButton::clicked, dialog, [dialog] { dialog->dismissWith(false); });
   dialog->show();
+  fit->fit();
   return {dialog, agree, decline, privacy};
 }
 

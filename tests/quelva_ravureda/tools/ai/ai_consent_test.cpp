@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +128,19 @@ TEST_F(AiConsentGateTest, FirstVisitAsksOverTheProgressPageAndBuildsTheToolOnlyA
   EXPECT_EQ(again->dialog(), nullptr);
   EXPECT_EQ(builds_, 2);
   EXPECT_EQ(again->child()->objectName(), QStringLiteral("aiTool"));
+}
+
+TEST_F(AiConsentGateTest, ShortWindowScrollsTheTextAndKeepsTheAnswersInView) {
+  window_.resize(420, 480);
+  AiConsentGate* gate = open();
+  settle();
+  ASSERT_TRUE(gate->dialog());
+  QApplication::processEvents();
+  auto* text = gate->dialog()->findChild<QScrollArea*>(QStringLiteral("aiConsentText"));
+  ASSERT_NE(text, nullptr);
+  EXPECT_GT(text->verticalScrollBar()->maximum(), 0);
+  const QRect answer(gate->agreeButton()->mapTo(&window_, QPoint(0, 0)), gate->agreeButton()->size());
+  EXPECT_TRUE(window_.rect().contains(answer));
 }
 
 TEST_F(AiConsentGateTest, DeclineLeavesForHomeAndStoresNothingAndTheNextVisitAsksAgain) {
