@@ -8,6 +8,8 @@
 // item model, its 1,000 texts changed and repainted.
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
@@ -16,11 +18,13 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QListView>
+#include <QLoggingCategory>
 #include <QScrollArea>
 #include <QStandardItemModel>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -146,8 +150,10 @@ class EcomanagerBenchSession final : public ravureda::EcomanagerBulkSession {
   }
 
  protected:
+  // The reply reaches the session as the client's parsed value; each
+  // session (one per run) hands its prepared reply over once.
   QCoro::Task<quelva::Json> post(quelva::Json) override {
-    quelva::Json ready = reply_;
+    quelva::Json ready = std::move(reply_);
     co_return ready;
   }
 
@@ -157,6 +163,108 @@ class EcomanagerBenchSession final : public ravureda::EcomanagerBulkSession {
 
 void BM_BulkRowsApplyEcomanagerReply(benchmark::State& state) { runBulkBench<EcomanagerBenchSession>(state); }
 BENCHMARK(BM_BulkRowsApplyEcomanagerReply)->Unit(benchmark::kMillisecond);
+
+// The Ecotrack, ZR Express and Maystro dialogs: 2,000 rows through one
+// run, the reply ready at once (its copy is counted) (every other row created with its tracking,
+// the rest refused with two field messages), the counts, the bar and the
+// painted list drawn again, as in the dialog.
+constexpr int kCarrierBulkBenchRows = 2000;
+
+QString carrierBulkBenchId(int i) { return QStringLiteral("ord_%1").arg(i, 5, 10, QLatin1Char('0')); }
+
+class CarrierBulkBenchSend final : public ravureda::CarrierBulkSend {
+ public:
+  CarrierBulkBenchSend() : CarrierBulkSend(carrierBulkBenchOrders(), quelva::Store{}, QStringLiteral("BenchBulkSend")) {
+    for (int i = 0; i < kCarrierBulkBenchRows; ++i) {
+      quelva::JsonObject entry;
+      entry.set(QStringLiteral("reference"), carrierBulkBenchId(i));
+      if (i % 2 == 0) {
+        entry.set(QStringLiteral("tracking"), QStringLiteral("ECO-%1").arg(i));
+        reply_.created.append(entry);
+        continue;
+      }
+      entry.set(QStringLiteral("message"), QStringLiteral("The given data was invalid."));
+      quelva::Json fields = quelva::Json::object();
+      for (const char* field : {"telephone", "commune"}) {
+        quelva::Json messages = quelva::Json::array();
+        messages.append(QStringLiteral("The %1 field is required.").arg(QString::fromLatin1(field)));
+        fields.set(QString::fromLatin1(field), messages);
+      }
+      entry.set(QStringLiteral("fields"), fields);
+      reply_.failed.append(entry);
+    }
+  }
+  // Called as the reply is handed over.
+  std::function<void()> onReply;
+
+  [[nodiscard]] QString statusMessage(const ravureda::CarrierBulkRow& row) const override {
+    return row.trackingNumber ? QStringLiteral("Sent - ") + *row.trackingNumber : row.errorMessage.value_or(QString());
+  }
+
+ protected:
+  [[nodiscard]] ravureda::DispatchBulkAddress addressOf(int row) const override {
+    return {QStringLiteral("Alger"), QStringLiteral("Bab Ezzouar"), row % 3 == 0};
+  }
+  QCoro::Task<quelva::DeliveryBulkSendApiResult> sendMany(QList<int>) override {
+    quelva::DeliveryBulkSendApiResult ready = reply_;
+    if (onReply) onReply();
+    co_return ready;
+  }
+  QCoro::Task<std::optional<QString>> sendOne(int) override { co_return std::nullopt; }
+  QCoro::Task<std::optional<QString>> recordOne(int, quelva::UnrecordedParcel) override { co_return std::nullopt; }
+  [[nodiscard]] QString skippedText(const quelva::JsonObject&) const override { return QStringLiteral("Skipped"); }
+  [[nodiscard]] QString noReplyText() const override { return QStringLiteral("No reply"); }
+  [[nodiscard]] QString unrecordedText() const override { return QStringLiteral("Not recorded"); }
+  [[nodiscard]] RunFailure runFailure(const std::exception_ptr&) const override { return {}; }
+  [[nodiscard]] RowFailure singleFailure(const std::exception_ptr&) const override { return {}; }
+
+ private:
+  static QList<quelva::Order> carrierBulkBenchOrders() {
+    QList<quelva::Order> orders;
+    for (int i = 0; i < kCarrierBulkBenchRows; ++i) {
+      quelva::Order order;
+      order.id = carrierBulkBenchId(i);
+      order.customerName = QStringLiteral("Customer %1").arg(i);
+      order.total = quelva::Number(1500 + i);
+      orders.append(order);
+    }
+    return orders;
+  }
+
+  quelva::DeliveryBulkSendApiResult reply_;
+};
+
+// The whole run (the checks and their redraw, then the reply), or from the
+// reply on only (`fromReply`): the frame the reply itself costs.
+void runCarrierBulkBench(benchmark::State& state, bool fromReply) {
+  // The run's log lines are the carrier's record; their cost is not the
+  // frame's, and a terminal would dominate it.
+  QLoggingCategory::setFilterRules(QStringLiteral("*.info=false"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto send = std::make_unique<CarrierBulkBenchSend>();
+    if (fromReply) send->onReply = [&state] { state.ResumeTiming(); };
+    auto area = std::make_unique<QScrollArea>();
+    area->setWidgetResizable(true);
+    area->setWidget(new ravureda::CarrierBulkView(*send, [](const ravureda::CarrierBulkSend&) { return QString(); }, true));
+    area->resize(600, 800);
+    area->show();
+    QApplication::processEvents();
+    if (!fromReply) state.ResumeTiming();
+    QCoro::waitFor(send->sendAll());
+    area->viewport()->repaint();
+    QApplication::processEvents();
+    state.PauseTiming();
+    area.reset();
+    send.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_CarrierBulkRowsRun(benchmark::State& state) { runCarrierBulkBench(state, false); }
+BENCHMARK(BM_CarrierBulkRowsRun)->Unit(benchmark::kMillisecond);
+void BM_CarrierBulkRowsApplyReply(benchmark::State& state) { runCarrierBulkBench(state, true); }
+BENCHMARK(BM_CarrierBulkRowsApplyReply)->Unit(benchmark::kMillisecond);
 
 // The floor: Qt's list and item model, 1,000 texts changed, repainted.
 void BM_BulkRowsFloorStandardModel(benchmark::State& state) {

@@ -6,7 +6,10 @@
 // sync, which finds the ids equal and updates that one row). The floor beside
 // them: the same narrowing of the names alone into a QStringListModel. Both
 // steps copy and compare whole product records (the holder's list, the
-// model's rows), which is where their time goes.
+// model's rows), which is where their time goes. The select-all box: the
+// holder's new selection of every shown row and the state compared with the
+// last one, then every row's check looked up as the rows paint it; its floor
+// is a bare set of the ids and the same look-ups.
 
 #include "quelva/core/json.h"
 #include "quelva/products/product.h"
@@ -95,8 +98,43 @@ void BM_ProductsSearchFloor(benchmark::State& state) {
   }
 }
 
+void BM_ProductsSelectAll(benchmark::State& state) {
+  ProductsBenchScreen bench;
+  ProductsState& screen = bench.screen;
+  const std::optional<QList<quelva::Product>> shown = filteredProducts(screen);
+  bool all = false;
+  for (auto _ : state) {
+    all = !all;
+    ProductsState next = screen;
+    next.selection = all ? allShownProducts(next) : ProductSelection();
+    // The holder emits only a changed state.
+    benchmark::DoNotOptimize(next == screen);
+    screen = std::move(next);
+    const QSet<QString> checked = screen.selection.ids();
+    qsizetype ticked = 0;
+    for (const quelva::Product& product : *shown) ticked += checked.contains(product.id) ? 1 : 0;
+    benchmark::DoNotOptimize(ticked);
+  }
+  state.SetItemsProcessed(state.iterations() * shown->size());
+}
+
+void BM_ProductsSelectAllFloor(benchmark::State& state) {
+  QStringList ids;
+  for (const quelva::Product& product : tenThousandProducts()) ids.append(product.id);
+  bool all = false;
+  for (auto _ : state) {
+    all = !all;
+    const QSet<QString> checked = all ? QSet<QString>(ids.begin(), ids.end()) : QSet<QString>();
+    qsizetype ticked = 0;
+    for (const QString& id : ids) ticked += checked.contains(id) ? 1 : 0;
+    benchmark::DoNotOptimize(ticked);
+  }
+}
+
 BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsAnnouncedUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSearchFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsSelectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsSelectAllFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

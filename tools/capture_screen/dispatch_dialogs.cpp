@@ -4,11 +4,13 @@
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_edit_dialogs.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_edit_form.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
@@ -20,6 +22,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 
 #include <stdexcept>
@@ -32,7 +35,8 @@ QStringList dispatchDialogNames() {
           QStringLiteral("zimou-send"), QStringLiteral("zimou-bulk"), QStringLiteral("ecotrack-bulk"),
           QStringLiteral("zrexpress-bulk"), QStringLiteral("maystro-bulk"), QStringLiteral("noest-send"),
           QStringLiteral("orderdz-send"), QStringLiteral("ecomanager-send"), QStringLiteral("ecomanager-edit"),
-          QStringLiteral("ecomanager-bulk")};
+          QStringLiteral("ecomanager-bulk"),
+          QStringLiteral("ecotrack-edit"), QStringLiteral("zrexpress-edit")};
 }
 
 QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelva::Order> orders, quelva::Store store) {
@@ -106,6 +110,20 @@ QCoro::Task<void> openDispatchDialog(QWidget* context, QString name, QList<quelv
     else
       dialog = co_await ravureda::openBulkSendToMaystroDialog(context, orders, store);
     if (!dialog) throw std::runtime_error(("the " + name + " dialog did not open").toStdString());
+    co_return;
+  }
+  if (name == u"ecotrack-edit" || name == u"zrexpress-edit") {
+    const auto& texts = ravureda::LocaleSettings::instance().currentTranslations();
+    ravureda::DispatchEditFrame frame{QIcon(), texts.g().save(), {}, std::nullopt};
+    if (name == u"ecotrack-edit") {
+      frame.title = texts.ordersView().dialogs().ecotrack().editOrder(first.id);
+      const quelva::ParcelCreate parcel = co_await ravureda::buildDefaultParcelCreateRequest(first, store);
+      ravureda::openEditEcotrackOrder(context, frame, parcel, first, store, {});
+    } else {
+      frame.title = texts.zrexpress().bulkSend().editOrder() + u' ' + first.id;
+      const quelva::ZrexpressParcelCreateRequest request = co_await ravureda::buildDefaultZrexpressRequest(first, store);
+      ravureda::openEditZrexpressOrder(context, frame, request, first, store, {});
+    }
     co_return;
   }
   if (name == u"zimou-bulk") {

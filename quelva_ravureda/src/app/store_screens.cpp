@@ -126,6 +126,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // The row actions replace the current location rather than stack a page.
   products.go = [router = &router](const QString& location, const QVariant& extra) { router->go(location, extra); };
   products.closeWithResult = [router = &router](const QVariant& result) { router->popWithResult(result); };
+  products.back = orders.back;
+  products.preferences = preferences;
   registerProductsPage(pages, std::move(products));
   // Without a store the gate could not keep the answer, and the tools show
   // their placeholder frame instead.

@@ -118,7 +118,7 @@ void ProfileEditDialog::setStatus(FutureStatus status, const QString& successCar
     card_->show();
   } else if (status == FutureStatus::success) {
     card_->setText(successCardText);
-    card_->setStyleSheet(tinted(QColor(0x2E, 0x7D, 0x32)));
+    card_->setStyleSheet(tinted(currentTheme().roles.successStrong));
     card_->show();
   } else {
     card_->hide();

@@ -174,17 +174,34 @@ class RecordListModel : public RecordListModelBase {
   // New rows at `row`, in their order (one rowsInserted); their ids must
   // have no row yet.
   void insertRecords(int row, QList<T> records) {
-    if (records.isEmpty()) return;
-    QStringList ids;
-    ids.reserve(records.size());
-    for (const T& record : std::as_const(records)) ids.append(key_(record));
     std::vector<std::unique_ptr<T>> fresh;
     fresh.reserve(static_cast<size_t>(records.size()));
     for (T& record : records) fresh.push_back(std::make_unique<T>(std::move(record)));
-    beginInsertRows({}, row, row + static_cast<int>(fresh.size()) - 1);
-    records_.insert(records_.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    insertRecords(row, std::move(fresh));
+  }
+  // The same with records the owner holds already (rows it took out
+  // before): none is copied.
+  void insertRecords(int row, std::vector<std::unique_ptr<T>> records) {
+    if (records.empty()) return;
+    QStringList ids;
+    ids.reserve(static_cast<qsizetype>(records.size()));
+    for (const std::unique_ptr<T>& record : records) ids.append(key_(*record));
+    beginInsertRows({}, row, row + static_cast<int>(records.size()) - 1);
+    records_.insert(records_.begin() + row, std::make_move_iterator(records.begin()),
+                    std::make_move_iterator(records.end()));
     insertRowIds(row, ids);
     endInsertRows();
+  }
+
+  // Drops the rows [first, first + count) (one rowsRemoved) and hands their
+  // records to `taken`, in their order, instead of freeing them: an owner
+  // that may show them again soon (a search narrowed, then widened) keeps
+  // them with whatever the view noted in them.
+  void takeRowRange(int first, int count, std::vector<std::unique_ptr<T>>& taken) {
+    if (count <= 0) return;
+    taken_ = &taken;
+    removeRowRange(first, count);
+    taken_ = nullptr;
   }
 
   void fetchMore(const QModelIndex& parent = {}) override {
@@ -199,7 +216,9 @@ class RecordListModel : public RecordListModelBase {
 
  private:
   void eraseRecords(int row, int count) override {
-    records_.erase(records_.begin() + row, records_.begin() + row + count);
+    const auto first = records_.begin() + row;
+    if (taken_) taken_->insert(taken_->end(), std::make_move_iterator(first), std::make_move_iterator(first + count));
+    records_.erase(first, first + count);
   }
 
   void clearRecords() {
@@ -279,6 +298,8 @@ class RecordListModel : public RecordListModelBase {
   // One allocation per record: rows move as pointers, and the record a
   // RecordRole pointer names stays where it is while other rows come and go.
   std::vector<std::unique_ptr<T>> records_;
+  // Where the rows being removed go, while takeRowRange runs.
+  std::vector<std::unique_ptr<T>>* taken_ = nullptr;
 };
 
 // A table: one column per entry of the screen's column table.

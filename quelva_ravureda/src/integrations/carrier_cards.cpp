@@ -75,7 +75,7 @@ KeyTokenCarrier procolisCarrier() {
   KeyTokenCarrier c;
   c.name = t.procolis();
   c.description = t.connectStoreProcolisShipping();
-  c.tint = QColor(0x60, 0x7d, 0x8b);  // blue-grey
+  c.tint = QColor(brand::procolis);
   c.dialogTitle = t.dialog().title();
   c.first = {t.dialog().key(), QString(), QStringLiteral("a1b2c3d4..."), true};
   c.second = {t.dialog().token(), t.dialog().tokenHelp(), QStringLiteral("e5f6a7b8c9d0..."), true};
@@ -108,7 +108,7 @@ KeyTokenCarrier noestCarrier() {
   KeyTokenCarrier c;
   c.name = t.noest();
   c.description = t.connectStoreNoestFast();
-  c.tint = QColor(0xe5, 0x39, 0x35);
+  c.tint = QColor(brand::noest);
   c.dialogTitle = t.dialog().title();
   c.first = {t.dialog().token(), QString(), QStringLiteral("f3a9c1d07b2e..."), true};
   c.second = {t.dialog().guid(), QString(), QStringLiteral("xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx"), false};
@@ -315,7 +315,7 @@ namespace {
 
 const Translations& yalidineTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-const QColor kYalidineOrange(0xf5, 0x7c, 0x00);
+const QColor kYalidineOrange(brand::yalidine);
 constexpr int kYalidineDefaultState = 9;
 
 QString yalidineMetadataText(const quelva::Json& metadata, const char* key) {

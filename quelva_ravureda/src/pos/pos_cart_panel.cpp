@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/update/modifiable_order_item_card.h"
@@ -168,10 +169,16 @@ void PosCartPanel::buildFooter() {
   checkout_->setObjectName(QStringLiteral("posCheckout"));
   checkout_->setIcon(lineIcon(LineIcon::check, Qt::white, 18));
   checkout_->setMinimumHeight(40);
-  checkout_->setStyleSheet(
-      QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 20px; }"
-                     "QPushButton:disabled { background: palette(midlight); color: palette(mid); }")
-          .arg(primary.name()));
+  // The theme's disabled look: the palette's mid tones left "Checkout" dark
+  // grey on dark grey in the dark theme.
+  bindTheme(checkout_, [button = checkout_] {
+    const Theme theme = currentTheme();
+    const QColor& ink = theme.colorScheme.onSurface;
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 20px; }"
+                       "QPushButton:disabled { background: %2; color: %3; }")
+            .arg(cssColor(theme.colorScheme.primary), cssColor(withOpacity(ink, 12)), cssColor(withOpacity(ink, 38))));
+  });
   connect(checkout_, &QPushButton::clicked, this, [this] { bloc_.add(pos_ev::Checkout{}); });
   clear_ = new QToolButton;
   clear_->setObjectName(QStringLiteral("posClearCart"));

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/pos/order_ticket.h"
 #include "quelva_ravureda/src/pos/pos_cart_panel.h"
@@ -154,7 +155,8 @@ void POSView::buildCartBar() {
   cartBadge_->setAlignment(Qt::AlignCenter);
   // A round badge: the row's height must not stretch it into a bar.
   cartBadge_->setFixedSize(22, 22);
-  cartBadge_->setStyleSheet(QStringLiteral("QLabel { background: #D32F2F; color: white; border-radius: 11px; }"));
+  cartBadge_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; }")
+                                .arg(cssColor(currentTheme().roles.dangerStrong), cssColor(currentTheme().roles.onAccent)));
   cartBarThumbs_ = new QLabel;
   cartBarThumbs_->setObjectName(QStringLiteral("posCartBarThumbnails"));
   row->addWidget(cartBadge_, 0, Qt::AlignVCenter);

@@ -213,6 +213,56 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       dot({12, 12}, 1.8);
       dot({12, 18.5}, 1.8);
       break;
+    case LineIcon::apps:
+      for (const QPointF corner : {QPointF(4, 4), QPointF(13.5, 4), QPointF(4, 13.5), QPointF(13.5, 13.5)})
+        painter.drawRoundedRect(QRectF(corner, QSizeF(6.5, 6.5)), 1.5, 1.5);
+      break;
+    case LineIcon::archive:
+      painter.drawRect(QRectF(3.5, 4.5, 17, 4));
+      painter.drawPolyline(QPolygonF{QPointF(5, 8.5), QPointF(5, 19.5), QPointF(19, 19.5), QPointF(19, 8.5)});
+      painter.drawLine(QPointF(10, 12.5), QPointF(14, 12.5));
+      break;
+    case LineIcon::eyeOff: {
+      QPainterPath eye;
+      eye.moveTo(2.5, 12);
+      eye.quadTo(12, 2.5, 21.5, 12);
+      eye.quadTo(12, 21.5, 2.5, 12);
+      painter.drawPath(eye);
+      painter.drawEllipse(QPointF(12, 12), 3, 3);
+      painter.drawLine(QPointF(4, 4), QPointF(20, 20));
+      break;
+    }
+    case LineIcon::box:
+      painter.drawPolygon(QPolygonF({{12, 3}, {20.5, 7.5}, {20.5, 16.5}, {12, 21}, {3.5, 16.5}, {3.5, 7.5}}));
+      painter.drawPolyline(QPolygonF{QPointF(3.5, 7.5), QPointF(12, 12), QPointF(20.5, 7.5)});
+      painter.drawLine(QPointF(12, 12), QPointF(12, 21));
+      break;
+    case LineIcon::code:
+      painter.drawPolyline(QPolygonF{QPointF(8.5, 6.5), QPointF(3, 12), QPointF(8.5, 17.5)});
+      painter.drawPolyline(QPolygonF{QPointF(15.5, 6.5), QPointF(21, 12), QPointF(15.5, 17.5)});
+      break;
+    case LineIcon::briefcase:
+      painter.drawRoundedRect(QRectF(3, 7.5, 18, 12.5), 2, 2);
+      painter.drawPolyline(QPolygonF{QPointF(9, 7.5), QPointF(9, 4.5), QPointF(15, 4.5), QPointF(15, 7.5)});
+      painter.drawLine(QPointF(3, 13), QPointF(21, 13));
+      break;
+    case LineIcon::category:
+      painter.drawPolygon(QPolygonF({{7.5, 3.5}, {11.5, 10.5}, {3.5, 10.5}}));
+      painter.drawEllipse(QPointF(17, 7), 3.5, 3.5);
+      painter.drawRect(QRectF(3.5, 13.5, 7, 7));
+      painter.drawRect(QRectF(13.5, 13.5, 7, 7));
+      break;
+    case LineIcon::wallet:
+      painter.drawRoundedRect(QRectF(3, 6, 18, 14), 2.5, 2.5);
+      painter.drawPolyline(QPolygonF{QPointF(5, 6), QPointF(16, 3.5), QPointF(17, 6)});
+      painter.drawRoundedRect(QRectF(14, 11, 7, 4.5), 1.5, 1.5);
+      break;
+    case LineIcon::barChart:
+      painter.drawLine(QPointF(3, 20.5), QPointF(21, 20.5));
+      painter.drawRect(QRectF(5, 12, 3.5, 8.5));
+      painter.drawRect(QRectF(10.25, 5, 3.5, 15.5));
+      painter.drawRect(QRectF(15.5, 9, 3.5, 11.5));
+      break;
   }
   painter.restore();
 }

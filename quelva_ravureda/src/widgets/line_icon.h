@@ -38,6 +38,15 @@ enum class LineIcon {
   search,        // a magnifying glass
   moreVertical,  // three dots one above the other
   filter,        // a funnel
+  apps,          // four squares in a grid
+  archive,       // a box with a lid and a handle slot
+  eyeOff,        // an eye crossed out
+  box,           // a parcel seen at an angle
+  code,          // angle brackets
+  briefcase,     // a case with a handle
+  category,      // a triangle, a circle and two squares
+  wallet,        // a wallet with its clasp
+  barChart,      // three bars on a base line
   sparkle,       // a four-pointed star, the mark of the AI tools
   openInNew,     // an arrow leaving a box at its top corner
 };

@@ -177,7 +177,10 @@ QuelvaCard* panelCard(QWidget* child) {
   options.radius = 28;
   options.clip = ClipBehavior::hardEdge;
   options.blur = 5;
-  options.backgroundAlpha = 200;
+  // A frosted panel hides the screen behind it; without a live blur a
+  // translucent fill let that screen show through sharp under the panel's
+  // own texts, so the fill is opaque.
+  options.backgroundAlpha = 255;
   return new QuelvaCard(child, options);
 }
 

@@ -5,6 +5,7 @@
 // as the platform serves them to a store's members.
 
 #include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/list_filter.h"
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
 
@@ -101,6 +102,99 @@ QString slugOf(const QString& name) {
   return out.isEmpty() ? QStringLiteral("product") : out;
 }
 
+// The products list's filter vocabulary on a stored record: the platform
+// filters on snake-case columns and on values it derives from the record,
+// while the records themselves carry camel-case keys.
+Json productFilterView(const Json& record) {
+  Json view = record;
+  if (!record.is_object()) return view;
+  const auto copied = [&](const char* from, const char* to) { view[to] = record.value(from, Json()); };
+  copied("categoryId", "category_id");
+  copied("createdAt", "created_at");
+  copied("updatedAt", "updated_at");
+  const Json media = record.value("media", Json());
+  view["has_media"] = media.is_array() && !media.empty();
+  const Json photo = record.value("photoUrl", Json());
+  view["has_photo"] = photo.is_string() && !photo.get<std::string>().empty();
+  // No stock figure: the stock is not counted and the product never runs out.
+  const Json stock = record.value("stock", Json());
+  view["in_stock"] = stock.is_null() || (stock.is_number() && stock.get<double>() > 0);
+  const Json variant = record.value("variant", Json());
+  view["variant"] = variant.is_object() && variant.value("options", Json::array()).is_array() &&
+                    !variant.value("options", Json::array()).empty();
+  return view;
+}
+
+std::optional<QDateTime> productsListInstant(const QString& text) {
+  QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+  if (!at.isValid()) at = QDateTime::fromString(text, Qt::ISODate);
+  if (!at.isValid()) return std::nullopt;
+  return at;
+}
+
+// Numbers by value, anything else by its text (ISO dates sort as text);
+// a missing value sorts after every present one.
+bool productsOrderedBefore(const Json& a, const Json& b) {
+  if (a.is_null() != b.is_null()) return b.is_null();
+  if (a.is_number() && b.is_number()) return a.get<double>() < b.get<double>();
+  const auto text = [](const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); };
+  return text(a) < text(b);
+}
+
+// GET /v1/products: the generic list after the products' own query keys
+// ("createdAfter", "createdBefore", "filterator" with its "ordering") have
+// narrowed and ordered the records.
+Reply productsListReply(FakePlatform& platform, const Request& request) {
+  const QString createdAfterKey = QStringLiteral("createdAfter");
+  const QString createdBeforeKey = QStringLiteral("createdBefore");
+  std::optional<QDateTime> after, before;
+  for (const QString& key : {createdAfterKey, createdBeforeKey}) {
+    const std::optional<QString> text = request.queryValue(key);
+    if (!text) continue;
+    const std::optional<QDateTime> at = productsListInstant(*text);
+    if (!at) return Reply::validation(Json::array({violation(QStringLiteral("The %1 must be a date").arg(key),
+                                                             QStringLiteral("date"), key)}));
+    (key == createdAfterKey ? after : before) = at;
+  }
+  Json filterator = nullptr;
+  if (const auto raw = request.queryValue(QStringLiteral("filterator"))) {
+    filterator = Json::parse(raw->toStdString(), nullptr, /*allow_exceptions=*/false);
+    if (filterator.is_discarded()) return Reply::error(400, QStringLiteral("filterator is not valid JSON"));
+    if (const auto problem = filteratorProblem(filterator)) return Reply::error(400, *problem);
+  }
+  std::vector<std::pair<Json, Json>> kept;  // record, its filter view
+  for (const Json& record : platform.collection(QStringLiteral("products"))) {
+    if (after || before) {
+      const std::optional<QDateTime> created =
+          productsListInstant(QString::fromStdString(record.value("createdAt", std::string())));
+      if (!created || (after && *created < *after) || (before && *created > *before)) continue;
+    }
+    Json view = productFilterView(record);
+    if (!matchesFilterator(view, filterator)) continue;
+    kept.emplace_back(record, std::move(view));
+  }
+  const Json ordering = filterator.is_object() ? filterator.value("ordering", Json::array()) : Json::array();
+  if (ordering.is_array()) {
+    for (auto it = ordering.rbegin(); it != ordering.rend(); ++it) {
+      if (!it->is_object() || !it->value("field", Json()).is_string()) continue;
+      const std::string field = (*it)["field"].get<std::string>();
+      const bool descending = it->value("dir", std::string("asc")) == "desc";
+      std::stable_sort(kept.begin(), kept.end(), [&](const auto& x, const auto& y) {
+        const Json a = x.second.value(field, Json()), b = y.second.value(field, Json());
+        if (a.is_null() || b.is_null()) return productsOrderedBefore(a, b);
+        return descending ? productsOrderedBefore(b, a) : productsOrderedBefore(a, b);
+      });
+    }
+  }
+  Json records = Json::array();
+  for (auto& entry : kept) records.push_back(std::move(entry.first));
+  Request rest = request;
+  rest.query.removeIf([&](const auto& item) {
+    return item.first == createdAfterKey || item.first == createdBeforeKey || item.first == u"filterator";
+  });
+  return platform.listReply(QStringLiteral("products"), rest, records);
+}
+
 }  // namespace
 
 // {"lor": {...}} over the last eight days, oldest first: per day the
@@ -143,6 +237,7 @@ FAKE_PLATFORM_ROUTES(products) {
     p->addRoute("GET", QStringLiteral("/v1/") + word, [p, word](const Request& r) {
       if (const std::optional<QString> storeId = r.queryValue(QStringLiteral("store_id")))
         if (const auto refused = refuseStoreAccess(*p, r, *storeId)) return *refused;
+      if (word == u"products") return productsListReply(*p, r);
       return p->listReply(word, r, p->collection(word));
     });
   }

@@ -2,6 +2,9 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
+#include "tests/quelva_ravureda/orders/order_samples.h"
 
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
@@ -34,12 +37,15 @@ TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild
   if (!GetParam().expected.noestApiHost.isEmpty()) EXPECT_EQ(read.noestApiHost, GetParam().expected.noestApiHost);
   if (!GetParam().expected.ecomanagerBaseUrl.isEmpty())
     EXPECT_EQ(read.ecomanagerBaseUrl, GetParam().expected.ecomanagerBaseUrl);
+  if (!GetParam().expected.noestWebAddress.isEmpty())
+    EXPECT_EQ(read.noestWebAddress, GetParam().expected.noestWebAddress);
 }
 
-DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager) {
+DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager, QUrl noestWeb = {}) {
   DeploymentSettings settings = DeploymentSettings::defaults();
   settings.noestApiHost = std::move(noest);
   settings.ecomanagerBaseUrl = std::move(ecomanager);
+  settings.noestWebAddress = std::move(noestWeb);
   return settings;
 }
 
@@ -63,7 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"CarrierHosts",
                      {"--noest-host", "http://127.0.0.1:9100"},
                      {{"QUELVA_ECOMANAGER_URL", "https://shop.ecomanager.test"}},
-                     deploymentWithCarrierHosts(QUrl("http://127.0.0.1:9100"), "https://shop.ecomanager.test")}),
+                     deploymentWithCarrierHosts(QUrl("http://127.0.0.1:9100"), "https://shop.ecomanager.test")},
+        SettingsCase{"NoestWebAddress",
+                     {"--noest-web-url", "https://web.noest.test/app/"},
+                     {{"QUELVA_NOEST_WEB_URL", "https://other.noest.test"}},
+                     deploymentWithCarrierHosts({}, {}, QUrl("https://web.noest.test/app/"))},
+        SettingsCase{"NoestWebAddressFromTheEnvironment",
+                     {},
+                     {{"QUELVA_NOEST_WEB_URL", "https://other.noest.test"}},
+                     deploymentWithCarrierHosts({}, {}, QUrl("https://other.noest.test"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeploymentSettings, KeepTheValuesTheLibraryHadBuiltIn) {
@@ -86,6 +100,26 @@ TEST(DeploymentSettings, FileAndStoreAddressesFollowThem) {
 
   quelva::setStorefrontDomain(domainBefore);
   quelva::setStoragePublicBaseUrl(storageBefore);
+}
+
+// "Open (Noest)" leads to the validation page of the deployment's Noest web
+// address, and only when that setting is a web address.
+TEST(DeploymentSettings, NoestsValidationPageOpensOnlyFromAWebAddress) {
+  const QUrl before = noestWebAddress();
+  QCommandLineParser parser;
+  addDeploymentOptions(parser);
+  ASSERT_TRUE(parser.parse({QStringLiteral("quelva_ravureda"), QStringLiteral("--noest-web-url"),
+                            QStringLiteral("https://web.noest.test/app/")}));
+  applyDeploymentSettings(readDeploymentSettings(parser, QProcessEnvironment()));
+  testing_orders::RecordingUrlLauncher launcher;
+  EXPECT_TRUE(openNoestValidationPage(launcher));
+  EXPECT_EQ(launcher.opened, QList<QUrl>{QUrl(QStringLiteral("https://web.noest.test/app/validation/orders"))});
+  for (const char* refused : {"file://server/x.exe", "smb://server/share", "javascript:alert(1)", "web.noest.test"}) {
+    setNoestWebAddress(QUrl(QString::fromLatin1(refused)));
+    EXPECT_FALSE(openNoestValidationPage(launcher)) << refused;
+  }
+  EXPECT_EQ(launcher.opened.size(), 1);
+  setNoestWebAddress(before);
 }
 
 }  // namespace

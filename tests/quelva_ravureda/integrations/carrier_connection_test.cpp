@@ -521,13 +521,24 @@ TEST_F(CarrierConnectionTest, EcotrackSummaryCardFigures) {
   ASSERT_TRUE(waitUntil([&] { return find<QLabel>(QStringLiteral("ecotrackTodaySuccessValue")) != nullptr; }));
   EXPECT_TRUE(find(QStringLiteral("ecotrackSummaryStatsTab"))->isChecked());
   EXPECT_FALSE(find(QStringLiteral("ecotrackSummaryFinanceTab"))->isChecked());
+  // The segments trade places over 250 ms: half way at 125 ms.
+  const auto chosenLevel = [&](const char* name) {
+    return find(QString::fromLatin1(name))->property("chosenLevel").toDouble();
+  };
+  EXPECT_LT(chosenLevel("ecotrackSummaryStatsTab"), 0.2);
+  clock.advance(std::chrono::milliseconds(125));
+  drainEvents();
+  EXPECT_NEAR(chosenLevel("ecotrackSummaryStatsTab"), 0.5, 0.15);
+  EXPECT_NEAR(chosenLevel("ecotrackSummaryFinanceTab"), 0.5, 0.15);
+  clock.advance(std::chrono::milliseconds(135));
+  drainEvents();
+  EXPECT_DOUBLE_EQ(chosenLevel("ecotrackSummaryStatsTab"), 1.0);
+  EXPECT_DOUBLE_EQ(chosenLevel("ecotrackSummaryFinanceTab"), 0.0);
   // The old section's picture fades into the new one's over 350 ms.
   QPointer<QWidget> fade(find<QWidget>(QStringLiteral("ecotrackSummaryCrossFade")));
   ASSERT_TRUE(fade);
-  EXPECT_TRUE(fade->isVisible());
-  clock.advance(std::chrono::milliseconds(175));
-  EXPECT_TRUE(fade && fade->isVisible());
-  clock.advance(std::chrono::milliseconds(185));
+  EXPECT_TRUE(fade->isVisible()) << "260 ms of the 350 ms cross-fade have passed";
+  clock.advance(std::chrono::milliseconds(100));
   drainEvents();
   EXPECT_FALSE(fade && fade->isVisible());
   EXPECT_EQ(find<QLabel>(QStringLiteral("ecotrackTodaySuccessValue"))->text(), QStringLiteral("150.0%"));

@@ -333,5 +333,36 @@ TEST_F(StoreShellTest, Screenshots) {
   }
 }
 
+// A long label has the whole row up to the end when no badge stands there
+// ("Pages de destination" was cut in French), in both directions.
+TEST(NavigationSidebarItemTest, ALabelWithoutBadgeUsesTheRowUpToItsEnd) {
+  for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    NavigationSidebarItem::Options options;
+    options.label = QStringLiteral("Pages de destination");
+    NavigationSidebarItem item(options);
+    item.setLayoutDirection(direction);
+    item.resize(234, 44);
+    QImage shot(item.size(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::white);
+    item.render(&shot);
+    // The ink of the label: columns that differ from the white ground,
+    // beyond the leading 48 px of the glyph.
+    const bool rtl = direction == Qt::RightToLeft;
+    int first = shot.width();
+    int last = -1;
+    for (int x = 0; x < shot.width(); ++x) {
+      if (rtl ? x >= shot.width() - 48 : x < 48) continue;
+      for (int y = 0; y < shot.height(); ++y)
+        if (qGray(shot.pixel(x, y)) < 200) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    }
+    ASSERT_GE(last, 0);
+    const int advance = QFontMetrics(storeViewFont(14, 600)).horizontalAdvance(options.label);
+    EXPECT_GE(last - first + 1, advance - 6) << (rtl ? "rtl" : "ltr") << " ink " << first << ".." << last;
+  }
+}
+
 }  // namespace
 }  // namespace ravureda

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
@@ -15,11 +16,15 @@
 #include <QLabel>
 #include <QDateTime>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QTest>
 #include <QTextLayout>
 #include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -150,6 +155,16 @@ TEST_F(StoreOverviewTest, ShowsTheSummaryOfTheServersDefaultPeriodWithItsCards) 
   QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("quickAbandonedCarts")), Qt::LeftButton);
   EXPECT_EQ(locations, (QStringList{QStringLiteral("/stores/sto_atlas01/orders?status=pending"),
                                     QStringLiteral("/stores/sto_atlas01/orders?status=draft")}));
+
+  // The cards the strip cannot hold are reached with its arrows.
+  auto* strip = page->findChild<ScrollableArea*>(QStringLiteral("summaryStrip"));
+  ASSERT_NE(strip, nullptr);
+  ASSERT_TRUE(strip->forwardArrow()->isVisible());
+  EXPECT_FALSE(strip->backwardArrow()->isVisible());
+  const int start = strip->horizontalScrollBar()->value();
+  strip->forwardArrow()->click();
+  EXPECT_GT(strip->horizontalScrollBar()->value(), start);
+  EXPECT_TRUE(strip->backwardArrow()->isVisible());
 }
 
 // The user may be known only after the page is built: the greeting follows.
@@ -204,6 +219,29 @@ TEST_F(StoreOverviewTest, TheBackButtonShowsOnlyBelowFiveHundredOfWindowWidth) {
     auto* back = page->findChild<QToolButton*>(QStringLiteral("overviewBack"));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->isVisibleTo(page), width < 500) << width;
+  }
+}
+
+// The period button gives its text the whole width the word needs, menu
+// caret aside: "Personnalisé" was cut to "ersonnalis" at 400 px in French.
+TEST_F(StoreOverviewTest, ThePeriodButtonShowsItsWholeWordOnANarrowWindow) {
+  for (const AppLocale locale : {AppLocale::fr, AppLocale::ar, AppLocale::en}) {
+    StoreOverview* page = open({400, 844}, locale);
+    QApplication::processEvents();
+    QPushButton* period = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>(QStringLiteral("overviewPeriod")))
+      if (button->isVisibleTo(page)) period = button;
+    ASSERT_NE(period, nullptr);
+    SCOPED_TRACE(period->text().toStdString());
+    QStyleOptionButton option;
+    option.initFrom(period);
+    option.text = period->text();
+    option.features |= QStyleOptionButton::HasMenu;
+    const QRect contents = period->style()->subElementRect(QStyle::SE_PushButtonContents, &option, period);
+    const int caret = period->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, period);
+    const qreal advance = QFontMetricsF(period->font()).horizontalAdvance(period->text());
+    EXPECT_GE(period->width(), period->sizeHint().width());
+    EXPECT_GE(contents.width() - caret, advance);
   }
 }
 

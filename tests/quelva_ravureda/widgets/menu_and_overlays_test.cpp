@@ -205,6 +205,26 @@ TEST_P(SidePanelTest, EntersAtTheTrailingEdgeWithItsCloseButtonTowardsTheCentre)
   EXPECT_FALSE(route->result().has_value());
 }
 
+// The screen behind a panel never shows through it (the onboarding panel
+// showed the overview's chart between its own lines).
+TEST_P(SidePanelTest, TheCardHidesWhatLiesBehindIt) {
+  common_views_test::CommonViewsWindow screen(GetParam(), {1000, 700});
+  QPalette busy = screen.window.palette();
+  busy.setColor(QPalette::Window, Qt::red);
+  screen.window.setPalette(busy);
+  timing::TestClock clock;
+  PanelRoute* route = showPanel(&screen.window, [&](PanelRoute& r) {
+    return new StandardPanelContent(r, new QLabel(QStringLiteral("Body")), {});
+  });
+  QApplication::processEvents();
+  clock.advance(300ms);
+  QApplication::processEvents();
+  const QWidget* card = route->card();
+  const QImage shot = screen.window.grab().toImage();
+  const QColor pixel = shot.pixelColor(card->mapTo(&screen.window, QPoint(card->width() / 2, card->height() * 3 / 4)));
+  EXPECT_LT(std::abs(pixel.red() - pixel.green()), 24) << pixel.name().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(CommonViews, SidePanelTest, ::testing::Values(AppLocale::ar, AppLocale::en),
                          [](const auto& info) { return info.param == AppLocale::ar ? "ar" : "en"; });
 

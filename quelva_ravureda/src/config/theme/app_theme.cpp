@@ -14,6 +14,15 @@ TextStyle style(int weight, double size) { return {textFamilies(), weight, size}
 
 }  // namespace
 
+QColor contrastForeground(const QColor& background) {
+  const auto linear = [](double channel) {
+    return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const double luminance =
+      0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF()) + 0.0722 * linear(background.blueF());
+  return luminance > 0.5 ? QColor::fromRgba(0xFF000000) : QColor::fromRgba(0xFFFFFFFF);
+}
+
 QColor withOpacity(const QColor& color, double percent) {
   QColor result = color;
   result.setAlphaF(std::clamp(percent / 100.0, 0.0, 1.0));

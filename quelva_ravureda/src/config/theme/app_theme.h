@@ -34,12 +34,27 @@ inline constexpr QRgb orange = 0xFFFF9800;
 inline constexpr QRgb orange600 = 0xFFFB8C00;
 inline constexpr QRgb orange700 = 0xFFF57C00;
 inline constexpr QRgb blue = 0xFF2196F3;
+inline constexpr QRgb blueGrey = 0xFF607D8B;
 inline constexpr QRgb teal = 0xFF009688;
 inline constexpr QRgb purple = 0xFF9C27B0;
 inline constexpr QRgb amber = 0xFFFFC107;
 inline constexpr QRgb grey = 0xFF9E9E9E;
 inline constexpr QRgb grey800 = 0xFF424242;
 }  // namespace material
+
+// The marks of the carriers and services the integration cards show, in
+// their owners' own colours: the same in both appearances, and only while
+// the integration is active (an inactive mark takes `ThemeRoles::neutral`).
+namespace brand {
+inline constexpr QRgb yalidine = 0xFFF57C00;
+inline constexpr QRgb ecotrack = 0xFF1976D2;
+inline constexpr QRgb zrexpress = 0xFFD32F2F;
+inline constexpr QRgb maystro = 0xFF1E88E5;
+inline constexpr QRgb ecomanager = 0xFFFB8C00;
+inline constexpr QRgb procolis = material::blueGrey;
+inline constexpr QRgb noest = 0xFFE53935;
+inline constexpr QRgb dispatcher = material::teal;
+}  // namespace brand
 
 // What a colour means on screen, beyond the generated scheme. Meanings the
 // screens give a fixed colour keep it in both appearances; the others follow
@@ -183,6 +198,9 @@ struct Theme {
 // The theme of `brightness` from `seed`; built anew on each call.
 [[nodiscard]] Theme getTheme(Brightness brightness, const QColor& seed);
 
+// The readable text colour on `background`: black on colours whose
+// relative luminance (sRGB, WCAG 2) exceeds 0.5, white otherwise.
+[[nodiscard]] QColor contrastForeground(const QColor& background);
 // `color` with its opacity replaced by `percent` %.
 [[nodiscard]] QColor withOpacity(const QColor& color, double percent);
 // `color` with its alpha replaced by `alpha` of 255.

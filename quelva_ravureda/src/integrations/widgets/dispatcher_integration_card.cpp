@@ -328,7 +328,7 @@ QWidget* dispatcherIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Sto
   spec.description = t.card().description();
   spec.connected = entry.has_value();
   spec.active = entry && entry->active;
-  spec.tint = spec.active ? QColor(material::teal) : currentTheme().roles.neutral;
+  spec.tint = spec.active ? QColor(brand::dispatcher) : currentTheme().roles.neutral;
   spec.connectLabel = t.card().enable();
   spec.connect = [holderPtr, opened](QWidget* card) { showDispatcherPanel(card, *holderPtr, opened); };
   spec.onTap = spec.connect;

@@ -46,7 +46,7 @@ const QString kSaved = QStringLiteral("تم ربط Ecomanager بنجاح");
 const QString kSaveFailed = QStringLiteral("فشل الاتصال: ");
 }  // namespace ecomanager_text
 
-const QColor kEcomanagerOrange(0xfb, 0x8c, 0x00);
+const QColor kEcomanagerOrange(brand::ecomanager);
 
 QString& ecomanagerDefaultAddress() {
   static QString address(QStringLiteral("https://demo.ecomanager.dz"));

@@ -28,7 +28,7 @@ namespace ravureda {
 
 namespace {
 
-const QColor kEcotrackBlue(0x19, 0x76, 0xd2);
+const QColor kEcotrackBlue(brand::ecotrack);
 
 const Translations& ecoCardTexts() { return LocaleSettings::instance().currentTranslations(); }
 

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 
@@ -25,6 +26,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -169,6 +171,77 @@ class EcotrackSummaryBadge final : public QAbstractButton {
     painter.setPen(theme.roles.onAccent);
     painter.drawText(disc, Qt::AlignCenter, QStringLiteral("E"));
   }
+};
+
+// One half of the view toggle: chosen, it is tinted and outlined in the
+// primary colour with its icon and label in that colour; the other half is
+// neutral and dimmed. The change moves over 250 ms.
+class EcotrackSummarySegment final : public QPushButton {
+ public:
+  EcotrackSummarySegment(const QString& label, LineIcon icon, bool chosen)
+      : QPushButton(label), icon_(icon), chosenLevel_(std::chrono::milliseconds(250), this) {
+    setCheckable(true);
+    setChecked(chosen);
+    chosenLevel_.setValue(chosen ? 1.0 : 0.0);
+    setProperty("chosenLevel", chosen ? 1.0 : 0.0);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(UiScale::instance().px(40));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Kept as a property too, so the move can be followed from outside.
+    connect(&chosenLevel_, &AnimationController::valueChanged, this, [this](double level) {
+      setProperty("chosenLevel", level);
+      update();
+    });
+    connect(this, &QAbstractButton::toggled, this, [this](bool on) {
+      if (on) chosenLevel_.forward();
+      else chosenLevel_.reverse();
+    });
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const Theme& theme = currentTheme();
+    const double level = std::clamp(chosenLevel_.value(), 0.0, 1.0);
+    const auto mix = [level](const QColor& from, const QColor& to) {
+      return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * level),
+                              static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * level),
+                              static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * level),
+                              static_cast<float>(from.alphaF() + (to.alphaF() - from.alphaF()) * level));
+    };
+    const QColor primary = theme.colorScheme.primary;
+    const QColor fill = mix(withOpacity(theme.colorScheme.outline, 8), withOpacity(primary, 12));
+    const QColor border = mix(withOpacity(primary, 0), primary);
+    const QColor ink = mix(theme.roles.mutedText, primary);
+    const double radius = UiScale::instance().px(10);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(border, 1));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, radius, radius);
+
+    QFont font = this->font();
+    font.setBold(level >= 0.5);
+    painter.setFont(font);
+    const int iconSize = UiScale::instance().px(18);
+    const int gap = UiScale::instance().px(6);
+    const int padding = UiScale::instance().px(8);
+    const QFontMetrics metrics(font);
+    const int room = std::max(0, width() - 2 * padding - iconSize - gap);
+    const QString label = metrics.elidedText(text(), Qt::ElideRight, room);
+    const int used = iconSize + gap + metrics.horizontalAdvance(label);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const int start = (width() - used) / 2;
+    const QRect iconBox(rtl ? width() - start - iconSize : start, (height() - iconSize) / 2, iconSize, iconSize);
+    paintLineIcon(painter, iconBox, icon_, ink);
+    const QRect textBox(rtl ? start : start + iconSize + gap, 0, used - iconSize - gap, height());
+    painter.setPen(ink);
+    painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::TextSingleLine, label);
+  }
+
+ private:
+  LineIcon icon_;
+  AnimationController chosenLevel_;
 };
 
 // Over the section while the view changes: the old section's picture fading
@@ -380,29 +453,14 @@ class EcotrackSummaryCard final : public QWidget {
     return row;
   }
 
-  // Chosen: tinted and outlined in the primary colour; the other neutral
-  // and dimmed.
-  static QString segmentStyle() {
-    const Theme& theme = currentTheme();
-    const QColor primary = theme.colorScheme.primary;
-    return QStringLiteral("QPushButton { background: %1; border: 1px solid transparent; color: %2; border-radius: 10px; "
-                          "padding: 8px; } QPushButton:checked { background: %3; border: 1px solid %4; color: %4; "
-                          "font-weight: bold; }")
-        .arg(withOpacity(theme.colorScheme.outline, 8).name(QColor::HexArgb), theme.roles.mutedText.name(QColor::HexArgb),
-             withOpacity(primary, 12).name(QColor::HexArgb), primary.name(QColor::HexArgb));
-  }
-
   QHBoxLayout* toggle() {
     const auto& t = ecoSummaryTexts().app().integrations().ecotrack();
     auto* row = new QHBoxLayout;
     segments_.clear();
-    auto segment = [this, row](const QString& name, const QString& label, EcotrackSummaryView view) {
-      auto* button = new QPushButton(label);
+    auto segment = [this, row](const QString& name, const QString& label, LineIcon icon, EcotrackSummaryView view) {
+      auto* button = new EcotrackSummarySegment(label, icon, shown_.view == view);
       button->setObjectName(name);
-      button->setCheckable(true);
-      button->setChecked(shown_.view == view);
       button->setProperty("stats", view == EcotrackSummaryView::stats);
-      button->setStyleSheet(segmentStyle());
       connect(button, &QPushButton::clicked, this, [this, view, button] {
         // The state, not the press, says which segment is on.
         button->setChecked(shown_.view == view);
@@ -411,8 +469,10 @@ class EcotrackSummaryCard final : public QWidget {
       segments_.append(button);
       row->addWidget(button, 1);
     };
-    segment(QStringLiteral("ecotrackSummaryFinanceTab"), t.finance().financialSummary(), EcotrackSummaryView::finance);
-    segment(QStringLiteral("ecotrackSummaryStatsTab"), t.statistics().statistics(), EcotrackSummaryView::stats);
+    segment(QStringLiteral("ecotrackSummaryFinanceTab"), t.finance().financialSummary(), LineIcon::wallet,
+            EcotrackSummaryView::finance);
+    segment(QStringLiteral("ecotrackSummaryStatsTab"), t.statistics().statistics(), LineIcon::barChart,
+            EcotrackSummaryView::stats);
     return row;
   }
 

@@ -100,7 +100,7 @@ class CarrierMark final : public QWidget {
     QFont font = UiScale::instance().font(currentTheme().textTheme.titleMedium);
     font.setBold(true);
     painter.setFont(font);
-    painter.setPen(Qt::white);
+    painter.setPen(currentTheme().roles.onAccent);
     painter.drawText(box, Qt::AlignCenter, initials_);
   }
 

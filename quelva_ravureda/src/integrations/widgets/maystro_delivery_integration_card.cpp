@@ -25,7 +25,7 @@ namespace ravureda {
 
 namespace {
 
-const QColor kMaystroTint(0x1e, 0x88, 0xe5);
+const QColor kMaystroTint(brand::maystro);
 
 const Translations& maystroTexts() { return LocaleSettings::instance().currentTranslations(); }
 

@@ -16,7 +16,7 @@ namespace ravureda {
 
 namespace {
 
-const QColor kZrexpressTint(0xd3, 0x2f, 0x2f);
+const QColor kZrexpressTint(brand::zrexpress);
 
 const Translations& zrCardTexts() { return LocaleSettings::instance().currentTranslations(); }
 

@@ -95,22 +95,18 @@ OrderListFilters withOrderDateRange(const OrderListFilters& filters, const std::
   return next;
 }
 
-OrderDateFilterControl::OrderDateFilterControl(OrderFilterControlContext context, QWidget* parent)
-    : QWidget(parent), context_(std::move(context)), controller_(new MenuController(this)) {
-  setObjectName(QStringLiteral("orderFilter_date"));
+DateFilterControl::DateFilterControl(DateFilterControlSpec spec, QWidget* parent)
+    : QWidget(parent), spec_(std::move(spec)), controller_(new MenuController(this)) {
   const UiScale& scale = UiScale::instance();
   const Theme theme = currentTheme();
   const QColor ink = theme.colorScheme.onSurface;
-  const auto& f = dateFilterTexts().ordersView().filters();
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
 
   QWidget* anchor = nullptr;
-  const OrderListFilters& filters = context_.filters;
-  if (filters.createdAfter || filters.createdBefore) {
-    QPointer<OrderDateFilterControl> self(this);
-    chip_ = new ActiveFilterChip(lineIcon(LineIcon::calendar, ink, scale.px(16)),
-                                 orderDateFilterLabel(filters.createdAfter, filters.createdBefore, localNow()),
+  if (spec_.start || spec_.end) {
+    QPointer<DateFilterControl> self(this);
+    chip_ = new ActiveFilterChip(lineIcon(LineIcon::calendar, ink, scale.px(16)), spec_.label,
                                  [self] {
                                    if (self) self->open();
                                  },
@@ -124,8 +120,8 @@ OrderDateFilterControl::OrderDateFilterControl(OrderFilterControlContext context
     button_->setAutoRaise(true);
     button_->setIcon(lineIcon(LineIcon::calendar, ink, scale.px(20)));
     button_->setIconSize(scale.size(20, 20));
-    button_->setToolTip(f.dateFilter());
-    connect(button_, &QToolButton::clicked, this, &OrderDateFilterControl::open);
+    button_->setToolTip(spec_.tooltip);
+    connect(button_, &QToolButton::clicked, this, &DateFilterControl::open);
     anchor = button_;
   }
 
@@ -142,7 +138,7 @@ OrderDateFilterControl::OrderDateFilterControl(OrderFilterControlContext context
   card->setMinimumWidth(scale.px(360));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(0, 0, 0, 0);
-  QPointer<OrderDateFilterControl> self(this);
+  QPointer<DateFilterControl> self(this);
   const auto toLocal = [](const std::optional<quelva::DateTime>& v) -> std::optional<QDateTime> {
     if (!v) return std::nullopt;
     return dateFilterLocal(*v);
@@ -154,36 +150,61 @@ OrderDateFilterControl::OrderDateFilterControl(OrderFilterControlContext context
         self->controller_->close();
         self->apply(range);
       },
-      toLocal(filters.createdAfter), toLocal(filters.createdBefore), card, ordersDateRangeOptions());
+      toLocal(spec_.start), toLocal(spec_.end), card, spec_.options ? spec_.options() : DateRangePickerOptions{});
+  // Cancel shuts the card only: the card is part of this screen, not a
+  // page of its own that could be left.
+  cardPanel_->setOnCancel([self] {
+    if (self) self->controller_->close();
+  });
   column->addWidget(cardPanel_);
   row->addWidget(new Menu(anchor, card, controller_, MenuAlignment::bottomLeft, this));
 }
 
-OrderDateFilterControl::~OrderDateFilterControl() = default;
+DateFilterControl::~DateFilterControl() = default;
 
-void OrderDateFilterControl::open() {
+void DateFilterControl::open() {
   const QWidget* top = window();
   if (top && top->width() < UiScale::instance().px(kOrderDateMenuFrom)) {
     const auto toLocal = [](const std::optional<quelva::DateTime>& v) -> std::optional<QDateTime> {
       if (!v) return std::nullopt;
       return dateFilterLocal(*v);
     };
-    QPointer<OrderDateFilterControl> self(this);
-    const OrderFilterControlContext context = context_;
     // The sheet outlives this control: the result goes to the screen
-    // through the copy of the context taken now.
-    DatePickerSheet::open(window(), toLocal(context_.filters.createdAfter), toLocal(context_.filters.createdBefore),
-                          [context](std::optional<DateRange> range) {
-                            if (context.onChange) context.onChange(withOrderDateRange(context.filters, range));
+    // through the copy of the callback taken now.
+    DatePickerSheet::open(window(), toLocal(spec_.start), toLocal(spec_.end),
+                          [onRange = spec_.onRange](std::optional<DateRange> range) {
+                            if (onRange) onRange(range);
                           },
-                          ordersDateRangeOptions());
+                          spec_.options ? spec_.options() : DateRangePickerOptions{});
     return;
   }
   controller_->toggle();
 }
 
-void OrderDateFilterControl::apply(const std::optional<DateRange>& range) {
-  if (context_.onChange) context_.onChange(withOrderDateRange(context_.filters, range));
+void DateFilterControl::apply(const std::optional<DateRange>& range) {
+  if (spec_.onRange) spec_.onRange(range);
+}
+
+namespace {
+
+DateFilterControlSpec orderDateFilterSpec(const OrderFilterControlContext& context) {
+  DateFilterControlSpec spec;
+  spec.start = context.filters.createdAfter;
+  spec.end = context.filters.createdBefore;
+  if (spec.start || spec.end) spec.label = orderDateFilterLabel(spec.start, spec.end, localNow());
+  spec.tooltip = dateFilterTexts().ordersView().filters().dateFilter();
+  spec.options = &ordersDateRangeOptions;
+  spec.onRange = [context](const std::optional<DateRange>& range) {
+    if (context.onChange) context.onChange(withOrderDateRange(context.filters, range));
+  };
+  return spec;
+}
+
+}  // namespace
+
+OrderDateFilterControl::OrderDateFilterControl(OrderFilterControlContext context, QWidget* parent)
+    : DateFilterControl(orderDateFilterSpec(context), parent) {
+  setObjectName(QStringLiteral("orderFilter_date"));
 }
 
 }  // namespace ravureda

@@ -1,9 +1,9 @@
 #pragma once
-// The date quick filter of the orders screen: the creation-time bounds of
-// the filters, named in a short label, chosen in the shared date range
-// panel with the orders screen's eight presets. Below 500 logical pixels of
-// window the panel opens in a sheet, else in a card anchored under the
-// control.
+// The date quick filter of a list screen: two creation-time bounds, named in
+// a short label, chosen in the shared date range panel. Below 500 logical
+// pixels of window the panel opens in a sheet, else in a card anchored under
+// the control. DateFilterControl is the control of any list; the orders
+// screen's is it with the orders' label, presets and filters.
 
 #include "quelva/core/date_time.h"
 #include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
@@ -11,6 +11,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QToolButton;
@@ -32,12 +33,28 @@ inline constexpr int kOrderDateMenuFrom = 500;
 // The filters with the panel's report as their bounds (none: no bounds).
 [[nodiscard]] OrderListFilters withOrderDateRange(const OrderListFilters& filters, const std::optional<DateRange>& range);
 
-class OrderDateFilterControl final : public QWidget {
+// What a list hands its date control.
+struct DateFilterControlSpec {
+  std::optional<quelva::DateTime> start;
+  std::optional<quelva::DateTime> end;
+  // The chip's text while a bound is set.
+  QString label;
+  // The plain button's tooltip.
+  QString tooltip;
+  // The panel's presets and captions, made at each opening.
+  std::function<DateRangePickerOptions()> options;
+  // The panel's report after the surface holding it has closed; none: no
+  // bounds. Also the chip's clear (none). It may outlive the control (the
+  // sheet does), so it holds what it needs by value.
+  std::function<void(const std::optional<DateRange>&)> onRange;
+};
+
+class DateFilterControl : public QWidget {
   Q_OBJECT
 
  public:
-  explicit OrderDateFilterControl(OrderFilterControlContext context, QWidget* parent = nullptr);
-  ~OrderDateFilterControl() override;
+  explicit DateFilterControl(DateFilterControlSpec spec, QWidget* parent = nullptr);
+  ~DateFilterControl() override;
 
   // Opens the panel (sheet or card by the window's width); a second press
   // closes the card.
@@ -50,11 +67,18 @@ class OrderDateFilterControl final : public QWidget {
  private:
   void apply(const std::optional<DateRange>& range);
 
-  OrderFilterControlContext context_;
+  DateFilterControlSpec spec_;
   ActiveFilterChip* chip_ = nullptr;
   QToolButton* button_ = nullptr;
   MenuController* controller_ = nullptr;
   DateRangePickerContent* cardPanel_ = nullptr;
+};
+
+class OrderDateFilterControl final : public DateFilterControl {
+  Q_OBJECT
+
+ public:
+  explicit OrderDateFilterControl(OrderFilterControlContext context, QWidget* parent = nullptr);
 };
 
 }  // namespace ravureda

@@ -47,30 +47,32 @@ QIcon filterControlIcon(LineIcon glyph, const QColor& color, double logical = 16
 
 QColor filterOnSurface() { return currentTheme().colorScheme.onSurface; }
 
-const QColor kFilterGrey(0x9E, 0x9E, 0x9E);
-const QColor kFilterOrange(0xFF, 0x98, 0x00);
-const QColor kFilterGreen(0x4C, 0xAF, 0x50);
-const QColor kFilterBlue(0x21, 0x96, 0xF3);
-const QColor kFilterRed(0xF4, 0x43, 0x36);
-const QColor kFilterBlueGrey(0x60, 0x7D, 0x8B);
+// The status dots in the theme's meaning colours; the carrier and source
+// dots in their brands' colours.
+QColor filterNeutralColor() { return currentTheme().roles.neutral; }
+QColor filterWarningColor() { return currentTheme().roles.warning; }
+QColor filterSuccessColor() { return currentTheme().roles.success; }
+QColor filterInfoColor() { return currentTheme().roles.info; }
+QColor filterDangerColor() { return currentTheme().roles.danger; }
+const QColor kFilterBlueGrey(material::blueGrey);
 
 QColor paymentFilterColor(quelva::PaymentStatus status) {
   switch (status) {
-    case quelva::PaymentStatus::unpaid: return kFilterRed;
-    case quelva::PaymentStatus::paid: return kFilterGreen;
-    case quelva::PaymentStatus::received: return kFilterBlue;
+    case quelva::PaymentStatus::unpaid: return filterDangerColor();
+    case quelva::PaymentStatus::paid: return filterSuccessColor();
+    case quelva::PaymentStatus::received: return filterInfoColor();
   }
-  return kFilterGrey;
+  return filterNeutralColor();
 }
 
 QColor deliveryFilterColor(quelva::DeliveryStatus status) {
   switch (status) {
-    case quelva::DeliveryStatus::pending: return kFilterOrange;
-    case quelva::DeliveryStatus::delivering: return kFilterBlue;
-    case quelva::DeliveryStatus::delivered: return kFilterGreen;
-    case quelva::DeliveryStatus::returned: return kFilterRed;
+    case quelva::DeliveryStatus::pending: return filterWarningColor();
+    case quelva::DeliveryStatus::delivering: return filterInfoColor();
+    case quelva::DeliveryStatus::delivered: return filterSuccessColor();
+    case quelva::DeliveryStatus::returned: return filterDangerColor();
   }
-  return kFilterGrey;
+  return filterNeutralColor();
 }
 
 struct CarrierFilterEntry {
@@ -79,11 +81,11 @@ struct CarrierFilterEntry {
 };
 
 const QList<CarrierFilterEntry>& carrierFilterEntries() {
-  static const QList<CarrierFilterEntry> entries{{DeliveryServiceFilter::yalidine, kFilterRed},
-                                                 {DeliveryServiceFilter::ecotrack, kFilterBlue},
+  static const QList<CarrierFilterEntry> entries{{DeliveryServiceFilter::yalidine, filterDangerColor()},
+                                                 {DeliveryServiceFilter::ecotrack, filterInfoColor()},
                                                  {DeliveryServiceFilter::procolis, kFilterBlueGrey},
-                                                 {DeliveryServiceFilter::noest, kFilterBlue},
-                                                 {DeliveryServiceFilter::orderdz, kFilterBlue}};
+                                                 {DeliveryServiceFilter::noest, filterInfoColor()},
+                                                 {DeliveryServiceFilter::orderdz, filterInfoColor()}};
   return entries;
 }
 
@@ -106,11 +108,11 @@ struct SourceFilterEntry {
 };
 
 const QList<SourceFilterEntry>& sourceFilterEntries() {
-  static const QList<SourceFilterEntry> entries{{"meta", "Meta (Facebook)", kFilterBlue},
+  static const QList<SourceFilterEntry> entries{{"meta", "Meta (Facebook)", filterInfoColor()},
                                                 {"instagram", "Instagram", QColor(0xE1, 0x30, 0x6C)},
                                                 {"tiktok", "TikTok", QColor(0x21, 0x21, 0x21)},
-                                                {"google", "Google", kFilterBlue},
-                                                {"youtube", "YouTube", kFilterRed},
+                                                {"google", "Google", filterInfoColor()},
+                                                {"youtube", "YouTube", filterDangerColor()},
                                                 {"direct", "Direct", kFilterBlueGrey}};
   return entries;
 }
@@ -439,7 +441,7 @@ ActiveFilterChip::ActiveFilterChip(const QIcon& icon, const QString& label, std:
   clear_ = new QToolButton(this);
   clear_->setObjectName(QStringLiteral("activeFilterChipClear"));
   clear_->setAutoRaise(true);
-  clear_->setIcon(filterControlIcon(LineIcon::close, kFilterRed));
+  clear_->setIcon(filterControlIcon(LineIcon::close, filterDangerColor()));
   clear_->setIconSize(scale.size(16, 16));
   connect(clear_, &QToolButton::clicked, this, [onClear = std::move(onClear)] {
     if (onClear) onClear();

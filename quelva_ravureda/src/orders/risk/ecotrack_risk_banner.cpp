@@ -88,7 +88,9 @@ void paintEcotrackRiskBanner(QPainter& painter, const QRect& box, const Ecotrack
   const QFontMetrics metrics(font);
   const int icon = std::min(box.height() - 4, metrics.height());
   const int gap = 6;
-  const int width = std::min(box.width(), icon + gap + metrics.horizontalAdvance(text));
+  // A pixel or two of room: the advance is rounded, and a text laid out at
+  // exactly its own width may be cut on another device's metrics.
+  const int width = std::min(box.width(), icon + gap + metrics.horizontalAdvance(text) + 4);
   const bool rtl = painter.layoutDirection() == Qt::RightToLeft;
   const int left = box.left() + (box.width() - width) / 2;
   const QRect iconBox(rtl ? left + width - icon : left, box.top() + (box.height() - icon) / 2, icon, icon);

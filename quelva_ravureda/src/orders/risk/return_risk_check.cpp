@@ -23,9 +23,9 @@ namespace {
 
 const Translations& riskTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-const QColor kRiskGreen(0x4C, 0xAF, 0x50);
-const QColor kRiskOrange(0xFF, 0x98, 0x00);
-const QColor kRiskRed(0xF4, 0x43, 0x36);
+QColor riskLowColor() { return currentTheme().roles.success; }
+QColor riskMediumColor() { return currentTheme().roles.warning; }
+QColor riskHighColor() { return currentTheme().roles.danger; }
 
 QString countText(const QString& text, qsizetype count) {
   return fillTextMarkers(text, {{u"count", QString::number(count)}});
@@ -74,9 +74,9 @@ QWidget* riskCard(const QString& phone, const quelva::EcotrackScore& score, QWid
   head->addWidget(badge);
   column->addLayout(head);
   auto* figures = new QGridLayout;
-  const QColor plain(0x42, 0x42, 0x42);
-  figures->addWidget(riskFigure(QString::number(score.delivered), texts.delivered(), kRiskGreen, card), 0, 0);
-  figures->addWidget(riskFigure(QString::number(score.failed), texts.failedDelivery(), kRiskRed, card), 0, 1);
+  const QColor plain = currentTheme().colorScheme.onSurface;
+  figures->addWidget(riskFigure(QString::number(score.delivered), texts.delivered(), riskLowColor(), card), 0, 0);
+  figures->addWidget(riskFigure(QString::number(score.failed), texts.failedDelivery(), riskHighColor(), card), 0, 1);
   figures->addWidget(riskFigure(QString::number(score.delivered + score.failed), texts.totalOrders(), plain, card), 0, 2);
   figures->addWidget(riskFigure(QString::number(percentage) + QLatin1Char('%'), texts.riskPercentage(), color, card), 0, 3);
   for (int c = 0; c < 4; ++c) figures->setColumnStretch(c, 1);
@@ -125,11 +125,11 @@ ReturnRiskLevel returnRiskLevel(int percentage) {
 
 QColor returnRiskColor(ReturnRiskLevel level) {
   switch (level) {
-    case ReturnRiskLevel::high: return kRiskRed;
-    case ReturnRiskLevel::medium: return kRiskOrange;
+    case ReturnRiskLevel::high: return riskHighColor();
+    case ReturnRiskLevel::medium: return riskMediumColor();
     case ReturnRiskLevel::low: break;
   }
-  return kRiskGreen;
+  return riskLowColor();
 }
 
 QString returnRiskText(ReturnRiskLevel level) {
@@ -158,7 +158,7 @@ ReturnRiskPanelContent::ReturnRiskPanelContent(QStringList phones, EcotrackScori
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(16, 16, 16, 16);
   auto* head = new QHBoxLayout;
-  head->addWidget(new LineIconWidget(LineIcon::warning, kRiskOrange, 24, this));
+  head->addWidget(new LineIconWidget(LineIcon::warning, riskMediumColor(), 24, this));
   auto* title = new QLabel(countText(texts.titleWithCount(), phones_.size()), this);
   title->setObjectName(QStringLiteral("riskTitle"));
   title->setStyleSheet(QStringLiteral("font-weight:600;font-size:16px;"));
@@ -188,10 +188,10 @@ void ReturnRiskPanelContent::showScores(const QMap<QString, quelva::EcotrackScor
   if (!hasResults_) {
     // Waiting and an empty (or failed) reply look alike: the scoring call
     // never fails.
-    results_->addWidget(riskNotice(texts.noData(), texts.noInformationFound(), kRiskOrange, LineIcon::infoOutline, body));
+    results_->addWidget(riskNotice(texts.noData(), texts.noInformationFound(), riskMediumColor(), LineIcon::infoOutline, body));
   } else {
     results_->addWidget(riskNotice(countText(texts.checkedNumbers(), phones_.size()),
-                                   countText(texts.foundDataForNumbers(), scores.size()), kRiskGreen,
+                                   countText(texts.foundDataForNumbers(), scores.size()), riskLowColor(),
                                    LineIcon::checkCircleOutline, body));
     for (const QString& phone : phones_) results_->addWidget(riskCard(phone, scores.value(phone), body));
   }

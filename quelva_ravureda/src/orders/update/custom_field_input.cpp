@@ -121,17 +121,23 @@ bool readsAsNumber(const QString& text) {
   return number.match(text.trimmed()).hasMatch();
 }
 
-std::optional<QString> customFieldTextProblem(const quelva::CustomField& field, const QString& text) {
-  if (field.required && text.trimmed().isEmpty()) return QStringLiteral("هذا الحقل مطلوب");
+std::optional<QString> customFieldTextProblem(const quelva::CustomField& field, const QString& text,
+                                              const Translations& texts) {
+  const auto& messages = texts.app().orders().form().validation();
+  if (field.required && text.trimmed().isEmpty()) return messages.fieldRequired();
   if (text.trimmed().isEmpty()) return std::nullopt;
-  if (field.type == CustomFieldType::email && !isWellFormedEmail(text)) return QStringLiteral("البريد الإلكتروني غير صحيح");
-  if (field.type == CustomFieldType::phone && !readsAsNumber(text)) return QStringLiteral("رقم الهاتف غير صحيح");
+  if (field.type == CustomFieldType::email && !isWellFormedEmail(text)) return messages.emailNotValid();
+  if (field.type == CustomFieldType::phone && !readsAsNumber(text)) return messages.phoneNotValid();
   if (field.type == CustomFieldType::text && field.regexPattern && !field.regexPattern->isEmpty()) {
     const QRegularExpression pattern(*field.regexPattern);
     // A pattern the engine cannot read checks nothing rather than refusing every value.
-    if (pattern.isValid() && !pattern.match(text).hasMatch()) return QStringLiteral("القيمة غير صحيحة");
+    if (pattern.isValid() && !pattern.match(text).hasMatch()) return messages.valueNotValid();
   }
   return std::nullopt;
+}
+
+std::optional<QString> customFieldTextProblem(const quelva::CustomField& field, const QString& text) {
+  return customFieldTextProblem(field, text, LocaleSettings::instance().currentTranslations());
 }
 
 std::optional<QString> customFieldTimeText(const Json& value) {

@@ -16,6 +16,7 @@ class QLabel;
 namespace ravureda {
 
 class FormKey;
+class Translations;
 
 // The form validators' e-mail and number rules, shared by the order form's
 // own fields: a well-formed address (upper case read as lower), and a
@@ -24,7 +25,10 @@ class FormKey;
 [[nodiscard]] bool readsAsNumber(const QString& text);
 
 // The first failing check of a text-kind value, or none: required, e-mail
-// form, phone number, the field's pattern.
+// form, phone number, the field's pattern; the message in `texts`, or in
+// the current language.
+[[nodiscard]] std::optional<QString> customFieldTextProblem(const quelva::CustomField& field, const QString& text,
+                                                            const Translations& texts);
 [[nodiscard]] std::optional<QString> customFieldTextProblem(const quelva::CustomField& field, const QString& text);
 
 // "HH:MM" of a stored time, or none when it does not read as one.

@@ -13,6 +13,38 @@ const QStringList& productFilterKeys() {
   return keys;
 }
 
+DateRangePickerOptions productsDateRangeOptions() {
+  // The chooser's captions are Arabic in every language, as the merchants
+  // first knew them.
+  DateRangePickerOptions options;
+  options.presets = {DatePresetKind::today,     DatePresetKind::last2Hours,  DatePresetKind::yesterday,
+                     DatePresetKind::dayBeforeYesterday, DatePresetKind::last24Hours, DatePresetKind::last7Days,
+                     DatePresetKind::thisWeek,  DatePresetKind::thisMonth};
+  options.presetLabel = [](DatePresetKind kind) -> QString {
+    switch (kind) {
+      case DatePresetKind::today: return QStringLiteral("اليوم");
+      case DatePresetKind::last2Hours: return QStringLiteral("آخر ساعتين");
+      case DatePresetKind::yesterday: return QStringLiteral("أمس");
+      case DatePresetKind::dayBeforeYesterday: return QStringLiteral("قبل أمس");
+      case DatePresetKind::last24Hours: return QStringLiteral("آخر 24 ساعة");
+      case DatePresetKind::last7Days: return QStringLiteral("آخر 7 أيام");
+      case DatePresetKind::thisWeek: return QStringLiteral("هذا الأسبوع");
+      case DatePresetKind::thisMonth: return QStringLiteral("هذا الشهر");
+    }
+    return {};
+  };
+  options.fromDate = QStringLiteral("من - التاريخ");
+  options.toDate = QStringLiteral("إلى - التاريخ");
+  options.time = QStringLiteral("الوقت");
+  options.selectDate = QStringLiteral("اختر التاريخ");
+  options.quickOptions = QStringLiteral("خيارات سريعة");
+  options.clear = QStringLiteral("مسح");
+  options.apply = QStringLiteral("تطبيق");
+  options.cancel = QStringLiteral("إلغاء");
+  options.endsApart = true;
+  return options;
+}
+
 bool productFilterChecker(const QString& key, const ProductListFilters& f) {
   if (key == u"date") return f.createdAfter() || f.createdBefore();
   if (key == u"category") return f.categoryId().has_value();
@@ -78,7 +110,8 @@ SmartFilterBarConfig ProductsSmartFilterBar::barConfig() {
       DatePickerSheet::open(context, toLocal(self->params_.filters.createdAfter()),
                             toLocal(self->params_.filters.createdBefore()), [self](std::optional<DateRange> range) {
                               if (self) self->applyDateRange(range);
-                            });
+                            },
+                            productsDateRangeOptions());
     };
   }
   return config;

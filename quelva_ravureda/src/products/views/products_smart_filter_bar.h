@@ -15,6 +15,10 @@
 namespace ravureda {
 
 [[nodiscard]] const QStringList& productFilterKeys();
+// The products date chooser, in the bar's sheet and the screen's date
+// control: the eight presets, its Arabic captions, the ends opened apart
+// and a Cancel.
+[[nodiscard]] DateRangePickerOptions productsDateRangeOptions();
 // "type" is in use while an applied saved filter's first condition is on "type".
 [[nodiscard]] bool productFilterChecker(const QString& key, const ProductListFilters& filters);
 

@@ -13,6 +13,8 @@
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
+#include "quelva_ravureda/src/products/list/views/products_filter_area.h"
+#include "quelva_ravureda/src/products/list/views/products_status_tab_bar.h"
 #include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
 #include "quelva_ravureda/src/stores/views/embed_code_setup_dialog.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -31,6 +33,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -69,6 +72,8 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   headerSlot_->setObjectName(QStringLiteral("productsFilterHeaderSlot"));
   auto* headerLayout = new QVBoxLayout(headerSlot_);
   headerLayout->setContentsMargins(0, 0, 0, 0);
+  tabs_ = new ProductsStatusTabBar(headerSlot_);
+  headerLayout->addWidget(tabs_);
   layout->addWidget(headerSlot_);
   auto* divider = new QFrame(body_);
   divider->setFrameShape(QFrame::HLine);
@@ -79,21 +84,9 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   filterSlot_->setMinimumHeight(UiScale::instance().px(48));
   auto* filterLayout = new QHBoxLayout(filterSlot_);
   filterLayout->setContentsMargins(UiScale::instance().margins(16, 6, 16, 6));
-  search_ = new QLineEdit(filterSlot_);
-  search_->setObjectName(QStringLiteral("productsSearch"));
-  search_->setClearButtonEnabled(true);
-  search_->setMaximumWidth(UiScale::instance().px(360));
-  filterLayout->addWidget(search_);
-  filterLayout->addStretch(1);
+  filterArea_ = new ProductsFilterArea(bloc_, session_.preferences, filterSlot_);
+  filterLayout->addWidget(filterArea_);
   layout->addWidget(filterSlot_);
-  // Typing narrows the loaded products; the server is asked on submission
-  // or when the box is cleared.
-  connect(search_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    bloc_.add(products_event::SearchTyped{text});
-    if (text.isEmpty()) bloc_.add(products_event::SearchSubmitted{text});
-  });
-  connect(search_, &QLineEdit::returnPressed, this,
-          [this] { bloc_.add(products_event::SearchSubmitted{search_->text()}); });
 
   headerRow_ = new ProductHeaderRow(body_);
   layout->addWidget(headerRow_);
@@ -146,7 +139,6 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
 
   bindTexts(this, [this] {
     const Translations& texts = productsScreenTexts();
-    search_->setPlaceholderText(texts.productsView().search().hint());
     loadMore_->setText(texts.app().loadMore());
     add_->setText(texts.app().dashboard().sections().products().addProduct());
     add_->setToolTip(texts.app().dashboard().sections().products().addProduct());
@@ -172,6 +164,8 @@ MerchantStoreProductsView::~MerchantStoreProductsView() {
 }
 
 QMenu* MerchantStoreProductsView::openMenu() const { return menu_; }
+
+QLineEdit* MerchantStoreProductsView::searchBox() const { return filterArea_->searchField(); }
 
 const QList<ProductColumnSpec>& MerchantStoreProductsView::activeColumns() const { return delegate_->columns(); }
 
@@ -223,11 +217,17 @@ void MerchantStoreProductsView::render() {
   body_->setVisible(ready);
   add_->setVisible(ready);
   if (store) delegate_->setCurrencySymbol(quelva::getCurrencySymbol(*store));
-  delegate_->setSelectedIds(state.selectedIds);
+  delegate_->setSelectedIds(state.selection.ids());
   footerLogo_->setVisible(state.isLoading());
   loadMore_->setVisible(!state.isLoading() && state.hasMorePages());
   footerBand_->setVisible(!state.isLoading() && !state.hasMorePages());
-  if (search_->text() != state.searchText) search_->setText(state.searchText);
+  ProductsStatusTabsInput tabs;
+  tabs.filters = state.filters;
+  if (state.lastResponse) tabs.total = state.lastResponse->total;
+  tabs.onChange = [this](const ProductListFilters& filters) { bloc_.add(products_event::UpdateFilters{filters}); };
+  tabs.onBack = session_.back;
+  tabs_->setInput(std::move(tabs));
+  filterArea_->render(state);
   syncRows();
   list_->viewport()->update();
   if (state.notice.serial != noticeShown_) showNotice();
@@ -263,6 +263,22 @@ void MerchantStoreProductsView::showNotice() {
       break;
     case ProductsNotice::Kind::deleted:
       SnackbarContextX::showSuccessSnackBar(this, fillTextMarkers(texts.productsView().deleteDialog().deleted(), {{u"name", notice.text}}));
+      break;
+    case ProductsNotice::Kind::bulkStatusChanged:
+      // The status's name on the wire, as the merchant's integrations see it.
+      SnackbarContextX::showSuccessSnackBar(
+          this, fillTextMarkers(texts.productsView().bulkActions().statusUpdated(), {{u"status", notice.text}}));
+      break;
+    case ProductsNotice::Kind::bulkStatusFailed:
+      SnackbarContextX::showErrorSnackBar(this, fillTextMarkers(texts.productsView().bulkActions().statusUpdateFailed(),
+                                                                {{u"error", errorText(notice.error)}}));
+      break;
+    case ProductsNotice::Kind::bulkDeleted:
+      SnackbarContextX::showSuccessSnackBar(this, texts.productsView().bulkActions().deleted());
+      break;
+    case ProductsNotice::Kind::bulkDeleteFailed:
+      SnackbarContextX::showErrorSnackBar(this, fillTextMarkers(texts.productsView().bulkActions().deleteFailed(),
+                                                                {{u"error", errorText(notice.error)}}));
       break;
   }
 }
@@ -407,7 +423,10 @@ bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
 
 MerchantStoreProductsPage::MerchantStoreProductsPage(ProductsViewSession session, const PageRequest& request,
                                                      QWidget* parent)
-    : QWidget(parent), bloc_(std::make_unique<ProductsBloc>()) {
+    : QWidget(parent) {
+  ProductsServices services;
+  services.preferences = session.preferences;
+  bloc_ = std::make_unique<ProductsBloc>(services);
   storeId_ = request.match.pathParameters.value(QStringLiteral("storeId"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -415,6 +434,8 @@ MerchantStoreProductsPage::MerchantStoreProductsPage(ProductsViewSession session
                                         this);
   layout->addWidget(view_);
   bloc_->add(products_event::Open{storeId_});
+  // Read once the screen has drawn its first frame.
+  QTimer::singleShot(0, this, [this] { bloc_->add(products_event::LoadSavedFilters{}); });
 }
 
 // The view goes first: it still reads the holder while it is destroyed.

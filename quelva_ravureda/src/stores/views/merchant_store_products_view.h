@@ -6,9 +6,8 @@
 // what the merchant does; the row menu leads to the product page, the copy
 // and embed dialogs, the AI tools, the editor and the delete dialog.
 //
-// The two filter bands are slots: the status tabs and the filter area are
-// placed into them by their owners; until then the filter area holds the
-// search box.
+// The two filter bands: the status tabs in the header slot and the filter
+// area (selection bar or filter row with the search box) in the other.
 
 #include "quelva/products/product.h"
 #include "quelva/stores/store.h"
@@ -34,9 +33,12 @@ namespace ravureda {
 class ClipboardService;
 class FormDialog;
 class PosPictures;
+class PreferencesStore;
 class ProductHeaderRow;
 class ProductRowDelegate;
 class ProductsBloc;
+class ProductsFilterArea;
+class ProductsStatusTabBar;
 class QuelvaAnimatedLogo;
 class RecordListEffects;
 class OrderListPullRefresh;
@@ -54,6 +56,10 @@ struct ProductsViewSession {
   // Closes the screen with the chosen product for the screen that opened
   // it as a picker.
   std::function<void(const QVariant& result)> closeWithResult;
+  // Leaves the screen for the page before it (the tabs' back button).
+  std::function<void()> back;
+  // Where the saved filters are kept; none: for the visit only.
+  PreferencesStore* preferences = nullptr;
   // None: the desktop's own.
   UrlLauncher* launcher = nullptr;
   ClipboardService* clipboard = nullptr;
@@ -79,7 +85,10 @@ class MerchantStoreProductsView final : public QWidget {
   [[nodiscard]] RecordListEffects& listEffects() const { return *effects_; }
   [[nodiscard]] ProductRowDelegate& delegate() const { return *delegate_; }
   [[nodiscard]] ProductListRows& rows() const { return *rows_; }
-  [[nodiscard]] QLineEdit* searchBox() const { return search_; }
+  // The search field in use (none while the compact row folds it away).
+  [[nodiscard]] QLineEdit* searchBox() const;
+  [[nodiscard]] ProductsStatusTabBar& statusTabs() const { return *tabs_; }
+  [[nodiscard]] ProductsFilterArea& filterArea() const { return *filterArea_; }
   [[nodiscard]] QPushButton* loadMoreButton() const { return loadMore_; }
   [[nodiscard]] QWidget* footerBand() const { return footerBand_; }
   [[nodiscard]] QuelvaAnimatedLogo* footerLogo() const { return footerLogo_; }
@@ -122,7 +131,8 @@ class MerchantStoreProductsView final : public QWidget {
   QuelvaAnimatedLogo* pageLogo_ = nullptr;
   QWidget* headerSlot_ = nullptr;
   QWidget* filterSlot_ = nullptr;
-  QLineEdit* search_ = nullptr;
+  ProductsStatusTabBar* tabs_ = nullptr;
+  ProductsFilterArea* filterArea_ = nullptr;
   ProductHeaderRow* headerRow_ = nullptr;
   QListView* list_ = nullptr;
   ProductRowDelegate* delegate_ = nullptr;

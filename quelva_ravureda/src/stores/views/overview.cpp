@@ -271,8 +271,12 @@ QWidget* StoreOverview::header() {
   greeting_->setWordWrap(true);
   greeting_->setFont(scale.font(theme.textTheme.titleLarge));
   renderGreeting();
-  layout->addWidget(greeting_);
-  layout->addStretch(1);
+  // The greeting wraps in whatever the period button leaves: a button's
+  // least width is the style's 60 pixels, not its text, so a greeting that
+  // asked for its own width squeezed the button's word ("Personnalisé") at
+  // 400 pixels.
+  greeting_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  layout->addWidget(greeting_, 1);
   QPushButton* period = storesOutlinedButton(texts.app().dateFilter().custom());
   period->setObjectName(QStringLiteral("overviewPeriod"));
   auto* menu = new QMenu(period);

@@ -36,6 +36,10 @@ DatePickerSheet::DatePickerSheet(QWidget* context, std::optional<QDateTime> init
         if (onResult) onResult(range);
       },
       initialStart, initialEnd, this, std::move(options));
+  // Cancel closes this sheet alone, never the page under it.
+  content_->setOnCancel([self] {
+    if (self) self->reject();
+  });
   column->addWidget(content_, 1);
   if (context && context->window()) {
     const QSize area = context->window()->size();

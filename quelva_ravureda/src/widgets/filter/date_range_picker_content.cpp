@@ -184,6 +184,14 @@ void DateRangePickerContent::build() {
   connect(applyButton, &QPushButton::clicked, this, &DateRangePickerContent::apply);
   bar->addWidget(clearButton);
   bar->addStretch(1);
+  if (options_.cancel) {
+    auto* cancelButton = new QPushButton(*options_.cancel, this);
+    setThemeRole(cancelButton, ThemeRole::textButton);
+    cancelButton->setObjectName(QStringLiteral("dateRangeCancel"));
+    connect(cancelButton, &QPushButton::clicked, this, &DateRangePickerContent::cancel);
+    bar->addWidget(cancelButton);
+    bar->addSpacing(UiScale::instance().px(8));
+  }
   bar->addWidget(applyButton);
   outer->addLayout(bar);
 }
@@ -264,6 +272,10 @@ void DateRangePickerContent::apply() {
   const DateRange range{QDateTime(*startDate_, QTime(from.hour(), from.minute(), 0)),
                         QDateTime(*endDate_, QTime(to.hour(), to.minute(), 59))};
   if (onChanged_) onChanged_(range);
+}
+
+void DateRangePickerContent::cancel() {
+  if (onCancel_) onCancel_();
 }
 
 void DateRangePickerContent::clear() {

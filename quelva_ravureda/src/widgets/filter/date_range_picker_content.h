@@ -45,6 +45,9 @@ struct DateRangePickerOptions {
   std::optional<QString> fromDate, toDate, time, selectDate, quickOptions;
   // Clear and Apply; none: the shared texts.
   std::optional<QString> clear, apply;
+  // Given: a Cancel button with this text before Apply; it reports nothing
+  // and asks the host to close its surface (setOnCancel).
+  std::optional<QString> cancel;
   // true: each end opens on its own given value; false: the given range
   // shows only when both ends are given.
   bool endsApart = false;
@@ -81,6 +84,9 @@ class DateRangePickerContent final : public QWidget {
   // when none) second 59; the ends are not compared.
   void apply();
   void clear();
+  // Cancel: no report, the state kept; the host closes what holds the panel.
+  void cancel();
+  void setOnCancel(std::function<void()> onCancel) { onCancel_ = std::move(onCancel); }
 
  private:
   void build();
@@ -91,6 +97,7 @@ class DateRangePickerContent final : public QWidget {
   void pickTime(bool start);
 
   OnChanged onChanged_;
+  std::function<void()> onCancel_;
   DateRangePickerOptions options_;
   std::optional<QDate> startDate_, endDate_;
   std::optional<QTime> startTime_, endTime_;

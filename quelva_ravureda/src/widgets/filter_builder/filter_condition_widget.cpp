@@ -221,7 +221,7 @@ void FilterConditionWidget::rebuild() {
 
   hint_->setText(t.enterValue());
   QPalette warn = hint_->palette();
-  warn.setColor(QPalette::WindowText, QColor(0xE6, 0x7E, 0x22));
+  warn.setColor(QPalette::WindowText, currentTheme().roles.warning);
   hint_->setPalette(warn);
   hint_->setVisible(!condition_->isValid() && condition_->field && condition_->operation);
 }

@@ -624,8 +624,9 @@ TEST(OrderFormHistoryAge, CountsInTheWordsOfEachLanguage) {
   }
 }
 
-// The words the custom-field inputs write around the store's labels follow the
-// interface's language, back to Arabic included.
+// The words the custom-field inputs write around the store's labels, and the
+// messages of their own rules, follow the interface's language, back to
+// Arabic included.
 TEST(CustomFieldInputTexts, FollowEveryLanguageSwitch) {
   common_views_test::CommonViewsWindow screen(AppLocale::ar);
   auto* column = new QVBoxLayout(&screen.window);
@@ -648,6 +649,26 @@ TEST(CustomFieldInputTexts, FollowEveryLanguageSwitch) {
   CustomFieldInput* range = make(period);
   CustomFieldInput* file = make(receipt);
   CustomFieldInput* multiple = make(sizes);
+  // Text inputs whose own rules refuse a save, each with what was typed.
+  FormKey key;
+  const auto checked = [&](quelva::CustomFieldType type, bool required, std::optional<QString> pattern,
+                           const QString& typed) {
+    quelva::CustomField field;
+    field.id = QStringLiteral("checked%1").arg(column->count());
+    field.label = QStringLiteral("Field");
+    field.type = type;
+    field.required = required;
+    field.regexPattern = std::move(pattern);
+    auto* input = new CustomFieldInput(std::move(field), quelva::Json(), [](const quelva::Json&) {}, std::nullopt, &key);
+    column->addWidget(input);
+    QTest::keyClicks(input->findChild<QLineEdit*>(QStringLiteral("customFieldEdit")), typed);
+    return input;
+  };
+  using T = quelva::CustomFieldType;
+  CustomFieldInput* required = checked(T::text, true, std::nullopt, QString());
+  CustomFieldInput* email = checked(T::email, false, std::nullopt, QStringLiteral("a@b"));
+  CustomFieldInput* phone = checked(T::phone, false, std::nullopt, QStringLiteral("0550 12"));
+  CustomFieldInput* pattern = checked(T::text, false, QStringLiteral("^\\d+$"), QStringLiteral("12a"));
   QCoreApplication::processEvents();
   struct Case {
     AppLocale locale;
@@ -655,10 +676,17 @@ TEST(CustomFieldInputTexts, FollowEveryLanguageSwitch) {
     const char* to;
     const char* chooseFile;
     const char* addSize;
+    const char* required;
+    const char* email;
+    const char* phone;
+    const char* pattern;
   } cases[] = {
-      {AppLocale::en, "From", "To", "Choose a file", "Add Size"},
-      {AppLocale::fr, "De", "À", "Choisir un fichier", "Ajouter Size"},
-      {AppLocale::ar, "من", "إلى", "اختر ملفًا", "إضافة Size"},
+      {AppLocale::en, "From", "To", "Choose a file", "Add Size", "This field is required",
+       "The email address is not valid", "The phone number is not valid", "The value is not valid"},
+      {AppLocale::fr, "De", "À", "Choisir un fichier", "Ajouter Size", "Ce champ est obligatoire",
+       "L'adresse e-mail n'est pas valide", "Le numéro de téléphone n'est pas valide", "La valeur n'est pas valide"},
+      {AppLocale::ar, "من", "إلى", "اختر ملفًا", "إضافة Size", "هذا الحقل مطلوب", "البريد الإلكتروني غير صحيح",
+       "رقم الهاتف غير صحيح", "القيمة غير صحيحة"},
   };
   for (const Case& c : cases) {
     test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
@@ -674,6 +702,12 @@ TEST(CustomFieldInputTexts, FollowEveryLanguageSwitch) {
     QString add = multiple->findChild<QPushButton*>(QStringLiteral("customFieldAddEntry"))->text();
     EXPECT_TRUE(add.contains(isolatedText(QStringLiteral("Size")))) << name;
     EXPECT_EQ(add.remove(QChar(0x2068)).remove(QChar(0x2069)), QString::fromUtf8(c.addSize)) << name;
+    // A save refused now says why in this language.
+    EXPECT_FALSE(key.validate());
+    EXPECT_EQ(required->message(), QString::fromUtf8(c.required)) << name;
+    EXPECT_EQ(email->message(), QString::fromUtf8(c.email)) << name;
+    EXPECT_EQ(phone->message(), QString::fromUtf8(c.phone)) << name;
+    EXPECT_EQ(pattern->message(), QString::fromUtf8(c.pattern)) << name;
   }
 }
 

@@ -1,5 +1,9 @@
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/translation_catalog.h"
+#include "tests/support/async_helpers.h"
+
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -23,7 +27,10 @@ TEST_P(CustomFieldTextCheckTest, FirstFailingCheckGivesTheMessage) {
   field.type = GetParam().type;
   field.required = GetParam().required;
   if (*GetParam().pattern) field.regexPattern = QString::fromUtf8(GetParam().pattern);
-  const auto problem = customFieldTextProblem(field, QString::fromUtf8(GetParam().value));
+  // The Arabic tables: the messages are written as the merchants of the
+  // platform's own forms know them.
+  static const std::unique_ptr<Translations> arabic = test_support::runTask(buildTranslations(AppLocale::ar));
+  const auto problem = customFieldTextProblem(field, QString::fromUtf8(GetParam().value), *arabic);
   EXPECT_EQ(problem.value_or(QString()), QString::fromUtf8(GetParam().problem));
 }
 

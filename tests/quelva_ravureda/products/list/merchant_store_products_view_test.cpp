@@ -1,6 +1,7 @@
 // The products screen offscreen against the test double: rows and footer as
 // pages come, the row menu and what its entries do, the picker use, the
-// status chip's notice and the delete dialog's wait.
+// status chip's notice and the delete dialog's wait; the status tabs and the
+// filter area (type, category, date, search, selection bar, bulk deletion).
 
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 
@@ -8,19 +9,32 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/filters/order_date_filter.h"
+#include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
+#include "quelva_ravureda/src/products/list/views/products_filter_area.h"
+#include "quelva_ravureda/src/products/list/views/products_status_tab_bar.h"
+#include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
+#include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
+#include <QToolButton>
 #include <QMenu>
 #include <QPushButton>
 
@@ -65,8 +79,8 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
     server().setCollection(QStringLiteral("products"), std::move(products));
   }
 
-  void open(QVariant extra = {}) {
-    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1400, 900));
+  void open(QVariant extra = {}, QSize size = QSize(1400, 900)) {
+    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, size);
     bloc = std::make_unique<ProductsBloc>();
     ProductsViewSession session;
     session.currentStore = [this] { return std::optional(store); };
@@ -198,6 +212,200 @@ TEST_F(ProductsViewTest, CancellingTheDeleteDuringItsWaitSendsNothing) {
     clock.advance(std::chrono::milliseconds(50));
     return view->listModel().rowCount() == 9;
   }));
+}
+
+// ---- status tabs and filter area ----
+
+class ProductsFilterAreaViewTest : public ProductsViewTest {
+ protected:
+  [[nodiscard]] TabChip* tab(const QString& key) const {
+    for (TabChip* chip : view->statusTabs().tabs())
+      if (chip->objectName() == QStringLiteral("productStatusTab_") + key) return chip;
+    return nullptr;
+  }
+  [[nodiscard]] QList<fake_platform::Request> lists() { return server().requests("GET", QStringLiteral("/v1/products")); }
+  void filterBy(const ProductListFiltersChange& change) {
+    const ProductListFilters filters = ProductListFilters().copyWith(change);
+    bloc->add(products_event::UpdateFilters{filters});
+    ASSERT_TRUE(waitUntil(
+        [&] { return bloc->state().filters == filters && !bloc->state().isLoading() && view->rowsSettled(); }));
+  }
+  [[nodiscard]] QList<QAction*> entries(const QString& key) { return view->filterArea().submenuEntries(key, &menu); }
+  QMenu menu;
+};
+
+TEST_F(ProductsFilterAreaViewTest, StatusTabsActAsOneChoiceAndAllStillReloads) {
+  setProducts(3);
+  open();
+  EXPECT_EQ(tab(QStringLiteral("all"))->count(), 3);
+  ProductListFiltersChange both;
+  both.statuses = QList{quelva::ProductStatus::draft, quelva::ProductStatus::published};
+  filterBy(both);
+  EXPECT_FALSE(tab(QStringLiteral("all"))->isSelected());
+  EXPECT_TRUE(tab(QStringLiteral("draft"))->isSelected());
+  EXPECT_TRUE(tab(QStringLiteral("published"))->isSelected());
+
+  tab(QStringLiteral("draft"))->tap();
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().filters.statuses() == QList{quelva::ProductStatus::draft}; }));
+  ASSERT_TRUE(waitUntil([&] { return tab(QStringLiteral("draft")) && !tab(QStringLiteral("published"))->isSelected(); }));
+  tab(QStringLiteral("draft"))->tap();
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().filters.statuses().isEmpty(); }));
+  ASSERT_TRUE(waitUntil([&] {
+    return tab(QStringLiteral("all")) && tab(QStringLiteral("all"))->isSelected() && !bloc->state().isLoading();
+  }));
+
+  const auto before = lists().size();
+  tab(QStringLiteral("all"))->tap();
+  EXPECT_TRUE(waitUntil([&] { return lists().size() == before + 1 && !bloc->state().isLoading(); }));
+}
+
+// "Digital" over an advanced filter: the type takes the one saved-filter
+// place, the request carries it alone, and the chip's clear drops it.
+TEST_F(ProductsFilterAreaViewTest, ChoosingATypeReplacesTheSavedFilterAndItsChipClearsIt) {
+  setProducts(3);
+  open();
+  ProductListFiltersChange change;
+  change.savedFilter = SavedFilter(QStringLiteral("mine"), QStringLiteral("Mine"), quelva::Json::object());
+  change.statuses = QList{quelva::ProductStatus::draft};
+  change.categoryId = QStringLiteral("cat_robes");
+  filterBy(change);
+  QAction* digital = nullptr;
+  for (QAction* action : entries(QStringLiteral("type")))
+    if (action->data().toString() == u"digital") digital = action;
+  ASSERT_TRUE(digital);
+  digital->trigger();
+  ASSERT_TRUE(waitUntil([&] {
+    return bloc->state().filters.savedFilter() && bloc->state().filters.savedFilter()->id() == u"temp_type_digital" &&
+           !bloc->state().isLoading();
+  }));
+  const fake_platform::Request sent = lists().last();
+  EXPECT_EQ(sent.queryValue(QStringLiteral("filterator")),
+            QStringLiteral(R"({"filtering":{"condition":"and","filters":[{"field":"type","operation":"equals","value":"digital"}]}})"));
+  for (const char* key : {"status", "categoryId", "createdAfter", "createdBefore"})
+    EXPECT_FALSE(sent.queryValue(QString::fromLatin1(key)).has_value()) << key;
+
+  ASSERT_TRUE(waitUntil([&] { return view->filterArea().typeControl() && view->filterArea().typeControl()->chip(); }));
+  EXPECT_EQ(view->filterArea().typeControl()->chip()->label(), QStringLiteral("Digital"));
+  bool marked = false;
+  for (QAction* action : entries(QStringLiteral("type")))
+    if (action->data().toString() == u"digital") marked = action->isChecked();
+  EXPECT_TRUE(marked);
+  view->filterArea().typeControl()->chip()->clearButton()->click();
+  EXPECT_TRUE(waitUntil([&] { return !bloc->state().filters.savedFilter(); }));
+}
+
+TEST_F(ProductsFilterAreaViewTest, WithoutCategoriesTheMenuOffersOnlyAll) {
+  setProducts(1);
+  server().setCollection(QStringLiteral("categories"), fake_platform::Json::array());
+  open();
+  const QList<QAction*> items = entries(QStringLiteral("category"));
+  ASSERT_EQ(items.size(), 2);
+  EXPECT_TRUE(items[0]->isChecked());
+  EXPECT_FALSE(items[1]->isEnabled());
+  EXPECT_EQ(items[1]->text(), QStringLiteral("No categories available"));
+}
+
+TEST_F(ProductsFilterAreaViewTest, TheRowFoldsBelow500AndTheCompactSearchHidesTheBar) {
+  setProducts(2);
+  open();
+  ProductsFilterArea& area = view->filterArea();
+  const int wideFrom = UiScale::instance().px(kProductsFilterRowWideFrom);
+  // The area is the screen's width less the slot's margins.
+  const int margins = view->width() - area.width();
+  const auto areaWidth = [&](int width) {
+    view->resize(width + margins, view->height());
+    return waitUntil([&] { return area.width() == width; });
+  };
+  ASSERT_TRUE(areaWidth(wideFrom));
+  EXPECT_FALSE(area.isCompact());
+  ASSERT_TRUE(area.searchField());
+  ASSERT_TRUE(areaWidth(wideFrom - 1));
+  EXPECT_TRUE(area.isCompact());
+  EXPECT_TRUE(area.searchButton()->isVisible());
+  EXPECT_EQ(area.searchField(), nullptr);
+
+  const auto before = lists().size();
+  area.searchButton()->click();
+  ASSERT_TRUE(area.searchField());
+  EXPECT_FALSE(area.filterBar()->isVisible());
+  // Typing narrows the loaded rows only.
+  area.searchField()->setText(QStringLiteral("Product 2"));
+  emit area.searchField()->textEdited(QStringLiteral("Product 2"));
+  ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && view->listModel().rowCount() == 1; }));
+  EXPECT_EQ(lists().size(), before);
+  area.searchCloseButton()->click();
+  EXPECT_TRUE(area.filterBar()->isVisible());
+  EXPECT_TRUE(waitUntil([&] {
+    return bloc->state().searchText.isEmpty() && lists().size() == before + 1 && !bloc->state().isLoading();
+  }));
+  EXPECT_FALSE(lists().last().queryValue(QStringLiteral("q")).has_value());
+}
+
+TEST_F(ProductsFilterAreaViewTest, TheSelectionBarAsksBeforeABulkDeleteAndNamesAFailureHalfWay) {
+  setProducts(3);
+  open();
+  bloc->add(products_event::ToggleSelection{QStringLiteral("p01")});
+  ASSERT_TRUE(waitUntil([&] { return view->filterArea().selectionBarShown(); }));
+  EXPECT_EQ(view->filterArea().selectionCount()->text(), QStringLiteral("1 product(s) selected"));
+  IconDialog* dialog = view->filterArea().confirmBulkDelete();
+  ASSERT_TRUE(dialog);
+  auto* text = dialog->findChild<QLabel*>(QStringLiteral("productsBulkDeleteText"));
+  ASSERT_TRUE(text);
+  EXPECT_TRUE(text->text().startsWith(QStringLiteral("Are you sure you want to delete 1 product(s)?")));
+  dialog->findChild<QPushButton*>(QStringLiteral("productsBulkDeleteCancel"))->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/products/p01")).isEmpty());
+  EXPECT_EQ(bloc->state().selection.size(), 1);
+
+  bloc->add(products_event::ToggleSelection{QStringLiteral("p02")});
+  bloc->add(products_event::ToggleSelection{QStringLiteral("p03")});
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == 3; }));
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("products_selection_1400"));
+  server().overrideRoute("DELETE", QStringLiteral("/v1/products/p02"),
+                         fake_platform::Override::reply(500, ProductsViewJson{{"message", "Down"}}, 1));
+  dialog = view->filterArea().confirmBulkDelete();
+  ASSERT_TRUE(dialog);
+  dialog->findChild<QPushButton*>(QStringLiteral("productsBulkDeleteConfirm"))->click();
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().notice.kind == ProductsNotice::Kind::bulkDeleteFailed; }));
+  ASSERT_TRUE(waitUntil([&] { return view->rowsSettled(); }));
+  EXPECT_EQ(view->listModel().rowCount(), 2);
+  EXPECT_EQ(bloc->state().selection.order(), (QList<QString>{"p02", "p03"}));
+  EXPECT_EQ(view->filterArea().selectionCount()->text(), QStringLiteral("2 product(s) selected"));
+  EXPECT_TRUE(waitUntil([&] { return snackText().startsWith(QStringLiteral("Failed to delete products: ")); }));
+}
+
+// Cancel in the wide card shuts the card and leaves the screen where it is;
+// below 500 the chooser is a sheet, which Cancel closes alone.
+TEST_F(ProductsFilterAreaViewTest, TheDateChooserIsACardFrom500AndCancelClosesOnlyIt) {
+  setProducts(2);
+  open();
+  ProductListFiltersChange dates;
+  dates.createdAfter = quelva::DateTime::fromQDateTime(QDateTime(QDate(2025, 5, 1), QTime(0, 0)));
+  dates.createdBefore = quelva::DateTime::fromQDateTime(QDateTime(QDate(2025, 5, 7), QTime(23, 59, 59)));
+  filterBy(dates);
+  ASSERT_TRUE(waitUntil([&] { return view->filterArea().dateControl() && view->filterArea().dateControl()->chip(); }));
+  DateFilterControl* date = view->filterArea().dateControl();
+  EXPECT_EQ(date->chip()->label(), QStringLiteral("05/01 - 05/07"));
+  date->open();
+  EXPECT_TRUE(date->menuController()->isOpen());
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("products_date_card_1400"));
+  date->cardPanel()->cancel();
+  EXPECT_FALSE(date->menuController()->isOpen());
+  EXPECT_TRUE(went.isEmpty());
+  EXPECT_TRUE(view->isVisible());
+
+  window->window.resize(UiScale::instance().px(kOrderDateMenuFrom) - 1, 844);
+  date->open();
+  auto* sheet = window->window.findChild<DatePickerSheet*>();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(sheet->isVisible());
+  test_support::keepScreenshot(sheet->grab().toImage(), QStringLiteral("products_date_sheet"));
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("products_date_chip_narrow"));
+  sheet->content()->cancel();
+  EXPECT_FALSE(sheet->isVisible());
+  EXPECT_TRUE(bloc->state().filters.createdAfter().has_value());
+  date->chip()->clearButton()->click();
+  EXPECT_TRUE(waitUntil([&] { return !bloc->state().filters.createdAfter() && !bloc->state().isLoading(); }));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "quelva_ravureda/src/products/list/models/product_table_cells.h"
 
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "tests/support/async_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -81,13 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProductPriceLines, DiscountShowsAsASecondLine) {
-  EXPECT_EQ(productPriceLines(productWith(R"("price":1500,"discount":200)"), QStringLiteral("DA")),
-            (ProductPriceLines{QStringLiteral("1300DA"), QStringLiteral("-200DA")}));
+TEST(ProductPriceLines, DiscountShowsAsASecondLineInTheOneMoneyForm) {
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  const QString space(QChar(0x00A0));
+  EXPECT_EQ(productPriceLines(productWith(R"("price":12500,"discount":200)"), QStringLiteral("DA")),
+            (ProductPriceLines{QStringLiteral("12,300") + space + QStringLiteral("DA"),
+                               QStringLiteral("-200") + space + QStringLiteral("DA")}));
   EXPECT_EQ(productPriceLines(productWith(R"("price":1500,"discount":0)"), QStringLiteral("DA")),
-            (ProductPriceLines{QStringLiteral("1500DA"), std::nullopt}));
-  EXPECT_EQ(productPriceLines(productWith(R"("price":1500)"), QString()),
-            (ProductPriceLines{QStringLiteral("1500"), std::nullopt}));
+            (ProductPriceLines{QStringLiteral("1,500") + space + QStringLiteral("DA"), std::nullopt}));
+  EXPECT_EQ(productPriceLines(productWith(R"("price":1500.5)"), QString()),
+            (ProductPriceLines{QStringLiteral("1,500.50"), std::nullopt}));
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
 }
 
 TEST(ProductToolExtra, TheVoiceOverCarriesItsPrompt) {

@@ -1,6 +1,7 @@
 // The products screen's holder against the test double: the list request,
 // paging, the search delay, filter changes that outrank older loads,
-// overlapping pages, announced products, the status change and the delete.
+// overlapping pages, announced products, the status change and the delete,
+// the bulk actions and the saved filters kept in the preferences store.
 
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 
@@ -8,9 +9,14 @@
 #include "quelva/core/quelva.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
+#include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 #include "timing/test_clock.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +58,8 @@ class ProductsBlocTest : public test_support::FreshQuelvaTest {
     server().setCollection(QStringLiteral("products"), std::move(products));
   }
 
-  ProductsBloc& open(const QString& storeId = kAtlas) {
-    bloc = std::make_unique<ProductsBloc>();
+  ProductsBloc& open(const QString& storeId = kAtlas, ProductsServices services = {}) {
+    bloc = std::make_unique<ProductsBloc>(services);
     bloc->add(products_event::Open{storeId});
     EXPECT_TRUE(settled());
     return *bloc;
@@ -313,6 +319,198 @@ TEST_F(ProductsBlocTest, TheDoubleRefusesAnotherMerchantsStore) {
   bloc->add(products_event::Open{QStringLiteral("sto_other")});
   ASSERT_TRUE(waitUntil([&] { return bloc->state().notice.kind == ProductsNotice::Kind::loadFailed; }));
   EXPECT_FALSE(bloc->state().products.has_value());
+}
+
+// ---- bulk actions ----
+
+class ProductsBulkTest : public ProductsBlocTest {
+ protected:
+  void select(const QStringList& productIds) {
+    for (const QString& id : productIds) bloc->add(products_event::ToggleSelection{id});
+    ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == productIds.size(); }));
+  }
+  bool bulkEnded(ProductsNotice::Kind kind) {
+    return waitUntil([&] { return !bloc->state().bulkRunning && bloc->state().notice.kind == kind; });
+  }
+  // The requests of one product each, in arrival order.
+  [[nodiscard]] QList<fake_platform::Request> sent(const QByteArray& method) {
+    QList<fake_platform::Request> out;
+    for (const auto& request : server().requests())
+      if (request.method == method && request.path.startsWith(kProductsPath + u'/')) out.append(request);
+    return out;
+  }
+  [[nodiscard]] QStringList sentPaths(const QByteArray& method) {
+    QStringList out;
+    for (const auto& request : sent(method)) out.append(request.path);
+    return out;
+  }
+};
+
+TEST_F(ProductsBulkTest, StatusGoesToEachSelectedInTurnThenTheSelectionEmpties) {
+  setProducts(6);
+  open();
+  select({"p05", "p01", "p02", "p03", "p04"});
+  bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkStatusChanged));
+  const auto puts = sent("PUT");
+  ASSERT_EQ(puts.size(), 5);
+  QStringList paths;
+  for (const auto& put : puts) {
+    paths.append(put.path);
+    EXPECT_EQ(put.body, QByteArray(R"({"storeId":"sto_atlas01","status":"archived"})"));
+  }
+  EXPECT_EQ(paths, (QStringList{"/v1/products/p05", "/v1/products/p01", "/v1/products/p02", "/v1/products/p03",
+                                "/v1/products/p04"}));
+  EXPECT_TRUE(bloc->state().selection.isEmpty());
+  EXPECT_EQ(bloc->state().notice.text, QStringLiteral("archived"));
+}
+
+TEST_F(ProductsBulkTest, ARefusedUpdateStopsTheRunAndKeepsTheSelection) {
+  setProducts(3);
+  open();
+  select({"p01", "p02", "p03"});
+  server().overrideRoute("PUT", QStringLiteral("/v1/products/p02"), fake_platform::Override::reply(500, Json{{"message", "Down"}}, 1));
+  bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::draft});
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkStatusFailed));
+  EXPECT_EQ(sentPaths("PUT"), (QStringList{"/v1/products/p01", "/v1/products/p02"}));
+  EXPECT_EQ(bloc->state().selection.size(), 3);
+}
+
+// A deletion failing half way: what was deleted leaves the list and the
+// selection at once; what remains stays selected for another try.
+TEST_F(ProductsBulkTest, ADeletionFailingHalfWayDropsOnlyWhatWasDeleted) {
+  setProducts(4);
+  open();
+  select({"p01", "p02", "p03"});
+  server().overrideRoute("DELETE", QStringLiteral("/v1/products/p02"),
+                         fake_platform::Override::reply(500, Json{{"message", "Down"}}, 1));
+  bloc->add(products_event::BulkDelete{});
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkDeleteFailed));
+  EXPECT_EQ(sentPaths("DELETE"), (QStringList{"/v1/products/p01", "/v1/products/p02"}));
+  EXPECT_EQ(ids(), (QStringList{"p02", "p03", "p04"}));
+  EXPECT_EQ(bloc->state().selection.order(), (QList<QString>{"p02", "p03"}));
+  EXPECT_FALSE(errorText(bloc->state().notice.error).isEmpty());
+}
+
+TEST_F(ProductsBulkTest, DeletingAllDropsTheRowsAndEmptiesTheSelection) {
+  setProducts(3);
+  open();
+  select({"p03", "p01"});
+  bloc->add(products_event::BulkDelete{});
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkDeleted));
+  EXPECT_EQ(ids(), (QStringList{"p02"}));
+  EXPECT_TRUE(bloc->state().selection.isEmpty());
+}
+
+// Two choices in a row: the second waits for nothing and starts nothing, so
+// the requests of the two never interleave.
+TEST_F(ProductsBulkTest, ASecondActionWhileOneRunsIsIgnored) {
+  setProducts(3);
+  open();
+  select({"p01", "p02", "p03"});
+  bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::archived});
+  bloc->add(products_event::BulkDelete{});
+  bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::draft});
+  ASSERT_TRUE(bulkEnded(ProductsNotice::Kind::bulkStatusChanged));
+  EXPECT_TRUE(sent("DELETE").isEmpty());
+  const auto puts = sent("PUT");
+  ASSERT_EQ(puts.size(), 3);
+  for (const auto& put : puts) EXPECT_TRUE(put.body.contains("archived"));
+}
+
+TEST_F(ProductsBulkTest, SelectAllTakesTheShownRowsAndAnEmptySelectionSendsNothing) {
+  setProducts(4);
+  open();
+  bloc->add(products_event::UpdateFilters{ProductListFilters().copyWith({.statuses = QList{quelva::ProductStatus::draft}})});
+  ASSERT_TRUE(settled());
+  bloc->add(products_event::SelectAll{true});
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().selection.size() == 2; }));
+  EXPECT_EQ(bloc->state().selection.order(), (QList<QString>{"p02", "p04"}));
+  bloc->add(products_event::SelectAll{false});
+  bloc->add(products_event::BulkDelete{});
+  bloc->add(products_event::BulkUpdateStatus{quelva::ProductStatus::draft});
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(bloc->state().selection.isEmpty());
+  EXPECT_FALSE(bloc->state().bulkRunning);
+  EXPECT_TRUE(sent("DELETE").isEmpty());
+  EXPECT_TRUE(sent("PUT").isEmpty());
+}
+
+// ---- saved filters ----
+
+class ProductsSavedFiltersTest : public ProductsBlocTest {
+ protected:
+  void SetUp() override {
+    ProductsBlocTest::SetUp();
+    preferences = std::make_unique<PreferencesStore>(dir.filePath(QStringLiteral("prefs.ini")));
+  }
+  void store(const QString& text) { preferences->set(filter_preferences::kProductsSavedFilters, text); }
+  [[nodiscard]] std::optional<QString> stored() const { return preferences->get(filter_preferences::kProductsSavedFilters); }
+  [[nodiscard]] QStringList savedIds() const {
+    QStringList out;
+    for (const SavedFilter& filter : bloc->state().savedFilters) out.append(filter.id());
+    return out;
+  }
+  void openAndLoad() {
+    setProducts(1);
+    ProductsServices services;
+    services.preferences = preferences.get();
+    open(kAtlas, services);
+    bloc->add(products_event::LoadSavedFilters{});
+    QCoreApplication::processEvents();
+  }
+  [[nodiscard]] static QStringList readyIds() {
+    QStringList out;
+    for (const SavedFilter& filter : ProductReadyFilters::getAll()) out.append(filter.id());
+    return out;
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<PreferencesStore> preferences;
+};
+
+TEST_F(ProductsSavedFiltersTest, TheFirstVisitWritesTheFourteenInOrder) {
+  openAndLoad();
+  ASSERT_TRUE(waitUntil([&] { return !bloc->state().savedFilters.isEmpty(); }));
+  EXPECT_EQ(savedIds(), readyIds());
+  ASSERT_TRUE(stored().has_value());
+  EXPECT_EQ(SavedFilter::listFromJsonText(*stored()), bloc->state().savedFilters);
+}
+
+TEST_F(ProductsSavedFiltersTest, AFullStoredListIsNotWritten) {
+  QList<SavedFilter> list = ProductReadyFilters::getAll();
+  list.append(SavedFilter(QStringLiteral("mine"), QStringLiteral("Mine"), Json::object()));
+  const QString full = SavedFilter::listToJsonText(list);
+  // Stored in another spelling: a write would show as the canonical text.
+  store(QStringLiteral(" ") + full);
+  openAndLoad();
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().savedFilters.size() == 15; }));
+  EXPECT_EQ(stored(), QStringLiteral(" ") + full);
+  EXPECT_EQ(savedIds().last(), QStringLiteral("mine"));
+}
+
+TEST_F(ProductsSavedFiltersTest, AMissingReadyFilterComesBackInFront) {
+  QList<SavedFilter> list = ProductReadyFilters::getAll();
+  list.append(SavedFilter(QStringLiteral("mine"), QStringLiteral("Mine"), Json::object()));
+  list.removeAt(1);
+  store(SavedFilter::listToJsonText(list));
+  openAndLoad();
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().savedFilters.size() == 15; }));
+  EXPECT_EQ(savedIds().first(), QStringLiteral("ready_draft"));
+  EXPECT_EQ(SavedFilter::listFromJsonText(*stored()).first().id(), QStringLiteral("ready_draft"));
+}
+
+// A stored list that does not read is kept as it stands: nothing is shown,
+// and a filter created afterwards is not written over it.
+TEST_F(ProductsSavedFiltersTest, AnUnreadableStoredListIsNeverOverwritten) {
+  const QString unreadable = QStringLiteral(R"([{"id":1}])");
+  store(unreadable);
+  openAndLoad();
+  EXPECT_TRUE(bloc->state().savedFilters.isEmpty());
+  const SavedFilter created(QStringLiteral("new"), QStringLiteral("New"), Json::object());
+  bloc->add(products_event::SavedFiltersChanged{{created}});
+  ASSERT_TRUE(waitUntil([&] { return bloc->state().savedFilters.size() == 1; }));
+  EXPECT_EQ(stored(), unreadable);
 }
 
 }  // namespace

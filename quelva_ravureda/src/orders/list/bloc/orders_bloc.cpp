@@ -15,6 +15,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -103,6 +105,8 @@ OrderList narrowOrders(const OrderList& orders, OrderListFilters filters, const 
   const QString trimmed = search.trimmed();
   filters.q = trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
   const QList<qsizetype> rows = filters.matchingRows(orders);
+  // Every order kept: the list itself, shared, not a copy of it.
+  if (rows.size() == orders.size() && !confirmer) return orders;
   OrderList kept;
   kept.reserve(rows.size());
   for (const qsizetype row : rows) {
@@ -161,12 +165,29 @@ void OrdersBloc::publish(const Run& run, OrdersState next) {
   }
   const std::optional<QString> rule = confirmer();
   const OrdersState& now = state();
-  // A keystroke that lengthens the search over the same orders, filters
-  // and confirmer keeps a part of the orders shown: only those are read.
-  const bool narrower = now.visible && now.orders && now.orders->isSharedWith(*next.orders) &&
-                        now.filters == next.filters && rule == visibleConfirmer_ &&
-                        next.search.trimmed().contains(now.search.trimmed());
-  next.visible = narrowOrders(narrower ? *now.visible : *next.orders, next.filters, next.search, rule);
+  const bool sameOrders = now.visible && now.orders && now.orders->isSharedWith(*next.orders) &&
+                          now.filters == next.filters && rule == visibleConfirmer_;
+  const QString was = now.search.trimmed();
+  const QString wanted = next.search.trimmed();
+  if (!sameOrders || !narrowedOrders_.isSharedWith(*next.orders)) narrowedFrom_.clear();
+  const auto shorter = std::find_if(narrowedFrom_.cbegin(), narrowedFrom_.cend(),
+                                    [&](const NarrowedSearch& step) { return step.search == wanted; });
+  if (shorter != narrowedFrom_.cend()) {
+    next.visible = shorter->visible;
+    narrowedFrom_.erase(shorter, narrowedFrom_.cend());
+  } else if (sameOrders && wanted.contains(was)) {
+    // A keystroke that lengthens the search keeps a part of the orders
+    // shown: only those are read.
+    if (wanted != was) {
+      narrowedFrom_.append({was, *now.visible});
+      narrowedOrders_ = *next.orders;
+    }
+    next.visible = narrowOrders(*now.visible, next.filters, next.search, rule);
+  } else {
+    narrowedFrom_.clear();
+    next.visible = narrowOrders(*next.orders, next.filters, next.search, rule);
+  }
+  if (narrowedFrom_.isEmpty()) narrowedOrders_.clear();
   visibleConfirmer_ = rule;
   run.setState(std::move(next));
 }
@@ -232,6 +253,22 @@ bool OrdersBloc::admit(const OrdersEvent& event) {
     if (!state().selected.isEmpty()) onSelectedStatus(bulk->status, guard());
   } else if (const auto* sync = std::get_if<ev::SyncOrders>(&event)) {
     if (!state().syncing) onSync(sync->force, guard());
+  } else if (const auto* cancel = std::get_if<ev::CancelLink>(&event)) {
+    if (cancel->order) onCancelLink(cancel->order, cancel->service, guard());
+  } else if (const auto* cancelMany = std::get_if<ev::CancelSelectedLinks>(&event)) {
+    onCancelSelectedLinks(cancelMany->service, guard());
+  } else if (std::holds_alternative<ev::DeleteSelected>(event)) {
+    if (!state().selected.isEmpty()) onDeleteSelected(guard());
+  } else if (const auto* assignMany = std::get_if<ev::AssignSelected>(&event)) {
+    onAssign(nullptr, assignMany->memberId, guard());
+  } else if (const auto* assignOne = std::get_if<ev::AssignOrder>(&event)) {
+    if (assignOne->order) onAssign(assignOne->order, assignOne->memberId, guard());
+  } else if (const auto* dispatch = std::get_if<ev::DispatchSelected>(&event)) {
+    onDispatch(dispatch->strategy, guard());
+  } else if (const auto* pixels = std::get_if<ev::SendSelectedPixelEvents>(&event)) {
+    onPixelEvents(*pixels, guard());
+  } else if (const auto* zimou = std::get_if<ev::SendToZimou>(&event)) {
+    if (zimou->order) onSendToZimou(zimou->order, zimou->noName, guard());
   } else if (const auto* all = std::get_if<ev::SelectAll>(&event)) {
     OrdersState next = state();
     next.selected = all->all ? next.visible.value_or(OrderList{}) : OrderList{};
@@ -415,7 +452,13 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
       for (OrderRef& entry : *next.orders)
         if (entry && entry->id == updated.id) entry = shared;
     }
-    if (!statusName.isEmpty()) next.notice = {state().notice.serial + 1, OrdersNotice::Kind::statusChanged, statusName, {}};
+    if (!statusName.isEmpty()) {
+      OrdersNotice notice;
+      notice.serial = state().notice.serial + 1;
+      notice.kind = OrdersNotice::Kind::statusChanged;
+      notice.statusName = statusName;
+      next.notice = std::move(notice);
+    }
     publish(guard, std::move(next));
     co_return;
   } catch (const quelva::QuelvaValidationException& validation) {
@@ -428,7 +471,12 @@ QCoro::Task<void> OrdersBloc::onUpdate(orders_event::Update update, QString stat
   if (!guard) co_return;
   OrdersState next = state();
   next.exception = failure;
-  next.notice = {state().notice.serial + 1, OrdersNotice::Kind::statusChangeFailed, statusName, error};
+  OrdersNotice notice;
+  notice.serial = state().notice.serial + 1;
+  notice.kind = OrdersNotice::Kind::statusChangeFailed;
+  notice.statusName = statusName;
+  notice.error = error;
+  next.notice = std::move(notice);
   guard.setState(std::move(next));
 }
 

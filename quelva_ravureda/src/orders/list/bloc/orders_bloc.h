@@ -27,6 +27,8 @@
 #include "quelva_ravureda/src/orders/risk/return_risk_scoring.h"
 #include "timing/clock.h"
 
+#include <QSet>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <functional>
@@ -63,6 +65,11 @@ class OrderTagWriter;
 // The signed-in member when the store gives them the confirmer role.
 [[nodiscard]] std::optional<QString> storeConfirmer(const std::optional<quelva::Store>& store,
                                                     const std::optional<QString>& userId);
+
+// The body of the form-less Zimou Express send: the customer's first and
+// last word (`noName` and an empty last name without a name), the wilaya
+// code as a number (16 when there is none), the item lines' count.
+[[nodiscard]] quelva::Json zimouDirectSendBody(const quelva::Order& order, const QString& noName);
 
 // Who looks at the screen: read again whenever viewerChanged() is called.
 struct OrdersViewer {
@@ -101,6 +108,13 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   // trackings (empty ones left out, the others in their order); a reply
   // without a text "url" fails like any other failure.
   [[nodiscard]] QCoro::Task<QString> ecotrackLabelsUrl(QString storeId, QStringList trackings) const;
+  // The label of one sent order: Ecotrack's address for its tracking, or
+  // the first per-parcel file (A6) of ZR Express or Maystro for
+  // `trackingNumber`; an empty address when the carrier made no file. A
+  // store without the carrier's settings fails.
+  [[nodiscard]] QCoro::Task<QUrl> carrierLabelUrl(quelva::Order order, QString service, QString trackingNumber) const;
+  // One ZR Express file holding the labels of these tracking numbers.
+  [[nodiscard]] QCoro::Task<QUrl> zrexpressLabelsUrl(QStringList trackingNumbers) const;
   // The store's order changes; null before Open.
   [[nodiscard]] quelva::StoreOrderEvents* orderEvents() const { return events_.get(); }
 
@@ -113,6 +127,17 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   QCoro::Task<void> onUpdate(orders_event::Update update, QString statusName, Run guard);
   QCoro::Task<void> onSelectedStatus(quelva::OrderStatus status, Run guard);
   QCoro::Task<void> onSync(bool force, Run guard);
+  // The actions of orders_bloc_actions.cpp.
+  QCoro::Task<void> onCancelLink(OrderRef order, QString service, Run guard);
+  QCoro::Task<void> onCancelSelectedLinks(QString service, Run guard);
+  QCoro::Task<void> onDeleteSelected(Run guard);
+  // `single`: that order alone, the selection untouched; null: the selection.
+  QCoro::Task<void> onAssign(OrderRef single, QString memberId, Run guard);
+  QCoro::Task<void> onDispatch(quelva::OrdersDispatchStrategy strategy, Run guard);
+  QCoro::Task<void> onPixelEvents(orders_event::SendSelectedPixelEvents send, Run guard);
+  QCoro::Task<void> onSendToZimou(OrderRef order, QString noName, Run guard);
+  [[nodiscard]] std::optional<quelva::Store> currentStore() const;
+  void clearSelection(const Run& run);
   void notify(const Run& run, OrdersNotice notice);
   // Add and edit: the order replaces those of its id in place, or comes
   // first when the list has none.
@@ -129,9 +154,23 @@ class OrdersBloc final : public Bloc<OrdersState, OrdersEvent> {
   OrdersViewer viewer_;
   // The confirmer rule the visible orders were narrowed with.
   std::optional<QString> visibleConfirmer_;
+  // A search typed on, each text holding the one before, over the same
+  // orders, filters and confirmer: the lists its shorter texts showed, so
+  // that taking a character back shows its list again without reading
+  // every order. Any other change drops them.
+  struct NarrowedSearch {
+    QString search;
+    OrderList visible;
+  };
+  QList<NarrowedSearch> narrowedFrom_;
+  OrderList narrowedOrders_;
   // When the last page asked for by a scroll to the end was asked for.
   std::optional<timing::SteadyTime> lastEndLoadAt_;
   std::unique_ptr<OrderTagWriter> tagWriter_;
+  // Orders sent to Zimou without a form in this visit: the list learns of
+  // their mark only through realtime, and a press before that must not
+  // create a second parcel.
+  QSet<QString> zimouSent_;
   std::shared_ptr<quelva::StoreOrderEvents> events_;
   QMetaObject::Connection eventsListener_;
 };

@@ -3,6 +3,7 @@
 // tell the orders holder.
 
 #include "quelva/orders/order.h"
+#include "quelva/orders/orders_dispatch_strategy.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_filters.h"
 
 #include <QString>
@@ -132,6 +133,65 @@ struct SyncOrders {
   bool operator==(const SyncOrders&) const = default;
 };
 
+// An order's carrier link cancelled: the parcel deleted at the carrier
+// where it keeps one, then the dispatch cleared ("ecomanager": only the
+// Ecomanager map cleared, nothing sent).
+struct CancelLink {
+  std::shared_ptr<const quelva::Order> order;
+  QString service;
+  bool operator==(const CancelLink&) const = default;
+};
+
+// The selection bar's cancelled links of one carrier ("ecotrack",
+// "zrexpress", "maystroDelivery"): the selected orders with its data.
+// Ecotrack deletes every tracking in one request; the others detach one
+// order after another, counting the failures.
+struct CancelSelectedLinks {
+  QString service;
+  bool operator==(const CancelSelectedLinks&) const = default;
+};
+
+// The selected orders deleted one after another; the first failure stops.
+struct DeleteSelected {
+  bool operator==(const DeleteSelected&) const = default;
+};
+
+// The selected orders (or one order, the swipe's "Assign") given to a member.
+struct AssignSelected {
+  QString memberId;
+  bool operator==(const AssignSelected&) const = default;
+};
+struct AssignOrder {
+  std::shared_ptr<const quelva::Order> order;
+  QString memberId;
+  bool operator==(const AssignOrder&) const = default;
+};
+
+// The selected orders shared out among the confirmers by the strategy.
+struct DispatchSelected {
+  quelva::OrdersDispatchStrategy strategy;
+  bool operator==(const DispatchSelected&) const = default;
+};
+
+// One pixel event for every selected order; `event` is the value of the
+// pixel's own event enumeration, `eventName` its name as the dialog showed it.
+struct SendSelectedPixelEvents {
+  bool meta = true;
+  int event = 0;
+  QString eventName;
+  bool operator==(const SendSelectedPixelEvents&) const = default;
+};
+
+// The order sent to Zimou Express without a form (the store's silent mode),
+// then marked as sent; an order marked already is refused.
+struct SendToZimou {
+  std::shared_ptr<const quelva::Order> order;
+  // The first name of an order without a customer name, in the language
+  // the merchant sees.
+  QString noName;
+  bool operator==(const SendToZimou&) const = default;
+};
+
 }  // namespace ravureda::orders_event
 
 namespace ravureda {
@@ -141,6 +201,8 @@ using OrdersEvent =
                  orders_event::Delete, orders_event::Open, orders_event::SetFilters, orders_event::SetSearch,
                  orders_event::Refresh, orders_event::LoadMore, orders_event::ReachedEnd, orders_event::ToggleSelection, orders_event::SelectAll,
                  orders_event::ChangeStatus, orders_event::ChangeCustomStatus, orders_event::ChangeSelectedStatus,
-                 orders_event::SyncOrders>;
+                 orders_event::SyncOrders, orders_event::CancelLink, orders_event::CancelSelectedLinks,
+                 orders_event::DeleteSelected, orders_event::AssignSelected, orders_event::AssignOrder,
+                 orders_event::DispatchSelected, orders_event::SendSelectedPixelEvents, orders_event::SendToZimou>;
 
 }  // namespace ravureda

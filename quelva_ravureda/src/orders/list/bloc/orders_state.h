@@ -41,7 +41,28 @@ struct OrdersNotice {
     selectedStatusChanged,
     selectedStatusFailed,
     synced,
-    syncFailed
+    syncFailed,
+    // `service` names the carrier; a failure's `escapes` tells that the
+    // confirmation dialog shows it (Ecotrack), not a snack bar.
+    linkCancelled,
+    linkCancelFailed,
+    // count: the links cancelled; failed: those that were not.
+    selectedLinksCancelled,
+    selectedLinksCancelFailed,
+    selectedDeleted,
+    selectedDeleteFailed,
+    selectedAssigned,
+    selectedAssignFailed,
+    orderAssigned,
+    orderAssignFailed,
+    selectedDispatched,
+    selectedDispatchFailed,
+    // count: events sent; failed: events failed; total: orders.
+    pixelEventsSent,
+    pixelEventsFailed,
+    zimouSent,
+    zimouSendFailed,
+    zimouAlreadySent
   };
   quint64 serial = 0;
   Kind kind = Kind::none;
@@ -50,6 +71,12 @@ struct OrdersNotice {
   std::exception_ptr error;
   // selectedStatusChanged: how many orders changed.
   qsizetype count = 0;
+  qsizetype failed = 0;
+  qsizetype total = 0;
+  QString service;
+  // The pixel event's name as its dialog showed it.
+  QString eventName;
+  bool escapes = false;
   bool operator==(const OrdersNotice&) const = default;
 };
 

@@ -24,7 +24,9 @@ struct OrderItem {
   OrderRef order;
   // The row's height as the list's delegate last measured it, for that
   // width and measure generation: laying out thousands of rows reads it
-  // here instead of looking it up. Not part of the row's value.
+  // here instead of measuring again. Not part of the row's value. A row
+  // that replaces another starts with the other's height of generation 0
+  // (see orderListReplacement): measured again, and compared with it.
   mutable int measuredWidth = 0;
   mutable int measuredHeight = 0;
   mutable quint32 measuredGeneration = 0;
@@ -42,5 +44,11 @@ using OrderListItem = std::variant<order_list::DateSeparatorItem, order_list::Or
 // the epoch: what tells rows apart across rebuilds. (Defined with the list
 // model that keys its rows by it, in order_list_sync.cpp.)
 [[nodiscard]] QString orderListItemKey(const OrderListItem& item);
+
+// `after` as the row that takes the place of `shown` (the same order,
+// changed): an order's row keeps the height `shown` was last measured at,
+// due to be measured again, so that the list can tell whether the rows
+// below it move. (Defined in order_list_sync.cpp.)
+[[nodiscard]] OrderListItem orderListReplacement(const OrderListItem& shown, OrderListItem after);
 
 }  // namespace ravureda

@@ -21,6 +21,17 @@ QString orderListItemKey(const OrderListItem& item) {
   return QStringLiteral("sep_") + QString::number(separator.date.millisecondsSinceEpoch());
 }
 
+OrderListItem orderListReplacement(const OrderListItem& shown, OrderListItem after) {
+  const auto* before = std::get_if<order_list::OrderItem>(&shown);
+  auto* entry = std::get_if<order_list::OrderItem>(&after);
+  if (before && entry) {
+    entry->measuredWidth = before->measuredWidth;
+    entry->measuredHeight = before->measuredHeight;
+    entry->measuredGeneration = 0;
+  }
+  return after;
+}
+
 std::unique_ptr<OrderListModel> makeOrderListModel(QObject* parent) {
   auto model = std::make_unique<OrderListModel>(&orderListItemKey, parent);
   model->setDisplayText([](const OrderListItem& item) {
@@ -33,62 +44,104 @@ std::unique_ptr<OrderListModel> makeOrderListModel(QObject* parent) {
 
 namespace {
 
-// The model brought to `target` by removing the rows it lacks (runs from
-// the bottom up, so each run renumbers only the rows below it that stay),
-// inserting its new rows (runs from the top down) and updating the rows
-// that changed; none when rows that stay would have to move.
-// Whether two rows have one key, told without building it: the same order
-// (the holder shares unchanged orders) or a separator of the same day.
-bool orderListSameRow(const OrderListItem& a, const OrderListItem& b) {
-  const auto* orderA = std::get_if<order_list::OrderItem>(&a);
-  const auto* orderB = std::get_if<order_list::OrderItem>(&b);
-  if (orderA || orderB) return orderA && orderB && orderA->order && orderA->order == orderB->order;
-  return std::get<order_list::DateSeparatorItem>(a).date.millisecondsSinceEpoch() ==
-         std::get<order_list::DateSeparatorItem>(b).date.millisecondsSinceEpoch();
+// The order of an order's row; null for a separator (and for a row
+// without an order, which no walk matches).
+const quelva::Order* orderListRowOrder(const OrderListItem& item) {
+  const auto* entry = std::get_if<order_list::OrderItem>(&item);
+  return entry ? entry->order.get() : nullptr;
 }
 
-// The rows of `target` found among the model's rows by one walk down both
-// lists, when one holds the other in the same order (a search keystroke
-// narrows or widens the list): no key is built or looked up. False when
-// neither holds the other.
+bool orderListSameDay(const OrderListItem& a, const OrderListItem& b) {
+  const auto* separatorA = std::get_if<order_list::DateSeparatorItem>(&a);
+  const auto* separatorB = std::get_if<order_list::DateSeparatorItem>(&b);
+  return separatorA && separatorB &&
+         separatorA->date.millisecondsSinceEpoch() == separatorB->date.millisecondsSinceEpoch();
+}
+
+// The rows of `inner` found among those of `outer` by one walk down both,
+// when the orders of `outer` hold those of `inner` in the same order (a
+// search keystroke narrows or widens the list): no key is built or looked
+// up. `outerRowOf[k]` is the row of `outer` that is `inner`'s row k, or -1.
+// An order is the same order (the holder shares unchanged orders); a
+// separator is one of the same day between the rows of the orders around
+// it, or none: a group whose first orders went opens at a later day, which
+// is another separator. False when an order of `inner` is not in `outer`.
+template <typename OuterAt, typename InnerAt>
+bool orderListWalk(int outerCount, const OuterAt& outerAt, int innerCount, const InnerAt& innerAt,
+                   std::vector<int>& outerRowOf) {
+  outerRowOf.assign(static_cast<size_t>(innerCount), -1);
+  int row = 0;
+  for (int k = 0; k < innerCount; ++k) {
+    const OrderListItem& item = innerAt(k);
+    if (std::holds_alternative<order_list::DateSeparatorItem>(item)) continue;
+    const quelva::Order* order = orderListRowOrder(item);
+    if (!order) return false;
+    while (row < outerCount && orderListRowOrder(outerAt(row)) != order) ++row;
+    if (row == outerCount) return false;
+    outerRowOf[static_cast<size_t>(k)] = row++;
+  }
+  int gapStart = 0;
+  for (int k = 0; k < innerCount; ++k) {
+    if (outerRowOf[static_cast<size_t>(k)] >= 0) {
+      gapStart = outerRowOf[static_cast<size_t>(k)] + 1;
+      continue;
+    }
+    int next = k + 1;
+    while (next < innerCount && outerRowOf[static_cast<size_t>(next)] < 0) ++next;
+    const int gapEnd = next < innerCount ? outerRowOf[static_cast<size_t>(next)] : outerCount;
+    for (int r = gapStart; r < gapEnd; ++r) {
+      if (!orderListSameDay(outerAt(r), innerAt(k))) continue;
+      outerRowOf[static_cast<size_t>(k)] = r;
+      gapStart = r + 1;
+      break;
+    }
+  }
+  return true;
+}
+
+// The model's row of each target row (-1: a new row) and the model's rows
+// that stay, when one list holds the other's orders.
 bool orderListMatchInOrder(const OrderListModel& model, const QList<OrderListItem>& target,
                            std::vector<int>& rowOfTarget, std::vector<char>& stays) {
   const int rows = model.rowCount();
-  const qsizetype count = target.size();
-  std::fill(rowOfTarget.begin(), rowOfTarget.end(), -1);
+  const int count = static_cast<int>(target.size());
+  const auto modelAt = [&](int row) -> const OrderListItem& { return model.recordAt(row); };
+  const auto targetAt = [&](int i) -> const OrderListItem& { return target[i]; };
   std::fill(stays.begin(), stays.end(), 0);
-  if (count <= rows) {
-    // Narrowed: every target row is a model row, further down each time.
-    int row = 0;
-    qsizetype i = 0;
-    for (; i < count; ++i, ++row) {
-      while (row < rows && !orderListSameRow(model.recordAt(row), target[i])) ++row;
-      if (row == rows) break;
-      rowOfTarget[static_cast<size_t>(i)] = row;
-      stays[static_cast<size_t>(row)] = 1;
-    }
-    if (i == count) return true;
-    if (count < rows) return false;
-    std::fill(rowOfTarget.begin(), rowOfTarget.end(), -1);
-    std::fill(stays.begin(), stays.end(), 0);
+  // Narrowed: every target order is a model order.
+  if (count <= rows && orderListWalk(rows, modelAt, count, targetAt, rowOfTarget)) {
+    for (const int row : rowOfTarget)
+      if (row >= 0) stays[static_cast<size_t>(row)] = 1;
+    return true;
   }
-  // Widened: every model row is a target row, further down each time.
-  qsizetype i = 0;
-  for (int row = 0; row < rows; ++row, ++i) {
-    while (i < count && !orderListSameRow(model.recordAt(row), target[i])) ++i;
-    if (i == count) return false;
+  // Widened: every model order is a target order.
+  std::vector<int> targetOfRow;
+  if (count < rows || !orderListWalk(count, targetAt, rows, modelAt, targetOfRow)) return false;
+  rowOfTarget.assign(static_cast<size_t>(count), -1);
+  for (int row = 0; row < rows; ++row) {
+    const int i = targetOfRow[static_cast<size_t>(row)];
+    if (i < 0) continue;
     rowOfTarget[static_cast<size_t>(i)] = row;
     stays[static_cast<size_t>(row)] = 1;
   }
   return true;
 }
 
-std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QList<OrderListItem>& target) {
+// The model brought to `target` by removing the rows it lacks (runs from
+// the bottom up, so each run renumbers only the rows below it that stay),
+// inserting its new rows (runs from the top down) and updating the rows
+// that changed; none when rows that stay would have to move. Order rows
+// removed go to `spares` and come back from there, with what the view
+// noted in them (their measured heights).
+std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QList<OrderListItem>& target,
+                                                 OrderListSpareRows& spares) {
   const int rows = model.rowCount();
   std::vector<int> rowOfTarget(static_cast<size_t>(target.size()));
   std::vector<char> stays(static_cast<size_t>(rows), 0);
   bool removesOrInserts = target.size() != rows;
   if (!orderListMatchInOrder(model, target, rowOfTarget, stays)) {
+    // Not a keystroke's change: rows kept aside are of another list.
+    spares.clear();
     std::fill(stays.begin(), stays.end(), 0);
     int lastRow = -1;
     for (qsizetype i = 0; i < target.size(); ++i) {
@@ -110,7 +163,7 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
     }
     int first = row;
     while (first > 0 && !stays[static_cast<size_t>(first - 1)]) --first;
-    model.removeRowRange(first, row - first + 1);
+    spares.take(model, first, row - first + 1);
     removesOrInserts = true;
     row = first - 1;
   }
@@ -118,13 +171,14 @@ std::optional<OrderListSync> editOrderListInRuns(OrderListModel& model, const QL
   bool updated = false;
   for (qsizetype i = 0; i < target.size();) {
     if (rowOfTarget[static_cast<size_t>(i)] >= 0) {
-      if (!(model.recordAt(at) == target[i])) updated = model.update(target[i]) || updated;
+      const OrderListItem& shown = model.recordAt(at);
+      if (!(shown == target[i])) updated = model.update(orderListReplacement(shown, target[i])) || updated;
       ++at;
       ++i;
       continue;
     }
-    QList<OrderListItem> run;
-    for (; i < target.size() && rowOfTarget[static_cast<size_t>(i)] < 0; ++i) run.append(target[i]);
+    std::vector<std::unique_ptr<OrderListItem>> run;
+    for (; i < target.size() && rowOfTarget[static_cast<size_t>(i)] < 0; ++i) run.push_back(spares.give(target[i]));
     const int count = static_cast<int>(run.size());
     model.insertRecords(at, std::move(run));
     at += count;
@@ -139,9 +193,57 @@ OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& t
   return syncRecordList<OrderListItem>(model, target, &orderListItemKey, {kMaxAnimatedChanges, kMaxAnimatedRows}, motion);
 }
 
+void OrderListSpareRows::take(OrderListModel& model, int first, int count) {
+  const int longest = std::max(longest_, model.rowCount());
+  taking_.clear();
+  model.takeRowRange(first, count, taking_);
+  if (slotOf_.size() + count > longest) clear();
+  longest_ = longest;
+  if (2 * slotOf_.size() < static_cast<qsizetype>(slots_.size()) && slots_.size() > 1024) compact();
+  for (std::unique_ptr<OrderListItem>& row : taking_) {
+    const quelva::Order* order = orderListRowOrder(*row);
+    if (!order) continue;
+    slotOf_.insert(order, static_cast<qsizetype>(slots_.size()));
+    slots_.push_back(std::move(row));
+  }
+  taking_.clear();
+}
+
+std::unique_ptr<OrderListItem> OrderListSpareRows::give(const OrderListItem& item) {
+  const quelva::Order* order = slotOf_.isEmpty() ? nullptr : orderListRowOrder(item);
+  if (order) {
+    const auto it = slotOf_.constFind(order);
+    if (it != slotOf_.cend()) {
+      std::unique_ptr<OrderListItem> row = std::move(slots_[static_cast<size_t>(*it)]);
+      slotOf_.erase(it);
+      if (slotOf_.isEmpty()) slots_.clear();
+      return row;
+    }
+  }
+  return std::make_unique<OrderListItem>(item);
+}
+
+void OrderListSpareRows::compact() {
+  std::vector<std::unique_ptr<OrderListItem>> kept;
+  kept.reserve(static_cast<size_t>(slotOf_.size()));
+  for (std::unique_ptr<OrderListItem>& row : slots_) {
+    if (!row) continue;
+    slotOf_[orderListRowOrder(*row)] = static_cast<qsizetype>(kept.size());
+    kept.push_back(std::move(row));
+  }
+  slots_ = std::move(kept);
+}
+
+void OrderListSpareRows::clear() {
+  slots_.clear();
+  slotOf_.clear();
+  longest_ = 0;
+}
+
 void OrderListRows::forget() {
   known_ = false;
   shown_.clear();
+  spares_.clear();
 }
 
 OrderListSync OrderListRows::rebuild(const OrderList& orders) {
@@ -150,7 +252,8 @@ OrderListSync OrderListRows::rebuild(const OrderList& orders) {
   const QList<OrderListItem> target = buildOrdersWithDateSeparators(orders, today_, *texts_, days_);
   // Emptied or filled from nothing, a reset says it at once.
   if (model_.rowCount() > 0 && !target.isEmpty())
-    if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, target)) return *edited;
+    if (const std::optional<OrderListSync> edited = editOrderListInRuns(model_, target, spares_)) return *edited;
+  spares_.clear();
   return syncOrderList(model_, target);
 }
 
@@ -227,7 +330,9 @@ bool OrderListRows::fixSeparatorBefore(const OrderList& orders, qsizetype at) {
 }
 
 bool OrderListRows::changeAt(const OrderList& orders, qsizetype at) {
-  if (!model_.update(order_list::OrderItem{orders[at]})) return false;
+  const int row = model_.rowOfId(orders[at]->id);
+  if (row < 0 || !model_.update(orderListReplacement(model_.recordAt(row), order_list::OrderItem{orders[at]})))
+    return false;
   // A new creation day regroups the order with its neighbours.
   return fixSeparatorBefore(orders, at) && (at + 1 >= orders.size() || fixSeparatorBefore(orders, at + 1));
 }

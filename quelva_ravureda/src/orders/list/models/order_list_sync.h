@@ -9,6 +9,10 @@
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 
 #include <QDate>
+#include <QHash>
+
+#include <memory>
+#include <vector>
 
 namespace ravureda {
 
@@ -28,6 +32,31 @@ inline constexpr int kMaxAnimatedRows = 100;
 // Without `motion` rows that go leave the model at once.
 OrderListSync syncOrderList(OrderListModel& model, const QList<OrderListItem>& target,
                             OrderListMotion* motion = nullptr);
+
+// Order rows a search narrowed away, kept for the keystroke that widens it
+// again: they come back as they were, with what the view noted in them
+// (their measured heights), and none is made or measured again. Found by
+// their order, which the holder shares while it is unchanged; never more
+// than the longest list they were taken from.
+class OrderListSpareRows {
+ public:
+  // The model's rows [first, first + count) leave it (one rowsRemoved);
+  // its order rows are kept, its separators dropped.
+  void take(OrderListModel& model, int first, int count);
+  // The kept row of `item`'s order, else a new row of `item`.
+  [[nodiscard]] std::unique_ptr<OrderListItem> give(const OrderListItem& item);
+  void clear();
+  [[nodiscard]] qsizetype size() const { return slotOf_.size(); }
+
+ private:
+  void compact();
+
+  // Rows given back leave an empty slot.
+  std::vector<std::unique_ptr<OrderListItem>> slots_;
+  QHash<const quelva::Order*, qsizetype> slotOf_;
+  std::vector<std::unique_ptr<OrderListItem>> taking_;
+  int longest_ = 0;
+};
 
 // The day-grouped rows of a long list kept in step with the orders it
 // shows, with work in proportion to what changed. One order changed, added
@@ -67,6 +96,7 @@ class OrderListRows {
   QDate today_;
   const Translations* texts_ = nullptr;
   OrderDayCache days_;
+  OrderListSpareRows spares_;
 };
 
 }  // namespace ravureda

@@ -4,7 +4,6 @@
 #include "quelva/stores/store_configs.h"
 #include "quelva_ravureda/i18n/strings.h"
 
-#include <cmath>
 
 namespace ravureda {
 
@@ -74,15 +73,6 @@ QColor orderButtonColor(const quelva::Order& order, const std::optional<quelva::
 QString orderStatusLabel(const quelva::Order& order, const std::optional<quelva::CustomStatusMapping>& mapping,
                          const Translations& texts) {
   return mapping ? mapping->name : orderStatusText(order.status, texts);
-}
-
-QColor contrastForeground(const QColor& background) {
-  const auto linear = [](double channel) {
-    return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-  };
-  const double luminance =
-      0.2126 * linear(background.redF()) + 0.7152 * linear(background.greenF()) + 0.0722 * linear(background.blueF());
-  return luminance > 0.5 ? QColor::fromRgba(0xFF000000) : QColor::fromRgba(0xFFFFFFFF);
 }
 
 }  // namespace ravureda

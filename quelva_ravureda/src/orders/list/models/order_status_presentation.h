@@ -4,6 +4,8 @@
 // the text colour that reads on a given colour.
 
 #include "quelva/orders/order_status.h"
+// contrastForeground, which the orders screen used first.
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 
 #include <QColor>
 #include <QString>
@@ -36,9 +38,5 @@ class Translations;
 // The mapping's name, else the status name.
 [[nodiscard]] QString orderStatusLabel(const quelva::Order& order, const std::optional<quelva::CustomStatusMapping>& mapping,
                                        const Translations& texts);
-
-// Black on colours whose relative luminance (sRGB, WCAG 2) exceeds 0.5,
-// white otherwise.
-[[nodiscard]] QColor contrastForeground(const QColor& background);
 
 }  // namespace ravureda

@@ -15,10 +15,17 @@ class OrderCardListView final : public QListView {
 
   // Room below the last row, outside the scrolled area: a button floating
   // over the list's bottom corner never covers the end of the last card.
-  void setBottomRoom(int pixels) { setViewportMargins(0, 0, 0, pixels); }
+  void setBottomRoom(int pixels) {
+    if (pixels == bottomRoom_) return;
+    bottomRoom_ = pixels;
+    setViewportMargins(0, 0, 0, pixels);
+  }
 
  protected:
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+
+ private:
+  int bottomRoom_ = 0;
 };
 
 }  // namespace ravureda

@@ -1,8 +1,10 @@
 #include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_dispatch.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -13,22 +15,28 @@
 namespace ravureda {
 
 bool orderHeldByCarrier(const quelva::Order& order) {
+  // Looked at in place: a bulk send asks it of every selected order, and a
+  // copy of each dispatch tree costs more than the look.
+  const quelva::Json::Raw& metadata = order.metadata.raw();
   const auto held = [&](const char* key) {
-    const quelva::Json value = order.metadata.value(QString::fromLatin1(key));
-    return !value.isNull();
+    const auto value = metadata.find(key);
+    return value != metadata.end() && !value->is_null();
   };
-  return held("delivery") || held("ecomanager") || zimouIsSent(order);
+  if (held("delivery") || held("ecomanager")) return true;
+  const auto zimou = metadata.find("zimou");
+  return zimou != metadata.end() && zimou->is_object() && zimouIsSent(order);
 }
 
 QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order, const quelva::Store& store,
                                    std::function<void()> closeMenu,
-                                   std::function<std::optional<QString>()> signedInUserId) {
+                                   std::function<std::optional<QString>()> signedInUserId,
+                                   std::function<void(const quelva::Order&)> sendSilently) {
   if (orderHeldByCarrier(order)) return {};
   const QPointer<QWidget> target(context);
   QList<QWidget*> entries;
   // `open` runs by itself: the panel sends and closes on its own.
   const auto add = [&](const QString& name, const QString& text, std::function<void()> open) {
-    auto* entry = new QPushButton(lineIcon(LineIcon::upload, QColor(0x21, 0x96, 0xF3), 18), text);
+    auto* entry = new QPushButton(lineIcon(LineIcon::upload, currentTheme().roles.info, 18), text);
     entry->setObjectName(name);
     entry->setFlat(true);
     QObject::connect(entry, &QPushButton::clicked, entry, [closeMenu, open, target] {
@@ -40,9 +48,12 @@ QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
   const CarrierDispatchContext dispatchContext{context, store, std::move(signedInUserId)};
   for (const CarrierDispatch& dispatch : carrierDispatches()) {
     if (!dispatch.sendOne || !dispatch.active(store.integrations)) continue;
-    // The Zimou dialog is no silent send: a silent store gets no entry.
-    if (dispatch.service == QLatin1String("zimou") && store.integrations.zimou->silentMode) continue;
-    add(dispatch.entryName, dispatch.sendText(LocaleSettings::instance().currentTranslations()),
+    const QString text = dispatch.sendText(LocaleSettings::instance().currentTranslations());
+    if (dispatch.service == QLatin1String("zimou") && store.integrations.zimou->silentMode) {
+      if (sendSilently) add(dispatch.entryName, text, [sendSilently, order] { sendSilently(order); });
+      continue;
+    }
+    add(dispatch.entryName, text,
         [send = dispatch.sendOne, dispatchContext, order] { send(dispatchContext, order); });
   }
   return entries;

@@ -23,9 +23,12 @@ namespace ravureda {
 [[nodiscard]] bool orderHeldByCarrier(const quelva::Order& order);
 
 // The entries, each closing the menu first; none for a held order or a
-// store without carriers. `signedInUserId` tags the Ecotrack note.
+// store without carriers. `signedInUserId` tags the Ecotrack note. A store
+// whose Zimou Express is in silent mode sends through `sendSilently`, with
+// no form; without it that entry is left out.
 [[nodiscard]] QList<QWidget*> carrierSendEntries(QWidget* context, const quelva::Order& order,
                                                  const quelva::Store& store, std::function<void()> closeMenu,
-                                                 std::function<std::optional<QString>()> signedInUserId);
+                                                 std::function<std::optional<QString>()> signedInUserId,
+                                                 std::function<void(const quelva::Order&)> sendSilently = {});
 
 }  // namespace ravureda

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/risk/ecotrack_risk_banner.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
@@ -32,6 +33,7 @@ namespace {
 constexpr double kSeparatorHeight = 44;
 constexpr double kOrderCardPadding = 12;
 constexpr double kOrderCardGap = 8;
+constexpr double kOrderRiskBannerHeight = 28;
 
 const OrderListItem* itemOf(const QModelIndex& index) {
   return index.data(RecordListModelBase::RecordRole).value<const OrderListItem*>();
@@ -103,22 +105,10 @@ void drawChip(QPainter* painter, const QRect& shown, const QColor& fill, const Q
   drawDataText(*painter, shown.adjusted(2, 0, -2, 0), Qt::AlignCenter, label);
 }
 
-struct EcotrackRiskMark {
-  int percentage;
-  ReturnRiskLevel level;
-};
-
-// The score that Ecotrack gave the order's customer, kept in its metadata
-// when it was sent; both values must be there.
-std::optional<EcotrackRiskMark> ecotrackRiskOf(const quelva::Order& order) {
-  const quelva::Json score = order.metadata.value(QStringLiteral("riskOfReturnScoreInEcotrack"));
-  const quelva::Json total = order.metadata.value(QStringLiteral("totalPreviousOrdersInEcotrack"));
-  if (score.isNull() || total.isNull()) return std::nullopt;
-  bool read = score.isNumber();
-  const double value = read ? score.toDouble() : score.isString() ? score.toString().toDouble(&read) : 0;
-  if (!read) return std::nullopt;
-  const int percentage = static_cast<int>(std::lround(value));
-  return EcotrackRiskMark{percentage, returnRiskLevel(percentage)};
+// The return-risk strip that heads a card whose order has one: its height
+// comes before the card's own.
+int orderRiskBannerHeight(const quelva::Order& order, const UiScale& scale) {
+  return ecotrackRiskBannerOf(order) ? scale.px(kOrderRiskBannerHeight) : 0;
 }
 
 }  // namespace
@@ -135,7 +125,6 @@ void OrderListDelegate::setMotionSources(const RecordListEffects* effects, const
 }
 
 void OrderListDelegate::forgetRowHeights() {
-  heights_.clear();
   advances_.clear();
   ++measureGeneration_;
 }
@@ -148,7 +137,6 @@ void OrderListDelegate::followMeasureContext() const {
   measuredTexts_ = texts;
   measuredSmallPx_ = smallPx;
   measuredNarrow_ = narrow;
-  heights_.clear();
   advances_.clear();
   ++measureGeneration_;
 }
@@ -170,7 +158,7 @@ int OrderListDelegate::measureHeight(const quelva::Order& order, int width) cons
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
   const OrderCardGeometry g = layoutOrderCard(
       shapeOf(order, store), width - 2 * padding, [this](const QString& text) { return smallAdvance(text); }, scale);
-  return g.height + 2 * padding + scale.px(kOrderCardGap);
+  return g.height + 2 * padding + scale.px(kOrderCardGap) + orderRiskBannerHeight(order, scale);
 }
 
 int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) const {
@@ -190,32 +178,24 @@ int OrderListDelegate::naturalHeight(const QModelIndex& index, int rowWidth) con
                     kOrderCardGap);
   }
   followMeasureContext();
+  // A row keeps its height while it lives, and a search's narrowed rows
+  // come back as they were: an order is measured once per width, and
+  // again once it changed (a new row).
   if (entry->measuredGeneration == measureGeneration_ && entry->measuredWidth == width) return entry->measuredHeight;
-  // Orders narrowed away come back with the next keystroke: entries stay,
-  // those of orders gone for good until twice the longest list shown.
-  measuredRows_ = std::max(measuredRows_, index.model()->rowCount());
-  if (heights_.size() > 2 * measuredRows_ + 256) heights_.clear();
-  MeasuredHeight& measured = heights_[order->id];
-  const bool same = !measured.order.owner_before(order) && !order.owner_before(measured.order) && !measured.order.expired();
-  if (!same || measured.width != width) {
-    measured.order = order;
-    measured.width = width;
-    measured.height = measureHeight(*order, width);
-  }
   entry->measuredWidth = width;
-  entry->measuredHeight = measured.height;
+  entry->measuredHeight = measureHeight(*order, width);
   entry->measuredGeneration = measureGeneration_;
-  return measured.height;
+  return entry->measuredHeight;
 }
 
 bool OrderListDelegate::rowHeightChanged(const QModelIndex& index) const {
   const OrderListItem* item = itemOf(index);
   if (!item || !std::holds_alternative<order_list::OrderItem>(*item)) return false;
-  const OrderRef& order = std::get<order_list::OrderItem>(*item).order;
-  if (!order) return false;
-  const auto known = heights_.constFind(order->id);
-  if (known == heights_.constEnd()) return true;
-  const int before = known->height;
+  const order_list::OrderItem& entry = std::get<order_list::OrderItem>(*item);
+  if (!entry.order) return false;
+  // The height the row it replaced was last measured at, if it was.
+  if (entry.measuredWidth == 0) return true;
+  const int before = entry.measuredHeight;
   return naturalHeight(index) != before;
 }
 
@@ -271,8 +251,6 @@ OrderCardShape OrderListDelegate::shapeOf(const quelva::Order& order, const quel
     shape.stateChip = texts.ordersView().orderStatus().paymentReceived();
   else if (order.deliveryStatus == quelva::DeliveryStatus::delivering)
     shape.stateChip = texts.ordersView().orderStatus().delivering();
-  if (const auto risk = ecotrackRiskOf(order))
-    shape.riskBadge = returnRiskText(risk->level) + QStringLiteral(" · %1%").arg(risk->percentage);
   return shape;
 }
 
@@ -281,7 +259,7 @@ QRect OrderListDelegate::partRect(const QRect& rowRect, OrderCardPart part, Qt::
   const UiScale& scale = UiScale::instance();
   const QRect card = rowRect.adjusted(0, 0, 0, -scale.px(kOrderCardGap));
   const int padding = scale.px(kOrderCardPadding);
-  const QRect content = card.adjusted(padding, padding, -padding, -padding);
+  const QRect content = card.adjusted(padding, padding + orderRiskBannerHeight(order, scale), -padding, -padding);
   QFont small = font;
   small.setPixelSize(scale.px(12));
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
@@ -356,8 +334,18 @@ void OrderListDelegate::paintSeparator(QPainter* painter, const RecordCardPaint&
   painter->drawText(pill, Qt::AlignCenter, label);
 }
 
-void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& card, const quelva::Order& order) const {
+void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& whole, const quelva::Order& order) const {
   const Translations& texts = context_.texts();
+  // The return-risk strip heads the card and the content starts below it.
+  RecordCardPaint card = whole;
+  if (const auto banner = ecotrackRiskBannerOf(order)) {
+    const int height = orderRiskBannerHeight(order, *whole.scale);
+    const int inset = whole.px(4);
+    paintEcotrackRiskBanner(*painter, QRect(whole.card.left() + inset, whole.card.top() + inset,
+                                            whole.card.width() - 2 * inset, height - inset),
+                            *banner, texts);
+    card.content.setTop(card.content.top() + height);
+  }
   const quelva::Store* store = context_.store ? context_.store() : nullptr;
   const auto mapping = customStatusMappingOf(store ? store->configs : std::nullopt, order);
   const QColor statusColor = orderButtonColor(order, mapping);
@@ -472,16 +460,6 @@ void OrderListDelegate::paintOrder(QPainter* painter, const RecordCardPaint& car
                       shape.addTagText);
   }
 
-  if (!shape.riskBadge.isEmpty()) {
-    const auto risk = ecotrackRiskOf(order);
-    const QColor color = returnRiskColor(risk ? risk->level : ReturnRiskLevel::low);
-    const QRect badge = shown(g.riskBadge);
-    painter->setPen(QPen(color, 1));
-    painter->setBrush(withAlpha(color, 0.1));
-    painter->drawRoundedRect(QRectF(badge).adjusted(0.5, card.px(4), -0.5, -card.px(4)), card.px(8), card.px(8));
-    painter->setPen(color);
-    painter->drawText(badge, Qt::AlignCenter | Qt::TextSingleLine, shape.riskBadge);
-  }
   if (!shape.stateChip.isEmpty()) {
     painter->setPen(withAlpha(card.palette.color(QPalette::Text), 0.6));
     painter->drawText(shown(g.stateChip), Qt::AlignCenter | Qt::TextSingleLine, shape.stateChip);

@@ -107,19 +107,8 @@ class OrderListDelegate final : public RecordCardDelegate<OrderListItem> {
   // changes, the heights and advances measured before are dropped.
   void followMeasureContext() const;
 
-  // A list lays out every row again on each change of its rows (a search
-  // keystroke resets them): an order is measured once per width, and again
-  // only once it changed. The entry holds the order weakly, so an updated
-  // order, a new record, is never taken for the one measured.
-  struct MeasuredHeight {
-    std::weak_ptr<const quelva::Order> order;
-    int width = 0;
-    int height = 0;
-  };
-  // By id, so that a changed order's entry is replaced, not kept beside it.
-  mutable QHash<QString, MeasuredHeight> heights_;
+  // The rows keep their own heights (order_list::OrderItem).
   mutable QHash<QString, int> advances_;
-  mutable int measuredRows_ = 0;
   // Changes whenever the heights are dropped: the heights kept in the rows
   // of an older generation are measured again.
   mutable quint32 measureGeneration_ = 1;

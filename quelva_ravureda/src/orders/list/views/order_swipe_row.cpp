@@ -259,7 +259,7 @@ QList<OrderSwipeAction> orderSwipeActions(const quelva::Order& order, OrderSwipe
   }
   if (order.status != S::cancelled) moves.append(S::cancelled);
   for (const S target : moves)
-    actions.append({orderStatusText(target, texts), ordersScreenStatusColor(target), Qt::white,
+    actions.append({orderStatusText(target, texts), ordersScreenStatusColor(target), currentTheme().roles.onAccent,
                     [move = handlers.moveStatus, order, target] {
                       if (move) move(order, target);
                     }});

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/core/record_list_model_base.h"
+#include "quelva_ravureda/src/orders/list/views/orders_link_actions.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_edits.h"
@@ -86,30 +87,38 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
   inputs.editOrder = session_.editOrder;
   QPointer<OrdersCardMenus> self(this);
   // The carrier section: the sends of the store's carriers for an order no
-  // carrier holds; for an order sent to Ecotrack, its return-risk check.
+  // carrier holds; for a linked order, its carriers' labels, pages and
+  // cancelled links (and for Ecotrack the return-risk check).
   inputs.carrierSection = [self](const quelva::Order& order, std::function<void()> closeMenu) -> QList<QWidget*> {
     if (!self) return {};
-    if (!quelva::deliveryDataOf(order, QString::fromLatin1(quelva::carrier_names::kEcotrack))) {
-      const quelva::Store* store = self->heldStore();
-      if (!store) return {};
-      return carrierSendEntries(self->context_, order, *store, closeMenu, self->session_.signedInUserId);
+    const quelva::Store* store = self->heldStore();
+    if (orderIsLinked(order)) {
+      OrderLinkEntryInputs links;
+      links.context = self->context_;
+      links.bloc = &self->bloc_;
+      links.launcher = self->session_.launcher ? self->session_.launcher : &systemUrlLauncher();
+      links.store = store;
+      links.closeMenu = closeMenu;
+      links.returnRisk = [self](const quelva::Order& linked) {
+        if (!self) return;
+        QList<quelva::Order> selected;
+        for (const OrderRef& ref : self->bloc_.state().selected) selected.append(*ref);
+        // The store as it is now: an integration switched off since the
+        // menu was built refuses the check.
+        const quelva::Store* now = self->heldStore();
+        (void)checkReturnRisk(self->context_, linked, selected, now,
+                              self->bloc_.returnRiskScoring(now ? now->id : self->bloc_.state().storeId));
+      };
+      return orderLinkEntries(order, links);
     }
-    const QString text = cardMenuTexts().ordersView().returnRisk().returnRisk();
-    auto* entry = new QPushButton(lineIcon(LineIcon::infoOutline, currentTheme().roles.warning, 18), text);
-    entry->setObjectName(QStringLiteral("returnRisk"));
-    entry->setFlat(true);
-    QObject::connect(entry, &QPushButton::clicked, self.data(), [self, order, closeMenu] {
-      closeMenu();
+    if (!store) return {};
+    const auto silently = [self](const quelva::Order& unsent) {
       if (!self) return;
-      QList<quelva::Order> selected;
-      for (const OrderRef& ref : self->bloc_.state().selected) selected.append(*ref);
-      // The store as it is now: an integration switched off since the menu
-      // was built refuses the check.
-      const quelva::Store* store = self->heldStore();
-      (void)checkReturnRisk(self->context_, order, selected, store,
-                            self->bloc_.returnRiskScoring(store ? store->id : self->bloc_.state().storeId));
-    });
-    return {entry};
+      const auto& texts = cardMenuTexts().ordersView();
+      SnackbarContextX::showInfoSnackBar(self->context_, texts.deliveryServices().sending());
+      self->bloc_.add(orders_event::SendToZimou{shareOrder(unsent), texts.ui().noName()});
+    };
+    return carrierSendEntries(self->context_, order, *store, closeMenu, self->session_.signedInUserId, silently);
   };
   return inputs;
 }

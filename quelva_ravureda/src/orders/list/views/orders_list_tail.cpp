@@ -85,6 +85,7 @@ void OrdersListTail::render(const OrdersState& state) {
   emptyTitle_->setVisible(empty);
   emptyLine_->setVisible(empty);
   showsEmpty_ = empty;
+  showsBar_ = !empty && (!loadMore_->isHidden() || state.unreadable > 0 || failed);
 }
 
 }  // namespace ravureda

@@ -20,6 +20,9 @@ class OrdersListTail final : public QWidget {
   void render(const OrdersState& state);
   // The loaded list is empty: the tail shows its message and wants the page.
   [[nodiscard]] bool showsEmpty() const { return showsEmpty_; }
+  // A bar stands under the rows: "Load More", a failed page or the
+  // unreadable orders' count (the small loading logo is no bar).
+  [[nodiscard]] bool showsBar() const { return showsBar_; }
 
  signals:
   // "Load More" or Retry: the holder's LoadMore.
@@ -34,6 +37,7 @@ class OrdersListTail final : public QWidget {
   QLabel* emptyTitle_ = nullptr;
   QLabel* emptyLine_ = nullptr;
   bool showsEmpty_ = false;
+  bool showsBar_ = false;
   // What the texts say, kept so a language change writes them again.
   qint64 unreadableCount_ = 0;
   qint64 failedPage_ = 0;

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -11,6 +12,8 @@
 #include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_dispatch.h"
+#include "quelva_ravureda/src/orders/list/views/orders_bulk_dialogs.h"
+#include "quelva_ravureda/src/orders/list/views/orders_link_actions.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -45,6 +48,27 @@ QIcon selectionBarStatusIcon(const QColor& color) {
   painter.setBrush(color);
   painter.drawEllipse(QRectF(1, 1, 12, 12));
   return QIcon(swatch);
+}
+
+// The merged label document opened once its request answers, or the
+// reason it was not; only a web address is handed to the browser.
+template <typename Address>
+QCoro::Task<void> selectionBarOpenLabels(QPointer<QWidget> bar, UrlLauncher* launcher, QCoro::Task<Address> request) {
+  std::exception_ptr failure;
+  QUrl address;
+  try {
+    const Address answered = co_await std::move(request);
+    address = QUrl(answered);
+  } catch (const std::exception&) {
+    failure = std::current_exception();
+  }
+  if (!bar) co_return;
+  const auto& labels = selectionBarTexts().ordersView().labels();
+  if (failure) {
+    SnackbarContextX::showErrorSnackBar(bar, fillTextMarkers(labels.loadLabelsError(), {{u"error", errorText(failure)}}));
+    co_return;
+  }
+  if (!isWebAddress(address) || !launcher->open(address)) SnackbarContextX::showErrorSnackBar(bar, labels.failedToOpenLabels());
 }
 
 }  // namespace
@@ -112,8 +136,12 @@ void OrdersSelectionBar::popUp(QMenu* menu, QToolButton* under) {
   menu->setProperty("ordersMenuOf", QVariant::fromValue<QObject*>(under));
   menu->setLayoutDirection(layoutDirection());
   openMenu_ = menu;
-  const QPoint corner = layoutDirection() == Qt::RightToLeft ? under->rect().bottomRight() : under->rect().bottomLeft();
-  menu->popup(under->mapToGlobal(corner));
+  // The buttons stand at the bar's end: the menu opens towards its start,
+  // its end edge under the button's, so it stays inside the window.
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  QPoint at = under->mapToGlobal(rtl ? under->rect().bottomLeft() : under->rect().bottomRight());
+  if (!rtl) at.rx() -= menu->sizeHint().width();
+  menu->popup(at);
 }
 
 void OrdersSelectionBar::showLabelMenu() {
@@ -129,6 +157,12 @@ void OrdersSelectionBar::showLabelMenu() {
   QAction* ecotrack = menu->addAction(lineIcon(LineIcon::file, currentTheme().roles.info, 18), texts.ordersView().ui().printLabels());
   ecotrack->setObjectName(QStringLiteral("ordersPrintEcotrackLabels"));
   connect(ecotrack, &QAction::triggered, this, &OrdersSelectionBar::printEcotrackLabels);
+  const std::optional<quelva::Store> store = store_ ? store_() : std::nullopt;
+  if (store && store->integrations.zrexpress && store->integrations.zrexpress->active) {
+    QAction* zr = menu->addAction(lineIcon(LineIcon::file, currentTheme().roles.info, 18), texts.ordersView().printZrExpressLabels());
+    zr->setObjectName(QStringLiteral("ordersPrintZrExpressLabels"));
+    connect(zr, &QAction::triggered, this, &OrdersSelectionBar::printZrexpressLabels);
+  }
   popUp(menu, labelButton_);
 }
 
@@ -146,26 +180,22 @@ void OrdersSelectionBar::printEcotrackLabels() {
     SnackbarContextX::showInfoSnackBar(this, texts.ordersView().labels().noLinkedOrdersForPrinting());
     return;
   }
-  [](QPointer<OrdersSelectionBar> self, QCoro::Task<QString> request) -> QCoro::Task<void> {
-    std::exception_ptr failure;
-    QString address;
-    try {
-      address = co_await std::move(request);
-    } catch (const std::exception&) {
-      failure = std::current_exception();
-    }
-    if (!self) co_return;
-    const auto& labels = selectionBarTexts().ordersView().labels();
-    if (failure) {
-      SnackbarContextX::showErrorSnackBar(
-          self, fillTextMarkers(labels.loadLabelsError(), {{u"error", errorText(failure)}}));
-      co_return;
-    }
-    // Only a web address is handed to the browser.
-    const QUrl url(address);
-    const bool web = url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http");
-    if (!web || !self->launcher_.open(url)) SnackbarContextX::showErrorSnackBar(self, labels.failedToOpenLabels());
-  }(QPointer<OrdersSelectionBar>(this), bloc_.ecotrackLabelsUrl(store->id, trackings));
+  (void)selectionBarOpenLabels(QPointer<QWidget>(this), &launcher_, bloc_.ecotrackLabelsUrl(store->id, trackings));
+}
+
+void OrdersSelectionBar::printZrexpressLabels() {
+  const Translations& texts = selectionBarTexts();
+  const OrdersState& state = bloc_.state();
+  QStringList numbers;
+  for (const OrderRef& order : selectedWithCarrierData(state.selected, state.visible, QStringLiteral("zrexpress"))) {
+    const QString number = quelva::zrexpressTrackingNumber(*order).value_or(QString());
+    if (!number.isEmpty() && !numbers.contains(number)) numbers.append(number);
+  }
+  if (numbers.isEmpty()) {
+    SnackbarContextX::showInfoSnackBar(this, texts.ordersView().noTrackingNumbersForPrinting());
+    return;
+  }
+  (void)selectionBarOpenLabels(QPointer<QWidget>(this), &launcher_, bloc_.zrexpressLabelsUrl(numbers));
 }
 
 void OrdersSelectionBar::showCarrierMenu() {
@@ -174,11 +204,25 @@ void OrdersSelectionBar::showCarrierMenu() {
   const std::optional<quelva::Store> store = store_ ? store_() : std::nullopt;
   const Translations& texts = selectionBarTexts();
   if (store) {
+    // The links of the carriers that delete their parcels in bulk:
+    // Ecotrack's after its send, ZR Express's and Maystro's before theirs.
+    const auto cancelEntry = [&](const QString& service, const QString& text, const char* name) {
+      QAction* entry = menu->addAction(lineIcon(LineIcon::trash, currentTheme().colorScheme.error, 18), text);
+      entry->setObjectName(QString::fromLatin1(name));
+      connect(entry, &QAction::triggered, this, [this, service] { confirmCancelSelectedLinks(window(), bloc_, service); });
+    };
+    const auto& view = texts.ordersView();
     for (const CarrierDispatch* dispatch : carrierBulkDispatches()) {
       if (!dispatch->active(store->integrations)) continue;
+      if (dispatch->service == u"zrexpress")
+        cancelEntry(dispatch->service, view.cancelLinkZrExpressMenu(), "bulkCancelLinkZrExpress");
+      if (dispatch->service == u"maystroDelivery")
+        cancelEntry(dispatch->service, view.deliveryServices().cancelLinkMaystro(), "bulkCancelLinkMaystro");
       QAction* entry = menu->addAction(lineIcon(LineIcon::upload, currentTheme().roles.info, 18), dispatch->sendText(texts));
       entry->setObjectName(carrierBulkEntryName(*dispatch));
       connect(entry, &QAction::triggered, this, [this, dispatch] { sendMany(*dispatch); });
+      if (dispatch->service == u"ecotrack")
+        cancelEntry(dispatch->service, view.cancelLinkEcotrackMenu(), "bulkCancelLinkEcotrack");
     }
   }
   popUp(menu, carrierButton_);
@@ -223,7 +267,56 @@ void OrdersSelectionBar::showMoreMenu() {
     entry->setObjectName(QStringLiteral("ordersStatusTo_") + quelva::enumText(status));
     connect(entry, &QAction::triggered, this, [this, status] { confirmStatus(static_cast<int>(status)); });
   }
+  const auto& bulk = texts.ordersView().bulkActions();
+  const QString count = QString::number(bloc_.state().selected.size());
+  const QColor ink = currentTheme().colorScheme.onSurface;
+  QAction* assign = menu->addAction(lineIcon(LineIcon::edit, ink, 18),
+                                    fillTextMarkers(bulk.assignOrdersToMember(), {{u"count", count}}));
+  assign->setObjectName(QStringLiteral("ordersAssignSelected"));
+  connect(assign, &QAction::triggered, this, [this] { showAssignDialog(window(), bloc_, store_ ? store_() : std::nullopt); });
+  QAction* dispatch = menu->addAction(lineIcon(LineIcon::upload, ink, 18),
+                                      fillTextMarkers(bulk.dispatchOrders(), {{u"count", count}}));
+  dispatch->setObjectName(QStringLiteral("ordersDispatchSelected"));
+  connect(dispatch, &QAction::triggered, this, [this] { showDispatchDialog(window(), bloc_, store_ ? store_() : std::nullopt); });
+  QAction* remove = menu->addAction(lineIcon(LineIcon::trash, currentTheme().colorScheme.error, 18),
+                                    texts.ordersView().ui().deleteSelected());
+  remove->setObjectName(QStringLiteral("ordersDeleteSelected"));
+  connect(remove, &QAction::triggered, this, [this] { confirmDeleteSelected(window(), bloc_); });
+  addPixelMenus(*menu);
   popUp(menu, moreButton_);
+}
+
+void OrdersSelectionBar::addPixelMenus(QMenu& menu) {
+  const std::optional<quelva::Store> store = store_ ? store_() : std::nullopt;
+  if (!store) return;
+  const auto& view = selectionBarTexts().ordersView();
+  const auto& integrations = store->integrations;
+  // Only a switched-on pixel integration with a pixel gets its events.
+  if (integrations.metaPixel && integrations.metaPixel->active && !integrations.metaPixel->pixels.isEmpty()) {
+    QMenu* meta = menu.addMenu(view.ui().sendMetaPixelEvents());
+    meta->menuAction()->setObjectName(QStringLiteral("ordersMetaPixelEvents"));
+    using E = quelva::SendEventToMetaPixelActionEvents;
+    for (const E event : {E::purchase, E::lead, E::viewContent, E::addToCart, E::initiateCheckout}) {
+      QAction* entry = meta->addAction(metaPixelEventName(event));
+      entry->setObjectName(QStringLiteral("ordersMetaPixel_") + quelva::enumText(event));
+      connect(entry, &QAction::triggered, this, [this, event] {
+        confirmPixelEvents(window(), bloc_, store_ ? store_() : std::nullopt, true, static_cast<int>(event));
+      });
+    }
+  }
+  if (integrations.tiktokPixel && integrations.tiktokPixel->active && !integrations.tiktokPixel->pixels.isEmpty()) {
+    QMenu* tiktok = menu.addMenu(view.sendTiktokPixelEvent());
+    tiktok->menuAction()->setObjectName(QStringLiteral("ordersTiktokPixelEvents"));
+    using E = quelva::SendEventToTiktokPixelActionEvents;
+    for (const E event : {E::purchase, E::placeAnOrder, E::viewContent, E::addToWishlist, E::search, E::addPaymentInfo,
+                          E::addToCart, E::initiateCheckout, E::completeRegistration}) {
+      QAction* entry = tiktok->addAction(tiktokPixelEventName(event));
+      entry->setObjectName(QStringLiteral("ordersTiktokPixel_") + quelva::enumText(event));
+      connect(entry, &QAction::triggered, this, [this, event] {
+        confirmPixelEvents(window(), bloc_, store_ ? store_() : std::nullopt, false, static_cast<int>(event));
+      });
+    }
+  }
 }
 
 void OrdersSelectionBar::confirmStatus(int value) {

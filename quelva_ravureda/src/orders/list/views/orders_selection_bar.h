@@ -1,8 +1,11 @@
 #pragma once
 // The strip that stands in for the filter bar while orders are selected:
 // "Cancel Selection", "Selected {count}", the label menu (one document of
-// the selected orders' Ecotrack labels), the carrier menu (the bulk sends of
-// the store's carriers) and "More" (the status of every selected order). It draws the holder's selection and sends the holder's events;
+// the selected orders' Ecotrack labels, or ZR Express's), the carrier menu
+// (the bulk sends of the store's carriers and the cancelled links of those
+// that delete in bulk) and "More" (status, assignment, dispatch, deletion
+// and pixel events of every selected order). It draws the holder's
+// selection and sends the holder's events;
 // the send dialogs get copies of the orders and the store.
 
 #include <QMenu>
@@ -47,6 +50,9 @@ class OrdersSelectionBar final : public QWidget {
   void sendMany(const CarrierDispatch& dispatch);
   void confirmStatus(int status);
   void printEcotrackLabels();
+  void printZrexpressLabels();
+  // The pixel events of the store's switched-on pixel integrations.
+  void addPixelMenus(QMenu& menu);
 
   OrdersBloc& bloc_;
   std::function<std::optional<quelva::Store>()> store_;

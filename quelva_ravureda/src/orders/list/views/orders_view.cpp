@@ -18,6 +18,8 @@
 #include "quelva_ravureda/src/orders/list/views/orders_form_sheet.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_feed.h"
 #include "quelva_ravureda/src/orders/list/views/orders_list_tail.h"
+#include "quelva_ravureda/src/orders/list/views/orders_bulk_dialogs.h"
+#include "quelva_ravureda/src/orders/list/views/orders_link_actions.h"
 #include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -122,6 +124,10 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
     });
   }
   setRouteStoreId(storeId);
+  // The swipe's "Assign": that one order, whatever is selected.
+  connect(this, &OrdersView::assignRequested, this, [this](const OrderRef& order) {
+    showAssignDialog(window(), bloc_, session_.currentStore ? session_.currentStore() : std::nullopt, order);
+  });
   // Ecotrack's statuses, when the store syncs them by itself.
   bloc_.add(orders_event::SyncOrders{false});
   render();
@@ -163,9 +169,6 @@ void OrdersView::setUpList() {
   list_->setLayoutMode(QListView::SinglePass);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
-  // The add button (56 px, 16 from the edges) floats over the list's end
-  // corner: scrolled to the end, the last card's row menu stays above it.
-  static_cast<OrderCardListView*>(list_)->setBottomRoom(56 + 2 * 16);
   list_->viewport()->installEventFilter(this);
   setUpSwipeRow();
   pull_ = std::make_unique<OrderListPullRefresh>(*list_);
@@ -302,6 +305,11 @@ void OrdersView::render() {
   progress_->setRange(0, loadingNow ? 0 : 1);
   progress_->setValue(loadingNow ? 0 : 1);
   tail_->render(state);
+  // The add button (56 px, 16 from the edges) floats over the list's end
+  // corner: scrolled to the end, the last card's row menu stays above it.
+  // A bar under the list ("Load More", a failed page) is that room already;
+  // more room would open a blank above it.
+  static_cast<OrderCardListView*>(list_)->setBottomRoom(tail_->showsBar() ? 0 : 56 + 2 * 16);
   // An empty list gives its page to the message, which stands in the middle.
   list_->setVisible(!tail_->showsEmpty());
   static_cast<QBoxLayout*>(main_->layout())->setStretchFactor(tail_, tail_->showsEmpty() ? 1 : 0);
@@ -418,7 +426,29 @@ void OrdersView::showNotice(const OrdersNotice& notice) {
     case Kind::syncFailed:
       SnackbarContextX::showErrorSnackBar(this, view.listNotices().syncFailed(errorText(notice.error)));
       break;
+    case Kind::zimouSent:
+      SnackbarContextX::showSuccessSnackBar(this, view.deliveryServices().orderSent());
+      // The parcel exists but the mark that stops a second send is missing.
+      if (notice.error)
+        SnackbarContextX::showErrorSnackBar(this, view.dialogs().zimou().markFailed(errorText(notice.error)));
+      break;
+    case Kind::zimouSendFailed:
+      SnackbarContextX::showErrorSnackBar(
+          this, fillTextMarkers(view.deliveryServices().errorWithMessage(), {{u"error", errorText(notice.error)}}));
+      break;
+    case Kind::zimouAlreadySent: SnackbarContextX::showErrorSnackBar(this, view.dialogs().zimou().alreadySent()); break;
     case Kind::none: break;
+    default: {
+      bool isError = false;
+      QString text = linkNoticeText(notice, &isError);
+      if (text.isEmpty()) text = bulkNoticeText(notice, &isError);
+      if (text.isEmpty()) break;
+      if (isError)
+        SnackbarContextX::showErrorSnackBar(this, text);
+      else
+        SnackbarContextX::showSuccessSnackBar(this, text);
+      break;
+    }
   }
 }
 

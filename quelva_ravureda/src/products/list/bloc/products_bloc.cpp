@@ -7,7 +7,12 @@
 #include "quelva/core/quelva_with_includes.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
+#include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include <type_traits>
@@ -93,8 +98,45 @@ QCoro::Task<void> ProductsBloc::handle(ProductsEvent event, Run run) {
     searchTimer_ = timing::clock().singleShot(kSearchDelay, this, [this] { startLoad(std::nullopt, false); });
   } else if (auto* toggle = std::get_if<ToggleSelection>(&event)) {
     ProductsState next = state();
-    if (!next.selectedIds.remove(toggle->productId)) next.selectedIds.insert(toggle->productId);
+    next.selection.toggle(toggle->productId);
     run.setState(std::move(next));
+  } else if (auto* all = std::get_if<SelectAll>(&event)) {
+    ProductsState next = state();
+    next.selection = all->all ? allShownProducts(next) : ProductSelection();
+    run.setState(std::move(next));
+  } else if (std::holds_alternative<ClearSelection>(event)) {
+    ProductsState next = state();
+    next.selection = ProductSelection();
+    run.setState(std::move(next));
+  } else if (std::holds_alternative<LoadSavedFilters>(event)) {
+    loadSavedFilters(run);
+  } else if (auto* saved = std::get_if<SavedFiltersChanged>(&event)) {
+    ProductsState next = state();
+    next.savedFilters = saved->filters;
+    run.setState(std::move(next));
+    saveSavedFilters(saved->filters);
+  } else if (auto* bulk = std::get_if<BulkUpdateStatus>(&event)) {
+    if (state().bulkRunning || state().selection.isEmpty()) co_return;
+    QHash<QString, QString> storeOf;
+    if (state().products)
+      for (const quelva::Product& product : std::as_const(*state().products)) storeOf.insert(product.id, product.storeId);
+    QList<quelva::ProductUpdate> updates;
+    for (const QString& id : state().selection.order()) {
+      quelva::ProductUpdate update;
+      update.storeId = storeOf.value(id, state().storeId);
+      update.status = bulk->status;
+      updates.append(std::move(update));
+    }
+    ProductsState next = state();
+    next.bulkRunning = true;
+    run.setState(std::move(next));
+    runBulkStatus(std::move(updates), state().selection.order(), bulk->status);
+  } else if (std::holds_alternative<BulkDelete>(event)) {
+    if (state().bulkRunning || state().selection.isEmpty()) co_return;
+    ProductsState next = state();
+    next.bulkRunning = true;
+    run.setState(std::move(next));
+    runBulkDelete(state().selection.order());
   } else if (auto* change = std::get_if<ChangeStatus>(&event)) {
     if (change->product.status != change->status) runStatusChange(change->product, change->status);
   }
@@ -228,10 +270,114 @@ QCoro::Task<bool> ProductsBloc::deleteProduct(quelva::Product product, quelva::C
       if (p.id != product.id) kept.append(p);
     next.products = std::move(kept);
   }
-  next.selectedIds.remove(product.id);
+  next.selection.remove(product.id);
   setNotice(next, ProductsNotice::Kind::deleted, product.name);
   guard().setState(std::move(next));
   co_return true;
+}
+
+QCoro::Task<void> ProductsBloc::runBulkStatus(QList<quelva::ProductUpdate> updates, QList<QString> ids,
+                                              quelva::ProductStatus status) {
+  // Not the holder's tokens: once started, the requests go on to the last
+  // one or the first failure even when the screen goes.
+  QPointer<ProductsBloc> self(this);
+  quelva::ProductRepository* products = services_.products;
+  const QString name = quelva::enumText(status);
+  std::exception_ptr failure;
+  for (qsizetype i = 0; i < ids.size(); ++i) {
+    try {
+      // The rows change when the repository announces each updated product.
+      co_await products->update(updates[i], ids[i]);
+    } catch (...) {
+      failure = std::current_exception();
+      break;
+    }
+  }
+  if (!self || self->isClosed()) co_return;
+  if (failure) {
+    qWarning().noquote() << "[ProductsBloc] a bulk status change failed:" << errorLogText(failure);
+    self->finishBulk(ProductsNotice::Kind::bulkStatusFailed, name, failure);
+    co_return;
+  }
+  ProductsState next = self->state();
+  next.selection = ProductSelection();
+  self->guard().setState(std::move(next));
+  self->finishBulk(ProductsNotice::Kind::bulkStatusChanged, name);
+}
+
+QCoro::Task<void> ProductsBloc::runBulkDelete(QList<QString> ids) {
+  QPointer<ProductsBloc> self(this);
+  quelva::ProductRepository* products = services_.products;
+  std::exception_ptr failure;
+  for (const QString& id : ids) {
+    try {
+      co_await products->remove(id);
+    } catch (...) {
+      failure = std::current_exception();
+      break;
+    }
+    if (!self || self->isClosed()) continue;
+    // Gone from the server: gone from the screen now, so a failure further
+    // on leaves nothing listed that could be acted on again.
+    ProductsState next = self->state();
+    if (next.products) {
+      QList<quelva::Product> kept;
+      kept.reserve(next.products->size());
+      for (const quelva::Product& product : std::as_const(*next.products))
+        if (product.id != id) kept.append(product);
+      next.products = std::move(kept);
+    }
+    next.selection.remove(id);
+    self->guard().setState(std::move(next));
+  }
+  if (!self || self->isClosed()) co_return;
+  if (failure) {
+    qWarning().noquote() << "[ProductsBloc] a bulk deletion failed:" << errorLogText(failure);
+    self->finishBulk(ProductsNotice::Kind::bulkDeleteFailed, QString(), failure);
+  } else {
+    self->finishBulk(ProductsNotice::Kind::bulkDeleted, QString());
+  }
+}
+
+void ProductsBloc::finishBulk(ProductsNotice::Kind kind, QString text, std::exception_ptr error) {
+  ProductsState next = state();
+  next.bulkRunning = false;
+  setNotice(next, kind, std::move(text), std::move(error));
+  guard().setState(std::move(next));
+}
+
+void ProductsBloc::loadSavedFilters(const Run& run) {
+  QList<SavedFilter> stored;
+  if (services_.preferences) {
+    try {
+      const std::optional<QString> text = services_.preferences->get(filter_preferences::kProductsSavedFilters);
+      if (text && !text->trimmed().isEmpty()) stored = SavedFilter::listFromJsonText(*text);
+    } catch (const std::exception& e) {
+      savedFiltersUnreadable_ = true;
+      qWarning().noquote() << "[ProductsBloc] the stored saved filters do not read; they stay as stored:"
+                           << QString::fromUtf8(e.what());
+      return;
+    }
+  }
+  std::optional<QList<SavedFilter>> merged = withMissingReadyFilters(stored);
+  if (merged) saveSavedFilters(*merged);
+  ProductsState next = state();
+  next.savedFilters = merged ? std::move(*merged) : std::move(stored);
+  run.setState(std::move(next));
+}
+
+void ProductsBloc::saveSavedFilters(const QList<SavedFilter>& filters) {
+  if (!services_.preferences) return;
+  if (savedFiltersUnreadable_) {
+    qWarning().noquote() << "[ProductsBloc] saved filters not stored: the stored list could not be read";
+    return;
+  }
+  try {
+    services_.preferences->set(filter_preferences::kProductsSavedFilters, SavedFilter::listToJsonText(filters));
+  } catch (const std::exception& e) {
+    // The list stays in the state for this visit.
+    qWarning().noquote() << "[ProductsBloc] saved filters not stored:" << QString::fromUtf8(e.what());
+  }
 }
 
 void ProductsBloc::setNotice(ProductsState& next, ProductsNotice::Kind kind, QString text, std::exception_ptr error) {

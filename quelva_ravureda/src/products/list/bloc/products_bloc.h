@@ -15,6 +15,13 @@
 //   first reply brings them anyway).
 // - A failed load keeps the products, the paging and the selection, and
 //   says why in a notice, so "Load More" can be pressed again.
+// - Bulk actions send one request at a time in the selection's order and
+//   stop at the first failure. A deleted product leaves the list and the
+//   selection as soon as its own DELETE succeeds, so a failure half way
+//   leaves only what still exists. While one runs, another is ignored.
+// - Saved filters: a stored list that cannot be read is neither shown nor
+//   overwritten for the rest of the visit (the merchant's filters may still
+//   be recovered from it).
 
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/products/list/bloc/products_event.h"
@@ -33,11 +40,14 @@ class ProductRepository;
 
 namespace ravureda {
 
+class PreferencesStore;
+
 // Where the holder sends its requests; each one left null is the platform
-// client's.
+// client's. Without preferences the saved filters live for the visit only.
 struct ProductsServices {
   quelva::ProductRepository* products = nullptr;
   quelva::CategoryRepository* categories = nullptr;
+  PreferencesStore* preferences = nullptr;
 };
 
 class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
@@ -78,6 +88,12 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
                             bool append);
   QCoro::Task<void> runCategories(QString storeId);
   QCoro::Task<void> runStatusChange(quelva::Product product, quelva::ProductStatus status);
+  QCoro::Task<void> runBulkStatus(QList<quelva::ProductUpdate> updates, QList<QString> ids, quelva::ProductStatus status);
+  QCoro::Task<void> runBulkDelete(QList<QString> ids);
+  // Ends a bulk action with its notice.
+  void finishBulk(ProductsNotice::Kind kind, QString text, std::exception_ptr error = nullptr);
+  void loadSavedFilters(const Run& run);
+  void saveSavedFilters(const QList<SavedFilter>& filters);
   // A full load (page none) or a further page of the current filters.
   void startLoad(std::optional<qint64> page, bool append);
   void setNotice(ProductsState& next, ProductsNotice::Kind kind, QString text, std::exception_ptr error = nullptr);
@@ -89,6 +105,7 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   quint64 fullLoadSerial_ = 0;
   quint64 loadSerial_ = 0;
   quint64 noticeSerial_ = 0;
+  bool savedFiltersUnreadable_ = false;
   timing::Timer searchTimer_;
   QMetaObject::Connection createdListener_;
   QMetaObject::Connection updatedListener_;

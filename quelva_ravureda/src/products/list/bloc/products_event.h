@@ -37,6 +37,25 @@ struct SearchSubmitted {
 struct ToggleSelection {
   QString productId;
 };
+// The select-all box: every displayed product, or none.
+struct SelectAll {
+  bool all = true;
+};
+struct ClearSelection {};
+// Read the stored saved filters once the screen is drawn, adding the
+// ready-made ones that are missing.
+struct LoadSavedFilters {};
+// The filter bar's new list of saved filters: kept and stored.
+struct SavedFiltersChanged {
+  QList<SavedFilter> filters;
+};
+// Every selected product gets the status, one request after another.
+struct BulkUpdateStatus {
+  quelva::ProductStatus status;
+};
+// Every selected product is deleted, one request after another; the
+// merchant has confirmed.
+struct BulkDelete {};
 // The status chip's menu; the same status sends nothing.
 struct ChangeStatus {
   quelva::Product product;
@@ -48,6 +67,8 @@ struct ChangeStatus {
 using ProductsEvent =
     std::variant<products_event::Open, products_event::Reload, products_event::LoadMore, products_event::UpdateFilters,
                  products_event::SearchTyped, products_event::SearchSubmitted, products_event::ToggleSelection,
+                 products_event::SelectAll, products_event::ClearSelection, products_event::LoadSavedFilters,
+                 products_event::SavedFiltersChanged, products_event::BulkUpdateStatus, products_event::BulkDelete,
                  products_event::ChangeStatus>;
 
 }  // namespace ravureda

@@ -2,6 +2,29 @@
 
 namespace ravureda {
 
+ProductSelection::ProductSelection(const QList<QString>& ids) {
+  order_.reserve(ids.size());
+  ids_.reserve(ids.size());
+  for (const QString& id : ids)
+    if (!ids_.contains(id)) {
+      ids_.insert(id);
+      order_.append(id);
+    }
+}
+
+void ProductSelection::toggle(const QString& id) {
+  if (ids_.remove(id)) {
+    order_.removeOne(id);
+    return;
+  }
+  ids_.insert(id);
+  order_.append(id);
+}
+
+void ProductSelection::remove(const QString& id) {
+  if (ids_.remove(id)) order_.removeOne(id);
+}
+
 std::optional<QString> ProductsState::searchQuery() const {
   if (searchText.isEmpty()) return std::nullopt;
   return searchText;
@@ -22,6 +45,15 @@ std::optional<qint64> ProductsState::nextPage() const {
 std::optional<QList<quelva::Product>> filteredProducts(const ProductsState& state) {
   if (!state.products) return std::nullopt;
   return state.filters.applyTo(*state.products, state.searchQuery());
+}
+
+ProductSelection allShownProducts(const ProductsState& state) {
+  QList<QString> ids;
+  if (const std::optional<QList<quelva::Product>> shown = filteredProducts(state)) {
+    ids.reserve(shown->size());
+    for (const quelva::Product& product : *shown) ids.append(product.id);
+  }
+  return ProductSelection(ids);
 }
 
 }  // namespace ravureda

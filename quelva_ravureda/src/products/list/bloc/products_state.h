@@ -1,10 +1,11 @@
 #pragma once
 // The state of the products screen: the store's loaded products with the
 // paging numbers of the last reply, the filters and the search box's text,
-// the categories, the selection and the last notice.
+// the categories, the saved filters, the selection and the last notice.
 
 #include "quelva/categories/category.h"
 #include "quelva/products/product.h"
+#include "quelva_ravureda/src/core/resource/saved_filter.h"
 #include "quelva_ravureda/src/products/models/product_list_filters.h"
 
 #include <QList>
@@ -24,11 +25,46 @@ struct ProductsPaging {
   bool operator==(const ProductsPaging&) const = default;
 };
 
+// The selected products by id, in the order they were selected: the bulk
+// actions walk them in that order. Rows are many and painted often, so a
+// look-up is one hash probe, never a comparison of records.
+class ProductSelection {
+ public:
+  ProductSelection() = default;
+  explicit ProductSelection(const QList<QString>& ids);
+
+  [[nodiscard]] bool contains(const QString& id) const { return ids_.contains(id); }
+  [[nodiscard]] bool isEmpty() const { return order_.isEmpty(); }
+  [[nodiscard]] qsizetype size() const { return order_.size(); }
+  [[nodiscard]] const QList<QString>& order() const { return order_; }
+  [[nodiscard]] const QSet<QString>& ids() const { return ids_; }
+  // Adds the id at the end, or takes it out when it is in.
+  void toggle(const QString& id);
+  void remove(const QString& id);
+
+  friend bool operator==(const ProductSelection& a, const ProductSelection& b) { return a.order_ == b.order_; }
+
+ private:
+  QList<QString> order_;
+  QSet<QString> ids_;
+};
+
 struct ProductsNotice {
-  enum class Kind { none, loadFailed, statusChanged, statusChangeFailed, deleted };
+  enum class Kind {
+    none,
+    loadFailed,
+    statusChanged,
+    statusChangeFailed,
+    deleted,
+    bulkStatusChanged,
+    bulkStatusFailed,
+    bulkDeleted,
+    bulkDeleteFailed
+  };
   quint64 serial = 0;
   Kind kind = Kind::none;
-  // statusChanged: the status's name; deleted: the product's name.
+  // statusChanged, bulkStatusChanged: the status's name; deleted: the
+  // product's name.
   QString text;
   std::exception_ptr error;
   bool operator==(const ProductsNotice&) const = default;
@@ -46,7 +82,12 @@ struct ProductsState {
   // Loads in flight; the footer shows the small logo while any runs.
   int loadsRunning = 0;
   std::optional<QList<quelva::Category>> categories;
-  QSet<QString> selectedIds;
+  // Empty until the stored list has been read.
+  QList<SavedFilter> savedFilters;
+  ProductSelection selection;
+  // A bulk status change or deletion is under way: a second one would
+  // interleave its requests with the first, so none starts meanwhile.
+  bool bulkRunning = false;
   ProductsNotice notice;
 
   [[nodiscard]] bool isLoading() const { return loadsRunning > 0; }
@@ -66,5 +107,7 @@ struct ProductsState {
 // What the table shows: the loaded products that match the filters and the
 // search text on the client; none before the first reply.
 [[nodiscard]] std::optional<QList<quelva::Product>> filteredProducts(const ProductsState& state);
+// The select-all box's selection: every product the table shows, in its order.
+[[nodiscard]] ProductSelection allShownProducts(const ProductsState& state);
 
 }  // namespace ravureda

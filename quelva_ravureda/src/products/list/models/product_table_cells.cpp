@@ -2,6 +2,7 @@
 
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 
 #include <algorithm>
@@ -61,8 +62,8 @@ ProductPriceLines productPriceLines(const quelva::Product& product, const QStrin
   const quelva::Number net = whole ? quelva::Number(product.price.toInt() - discount.toInt())
                                    : quelva::Number(product.price.toDouble() - discount.toDouble());
   ProductPriceLines lines;
-  lines.price = net.toText() + currencySymbol;
-  if (discount.toDouble() > 0) lines.discount = u'-' + discount.toText() + currencySymbol;
+  lines.price = formatMoney(net.toDouble(), currencySymbol);
+  if (discount.toDouble() > 0) lines.discount = u'-' + formatMoney(discount.toDouble(), currencySymbol);
   return lines;
 }
 

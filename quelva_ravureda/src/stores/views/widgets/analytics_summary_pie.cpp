@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -25,7 +26,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -335,11 +335,6 @@ SummaryPie::SummaryPie(std::optional<quelva::StoreSummary> summary, std::functio
   }
   const QList<SummaryStatus> statuses = summaryStatuses(summary);
   const qint64 total = summary->orders.total;
-  auto* strip = new QScrollArea;
-  strip->setObjectName(QStringLiteral("summaryStrip"));
-  strip->setFrameShape(QFrame::NoFrame);
-  strip->setFixedHeight(scale.px(96));
-  strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* cards = new QWidget;
   auto* row = new QHBoxLayout(cards);
   row->setContentsMargins(0, 0, 0, 0);
@@ -348,7 +343,11 @@ SummaryPie::SummaryPie(std::optional<quelva::StoreSummary> summary, std::functio
     row->addWidget(new SummaryStatusCard(status, summaryCardPercent(status.count, total), [onStatus, name = status.name] {
       if (onStatus) onStatus(name);
     }));
-  strip->setWidget(cards);
+  // The cards the width cannot hold are reached with the arrows at the
+  // strip's ends (a bare scroll bar under them read as a divider).
+  auto* strip = new ScrollableArea(cards, Qt::Horizontal);
+  strip->setObjectName(QStringLiteral("summaryStrip"));
+  strip->setFixedHeight(scale.px(80));
   column->addWidget(strip);
   if (total != 0) {
     column->addWidget(new SummaryRing(statuses, total));

@@ -325,8 +325,11 @@ void NavigationSidebarItem::paintEvent(QPaintEvent*) {
     drawDataText(painter, below.toRect(), Qt::AlignHCenter | Qt::AlignTop, options_.label);
   } else if (options_.mode == NavigationSidebarItemMode::full) {
     painter.setFont(storeViewFont(14, 600));
-    const QRectF text = rtl ? QRectF(area.left() + 44, area.top(), area.width() - 92, area.height())
-                            : QRectF(area.left() + 48, area.top(), area.width() - 92, area.height());
+    // The end keeps room for a trailing badge only where there is one: a
+    // long label ("Pages de destination") has the rest of the row.
+    const double end = options_.trailing ? 44 : 8;
+    const QRectF text = rtl ? QRectF(area.left() + end, area.top(), area.width() - 48 - end, area.height())
+                            : QRectF(area.left() + 48, area.top(), area.width() - 48 - end, area.height());
     drawDataText(painter, text.toRect(), Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), options_.label);
   }
 }

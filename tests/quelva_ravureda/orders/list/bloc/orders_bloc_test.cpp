@@ -366,6 +366,34 @@ TEST_F(OrdersBlocTest, FiltersSearchAndSelectionLiveInTheHolder) {
   EXPECT_TRUE(bloc.state().selected.isEmpty()) << "a deleted order leaves the selection";
 }
 
+// A character taken back shows the list its text showed before, without a
+// pass over every order; an order changed or gone meanwhile is shown as it
+// is now, not as that earlier list had it.
+TEST_F(OrdersBlocTest, ACharacterTakenBackShowsTheOrdersAsTheyAreNow) {
+  const auto visibleIds = [&] {
+    QStringList ids;
+    for (const OrderRef& o : *bloc.state().visible) ids.append(o->id);
+    return ids;
+  };
+  openWith({"ord_a", "ord_b", "ord_c"}, {1, 20, 3});
+  send(orders_ev::SetSearch{QStringLiteral("ord")});
+  send(orders_ev::SetSearch{QStringLiteral("ord_a")});
+  EXPECT_EQ(visibleIds(), QStringList{"ord_a"});
+  send(orders_ev::SetSearch{QStringLiteral("ord")});
+  EXPECT_EQ(visibleIds(), (QStringList{"ord_a", "ord_b", "ord_c"}));
+
+  send(orders_ev::SetSearch{QStringLiteral("ord_a")});
+  quelva::Order renamed = *bloc.state().orders->at(1);
+  renamed.customerName = QStringLiteral("Zubeyda");
+  send(orders_ev::Edit{renamed});
+  send(orders_ev::Delete{QStringLiteral("ord_c")});
+  send(orders_ev::SetSearch{QStringLiteral("ord")});
+  ASSERT_EQ(visibleIds(), (QStringList{"ord_a", "ord_b"}));
+  EXPECT_EQ(bloc.state().visible->at(1)->customerName, QStringLiteral("Zubeyda"));
+  send(orders_ev::SetSearch{QString()});
+  EXPECT_EQ(visibleIds(), (QStringList{"ord_a", "ord_b"}));
+}
+
 TEST_F(OrdersBlocTest, TheStoresOrderChangesReachTheListThroughTheHolder) {
   openWith({"ord_a"}, {1, 20, 1});
   ASSERT_NE(bloc.orderEvents(), nullptr);

@@ -220,6 +220,59 @@ TEST(OrderListRowsTest, ManyChangesToALongListAreRunsOfRemovalsAndInsertions) {
   EXPECT_EQ(resets.count(), 1);
 }
 
+// Rows a search narrowed away come back with the keystroke that widens it
+// as they were, with the heights the list measured in them; the row of a
+// changed order is measured again, from the height its row had.
+TEST(OrderListRowsTest, RowsNarrowedAwayComeBackWithTheirHeights) {
+  static const TranslationsEn texts;
+  const QDateTime now(QDate(2026, 3, 18), QTime(15, 0), Qt::UTC);
+  const QDate today = now.date();
+  const OrderList all = rowsTestOrders(300, now);
+  const auto everyThird = [](const OrderList& orders) {
+    OrderList kept;
+    for (qsizetype i = 0; i < orders.size(); i += 3) kept.append(orders[i]);
+    return kept;
+  };
+  const auto model = makeOrderListModel();
+  OrderListRows rows(*model);
+  rows.show(all, today, texts);
+  const auto orderRowAt = [&](int row) { return std::get_if<order_list::OrderItem>(&model->recordAt(row)); };
+  QHash<QString, int> noted;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    if (const order_list::OrderItem* entry = orderRowAt(row)) {
+      entry->measuredWidth = 500;
+      entry->measuredHeight = 100 + row;
+      entry->measuredGeneration = 7;
+      noted.insert(entry->order->id, entry->measuredHeight);
+    }
+  }
+  EXPECT_EQ(rows.show(everyThird(all), today, texts), OrderListSync::edited);
+  EXPECT_EQ(rows.show(all, today, texts), OrderListSync::edited);
+  int orderRows = 0;
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const order_list::OrderItem* entry = orderRowAt(row);
+    if (!entry) continue;
+    ++orderRows;
+    EXPECT_EQ(entry->measuredHeight, noted.value(entry->order->id)) << "row " << row;
+    EXPECT_EQ(entry->measuredGeneration, 7u) << "row " << row;
+  }
+  EXPECT_EQ(orderRows, all.size());
+
+  OrderList changed;
+  for (const OrderRef& order : all) {
+    quelva::Order noted = *order;
+    noted.customerNote = QStringLiteral("call after noon");
+    changed.append(shareOrder(noted));
+  }
+  EXPECT_EQ(rows.show(changed, today, texts), OrderListSync::updated);
+  for (int row = 0; row < model->rowCount(); ++row) {
+    const order_list::OrderItem* entry = orderRowAt(row);
+    if (!entry) continue;
+    EXPECT_EQ(entry->order->customerNote, QStringLiteral("call after noon"));
+    EXPECT_EQ(entry->measuredHeight, noted.value(entry->order->id)) << "row " << row;
+    EXPECT_EQ(entry->measuredGeneration, 0u) << "row " << row;
+  }
+}
+
 }  // namespace
 }  // namespace ravureda
-

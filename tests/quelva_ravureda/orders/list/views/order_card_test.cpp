@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
 #include "quelva_ravureda/src/orders/risk/return_risk_check.h"
 #include "quelva_ravureda/src/orders/table/order_cell_texts.h"
 #include "quelva_ravureda/src/orders/tags/order_tag_widgets.h"
@@ -398,6 +399,68 @@ TEST_F(OrderCardTest, RowMenuEditsAndChecksTheReturnRiskOfOrdersSentToEcotrack) 
             LocaleSettings::instance().currentTranslations().ordersView().deliveryServices().ecotrackNotAvailable());
 }
 
+// A linked order lists its carriers' entries instead of the sends, and its
+// card heads with the return-risk banner read as a delivered share. The
+// cancel goes through the holder: parcel, then link, then the message.
+TEST_F(OrderCardTest, LinkedOrdersListTheirCarrierEntriesAndCancelTheLinkThroughTheHolder) {
+  store.integrations = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores,
+                                                                          QStringLiteral("sto_sahel02"))))
+                           .integrations;
+  changeStoredOrder(QStringLiteral("ord_0116"), {{"metadata", fake_platform::Json::parse(R"({
+      "delivery": {"service": "ecotrack", "status": "pending", "payload": {"tracking": "ECO-1"}},
+      "ecomanager": {"id": "E-1"}, "riskOfReturnScoreInEcotrack": 0.1, "totalPreviousOrdersInEcotrack": "10"})")}});
+  changeStoredOrder(QStringLiteral("ord_0113"), {{"metadata", fake_platform::Json::parse(
+                                                     R"({"delivery": {"service": "zimou", "payload": {}}})")}});
+  changeStoredOrder(QStringLiteral("ord_0112"), {{"metadata", fake_platform::Json::parse(
+                                                     R"({"delivery": {"service": "noest", "payload": {"tracking": "NOE-7"}}})")}});
+  open();
+  const QStringList linkNames{"printLabelEcotrack", "openEcotrack",   "returnRisk",          "cancelLinkEcotrack",
+                              "openEcomanager",     "cancelEcomanagerLink", "sendToEcotrack", "sendToYalidine",
+                              "printLabelNoest",    "openNoest",      "cancelLinkNoest"};
+  const auto entriesOf = [&](const char* id) {
+    test_support::drainEvents();
+    click(partCentre(QString::fromLatin1(id), OrderCardPart::rowMenu));
+    auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+    QStringList names;
+    if (!menu) return names;
+    for (QPushButton* entry : menu->menuContent()->findChildren<QPushButton*>())
+      if (linkNames.contains(entry->objectName())) names.append(entry->objectName());
+    return names;
+  };
+  EXPECT_EQ(entriesOf("ord_0116"), linkNames.mid(0, 6));
+  EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0116")).contains(QStringLiteral("Very high return risk, 9 of 10 orders returned"))) << paintedTexts(QStringLiteral("ord_0116")).toStdString();
+  EXPECT_EQ(entriesOf("ord_0113"), QStringList{}) << "Zimou keeps no entry";
+  EXPECT_EQ(entriesOf("ord_0112"), linkNames.mid(8, 3));
+  {
+    auto* noestMenu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+    ASSERT_TRUE(noestMenu);
+    launcher.opened.clear();
+    noestMenu->menuContent()->findChild<QPushButton*>(QStringLiteral("openNoest"))->click();
+    ASSERT_EQ(launcher.opened.size(), 1);
+    EXPECT_EQ(launcher.opened[0], noestValidationPage()) << "Noest's one validation page, the same for every store";
+    EXPECT_TRUE(launcher.opened[0].toString().endsWith(QStringLiteral("/validation/orders")));
+  }
+
+  server().putRecord(QStringLiteral("carrier_parcels"),
+                     fake_platform::Json{{"carrier", "ecotrack"}, {"storeId", "sto_atlas01"}, {"tracking", "ECO-1"}});
+  testing_orders::SnackBarTexts snacks;
+  ASSERT_FALSE(entriesOf("ord_0116").isEmpty());
+  auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
+  menu->menuContent()->findChild<QPushButton*>(QStringLiteral("cancelLinkEcotrack"))->click();
+  FormDialog* dialog = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == QStringLiteral("ordersCancelLinkDialog")) dialog = qobject_cast<FormDialog*>(widget);
+    return dialog != nullptr;
+  }));
+  QPointer<FormDialog> shown(dialog);
+  dialog->shell().submitButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return !shown; })) << "the dialog closes once the holder has answered";
+  EXPECT_TRUE(server().lastRequest("DELETE", QStringLiteral("/v1/stores/sto_atlas01/integrations/ecotrack/orders/ECO-1")));
+  EXPECT_TRUE(server().lastRequest("PUT", QStringLiteral("/v1/orders/ord_0116")));
+  ASSERT_TRUE(waitUntil([&] { return snacks.texts.contains(QStringLiteral("Link cancelled successfully")); }));
+}
+
 TEST_F(OrderCardTest, ColumnChooserTurnsAColumnOffAndTheChoiceStays) {
   QTemporaryDir folder;
   PreferencesStore preferences(folder.filePath(QStringLiteral("prefs.ini")));
@@ -428,7 +491,7 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
   changeStoredOrder(QStringLiteral("ord_0120"), {{"metadata", tagged}, {"internalNote", "Appeler avant 18h"}});
   changeStoredOrder(QStringLiteral("ord_0119"),
                     {{"confirmerId", "usr_confirmer01"},
-                     {"metadata", fake_platform::Json{{"riskOfReturnScoreInEcotrack", 60}, {"totalPreviousOrdersInEcotrack", 5}}}});
+                     {"metadata", fake_platform::Json{{"riskOfReturnScoreInEcotrack", 0.6}, {"totalPreviousOrdersInEcotrack", 5}}}});
   // The menu's opening animation runs on the test clock, to its end; the
   // clock starts at the sample orders' time, so their ages read as days.
   timing::TestClock clock{timing::WallTime(std::chrono::seconds(1'797'400'000))};
@@ -440,7 +503,7 @@ TEST_F(OrderCardTest, CardsWithTagsAndTheRowMenuOpenInBothDirections) {
     click(partCentre(QStringLiteral("ord_0117"), OrderCardPart::rowMenu));
     // (Read in English only: right to left, the figure is a run of its own.)
     if (locale == AppLocale::en)
-      EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0119")).contains(returnRiskText(ReturnRiskLevel::high) + QStringLiteral(" · 60%")));
+      EXPECT_TRUE(paintedTexts(QStringLiteral("ord_0119")).contains(QStringLiteral("Medium return risk, 2 of 5 orders returned")));
     auto* menu = qobject_cast<OrderRowMenuButton*>(view->cardMenu());
     ASSERT_TRUE(menu);
     clock.advance(std::chrono::milliseconds(400));

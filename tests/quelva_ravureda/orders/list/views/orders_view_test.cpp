@@ -440,6 +440,36 @@ TEST_F(OrdersViewTest, TheLastRowsMenuStaysClearOfTheAddButton) {
   }
 }
 
+// Under "Load More" the bar is the room the add button needs: no blank
+// opens between the rows and the bar; once every page is in, the room
+// comes back.
+TEST_F(OrdersViewTest, TheLoadMoreBarFollowsTheRowsWithoutABlank) {
+  fake_platform::addGeneratedOrders(server(), kViewStore, 30);
+  server().setDefaultPageSize(20);
+  open(1000, 600);
+  QListView& list = view->listView();
+  auto* loadMore = view->findChild<QPushButton*>(QStringLiteral("ordersLoadMore"));
+  ASSERT_NE(loadMore, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return loadMore->isVisible(); }));
+  test_support::drainEvents();
+  const auto blankAboveTail = [&] {
+    const int rowsEnd = list.viewport()->mapTo(view.get(), QPoint(0, list.viewport()->height())).y();
+    const QWidget* tail = loadMore->parentWidget();
+    return tail->mapTo(view.get(), QPoint(0, 0)).y() - rowsEnd;
+  };
+  EXPECT_LT(blankAboveTail(), 8);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("orders_view_load_more"));
+
+  while (bloc.state().hasMore) {
+    const int page = bloc.state().page;
+    view->loadMore();
+    ASSERT_TRUE(waitUntil([&] { return bloc.state().status == FetchStatus::loaded && bloc.state().page > page; }));
+  }
+  test_support::drainEvents();
+  EXPECT_FALSE(loadMore->isVisible());
+  EXPECT_GE(blankAboveTail(), 56 + 16);
+}
+
 // A mouse drag on the list, as the pointer moves: pressed at `from`, moved
 // sideways by `dx` in a few steps, let go.
 void dragListRow(QListView& list, QPoint from, int dx) {

@@ -1,5 +1,11 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
 
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_edit_dialogs.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -29,6 +35,11 @@ namespace {
 
 const Translations& carrierBulkDialogTexts() { return LocaleSettings::instance().currentTranslations(); }
 
+// Opens a row's edit over the dialog; when it gives a request the row keeps
+// it and, for "Edit and resend", is sent alone at once.
+using CarrierBulkRowEdit = std::function<QCoro::Task<void>(QPointer<QWidget> over, QPointer<CarrierBulkSend> send,
+                                                           int row, bool resend)>;
+
 // What differs between the carriers' dialogs.
 struct CarrierBulkDialogSpec {
   std::function<QString()> title;
@@ -36,9 +47,57 @@ struct CarrierBulkDialogSpec {
   std::function<QString()> sendLabel;
   // The snack bar after a run; none for no message.
   std::function<DispatchBulkNotice(const CarrierBulkSend&)> result;
+  // None: rows are not edited.
+  CarrierBulkRowEdit edit;
+  std::function<QString()> trackingCopied;
+  // How many field messages a failed row lists.
+  int fieldLines = 3;
   bool showsProgress = true;
   bool retries = true;
 };
+
+// The frame of a row's edit: "Save" and the edit title, or "Send" and the
+// resend title.
+DispatchEditFrame carrierBulkEditFrame(const CarrierBulkSend& send, int row, bool resend, const QString& editTitle,
+                                       const QString& resendTitle) {
+  const Translations& texts = carrierBulkDialogTexts();
+  const QIcon icon = lineIcon(resend ? LineIcon::upload : LineIcon::edit, currentTheme().colorScheme.onPrimary,
+                              UiScale::instance().px(16));
+  return DispatchEditFrame{icon, resend ? texts.g().send() : texts.g().save(), resend ? resendTitle : editTitle,
+                           send.refusalOf(row, texts.g().dataError())};
+}
+
+QCoro::Task<void> editEcotrackBulkRow(QPointer<QWidget> over, QPointer<CarrierBulkSend> target, int row, bool resend) {
+  const QPointer<EcotrackBulkSend> send(qobject_cast<EcotrackBulkSend*>(target.data()));
+  if (!over || !send || row < 0 || row >= send->rows().size()) co_return;
+  const quelva::Order order = *send->rows().at(row).order;
+  const auto& texts = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
+  const DispatchEditFrame frame = carrierBulkEditFrame(*send, row, resend, texts.editOrder(isolatedText(order.id)),
+                                                       texts.editAndSendOrder(isolatedText(order.id)));
+  const quelva::ParcelCreate request = send->request(row);
+  const quelva::Store store = send->store();
+  std::optional<quelva::ParcelCreate> edited = co_await showEditEcotrackOrder(over, frame, request, order, store);
+  if (!edited || !send) co_return;
+  send->updateOrderRequest(row, *edited);
+  if (resend) co_await send->sendSingle(row);
+}
+
+QCoro::Task<void> editZrexpressBulkRow(QPointer<QWidget> over, QPointer<CarrierBulkSend> target, int row, bool resend) {
+  const QPointer<ZrexpressBulkSend> send(qobject_cast<ZrexpressBulkSend*>(target.data()));
+  if (!over || !send || row < 0 || row >= send->rows().size()) co_return;
+  const quelva::Order order = *send->rows().at(row).order;
+  const auto& texts = carrierBulkDialogTexts().zrexpress().bulkSend();
+  const QString id = isolatedText(order.id);
+  const DispatchEditFrame frame = carrierBulkEditFrame(*send, row, resend, texts.editOrder() + u' ' + id,
+                                                       texts.editAndResend() + u' ' + id);
+  const quelva::ZrexpressParcelCreateRequest request = send->request(row);
+  const quelva::Store store = send->store();
+  std::optional<quelva::ZrexpressParcelCreateRequest> edited =
+      co_await showEditZrexpressOrder(over, frame, request, order, store);
+  if (!edited || !send) co_return;
+  send->updateOrderRequest(row, *edited);
+  if (resend) co_await send->sendSingle(row);
+}
 
 QPushButton* carrierBulkButton(const char* name, bool filled) {
   auto* button = new QPushButton;
@@ -69,12 +128,32 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     send->setParent(view);
     const QPointer<CarrierBulkSend> target(send);
     const bool retries = spec.retries;
-    // A failed row is sent alone again; without retries only a parcel that
-    // exists unrecorded is, to record it.
-    QObject::connect(view->rowList(), &DispatchBulkRowList::resendTapped, view, [target, retries](int row) {
+    view->rowList()->setFieldLineLimit(spec.fieldLines);
+    const QPointer<QWidget> over(view);
+    const auto edit = spec.edit;
+    // A sent or skipped row is settled: a tap changes nothing.
+    QObject::connect(view->rowList(), &DispatchBulkRowList::rowTapped, view, [target, over, edit](int row) {
+      if (!target || !edit || row < 0 || row >= target->rows().size()) return;
+      const CarrierBulkStatus status = target->rows().at(row).status;
+      if (status == CarrierBulkStatus::success || status == CarrierBulkStatus::skipped) return;
+      edit(over, target, row, false);
+    });
+    // A parcel that exists unrecorded is recorded, never sent again; any
+    // other failed row opens its edit and is sent alone once saved.
+    QObject::connect(view->rowList(), &DispatchBulkRowList::resendTapped, view, [target, over, edit](int row) {
       if (!target || row < 0 || row >= target->rows().size()) return;
-      if (!retries && !target->rows().at(row).unrecorded) return;
-      target->sendSingle(row);
+      if (target->rows().at(row).unrecorded)
+        target->sendSingle(row);
+      else if (edit)
+        edit(over, target, row, true);
+    });
+    const auto copied = spec.trackingCopied;
+    QObject::connect(view->rowList(), &DispatchBulkRowList::copyTapped, view, [target, over, copied](int row) {
+      if (!target || !over || row < 0 || row >= target->rows().size()) return;
+      const std::optional<QString>& tracking = target->rows().at(row).trackingNumber;
+      if (!tracking) return;
+      systemClipboard().setText(*tracking);
+      SnackbarContextX::showSnackBar(over.data(), copied(), std::nullopt, std::nullopt, std::chrono::seconds(1));
     });
     return view;
   };
@@ -152,8 +231,12 @@ CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, std::function<QString(co
   progress_->setTextVisible(false);
   progress_->setFixedHeight(scale.px(6));
   progress_->setRange(0, 1000);
+  progress_->setValue(0);
   progress_->setVisible(showsProgress);
   column->addWidget(progress_);
+  progressAnimation_ = new AnimationController(kProgressDuration, this);
+  connect(progressAnimation_, &AnimationController::valueChanged, this,
+          [this](double value) { progress_->setValue(static_cast<int>(value * 1000)); });
   rows_ = new DispatchBulkRowList;
   column->addWidget(rows_);
   column->addStretch(1);
@@ -165,7 +248,13 @@ void CarrierBulkView::render() {
   error_->setText(send_.globalError().value_or(QString()));
   error_->setVisible(send_.globalError().has_value());
   counts_->setText(countLine_(send_));
-  progress_->setValue(static_cast<int>(send_.progress() * 1000));
+  // The bar moves to each new share over the same time, from wherever it
+  // stands.
+  const double progress = send_.progress();
+  if (progress != progressTarget_) {
+    progressTarget_ = progress;
+    progressAnimation_->animateTo(progress, kProgressDuration);
+  }
   QList<DispatchBulkRow> painted;
   painted.reserve(send_.rows().size());
   for (int i = 0; i < send_.rows().size(); ++i) painted << send_.paintedRow(i);
@@ -213,6 +302,9 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context,
     return carrierBulkRunNotice(sent, failed, now.allSent(QString::number(sent)),
                                 now.sentWithFailures(QString::number(sent), QString::number(failed)));
   };
+  spec.edit = editEcotrackBulkRow;
+  spec.trackingCopied = [] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().trackingNumberCopied(); };
+  spec.fieldLines = 6;
   co_return openCarrierBulkDialog(screen, std::move(made), spec);
 }
 
@@ -256,6 +348,9 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context
     return carrierBulkRunNotice(sent, failed, now.allSent(QString::number(sent)),
                                 now.sentWithFailures(QString::number(sent), QString::number(failed)));
   };
+  spec.edit = editZrexpressBulkRow;
+  spec.trackingCopied = [] { return carrierBulkDialogTexts().zrexpress().bulkSend().trackingNumberCopied(); };
+  spec.fieldLines = 2;
   co_return openCarrierBulkDialog(screen, std::move(made), spec);
 }
 
@@ -275,6 +370,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, 
   };
   spec.sendLabel = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().sendMaystro(); };
   spec.result = [](const CarrierBulkSend&) { return DispatchBulkNotice{}; };
+  spec.trackingCopied = [] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().trackingNumberCopied(); };
   spec.showsProgress = false;
   spec.retries = false;
   co_return openCarrierBulkDialog(context, std::move(made), spec);

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 class QLabel;
@@ -20,6 +21,7 @@ class QProgressBar;
 
 namespace ravureda {
 
+class AnimationController;
 class CarrierBulkSend;
 class DispatchBulkRowList;
 class FormDialog;
@@ -36,6 +38,8 @@ class CarrierBulkView final : public QWidget {
   [[nodiscard]] QLabel* errorLabel() const { return error_; }
   [[nodiscard]] QLabel* countLabel() const { return counts_; }
   [[nodiscard]] QProgressBar* progressBar() const { return progress_; }
+  [[nodiscard]] AnimationController& progressAnimation() const { return *progressAnimation_; }
+  static constexpr std::chrono::milliseconds kProgressDuration{300};
 
  private:
   void render();
@@ -45,6 +49,8 @@ class CarrierBulkView final : public QWidget {
   QLabel* error_;
   QLabel* counts_;
   QProgressBar* progress_;
+  AnimationController* progressAnimation_;
+  double progressTarget_ = 0;
   DispatchBulkRowList* rows_;
 };
 

@@ -17,13 +17,16 @@
 namespace ravureda {
 namespace {
 
-using CarrierBulkIndex = QHash<QString, quelva::JsonObject>;
+// Points into the reply, which outlives it: copying 2,000 rows of JSON
+// cost a good part of a frame.
+using CarrierBulkIndex = QHash<QString, const quelva::JsonObject*>;
 
 // Later rows with the same key replace earlier ones.
 CarrierBulkIndex carrierBulkIndexOf(const QList<quelva::JsonObject>& entries) {
   CarrierBulkIndex index;
+  index.reserve(entries.size());
   for (const quelva::JsonObject& entry : entries)
-    if (const std::optional<QString> key = carrierBulkReplyKey(entry)) index.insert(*key, entry);
+    if (const std::optional<QString> key = carrierBulkReplyKey(entry)) index.insert(*key, &entry);
   return index;
 }
 
@@ -114,9 +117,16 @@ DispatchBulkRow CarrierBulkSend::paintedRow(int index) const {
   // A skipped row was sent before: it reads as sent.
   painted.isSuccess = row.status == CarrierBulkStatus::success || row.status == CarrierBulkStatus::skipped;
   if (row.status != CarrierBulkStatus::pending) painted.statusMessage = statusMessage(row);
+  if (row.status == CarrierBulkStatus::success) painted.tracking = row.trackingNumber;
   if (row.status == CarrierBulkStatus::failed)
     painted.validationError = LaravelValidationError(statusMessage(row), row.fieldErrors.value_or(LaravelValidationError::FieldErrors{}));
   return painted;
+}
+
+std::optional<LaravelValidationError> CarrierBulkSend::refusalOf(int index, const QString& dataError) const {
+  const CarrierBulkRow& row = rows_.at(index);
+  if (!row.fieldErrors || row.fieldErrors->isEmpty()) return std::nullopt;
+  return LaravelValidationError(row.errorMessage.value_or(dataError), *row.fieldErrors);
 }
 
 LaravelValidationError::FieldErrors CarrierBulkSend::validate(int) const { return {}; }
@@ -154,6 +164,8 @@ CarrierBulkSend::RowFailure CarrierBulkSend::failedEntry(const quelva::JsonObjec
 }
 
 void CarrierBulkSend::log(const QString& message) const {
+  // A run writes a line per row: the time is not formatted for nothing.
+  if (!lcApp().isInfoEnabled()) return;
   const auto since = timing::clock().wallNow().time_since_epoch();
   const qint64 ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
   const QString at = QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::ISODateWithMs);
@@ -199,8 +211,9 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
   processing_ = true;
   cancelled_ = false;
   globalError_.reset();
-  emit changed();
 
+  // The checks run without a pause, so nothing is drawn between rows: one
+  // redraw after them, not two per row (with 2,000 rows that was seconds).
   QList<int> accepted;
   for (const int index : std::as_const(batch)) {
     if (cancelled_) {
@@ -209,7 +222,6 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
     }
     if (checksRows()) {
       rows_[index].status = CarrierBulkStatus::validating;
-      emit changed();
       const LaravelValidationError::FieldErrors errors = validate(index);
       if (!errors.isEmpty()) {
         const QString first = errors.first().second.value(0);
@@ -219,9 +231,9 @@ QCoro::Task<void> CarrierBulkSend::sendAll() {
       }
     }
     rows_[index].status = CarrierBulkStatus::sending;
-    emit changed();
     accepted << index;
   }
+  emit changed();
 
   const QPointer<CarrierBulkSend> self(this);
   if (accepted.isEmpty()) {
@@ -276,7 +288,7 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
       // The parcel exists, whatever became of the row while the request
       // was out: an edited row that offered Send again would send it twice.
       if (row.status == CarrierBulkStatus::success || row.status == CarrierBulkStatus::skipped) continue;
-      const std::optional<QString> tracking = createdTracking(*entry);
+      const std::optional<QString> tracking = createdTracking(**entry);
       if (const auto parcel = unrecorded.constFind(id); parcel != unrecorded.cend()) {
         row.status = CarrierBulkStatus::failed;
         row.trackingNumber = tracking;
@@ -299,17 +311,19 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
     if (const auto entry = failed.constFind(id); entry != failed.cend()) {
       RowFailure failure;
       try {
-        failure = failedEntry(*entry);
+        failure = failedEntry(**entry);
       } catch (...) {
         // One unreadable row fails alone.
         failure = RowFailure{quelva::kDeliverySendFailed, std::nullopt};
       }
       log(QStringLiteral("Order %1 failed: %2").arg(id, failure.message));
-      log(QStringLiteral("Order %1 failed payload JSON: %2").arg(id, entry->dumpString()));
+      // The dump is written only where the log is.
+      if (lcApp().isInfoEnabled())
+        log(QStringLiteral("Order %1 failed payload JSON: %2").arg(id, (*entry)->dumpString()));
       fail(index, std::move(failure));
     } else if (const auto skip = skipped.constFind(id); skip != skipped.cend()) {
       row.status = CarrierBulkStatus::skipped;
-      row.errorMessage = skippedText(*skip);
+      row.errorMessage = skippedText(**skip);
       log(QStringLiteral("Order %1 skipped: %2").arg(id, *row.errorMessage));
     } else {
       fail(index, RowFailure{noReplyText(), std::nullopt});

@@ -87,6 +87,9 @@ class CarrierBulkSend : public QObject {
   [[nodiscard]] virtual QString statusMessage(const CarrierBulkRow& row) const = 0;
   // The row as the shared painted list draws it.
   [[nodiscard]] DispatchBulkRow paintedRow(int row) const;
+  // What the row's edit opens with: its failure and field messages when it
+  // has field messages (`dataError` for a failure without text), else none.
+  [[nodiscard]] std::optional<LaravelValidationError> refusalOf(int row, const QString& dataError) const;
 
   // One request for every pending row that passes the checks.
   QCoro::Task<void> sendAll();

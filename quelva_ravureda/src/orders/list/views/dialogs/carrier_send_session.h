@@ -52,6 +52,9 @@ class CarrierSendSession : public QObject {
   QCoro::Task<DispatchSendResult> send();
   // The info snack bar a Save starts with; none when empty.
   [[nodiscard]] virtual QString sendingText() const { return {}; }
+  // The refusal the form shows; an edit dialog opens with the last
+  // attempt's and keeps it.
+  void setValidationError(std::optional<LaravelValidationError> error);
 
  signals:
   void changed();
@@ -67,8 +70,6 @@ class CarrierSendSession : public QObject {
   [[nodiscard]] virtual DispatchSendTexts sendTexts() const = 0;
   // Whether a failure with nothing for the form keeps the panel open.
   [[nodiscard]] virtual bool staysOpenOnFailure() const { return false; }
-
-  void setValidationError(std::optional<LaravelValidationError> error);
 
  private:
   quelva::Order order_;

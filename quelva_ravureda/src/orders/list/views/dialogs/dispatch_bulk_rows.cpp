@@ -25,8 +25,6 @@ constexpr double kBulkRowLine = 20;
 constexpr double kBulkRowBadge = 40;
 constexpr double kBulkRowMark = 20;
 constexpr double kBulkRowButton = 32;
-// The field messages listed under a failed row.
-constexpr int kBulkRowFieldLines = 3;
 
 const Translations& bulkRowTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -37,17 +35,15 @@ QStringList bulkStatusLines(const DispatchBulkRow& row) {
   return lines;
 }
 
-QStringList bulkFieldLines(const DispatchBulkRow& row) {
-  QStringList lines;
-  if (!row.validationError) return lines;
-  for (const auto& [field, messages] : row.validationError->errors()) {
-    if (lines.size() == kBulkRowFieldLines) break;
-    lines << QStringLiteral("• ") + messages.join(QStringLiteral(", "));
-  }
-  return lines;
-}
-
 QString bulkResendLabel() { return bulkRowTexts().ordersView().dialogs().ecotrack().editAndResend(); }
+QString bulkCopyLabel() { return bulkRowTexts().ordersView().dialogs().ecotrack().copyTrackingNumber(); }
+
+QRect bulkButtonRect(int x, int y, int textWidth, const QString& label) {
+  const UiScale& scale = UiScale::instance();
+  QFont font;
+  const int labelWidth = QFontMetrics(font).horizontalAdvance(label);
+  return QRect(x, y, std::min(textWidth, labelWidth + scale.px(32)), scale.px(kBulkRowButton));
+}
 
 }  // namespace
 
@@ -82,16 +78,18 @@ DispatchBulkCardLayout DispatchBulkRowDelegate::layoutFor(const DispatchBulkRow&
       y += line;
     }
   }
-  for (qsizetype i = 0; i < bulkFieldLines(row).size(); ++i) {
+  for (qsizetype i = 0; i < fieldLines(row).size(); ++i) {
     layout.fieldLines << QRect(x, y, textWidth, scale.px(18));
     y += scale.px(18);
   }
   if (row.failed()) {
     y += scale.px(6);
-    QFont font;
-    const int labelWidth = QFontMetrics(font).horizontalAdvance(bulkResendLabel());
-    layout.resendButton = QRect(x, y, std::min(textWidth, labelWidth + scale.px(32)), scale.px(kBulkRowButton));
+    layout.resendButton = bulkButtonRect(x, y, textWidth, bulkResendLabel());
     y += layout.resendButton.height();
+  } else if (row.tracking) {
+    y += scale.px(6);
+    layout.copyButton = bulkButtonRect(x, y, textWidth, bulkCopyLabel());
+    y += layout.copyButton.height();
   }
   layout.height = std::max(y, badge);
   return layout;
@@ -108,9 +106,9 @@ int DispatchBulkRowDelegate::rowHeight(const DispatchBulkRow& row) const {
   else
     content += static_cast<int>(bulkStatusLines(row).size()) * scale.px(kBulkRowLine);
   if (row.validationError)
-    content += static_cast<int>(std::min<qsizetype>(kBulkRowFieldLines, row.validationError->errors().size())) *
+    content += static_cast<int>(std::min<qsizetype>(fieldLineLimit_, row.validationError->errors().size())) *
                scale.px(18);
-  if (row.failed()) content += scale.px(6) + scale.px(kBulkRowButton);
+  if (row.failed() || row.tracking) content += scale.px(6) + scale.px(kBulkRowButton);
   content = std::max(content, scale.px(kBulkRowBadge));
   return content + 2 * scale.px(kBulkRowPadding) + scale.px(kBulkRowGap);
 }
@@ -120,15 +118,36 @@ QSize DispatchBulkRowDelegate::sizeHint(const QStyleOptionViewItem&, const QMode
   return {0, row ? rowHeight(*row) : 0};
 }
 
+QStringList DispatchBulkRowDelegate::fieldLines(const DispatchBulkRow& row) const {
+  QStringList lines;
+  if (!row.validationError) return lines;
+  for (const auto& [field, messages] : row.validationError->errors()) {
+    if (lines.size() == fieldLineLimit_) break;
+    lines << QStringLiteral("• ") + messages.join(QStringLiteral(", "));
+  }
+  return lines;
+}
+
 QRect DispatchBulkRowDelegate::resendButtonIn(const QRect& rowRect, Qt::LayoutDirection direction,
                                               const DispatchBulkRow& row) const {
   if (!row.failed()) return {};
+  return contentButton(rowRect, direction, row, &DispatchBulkCardLayout::resendButton);
+}
+
+QRect DispatchBulkRowDelegate::copyButtonIn(const QRect& rowRect, Qt::LayoutDirection direction,
+                                            const DispatchBulkRow& row) const {
+  if (row.failed() || !row.tracking) return {};
+  return contentButton(rowRect, direction, row, &DispatchBulkCardLayout::copyButton);
+}
+
+QRect DispatchBulkRowDelegate::contentButton(const QRect& rowRect, Qt::LayoutDirection direction,
+                                             const DispatchBulkRow& row, QRect DispatchBulkCardLayout::*button) const {
   // The card's content as the base delegate places it.
   const UiScale& scale = UiScale::instance();
   const int padding = scale.px(kBulkRowPadding);
   const QRect content = rowRect.adjusted(padding, padding, -padding, -padding - scale.px(kBulkRowGap));
   const DispatchBulkCardLayout layout = layoutFor(row, content.width());
-  return QStyle::visualRect(direction, content, layout.resendButton.translated(content.topLeft()));
+  return QStyle::visualRect(direction, content, (layout.*button).translated(content.topLeft()));
 }
 
 void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPaint& card,
@@ -225,7 +244,7 @@ void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPai
     for (qsizetype i = 0; i < status.size(); ++i)
       text(layout.statusLines[i], status.at(i), plain, row.isSuccess ? theme.roles.successStrong : red, true);
   }
-  const QStringList fields = bulkFieldLines(row);
+  const QStringList fields = fieldLines(row);
   for (qsizetype i = 0; i < fields.size(); ++i) text(layout.fieldLines[i], fields.at(i), small, red, true);
 
   if (!row.isSending) {
@@ -238,8 +257,9 @@ void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPai
       paintLineIcon(*painter, mark, LineIcon::infoOutline, grey);
   }
 
-  if (!layout.resendButton.isEmpty()) {
-    const QRect button = place(layout.resendButton);
+  const auto outlinedButton = [&](const QRect& logical, const QString& label) {
+    if (logical.isEmpty()) return;
+    const QRect button = place(logical);
     QColor outline = theme.colorScheme.primary;
     if (row.isSending) outline.setAlphaF(0.4);
     painter->setPen(QPen(outline, 1));
@@ -247,8 +267,10 @@ void DispatchBulkRowDelegate::paintRecord(QPainter* painter, const RecordCardPai
     painter->drawRoundedRect(QRectF(button).adjusted(0.5, 0.5, -0.5, -0.5), card.px(8), card.px(8));
     painter->setFont(plain);
     painter->setPen(outline);
-    painter->drawText(button, Qt::AlignCenter | Qt::TextSingleLine, bulkResendLabel());
-  }
+    painter->drawText(button, Qt::AlignCenter | Qt::TextSingleLine, label);
+  };
+  outlinedButton(layout.resendButton, bulkResendLabel());
+  outlinedButton(layout.copyButton, bulkCopyLabel());
 }
 
 bool DispatchBulkRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
@@ -262,6 +284,11 @@ bool DispatchBulkRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, co
   const QRect button = resendButtonIn(option.rect, option.direction, *row);
   if (!button.isEmpty() && button.contains(mouse->position().toPoint())) {
     if (onResend) onResend(index.row());
+    return true;
+  }
+  const QRect copy = copyButtonIn(option.rect, option.direction, *row);
+  if (!copy.isEmpty() && copy.contains(mouse->position().toPoint())) {
+    if (onCopy) onCopy(index.row());
     return true;
   }
   if (onTap) onTap(index.row());
@@ -284,6 +311,7 @@ DispatchBulkRowList::DispatchBulkRowList(QWidget* parent)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   delegate_->onTap = [this](int row) { emit rowTapped(row); };
   delegate_->onResend = [this](int row) { emit resendTapped(row); };
+  delegate_->onCopy = [this](int row) { emit copyTapped(row); };
   connect(&UiScale::instance(), &UiScale::zoomChanged, this, &DispatchBulkRowList::fitHeight);
 }
 
@@ -302,7 +330,7 @@ void DispatchBulkRowList::setRows(const QList<DispatchBulkRow>& rows) {
       const DispatchBulkRow& shown = model_->recordAt(i);
       if (now.address == shown.address && now.statusMessage == shown.statusMessage &&
           now.isSuccess == shown.isSuccess && now.isSending == shown.isSending &&
-          now.validationError == shown.validationError)
+          now.validationError == shown.validationError && now.tracking == shown.tracking)
         continue;
       model_->update(now);
     }
@@ -322,6 +350,18 @@ QRect DispatchBulkRowList::resendButtonRect(int row) const {
   const QRect rect = visualRect(model_->index(row, 0));
   if (!rect.isValid()) return {};
   return delegate_->resendButtonIn(rect, layoutDirection(), model_->recordAt(row));
+}
+
+QRect DispatchBulkRowList::copyButtonRect(int row) const {
+  const QRect rect = visualRect(model_->index(row, 0));
+  if (!rect.isValid()) return {};
+  return delegate_->copyButtonIn(rect, layoutDirection(), model_->recordAt(row));
+}
+
+void DispatchBulkRowList::setFieldLineLimit(int limit) {
+  delegate_->setFieldLineLimit(limit);
+  emit delegate_->sizeHintChanged(QModelIndex());
+  fitHeight();
 }
 
 }  // namespace ravureda

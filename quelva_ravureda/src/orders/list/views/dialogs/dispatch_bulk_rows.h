@@ -26,6 +26,7 @@ struct DispatchBulkCardLayout {
   QList<QRect> statusLines;
   QList<QRect> fieldLines;
   QRect resendButton;  // empty unless the row failed
+  QRect copyButton;    // empty unless the row has a tracking
   int height = 0;
 };
 
@@ -42,15 +43,30 @@ class DispatchBulkRowDelegate final : public RecordCardDelegate<DispatchBulkRow>
   // when it has none.
   [[nodiscard]] QRect resendButtonIn(const QRect& rowRect, Qt::LayoutDirection direction,
                                      const DispatchBulkRow& row) const;
+  // The same for the button that copies a sent row's tracking.
+  [[nodiscard]] QRect copyButtonIn(const QRect& rowRect, Qt::LayoutDirection direction,
+                                   const DispatchBulkRow& row) const;
+  // How many field messages a failed row lists (3 unless a carrier says).
+  void setFieldLineLimit(int limit) { fieldLineLimit_ = limit; }
+  [[nodiscard]] int fieldLineLimit() const { return fieldLineLimit_; }
 
-  // A click on a row that is not sending: on its button, or anywhere else.
+  // A click on a row that is not sending: on one of its buttons, or
+  // anywhere else.
   std::function<void(int row)> onTap;
   std::function<void(int row)> onResend;
+  std::function<void(int row)> onCopy;
 
  protected:
   void paintRecord(QPainter* painter, const RecordCardPaint& card, const DispatchBulkRow& row) const override;
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+
+ private:
+  [[nodiscard]] QStringList fieldLines(const DispatchBulkRow& row) const;
+  [[nodiscard]] QRect contentButton(const QRect& rowRect, Qt::LayoutDirection direction, const DispatchBulkRow& row,
+                                    QRect DispatchBulkCardLayout::*button) const;
+
+  int fieldLineLimit_ = 3;
 };
 
 class DispatchBulkRowList final : public QListView {
@@ -68,10 +84,13 @@ class DispatchBulkRowList final : public QListView {
   // Where a row's "Edit and resend" button is, in the viewport; empty when
   // the row has none.
   [[nodiscard]] QRect resendButtonRect(int row) const;
+  [[nodiscard]] QRect copyButtonRect(int row) const;
+  void setFieldLineLimit(int limit);
 
  signals:
   void rowTapped(int row);
   void resendTapped(int row);
+  void copyTapped(int row);
 
  private:
   void fitHeight();

@@ -43,6 +43,8 @@ struct DispatchBulkRow {
   std::optional<QString> statusMessage;
   bool isSuccess = false;
   bool isSending = false;
+  // A sent row's tracking, which its card offers to copy; none without.
+  std::optional<QString> tracking;
 
   [[nodiscard]] bool failed() const { return validationError.has_value(); }
   [[nodiscard]] bool hasState() const;

@@ -35,7 +35,7 @@
 namespace ravureda {
 namespace {
 
-const QColor kDispatchRed(0xF4, 0x43, 0x36);
+QColor dispatchErrorColor() { return currentTheme().roles.danger; }
 
 QColor dispatchHintColor() { return currentTheme().colorScheme.onSurfaceVariant; }
 
@@ -49,7 +49,7 @@ QLabel* dispatchPlainLabel(const QString& text, QWidget* parent = nullptr) {
 QLabel* dispatchMessageLabel() {
   QLabel* label = dispatchPlainLabel(QString());
   label->setObjectName(QStringLiteral("dispatchFieldMessage"));
-  label->setStyleSheet(QStringLiteral("color: %1;").arg(kDispatchRed.name()));
+  label->setStyleSheet(QStringLiteral("color: %1;").arg(dispatchErrorColor().name()));
   label->hide();
   return label;
 }
@@ -65,7 +65,7 @@ void setDispatchErrorBorder(QWidget* input, bool error) {
   input->setStyleSheet(error ? QStringLiteral("%1 { border: %2px solid %3; border-radius: %4px; }")
                                    .arg(type)
                                    .arg(UiScale::instance().px(2))
-                                   .arg(kDispatchRed.name())
+                                   .arg(dispatchErrorColor().name())
                                    .arg(UiScale::instance().px(6))
                              : QString());
 }
@@ -90,7 +90,7 @@ class DispatchPickerBox final : public QFrame {
 
 QString dispatchOutlineSheet(const QString& name, bool error) {
   const UiScale& scale = UiScale::instance();
-  const QColor line = error ? kDispatchRed : currentTheme().colorScheme.outline;
+  const QColor line = error ? dispatchErrorColor() : currentTheme().colorScheme.outline;
   return QStringLiteral("#%1 { border: %2px solid %3; border-radius: %4px; }")
       .arg(name)
       .arg(error ? scale.px(2) : 1)
@@ -128,7 +128,7 @@ QWidget* dispatchErrorCard(const LaravelValidationError& error, std::optional<in
     body = dispatchPlainLabel(lines.join(u'\n'));
     body->setObjectName(QStringLiteral("dispatchErrorLines"));
   }
-  auto* card = new AlertCard(new LineIconWidget(LineIcon::warning, kDispatchRed, 24), kDispatchRed,
+  auto* card = new AlertCard(new LineIconWidget(LineIcon::warning, dispatchErrorColor(), 24), dispatchErrorColor(),
                              isolatedText(error.message()), body);
   card->setObjectName(QStringLiteral("dispatchErrorCard"));
   return card;
@@ -317,10 +317,21 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   column->addWidget(message_);
   connect(menu_, &MenuController::changed, this, &DispatchPicker::render);
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchPicker::render);
+  form_.key().addValidator([self = QPointer<DispatchPicker>(this)] { return !self || !self->ownMessage(); });
   render();
 }
 
 DispatchPicker::~DispatchPicker() = default;
+
+void DispatchPicker::setRequired(bool required) {
+  required_ = required;
+  render();
+}
+
+std::optional<QString> DispatchPicker::ownMessage() const {
+  if (!required_ || isHidden() || (chosen_ && !chosen_->value.isEmpty())) return std::nullopt;
+  return runFieldChecks({requiredCheck()}, QString());
+}
 
 void DispatchPicker::setEntries(QList<PickerEntry> entries) {
   entries_ = std::move(entries);
@@ -374,16 +385,18 @@ void DispatchPicker::render() {
   }
   box_->setVisible(!loading_);
   loadingBox_->setVisible(loading_);
-  showDispatchMessage(message_, form_.fieldError(serverKey_));
-  box_->setStyleSheet(dispatchOutlineSheet(box_->objectName(), form_.hasFieldError(serverKey_)));
+  const std::optional<QString> own = ownMessage();
+  showDispatchMessage(message_, own ? own : form_.fieldError(serverKey_));
+  box_->setStyleSheet(dispatchOutlineSheet(box_->objectName(), own.has_value() || form_.hasFieldError(serverKey_)));
 }
 
 DispatchChoiceField::DispatchChoiceField(DispatchForm& form, QString label, QString placeholder, QString serverKey,
-                                         std::function<bool()> required, QWidget* parent)
+                                         std::function<bool()> required, CheckTiming timing, QWidget* parent)
     : QWidget(parent),
       form_(form),
       serverKey_(std::move(serverKey)),
       required_(std::move(required)),
+      timing_(timing),
       combo_(new QComboBox),
       message_(dispatchMessageLabel()) {
   setObjectName(QStringLiteral("dispatchChoice_") + serverKey_);
@@ -398,17 +411,22 @@ DispatchChoiceField::DispatchChoiceField(DispatchForm& form, QString label, QStr
     if (filling_) return;
     choose(index);
   });
-  form_.key().addValidator([self = QPointer<DispatchChoiceField>(this)] {
-    if (!self) return true;
-    const bool needed = !self->isHidden() && self->required_ && self->required_();
-    self->ownMessage_ = needed && self->combo_->currentIndex() <= 0
-                            ? std::optional<QString>(runFieldChecks({requiredCheck()}, QString()))
-                            : std::nullopt;
-    self->render();
-    return !self->ownMessage_.has_value();
-  });
+  form_.key().addValidator([self = QPointer<DispatchChoiceField>(this)] { return !self || self->check(); });
   connect(&form_, &DispatchForm::serverErrorChanged, this, &DispatchChoiceField::render);
+  if (timing_ == CheckTiming::always) check();
   render();
+}
+
+bool DispatchChoiceField::check() {
+  // Only a field hidden on purpose is left out: one not yet placed in a
+  // shown form still checks.
+  const bool hidden = isHidden() && testAttribute(Qt::WA_WState_ExplicitShowHide);
+  const bool needed = !hidden && required_ && required_();
+  ownMessage_ = needed && combo_->currentIndex() <= 0
+                    ? std::optional<QString>(runFieldChecks({requiredCheck()}, QString()))
+                    : std::nullopt;
+  render();
+  return !ownMessage_.has_value();
 }
 
 void DispatchChoiceField::setChoices(const QList<QPair<QString, QString>>& choices,
@@ -422,6 +440,7 @@ void DispatchChoiceField::setChoices(const QList<QPair<QString, QString>>& choic
   }
   combo_->setCurrentIndex(shown);
   filling_ = false;
+  if (timing_ == CheckTiming::always) check();
 }
 
 void DispatchChoiceField::choose(int index) {
@@ -431,8 +450,12 @@ void DispatchChoiceField::choose(int index) {
     combo_->setCurrentIndex(index);
     filling_ = false;
   }
-  if (index > 0) ownMessage_.reset();
-  render();
+  if (timing_ == CheckTiming::always) {
+    check();
+  } else {
+    if (index > 0) ownMessage_.reset();
+    render();
+  }
   emit chosen(index == 0 ? std::optional<QString>() : std::optional<QString>(combo_->itemData(index).toString()));
 }
 
@@ -476,7 +499,7 @@ void DispatchSwitchRow::setSubtitle(const QString& subtitle, bool isError) {
   subtitleError_ = isError;
   subtitle_->setText(isError ? isolatedText(subtitle) : subtitle);
   subtitle_->setStyleSheet(
-      QStringLiteral("color: %1;").arg((isError ? kDispatchRed : dispatchHintColor()).name()));
+      QStringLiteral("color: %1;").arg((isError ? dispatchErrorColor() : dispatchHintColor()).name()));
 }
 
 QString DispatchSwitchRow::subtitle() const { return subtitle_->text(); }

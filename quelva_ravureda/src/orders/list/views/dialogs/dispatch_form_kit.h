@@ -38,6 +38,11 @@ namespace ravureda {
 class FormKey;
 class MenuController;
 
+// Which fields a carrier's form shows: all of its single send's, or the
+// customer, place and amount that the edit of a bulk row corrects (its
+// pickers required).
+enum class DispatchFormScope { send, edit };
+
 // The server's last validation reply as a form shows it. Changing it
 // redraws the card and every field's server message.
 class DispatchForm final : public QObject {
@@ -85,8 +90,9 @@ class DispatchErrorSlot final : public QWidget {
 };
 
 // When a field's checks run: as typed (from its first change) and on Save,
-// or on Save only.
-enum class CheckTiming { typing, onSave };
+// on Save only, or from the start (a menu that shows its message while
+// nothing is chosen, before any change) and on Save.
+enum class CheckTiming { typing, onSave, always };
 
 struct DispatchFieldOptions {
   QString label;
@@ -167,6 +173,9 @@ class DispatchPicker final : public QWidget {
   // The shown choice; none shows the hint.
   void setChosen(std::optional<PickerEntry> chosen);
   void setLoading(bool loading);
+  // A required picker shows its message at once while nothing is chosen,
+  // also while its entries load, and refuses Save until something is.
+  void setRequired(bool required);
 
   [[nodiscard]] MenuController& menu() const { return *menu_; }
   [[nodiscard]] const QList<PickerEntry>& entries() const { return entries_; }
@@ -182,6 +191,7 @@ class DispatchPicker final : public QWidget {
 
  private:
   void render();
+  [[nodiscard]] std::optional<QString> ownMessage() const;
 
   DispatchForm& form_;
   QString hint_;
@@ -189,6 +199,7 @@ class DispatchPicker final : public QWidget {
   QList<PickerEntry> entries_;
   std::optional<PickerEntry> chosen_;
   bool loading_ = false;
+  bool required_ = false;
   MenuController* menu_;
   QWidget* box_;
   QLabel* badge_;
@@ -200,13 +211,15 @@ class DispatchPicker final : public QWidget {
 };
 
 // A labelled drop-down whose first entry (`placeholder`) means none; its
-// check (required while `required` says so) runs on Save.
+// check (required while `required` says so) runs on Save, and with
+// `CheckTiming::always` also from the start and on every change.
 class DispatchChoiceField final : public QWidget {
   Q_OBJECT
 
  public:
   DispatchChoiceField(DispatchForm& form, QString label, QString placeholder, QString serverKey,
-                      std::function<bool()> required, QWidget* parent = nullptr);
+                      std::function<bool()> required, CheckTiming timing = CheckTiming::onSave,
+                      QWidget* parent = nullptr);
 
   // The entries (value, label) and the one shown; a value not among them
   // shows the placeholder while it stays the request's.
@@ -220,10 +233,13 @@ class DispatchChoiceField final : public QWidget {
 
  private:
   void render();
+  // Sets the own message from the current choice; true when it passes.
+  bool check();
 
   DispatchForm& form_;
   QString serverKey_;
   std::function<bool()> required_;
+  CheckTiming timing_;
   QComboBox* combo_;
   QLabel* message_;
   std::optional<QString> ownMessage_;

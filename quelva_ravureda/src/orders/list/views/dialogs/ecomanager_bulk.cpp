@@ -102,10 +102,11 @@ QCoro::Task<quelva::Json> EcomanagerBulkSession::post(quelva::Json body) {
 QCoro::Task<DispatchBulkSession::RunOutcome> EcomanagerBulkSession::sendAll() {
   QList<QPair<QString, quelva::Json>> sent;
   const QList<DispatchBulkRow>& rows = state().rows;
+  sent.reserve(rows.size());
   for (int i = 0; i < rows.size(); ++i)
     if (rows.at(i).isSending) sent.append({rows.at(i).order->id, payloads_.at(i)});
-  const quelva::Json body = ecomanagerSendBody(sent);
-  const quelva::Json reply = co_await post(body);
+  quelva::Json body = ecomanagerSendBody(std::move(sent));
+  const quelva::Json reply = co_await post(std::move(body));
   const EcomanagerReply read = readEcomanagerReply(reply);
   RunOutcome outcome;
   const QString accepted = ecomanagerBulkTexts().ecomanager().orderSent();

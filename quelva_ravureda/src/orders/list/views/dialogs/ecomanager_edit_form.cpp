@@ -196,7 +196,7 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
   auto* deliveryColumn = new QVBoxLayout(delivery);
   deliveryColumn->setContentsMargins(0, 0, 0, 0);
   wilaya_ = new DispatchChoiceField(*form_, dialogs.stateLabel(), dialogs.stateLabel(), QStringLiteral("wilaya"),
-                                    [] { return true; });
+                                    [] { return true; }, CheckTiming::always);
   connect(wilaya_, &DispatchChoiceField::chosen, this, [this](const std::optional<QString>& value) {
     if (value.value_or(QString()) == values_.wilaya) return;
     values_.wilaya = value.value_or(QString());
@@ -204,7 +204,7 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
     renderPlaces();
   });
   commune_ = new DispatchChoiceField(*form_, ecomanager.commune(), ecomanager.commune(), QStringLiteral("commune"),
-                                     [] { return true; });
+                                     [] { return true; }, CheckTiming::always);
   connect(commune_, &DispatchChoiceField::chosen, this,
           [this](const std::optional<QString>& value) { values_.commune = value.value_or(QString()); });
   deliveryColumn->addLayout(dispatchSideBySide({wilaya_, commune_}));

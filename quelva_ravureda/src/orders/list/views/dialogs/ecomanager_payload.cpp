@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_payload.h"
 
+#include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 
 #include <QRegularExpression>
@@ -36,6 +37,38 @@ QString ecomanagerPlaceCode(const QString& text) {
   while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
   if (match.captured(1) == u"-" && digits != u"0") return text;
   return digits.rightJustified(2, u'0');
+}
+
+// A value as a message: a text as it is, anything else as its JSON.
+QString ecomanagerMessageText(const quelva::Json::Raw& value) {
+  if (value.is_string()) return QString::fromStdString(value.get_ref<const std::string&>());
+  return quelva::Json(value).dumpString();
+}
+
+// The platform's key of one order in a bulk request ("orders.3.payload.
+// telephone") as the payload's own key ("telephone"): every "orders.<n>."
+// and every "payload." taken out. A bulk reply holds a key per refused
+// order, so this is a plain scan rather than a pattern match.
+QString ecomanagerPayloadKey(const QString& raw) {
+  static const QString orders = QStringLiteral("orders.");
+  QString key;
+  key.reserve(raw.size());
+  const qsizetype size = raw.size();
+  qsizetype at = 0;
+  while (at < size) {
+    if (QStringView(raw).sliced(at).startsWith(orders)) {
+      qsizetype end = at + orders.size();
+      while (end < size && raw.at(end).isDigit()) ++end;
+      if (end > at + orders.size() && end < size && raw.at(end) == u'.') {
+        at = end + 1;
+        continue;
+      }
+    }
+    key.append(raw.at(at));
+    ++at;
+  }
+  key.remove(QStringLiteral("payload."));
+  return key;
 }
 
 }  // namespace
@@ -110,21 +143,20 @@ quelva::Json buildDefaultEcomanagerPayload(const quelva::Order& order) {
 }
 
 LaravelValidationError::FieldErrors mapEcomanagerValidationErrors(const quelva::Json& errors) {
+  return mapEcomanagerValidationErrors(errors.raw());
+}
+
+LaravelValidationError::FieldErrors mapEcomanagerValidationErrors(const quelva::Json::Raw& errors) {
   LaravelValidationError::FieldErrors mapped;
-  if (!errors.isObject()) return mapped;
-  static const QRegularExpression orderPrefix(QStringLiteral(R"(orders\.\d+\.)"));
-  static const QRegularExpression payloadPrefix(QStringLiteral(R"(payload\.)"));
-  for (const QString& rawKey : errors.keys()) {
-    QString key = rawKey;
-    key.remove(orderPrefix);
-    key.remove(payloadPrefix);
-    const quelva::Json value = errors.value(rawKey);
+  if (!errors.is_object()) return mapped;
+  for (const auto& member : errors.items()) {
+    const QString key = ecomanagerPayloadKey(QString::fromStdString(member.key()));
+    const quelva::Json::Raw& value = member.value();
     QStringList messages;
-    if (value.isArray()) {
-      for (qsizetype i = 0; i < value.size(); ++i)
-        messages << (value.at(i).isString() ? value.at(i).toString() : value.at(i).dumpString());
-    } else if (!value.isNull()) {
-      messages << (value.isString() ? value.toString() : value.dumpString());
+    if (value.is_array()) {
+      for (const quelva::Json::Raw& message : value) messages << ecomanagerMessageText(message);
+    } else if (!value.is_null()) {
+      messages << ecomanagerMessageText(value);
     }
     // Two keys that clean to one: the later replaces the earlier.
     auto it = std::find_if(mapped.begin(), mapped.end(), [&](const auto& entry) { return entry.first == key; });

@@ -59,5 +59,6 @@ struct EcomanagerOrder {
 // taken off each key ("orders.3.payload.products.1.sku" gives
 // "products.1.sku"); anything but an object gives no errors.
 [[nodiscard]] LaravelValidationError::FieldErrors mapEcomanagerValidationErrors(const quelva::Json& errors);
+[[nodiscard]] LaravelValidationError::FieldErrors mapEcomanagerValidationErrors(const quelva::Json::Raw& errors);
 
 }  // namespace ravureda

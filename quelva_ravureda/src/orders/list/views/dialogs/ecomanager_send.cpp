@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/http_error.h"
+#include "quelva/core/json_raw.h"
 #include "quelva/core/quelva.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/delivery/delivery_service.h"
@@ -23,10 +24,11 @@ namespace {
 
 const auto& ecomanagerSendTexts() { return LocaleSettings::instance().currentTranslations().ordersView().dialogs(); }
 
-QString ecomanagerIdText(const quelva::Json& value) {
-  if (value.isString()) return value.toString();
-  if (value.isNull()) return {};
-  return value.dumpString();
+// A value as text: a text as it is, anything else as its JSON.
+QString ecomanagerIdText(const quelva::Json::Raw& value) {
+  if (value.is_string()) return QString::fromStdString(value.get_ref<const std::string&>());
+  if (value.is_null()) return {};
+  return quelva::Json(value).dumpString();
 }
 
 LaravelValidationError ecomanagerMapped(const LaravelValidationError& error) {
@@ -41,45 +43,63 @@ LaravelValidationError ecomanagerMapped(const LaravelValidationError& error) {
 
 }  // namespace
 
-quelva::Json ecomanagerSendBody(const QList<QPair<QString, quelva::Json>>& orders) {
+quelva::Json ecomanagerSendBody(QList<QPair<QString, quelva::Json>> orders) {
+  // The payloads move into the body: a bulk run's thousand packages are
+  // copied once, by the caller, not again at each level of the body.
   quelva::Json list = quelva::Json::array();
-  for (const auto& [id, payload] : orders) {
+  for (auto& [id, payload] : orders) {
     quelva::Json entry = quelva::Json::object();
     entry.set(QStringLiteral("orderId"), id);
-    entry.set(QStringLiteral("payload"), payload);
-    list.append(entry);
+    entry.set(QStringLiteral("payload"), std::move(payload));
+    list.append(std::move(entry));
   }
   quelva::Json body = quelva::Json::object();
-  body.set(QStringLiteral("orders"), list);
+  body.set(QStringLiteral("orders"), std::move(list));
   return body;
 }
 
 EcomanagerReply readEcomanagerReply(const quelva::Json& reply) {
+  // Read in place: a bulk reply holds an entry per order, and copying each
+  // list and entry out of it cost more than the rest of the reading.
+  using Raw = quelva::Json::Raw;
   EcomanagerReply read;
-  const quelva::Json results = reply.isObject() ? reply.value(QStringLiteral("results")) : quelva::Json();
-  if (results.isNull()) return read;
-  if (!results.isObject()) throw quelva::TypeError(QStringLiteral("Ecomanager reply: \"results\" is not an object"));
-  const auto listOf = [&](const char* key) {
-    const quelva::Json list = results.value(QString::fromLatin1(key));
-    if (!list.isNull() && !list.isArray())
+  if (!reply.isObject()) return read;
+  const Raw& whole = reply.raw();
+  const auto resultsAt = whole.find("results");
+  if (resultsAt == whole.end() || resultsAt->is_null()) return read;
+  const Raw& results = *resultsAt;
+  if (!results.is_object()) throw quelva::TypeError(QStringLiteral("Ecomanager reply: \"results\" is not an object"));
+  const auto listOf = [&](const char* key) -> const Raw* {
+    const auto list = results.find(key);
+    if (list == results.end() || list->is_null()) return nullptr;
+    if (!list->is_array())
       throw quelva::TypeError(QStringLiteral("Ecomanager reply: \"%1\" is not a list").arg(QString::fromLatin1(key)));
-    return list;
+    return &*list;
   };
-  const quelva::Json successes = listOf("successes");
-  for (qsizetype i = 0; i < successes.size(); ++i) {
-    const quelva::Json entry = successes.at(i);
-    if (entry.isObject() && !entry.value(QStringLiteral("orderId")).isNull())
-      read.successes << ecomanagerIdText(entry.value(QStringLiteral("orderId")));
+  const auto member = [](const Raw& entry, const char* key) -> const Raw* {
+    const auto found = entry.find(key);
+    return found == entry.end() || found->is_null() ? nullptr : &*found;
+  };
+  if (const Raw* successes = listOf("successes")) {
+    read.successes.reserve(static_cast<qsizetype>(successes->size()));
+    for (const Raw& entry : *successes) {
+      if (!entry.is_object()) continue;
+      if (const Raw* id = member(entry, "orderId")) read.successes << ecomanagerIdText(*id);
+    }
   }
-  const quelva::Json failures = listOf("failures");
-  const QString fallback = ecomanagerSendTexts().ecomanager().sendOrderFailed();
-  for (qsizetype i = 0; i < failures.size(); ++i) {
-    const quelva::Json entry = failures.at(i);
-    if (!entry.isObject()) continue;
-    const quelva::Json message = entry.value(QStringLiteral("message"));
-    const QString text = message.isNull() ? fallback : (message.isString() ? message.toString() : message.dumpString());
-    read.failures.append({ecomanagerIdText(entry.value(QStringLiteral("orderId"))),
-                          LaravelValidationError(text, mapEcomanagerValidationErrors(entry.value(QStringLiteral("validationErrors"))))});
+  if (const Raw* failures = listOf("failures")) {
+    const QString fallback = ecomanagerSendTexts().ecomanager().sendOrderFailed();
+    read.failures.reserve(static_cast<qsizetype>(failures->size()));
+    for (const Raw& entry : *failures) {
+      if (!entry.is_object()) continue;
+      const Raw* message = member(entry, "message");
+      const Raw* id = member(entry, "orderId");
+      const Raw* errors = member(entry, "validationErrors");
+      const QString text = message ? ecomanagerIdText(*message) : fallback;
+      LaravelValidationError refusal(text, errors ? mapEcomanagerValidationErrors(*errors)
+                                                  : LaravelValidationError::FieldErrors{});
+      read.failures.append({id ? ecomanagerIdText(*id) : QString(), std::move(refusal)});
+    }
   }
   return read;
 }

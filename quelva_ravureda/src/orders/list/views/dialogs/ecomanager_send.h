@@ -21,7 +21,7 @@ class QWidget;
 namespace ravureda {
 
 // {"orderId", "payload"} per order, in order.
-[[nodiscard]] quelva::Json ecomanagerSendBody(const QList<QPair<QString, quelva::Json>>& orders);
+[[nodiscard]] quelva::Json ecomanagerSendBody(QList<QPair<QString, quelva::Json>> orders);
 
 struct EcomanagerReply {
   QStringList successes;  // order ids

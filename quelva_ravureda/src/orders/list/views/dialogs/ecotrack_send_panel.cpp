@@ -30,7 +30,8 @@ QString ecotrackNumberText(double value) { return QString::number(value, 'g', 12
 
 }  // namespace
 
-EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, QWidget* parent)
+EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, DispatchFormScope scope,
+                                   QWidget* parent)
     : QWidget(parent), session_(session), form_(new DispatchForm(key, this)) {
   setObjectName(QStringLiteral("ecotrackSendForm"));
   const auto& texts = ecotrackSendTexts();
@@ -97,6 +98,19 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, Q
   commune_ = new DispatchPicker(*form_, texts.city(), texts.selectCity(), QStringLiteral("commune"));
   connect(commune_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { session_.pickCommune(entry.value); });
   column->addLayout(dispatchSideBySide({wilayaSide, commune_}));
+  if (scope == DispatchFormScope::edit) {
+    if (wilaya_) wilaya_->setRequired(true);
+    commune_->setRequired(true);
+    column->addWidget(addField({.label = texts.totalAmount(),
+                                .serverKey = QStringLiteral("montant"),
+                                .checks = {requiredCheck(), numericCheck()},
+                                .numeric = true,
+                                .initial = realNumberText(request.montant)},
+                               [](auto& r, const QString& t) { r.montant = ecotrackDecimalOf(t); }));
+    connect(&session_, &EcotrackSendSession::changed, this, &EcotrackSendForm::render);
+    render();
+    return;
+  }
 
   column->addWidget(addField({.label = texts.notes(),
                               .serverKey = QStringLiteral("remarque"),
@@ -171,6 +185,7 @@ void EcotrackSendForm::render() {
   commune_->setChosen(request.commune.isEmpty() ? std::nullopt
                                                 : std::optional<PickerEntry>(PickerEntry{request.commune, request.commune}));
   commune_->setLoading(session_.isLoadingCommunes());
+  if (!stopDesk_) return;
   fragile_->setChecked(request.fragile == 1);
   stopDesk_->setChecked(request.stopDesk == 1);
   const std::optional<QString> stopDeskError = form_->fieldError(QStringLiteral("stop_desk"));
@@ -195,7 +210,7 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToEcotrackDialog(QWidget* contex
   auto* session = new EcotrackSendSession(order, store, request, std::move(signedInUserId));
   CarrierSendPanel* panel = openCarrierSendPanel(
       context, session, QStringLiteral("ecotrackSendPanel"), ecotrackSendTexts().sendEcotrack(),
-      [session](FormKey& key) -> QWidget* { return new EcotrackSendForm(key, *session); });
+      [session](FormKey& key) -> QWidget* { return new EcotrackSendForm(key, *session, DispatchFormScope::send); });
   // The first commune load, once the panel stands.
   if (panel) QMetaObject::invokeMethod(panel, [session] { session->loadInitialCommunes(); }, Qt::QueuedConnection);
   co_return QPointer<CarrierSendPanel>(panel);

@@ -23,6 +23,7 @@ class CarrierSendPanel;
 class DispatchForm;
 class DispatchErrorSlot;
 class DispatchPicker;
+enum class DispatchFormScope;
 class DispatchSwitchRow;
 class DispatchTextField;
 class DispatchTriStateRow;
@@ -33,7 +34,7 @@ class EcotrackSendForm final : public QWidget {
   Q_OBJECT
 
  public:
-  EcotrackSendForm(FormKey& key, EcotrackSendSession& session, QWidget* parent = nullptr);
+  EcotrackSendForm(FormKey& key, EcotrackSendSession& session, DispatchFormScope scope, QWidget* parent = nullptr);
 
   [[nodiscard]] DispatchForm& form() const { return *form_; }
   // The text field of the request key `key` ("telephone").
@@ -42,9 +43,10 @@ class EcotrackSendForm final : public QWidget {
   [[nodiscard]] DispatchPicker* communePicker() const { return commune_; }
   // The box shown instead of the wilaya picker outside Algeria.
   [[nodiscard]] QLabel* otherCountryBox() const { return otherCountry_; }
+  // The switches: none in an edit form; the stock's also none when the
+  // store keeps no stock at the carrier.
   [[nodiscard]] DispatchTriStateRow* canOpenRow() const { return canOpen_; }
   [[nodiscard]] DispatchSwitchRow* fragileSwitch() const { return fragile_; }
-  // None when the store keeps no stock at the carrier.
   [[nodiscard]] DispatchSwitchRow* stockSwitch() const { return stock_; }
   [[nodiscard]] DispatchSwitchRow* stopDeskSwitch() const { return stopDesk_; }
   [[nodiscard]] DispatchErrorSlot* errorSlot() const { return errorSlot_; }
@@ -59,10 +61,10 @@ class EcotrackSendForm final : public QWidget {
   DispatchPicker* wilaya_ = nullptr;
   QLabel* otherCountry_ = nullptr;
   DispatchPicker* commune_;
-  DispatchTriStateRow* canOpen_;
-  DispatchSwitchRow* fragile_;
+  DispatchTriStateRow* canOpen_ = nullptr;
+  DispatchSwitchRow* fragile_ = nullptr;
   DispatchSwitchRow* stock_ = nullptr;
-  DispatchSwitchRow* stopDesk_;
+  DispatchSwitchRow* stopDesk_ = nullptr;
 };
 
 // Builds the order's default request, then opens the panel over `context`

@@ -78,7 +78,7 @@ NoestSendForm::NoestSendForm(FormKey& key, NoestSendSession& session, QWidget* p
   connect(wilaya_, &DispatchPicker::picked, this,
           [this](const PickerEntry& entry) { session_.pickWilaya(entry.value.toLongLong()); });
   commune_ = new DispatchChoiceField(*form_, noest.city(), noest.selectCity(), QStringLiteral("commune"),
-                                     [] { return true; });
+                                     [] { return true; }, CheckTiming::always);
   connect(commune_, &DispatchChoiceField::chosen, this, [this](const std::optional<QString>& value) {
     session_.edit([&](quelva::NoestOrderCreateRequest& r) { r.commune = value.value_or(QString()); });
   });

@@ -4,6 +4,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 
 namespace ravureda {
@@ -19,7 +20,28 @@ qint64 noestWholeOr(const std::optional<QString>& text, qint64 fallback) {
 
 bool noestHasText(const std::optional<QString>& text) { return text && !text->isEmpty(); }
 
+QUrl& noestWebAddressSetting() {
+  static QUrl address(QStringLiteral("https://app.noest-dz.com"));
+  return address;
+}
+
 }  // namespace
+
+QUrl noestWebAddress() { return noestWebAddressSetting(); }
+void setNoestWebAddress(const QUrl& address) { noestWebAddressSetting() = address; }
+
+QUrl noestValidationPage() {
+  QUrl page = noestWebAddressSetting();
+  QString path = page.path();
+  if (path.endsWith(u'/')) path.chop(1);
+  page.setPath(path + QStringLiteral("/validation/orders"));
+  return page;
+}
+
+bool openNoestValidationPage(UrlLauncher& launcher) {
+  const QUrl page = noestValidationPage();
+  return isWebAddress(page) && launcher.open(page);
+}
 
 QString noestItemDescription(const quelva::OrderItem& item) {
   QString text = item.productName;

@@ -9,9 +9,23 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_stations.h"
 
+#include <QUrl>
+
 #include <functional>
 
 namespace ravureda {
+
+class UrlLauncher;
+
+// Noest's web application, where the orders screen's "Open (Noest)" leads:
+// one address for every store, a setting of the deployment.
+[[nodiscard]] QUrl noestWebAddress();
+void setNoestWebAddress(const QUrl& address);
+// Noest's order-validation page: "/validation/orders" on its web application.
+[[nodiscard]] QUrl noestValidationPage();
+// Opens that page with `launcher`; opens nothing and answers false when the
+// setting is no web address (http or https with a host) or nothing took it.
+bool openNoestValidationPage(UrlLauncher& launcher);
 
 // An item as Noest's "produit" lists it: the name cut to 14 characters and
 // "...", then " (variant)", " (offer)" and " x<quantity>" above 1.

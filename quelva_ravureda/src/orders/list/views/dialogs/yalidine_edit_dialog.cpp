@@ -4,6 +4,7 @@
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_edit_dialogs.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -284,33 +285,16 @@ void YalidineEditForm::render() {
 FormDialog* openEditYalidineOrder(QWidget* context, const YalidineEditArguments& arguments,
                                   std::function<void(quelva::YalidineOrderCreateRequest)> onSubmit) {
   auto form = std::make_shared<QPointer<YalidineEditForm>>();
-  auto dialogPointer = std::make_shared<QPointer<FormDialog>>();
-  FormDialog::Options options;
-  options.form.title = arguments.title;
-  options.form.showCancel = true;
-  options.form.builder = [form, arguments](FormKey& key) -> QWidget* {
-    *form = new YalidineEditForm(key, arguments);
-    return form->data();
-  };
-  // The shell's key exists only while it builds; the builder above runs
-  // before this one, so the form (and its key) are there.
-  options.form.submitButtonBuilder = [form, dialogPointer, arguments, onSubmit](std::function<void()>) -> QWidget* {
-    return new DispatchSubmitButton((*form)->form().key(), arguments.submitLabel, arguments.submitIcon,
-                                    [form, dialogPointer, onSubmit]() -> QCoro::Task<void> {
-                                      if (*form && *dialogPointer) {
-                                        const quelva::YalidineOrderCreateRequest request = (*form)->request();
-                                        QPointer<FormDialog> dialog = *dialogPointer;
-                                        // The value first: whoever waits for
-                                        // the closing reads it then.
-                                        if (onSubmit) onSubmit(request);
-                                        if (dialog) dialog->dismiss();
-                                      }
-                                      co_return;
-                                    });
-  };
-  auto* dialog = new FormDialog(context, std::move(options));
-  *dialogPointer = dialog;
-  dialog->show();
+  const DispatchEditFrame frame{arguments.submitIcon, arguments.submitLabel, arguments.title, std::nullopt};
+  FormDialog* dialog = openDispatchEditDialog(
+      context, frame,
+      [form, arguments](FormKey& key) -> QWidget* {
+        *form = new YalidineEditForm(key, arguments);
+        return form->data();
+      },
+      [form, onSubmit] {
+        if (*form && onSubmit) onSubmit((*form)->request());
+      });
   QPointer<YalidineEditForm> built = *form;
   QMetaObject::invokeMethod(
       dialog,

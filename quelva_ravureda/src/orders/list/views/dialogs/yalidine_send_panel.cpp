@@ -137,7 +137,7 @@ YalidineSendForm::YalidineSendForm(FormKey& key, YalidineSendSession& session, Q
   noCentre_->setObjectName(QStringLiteral("yalidineNoCentre"));
   auto* noCentreColumn = new QVBoxLayout(noCentre_);
   noCentreColumn->setContentsMargins(0, 0, 0, 0);
-  const QColor red(0xF4, 0x43, 0x36);
+  const QColor red = currentTheme().roles.danger;
   noCentreColumn->addWidget(new AlertCard(new LineIconWidget(LineIcon::warning, red, 24), red, dialog.noCenters()));
   auto* chooseLine = new QLabel(dialog.chooseCityWithCenter());
   chooseLine->setTextFormat(Qt::PlainText);

@@ -29,21 +29,26 @@ QLabel* zrexpressNoteLabel(const QString& name) {
   return label;
 }
 
-// An emptied note is refused with the length message: the carrier takes
-// between 2 and 250 characters, and nothing is not among them.
-FieldCheck zrexpressEmptyNotesCheck() {
-  return [](const QString& value, const Translations& texts) -> std::optional<QString> {
+// An emptied note is refused with a length message: the carrier takes
+// between 2 and 250 characters, and nothing is not among them. The send
+// form words it by the upper bound, the edit form by the lower one.
+FieldCheck zrexpressEmptyNotesCheck(bool byLowerBound) {
+  return [byLowerBound](const QString& value, const Translations& texts) -> std::optional<QString> {
     if (!value.trimmed().isEmpty()) return std::nullopt;
-    return texts.g().fieldChecks().maxLength(QStringLiteral("250"));
+    return byLowerBound ? texts.g().fieldChecks().minLength(QStringLiteral("2"))
+                        : texts.g().fieldChecks().maxLength(QStringLiteral("250"));
   };
 }
 
 }  // namespace
 
-ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, QWidget* parent)
+ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, DispatchFormScope scope,
+                                     QWidget* parent)
     : QWidget(parent), session_(session), form_(new DispatchForm(key, this)) {
   setObjectName(QStringLiteral("zrexpressSendForm"));
+  const bool edit = scope == DispatchFormScope::edit;
   const auto& texts = zrexpressSendTexts();
+  const auto& dialogs = LocaleSettings::instance().currentTranslations().ordersView().dialogs();
   const quelva::ZrexpressParcelCreateRequest& request = session_.request();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -60,53 +65,62 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
     fields_ << field;
     return field;
   };
+  // The edit of a bulk row takes the carrier's own limits only (the bulk
+  // send checks the rest before it sends); a blank name reads as too long
+  // there, as the carrier words it.
   column->addWidget(addField({.label = texts.customerName(),
                               .serverKey = QStringLiteral("customer.name"),
-                              .checks = {requiredCheck(), maxLengthCheck(100)},
+                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(100), requiredCheck()}
+                                             : QList<FieldCheck>{requiredCheck(), maxLengthCheck(100)},
                               .initial = request.customer.name},
                              [](auto& r, const QString& t) { r.customer.name = t; }));
   column->addLayout(dispatchSideBySide(
       {addField({.label = texts.customerPhone(),
-                 .serverKey = QStringLiteral("customer.phone"),
-                 .checks = {requiredCheck(), maxLengthCheck(20)},
+                 .serverKey = edit ? QStringLiteral("customer.phone.number1") : QStringLiteral("customer.phone"),
+                 .checks = edit ? QList<FieldCheck>{requiredCheck()} : QList<FieldCheck>{requiredCheck(), maxLengthCheck(20)},
                  .initial = request.customer.phone.number1},
                 [](auto& r, const QString& t) { r.customer.phone.number1 = t; }),
-       addField({.label = texts.phone2Optional(),
+       addField({.label = edit ? dialogs.secondPhone() : texts.phone2Optional(),
                  .serverKey = QStringLiteral("customer.phone.number2"),
-                 .checks = {maxLengthCheck(20, EmptyValues::pass)},
+                 .checks = edit ? QList<FieldCheck>{} : QList<FieldCheck>{maxLengthCheck(20, EmptyValues::pass)},
                  .initial = request.customer.phone.number2.value_or(QString())},
                 [](auto& r, const QString& t) {
                   r.customer.phone.number2 = t.isEmpty() ? std::nullopt : std::optional<QString>(t);
                 })}));
   column->addWidget(addField({.label = texts.customerAddress(),
                               .serverKey = QStringLiteral("deliveryAddress.street"),
-                              .checks = {requiredCheck(), maxLengthCheck(200)},
+                              .checks = edit ? QList<FieldCheck>{maxLengthCheck(200), requiredCheck()}
+                                             : QList<FieldCheck>{requiredCheck(), maxLengthCheck(200)},
                               .initial = request.deliveryAddress.street},
                              [](auto& r, const QString& t) { r.deliveryAddress.street = t; }));
   if (session_.country() == u"DZ") {
-    wilaya_ = new DispatchPicker(*form_, texts.state(), texts.state(), QString());
+    wilaya_ = new DispatchPicker(*form_, texts.state(), texts.state(), edit ? QStringLiteral("stateCode") : QString());
     wilaya_->setEntries(wilayaPickerEntries());
     connect(wilaya_, &DispatchPicker::picked, this,
             [this](const PickerEntry& entry) { session_.pickWilaya(entry.value, entry.label); });
-    city_ = new DispatchPicker(*form_, texts.city(), texts.selectCity(), QString());
+    city_ = new DispatchPicker(*form_, texts.city(), texts.selectCity(), edit ? QStringLiteral("cityCode") : QString());
     connect(city_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { session_.pickCity(entry.value); });
+    wilaya_->setRequired(edit);
+    city_->setRequired(edit);
     column->addLayout(dispatchSideBySide({wilaya_, city_}));
   }
-  offices_ = new QWidget;
-  auto* officeColumn = new QVBoxLayout(offices_);
-  officeColumn->setContentsMargins(0, 0, 0, 0);
-  officeNote_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeNote"));
-  officeColumn->addWidget(officeNote_);
-  officeHeading_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeHeading"));
-  officeHeading_->setText(texts.communesZrPickupOffice());
-  officeColumn->addWidget(officeHeading_);
-  officeList_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeList"));
-  officeColumn->addWidget(officeList_);
-  column->addWidget(offices_);
+  if (!edit) {
+    offices_ = new QWidget;
+    auto* officeColumn = new QVBoxLayout(offices_);
+    officeColumn->setContentsMargins(0, 0, 0, 0);
+    officeNote_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeNote"));
+    officeColumn->addWidget(officeNote_);
+    officeHeading_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeHeading"));
+    officeHeading_->setText(texts.communesZrPickupOffice());
+    officeColumn->addWidget(officeHeading_);
+    officeList_ = zrexpressNoteLabel(QStringLiteral("zrexpressOfficeList"));
+    officeColumn->addWidget(officeList_);
+    column->addWidget(offices_);
+  }
 
-  auto* notes = addField({.label = texts.notes(),
+  auto* notes = addField({.label = edit ? dialogs.description() : texts.notes(),
                           .serverKey = QStringLiteral("description"),
-                          .checks = {zrexpressEmptyNotesCheck(), minLengthCheck(2, EmptyValues::pass),
+                          .checks = {zrexpressEmptyNotesCheck(edit), minLengthCheck(2, EmptyValues::pass),
                                      maxLengthCheck(250, EmptyValues::pass)},
                           .lines = 3,
                           .initial = request.description.value_or(QString()),
@@ -114,10 +128,10 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
                          [](auto& r, const QString& t) { r.description = t; });
   column->addWidget(notes);
   auto* help = zrexpressNoteLabel(QStringLiteral("zrexpressNotesHelp"));
-  help->setText(texts.notesLength());
+  help->setText(edit ? texts.descriptionHint() : texts.notesLength());
   help->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colorScheme.onSurfaceVariant.name()));
   column->addWidget(help);
-  column->addWidget(addField({.label = texts.totalAmount(),
+  column->addWidget(addField({.label = edit ? dialogs.amount() : texts.totalAmount(),
                               .serverKey = QStringLiteral("amount"),
                               .checks = {requiredCheck(), numericCheck()},
                               .numeric = true,
@@ -127,10 +141,12 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
                                const double value = t.trimmed().toDouble(&ok);
                                if (ok) r.amount = value;
                              }));
-  pickup_ = new DispatchSwitchRow(texts.pickupOffice(), texts.specifyOrderDeliveredOffice(),
-                                  request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint);
-  connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { session_.setPickup(on); });
-  column->addWidget(pickup_);
+  if (!edit) {
+    pickup_ = new DispatchSwitchRow(texts.pickupOffice(), texts.specifyOrderDeliveredOffice(),
+                                    request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint);
+    connect(pickup_, &DispatchSwitchRow::toggled, this, [this](bool on) { session_.setPickup(on); });
+    column->addWidget(pickup_);
+  }
 
   connect(&session_, &ZrexpressSendSession::changed, this, &ZrexpressSendForm::render);
   render();
@@ -143,9 +159,9 @@ void ZrexpressSendForm::render() {
   const quelva::ZrexpressParcelCreateRequest& request = session_.request();
   form_->setServerError(session_.validationError());
   const bool pickup = request.deliveryType == quelva::ZrexpressDeliveryType::pickupPoint;
-  pickup_->setChecked(pickup);
+  if (pickup_) pickup_->setChecked(pickup);
   if (!wilaya_) {
-    offices_->hide();
+    if (offices_) offices_->hide();
     return;
   }
   const qint64 code = session_.selectedStateCode();
@@ -169,6 +185,7 @@ void ZrexpressSendForm::render() {
   const QString name = session_.selectedCityName();
   city_->setChosen(name.isEmpty() ? std::nullopt : std::optional<PickerEntry>(PickerEntry{name, name}));
   city_->setLoading(session_.isLoadingCities());
+  if (!offices_) return;
 
   const bool showOffices = pickup && !session_.isLoadingCities() && session_.citiesLoaded();
   offices_->setVisible(showOffices);
@@ -181,7 +198,7 @@ void ZrexpressSendForm::render() {
         const bool hub = session_.stateHasHub();
         officeNote_->setText(hub ? texts.noLocalOfficeCommune() : texts.communeNoZrOffice());
         officeNote_->setStyleSheet(QStringLiteral("color: %1;").arg(
-            hub ? QColor(0xFF, 0x98, 0x00).name() : currentTheme().colorScheme.error.name()));
+            hub ? currentTheme().roles.warning.name() : currentTheme().colorScheme.error.name()));
         officeNote_->show();
       }
       break;
@@ -200,7 +217,7 @@ CarrierSendPanel* openZrexpressSendPanel(QWidget* context, quelva::Order order, 
   auto* session = new ZrexpressSendSession(std::move(order), std::move(store), std::move(request));
   CarrierSendPanel* panel = openCarrierSendPanel(
       context, session, QStringLiteral("zrexpressSendPanel"), zrexpressSendTexts().sendZrExpress(),
-      [session](FormKey& key) -> QWidget* { return new ZrexpressSendForm(key, *session); });
+      [session](FormKey& key) -> QWidget* { return new ZrexpressSendForm(key, *session, DispatchFormScope::send); });
   // The first commune read, once the panel stands.
   if (panel) QMetaObject::invokeMethod(panel, [session] { session->loadInitialCities(); }, Qt::QueuedConnection);
   return panel;

@@ -22,6 +22,7 @@ class DispatchErrorSlot;
 class DispatchForm;
 class DispatchPicker;
 class DispatchSwitchRow;
+enum class DispatchFormScope;
 class DispatchTextField;
 class FormKey;
 class ZrexpressSendSession;
@@ -30,7 +31,7 @@ class ZrexpressSendForm final : public QWidget {
   Q_OBJECT
 
  public:
-  ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, QWidget* parent = nullptr);
+  ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session, DispatchFormScope scope, QWidget* parent = nullptr);
 
   [[nodiscard]] DispatchForm& form() const { return *form_; }
   // By request key: "customer.name", "customer.phone",
@@ -40,6 +41,7 @@ class ZrexpressSendForm final : public QWidget {
   // None outside Algeria.
   [[nodiscard]] DispatchPicker* wilayaPicker() const { return wilaya_; }
   [[nodiscard]] DispatchPicker* cityPicker() const { return city_; }
+  // None in an edit form.
   [[nodiscard]] DispatchSwitchRow* pickupSwitch() const { return pickup_; }
   // The note on the chosen commune's office; hidden when none applies.
   [[nodiscard]] QLabel* officeNote() const { return officeNote_; }
@@ -56,11 +58,11 @@ class ZrexpressSendForm final : public QWidget {
   QList<DispatchTextField*> fields_;
   DispatchPicker* wilaya_ = nullptr;
   DispatchPicker* city_ = nullptr;
-  QWidget* offices_;
-  QLabel* officeNote_;
-  QLabel* officeHeading_;
-  QLabel* officeList_;
-  DispatchSwitchRow* pickup_;
+  QWidget* offices_ = nullptr;
+  QLabel* officeNote_ = nullptr;
+  QLabel* officeHeading_ = nullptr;
+  QLabel* officeList_ = nullptr;
+  DispatchSwitchRow* pickup_ = nullptr;
 };
 
 // Opens the panel over `context` on `request` (the order's parcel as

@@ -2,21 +2,42 @@
 // platform test double: a run from the Send button with its result on the
 // orders screen, the buttons each state allows, and the pictures.
 
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "timing/test_clock.h"
 
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include <tuple>
 
 namespace ravureda {
 namespace {
 
+using fake_platform::Override;
 using test_support::runTask;
 using test_support::waitUntil;
+
+// A reply in which the first order failed on `fields` fields and the others
+// were created.
+QByteArray carrierBulkReplyFailingFirst(int fields) {
+  QByteArray errors;
+  for (int i = 0; i < fields; ++i)
+    errors += (i ? ", " : "") + QByteArray("\"field") + QByteArray::number(i) + "\": [\"bad " + QByteArray::number(i) + "\"]";
+  return R"({"data": {"created": [{"reference": "ord_0119", "tracking": "T-19", "trackingNumber": "T-19"},
+      {"reference": "ord_0001", "tracking": "T-01", "trackingNumber": "T-01"}],
+      "failed": [{"reference": "ord_0120", "message": "Invalid data", "fields": {)" +
+         errors + R"(}}], "skipped": []}})";
+}
 
 class CarrierBulkDialogTest : public CarrierSendTest {
  protected:
@@ -35,8 +56,146 @@ class CarrierBulkDialogTest : public CarrierSendTest {
     return dialog->findChild<QPushButton*>(QString::fromLatin1(name));
   }
 
+  // Sends from the button and waits until the run has ended.
+  static CarrierBulkSend* sendFromButton(FormDialog* dialog) {
+    button(dialog, "carrierBulkSend")->click();
+    auto* send = dialog->findChild<CarrierBulkSend*>();
+    EXPECT_TRUE(waitUntil([&] { return send->processedCount() == send->rows().size() && !send->isProcessing(); }));
+    return send;
+  }
+  // The edit dialog opened over the bulk dialog.
+  FormDialog* editDialog(FormDialog* bulk) {
+    FormDialog* found = nullptr;
+    waitUntil([&] {
+      for (FormDialog* dialog : screen->window.findChildren<FormDialog*>())
+        if (dialog != bulk && !dialog->isClosed()) found = dialog;
+      return found != nullptr;
+    });
+    return found;
+  }
+  static void tap(DispatchBulkRowList* list, int row) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.topLeft() + QPoint(rect.height() / 4, rect.height() / 4));
+  }
+
   QList<quelva::Order> orders;
 };
+
+TEST_F(CarrierBulkDialogTest, TheResultSnackBarsAndTheFieldMessagesAFailedRowLists) {
+  for (const auto& [carrier, route, fields, listed, notice] :
+       {std::tuple{"ecotrack", "ecotrack", 8, 6, "2 sent, 1 failed"},
+        std::tuple{"zrexpress", "zrexpress", 4, 2, "Sent 2 orders, 1 orders failed"}}) {
+    SCOPED_TRACE(carrier);
+    SnackBarQueue::instance().clear();
+    server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/integrations/") + QString::fromLatin1(route) +
+                                       QStringLiteral("/sendMany"),
+                           Override::reply(200, carrierBulkReplyFailingFirst(fields), 1));
+    QPointer<FormDialog> dialog = open(QString::fromLatin1(carrier));
+    ASSERT_TRUE(dialog);
+    CarrierBulkSend* send = sendFromButton(dialog);
+    ASSERT_EQ(send->rows().at(0).status, CarrierBulkStatus::failed);
+    EXPECT_EQ(send->rows().at(0).fieldErrors->size(), fields);
+    EXPECT_EQ(snackText(), QString::fromLatin1(notice));
+    auto* list = dialog->findChild<CarrierBulkView*>()->rowList();
+    const DispatchBulkRow painted = list->rows().recordAt(0);
+    EXPECT_EQ(list->delegate().layoutFor(painted, 400).fieldLines.size(), listed);
+    // A sent row offers its tracking, a failed one does not.
+    EXPECT_FALSE(list->copyButtonRect(1).isEmpty());
+    EXPECT_TRUE(list->copyButtonRect(0).isEmpty());
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
+  // All sent: green.
+  for (const auto& [carrier, notice] : {std::pair{"ecotrack", "3 order(s) sent successfully"},
+                                        std::pair{"zrexpress", "Successfully sent 3 orders"}}) {
+    SnackBarQueue::instance().clear();
+    QPointer<FormDialog> dialog = open(QString::fromLatin1(carrier));
+    sendFromButton(dialog);
+    EXPECT_EQ(snackText(), QString::fromLatin1(notice));
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
+}
+
+TEST_F(CarrierBulkDialogTest, AFailedRowOpensItsEditAndEditAndResendSendsItAloneOnceSaved) {
+  orders[0].customerPhone = QString();
+  QPointer<FormDialog> dialog = open(QStringLiteral("ecotrack"));
+  auto* send = qobject_cast<EcotrackBulkSend*>(sendFromButton(dialog));
+  ASSERT_EQ(send->rows().at(0).status, CarrierBulkStatus::failed);
+  auto* list = dialog->findChild<CarrierBulkView*>()->rowList();
+
+  // A sent row's tap does nothing; a failed row's opens the edit with the
+  // row's messages; leaving it changes nothing.
+  tap(list, 1);
+  test_support::drainEvents();
+  EXPECT_EQ(screen->window.findChildren<FormDialog*>().size(), 1);
+  tap(list, 0);
+  FormDialog* edit = editDialog(dialog);
+  ASSERT_TRUE(edit);
+  auto* form = edit->findChild<EcotrackSendForm*>();
+  EXPECT_FALSE(form->field(QStringLiteral("telephone"))->message().isEmpty());
+  EXPECT_EQ(edit->findChild<DispatchSubmitButton*>()->text(), QStringLiteral("Save"));
+  QPointer<FormDialog> left(edit);
+  edit->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return !left || left->isClosed(); }));
+  EXPECT_EQ(send->rows().at(0).status, CarrierBulkStatus::failed);
+
+  // "Edit and resend": the corrected phone goes alone.
+  const QRect resend = list->resendButtonRect(0);
+  ASSERT_FALSE(resend.isEmpty());
+  server().clearRequests();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, resend.center());
+  edit = editDialog(dialog);
+  ASSERT_TRUE(edit);
+  auto* submit = edit->findChild<DispatchSubmitButton*>();
+  EXPECT_EQ(submit->text(), QStringLiteral("Send"));
+  edit->findChild<EcotrackSendForm*>()->field(QStringLiteral("telephone"))->typeText(QStringLiteral("0555123456"));
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("ecotrack_bulk_edit_and_resend_1400_en"));
+  submit->press();
+  ASSERT_TRUE(waitUntil([&] { return send->rows().at(0).status == CarrierBulkStatus::success; }));
+  EXPECT_EQ(posts(QStringLiteral("ecotrack/sendMany")).size(), 0);
+  EXPECT_EQ(posts(QStringLiteral("ecotrack/send")).size(), 1);
+  EXPECT_EQ(send->request(0).contact.phones.value(0), QStringLiteral("0555123456"));
+}
+
+TEST_F(CarrierBulkDialogTest, CopyingATrackingPutsItOnTheClipboardAndSaysSoInEachLanguage) {
+  for (const auto& [locale, copied] : {std::pair{AppLocale::en, "Tracking number copied"},
+                                       std::pair{AppLocale::fr, "Numéro de suivi copié"},
+                                       std::pair{AppLocale::ar, "تم نسخ رقم التتبع"}}) {
+    openWindow(locale, QSize(1400, 900));
+    for (const char* carrier : {"ecotrack", "zrexpress"}) {
+      SCOPED_TRACE(carrier);
+      QPointer<FormDialog> dialog = open(QString::fromLatin1(carrier));
+      CarrierBulkSend* send = sendFromButton(dialog);
+      auto* list = dialog->findChild<CarrierBulkView*>()->rowList();
+      ASSERT_TRUE(waitUntil([&] { return !list->copyButtonRect(2).isEmpty(); }));
+      systemClipboard().setText(QString());
+      SnackBarQueue::instance().clear();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->copyButtonRect(2).center());
+      EXPECT_EQ(systemClipboard().text(), send->rows().at(2).trackingNumber.value_or(QStringLiteral("none")));
+      ASSERT_TRUE(waitUntil([&] { return !snackText().isEmpty(); }));
+      EXPECT_EQ(snackText(), QString::fromUtf8(copied));
+      dialog->deleteLater();
+      ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+    }
+  }
+}
+
+TEST_F(CarrierBulkDialogTest, TheProgressBarMovesToEachNewShareOver300Milliseconds) {
+  orders[2].metadata.set(QStringLiteral("delivery"),
+                         quelva::Json::parse(QByteArrayLiteral(R"({"service": "ecotrack", "payload": {"tracking": "E-1"}})")));
+  auto send = runTask(EcotrackBulkSend::create(orders, store, QStringLiteral("usr_merchant01")));
+  timing::TestClock clock;
+  CarrierBulkView view(*send, [](const CarrierBulkSend&) { return QString(); }, true);
+  // One row of three is skipped: a third, reached over the 300 ms.
+  EXPECT_EQ(view.progressBar()->value(), 0);
+  clock.advance(std::chrono::milliseconds(150));
+  EXPECT_GT(view.progressBar()->value(), 0);
+  EXPECT_LT(view.progressBar()->value(), 333);
+  clock.advance(std::chrono::milliseconds(150));
+  EXPECT_EQ(view.progressBar()->value(), 333);
+  EXPECT_FALSE(view.progressAnimation().isAnimating());
+}
 
 TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
   orders[1].customerPhone = QString();

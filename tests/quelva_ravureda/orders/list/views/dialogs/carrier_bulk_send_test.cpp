@@ -103,6 +103,17 @@ TEST_F(CarrierBulkSendTest, CountersProgressAndARunOverSettledRows) {
   mixed->retryAllFailed();
   EXPECT_DOUBLE_EQ(mixed->progress(), 0.75);
   EXPECT_TRUE(mixed->canSend());
+
+  // A row the carrier skips as sent before reads so.
+  orders = {read("ord_0120"), read("ord_0119")};
+  server().overrideRoute("POST", kEcotrackBulkSendMany,
+                         Override::reply(200, QByteArray(R"({"data": {"created": [{"reference": "ord_0119",
+      "tracking": "T-2"}], "failed": [], "skipped": [{"reference": "ord_0120", "reason": "already_sent"}]}})"), 1));
+  auto skippedByCarrier = ecotrack();
+  runTask(skippedByCarrier->sendAll());
+  EXPECT_EQ(skippedByCarrier->rows().at(0).status, CarrierBulkStatus::skipped);
+  EXPECT_EQ(statuses(*skippedByCarrier).first(), QStringLiteral("تم تخطيه (مرسل مسبقاً)"));
+  EXPECT_FALSE(skippedByCarrier->canSend());
 }
 
 TEST_F(CarrierBulkSendTest, ARowEditedWhileItsRunIsOutTakesTheParcelThatWasCreated) {

@@ -104,9 +104,37 @@ TEST_F(EcomanagerDispatchTest, TheSingleSendShowsTheCarriersRefusalUnderThePhone
   ASSERT_EQ(sends().size(), 1);
   EXPECT_EQ(sends().first().json["orders"][0]["orderId"], "ord_0120");
 
+  // Snack bars show one at a time: the success waits behind this refusal's
+  // ten seconds, so the merchant's dismissal comes first.
+  SnackBarQueue::instance().clear();
   press(dialog);
   EXPECT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
   EXPECT_EQ(sends().size(), 2);
+  const QString sent = LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecomanager().orderSent();
+  EXPECT_TRUE(waitUntil([&] { return snackText() == sent; })) << snackText().toStdString();
+}
+
+// The two menus are checked from the start: a missing wilaya says so before
+// any Save, and a new wilaya's emptied commune at once.
+TEST_F(EcomanagerDispatchTest, TheStateAndCommuneMenusShowTheirRequiredMessageFromTheStart) {
+  quelva::Order placeless = order;
+  placeless.shippingState = QString();
+  placeless.shippingCity = QString();
+  EcomanagerEditArguments arguments{{}, QStringLiteral("Save"), buildDefaultEcomanagerPayload(placeless), std::nullopt,
+                                    placeless, QStringLiteral("Edit"), {}};
+  QPointer<FormDialog> dialog = openEditEcomanagerOrder(&screen->window, arguments, {});
+  EcomanagerEditForm* form = editForm(dialog);
+  ASSERT_TRUE(form);
+  EXPECT_FALSE(form->wilayaField()->message().isEmpty());
+  EXPECT_FALSE(form->communeField()->message().isEmpty());
+  form->wilayaField()->choose(16);
+  EXPECT_TRUE(form->wilayaField()->message().isEmpty());
+  EXPECT_FALSE(form->communeField()->message().isEmpty());
+  form->communeField()->choose(1);
+  EXPECT_TRUE(form->communeField()->message().isEmpty());
+  form->wilayaField()->choose(19);
+  EXPECT_FALSE(form->communeField()->message().isEmpty());
+  dialog->dismiss();
 }
 
 class EcomanagerBulkTest : public EcomanagerDispatchTest {

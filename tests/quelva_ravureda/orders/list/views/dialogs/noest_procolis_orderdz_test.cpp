@@ -3,6 +3,7 @@
 // whole-number weight), the Procolis send's snack bars and the OrderDZ
 // summary and send over the platform test double.
 
+#include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
@@ -132,6 +133,23 @@ TEST_F(NoestSendPanelTest, AWilayaWithoutStationsOrAFractionalWeightSendsNothing
   EXPECT_FALSE(form().field(QStringLiteral("poids"))->message().isEmpty());
   save();
   ASSERT_TRUE(panel);
+  EXPECT_EQ(noestPosts(), 0);
+}
+
+// "City" is checked from the start: the commune a new wilaya empties says
+// so at once, before any Save (the wilaya itself always holds one).
+TEST_F(NoestSendPanelTest, TheCityMenuShowsItsRequiredMessageBeforeAnySave) {
+  ASSERT_TRUE(open(noestOrderOf(order, "16", quelva::ShippingType::home)));
+  EXPECT_TRUE(form().communeField()->message().isEmpty());
+  form().wilayaPicker()->pick(18);  // wilaya 19
+  ASSERT_EQ(session().request().wilayaId, 19);
+  EXPECT_TRUE(session().request().commune.isEmpty());
+  EXPECT_FALSE(form().communeField()->message().isEmpty());
+  form().communeField()->choose(1);
+  EXPECT_TRUE(form().communeField()->message().isEmpty());
+  // The station menu still waits for Save.
+  form().deliveryTypeField()->choose(2);
+  EXPECT_TRUE(form().stationField()->message().isEmpty());
   EXPECT_EQ(noestPosts(), 0);
 }
 

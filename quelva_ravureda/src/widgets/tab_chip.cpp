@@ -1,0 +1,281 @@
+#include "quelva_ravureda/src/widgets/tab_chip.h"
+
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QScrollBar>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ravureda {
+
+namespace {
+
+constexpr double kTabRadius = 14;
+constexpr double kTabIcon = 18;
+constexpr double kTabGap = 6;
+constexpr double kTabPadding = 12;
+constexpr double kTabBoxHeight = 36;
+constexpr double kIndicatorHeight = 3;
+constexpr double kIndicatorWidth = 50;
+constexpr double kBadgeMin = 20;
+constexpr auto kTabMotion = std::chrono::milliseconds(300);
+constexpr auto kTabChipFrame = std::chrono::milliseconds(16);
+
+QFont statusTabFont() { return UiScale::instance().font(currentTheme().textTheme.titleSmall); }
+
+QFont statusBadgeFont() {
+  TextStyle style = currentTheme().textTheme.labelSmall;
+  style.size = 10;
+  style.weight = 700;
+  return UiScale::instance().font(style);
+}
+
+}  // namespace
+
+TabChip::TabChip(QString name, std::optional<QColor> color, QIcon icon, bool selected, std::optional<qint64> count,
+                 std::function<void()> onTap, QWidget* parent)
+    : QWidget(parent),
+      name_(std::move(name)),
+      color_(color.value_or(currentTheme().colorScheme.primary)),
+      icon_(std::move(icon)),
+      selected_(selected),
+      count_(count),
+      onTap_(std::move(onTap)) {
+  setObjectName(QStringLiteral("tabChip"));
+  setAttribute(Qt::WA_Hover);
+  setCursor(Qt::PointingHandCursor);
+  setAccessibleName(name_);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TabChip::setBadgeColor(QColor color) {
+  badgeColor_ = std::move(color);
+  update();
+}
+
+void TabChip::tap() {
+  if (onTap_) onTap_();
+}
+
+QSize TabChip::sizeHint() const {
+  const UiScale& scale = UiScale::instance();
+  int width = scale.px(kTabPadding * 2 + kTabIcon + kTabGap) + QFontMetrics(statusTabFont()).horizontalAdvance(name_);
+  if (count_)
+    width += scale.px(kTabGap) +
+             std::max(scale.px(kBadgeMin), QFontMetrics(statusBadgeFont()).horizontalAdvance(QString::number(*count_)) +
+                                               scale.px(10));
+  return {width, scale.px(kTabBoxHeight + kIndicatorHeight + 2)};
+}
+
+double TabChip::targetIndicatorWidth() const {
+  return selected_ ? UiScale::instance().px(kIndicatorWidth) : 0;
+}
+
+double TabChip::targetBadgeWidth() const {
+  if (!count_) return 0;
+  const UiScale& scale = UiScale::instance();
+  return std::max(scale.px(kBadgeMin),
+                  QFontMetrics(statusBadgeFont()).horizontalAdvance(QString::number(*count_)) + scale.px(10));
+}
+
+double TabChip::progress() const {
+  if (progress_ >= 1) return 1;
+  // Read from the clock, not from the last frame: what is shown is where
+  // the move stands now.
+  const auto passed = std::chrono::duration<double>(timing::clock().steadyNow() - movedFrom_);
+  return std::clamp(passed / std::chrono::duration<double>(kTabMotion), 0.0, 1.0);
+}
+
+double TabChip::indicatorWidth() const {
+  return indicatorFrom_ + (targetIndicatorWidth() - indicatorFrom_) * progress();
+}
+
+double TabChip::badgeWidth() const {
+  return badgeFrom_ + (targetBadgeWidth() - badgeFrom_) * progress();
+}
+
+void TabChip::continueFrom(const TabChip& earlier, timing::SteadyTime now) {
+  const auto same = [](double a, double b) { return std::abs(a - b) < 0.5; };
+  if (same(earlier.targetIndicatorWidth(), targetIndicatorWidth()) && same(earlier.targetBadgeWidth(), targetBadgeWidth())) {
+    indicatorFrom_ = earlier.indicatorFrom_;
+    badgeFrom_ = earlier.badgeFrom_;
+    movedFrom_ = earlier.movedFrom_;
+    progress_ = earlier.progress_;
+  } else {
+    indicatorFrom_ = earlier.indicatorWidth();
+    badgeFrom_ = earlier.badgeWidth();
+    movedFrom_ = now;
+    progress_ = 0;
+  }
+  advance(now);
+}
+
+bool TabChip::advance(timing::SteadyTime now) {
+  if (progress_ >= 1) return false;
+  const auto passed = std::chrono::duration<double>(now - movedFrom_);
+  progress_ = std::clamp(passed / std::chrono::duration<double>(kTabMotion), 0.0, 1.0);
+  update();
+  return progress_ < 1;
+}
+
+QRect TabChip::boxRect() const {
+  return QRect(0, 0, width(), UiScale::instance().px(kTabBoxHeight));
+}
+
+void TabChip::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRect box = boxRect();
+  QColor background = Qt::transparent;
+  if (selected_)
+    background = color_;
+  else if (hovered_)
+    background = withOpacity(color_, 8);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(background);
+  painter.drawRoundedRect(box, scale.px(kTabRadius), scale.px(kTabRadius));
+
+  const QColor ink = selected_ ? contrastForeground(color_) : color_;
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const int iconSize = scale.px(kTabIcon);
+  const int gap = scale.px(kTabGap);
+  const QFontMetrics metrics(statusTabFont());
+  const int labelWidth = metrics.horizontalAdvance(name_);
+  // Laid out from the start edge; mirrored in right-to-left text.
+  int x = scale.px(kTabPadding);
+  const auto place = [&](int w) {
+    const QRect r(rtl ? box.width() - x - w : x, 0, w, box.height());
+    x += w;
+    return r;
+  };
+  const QRect iconSlot = place(iconSize);
+  painter.drawPixmap(QRect(iconSlot.x(), (box.height() - iconSize) / 2, iconSize, iconSize),
+                     icon_.pixmap(iconSize, iconSize));
+  x += gap;
+  painter.setFont(statusTabFont());
+  painter.setPen(ink);
+  painter.drawText(place(labelWidth), Qt::AlignVCenter | Qt::AlignHCenter, name_);
+  if (count_) {
+    x += gap;
+    const QString text = QString::number(*count_);
+    // The slot has the badge's final width; while it grows or shrinks the
+    // badge keeps to the slot's start.
+    const QRect slot = place(static_cast<int>(targetBadgeWidth()));
+    const int shownWidth = static_cast<int>(std::lround(badgeWidth()));
+    const QRect badge(rtl ? slot.right() + 1 - shownWidth : slot.x(), (box.height() - scale.px(kBadgeMin)) / 2,
+                      shownWidth, scale.px(kBadgeMin));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(badgeColor_.value_or(withOpacity(color_, 20)));
+    painter.drawRoundedRect(badge, scale.px(10), scale.px(10));
+    painter.setPen(ink);
+    painter.setFont(statusBadgeFont());
+    painter.drawText(badge, Qt::AlignCenter, text);
+  }
+  if (const double w = indicatorWidth(); w > 0.5) {
+    const int h = scale.px(kIndicatorHeight);
+    const QRectF bar((width() - w) / 2.0, box.bottom() + 1, w, h);
+    QPainterPath path;
+    const double r = scale.px(4);
+    path.moveTo(bar.bottomLeft());
+    path.lineTo(bar.left(), bar.top() + r);
+    path.quadTo(bar.topLeft(), QPointF(bar.left() + r, bar.top()));
+    path.lineTo(bar.right() - r, bar.top());
+    path.quadTo(bar.topRight(), QPointF(bar.right(), bar.top() + r));
+    path.lineTo(bar.bottomRight());
+    path.closeSubpath();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color_);
+    painter.drawPath(path);
+  }
+}
+
+void TabChip::enterEvent(QEnterEvent* event) {
+  hovered_ = true;
+  update();
+  QWidget::enterEvent(event);
+}
+
+void TabChip::leaveEvent(QEvent* event) {
+  hovered_ = false;
+  update();
+  QWidget::leaveEvent(event);
+}
+
+void TabChip::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && boxRect().contains(event->position().toPoint())) tap();
+  QWidget::mouseReleaseEvent(event);
+}
+
+TabChipRow::TabChipRow(QWidget* parent) : QScrollArea(parent) {
+  const UiScale& scale = UiScale::instance();
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setFixedHeight(scale.px(kTabBoxHeight + kIndicatorHeight + 2) + horizontalScrollBar()->sizeHint().height());
+  setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  row_ = new QWidget;
+  auto* tabs = new QHBoxLayout(row_);
+  tabs->setContentsMargins(0, 0, 0, 0);
+  tabs->setSpacing(scale.px(4));
+  tabs->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+  setWidget(row_);
+}
+
+QList<TabChip*> TabChipRow::chips() const {
+  QList<TabChip*> out;
+  auto* layout = row_->layout();
+  for (int i = 0; i < layout->count(); ++i)
+    if (auto* tab = qobject_cast<TabChip*>(layout->itemAt(i)->widget())) out.append(tab);
+  return out;
+}
+
+void TabChipRow::setChips(const QList<TabChip*>& next) {
+  auto* layout = static_cast<QHBoxLayout*>(row_->layout());
+  QHash<QString, const TabChip*> earlier;
+  for (const TabChip* tab : chips()) earlier.insert(tab->name(), tab);
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+  for (TabChip* tab : next) layout->addWidget(tab, 0, Qt::AlignTop);
+  layout->addStretch(1);
+
+  // A chip seen in the last build moves on from its look there; a new one
+  // shows its own at once.
+  const timing::SteadyTime now = timing::clock().steadyNow();
+  bool moving = false;
+  for (TabChip* tab : next) {
+    if (const TabChip* before = earlier.value(tab->name())) {
+      tab->continueFrom(*before, now);
+      moving = moving || tab->indicatorWidth() != tab->targetIndicatorWidth() ||
+               tab->badgeWidth() != tab->targetBadgeWidth();
+    }
+  }
+  if (!moving) {
+    motionTicker_.cancel();
+  } else if (!motionTicker_.isActive()) {
+    motionTicker_ = timing::clock().repeating(kTabChipFrame, this, [this] {
+      const timing::SteadyTime at = timing::clock().steadyNow();
+      bool still = false;
+      for (TabChip* tab : chips()) still = tab->advance(at) || still;
+      if (!still) motionTicker_.cancel();
+    });
+  }
+}
+
+}  // namespace ravureda

@@ -1,0 +1,97 @@
+#pragma once
+// The tab element of the list screens' status strips (orders, products) and
+// of the product editor.
+
+#include "timing/clock.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QList>
+#include <QScrollArea>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace ravureda {
+
+// One painted tab: a rounded box (filled in its colour while selected),
+// icon, label, an optional count badge, and an indicator bar under it that
+// grows to 50 while selected and shrinks away when not, over 300 ms. Without
+// a colour the theme's primary colour is used.
+class TabChip final : public QWidget {
+  Q_OBJECT
+
+ public:
+  TabChip(QString name, std::optional<QColor> color, QIcon icon, bool selected, std::optional<qint64> count,
+          std::function<void()> onTap, QWidget* parent = nullptr);
+  // The count badge's fill; the chip's colour at 20 % unless set.
+  void setBadgeColor(QColor color);
+
+  [[nodiscard]] const QString& name() const { return name_; }
+  [[nodiscard]] const QColor& color() const { return color_; }
+  [[nodiscard]] bool isSelected() const { return selected_; }
+  [[nodiscard]] const std::optional<qint64>& count() const { return count_; }
+  [[nodiscard]] bool isHovered() const { return hovered_; }
+  void tap();
+
+  // What the indicator bar and the count badge show now, in device pixels;
+  // between two looks while the tab moves from one to the other.
+  [[nodiscard]] double indicatorWidth() const;
+  [[nodiscard]] double badgeWidth() const;
+  // The widths the tab moves to.
+  [[nodiscard]] double targetIndicatorWidth() const;
+  [[nodiscard]] double targetBadgeWidth() const;
+  // Carries on the move of `earlier`, the tab of the same name in the last
+  // build: the same move when it goes to the same look, else a new one from
+  // what it shows now, starting at `now`.
+  void continueFrom(const TabChip& earlier, timing::SteadyTime now);
+  // Redraws for `now`; false once the move is over.
+  bool advance(timing::SteadyTime now);
+
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  [[nodiscard]] QRect boxRect() const;
+  [[nodiscard]] double progress() const;
+
+  QString name_;
+  QColor color_;
+  QIcon icon_;
+  bool selected_ = false;
+  std::optional<qint64> count_;
+  std::optional<QColor> badgeColor_;
+  std::function<void()> onTap_;
+  bool hovered_ = false;
+  double indicatorFrom_ = 0;
+  double badgeFrom_ = 0;
+  timing::SteadyTime movedFrom_;
+  double progress_ = 1;
+};
+
+// The row of a status strip: its chips side by side, scrolling sideways
+// when they do not fit. Built anew at each change of what it shows; a chip
+// whose name was in the last build carries on its move from there.
+class TabChipRow final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit TabChipRow(QWidget* parent = nullptr);
+
+  [[nodiscard]] QList<TabChip*> chips() const;
+  // Replaces the chips with `next`, in order. The old ones go once the
+  // loop turns: a chip's own tap may be what led here.
+  void setChips(const QList<TabChip*>& next);
+
+ private:
+  timing::Timer motionTicker_;
+  QWidget* row_ = nullptr;
+};
+
+}  // namespace ravureda

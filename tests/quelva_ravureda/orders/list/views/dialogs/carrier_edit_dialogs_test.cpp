@@ -1,0 +1,167 @@
+// The Ecotrack and ZR Express parcel edit dialogs over the platform test
+// double: a request without a wilaya is refused until wilaya and commune
+// are chosen, the result carries the rest of the request unchanged, the
+// last attempt's refusal stays on its fields, and the ZR Express commune
+// reads (one per wilaya choice, the newest winning, ids stored as numbers).
+
+#include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_edit_dialogs.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_session.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+
+#include "timing/test_clock.h"
+
+#include <QRegularExpression>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Override;
+using test_support::runTask;
+using test_support::waitUntil;
+
+QString withoutIsolates(QString text) {
+  return text.remove(QRegularExpression(QStringLiteral("[\\x{2066}-\\x{2069}]")));
+}
+
+class CarrierEditDialogsTest : public CarrierSendTest {
+ protected:
+  void SetUp() override {
+    CarrierSendTest::SetUp();
+    order.shippingState = QStringLiteral("16");
+    order.shippingCity = QStringLiteral("5");
+  }
+  DispatchEditFrame frame(std::optional<LaravelValidationError> refusal = std::nullopt) {
+    return DispatchEditFrame{QIcon(), QStringLiteral("Save"), QStringLiteral("Edit order"), std::move(refusal)};
+  }
+  DispatchSubmitButton* submit() const { return dialog->findChild<DispatchSubmitButton*>(); }
+  void pressSave() {
+    submit()->press();
+    ASSERT_TRUE(waitUntil([&] { return !dialog || !submit()->isBusy(); }));
+  }
+  ZrexpressSendSession& zrSession() const { return *dialog->findChild<ZrexpressSendSession*>(); }
+  bool zrLoaded() const { return !zrSession().isLoadingCities() && zrSession().citiesLoaded(); }
+
+  QPointer<FormDialog> dialog;
+};
+
+TEST_F(CarrierEditDialogsTest, EcotrackWithoutAWilayaIsRefusedUntilBothPlacesAreChosen) {
+  quelva::ParcelCreate parcel = runTask(buildDefaultParcelCreateRequest(order, store));
+  parcel.address.stateCode = QStringLiteral("0");
+  parcel.address.city = QString();
+  parcel.ext.set(QStringLiteral("ecotrackCommuneLabel"), quelva::Json(QString()));
+  parcel.note = QStringLiteral("Appeler avant");
+  parcel.storeId = QString();
+  std::optional<quelva::ParcelCreate> saved;
+  const LaravelValidationError refusal(QStringLiteral("Data error"),
+                                       {{QStringLiteral("telephone"), {QStringLiteral("The phone is invalid.")}},
+                                        {QStringLiteral("reference"), {QStringLiteral("Taken.")}}});
+  dialog = openEditEcotrackOrder(&screen->window, frame(refusal), parcel, order, store,
+                                 [&](quelva::ParcelCreate chosen) { saved = chosen; });
+  ASSERT_TRUE(dialog);
+  auto* form = dialog->findChild<EcotrackSendForm*>();
+  ASSERT_TRUE(form);
+  // Only the customer, place and amount are offered.
+  EXPECT_FALSE(form->stopDeskSwitch());
+  EXPECT_FALSE(form->field(QStringLiteral("remarque")));
+  EXPECT_EQ(form->field(QStringLiteral("montant"))->text(), realNumberText(quelva::ecotrackOrderFromParcelCreateRequest(parcel, store.name.trimmed()).montant));
+  // The lists show their check at once; the refusal stays on its field and
+  // lists a key no field has.
+  EXPECT_EQ(form->wilayaPicker()->message(), QStringLiteral("This field cannot be empty."));
+  EXPECT_EQ(form->communePicker()->message(), QStringLiteral("This field cannot be empty."));
+  EXPECT_TRUE(form->communePicker()->entries().isEmpty() || !form->communePicker()->entries().first().enabled);
+  EXPECT_EQ(form->field(QStringLiteral("telephone"))->message(), QStringLiteral("The phone is invalid."));
+  EXPECT_EQ(withoutIsolates(cardLines(form)), QStringLiteral("• The phone is invalid.\n• Taken."));
+  pressSave();
+  EXPECT_FALSE(saved);
+  ASSERT_TRUE(dialog);
+
+  form->wilayaPicker()->pick(15);
+  ASSERT_TRUE(waitUntil([&] { return form->communePicker()->entries().size() > 1; }));
+  EXPECT_EQ(form->communePicker()->message(), QStringLiteral("This field cannot be empty."));
+  pressSave();
+  EXPECT_FALSE(saved);
+  const QString commune = form->communePicker()->entries().at(1).value;
+  form->communePicker()->pick(1);
+  form->field(QStringLiteral("telephone"))->typeText(QStringLiteral("0555123456"));
+  // The refusal of the last attempt stays while the dialog is open.
+  EXPECT_EQ(withoutIsolates(cardLines(form)), QStringLiteral("• The phone is invalid.\n• Taken."));
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("ecotrack_edit_1400_en"));
+  pressSave();
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(waitUntil([&] { return !dialog; }));
+  EXPECT_EQ(saved->address.stateCode, QStringLiteral("16"));
+  EXPECT_EQ(saved->address.city, commune);
+  ASSERT_FALSE(saved->contact.phones.isEmpty());
+  EXPECT_EQ(saved->contact.phones.first(), QStringLiteral("0555123456"));
+  EXPECT_EQ(saved->note, parcel.note);
+  EXPECT_EQ(saved->orderId, parcel.orderId);
+  EXPECT_EQ(saved->storeId, store.id);
+}
+
+TEST_F(CarrierEditDialogsTest, ZrexpressOpensAShortDescriptionAsStarsAndTakesTheCommuneOfItsCode) {
+  quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
+  request.description = QStringLiteral("x");
+  request.cityCode = QStringLiteral("4");
+  request.deliveryAddress.city = QStringLiteral("Elsewhere");
+  server().clearRequests();
+  std::optional<quelva::ZrexpressParcelCreateRequest> saved;
+  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store,
+                                  [&](quelva::ZrexpressParcelCreateRequest chosen) { saved = chosen; });
+  ASSERT_TRUE(dialog);
+  auto* form = dialog->findChild<ZrexpressSendForm*>();
+  EXPECT_FALSE(form->pickupSwitch());
+  EXPECT_EQ(form->field(QStringLiteral("description"))->text(), QStringLiteral("**"));
+  ASSERT_TRUE(waitUntil([&] { return zrLoaded(); }));
+  const QString expected = QString::fromStdString(commune16(4)["name"].get<std::string>());
+  EXPECT_EQ(form->cityPicker()->shownText().contains(expected), true);
+  DispatchTextField* description = form->field(QStringLiteral("description"));
+  description->typeText(QString());
+  EXPECT_EQ(description->message(), QStringLiteral("Value must have a length greater than or equal to 2."));
+  description->typeText(QStringLiteral("Fragile"));
+  pressSave();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->deliveryAddress.city, expected);
+  EXPECT_EQ(saved->deliveryAddress.cityTerritoryId, QStringLiteral("zr-city-16-04"));
+  EXPECT_EQ(saved->description, QStringLiteral("Fragile"));
+  EXPECT_EQ(saved->externalId, request.externalId);
+}
+
+TEST_F(CarrierEditDialogsTest, ZrexpressCommuneReadsEndAndTheNewestWilayaWins) {
+  quelva::ZrexpressParcelCreateRequest request = runTask(buildDefaultZrexpressRequest(order, store));
+  // A lasting failure is read once, however often the form changes.
+  server().overrideRoute("GET", QStringLiteral("/v1/cities"), Override::reply(500, QByteArray("{}")));
+  server().clearRequests();
+  dialog = openEditZrexpressOrder(&screen->window, frame(), request, order, store, {});
+  ASSERT_TRUE(waitUntil([&] { return cityReads() == 1 && !zrSession().isLoadingCities(); }));
+  auto* form = dialog->findChild<ZrexpressSendForm*>();
+  form->field(QStringLiteral("customer.name"))->typeText(QStringLiteral("Nadia"));
+  test_support::drainEvents();
+  EXPECT_EQ(cityReads(), 1);
+  EXPECT_FALSE(zrSession().citiesLoaded());
+
+  // A slow read for the first wilaya lands after the second one's: the
+  // second stays.
+  server().clearOverrides();
+  timing::TestClock clock;
+  server().setClock(clock);
+  server().overrideRoute("GET", QStringLiteral("/v1/cities"), Override::delayed(std::chrono::seconds(5), 1));
+  form->wilayaPicker()->pick(4);
+  ASSERT_TRUE(waitUntil([&] { return cityReads() == 2; }));
+  form->wilayaPicker()->pick(15);
+  ASSERT_TRUE(waitUntil([&] { return cityReads() == 3 && zrLoaded(); }));
+  clock.advance(std::chrono::seconds(6));
+  test_support::drainEvents(50);
+  ASSERT_FALSE(zrSession().cities().isEmpty());
+  EXPECT_EQ(zrSession().cities().first().stateCode, QStringLiteral("16"));
+  EXPECT_EQ(zrSession().request().stateCode, QStringLiteral("16"));
+  dialog->dismiss();
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,83 @@
+// The selection bar over the orders screen: its carrier menu with the bulk
+// cancelled links in place, and a "More" action whose failure stays in its
+// dialog with the selection kept.
+
+#include "quelva_ravureda/src/orders/list/views/orders_selection_bar.h"
+
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using test_support::waitUntil;
+
+class OrdersSelectionBarTest : public testing_orders::OrdersScreenFixture {
+ protected:
+  void open() {
+    view = std::make_unique<OrdersView>(bloc, session, testing_orders::kScreenStore, QVariantMap{});
+    view->resize(1000, 800);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return bloc.state().visible && bloc.state().visible->size() >= 2; }));
+  }
+  [[nodiscard]] static QStringList actionNames(QMenu* menu) {
+    QStringList names;
+    if (!menu) return names;
+    for (QAction* action : menu->actions()) names.append(action->objectName());
+    return names;
+  }
+  template <typename T>
+  [[nodiscard]] static T* shownNamed(const QString& name) {
+    for (QWidget* widget : QApplication::allWidgets())
+      if (widget->objectName() == name && widget->isVisible()) return qobject_cast<T*>(widget);
+    return nullptr;
+  }
+};
+
+TEST_F(OrdersSelectionBarTest, TheCarrierMenuPlacesTheCancelledLinksAndAFailedDeletionStaysInItsDialog) {
+  store.integrations = quelva::Store::fromJson(quelva::Json(server().record(fake_platform::FakePlatform::kStores,
+                                                                          QStringLiteral("sto_sahel02"))))
+                           .integrations;
+  open();
+  const OrderRef first = bloc.state().visible->at(0);
+  const OrderRef second = bloc.state().visible->at(1);
+  bloc.add(orders_event::ToggleSelection{first});
+  bloc.add(orders_event::ToggleSelection{second});
+  ASSERT_TRUE(waitUntil([&] { return view->selectionBar().isVisible(); }));
+
+  view->selectionBar().showCarrierMenu();
+  const QStringList carriers = actionNames(view->selectionBar().openMenu());
+  const auto at = [&](const char* name) { return carriers.indexOf(QString::fromLatin1(name)); };
+  ASSERT_GE(at("bulkSendToEcotrack"), 0);
+  EXPECT_EQ(at("bulkCancelLinkEcotrack"), at("bulkSendToEcotrack") + 1) << carriers.join(u',').toStdString();
+  EXPECT_EQ(at("bulkCancelLinkZrExpress") + 1, at("bulkSendToZrExpress"));
+  EXPECT_EQ(at("bulkCancelLinkMaystro") + 1, at("bulkSendToMaystro"));
+  view->selectionBar().openMenu()->close();
+
+  server().overrideRoute("DELETE", QStringLiteral("/v1/orders/") + second->id,
+                         fake_platform::Override::reply(500, QByteArrayLiteral("{\"message\":\"down\"}"), 1));
+  view->selectionBar().showMoreMenu();
+  QMenu* more = view->selectionBar().openMenu();
+  ASSERT_TRUE(more);
+  ASSERT_TRUE(actionNames(more).contains(QStringLiteral("ordersDeleteSelected")));
+  more->findChild<QAction*>(QStringLiteral("ordersDeleteSelected"))->trigger();
+  FormDialog* dialog = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (dialog = shownNamed<FormDialog>(QStringLiteral("ordersDeleteSelectedDialog"))); }));
+  QPointer<FormDialog> kept(dialog);
+  dialog->shell().submitButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return kept && kept->shell().error().has_value(); }))
+      << "the failure is shown in the dialog, which stays";
+  EXPECT_TRUE(server().lastRequest("DELETE", QStringLiteral("/v1/orders/") + first->id));
+  EXPECT_EQ(bloc.state().selected.size(), 2) << "a failure keeps the selection";
+}
+
+}  // namespace
+}  // namespace ravureda
