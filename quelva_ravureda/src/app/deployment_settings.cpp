@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
+#include "quelva_ravureda/src/tools/ai/ai_consent.h"
 
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
@@ -34,6 +35,8 @@ const DeploymentSetting kEcomanagerUrl{"ecomanager-url", "QUELVA_ECOMANAGER_URL"
                                        "Address a new Ecomanager connection starts from", "URL"};
 const DeploymentSetting kNoestWebUrl{"noest-web-url", "QUELVA_NOEST_WEB_URL",
                                      "Noest's web application, whose order-validation page the orders open", "URL"};
+const DeploymentSetting kPrivacyUrl{"privacy-url", "QUELVA_PRIVACY_URL",
+                                    "The platform's privacy page, linked from the AI consent question", "URL"};
 
 QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
                      const QProcessEnvironment& environment, const QString& fallback) {
@@ -48,12 +51,12 @@ QString settingValue(const DeploymentSetting& setting, const QCommandLineParser&
 DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
           QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl(),
-          ravureda::noestWebAddress()};
+          ravureda::noestWebAddress(), aiPrivacyPolicyUrl()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
-                                          &kNoestWebUrl}) {
+                                          &kNoestWebUrl, &kPrivacyUrl}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -69,6 +72,7 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
   settings.noestApiHost = QUrl(settingValue(kNoestHost, parser, environment, fallback.noestApiHost.toString()));
   settings.ecomanagerBaseUrl = settingValue(kEcomanagerUrl, parser, environment, fallback.ecomanagerBaseUrl);
   settings.noestWebAddress = QUrl(settingValue(kNoestWebUrl, parser, environment, fallback.noestWebAddress.toString()));
+  settings.privacyPolicyUrl = settingValue(kPrivacyUrl, parser, environment, fallback.privacyPolicyUrl);
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -81,6 +85,7 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
   if (!settings.ecomanagerBaseUrl.isEmpty()) setEcomanagerDefaultBaseUrl(settings.ecomanagerBaseUrl);
   // Any value is kept: one that is no web address is refused when opened.
   if (!settings.noestWebAddress.isEmpty()) setNoestWebAddress(settings.noestWebAddress);
+  if (!settings.privacyPolicyUrl.isEmpty()) setAiPrivacyPolicyUrl(settings.privacyPolicyUrl);
 }
 
 }  // namespace ravureda

@@ -20,6 +20,7 @@ struct DeploymentSettings {
   QUrl noestApiHost;             // Noest's public API, where its fee list is read
   QString ecomanagerBaseUrl;     // where a new Ecomanager connection starts
   QUrl noestWebAddress;          // Noest's web application ("Open (Noest)")
+  QString privacyPolicyUrl;      // the platform's privacy page, shown before the AI tools
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
@@ -27,9 +28,10 @@ struct DeploymentSettings {
 };
 
 // --api-host, --storefront-domain, --storage-url, --noest-host,
-// --ecomanager-url and --noest-web-url; the environment's QUELVA_API_HOST,
-// QUELVA_STOREFRONT_DOMAIN, QUELVA_STORAGE_PUBLIC_URL, QUELVA_NOEST_HOST,
-// QUELVA_ECOMANAGER_URL and QUELVA_NOEST_WEB_URL.
+// --ecomanager-url, --noest-web-url and --privacy-url; the environment's
+// QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN, QUELVA_STORAGE_PUBLIC_URL,
+// QUELVA_NOEST_HOST, QUELVA_ECOMANAGER_URL, QUELVA_NOEST_WEB_URL and
+// QUELVA_PRIVACY_URL.
 void addDeploymentOptions(QCommandLineParser& parser);
 [[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,
                                                         const QProcessEnvironment& environment);

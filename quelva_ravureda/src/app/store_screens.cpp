@@ -1,5 +1,8 @@
 #include "quelva_ravureda/src/app/store_screens.h"
 
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/tools/ai/ai_consent.h"
+
 #include "quelva/core/quelva.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/files/file_service.h"
@@ -126,6 +129,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   products.back = orders.back;
   products.preferences = preferences;
   registerProductsPage(pages, std::move(products));
+  // Without a store the gate could not keep the answer, and the tools show
+  // their placeholder frame instead.
+  if (preferences) registerAiConsentGate(pages, *preferences, systemUrlLauncher());
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });

@@ -2,7 +2,8 @@
 // The screens of the stores and of one store, registered once over the
 // application-wide holders: the store shell around every store page, the
 // stores list, the invitation and the overview, the orders list, the order
-// editing screen and (with its route group) the point of sale. The program and the screen-capture tool both build them
+// editing screen, (with its route group) the point of sale and the consent
+// gate of the AI tools. The program and the screen-capture tool both build them
 // here, so a captured route shows what the program shows.
 
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"

@@ -135,6 +135,8 @@ void PageRegistry::registerWrapper(const QString& name, WrapperBuilder builder) 
   wrappers_[name] = std::move(builder);
 }
 
+void PageRegistry::registerGate(const QString& name, GateBuilder builder) { gates_[name] = std::move(builder); }
+
 bool PageRegistry::hasPage(const QString& name) const { return pages_.count(name) > 0; }
 
 QWidget* PageRegistry::buildPage(const PageRequest& request) const {
@@ -147,6 +149,12 @@ QWidget* PageRegistry::buildWrapper(const QString& name, QWidget* content, const
   const auto it = wrappers_.find(name);
   if (it != wrappers_.end()) return it->second(content, request);
   return placeholderWrapper(name, content, request);
+}
+
+QWidget* PageRegistry::buildGate(const QString& name, ContentBuilder content, const PageRequest& request) const {
+  const auto it = gates_.find(name);
+  if (it != gates_.end()) return it->second(std::move(content), request);
+  return placeholderWrapper(name, content(), request);
 }
 
 PageRegistry& appPages() {

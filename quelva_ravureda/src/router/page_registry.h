@@ -13,10 +13,12 @@
 // location ("OrdersPage — /stores/s1/orders"), so every route can be walked
 // before its screen exists.
 //
-// Wrappers go around a page: "AiConsentGate" around the AI studios, and
-// "MerchantStoresDashboardView", the store shell, around every store page
-// (its content is the area that shows the store pages, keyed by store id:
-// a change of store builds a new dashboard).
+// Wrappers go around a page: "MerchantStoresDashboardView", the store shell,
+// around every store page (its content is the area that shows the store
+// pages, keyed by store id: a change of store builds a new dashboard).
+// Gates also go around a page but build it themselves, when they let it
+// show: "AiConsentGate" builds an AI studio only once the merchant agreed,
+// so no request of the studio runs before.
 //
 // A built page that also derives from RoutedPage is kept when only the query
 // of its location changes and told of the new match; any other page is
@@ -63,10 +65,15 @@ class PageRegistry {
   using PageBuilder = std::function<QWidget*(const PageRequest&)>;
   // Returns a new widget that shows `content` (and takes it as a child).
   using WrapperBuilder = std::function<QWidget*(QWidget* content, const PageRequest&)>;
+  // Builds the guarded page (never throws); the gate may call it once, later
+  // or never, and takes the page as a child.
+  using ContentBuilder = std::function<QWidget*()>;
+  using GateBuilder = std::function<QWidget*(ContentBuilder content, const PageRequest&)>;
 
   // A later registration of one name replaces the earlier one.
   void registerPage(const QString& name, PageBuilder builder);
   void registerWrapper(const QString& name, WrapperBuilder builder);
+  void registerGate(const QString& name, GateBuilder builder);
 
   [[nodiscard]] bool hasPage(const QString& name) const;
 
@@ -74,10 +81,14 @@ class PageRegistry {
   [[nodiscard]] QWidget* buildPage(const PageRequest& request) const;
   // The registered wrapper around `content`, or a placeholder frame.
   [[nodiscard]] QWidget* buildWrapper(const QString& name, QWidget* content, const PageRequest& request) const;
+  // The registered gate; an unregistered name builds the page at once inside
+  // the placeholder frame.
+  [[nodiscard]] QWidget* buildGate(const QString& name, ContentBuilder content, const PageRequest& request) const;
 
  private:
   std::map<QString, PageBuilder> pages_;
   std::map<QString, WrapperBuilder> wrappers_;
+  std::map<QString, GateBuilder> gates_;
 };
 
 // The program's registry, filled by the features at start.

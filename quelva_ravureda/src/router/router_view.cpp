@@ -253,18 +253,28 @@ QWidget* RouterView::buildPage(const RouteMatch& match) const {
     return errorPage(pages_, match,
                      {RouterError::Kind::GroupLoad, routeGroupName(*match.group) + QStringLiteral(" is not loaded")});
   }
-  QWidget* page = nullptr;
   PageRequest request;
   try {
     const PageChoice choice = match.route->page(router_.session(), match);
     request = {choice.page, choice.arguments, match, &router_};
-    page = match.route->followsStores ? new StoresFollowerPage(router_.session(), pages_, match)
-                                      : pages_.buildPage(request);
   } catch (const PageArgumentError&) {
     return errorPage(pages_, match, {RouterError::Kind::PageBuild, errorLogText(std::current_exception())});
   }
-  if (match.route->gate.isEmpty()) return page;
-  return pages_.buildWrapper(match.route->gate, page, request);
+  // The registry and the session live as long as the program's router, so a
+  // gate may build its page well after this call.
+  const PageRegistry* pages = &pages_;
+  const RouterSession* session = &router_.session();
+  PageRegistry::ContentBuilder content = [pages, session, request]() -> QWidget* {
+    try {
+      if (request.match.route->followsStores) return new StoresFollowerPage(*session, *pages, request.match);
+      return pages->buildPage(request);
+    } catch (const PageArgumentError&) {
+      return errorPage(*pages, request.match,
+                       {RouterError::Kind::PageBuild, errorLogText(std::current_exception())});
+    }
+  };
+  if (match.route->gate.isEmpty()) return content();
+  return pages_.buildGate(match.route->gate, std::move(content), request);
 }
 
 }  // namespace ravureda

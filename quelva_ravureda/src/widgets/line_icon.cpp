@@ -222,6 +222,21 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawLine(QPointF(14.3, 8), QPointF(14.3, 19));
       painter.drawLine(QPointF(19, 13), QPointF(19, 19));
       break;
+    case LineIcon::sparkle: {
+      QPainterPath star;
+      star.moveTo(12, 3);
+      star.quadTo(13, 11, 21, 12);
+      star.quadTo(13, 13, 12, 21);
+      star.quadTo(11, 13, 3, 12);
+      star.quadTo(11, 11, 12, 3);
+      painter.drawPath(star);
+      break;
+    }
+    case LineIcon::openInNew:
+      painter.drawPolyline(QPolygonF({{11, 5}, {5, 5}, {5, 19}, {19, 19}, {19, 13}}));
+      painter.drawLine(QPointF(12, 12), QPointF(19.5, 4.5));
+      painter.drawPolyline(QPolygonF({{14, 4.5}, {19.5, 4.5}, {19.5, 10}}));
+      break;
     case LineIcon::moreVertical:
       dot({12, 5.5}, 1.8);
       dot({12, 12}, 1.8);

@@ -56,6 +56,8 @@ enum class LineIcon {
   video,         // a play triangle in a frame
   audio,         // a note with its stem
   chevron,       // an arrow head pointing ahead (mirrored by the caller in right to left)
+  sparkle,       // a four-pointed star, the mark of the AI tools
+  openInNew,     // an arrow leaving a box at its top corner
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -128,6 +128,33 @@ TEST(RouterViewTest, RegisteredPagesAreBuiltOnceAndToldOfANewQuery) {
   EXPECT_EQ(fixture.currentTitle(), QStringLiteral("OrdersPage — /stores/s1/orders"));
 }
 
+TEST(RouterViewTest, GateBuildsItsPageOnlyWhenItLetsItShow) {
+  ViewFixture fixture;
+  int builds = 0;
+  PageRegistry::ContentBuilder held;
+  fixture.pages.registerPage(QStringLiteral("LogoStudioView"), [&](const PageRequest&) -> QWidget* {
+    ++builds;
+    return new QLabel(QStringLiteral("studio"));
+  });
+  fixture.pages.registerGate(QStringLiteral("AiConsentGate"),
+                             [&](PageRegistry::ContentBuilder content, const PageRequest& request) -> QWidget* {
+                               EXPECT_EQ(request.page, QStringLiteral("LogoStudioView"));
+                               held = std::move(content);
+                               return new QLabel(QStringLiteral("gate"));
+                             });
+  fixture.go(QStringLiteral("/tools/logoStudio"));
+  EXPECT_EQ(builds, 0);
+  ASSERT_TRUE(held);
+  std::unique_ptr<QWidget> page(held());
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(static_cast<QLabel*>(page.get())->text(), QStringLiteral("studio"));
+
+  // The gallery is not gated: its page is built at once.
+  held = nullptr;
+  fixture.go(QStringLiteral("/tools/imageGen/gallery"));
+  EXPECT_FALSE(held);
+}
+
 TEST(RouterViewTest, EnteringPageFadesAndSlidesUpForThreeHundredMilliseconds) {
   ViewFixture fixture;
   fixture.go(QStringLiteral("/stores"));

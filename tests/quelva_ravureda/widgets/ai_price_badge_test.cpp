@@ -1,0 +1,118 @@
+#include "quelva_ravureda/src/widgets/ai_price_badge.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/screenshots.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+TEST(FormatPriceDzd, WholeNumberHalfAwayFromZeroWithoutGroupingOrCurrency) {
+  const struct {
+    double price;
+    const char* shown;
+  } cases[] = {{12.5, "13"}, {12.4, "12"}, {1499.6, "1500"}, {250, "250"}, {0, "0"},
+               {-3, "-3"},   {-2.5, "-3"}, {1234567, "1234567"}, {-0.4, "0"}};
+  for (const auto& c : cases) EXPECT_EQ(formatPriceDzd(c.price), QString::fromLatin1(c.shown)) << c.price;
+}
+
+TEST(AiGenerateLabelWithPrice, BadgeShowsUnlessPriceUnknownOrFreeAndHidden) {
+  const struct {
+    std::optional<double> price;
+    bool hideWhenFree;
+    const char* badge;  // null: label alone
+  } cases[] = {{0.0, false, "0"},      {0.0, true, nullptr}, {-3.0, true, nullptr}, {-3.0, false, "-3"},
+               {std::nullopt, false, nullptr}, {std::nullopt, true, nullptr}, {12.5, true, "13"}};
+  for (const auto& c : cases) {
+    AiGenerateLabelWithPrice label(QStringLiteral("Generate"), c.price, QStringLiteral("DZD"), c.hideWhenFree);
+    if (!c.badge) {
+      EXPECT_EQ(label.badge(), nullptr);
+      continue;
+    }
+    ASSERT_NE(label.badge(), nullptr);
+    EXPECT_EQ(label.badge()->text(), QString::fromLatin1(c.badge));
+    EXPECT_EQ(label.badge()->tone(), AiPriceBadgeTone::onFilled);
+    // The currency word is kept, never drawn.
+    EXPECT_EQ(label.badge()->currencyLabel(), QStringLiteral("DZD"));
+    EXPECT_FALSE(label.badge()->text().contains(QStringLiteral("DZD")));
+  }
+}
+
+TEST(AiGenerateLabelWithPrice, NarrowButtonCutsTheLabelAndKeepsTheBadgeWhole) {
+  for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QPushButton button;
+    button.setLayoutDirection(direction);
+    auto* layout = new QHBoxLayout(&button);
+    auto* label = new AiGenerateLabelWithPrice(QStringLiteral("Generate a landing page image now"), 1499.6,
+                                               QStringLiteral("DZD"));
+    layout->addWidget(label);
+    button.resize(label->badge()->sizeHint().width() + 60, 40);
+    button.show();
+    layout->activate();
+    EXPECT_EQ(label->badge()->size(), label->badge()->sizeHint());
+    EXPECT_TRUE(label->shownLabel().endsWith(QStringLiteral("…"))) << label->shownLabel().toStdString();
+    EXPECT_TRUE(label->rect().contains(label->badge()->geometry())) << direction;
+    // Wide enough: nothing is cut.
+    button.resize(label->sizeHint().width() + 40, 40);
+    layout->activate();
+    EXPECT_EQ(label->shownLabel(), label->label());
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+class AiPricedButtonPicture : public ::testing::TestWithParam<std::tuple<AppLocale, int>> {};
+
+// A filled button as the tools show it, cut to `width`: the pill keeps its
+// place and size and is drawn in its own tint on the primary colour.
+TEST_P(AiPricedButtonPicture, BadgeStaysWholeAndVisibleInTheButton) {
+  const auto [locale, width] = GetParam();
+  common_views_test::CommonViewsWindow screen(locale, {width, 80});
+  const auto& t = LocaleSettings::instance().currentTranslations();
+  QWidget& window = screen.window;
+  auto* column = new QVBoxLayout(&window);
+  auto* button = new QPushButton;
+  setThemeRole(button, ThemeRole::filledButton);
+  auto* row = new QHBoxLayout(button);
+  row->setContentsMargins(16, 0, 16, 0);
+  auto* label = new AiGenerateLabelWithPrice(t.app().aiImageStudio().buttons().generate() + QStringLiteral(" — 4K"),
+                                             1499.6, t.app().wallet().dzd());
+  row->addWidget(label, 0, Qt::AlignCenter);
+  button->setMinimumHeight(44);
+  column->addWidget(button);
+  // Widgets laid into a window already on screen show from the event loop.
+  QApplication::processEvents();
+  column->activate();
+  row->activate();
+  ASSERT_NE(label->badge(), nullptr);
+  EXPECT_EQ(label->badge()->size(), label->badge()->sizeHint());
+  EXPECT_TRUE(label->rect().contains(label->badge()->geometry()));
+  EXPECT_EQ(label->badge()->text(), QStringLiteral("1500"));
+  const QImage shot = window.grab().toImage();
+  const QPoint pillEdge = label->badge()->mapTo(&window, QPoint(2, label->badge()->height() / 2));
+  const QPoint beside = label->mapTo(&window, QPoint(label->width() / 2, 1));
+  EXPECT_NE(shot.pixelColor(pillEdge), shot.pixelColor(beside));
+  test_support::keepScreenshot(shot, QStringLiteral("ai_priced_button_%1_%2")
+                                         .arg(locale == AppLocale::ar ? QStringLiteral("ar") : QStringLiteral("en"))
+                                         .arg(width));
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalesAndWidths, AiPricedButtonPicture,
+                         ::testing::Combine(::testing::Values(AppLocale::ar, AppLocale::en),
+                                            ::testing::Values(180, 1400)));
+
+}  // namespace
+}  // namespace ravureda
