@@ -88,3 +88,12 @@ void BM_MetaPixelDialogTick(benchmark::State& state) {
 BENCHMARK(BM_MetaPixelDialogTick)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -45,6 +45,18 @@ QLabel* productDataLabel(const QString& text, const TextStyle& style, const QCol
   return label;
 }
 
+// Empties `layout`; its widgets are hidden at once, as they stay until the
+// event loop deletes them.
+void clearProductDataLayout(QLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
+    delete item;
+  }
+}
+
 QFrame* productDataCard(const QString& objectName) {
   const Theme& theme = currentTheme();
   auto* card = new QFrame;
@@ -241,10 +253,7 @@ void ProductIntegrationDataDialog::fail(QStringList messages) {
 
 QVBoxLayout* ProductIntegrationDataDialog::clearedColumn() {
   auto* column = static_cast<QVBoxLayout*>(content_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
+  clearProductDataLayout(column);
   column->setSpacing(UiScale::instance().px(12));
   return column;
 }
@@ -307,10 +316,7 @@ std::function<QCoro::Task<void>()> ProductPixelDataDialog::commit() const {
 
 void ProductPixelDataDialog::renderHeader() {
   if (!headerSlot_) return;
-  while (QLayoutItem* item = headerSlot_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
+  clearProductDataLayout(headerSlot_);
   const Theme& theme = currentTheme();
   const auto& texts = productDataTexts().app().integrations();
   const bool chosen = !choice_.ids.isEmpty();
@@ -488,10 +494,7 @@ std::function<QCoro::Task<void>()> PaymentMethodDataDialog::commit() const {
 
 void PaymentMethodDataDialog::renderHeader() {
   if (!headerSlot_) return;
-  while (QLayoutItem* item = headerSlot_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
+  clearProductDataLayout(headerSlot_);
   const Theme& theme = currentTheme();
   const auto& texts = productDataTexts().merchantStoreProductsCreateView().paymentMethod();
   const bool on = enabled_ && !selected_.isEmpty();
