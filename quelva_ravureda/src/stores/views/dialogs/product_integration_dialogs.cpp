@@ -159,6 +159,15 @@ Data productPixelDataOf(const ProductPixelChoice& choice) {
                                          productEventOf<Event>(choice.draftObjective));
 }
 
+// The name and id of each pixel of the store's pixel integration, if any.
+template <typename Integration>
+QList<ProductPixelRow> productPixelRowsOf(const std::optional<Integration>& integration) {
+  QList<ProductPixelRow> rows;
+  if (integration)
+    for (const auto& pixel : integration->pixels) rows.append({pixel.id, pixel.name});
+  return rows;
+}
+
 template <typename Data, typename Event>
 QCoro::Task<std::optional<Data>> showProductPixelDialog(QWidget* context, ReravuzaStoresBloc& stores,
                                                         ProductPixelVariant variant, Data record,
@@ -574,11 +583,8 @@ QCoro::Task<std::optional<quelva::MetaPixelData>> showMetaPixelIntegrationDataEd
   variant.meta = true;
   variant.eventLabels = productEventLabels<quelva::MetaPixelEvent>();
   variant.pixels = [](const ReravuzaStoresBloc& holder) {
-    QList<ProductPixelRow> rows;
     const std::optional<quelva::Store>& store = holder.state().store;
-    if (store && store->integrations.metaPixel)
-      for (const quelva::MetaPixel& pixel : store->integrations.metaPixel->pixels) rows.append({pixel.id, pixel.name});
-    return rows;
+    return store ? productPixelRowsOf(store->integrations.metaPixel) : QList<ProductPixelRow>{};
   };
   return showProductPixelDialog<quelva::MetaPixelData, quelva::MetaPixelEvent>(context, stores, std::move(variant),
                                                                                  std::move(record), std::move(onSave));
@@ -592,12 +598,8 @@ QCoro::Task<std::optional<quelva::TiktokPixelData>> showTiktokPixelIntegrationDa
   variant.meta = false;
   variant.eventLabels = productEventLabels<quelva::TiktokPixelEvent>();
   variant.pixels = [](const ReravuzaStoresBloc& holder) {
-    QList<ProductPixelRow> rows;
     const std::optional<quelva::Store>& store = holder.state().store;
-    if (store && store->integrations.tiktokPixel)
-      for (const quelva::TiktokPixel& pixel : store->integrations.tiktokPixel->pixels)
-        rows.append({pixel.id, pixel.name});
-    return rows;
+    return store ? productPixelRowsOf(store->integrations.tiktokPixel) : QList<ProductPixelRow>{};
   };
   return showProductPixelDialog<quelva::TiktokPixelData, quelva::TiktokPixelEvent>(
       context, stores, std::move(variant), std::move(record), std::move(onSave));
