@@ -65,6 +65,7 @@
 #include "testing/fake_platform/fake_platform_data_dir.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
+#include "tools/capture_screen/product_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
@@ -415,6 +416,11 @@ int capture(const Options& options) {
 
   if (!options.dialog.isEmpty()) {
     if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
+    if (capture_dialogs::productDialogNames().contains(options.dialog)) {
+      awaitVoid(capture_dialogs::openProductDialog(&root, stores, options.dialog,
+                                                   options.dialogOrders.contains(QStringLiteral("error"))),
+                deadline, "opening the dialog");
+    } else {
     QList<quelva::Order> orders;
     for (const QString& id : options.dialogOrders) {
       const auto record = platform.record(QStringLiteral("orders"), id);
@@ -423,6 +429,7 @@ int capture(const Options& options) {
     }
     awaitVoid(capture_dialogs::openDispatchDialog(&root, options.dialog, orders, *stores.state().store), deadline,
               "opening the dialog");
+    }
     // The dialog loads its communes and centres, and a panel slides in.
     waitFor([&] { return captureSettled(root); }, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 8000)));
     QCoreApplication::processEvents();
@@ -587,9 +594,12 @@ int main(int argc, char** argv) {
     problem = QStringLiteral("--locale must be ar, en or fr");
   else if (options.theme != u"light" && options.theme != u"dark") problem = QStringLiteral("--theme must be light or dark");
   else if (options.timeoutSeconds <= 0) problem = QStringLiteral("--timeout must be a number of seconds");
-  else if (parser.isSet(dialog) && (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
+  else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
+           (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +
-              capture_dialogs::dispatchDialogNames().join(QStringLiteral(", "));
+              capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) +
+              QStringLiteral(", or one of ") + capture_dialogs::productDialogNames().join(QStringLiteral(", ")) +
+              QStringLiteral(" with an optional :error");
   if (!problem.isEmpty()) {
     std::fprintf(stderr, "capture_screen: %s\n", qPrintable(problem));
     return 2;

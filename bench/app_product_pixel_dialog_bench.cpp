@@ -1,0 +1,99 @@
+// One tick in the product's Meta pixel dialog over a store with 5,000
+// pixels: the work between the click and the next paint must fit one 16 ms
+// frame, so a long pixel list never stutters under the merchant's hand.
+
+#include "quelva/core/in_memory_quelva_storage.h"
+#include "quelva/core/quelva.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
+#include "testing/fake_platform/fake_platform.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kPixelBenchCount = 5000;
+
+QCoro::Task<void> pixelBenchInit(QString apiBaseUrl, QEventLoop* done) {
+  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
+  done->quit();
+}
+
+QCoro::Task<void> pixelBenchOpen(QWidget* window, ravureda::ReravuzaStoresBloc* stores) {
+  co_await ravureda::showMetaPixelIntegrationDataEditDialog(window, *stores, {},
+                                                            [](quelva::MetaPixelData) -> QCoro::Task<void> { co_return; });
+}
+
+void pixelBenchSpin(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 120'000) {
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+void BM_MetaPixelDialogTick(benchmark::State& state) {
+  fake_platform::FakePlatform platform;
+  if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
+  platform.setAuthRequired(false);
+  QEventLoop ready;
+  pixelBenchInit(platform.apiBaseUrl(), &ready);
+  ready.exec();
+
+  quelva::Store store;
+  store.id = QStringLiteral("sto_bench");
+  quelva::MetaPixelIntegration meta;
+  for (int i = 0; i < kPixelBenchCount; ++i) {
+    quelva::MetaPixel pixel;
+    pixel.name = QStringLiteral("Pixel %1").arg(i);
+    pixel.id = QString::number(1200000000000000LL + i);
+    meta.pixels.append(pixel);
+  }
+  store.integrations.metaPixel = meta;
+  ravureda::ReravuzaStoresBloc stores(quelva::qv());
+  stores.add(ravureda::stores_event::Set{store});
+  pixelBenchSpin([&] { return stores.state().store.has_value(); });
+
+  QWidget window;
+  window.resize(1400, 900);
+  window.show();
+  pixelBenchOpen(&window, &stores);
+  QCheckBox* row = nullptr;
+  pixelBenchSpin([&] {
+    return (row = window.findChild<QCheckBox*>(QStringLiteral("productPixel:1200000000002500"))) != nullptr;
+  });
+  if (!row) throw std::runtime_error("the pixel row did not show");
+  QCoreApplication::processEvents();
+
+  for (auto _ : state) {
+    row->click();
+    QCoreApplication::processEvents();  // the header's new state is laid out and painted
+  }
+  state.counters["pixels"] = kPixelBenchCount;
+}
+BENCHMARK(BM_MetaPixelDialogTick)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

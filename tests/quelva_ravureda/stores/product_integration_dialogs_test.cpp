@@ -1,0 +1,297 @@
+#include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
+
+#include "quelva/configs/config_repository.h"
+#include "quelva/core/quelva.h"
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "testing/fake_platform/fake_platform.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QCoro/QCoroSignal>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace ravureda {
+namespace {
+
+using integrations_testing::kAtlas;
+using test_support::waitUntil;
+using ProductJson = fake_platform::Json;
+
+// ---- the records the dialogs build ----
+
+TEST(ProductPixelChoices, BuildTheRecordTheProductKeeps) {
+  using Meta = quelva::MetaPixelData;
+  using Event = quelva::MetaPixelEvent;
+  // A fresh record saved at once: enabled and nothing else.
+  const Meta fresh = productPixelResult<Meta, Event>(true, {}, std::nullopt, std::nullopt);
+  EXPECT_TRUE(fresh.enabled);
+  EXPECT_FALSE(fresh.ids);
+  EXPECT_FALSE(fresh.objective);
+  EXPECT_FALSE(fresh.draftObjective);
+  // Ticked then unticked: the list goes, it is not saved empty.
+  QStringList ids = tickProductId({}, QStringLiteral("p1"), true);
+  ids = tickProductId(ids, QStringLiteral("p2"), true);
+  ids = tickProductId(ids, QStringLiteral("p1"), false);
+  ids = tickProductId(ids, QStringLiteral("p2"), false);
+  EXPECT_FALSE((productPixelResult<Meta, Event>(true, ids, std::nullopt, std::nullopt).ids));
+  // "غير محدد" is an event of its own, unlike the store's default.
+  const Meta none = productPixelResult<Meta, Event>(true, {}, Event::none, std::nullopt);
+  EXPECT_EQ(none.objective, Event::none);
+  EXPECT_EQ(none.toJson().value(QStringLiteral("objective")).toString(), QStringLiteral("none"));
+  // A repeated stored id is kept once, at its first place; new ticks follow in order.
+  QStringList stored = uniqueProductIds({QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b")});
+  stored = tickProductId(stored, QStringLiteral("c"), true);
+  stored = tickProductId(stored, QStringLiteral("a"), true);
+  EXPECT_EQ(stored, (QStringList{QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")}));
+}
+
+TEST(ProductPaymentChoices, SwitchedOffSavesNoMethods) {
+  const QStringList ticked{QStringLiteral("chargily")};
+  EXPECT_EQ(productPaymentResult(false, ticked).methodIds, QStringList{});
+  EXPECT_FALSE(productPaymentResult(false, ticked).enabled);
+  EXPECT_EQ(productPaymentResult(true, ticked).methodIds, ticked);
+  EXPECT_EQ(productPaymentResult(true, {}).methodIds, QStringList{});
+}
+
+TEST(ProductPaymentChoices, ListsStoreMethodsThenThePlatformsOnce) {
+  quelva::Store store;
+  quelva::PaymentIntegration payment;
+  auto method = [](const char* id, const char* name, bool active) {
+    quelva::integrations::PaymentMethodConfig config;
+    config.id = QString::fromLatin1(id);
+    config.name = QString::fromLatin1(name);
+    config.active = active;
+    return config;
+  };
+  payment.methods = {method("chargily", "Chargily", true), method("stripe", "Stripe", false),
+                     method("cod", "COD (store)", true)};
+  store.integrations.payment = payment;
+  quelva::AppConfig config;
+  quelva::StorePaymentMethodsConfig offered;
+  auto platform = [](const char* id, const char* name, bool active) {
+    quelva::StorePaymentMethod m;
+    m.id = QString::fromLatin1(id);
+    m.name = QString::fromLatin1(name);
+    m.active = active;
+    return m;
+  };
+  offered.methods = {platform("cod", "Cash on delivery", true), platform("stripe", "Stripe", true),
+                     platform("paypal", "PayPal", false)};
+  config.storePaymentMethods = offered;
+  const QList<ListedPaymentMethod> listed = listedPaymentMethods(store, config);
+  EXPECT_EQ(listed, (QList<ListedPaymentMethod>{{QStringLiteral("chargily"), QStringLiteral("Chargily"), true},
+                                                {QStringLiteral("cod"), QStringLiteral("COD (store)"), true},
+                                                {QStringLiteral("stripe"), QStringLiteral("Stripe"), false}}));
+  EXPECT_TRUE(listedPaymentMethods(std::nullopt, std::nullopt).isEmpty());
+}
+
+// ---- the dialogs over a store ----
+
+class ProductIntegrationDialogsTest : public integrations_testing::SignedInStoreTest {
+ protected:
+  void SetUp() override {
+    SignedInStoreTest::SetUp();
+    themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    window.resize(1400, 900);
+    window.show();
+    openStore(kAtlas, [](ProductJson& record) {
+      record["integrations"]["metaPixel"] = {
+          {"pixels", ProductJson::array({{{"name", "Main site"}, {"id", "p1"}}, {{"name", "Promo"}, {"id", "p2"}}})}};
+      record["integrations"]["tiktokPixel"] = {{"pixels", ProductJson::array({{{"name", ""}, {"id", "t1"}}})}};
+      record["integrations"]["payment"] = {
+          {"methods", ProductJson::array({{{"id", "chargily"}, {"name", "Chargily"}, {"active", true}},
+                                          {{"id", "stripe"}, {"name", "Stripe"}, {"active", false}}})}};
+    });
+  }
+  void TearDown() override {
+    resetApplicationLocale();
+    resetApplicationLook();
+    SignedInStoreTest::TearDown();
+  }
+  template <typename Dialog>
+  Dialog* dialogNamed(const char* name) {
+    Dialog* found = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (found = window.findChild<Dialog*>(QString::fromLatin1(name))) != nullptr; }));
+    return found;
+  }
+  QCheckBox* row(QWidget* dialog, const QString& name) {
+    return dialog->findChild<QCheckBox*>(name);
+  }
+
+  ThemeController themes{UiScale::instance()};
+  QWidget window;
+};
+
+template <typename T>
+struct ProductLaunch {
+  std::shared_ptr<test_support::detail::TaskOutcome<std::optional<T>>> outcome =
+      std::make_shared<test_support::detail::TaskOutcome<std::optional<T>>>();
+  QCoro::Task<void> driver;
+};
+
+template <typename T>
+ProductLaunch<T> launch(QCoro::Task<std::optional<T>> task) {
+  ProductLaunch<T> started;
+  started.driver = test_support::detail::drive<std::optional<T>>(std::move(task), started.outcome);
+  return started;
+}
+
+// A stored list that repeats an id: one untick clears the row and the list.
+TEST_F(ProductIntegrationDialogsTest, MetaUntickOfARepeatedIdClearsIt) {
+  quelva::MetaPixelData record;
+  record.ids = QStringList{QStringLiteral("p1"), QStringLiteral("p1")};
+  QList<quelva::MetaPixelData> saved;
+  auto started = launch(showMetaPixelIntegrationDataEditDialog(
+      &window, *holder, record, [&saved](quelva::MetaPixelData data) -> QCoro::Task<void> {
+        saved.append(data);
+        co_return;
+      }));
+  auto* dialog = dialogNamed<ProductPixelDataDialog>("metaPixelProductDialog");
+  ASSERT_TRUE(dialog);
+  QCheckBox* p1 = row(dialog, QStringLiteral("productPixel:p1"));
+  ASSERT_TRUE(p1);
+  EXPECT_TRUE(p1->isChecked());
+  EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge")));
+  p1->click();
+  EXPECT_FALSE(p1->isChecked());
+  EXPECT_TRUE(dialog->choice().ids.isEmpty());
+  dialog->saveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
+  ASSERT_EQ(saved.size(), 1);
+  EXPECT_FALSE(saved[0].ids);
+  ASSERT_TRUE(started.outcome->value && *started.outcome->value);
+  EXPECT_FALSE((*started.outcome->value)->ids);
+}
+
+// Events: "Store default" stays absent, "غير محدد" travels as none; an
+// unnamed TikTok pixel is listed under its id.
+TEST_F(ProductIntegrationDialogsTest, TiktokEventsAndUnnamedPixel) {
+  std::optional<quelva::TiktokPixelData> got;
+  auto started = launch(showTiktokPixelIntegrationDataEditDialog(
+      &window, *holder, quelva::TiktokPixelData{}, [&got](quelva::TiktokPixelData data) -> QCoro::Task<void> {
+        got = data;
+        co_return;
+      }));
+  auto* dialog = dialogNamed<ProductPixelDataDialog>("tiktokPixelProductDialog");
+  ASSERT_TRUE(dialog);
+  QCheckBox* t1 = row(dialog, QStringLiteral("productPixel:t1"));
+  ASSERT_TRUE(t1);
+  EXPECT_EQ(t1->accessibleName(), QStringLiteral("t1"));
+  t1->click();
+  dialog->eventMenu(false).open();
+  QPushButton* none = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    none = window.findChild<QPushButton*>(QStringLiteral("productOrderEntry:0"));
+    return none && none->isVisible();
+  }));
+  none->click();
+  EXPECT_FALSE(dialog->eventMenu(false).isOpen());
+  dialog->pickEvent(true, 9);
+  dialog->pickEvent(true, std::nullopt);
+  dialog->saveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->ids, QStringList{QStringLiteral("t1")});
+  EXPECT_EQ(got->objective, quelva::TiktokPixelEvent::none);
+  EXPECT_FALSE(got->draftObjective);
+}
+
+// Save pressed twice while the first runs: one call; a refusal keeps the
+// dialog open with every reason, any other failure with the general one.
+TEST_F(ProductIntegrationDialogsTest, SaveRunsOnceAndFailuresStayInTheDialog) {
+  int calls = 0;
+  QTimer release;  // started when the held save may end
+  release.setSingleShot(true);
+  int failWith = 0;  // 1: refused with two reasons, 2: anything else
+  auto started = launch(showPaymentMethodIntegrationDataEditDialog(
+      &window, *holder, quelva::PaymentMethodData{true, {}},
+      [&](quelva::PaymentMethodData) -> QCoro::Task<void> {
+        ++calls;
+        const int mode = failWith;
+        if (mode == 0) {
+          co_await qCoro(&release, &QTimer::timeout);
+          co_return;
+        }
+        if (mode == 1)
+          throw quelva::QuelvaValidationException(
+              {{QStringLiteral("First reason"), std::nullopt, std::nullopt},
+               {QStringLiteral("Second reason"), std::nullopt, std::nullopt}});
+        throw std::runtime_error("disk full");
+      }));
+  auto* dialog = dialogNamed<PaymentMethodDataDialog>("paymentMethodProductDialog");
+  ASSERT_TRUE(dialog);
+
+  failWith = 1;
+  dialog->saveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return dialog->status() == ProductIntegrationDataDialog::SaveStatus::error; }));
+  EXPECT_EQ(dialog->errorMessages(), (QStringList{QStringLiteral("First reason"), QStringLiteral("Second reason")}));
+  ASSERT_TRUE(waitUntil([&] { return dialog->findChild<AlertCard*>(QStringLiteral("productDataError")); }));
+  EXPECT_EQ(dialog->findChild<AlertCard*>(QStringLiteral("productDataError"))->titleLabel()->text(),
+            QStringLiteral("First reason\nSecond reason"));
+
+  failWith = 2;
+  dialog->saveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return dialog->status() == ProductIntegrationDataDialog::SaveStatus::error; }));
+  EXPECT_EQ(dialog->errorMessages(),
+            QStringList{LocaleSettings::instance().currentTranslations().g().somethingWentWrong()});
+
+  failWith = 0;
+  QCheckBox* chargily = row(dialog, QStringLiteral("paymentMethod:chargily"));
+  ASSERT_TRUE(chargily);
+  chargily->click();
+  dialog->saveButton()->click();
+  dialog->saveButton()->click();
+  EXPECT_EQ(calls, 3);
+  EXPECT_TRUE(dialog->errorMessages().isEmpty());
+  release.start(0);
+  ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
+  EXPECT_EQ(calls, 3);
+  ASSERT_TRUE(started.outcome->value && *started.outcome->value);
+  EXPECT_EQ((*started.outcome->value)->methodIds, QStringList{QStringLiteral("chargily")});
+}
+
+// Switching off hides the list but keeps the ticks; off saves no methods.
+TEST_F(ProductIntegrationDialogsTest, PaymentSwitchKeepsTicksAndCancelGivesNothing) {
+  int calls = 0;
+  auto started = launch(showPaymentMethodIntegrationDataEditDialog(
+      &window, *holder, quelva::PaymentMethodData{true, {QStringLiteral("gone"), QStringLiteral("gone")}},
+      [&](quelva::PaymentMethodData) -> QCoro::Task<void> {
+        ++calls;
+        co_return;
+      }));
+  auto* dialog = dialogNamed<PaymentMethodDataDialog>("paymentMethodProductDialog");
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->selectedMethodIds(), QStringList{QStringLiteral("gone")});
+  EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge")));
+  EXPECT_FALSE(row(dialog, QStringLiteral("paymentMethod:stripe")));  // inactive in the store, not offered
+  row(dialog, QStringLiteral("paymentMethod:chargily"))->click();
+  dialog->setOn(false);
+  EXPECT_EQ(dialog->result().methodIds, QStringList{});
+  dialog->setOn(true);
+  EXPECT_EQ(dialog->result().methodIds, (QStringList{QStringLiteral("gone"), QStringLiteral("chargily")}));
+  dialog->cancelButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
+  ASSERT_TRUE(started.outcome->value);
+  EXPECT_FALSE(*started.outcome->value);
+  EXPECT_EQ(calls, 0);
+}
+
+}  // namespace
+}  // namespace ravureda

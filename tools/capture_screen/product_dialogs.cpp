@@ -1,0 +1,64 @@
+#include "tools/capture_screen/product_dialogs.h"
+
+#include "quelva/core/quelva_validation_exception.h"
+#include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
+
+#include <QPushButton>
+
+#include <stdexcept>
+
+namespace capture_dialogs {
+namespace {
+
+// The caller's save: refused with two reasons when asked, else stored.
+template <typename Data>
+ravureda::ProductDataSave<Data> captureProductSave(bool refused) {
+  return [refused](Data) -> QCoro::Task<void> {
+    if (refused)
+      throw quelva::QuelvaValidationException(
+          {{QStringLiteral("The pixel list of this product is full."), std::nullopt, std::nullopt},
+           {QStringLiteral("Choose at most 10 pixels."), std::nullopt, std::nullopt}});
+    co_return;
+  };
+}
+
+// Starts the launcher and leaves the dialog open; the capture ends the program.
+template <typename Data>
+QCoro::Task<void> captureProductLaunch(QCoro::Task<std::optional<Data>> launched) {
+  co_await std::move(launched);
+}
+
+}  // namespace
+
+QStringList productDialogNames() {
+  return {QStringLiteral("meta-pixel-product"), QStringLiteral("tiktok-pixel-product"),
+          QStringLiteral("payment-product")};
+}
+
+QCoro::Task<void> openProductDialog(QWidget* context, ravureda::ReravuzaStoresBloc& stores, QString name,
+                                    bool refused) {
+  QString dialogName;
+  if (name == u"meta-pixel-product") {
+    captureProductLaunch(ravureda::showMetaPixelIntegrationDataEditDialog(
+        context, stores, {}, captureProductSave<quelva::MetaPixelData>(refused)));
+    dialogName = QStringLiteral("metaPixelProductDialog");
+  } else if (name == u"tiktok-pixel-product") {
+    captureProductLaunch(ravureda::showTiktokPixelIntegrationDataEditDialog(
+        context, stores, {}, captureProductSave<quelva::TiktokPixelData>(refused)));
+    dialogName = QStringLiteral("tiktokPixelProductDialog");
+  } else if (name == u"payment-product") {
+    quelva::PaymentMethodData fresh;
+    fresh.enabled = true;
+    captureProductLaunch(ravureda::showPaymentMethodIntegrationDataEditDialog(
+        context, stores, fresh, captureProductSave<quelva::PaymentMethodData>(refused)));
+    dialogName = QStringLiteral("paymentMethodProductDialog");
+  } else {
+    throw std::runtime_error("unknown product dialog");
+  }
+  auto* dialog = context->findChild<ravureda::ProductIntegrationDataDialog*>(dialogName);
+  if (!dialog) throw std::runtime_error("the product dialog did not open");
+  if (refused) dialog->save();
+  co_return;
+}
+
+}  // namespace capture_dialogs
