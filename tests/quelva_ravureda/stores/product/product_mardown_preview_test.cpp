@@ -75,10 +75,15 @@ TEST(ProductMarkdownPreview, ScreenshotsOfASampleBody) {
     ASSERT_NE(mark, nullptr);
     // The bullet sits at the reading side, indented from it.
     const int start = mark->mapTo(&preview, QPoint(0, 0)).x();
+    const auto* title = preview.findChild<QLabel*>(QStringLiteral("productPreviewHeading1"));
     if (preview.layoutDirection() == Qt::RightToLeft) {
       EXPECT_GT(start + mark->width(), preview.width() - 40);
+      EXPECT_LE(start + mark->width(), preview.width() - 16);
+      EXPECT_TRUE(title->alignment() & Qt::AlignRight);
     } else {
       EXPECT_LT(start, 40);
+      EXPECT_GE(start, 16);
+      EXPECT_TRUE(title->alignment() & Qt::AlignLeft);
     }
     test_support::keepScreenshot(preview.grab().toImage(), QStringLiteral("product_body_preview_%1").arg(language));
   }

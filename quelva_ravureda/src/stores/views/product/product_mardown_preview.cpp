@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -35,7 +36,10 @@ QLabel* productPreviewLabel(const QString& text, const TextStyle& style, std::op
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   label->setText(isolatedText(text));
-  label->setAlignment(Qt::AlignLeading | Qt::AlignTop);
+  // Room for the glyphs that reach past their advance (Arabic initials).
+  label->setContentsMargins(UiScale::instance().px(2), 0, UiScale::instance().px(2), 0);
+  label->setAlignment(Qt::AlignTop);
+  placeDataTextAtStart(*label);
   TextStyle styled = style;
   if (weight) styled.weight = *weight;
   label->setFont(UiScale::instance().font(styled));
@@ -59,6 +63,12 @@ void ProductMarkdownPreview::setMarkdown(const QString& markdown) {
   if (markdown == markdown_) return;
   markdown_ = markdown;
   rebuild();
+}
+
+void ProductMarkdownPreview::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  // The lines sit at the reading side, which a change of language moves.
+  if (event->type() == QEvent::LayoutDirectionChange) rebuild();
 }
 
 void ProductMarkdownPreview::rebuild() {
@@ -100,7 +110,10 @@ void ProductMarkdownPreview::rebuild() {
       view = new QWidget(this);
       view->setObjectName(QStringLiteral("productPreviewBullet"));
       auto* row = new QHBoxLayout(view);
-      row->setContentsMargins(scale.px(16), 0, 0, 0);
+      // Margins are absolute sides: the indent goes at the reading side.
+      const int indent = scale.px(16);
+      if (layoutDirection() == Qt::RightToLeft) row->setContentsMargins(0, 0, indent, 0);
+      else row->setContentsMargins(indent, 0, 0, 0);
       row->setSpacing(0);
       QLabel* bullet = productPreviewLabel(QStringLiteral("\u2022 "), type.bodyMedium, std::nullopt, view);
       bullet->setObjectName(QStringLiteral("productPreviewBulletMark"));

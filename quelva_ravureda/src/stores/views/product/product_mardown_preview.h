@@ -18,6 +18,9 @@ class ProductMarkdownPreview final : public QWidget {
   void setMarkdown(const QString& markdown);
   [[nodiscard]] const QString& markdown() const noexcept { return markdown_; }
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void rebuild();
 
