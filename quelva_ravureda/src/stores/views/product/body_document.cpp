@@ -1,0 +1,116 @@
+#include "quelva_ravureda/src/stores/views/product/body_document.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace ravureda {
+
+AttributedText::AttributedText(QString text, QList<BodySpan> spans) : text_(std::move(text)), spans_(std::move(spans)) {
+  normalize();
+}
+
+void AttributedText::addSpan(BodyAttribution attribution, int start, int end, const QString& url) {
+  spans_.append(BodySpan{attribution, start, end, attribution == BodyAttribution::Link ? url : QString()});
+  normalize();
+}
+
+bool AttributedText::has(BodyAttribution attribution, int position) const {
+  return std::any_of(spans_.begin(), spans_.end(), [&](const BodySpan& span) {
+    return span.attribution == attribution && span.start <= position && position < span.end;
+  });
+}
+
+QString AttributedText::linkAt(int position) const {
+  for (const BodySpan& span : spans_) {
+    if (span.attribution == BodyAttribution::Link && span.start <= position && position < span.end) return span.url;
+  }
+  return {};
+}
+
+void AttributedText::normalize() {
+  const int length = static_cast<int>(text_.size());
+  QList<BodySpan> kept;
+  for (BodySpan span : std::as_const(spans_)) {
+    span.start = std::clamp(span.start, 0, length);
+    span.end = std::clamp(span.end, 0, length);
+    if (span.attribution != BodyAttribution::Link) span.url.clear();
+    if (span.start < span.end) kept.append(span);
+  }
+  std::sort(kept.begin(), kept.end(), [](const BodySpan& a, const BodySpan& b) {
+    return std::tie(a.attribution, a.url, a.start, a.end) < std::tie(b.attribution, b.url, b.start, b.end);
+  });
+  // Two links with different URLs may not overlap: the later one wins where they do.
+  QList<BodySpan> merged;
+  for (const BodySpan& span : std::as_const(kept)) {
+    if (!merged.isEmpty() && merged.last().attribution == span.attribution && merged.last().url == span.url &&
+        span.start <= merged.last().end) {
+      merged.last().end = std::max(merged.last().end, span.end);
+    } else {
+      merged.append(span);
+    }
+  }
+  spans_ = std::move(merged);
+}
+
+BodyBlockType bodyHeaderType(int level) {
+  return static_cast<BodyBlockType>(static_cast<int>(BodyBlockType::Header1) + std::clamp(level, 1, 6) - 1);
+}
+
+int bodyHeaderLevel(BodyBlockType type) {
+  const int offset = static_cast<int>(type) - static_cast<int>(BodyBlockType::Header1);
+  return offset >= 0 && offset < 6 ? offset + 1 : 0;
+}
+
+BodyNode BodyNode::make(BodyNodeContent content) { return BodyNode{QUuid::createUuid(), std::move(content)}; }
+
+BodyDocument::BodyDocument(QList<BodyNode> nodes, QObject* parent) : QObject(parent), nodes_(std::move(nodes)) {}
+
+qsizetype BodyDocument::indexOf(const QUuid& id) const {
+  for (qsizetype i = 0; i < nodes_.size(); ++i) {
+    if (nodes_[i].id == id) return i;
+  }
+  return -1;
+}
+
+const BodyNode* BodyDocument::node(const QUuid& id) const {
+  const qsizetype index = indexOf(id);
+  return index < 0 ? nullptr : &nodes_[index];
+}
+
+void BodyDocument::insertNode(qsizetype index, BodyNode node) {
+  nodes_.insert(std::clamp<qsizetype>(index, 0, nodes_.size()), std::move(node));
+  emit changed();
+}
+
+bool BodyDocument::replaceContent(const QUuid& id, BodyNodeContent content) {
+  const qsizetype index = indexOf(id);
+  if (index < 0) return false;
+  nodes_[index].content = std::move(content);
+  emit changed();
+  return true;
+}
+
+bool BodyDocument::removeNode(const QUuid& id) {
+  const qsizetype index = indexOf(id);
+  if (index < 0) return false;
+  nodes_.removeAt(index);
+  emit changed();
+  return true;
+}
+
+bool BodyDocument::moveNode(const QUuid& id, qsizetype toIndex) {
+  const qsizetype index = indexOf(id);
+  if (index < 0) return false;
+  const qsizetype target = std::clamp<qsizetype>(toIndex, 0, nodes_.size() - 1);
+  if (target == index) return true;
+  nodes_.move(index, target);
+  emit changed();
+  return true;
+}
+
+void BodyDocument::setNodes(QList<BodyNode> nodes) {
+  nodes_ = std::move(nodes);
+  emit changed();
+}
+
+}  // namespace ravureda

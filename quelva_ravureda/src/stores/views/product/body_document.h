@@ -1,0 +1,138 @@
+#pragma once
+// The product body as the body editor works on it: an ordered list of nodes
+// (paragraphs, list items, images, rules), each with its own id, whose texts
+// carry spans of attributions. It holds plain values only, so the Markdown
+// reader and writer and the editor's widgets all map onto the same model.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUuid>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace ravureda {
+
+enum class BodyAttribution : std::uint8_t { Bold, Italics, Underline, Strikethrough, Code, Link };
+
+// One attribution over the characters [start, end) of a text; `url` only for links.
+struct BodySpan {
+  BodyAttribution attribution = BodyAttribution::Bold;
+  int start = 0;
+  int end = 0;
+  QString url;
+  friend bool operator==(const BodySpan&, const BodySpan&) = default;
+};
+
+// Text with spans of attributions. The spans are kept in one canonical form
+// (inside the text, none empty, overlapping or touching spans of the same
+// attribution and URL merged, sorted), so two texts that look the same compare
+// equal however their spans were added.
+class AttributedText {
+ public:
+  AttributedText() = default;
+  explicit AttributedText(QString text, QList<BodySpan> spans = {});
+
+  [[nodiscard]] const QString& text() const noexcept { return text_; }
+  [[nodiscard]] const QList<BodySpan>& spans() const noexcept { return spans_; }
+  [[nodiscard]] bool isEmpty() const noexcept { return text_.isEmpty(); }
+
+  void addSpan(BodyAttribution attribution, int start, int end, const QString& url = {});
+  // Whether the character at `position` has the attribution (any URL for links).
+  [[nodiscard]] bool has(BodyAttribution attribution, int position) const;
+  // The link URL at `position`, empty when none.
+  [[nodiscard]] QString linkAt(int position) const;
+
+  friend bool operator==(const AttributedText&, const AttributedText&) = default;
+
+ private:
+  void normalize();
+
+  QString text_;
+  QList<BodySpan> spans_;
+};
+
+enum class BodyBlockType : std::uint8_t { Paragraph, Header1, Header2, Header3, Header4, Header5, Header6, Blockquote, Code };
+
+// The header block type of level 1..6.
+[[nodiscard]] BodyBlockType bodyHeaderType(int level);
+// The level of a header block type, 0 for the others.
+[[nodiscard]] int bodyHeaderLevel(BodyBlockType type);
+
+enum class BodyListType : std::uint8_t { Unordered, Ordered };
+
+struct BodyParagraph {
+  AttributedText text;
+  BodyBlockType blockType = BodyBlockType::Paragraph;
+  // Empty when the paragraph keeps the reading direction's alignment.
+  QString textAlign;
+  friend bool operator==(const BodyParagraph&, const BodyParagraph&) = default;
+};
+
+struct BodyListItem {
+  BodyListType type = BodyListType::Unordered;
+  AttributedText text;
+  int indent = 0;  // 0 at the top level
+  friend bool operator==(const BodyListItem&, const BodyListItem&) = default;
+};
+
+struct BodyImageSize {
+  std::optional<int> width;
+  std::optional<int> height;
+  friend bool operator==(const BodyImageSize&, const BodyImageSize&) = default;
+};
+
+struct BodyImage {
+  QString url;
+  QString alt;
+  std::optional<BodyImageSize> expectedSize;
+  friend bool operator==(const BodyImage&, const BodyImage&) = default;
+};
+
+struct BodyHorizontalRule {
+  friend bool operator==(const BodyHorizontalRule&, const BodyHorizontalRule&) = default;
+};
+
+using BodyNodeContent = std::variant<BodyParagraph, BodyListItem, BodyImage, BodyHorizontalRule>;
+
+struct BodyNode {
+  QUuid id;
+  BodyNodeContent content;
+
+  // A node with a fresh random (version 4) id.
+  [[nodiscard]] static BodyNode make(BodyNodeContent content);
+  friend bool operator==(const BodyNode&, const BodyNode&) = default;
+};
+
+// The document: its nodes in order and one notice for every change.
+class BodyDocument final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit BodyDocument(QList<BodyNode> nodes = {}, QObject* parent = nullptr);
+
+  [[nodiscard]] const QList<BodyNode>& nodes() const noexcept { return nodes_; }
+  [[nodiscard]] qsizetype size() const noexcept { return nodes_.size(); }
+  [[nodiscard]] qsizetype indexOf(const QUuid& id) const;
+  // The node with `id`, nullptr when none.
+  [[nodiscard]] const BodyNode* node(const QUuid& id) const;
+
+  void insertNode(qsizetype index, BodyNode node);
+  void appendNode(BodyNode node) { insertNode(nodes_.size(), std::move(node)); }
+  // Replaces the content of the node with `id` and keeps its id; false when none.
+  bool replaceContent(const QUuid& id, BodyNodeContent content);
+  bool removeNode(const QUuid& id);
+  bool moveNode(const QUuid& id, qsizetype toIndex);
+  void setNodes(QList<BodyNode> nodes);
+
+ signals:
+  void changed();
+
+ private:
+  QList<BodyNode> nodes_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,582 @@
+#include "quelva_ravureda/src/stores/views/product/parser.h"
+
+#include <QHashFunctions>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmark.h>
+
+#include <string>
+#include <vector>
+
+namespace ravureda {
+namespace {
+
+// Markdown has no underline or strikethrough, so their markers reach us as
+// text; an escaped marker must stay text. Before parsing, "\~" and "\¬" become
+// these noncharacters (which no stored text may hold), and they turn back into
+// a literal marker in text, or into their written form in code and raw text.
+constexpr char16_t kBodyEscapedTilde = 0xFDD0;
+constexpr char16_t kBodyEscapedNot = 0xFDD1;
+constexpr char16_t kBodyNotSign = 0x00AC;
+
+QString bodyReaderProtectEscapes(const QString& markdown) {
+  QString out;
+  out.reserve(markdown.size());
+  for (qsizetype i = 0; i < markdown.size(); ++i) {
+    const QChar c = markdown[i];
+    if (c == kBodyEscapedTilde || c == kBodyEscapedNot) continue;
+    if (c == u'\\' && i + 1 < markdown.size()) {
+      const QChar next = markdown[i + 1];
+      if (next == u'~' || next == kBodyNotSign) {
+        out += next == u'~' ? QChar(kBodyEscapedTilde) : QChar(kBodyEscapedNot);
+      } else {
+        out += c;
+        out += next;
+      }
+      ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+// The written form back, for code and raw text.
+QString bodyReaderRestoreWritten(QString text) {
+  text.replace(QChar(kBodyEscapedTilde), QStringLiteral("\\~"));
+  text.replace(QChar(kBodyEscapedNot), QStringLiteral("\\\u00AC"));
+  return text;
+}
+
+QString bodyReaderLiteral(cmark_node* node) {
+  const char* literal = cmark_node_get_literal(node);
+  return literal == nullptr ? QString() : QString::fromUtf8(literal);
+}
+
+struct CmarkDocument {
+  explicit CmarkDocument(const QByteArray& utf8)
+      : root(cmark_parse_document(utf8.constData(), static_cast<size_t>(utf8.size()), CMARK_OPT_SOURCEPOS)) {}
+  ~CmarkDocument() {
+    if (root != nullptr) cmark_node_free(root);
+  }
+  CmarkDocument(const CmarkDocument&) = delete;
+  CmarkDocument& operator=(const CmarkDocument&) = delete;
+  cmark_node* root;
+};
+
+struct CmarkIter {
+  explicit CmarkIter(cmark_node* root) : iter(cmark_iter_new(root)) {}
+  ~CmarkIter() { cmark_iter_free(iter); }
+  CmarkIter(const CmarkIter&) = delete;
+  CmarkIter& operator=(const CmarkIter&) = delete;
+  cmark_iter* iter;
+};
+
+// Builds attributed text from inline nodes; underline and strikethrough are
+// paired from their markers once the whole text is known.
+class BodyInlineBuilder {
+ public:
+  void addInlines(cmark_node* block) {
+    CmarkIter walk(block);
+    std::vector<int> starts;
+    cmark_event_type event;
+    while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
+      cmark_node* node = cmark_iter_get_node(walk.iter);
+      if (node == block) continue;
+      const cmark_node_type type = cmark_node_get_type(node);
+      const bool enter = event == CMARK_EVENT_ENTER;
+      switch (type) {
+        case CMARK_NODE_TEXT: addText(bodyReaderLiteral(node)); break;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK: text_ += u'\n'; break;
+        case CMARK_NODE_CODE: {
+          const int start = static_cast<int>(text_.size());
+          text_ += bodyReaderRestoreWritten(bodyReaderLiteral(node));
+          spans_.append(BodySpan{BodyAttribution::Code, start, static_cast<int>(text_.size()), {}});
+          break;
+        }
+        case CMARK_NODE_HTML_INLINE: text_ += bodyReaderRestoreWritten(bodyReaderLiteral(node)); break;
+        case CMARK_NODE_IMAGE:
+          // An image inside running text is dropped, its description too.
+          if (enter) cmark_iter_reset(walk.iter, node, CMARK_EVENT_EXIT);
+          break;
+        case CMARK_NODE_EMPH:
+        case CMARK_NODE_STRONG:
+        case CMARK_NODE_LINK:
+          if (enter) {
+            starts.push_back(static_cast<int>(text_.size()));
+          } else if (!starts.empty()) {
+            const BodyAttribution attribution = type == CMARK_NODE_EMPH     ? BodyAttribution::Italics
+                                                : type == CMARK_NODE_STRONG ? BodyAttribution::Bold
+                                                                            : BodyAttribution::Link;
+            const char* url = type == CMARK_NODE_LINK ? cmark_node_get_url(node) : nullptr;
+            spans_.append(BodySpan{attribution, starts.back(), static_cast<int>(text_.size()),
+                                   url == nullptr ? QString() : QString::fromUtf8(url)});
+            starts.pop_back();
+          }
+          break;
+        default: break;
+      }
+    }
+  }
+
+  // Text taken as it is (code of a code block inside a list).
+  void addPlain(const QString& text) { text_ += text; }
+
+  void addText(const QString& literal) {
+    for (const QChar c : literal) {
+      if (c == kBodyEscapedTilde) {
+        text_ += u'~';
+      } else if (c == kBodyEscapedNot) {
+        text_ += QChar(kBodyNotSign);
+      } else {
+        if (c == u'~' || c == kBodyNotSign) markers_.push_back(static_cast<int>(text_.size()));
+        text_ += c;
+      }
+    }
+  }
+
+  [[nodiscard]] AttributedText take() {
+    std::vector<int> removed;
+    QList<BodySpan> paired;
+    for (const QChar marker : {QChar(u'~'), QChar(kBodyNotSign)}) {
+      int open = -1;
+      for (const int p : markers_) {
+        if (text_[p] != marker) continue;
+        // A doubled marker ("~~") is somebody else's notation: it stays text.
+        const bool inRun = (p > 0 && text_[p - 1] == marker) || (p + 1 < text_.size() && text_[p + 1] == marker);
+        if (inRun) continue;
+        const bool canOpen = p + 1 < text_.size() && !text_[p + 1].isSpace();
+        const bool canClose = p > 0 && !text_[p - 1].isSpace();
+        if (open >= 0 && canClose && p > open + 1) {
+          paired.append(BodySpan{marker == u'~' ? BodyAttribution::Strikethrough : BodyAttribution::Underline,
+                                 open + 1, p, {}});
+          removed.push_back(open);
+          removed.push_back(p);
+          open = -1;
+        } else if (canOpen) {
+          open = p;
+        }
+      }
+    }
+    std::sort(removed.begin(), removed.end());
+    auto shifted = [&](int index) {
+      return index - static_cast<int>(std::lower_bound(removed.begin(), removed.end(), index) - removed.begin());
+    };
+    QString text;
+    text.reserve(text_.size());
+    size_t next = 0;
+    for (int i = 0; i < text_.size(); ++i) {
+      if (next < removed.size() && removed[next] == i) {
+        ++next;
+        continue;
+      }
+      text += text_[i];
+    }
+    QList<BodySpan> spans;
+    for (BodySpan span : std::as_const(spans_) + paired) {
+      span.start = shifted(span.start);
+      span.end = shifted(span.end);
+      spans.append(span);
+    }
+    text_.clear();
+    spans_.clear();
+    markers_.clear();
+    return AttributedText(std::move(text), std::move(spans));
+  }
+
+ private:
+  QString text_;
+  QList<BodySpan> spans_;
+  std::vector<int> markers_;
+};
+
+bool bodyReaderIsBlank(const QString& line) {
+  return std::all_of(line.begin(), line.end(), [](QChar c) { return c == u' ' || c == u'\t'; });
+}
+
+QString bodyReaderTrimEnd(QString text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1].isSpace()) --end;
+  text.truncate(end);
+  return text;
+}
+
+QString bodyReaderTrimStart(const QString& text) {
+  qsizetype start = 0;
+  while (start < text.size() && (text[start] == u' ' || text[start] == u'\t')) ++start;
+  return text.mid(start);
+}
+
+class BodyMarkdownVisitor {
+ public:
+  explicit BodyMarkdownVisitor(const QString& source) {
+    const QByteArray utf8 = source.toUtf8();
+    // Lines as the parser counts them, in bytes, since its columns are bytes.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= utf8.size(); ++i) {
+      if (i == utf8.size() || utf8[i] == '\n' || utf8[i] == '\r') {
+        lines_.push_back(utf8.mid(start, i - start));
+        if (i < utf8.size() && utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+        start = i + 1;
+      }
+    }
+  }
+
+  QList<BodyNode> visit(cmark_node* root) {
+    CmarkIter walk(root);
+    cmark_event_type event;
+    while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
+      cmark_node* node = cmark_iter_get_node(walk.iter);
+      const cmark_node_type type = cmark_node_get_type(node);
+      if (event == CMARK_EVENT_EXIT) {
+        if (type == CMARK_NODE_ITEM) --itemDepth_;
+        if (type == CMARK_NODE_LIST && !lists_.empty()) lists_.pop_back();
+        continue;
+      }
+      if (enter(node, type)) cmark_iter_reset(walk.iter, node, CMARK_EVENT_EXIT);
+    }
+    return std::move(nodes_);
+  }
+
+ private:
+  // Handles the entry of `node`; true when its children are not to be visited.
+  bool enter(cmark_node* node, cmark_node_type type) {
+    if (node == consumed_) return true;
+    const bool leafLike = type == CMARK_NODE_PARAGRAPH || type == CMARK_NODE_HEADING ||
+                          type == CMARK_NODE_CODE_BLOCK || type == CMARK_NODE_THEMATIC_BREAK ||
+                          (type == CMARK_NODE_BLOCK_QUOTE && cmark_node_first_child(node) == cmark_node_last_child(node));
+    if (itemDepth_ > 0 && leafLike) {
+      addListItem(inlineOf(node));
+      return true;
+    }
+    switch (type) {
+      case CMARK_NODE_HEADING: {
+        const int level = cmark_node_get_heading_level(node);
+        nodes_.append(BodyNode::make(BodyParagraph{inlineOf(node), bodyHeaderType(level), {}}));
+        return true;
+      }
+      case CMARK_NODE_PARAGRAPH: {
+        const QString raw = rawText(node);
+        if (raw.startsWith(QStringLiteral("![")))
+          if (const auto image = MarkdownBlockImageParser::maybeParseBlockImage(bodyReaderRestoreWritten(raw))) {
+            addImage(*image);
+            return true;
+          }
+        nodes_.append(BodyNode::make(BodyParagraph{inlineOf(node), BodyBlockType::Paragraph, {}}));
+        return true;
+      }
+      case CMARK_NODE_BLOCK_QUOTE:
+        nodes_.append(BodyNode::make(BodyParagraph{inlineOf(node), BodyBlockType::Blockquote, {}}));
+        return true;
+      case CMARK_NODE_CODE_BLOCK: {
+        // Kept as written, without the line break before the closing fence,
+        // so that saving again changes nothing.
+        QString code = bodyReaderRestoreWritten(bodyReaderLiteral(node));
+        if (code.endsWith(u'\n')) code.chop(1);
+        nodes_.append(BodyNode::make(BodyParagraph{AttributedText(code), BodyBlockType::Code, {}}));
+        return true;
+      }
+      case CMARK_NODE_LIST:
+        lists_.push_back(cmark_node_get_list_type(node) == CMARK_ORDERED_LIST ? BodyListType::Ordered
+                                                                              : BodyListType::Unordered);
+        return false;
+      case CMARK_NODE_ITEM: {
+        ++itemDepth_;
+        cmark_node* first = cmark_node_first_child(node);
+        cmark_node* list = cmark_node_parent(node);
+        const bool tight = list != nullptr && cmark_node_get_list_tight(list) != 0;
+        if (first == nullptr) {
+          addListItem(AttributedText());
+        } else if (tight && cmark_node_get_type(first) == CMARK_NODE_PARAGRAPH) {
+          addListItem(inlineOf(first));
+          consumed_ = first;
+        }
+        return false;
+      }
+      case CMARK_NODE_THEMATIC_BREAK:
+        nodes_.append(BodyNode::make(BodyHorizontalRule{}));
+        return true;
+      case CMARK_NODE_HTML_BLOCK:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  void addListItem(AttributedText text) {
+    // The parser never gives an item outside a list; should it, the item is
+    // read as a bullet rather than losing the body.
+    const BodyListType type = lists_.empty() ? BodyListType::Unordered : lists_.back();
+    const int indent = std::max(0, static_cast<int>(lists_.size()) - 1);
+    nodes_.append(BodyNode::make(BodyListItem{type, std::move(text), indent}));
+  }
+
+  void addImage(const MarkdownImage& image) {
+    bool widthOk = false;
+    bool heightOk = false;
+    const int width = image.width.toInt(&widthOk);
+    const int height = image.height.toInt(&heightOk);
+    std::optional<BodyImageSize> size;
+    if (!image.width.isEmpty() || !image.height.isEmpty()) {
+      size = BodyImageSize{widthOk ? std::optional<int>(width) : std::nullopt,
+                           heightOk ? std::optional<int>(height) : std::nullopt};
+    }
+    nodes_.append(BodyNode::make(BodyImage{image.src, image.alt, size}));
+  }
+
+  // The inline text of a block: its own inline nodes, or for a quote the raw
+  // text of its parts joined and read alone.
+  AttributedText inlineOf(cmark_node* node) {
+    BodyInlineBuilder builder;
+    const cmark_node_type type = cmark_node_get_type(node);
+    if (type == CMARK_NODE_PARAGRAPH || type == CMARK_NODE_HEADING) {
+      builder.addInlines(node);
+    } else if (type == CMARK_NODE_CODE_BLOCK) {
+      QString code = bodyReaderRestoreWritten(bodyReaderLiteral(node));
+      if (code.endsWith(u'\n')) code.chop(1);
+      builder.addPlain(code);
+    } else if (type == CMARK_NODE_BLOCK_QUOTE) {
+      const QString joined = quoteRawText(node);
+      const CmarkDocument alone(joined.toUtf8());
+      CmarkIter walk(alone.root);
+      cmark_event_type event;
+      bool firstBlock = true;
+      while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
+        cmark_node* part = cmark_iter_get_node(walk.iter);
+        const cmark_node_type partType = cmark_node_get_type(part);
+        if (event != CMARK_EVENT_ENTER) continue;
+        const bool leaf = partType == CMARK_NODE_PARAGRAPH || partType == CMARK_NODE_HEADING ||
+                          partType == CMARK_NODE_CODE_BLOCK || partType == CMARK_NODE_HTML_BLOCK;
+        if (!leaf) continue;
+        if (!firstBlock) builder.addPlain(QStringLiteral("\n"));
+        firstBlock = false;
+        if (partType == CMARK_NODE_PARAGRAPH || partType == CMARK_NODE_HEADING) {
+          builder.addInlines(part);
+        } else {
+          builder.addPlain(bodyReaderTrimEnd(bodyReaderRestoreWritten(bodyReaderLiteral(part))));
+        }
+        cmark_iter_reset(walk.iter, part, CMARK_EVENT_EXIT);
+      }
+    }
+    return builder.take();
+  }
+
+  QString quoteRawText(cmark_node* quote) {
+    QString joined;
+    CmarkIter walk(quote);
+    cmark_event_type event;
+    while ((event = cmark_iter_next(walk.iter)) != CMARK_EVENT_DONE) {
+      cmark_node* part = cmark_iter_get_node(walk.iter);
+      if (event != CMARK_EVENT_ENTER || part == quote) continue;
+      switch (cmark_node_get_type(part)) {
+        case CMARK_NODE_PARAGRAPH: joined += rawText(part); break;
+        case CMARK_NODE_HEADING: {
+          // The heading's text, without its number signs or underline.
+          QStringList lines = rawText(part).split(u'\n');
+          static const QRegularExpression atxOpen(QStringLiteral("^#{1,6}(?:[ \\t]+|$)"));
+          static const QRegularExpression atxClose(QStringLiteral("(?:^|[ \\t]+)#+[ \\t]*$"));
+          if (lines.size() > 1) {
+            lines.removeLast();
+            joined += lines.join(u'\n');
+          } else {
+            joined += lines.front().remove(atxOpen).remove(atxClose);
+          }
+          break;
+        }
+        case CMARK_NODE_CODE_BLOCK:
+        case CMARK_NODE_HTML_BLOCK: {
+          QString literal = bodyReaderLiteral(part);
+          joined += bodyReaderTrimEnd(literal);
+          break;
+        }
+        default: continue;
+      }
+      cmark_iter_reset(walk.iter, part, CMARK_EVENT_EXIT);
+    }
+    return joined;
+  }
+
+  // A leaf block's text cut from the source lines by its positions, its
+  // containers' quote markers and indents removed, trailing white space trimmed.
+  QString rawText(cmark_node* node) {
+    const int startLine = cmark_node_get_start_line(node);
+    const int endLine = cmark_node_get_end_line(node);
+    const int startColumn = cmark_node_get_start_column(node);
+    const int endColumn = cmark_node_get_end_column(node);
+    if (startLine < 1 || endLine < startLine || static_cast<size_t>(endLine) > lines_.size()) return {};
+    std::vector<cmark_node_type> containers;
+    for (cmark_node* up = cmark_node_parent(node); up != nullptr; up = cmark_node_parent(up)) {
+      const cmark_node_type type = cmark_node_get_type(up);
+      if (type == CMARK_NODE_BLOCK_QUOTE || type == CMARK_NODE_ITEM) containers.insert(containers.begin(), type);
+    }
+    QStringList parts;
+    for (int l = startLine; l <= endLine; ++l) {
+      QByteArray line = lines_[static_cast<size_t>(l - 1)];
+      if (l == endLine && endColumn >= 0 && endColumn < line.size()) line.truncate(endColumn);
+      if (l == startLine) {
+        line = line.mid(std::max(0, startColumn - 1));
+      } else {
+        for (const cmark_node_type container : containers) {
+          qsizetype i = 0;
+          while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+          if (container == CMARK_NODE_BLOCK_QUOTE) {
+            if (i < line.size() && line[i] == '>') {
+              ++i;
+              if (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+            } else {
+              break;  // a lazy line: nothing more to remove
+            }
+          }
+          line = line.mid(i);
+        }
+      }
+      parts.append(bodyReaderTrimStart(QString::fromUtf8(line)));
+    }
+    return bodyReaderTrimEnd(parts.join(u'\n'));
+  }
+
+  std::vector<QByteArray> lines_;
+  QList<BodyNode> nodes_;
+  std::vector<BodyListType> lists_;
+  int itemDepth_ = 0;
+  cmark_node* consumed_ = nullptr;
+};
+
+// ---- the block image scanner ----
+
+class BodyImageScanner {
+ public:
+  explicit BodyImageScanner(const QString& text) : text_(text) {}
+
+  std::optional<MarkdownImage> scan() {
+    std::optional<MarkdownImage> last;
+    while (pos_ < text_.size()) {
+      std::optional<MarkdownImage> image = one();
+      if (!image) return std::nullopt;
+      last = std::move(image);
+    }
+    return last;
+  }
+
+ private:
+  bool at(QChar c) const { return pos_ < text_.size() && text_[pos_] == c; }
+  void skipSpaces() {
+    while (pos_ < text_.size() && (text_[pos_] == u' ' || text_[pos_] == u'\t' || text_[pos_] == u'\n')) ++pos_;
+  }
+
+  std::optional<MarkdownImage> one() {
+    if (!text_.mid(pos_, 2).startsWith(QStringLiteral("!["))) return std::nullopt;
+    pos_ += 2;
+    MarkdownImage image;
+    int depth = 0;
+    while (true) {
+      if (pos_ >= text_.size()) return std::nullopt;
+      const QChar c = text_[pos_++];
+      if (c == u'\\' && pos_ < text_.size() && text_[pos_].isPunct()) {
+        image.alt += text_[pos_++];
+      } else if (c == u'[') {
+        ++depth;
+        image.alt += c;
+      } else if (c == u']') {
+        if (depth == 0) break;
+        --depth;
+        image.alt += c;
+      } else {
+        image.alt += c;
+      }
+    }
+    if (!at(u'(')) return std::nullopt;
+    ++pos_;
+    skipSpaces();
+    if (at(u'<')) {
+      ++pos_;
+      while (!at(u'>')) {
+        if (pos_ >= text_.size() || text_[pos_] == u'\n' || text_[pos_] == u'<') return std::nullopt;
+        if (text_[pos_] == u'\\' && pos_ + 1 < text_.size() && text_[pos_ + 1].isPunct()) ++pos_;
+        image.src += text_[pos_++];
+      }
+      ++pos_;
+    } else {
+      int parens = 0;
+      while (pos_ < text_.size() && !text_[pos_].isSpace()) {
+        const QChar c = text_[pos_];
+        if (c == u'(') ++parens;
+        if (c == u')') {
+          if (parens == 0) break;
+          --parens;
+        }
+        if (c == u'\\' && pos_ + 1 < text_.size() && text_[pos_ + 1].isPunct()) ++pos_;
+        image.src += text_[pos_++];
+      }
+    }
+    if (image.src.isEmpty()) return std::nullopt;
+    const qsizetype beforeSpace = pos_;
+    skipSpaces();
+    if (pos_ > beforeSpace && at(u'=')) {
+      ++pos_;
+      while (pos_ < text_.size() && text_[pos_] != u'x' && text_[pos_] != u')' && !text_[pos_].isSpace())
+        image.width += text_[pos_++];
+      if (!at(u'x')) return std::nullopt;
+      ++pos_;
+      while (pos_ < text_.size() && text_[pos_] != u')' && !text_[pos_].isSpace()) image.height += text_[pos_++];
+      skipSpaces();
+    } else if (pos_ > beforeSpace && (at(u'"') || at(u'\'') || at(u'('))) {
+      // A title: read and dropped.
+      const QChar close = at(u'(') ? QChar(u')') : text_[pos_];
+      ++pos_;
+      while (!at(close)) {
+        if (pos_ >= text_.size()) return std::nullopt;
+        if (text_[pos_] == u'\\') ++pos_;
+        ++pos_;
+      }
+      ++pos_;
+      skipSpaces();
+    }
+    if (!at(u')')) return std::nullopt;
+    ++pos_;
+    return image;
+  }
+
+  const QString& text_;
+  qsizetype pos_ = 0;
+};
+
+}  // namespace
+
+size_t qHash(const MarkdownImage& image, size_t seed) noexcept {
+  return qHashMulti(seed, image.src, image.alt, image.width, image.height);
+}
+
+std::optional<MarkdownImage> MarkdownBlockImageParser::maybeParseBlockImage(const QString& rawText) {
+  if (!rawText.startsWith(QStringLiteral("!["))) return std::nullopt;
+  return BodyImageScanner(rawText).scan();
+}
+
+QList<BodyNode> readMarkdownBodyNodes(const QString& markdown) {
+  const QString source = bodyReaderProtectEscapes(markdown);
+  const CmarkDocument document(source.toUtf8());
+  QList<BodyNode> nodes;
+  if (document.root != nullptr) nodes = BodyMarkdownVisitor(source).visit(document.root);
+  if (nodes.isEmpty()) {
+    nodes.append(BodyNode::make(BodyParagraph{}));
+    return nodes;
+  }
+  // Blank lines after a final list item keep the empty paragraphs written
+  // there: one for every whole pair.
+  static const QRegularExpression lineBreaks(QStringLiteral("\r\n|\r|\n"));
+  const QStringList lines = markdown.split(lineBreaks);
+  int blank = 0;
+  for (qsizetype i = lines.size() - 1; i >= 0 && bodyReaderIsBlank(lines[i]); --i) ++blank;
+  if (blank > 0 && std::holds_alternative<BodyListItem>(nodes.last().content)) {
+    for (int i = 0; i < blank / 2; ++i) nodes.append(BodyNode::make(BodyParagraph{}));
+  }
+  return nodes;
+}
+
+std::unique_ptr<BodyDocument> xdeserializeMarkdownToDocument(const QString& markdown) {
+  return std::make_unique<BodyDocument>(readMarkdownBodyNodes(markdown));
+}
+
+}  // namespace ravureda
