@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/products/models/product_ref.h"
 
+#include "quelva_ravureda/src/core/record_list_sync.h"
+
 #include <utility>
 
 namespace ravureda {
@@ -13,10 +15,7 @@ ProductList shareProducts(QList<quelva::Product> products) {
   return shared;
 }
 
-bool sameProduct(const ProductRef& a, const ProductRef& b) {
-  if (a == b) return true;
-  return a && b && *a == *b;
-}
+bool sameProduct(const ProductRef& a, const ProductRef& b) { return sameRecordListRow(a, b); }
 
 bool sameProducts(const ProductList& a, const ProductList& b) {
   if (a.size() != b.size()) return false;
