@@ -4,9 +4,9 @@
 // list and back, which replaces them at once beyond 20 changes), and one
 // announced update (the product patched in the holder's list, then the rows'
 // sync, which finds the ids equal and updates that one row). The floor beside
-// them: the same narrowing of the names alone into a QStringListModel. Both
-// steps copy and compare whole product records (the holder's list, the
-// model's rows), which is where their time goes. The select-all box: the
+// them: the same narrowing of the names alone into a QStringListModel.
+// Products are shared between the holder's list and the rows, so both steps
+// copy pointers and compare rows by pointer first. The select-all box: the
 // holder's new selection of every shown row and the state compared with the
 // last one, then every row's check looked up as the rows paint it; its floor
 // is a bare set of the ids and the same look-ups.
@@ -29,17 +29,17 @@ namespace {
 
 using namespace ravureda;
 
-QList<quelva::Product> tenThousandProducts() {
+ProductList tenThousandProducts() {
   QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/products.json"));
   if (!file.open(QIODevice::ReadOnly)) return {};
   const quelva::Json samples = quelva::Json::parse(file.readAll());
-  QList<quelva::Product> products;
+  ProductList products;
   products.reserve(10000);
   for (int i = 0; products.size() < 10000; ++i) {
     quelva::Json json = samples.at(i % samples.size());
     json.set(QStringLiteral("id"), QStringLiteral("prd_%1").arg(i, 5, 10, QLatin1Char('0')));
     json.set(QStringLiteral("name"), json.value(QStringLiteral("name")).toString() + QStringLiteral(" %1").arg(i));
-    products.append(quelva::Product::fromJson(json));
+    products.append(shareProduct(quelva::Product::fromJson(json)));
   }
   return products;
 }
@@ -63,7 +63,7 @@ void BM_ProductsSearchKeystroke(benchmark::State& state) {
   for (auto _ : state) {
     narrowed = !narrowed;
     screen.searchText = narrowed ? QStringLiteral("caftan 1") : QString();
-    const std::optional<QList<quelva::Product>> target = filteredProducts(screen);
+    const std::optional<ProductList> target = filteredProducts(screen);
     bench.rows.sync(target);
     benchmark::DoNotOptimize(bench.model->rowCount());
   }
@@ -77,7 +77,7 @@ void BM_ProductsAnnouncedUpdate(benchmark::State& state) {
   for (auto _ : state) {
     quelva::Json body = quelva::Json::object();
     body.set(QStringLiteral("stock"), ++round);
-    std::optional<QList<quelva::Product>> patched =
+    std::optional<ProductList> patched =
         ProductsBloc::withAnnouncedUpdate(*screen.products, QStringLiteral("prd_05000"), body);
     screen.products = std::move(patched);
     bench.rows.sync(filteredProducts(screen));
@@ -88,7 +88,7 @@ void BM_ProductsAnnouncedUpdate(benchmark::State& state) {
 // The floor: the names narrowed by the text and set on a bare string model.
 void BM_ProductsSearchFloor(benchmark::State& state) {
   QStringList names;
-  for (const quelva::Product& product : tenThousandProducts()) names.append(product.name);
+  for (const ProductRef& product : tenThousandProducts()) names.append(product->name);
   QStringListModel model(names);
   bool narrowed = false;
   for (auto _ : state) {
@@ -101,7 +101,7 @@ void BM_ProductsSearchFloor(benchmark::State& state) {
 void BM_ProductsSelectAll(benchmark::State& state) {
   ProductsBenchScreen bench;
   ProductsState& screen = bench.screen;
-  const std::optional<QList<quelva::Product>> shown = filteredProducts(screen);
+  const std::optional<ProductList> shown = filteredProducts(screen);
   bool all = false;
   for (auto _ : state) {
     all = !all;
@@ -112,7 +112,7 @@ void BM_ProductsSelectAll(benchmark::State& state) {
     screen = std::move(next);
     const QSet<QString> checked = screen.selection.ids();
     qsizetype ticked = 0;
-    for (const quelva::Product& product : *shown) ticked += checked.contains(product.id) ? 1 : 0;
+    for (const ProductRef& product : *shown) ticked += checked.contains(product->id) ? 1 : 0;
     benchmark::DoNotOptimize(ticked);
   }
   state.SetItemsProcessed(state.iterations() * shown->size());
@@ -120,7 +120,7 @@ void BM_ProductsSelectAll(benchmark::State& state) {
 
 void BM_ProductsSelectAllFloor(benchmark::State& state) {
   QStringList ids;
-  for (const quelva::Product& product : tenThousandProducts()) ids.append(product.id);
+  for (const ProductRef& product : tenThousandProducts()) ids.append(product->id);
   bool all = false;
   for (auto _ : state) {
     all = !all;

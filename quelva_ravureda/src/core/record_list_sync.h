@@ -14,9 +14,22 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace ravureda {
+
+// Whether a row shows the same as its target. Records held shared compare
+// by pointer first: a list of thousands that shares all but one record
+// compares one record's fields, not every row's.
+template <typename T>
+[[nodiscard]] bool sameRecordListRow(const T& shown, const T& target) {
+  return shown == target;
+}
+template <typename T>
+[[nodiscard]] bool sameRecordListRow(const std::shared_ptr<const T>& shown, const std::shared_ptr<const T>& target) {
+  return shown == target || (shown && target && *shown == *target);
+}
 
 enum class RecordListSync {
   unchanged,
@@ -76,7 +89,7 @@ RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
   const auto updateChanged = [&] {
     bool changed = false;
     for (qsizetype i = 0; i < shown.size(); ++i) {
-      if (model.recordAt(shown[i]) == target[i]) continue;
+      if (sameRecordListRow(model.recordAt(shown[i]), target[i])) continue;
       model.update(target[i]);
       changed = true;
     }

@@ -72,14 +72,13 @@ bool ProductListFilters::matches(const quelva::Product& product, const std::opti
   return matchesLowered(product, search ? search->toLower() : QString());
 }
 
-QList<quelva::Product> ProductListFilters::applyTo(const QList<quelva::Product>& products,
-                                                   const std::optional<QString>& search) const {
+ProductList ProductListFilters::applyTo(const ProductList& products, const std::optional<QString>& search) const {
   // Nothing narrows: the same list, shared, without copying a product.
   if (statuses_.isEmpty() && (!search || search->isEmpty())) return products;
   const QString lowered = search ? search->toLower() : QString();
-  QList<quelva::Product> out;
-  for (const auto& product : products)
-    if (matchesLowered(product, lowered)) out.append(product);
+  ProductList out;
+  for (const ProductRef& product : products)
+    if (matchesLowered(*product, lowered)) out.append(product);
   return out;
 }
 

@@ -7,6 +7,7 @@
 #include "quelva/core/json.h"
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/resource/saved_filter.h"
+#include "quelva_ravureda/src/products/models/product_ref.h"
 
 #include <QList>
 #include <QString>
@@ -50,8 +51,8 @@ class ProductListFilters {
   [[nodiscard]] quelva::Json toQueryParams(const std::optional<QString>& search) const;
   // Status and search only: category, dates and the saved query are the server's.
   [[nodiscard]] bool matches(const quelva::Product& product, const std::optional<QString>& search) const;
-  [[nodiscard]] QList<quelva::Product> applyTo(const QList<quelva::Product>& products,
-                                               const std::optional<QString>& search) const;
+  // The shared products that match, in their order; none is copied.
+  [[nodiscard]] ProductList applyTo(const ProductList& products, const std::optional<QString>& search) const;
 
   friend bool operator==(const ProductListFilters&, const ProductListFilters&) = default;
 

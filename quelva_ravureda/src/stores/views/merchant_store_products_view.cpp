@@ -240,9 +240,9 @@ void MerchantStoreProductsView::syncRows() {
     rows_->forget();
     synced_.reset();
   }
-  std::optional<QList<quelva::Product>> target = filteredProducts(state);
+  std::optional<ProductList> target = filteredProducts(state);
   // An unchanged list asks the rows nothing: no sync, no repaint of rows.
-  if (target == synced_) return;
+  if (target.has_value() == synced_.has_value() && (!target || sameProducts(*target, *synced_))) return;
   synced_ = target;
   rows_->sync(target);
 }
@@ -406,7 +406,8 @@ bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
   const QPoint pos = mouse->position().toPoint();
   const QModelIndex index = list_->indexAt(pos);
   if (!index.isValid()) return false;
-  const quelva::Product product = model_->recordAt(index.row());
+  const ProductRef shared = model_->recordAt(index.row());
+  const quelva::Product& product = *shared;
   const QRect row = list_->visualRect(index);
   const std::optional<ProductColumn> column = delegate_->columnAt(row, pos, layoutDirection());
   const QPoint global = list_->viewport()->mapToGlobal(pos);

@@ -145,7 +145,7 @@ class MerchantStoreProductsView final : public QWidget {
   QPointer<QMenu> menu_;
   quint64 noticeShown_ = 0;
   // The holder's list the rows were last brought to.
-  std::optional<QList<quelva::Product>> synced_;
+  std::optional<ProductList> synced_;
   bool refreshing_ = false;
 };
 

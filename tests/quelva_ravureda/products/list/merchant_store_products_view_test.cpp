@@ -150,7 +150,7 @@ TEST_F(ProductsViewTest, LoadMoreAppendsRowsUntilTheBandAndARepeatedIdShowsOnce)
 
 TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSays) {
   open();
-  const quelva::Product product = view->listModel().recordAt(0);
+  const quelva::Product product = *view->listModel().recordAt(0);
   QMenu* menu = view->openRowMenu(product, QPoint(10, 10));
   QStringList keys;
   for (QAction* action : menu->actions()) keys.append(action->isSeparator() ? QStringLiteral("-") : action->data().toString());
@@ -174,7 +174,7 @@ TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSay
 
 TEST_F(ProductsViewTest, OpenedAsAPickerATapReturnsTheProduct) {
   open(QVariantMap{{QStringLiteral("mode"), QStringLiteral("select")}, {QStringLiteral("multiple"), true}});
-  view->tapRow(view->listModel().recordAt(2));
+  view->tapRow(*view->listModel().recordAt(2));
   EXPECT_TRUE(went.isEmpty());
   ASSERT_TRUE(result_.canConvert<quelva::Product>());
   EXPECT_EQ(result_.value<quelva::Product>().id, QStringLiteral("prd_003"));
@@ -182,18 +182,18 @@ TEST_F(ProductsViewTest, OpenedAsAPickerATapReturnsTheProduct) {
 
 TEST_F(ProductsViewTest, AStatusChangeSaysItsNewStatusWhenTheRowHasIt) {
   open();
-  const quelva::Product product = view->listModel().recordAt(1);
+  const quelva::Product product = *view->listModel().recordAt(1);
   QMenu* menu = view->openStatusMenu(product, QPoint(10, 10));
   ASSERT_EQ(menu->actions().size(), 4);
   entry(menu, QStringLiteral("archived"))->trigger();
   ASSERT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Status updated to archived"); }));
-  ASSERT_TRUE(waitUntil([&] { return view->listModel().recordAt(1).status == quelva::ProductStatus::archived; }));
+  ASSERT_TRUE(waitUntil([&] { return view->listModel().recordAt(1)->status == quelva::ProductStatus::archived; }));
 }
 
 TEST_F(ProductsViewTest, CancellingTheDeleteDuringItsWaitSendsNothing) {
   open();
   timing::TestClock clock;
-  const quelva::Product product = view->listModel().recordAt(0);
+  const quelva::Product product = *view->listModel().recordAt(0);
   FormDialog* dialog = view->openDeleteDialog(product);
   dialog->shell().submitButton()->click();
   clock.advance(std::chrono::milliseconds(500));
@@ -201,7 +201,7 @@ TEST_F(ProductsViewTest, CancellingTheDeleteDuringItsWaitSendsNothing) {
   clock.advance(std::chrono::milliseconds(1500));
   QCoreApplication::processEvents();
   EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/products/prd_001")).isEmpty());
-  EXPECT_EQ(view->listModel().recordAt(0).id, QStringLiteral("prd_001"));
+  EXPECT_EQ(view->listModel().recordAt(0)->id, QStringLiteral("prd_001"));
 
   FormDialog* again = view->openDeleteDialog(product);
   again->shell().submitButton()->click();

@@ -20,9 +20,9 @@ quelva::Product productRow(const QString& id) {
   return product;
 }
 
-QList<quelva::Product> productRowsOf(int from, int to) {
-  QList<quelva::Product> out;
-  for (int i = from; i < to; ++i) out.append(productRow(QStringLiteral("r%1").arg(i)));
+ProductList productRowsOf(int from, int to) {
+  ProductList out;
+  for (int i = from; i < to; ++i) out.append(shareProduct(productRow(QStringLiteral("r%1").arg(i))));
   return out;
 }
 
@@ -82,12 +82,12 @@ TEST_F(ProductListRowsTest, ThreeOutTwoInArePlayedAtTheirPlaces) {
   rows.sync(productRowsOf(0, 20));
   settle();
   take();
-  QList<quelva::Product> target = productRowsOf(0, 20);
+  ProductList target = productRowsOf(0, 20);
   target.removeAt(15);
   target.removeAt(9);
   target.removeAt(2);
-  target.insert(0, productRow(QStringLiteral("n1")));
-  target.insert(5, productRow(QStringLiteral("n2")));
+  target.insert(0, shareProduct(productRow(QStringLiteral("n1"))));
+  target.insert(5, shareProduct(productRow(QStringLiteral("n2"))));
   EXPECT_EQ(rows.sync(target), RecordListSync::animated);
   const QStringList events = take();
   ASSERT_EQ(events.size(), 2 + 3 + 2 + 1);
@@ -99,14 +99,14 @@ TEST_F(ProductListRowsTest, ThreeOutTwoInArePlayedAtTheirPlaces) {
   EXPECT_EQ(events[7], QStringLiteral("setState after=removals_insertions displayedLen=19"));
   settle();
   QStringList expected;
-  for (const quelva::Product& product : target) expected.append(product.id);
+  for (const ProductRef& product : target) expected.append(product->id);
   EXPECT_EQ(modelIds(), expected);
 }
 
 TEST_F(ProductListRowsTest, ThirtyOutReplaceTheRowsAtOnceAndAFewOutClear) {
   rows.sync(productRowsOf(0, 30));
   take();
-  EXPECT_EQ(rows.sync(QList<quelva::Product>()), RecordListSync::replaced);
+  EXPECT_EQ(rows.sync(ProductList()), RecordListSync::replaced);
   const QStringList events = take();
   ASSERT_EQ(events.size(), 2);
   EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace toRemove=30 toInsert=0 resetCounter=1"));
@@ -114,7 +114,7 @@ TEST_F(ProductListRowsTest, ThirtyOutReplaceTheRowsAtOnceAndAFewOutClear) {
 
   rows.sync(productRowsOf(0, 5));
   take();
-  rows.sync(QList<quelva::Product>());
+  rows.sync(ProductList());
   EXPECT_EQ(take().last(), QStringLiteral("sync_path path=full_replace_clear reason=removing_all"));
   EXPECT_EQ(model->rowCount(), 0);
 }
@@ -138,10 +138,12 @@ TEST_F(ProductListRowsTest, AnUnchangedListIsANoopAndAChangedValueUpdatesInPlace
   take();
   EXPECT_EQ(rows.sync(productRowsOf(0, 3)), RecordListSync::unchanged);
   EXPECT_EQ(take().last(), QStringLiteral("sync_path path=noop reason=current_eq_target"));
-  QList<quelva::Product> changed = productRowsOf(0, 3);
-  changed[1].status = quelva::ProductStatus::archived;
+  ProductList changed = productRowsOf(0, 3);
+  quelva::Product archived = *changed[1];
+  archived.status = quelva::ProductStatus::archived;
+  changed[1] = shareProduct(std::move(archived));
   EXPECT_EQ(rows.sync(changed), RecordListSync::updated);
-  EXPECT_EQ(model->recordAt(1).status, quelva::ProductStatus::archived);
+  EXPECT_EQ(model->recordAt(1)->status, quelva::ProductStatus::archived);
 }
 
 // Kept rows in another order: nothing can be played, so the rows take the
@@ -150,7 +152,7 @@ TEST_F(ProductListRowsTest, RowsInAnotherOrderAreReplacedOnceAndThenSettle) {
   rows.sync(productRowsOf(0, 4));
   settle();
   take();
-  QList<quelva::Product> swapped = productRowsOf(0, 4);
+  ProductList swapped = productRowsOf(0, 4);
   std::swap(swapped[0], swapped[3]);
   EXPECT_EQ(rows.sync(swapped), RecordListSync::replaced);
   EXPECT_EQ(modelIds(), (QStringList{"r3", "r1", "r2", "r0"}));
@@ -160,8 +162,9 @@ TEST_F(ProductListRowsTest, RowsInAnotherOrderAreReplacedOnceAndThenSettle) {
 
 TEST(ProductsListIdsPreview, OneToThreeIdsInFullMoreAsFirstTwoAndLast) {
   EXPECT_EQ(productsListIdsPreview({}), QStringLiteral("[]"));
-  EXPECT_EQ(productsListIdsPreview({productRow("a"), productRow("b"), productRow("c")}), QStringLiteral("a,b,c"));
-  EXPECT_EQ(productsListIdsPreview({productRow("a"), productRow("b"), productRow("c"), productRow("d")}),
+  EXPECT_EQ(productsListIdsPreview(shareProducts({productRow("a"), productRow("b"), productRow("c")})),
+            QStringLiteral("a,b,c"));
+  EXPECT_EQ(productsListIdsPreview(shareProducts({productRow("a"), productRow("b"), productRow("c"), productRow("d")})),
             QStringLiteral("a,b..d"));
 }
 

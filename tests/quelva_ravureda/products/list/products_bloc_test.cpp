@@ -70,8 +70,8 @@ class ProductsBlocTest : public test_support::FreshQuelvaTest {
   [[nodiscard]] QList<fake_platform::Request> lists() { return server().requests("GET", kProductsPath); }
   [[nodiscard]] QStringList ids() const {
     QStringList out;
-    for (const quelva::Product& product : filteredProducts(bloc->state()).value_or(QList<quelva::Product>()))
-      out.append(product.id);
+    for (const ProductRef& product : filteredProducts(bloc->state()).value_or(ProductList()))
+      out.append(product->id);
     return out;
   }
 
@@ -190,8 +190,8 @@ TEST_F(ProductsBlocTest, AReplyOfOlderFiltersIsDroppedWhenANewerLoadStarted) {
   ASSERT_TRUE(waitUntil([&] { return !bloc->state().isLoading(); }));
   // Only drafts: the published half of the slow first page never came in.
   ASSERT_EQ(bloc->state().products->size(), 6);
-  for (const quelva::Product& product : *bloc->state().products)
-    EXPECT_EQ(product.status, quelva::ProductStatus::draft) << product.id.toStdString();
+  for (const ProductRef& product : *bloc->state().products)
+    EXPECT_EQ(product->status, quelva::ProductStatus::draft) << product->id.toStdString();
 }
 
 TEST_F(ProductsBlocTest, ALateLoadMoreOfTheOldListIsDropped) {
@@ -232,7 +232,7 @@ TEST_F(ProductsBlocTest, APageThatRepeatsALoadedIdAddsItOnce) {
 
 TEST_F(ProductsBlocTest, StatusChangeSendsOnlyStoreAndStatusAndTheAnnouncementUpdatesTheRow) {
   open();
-  const quelva::Product product = bloc->state().products->at(1);
+  const quelva::Product product = *bloc->state().products->at(1);
   ASSERT_EQ(product.id, QStringLiteral("prd_002"));
   bloc->add(products_event::ChangeStatus{product, quelva::ProductStatus::published});
   bloc->add(products_event::ChangeStatus{product, quelva::ProductStatus::archived});
@@ -241,7 +241,7 @@ TEST_F(ProductsBlocTest, StatusChangeSendsOnlyStoreAndStatusAndTheAnnouncementUp
   ASSERT_EQ(puts.size(), 1);
   EXPECT_EQ(puts[0].body, QByteArray(R"({"storeId":"sto_atlas01","status":"archived"})"));
   EXPECT_EQ(bloc->state().notice.text, QStringLiteral("archived"));
-  EXPECT_EQ(bloc->state().products->at(1).status, quelva::ProductStatus::archived);
+  EXPECT_EQ(bloc->state().products->at(1)->status, quelva::ProductStatus::archived);
 }
 
 TEST_F(ProductsBlocTest, AnnouncedProductsFollowTheStoreAndArriveOnlyIntoALoadedList) {
@@ -270,7 +270,7 @@ TEST_F(ProductsBlocTest, AnnouncedProductsFollowTheStoreAndArriveOnlyIntoALoaded
   cleared.setToNull = {QStringLiteral("sku")};
   cleared.name = QStringLiteral("Renamed again");
   runTask(quelva::qv().products().update(cleared, QStringLiteral("p02")));
-  const quelva::Product& p02 = bloc->state().products->at(2);
+  const quelva::Product& p02 = *bloc->state().products->at(2);
   EXPECT_EQ(p02.name, QStringLiteral("Renamed again"));
   EXPECT_FALSE(p02.sku.has_value());
 }
@@ -278,7 +278,7 @@ TEST_F(ProductsBlocTest, AnnouncedProductsFollowTheStoreAndArriveOnlyIntoALoaded
 TEST_F(ProductsBlocTest, DeleteWaitsASecondThenSendsAndDropsTheRow) {
   timing::TestClock clock;
   open();
-  const quelva::Product product = bloc->state().products->at(0);
+  const quelva::Product product = *bloc->state().products->at(0);
   bool done = false;
   bool sent = false;
   QCoro::connect(bloc->deleteProduct(product, quelva::CancelToken()), bloc.get(), [&](bool result) {
@@ -300,7 +300,7 @@ TEST_F(ProductsBlocTest, DeleteWaitsASecondThenSendsAndDropsTheRow) {
 TEST_F(ProductsBlocTest, CancelDuringTheWaitSendsNoDelete) {
   timing::TestClock clock;
   open();
-  const quelva::Product product = bloc->state().products->at(0);
+  const quelva::Product product = *bloc->state().products->at(0);
   quelva::CancelToken cancelled;
   bool done = false;
   QCoro::connect(bloc->deleteProduct(product, cancelled), bloc.get(), [&](bool) { done = true; });

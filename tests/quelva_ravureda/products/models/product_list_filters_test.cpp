@@ -39,13 +39,13 @@ TEST(ProductListFilters, QueryParams) {
 }
 
 TEST(ProductListFilters, ClientSideMatchByStatusAndSearch) {
-  const QList<quelva::Product> products{sampleListProduct("p1", "Red SHOES", ProductStatus::published),
-                                        sampleListProduct("p2", "Blue shoe", ProductStatus::draft),
-                                        sampleListProduct("p3", "Caftan", ProductStatus::published)};
+  const ProductList products = shareProducts({sampleListProduct("p1", "Red SHOES", ProductStatus::published),
+                                              sampleListProduct("p2", "Blue shoe", ProductStatus::draft),
+                                              sampleListProduct("p3", "Caftan", ProductStatus::published)});
   const auto published = ProductListFilters().copyWith({.statuses = QList<ProductStatus>{ProductStatus::published}});
   const auto kept = published.applyTo(products, QStringLiteral("Shoe"));
   ASSERT_EQ(kept.size(), 1);
-  EXPECT_EQ(kept[0].id, QStringLiteral("p1"));
+  EXPECT_EQ(kept[0]->id, QStringLiteral("p1"));
   EXPECT_EQ(ProductListFilters().applyTo(products, QStringLiteral("P3")).size(), 1);
   EXPECT_EQ(published.applyTo(products, std::nullopt).size(), 2);
 }

@@ -119,7 +119,7 @@ QCoro::Task<void> ProductsBloc::handle(ProductsEvent event, Run run) {
     if (state().bulkRunning || state().selection.isEmpty()) co_return;
     QHash<QString, QString> storeOf;
     if (state().products)
-      for (const quelva::Product& product : std::as_const(*state().products)) storeOf.insert(product.id, product.storeId);
+      for (const ProductRef& product : std::as_const(*state().products)) storeOf.insert(product->id, product->storeId);
     QList<quelva::ProductUpdate> updates;
     for (const QString& id : state().selection.order()) {
       quelva::ProductUpdate update;
@@ -192,23 +192,23 @@ QCoro::Task<void> ProductsBloc::runLoad(quint64 serial, QString storeId, quelva:
   if (append && next.products) {
     QSet<QString> loaded;
     loaded.reserve(next.products->size());
-    for (const quelva::Product& product : std::as_const(*next.products)) loaded.insert(product.id);
-    QList<quelva::Product> products = *next.products;
+    for (const ProductRef& product : std::as_const(*next.products)) loaded.insert(product->id);
+    ProductList products = *next.products;
     for (quelva::Product& product : reply->data)
       if (!loaded.contains(product.id)) {
         loaded.insert(product.id);
-        products.append(std::move(product));
+        products.append(shareProduct(std::move(product)));
       }
     next.products = std::move(products);
   } else {
     // A page that repeats an id shows it once.
     QSet<QString> seen;
-    QList<quelva::Product> products;
+    ProductList products;
     products.reserve(reply->data.size());
     for (quelva::Product& product : reply->data)
       if (!seen.contains(product.id)) {
         seen.insert(product.id);
-        products.append(std::move(product));
+        products.append(shareProduct(std::move(product)));
       }
     next.products = std::move(products);
   }
@@ -264,10 +264,10 @@ QCoro::Task<bool> ProductsBloc::deleteProduct(quelva::Product product, quelva::C
   if (!self || isClosed()) co_return true;
   ProductsState next = state();
   if (next.products) {
-    QList<quelva::Product> kept;
+    ProductList kept;
     kept.reserve(next.products->size());
-    for (const quelva::Product& p : std::as_const(*next.products))
-      if (p.id != product.id) kept.append(p);
+    for (const ProductRef& p : std::as_const(*next.products))
+      if (p->id != product.id) kept.append(p);
     next.products = std::move(kept);
   }
   next.selection.remove(product.id);
@@ -321,10 +321,10 @@ QCoro::Task<void> ProductsBloc::runBulkDelete(QList<QString> ids) {
     // on leaves nothing listed that could be acted on again.
     ProductsState next = self->state();
     if (next.products) {
-      QList<quelva::Product> kept;
+      ProductList kept;
       kept.reserve(next.products->size());
-      for (const quelva::Product& product : std::as_const(*next.products))
-        if (product.id != id) kept.append(product);
+      for (const ProductRef& product : std::as_const(*next.products))
+        if (product->id != id) kept.append(product);
       next.products = std::move(kept);
     }
     next.selection.remove(id);
@@ -389,24 +389,24 @@ void ProductsBloc::onCreated(const quelva::Product& product) {
   // Before the first reply there is no list to put it in; the reply brings it.
   if (isClosed() || !current.products || current.storeId.isEmpty() || product.storeId != current.storeId) return;
   ProductsState next = current;
-  QList<quelva::Product> products;
+  ProductList products;
   products.reserve(next.products->size() + 1);
-  products.append(product);
-  for (const quelva::Product& p : std::as_const(*next.products))
-    if (p.id != product.id) products.append(p);
+  products.append(shareProduct(product));
+  for (const ProductRef& p : std::as_const(*next.products))
+    if (p->id != product.id) products.append(p);
   next.products = std::move(products);
   guard().setState(std::move(next));
 }
 
-std::optional<QList<quelva::Product>> ProductsBloc::withAnnouncedUpdate(const QList<quelva::Product>& products,
-                                                                      const QString& id, const quelva::Json& body) {
-  std::optional<QList<quelva::Product>> changed;
+std::optional<ProductList> ProductsBloc::withAnnouncedUpdate(const ProductList& products, const QString& id,
+                                                             const quelva::Json& body) {
+  std::optional<ProductList> changed;
   for (qsizetype i = 0; i < products.size(); ++i) {
-    if (products[i].id != id) continue;
-    std::optional<quelva::Product> patched = productsPatched(products[i], body);
+    if (products[i]->id != id) continue;
+    std::optional<quelva::Product> patched = productsPatched(*products[i], body);
     if (!patched) continue;
     if (!changed) changed = products;
-    (*changed)[i] = std::move(*patched);
+    (*changed)[i] = shareProduct(std::move(*patched));
   }
   return changed;
 }
@@ -414,7 +414,7 @@ std::optional<QList<quelva::Product>> ProductsBloc::withAnnouncedUpdate(const QL
 void ProductsBloc::onUpdated(const QString& id, const quelva::Json& body) {
   const ProductsState& current = state();
   if (isClosed() || !current.products) return;
-  std::optional<QList<quelva::Product>> products = withAnnouncedUpdate(*current.products, id, body);
+  std::optional<ProductList> products = withAnnouncedUpdate(*current.products, id, body);
   if (!products) return;
   ProductsState next = current;
   next.products = std::move(products);

@@ -73,9 +73,9 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   // An announced update laid over every product of that id: the product
   // read from its own JSON with the update's body over it. None when no
   // product changed.
-  [[nodiscard]] static std::optional<QList<quelva::Product>> withAnnouncedUpdate(const QList<quelva::Product>& products,
-                                                                                 const QString& id,
-                                                                                 const quelva::Json& body);
+  // The other products stay shared.
+  [[nodiscard]] static std::optional<ProductList> withAnnouncedUpdate(const ProductList& products, const QString& id,
+                                                                      const quelva::Json& body);
 
   // The list request of the current filters and search text.
   [[nodiscard]] static quelva::Json listParams(const ProductsState& state);

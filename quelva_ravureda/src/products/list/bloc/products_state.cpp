@@ -42,16 +42,25 @@ std::optional<qint64> ProductsState::nextPage() const {
   return lastResponse->currentPage ? *lastResponse->currentPage + 1 : 2;
 }
 
-std::optional<QList<quelva::Product>> filteredProducts(const ProductsState& state) {
+bool ProductsState::operator==(const ProductsState& other) const {
+  if (products.has_value() != other.products.has_value()) return false;
+  if (products && !sameProducts(*products, *other.products)) return false;
+  return storeId == other.storeId && filters == other.filters && searchText == other.searchText &&
+         lastResponse == other.lastResponse && loadsRunning == other.loadsRunning &&
+         categories == other.categories && savedFilters == other.savedFilters && selection == other.selection &&
+         bulkRunning == other.bulkRunning && notice == other.notice;
+}
+
+std::optional<ProductList> filteredProducts(const ProductsState& state) {
   if (!state.products) return std::nullopt;
   return state.filters.applyTo(*state.products, state.searchQuery());
 }
 
 ProductSelection allShownProducts(const ProductsState& state) {
   QList<QString> ids;
-  if (const std::optional<QList<quelva::Product>> shown = filteredProducts(state)) {
+  if (const std::optional<ProductList> shown = filteredProducts(state)) {
     ids.reserve(shown->size());
-    for (const quelva::Product& product : *shown) ids.append(product.id);
+    for (const ProductRef& product : *shown) ids.append(product->id);
   }
   return ProductSelection(ids);
 }

@@ -7,6 +7,7 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/resource/saved_filter.h"
 #include "quelva_ravureda/src/products/models/product_list_filters.h"
+#include "quelva_ravureda/src/products/models/product_ref.h"
 
 #include <QList>
 #include <QSet>
@@ -76,8 +77,8 @@ struct ProductsState {
   // The search box's text as typed; the client narrows by it at once, the
   // server is asked only after a submission.
   QString searchText;
-  // None before the first reply.
-  std::optional<QList<quelva::Product>> products;
+  // None before the first reply. Shared with the table's rows.
+  std::optional<ProductList> products;
   std::optional<ProductsPaging> lastResponse;
   // Loads in flight; the footer shows the small logo while any runs.
   int loadsRunning = 0;
@@ -101,12 +102,13 @@ struct ProductsState {
   // a reply without a current page; none without more pages.
   [[nodiscard]] std::optional<qint64> nextPage() const;
 
-  bool operator==(const ProductsState&) const = default;
+  // Products compare as the same pointer or equal values.
+  bool operator==(const ProductsState& other) const;
 };
 
 // What the table shows: the loaded products that match the filters and the
 // search text on the client; none before the first reply.
-[[nodiscard]] std::optional<QList<quelva::Product>> filteredProducts(const ProductsState& state);
+[[nodiscard]] std::optional<ProductList> filteredProducts(const ProductsState& state);
 // The select-all box's selection: every product the table shows, in its order.
 [[nodiscard]] ProductSelection allShownProducts(const ProductsState& state);
 

@@ -12,12 +12,12 @@ namespace ravureda {
 
 namespace {
 
-QString productRowKey(const quelva::Product& product) { return product.id; }
+QString productRowKey(const ProductRef& product) { return product->id; }
 
-QStringList productRowIds(const QList<quelva::Product>& products) {
+QStringList productRowIds(const ProductList& products) {
   QStringList ids;
   ids.reserve(products.size());
-  for (const quelva::Product& product : products) ids.append(product.id);
+  for (const ProductRef& product : products) ids.append(product->id);
   return ids;
 }
 
@@ -38,12 +38,12 @@ const QString kProductRowDuration = QString::number(RecordListEffects::kResizeDu
 }  // namespace
 
 std::unique_ptr<ProductListModel> makeProductListModel(QObject* parent) {
-  auto model = std::make_unique<ProductListModel>(parent);
-  model->setDisplayText([](const quelva::Product& product) { return product.name; });
+  auto model = std::make_unique<ProductListModel>(&productRowKey, parent);
+  model->setDisplayText([](const ProductRef& product) { return product->name; });
   return model;
 }
 
-QString productsListIdsPreview(const QList<quelva::Product>& products) {
+QString productsListIdsPreview(const ProductList& products) {
   return productsIdsPreviewOf(productRowIds(products));
 }
 
@@ -102,7 +102,7 @@ void ProductListRows::log(const QString& event, const ProductsListLogEntries& en
   if (sink_) sink_(line);
 }
 
-RecordListSync ProductListRows::sync(const std::optional<QList<quelva::Product>>& target) {
+RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
   ++syncCount_;
   if (!target) return RecordListSync::unchanged;
   const QStringList current = shownIds();
@@ -121,7 +121,7 @@ RecordListSync ProductListRows::sync(const std::optional<QList<quelva::Product>>
       log(QStringLiteral("sync_path"),
           {{QStringLiteral("path"), QStringLiteral("noop")}, {QStringLiteral("reason"), QStringLiteral("current_eq_target")}});
       // Only changed values (an announced update) reach the rows.
-      return syncRecordList<quelva::Product>(model_, *target, &productRowKey, limits, &effects_);
+      return syncRecordList<ProductRef>(model_, *target, &productRowKey, limits, &effects_);
     case Path::emptyToFull: {
       log(QStringLiteral("sync_path"), {{QStringLiteral("path"), QStringLiteral("empty_to_full_insert")},
                                         {QStringLiteral("count"), QString::number(targetIds.size())}});
@@ -160,7 +160,7 @@ RecordListSync ProductListRows::sync(const std::optional<QList<quelva::Product>>
         log(QStringLiteral("insertItem"), {{QStringLiteral("index"), QString::number(j)},
                                            {QStringLiteral("id"), targetIds[j]},
                                            {QStringLiteral("duration_ms"), kProductRowDuration}});
-      const RecordListSync result = syncRecordList<quelva::Product>(model_, *target, &productRowKey, limits, &effects_);
+      const RecordListSync result = syncRecordList<ProductRef>(model_, *target, &productRowKey, limits, &effects_);
       if (result == RecordListSync::replaced) {
         // Kept rows in another order than the target's: nothing could be
         // played, so the rows are the target's at once.

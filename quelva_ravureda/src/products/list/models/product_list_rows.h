@@ -9,6 +9,7 @@
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/record_list_sync.h"
+#include "quelva_ravureda/src/products/models/product_ref.h"
 
 #include <QList>
 #include <QString>
@@ -22,13 +23,15 @@ namespace ravureda {
 
 class RecordListEffects;
 
-using ProductListModel = RecordListModel<quelva::Product>;
+// Rows hold the holder's shared products: RecordRole gives a
+// `const ProductRef*`.
+using ProductListModel = RecordListModel<ProductRef>;
 
 [[nodiscard]] std::unique_ptr<ProductListModel> makeProductListModel(QObject* parent = nullptr);
 
 // "[]" for none, the ids joined by "," for up to three, else the first two,
 // "..", and the last: "a,b..d".
-[[nodiscard]] QString productsListIdsPreview(const QList<quelva::Product>& products);
+[[nodiscard]] QString productsListIdsPreview(const ProductList& products);
 
 // One developer-log line: "[ProductsList] t=<ms> tRel=<ms>ms event=<event>"
 // and " key=value" for each entry in order. `startMs` is the time of the
@@ -56,7 +59,7 @@ class ProductListRows {
   ProductListRows(ProductListModel& model, RecordListEffects& effects);
 
   // Brings the rows to `target` (none before the first reply: no rows).
-  RecordListSync sync(const std::optional<QList<quelva::Product>>& target);
+  RecordListSync sync(const std::optional<ProductList>& target);
   // Refresh: the next sync inserts every row again with its entrance.
   void forget();
   [[nodiscard]] int syncCount() const { return syncCount_; }

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/core/record_list_model_base.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/pos/pos_pictures.h"
+#include "quelva_ravureda/src/products/models/product_ref.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
@@ -85,8 +86,9 @@ std::optional<ProductColumn> ProductRowDelegate::columnAt(const QRect& row, cons
 }
 
 void ProductRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const auto* product = index.data(RecordListModelBase::RecordRole).value<const quelva::Product*>();
-  if (!product) return;
+  const auto* shared = index.data(RecordListModelBase::RecordRole).value<const ProductRef*>();
+  if (!shared || !*shared) return;
+  const quelva::Product* product = shared->get();
   const Theme& theme = currentTheme();
   const RecordListEffects::Look look = effects_.lookOf(product->id);
   painter->save();
