@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "tests/quelva_ravureda/orders/order_samples.h"
 
 namespace ravureda {
 namespace {
@@ -107,11 +108,13 @@ TEST_F(EcomanagerDispatchTest, TheSingleSendShowsTheCarriersRefusalUnderThePhone
   // Snack bars show one at a time: the success waits behind this refusal's
   // ten seconds, so the merchant's dismissal comes first.
   SnackBarQueue::instance().clear();
+  // Every snack bar shown from here on, however briefly it stays.
+  testing_orders::SnackBarTexts shown;
   press(dialog);
   EXPECT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
   EXPECT_EQ(sends().size(), 2);
   const QString sent = LocaleSettings::instance().currentTranslations().ordersView().dialogs().ecomanager().orderSent();
-  EXPECT_TRUE(waitUntil([&] { return snackText() == sent; })) << snackText().toStdString();
+  EXPECT_TRUE(waitUntil([&] { return shown.texts.contains(sent); })) << shown.texts.join(u'|').toStdString();
 }
 
 // The two menus are checked from the start: a missing wilaya says so before
