@@ -70,66 +70,49 @@ QString productEditorSentSlug(const ProductEditorValues& values) {
   return values.slug.isEmpty() ? generateSlug(values) : values.slug;
 }
 
+// The fields both requests carry, by the same names: the update's optional
+// members take the values as set.
+template <typename Request>
+void fillProductEditorRequest(Request& request, const ProductEditorValues& values, const QString& storeId) {
+  request.name = values.name;
+  request.slug = productEditorSentSlug(values);
+  request.decoration = values.decoration;
+  request.photoUrl = getPhotoUrl(values);
+  request.media = values.media;
+  request.storeId = storeId;
+  request.shippingMethodId = values.shippingMethodId;
+  request.shippingPriceId = values.shippingPriceId;
+  request.categoryId = values.categoryId;
+  request.title = values.title;
+  request.description = values.description;
+  request.body = values.body;
+  request.sku = values.sku;
+  request.barcode = values.barcode;
+  request.price = values.price;
+  request.cost = values.cost;
+  request.discount = values.discount;
+  request.stock = values.stock;
+  request.variant = values.variant;
+  request.offers = values.offers;
+  request.addons = values.addons;
+  request.integrationsData = values.integrationsData;
+  request.status = values.status;
+  request.type = values.type;
+  request.metadata = values.metadata;
+}
+
 }  // namespace
 
 quelva::ProductCreate productCreateFrom(const ProductEditorValues& values, const QString& id, const QString& storeId) {
   quelva::ProductCreate create;
   create.id = id;
-  create.name = values.name;
-  create.slug = productEditorSentSlug(values);
-  create.decoration = values.decoration;
-  create.photoUrl = getPhotoUrl(values);
-  create.media = values.media;
-  create.storeId = storeId;
-  create.shippingMethodId = values.shippingMethodId;
-  create.shippingPriceId = values.shippingPriceId;
-  create.categoryId = values.categoryId;
-  create.title = values.title;
-  create.description = values.description;
-  create.body = values.body;
-  create.sku = values.sku;
-  create.barcode = values.barcode;
-  create.price = values.price;
-  create.cost = values.cost;
-  create.discount = values.discount;
-  create.stock = values.stock;
-  create.variant = values.variant;
-  create.offers = values.offers;
-  create.addons = values.addons;
-  create.integrationsData = values.integrationsData;
-  create.status = values.status;
-  create.type = values.type;
-  create.metadata = values.metadata;
+  fillProductEditorRequest(create, values, storeId);
   return create;
 }
 
 quelva::ProductUpdate productUpdateFrom(const ProductEditorValues& values, const QString& storeId) {
   quelva::ProductUpdate update;
-  update.name = values.name;
-  update.slug = productEditorSentSlug(values);
-  update.decoration = values.decoration;
-  update.photoUrl = getPhotoUrl(values);
-  update.media = values.media;
-  update.storeId = storeId;
-  update.shippingMethodId = values.shippingMethodId;
-  update.shippingPriceId = values.shippingPriceId;
-  update.categoryId = values.categoryId;
-  update.title = values.title;
-  update.description = values.description;
-  update.body = values.body;
-  update.sku = values.sku;
-  update.barcode = values.barcode;
-  update.price = values.price;
-  update.cost = values.cost;
-  update.discount = values.discount;
-  update.stock = values.stock;
-  update.variant = values.variant;
-  update.offers = values.offers;
-  update.addons = values.addons;
-  update.integrationsData = values.integrationsData;
-  update.status = values.status;
-  update.type = values.type;
-  update.metadata = values.metadata;
+  fillProductEditorRequest(update, values, storeId);
   // The fields the merchant can empty; "category" (the embedded copy) is
   // never sent, so the platform keeps no stale one beside a new categoryId.
   update.setToNull = {QStringLiteral("shippingMethodId"), QStringLiteral("shippingPriceId"), QStringLiteral("variant"),
