@@ -2,16 +2,19 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace quelva {
 
-QString makeClientId() {
+QString makeClientId(int length) {
+  length = std::max(length, 1);
   static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyz";
   static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   auto* rng = QRandomGenerator::system();
   QString id;
-  id.reserve(24);
+  id.reserve(length);
   id += QChar(letters[rng->bounded(26)]);
-  for (int i = 1; i < 24; ++i) id += QChar(alphabet[rng->bounded(36)]);
+  for (int i = 1; i < length; ++i) id += QChar(alphabet[rng->bounded(36)]);
   return id;
 }
 

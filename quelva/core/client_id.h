@@ -3,9 +3,11 @@
 
 namespace quelva {
 
-// A fresh collision-resistant identifier of 24 characters whose first character
-// is a letter, drawn from the system's secure random source. It names this
-// process to the realtime service for the whole run.
-QString makeClientId();
+// A fresh collision-resistant identifier of `length` characters (24 unless
+// told; at least 1) whose first character is a letter, drawn from the
+// system's secure random source. It names this process to the realtime
+// service for the whole run, and the records a screen creates with an id of
+// its own (a product, a category's metadata).
+QString makeClientId(int length = 24);
 
 }  // namespace quelva

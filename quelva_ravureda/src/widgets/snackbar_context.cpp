@@ -9,9 +9,13 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
+#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTask>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QVariant>
 
 #include <cmath>
 #include <limits>
@@ -182,24 +186,57 @@ IconDialog* showSuccessAlertDialog(QWidget* context, const QString& text) {
   return showIconDialog(context, titleRow(LineIcon::check, green, QStringLiteral("Done")), textLabel(text));
 }
 
-IconDialog* showConfirmDialog(QWidget* context, const QString& text, std::function<void()> onConfirm) {
+namespace {
+
+struct ConfirmDialogParts {
+  IconDialog* dialog;
+  QPushButton* cancel;
+  QPushButton* confirm;
+};
+
+// The one look of a confirmation: orange warning, title, text, Cancel and
+// Confirm; Cancel closes it.
+ConfirmDialogParts openConfirmDialog(QWidget* context, const ConfirmTexts& texts) {
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   const QColor orange = currentTheme().roles.warning;
-  auto* cancel = new QPushButton(general.cancel());
+  auto* cancel = new QPushButton(texts.cancel.isEmpty() ? general.cancel() : texts.cancel);
   cancel->setObjectName(QStringLiteral("confirmDialogCancel"));
   setThemeRole(cancel, ThemeRole::textButton);
-  auto* confirm = new QPushButton(general.confirm());
+  auto* confirm = new QPushButton(texts.confirm.isEmpty() ? general.confirm() : texts.confirm);
   confirm->setObjectName(QStringLiteral("confirmDialogConfirm"));
   setThemeRole(confirm, ThemeRole::filledButton);
   IconDialog* dialog =
-      showIconDialog(context, titleRow(LineIcon::warning, orange, general.confirm()), textLabel(text), {cancel, confirm});
+      showIconDialog(context, titleRow(LineIcon::warning, orange, texts.title.isEmpty() ? general.confirm() : texts.title),
+                     textLabel(texts.text), {cancel, confirm});
   QObject::connect(cancel, &QPushButton::clicked, dialog, &ModalOverlay::dismiss);
-  QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, onConfirm = std::move(onConfirm)] {
+  return {dialog, cancel, confirm};
+}
+
+}  // namespace
+
+IconDialog* showConfirmDialog(QWidget* context, const QString& text, std::function<void()> onConfirm) {
+  ConfirmTexts texts;
+  texts.text = text;
+  const ConfirmDialogParts parts = openConfirmDialog(context, texts);
+  IconDialog* dialog = parts.dialog;
+  QObject::connect(parts.confirm, &QPushButton::clicked, dialog, [dialog, onConfirm = std::move(onConfirm)] {
     if (dialog->isClosed()) return;
     dialog->dismiss();
     if (onConfirm) onConfirm();
   });
   return dialog;
+}
+
+QCoro::Task<bool> confirm(QWidget* context, ConfirmTexts texts) {
+  const ConfirmDialogParts parts = openConfirmDialog(context, texts);
+  QPointer<IconDialog> dialog(parts.dialog);
+  QObject::connect(parts.confirm, &QPushButton::clicked, parts.dialog, [dialog] {
+    if (dialog && !dialog->isClosed()) dialog->dismissWith(QVariant(true));
+  });
+  if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
+  // closed() comes before the dialog deletes itself, so its result is still there.
+  const bool confirmed = dialog && dialog->result() && dialog->result()->toBool();
+  co_return confirmed;
 }
 
 }  // namespace ravureda::SnackbarContextX

@@ -16,6 +16,11 @@
 
 class QWidget;
 
+namespace QCoro {
+template <typename T>
+class Task;
+}
+
 namespace ravureda {
 
 class IconDialog;
@@ -73,6 +78,18 @@ IconDialog* showSuccessAlertDialog(QWidget* context, const QString& text);
 // confirm buttons of the current language. `onConfirm` runs after the dialog
 // has closed, and only when the user confirms.
 IconDialog* showConfirmDialog(QWidget* context, const QString& text, std::function<void()> onConfirm);
+
+// The texts of an awaited confirmation; an empty one takes the current
+// language's general text ("Confirm" for the title and the button, "Cancel").
+struct ConfirmTexts {
+  QString title;
+  QString text;
+  QString cancel;
+  QString confirm;
+};
+// The same dialog, awaited: true only when the confirm button was pressed;
+// Cancel, a tap outside and Escape count as no.
+QCoro::Task<bool> confirm(QWidget* context, ConfirmTexts texts);
 
 }  // namespace SnackbarContextX
 }  // namespace ravureda

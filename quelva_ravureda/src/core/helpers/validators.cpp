@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/core/helpers/validators.h"
 
+#include "quelva/core/number.h"
 #include "quelva_ravureda/i18n/strings.h"
 
 #include <QRegularExpression>
@@ -69,13 +70,9 @@ FieldCheck fieldCheckOf(EmptyValues empty,
 }
 
 std::optional<double> fieldNumberOf(const QString& value) {
-  static const QRegularExpression number(
-      QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*)")));
-  if (!number.match(value).hasMatch()) return std::nullopt;
-  bool ok = false;
-  const double parsed = value.trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(parsed)) return std::nullopt;
-  return parsed;
+  const std::optional<quelva::Number> number = readFieldNumber(value);
+  if (!number) return std::nullopt;
+  return number->toDouble();
 }
 
 QString fieldLimitText(double limit) { return QString::number(limit, 'g', 15); }
@@ -167,6 +164,26 @@ std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QSt
   for (const FieldCheck& check : checks)
     if (std::optional<QString> message = check(value, texts)) return message;
   return std::nullopt;
+}
+
+std::optional<quelva::Number> readFieldNumber(const QString& text) {
+  static const QRegularExpression number(
+      QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*)")));
+  static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?\d+\s*)")));
+  if (!number.match(text).hasMatch()) return std::nullopt;
+  const QString trimmed = text.trimmed();
+  bool ok = false;
+  if (whole.match(text).hasMatch()) {
+    const qint64 integer = trimmed.toLongLong(&ok);
+    if (ok) return quelva::Number(integer);
+  }
+  const double parsed = trimmed.toDouble(&ok);
+  if (!ok || !std::isfinite(parsed)) return std::nullopt;
+  return quelva::Number(parsed);
+}
+
+std::function<std::optional<QString>(const QString&)> fieldValidator(QList<FieldCheck> checks) {
+  return [checks = std::move(checks)](const QString& text) { return runFieldChecks(checks, text); };
 }
 
 std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QString& value) {

@@ -13,6 +13,10 @@
 #include <functional>
 #include <optional>
 
+namespace quelva {
+class Number;
+}
+
 namespace ravureda {
 
 class Translations;
@@ -59,5 +63,16 @@ enum class EmptyValues { fail, pass };
 [[nodiscard]] std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QString& value);
 [[nodiscard]] std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QString& value,
                                                     const Translations& texts);
+
+// The checks as one field validator (a FormTextField::Validator): the first
+// failing message in the current language.
+[[nodiscard]] std::function<std::optional<QString>(const QString&)> fieldValidator(QList<FieldCheck> checks);
+
+// The number a field's text holds, as the numeric, min and max checks read
+// it: a decimal with an optional sign, decimal point and exponent, blanks
+// around it allowed. Digits alone stay a whole number ("1500"); a point or an
+// exponent makes it a decimal ("1500.0"). None when the text is no number,
+// so a field's handler and its check never disagree.
+[[nodiscard]] std::optional<quelva::Number> readFieldNumber(const QString& text);
 
 }  // namespace ravureda

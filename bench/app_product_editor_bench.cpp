@@ -1,0 +1,73 @@
+// The product editor's save step for a large product: the update record
+// built from the editor's values (500 media, a variant tree of three levels
+// of five options), turned into its update body and written as JSON text,
+// as one press of Update does before the request leaves. Target: under
+// 1 ms. The floor beside it: the same 500 media and the tree's names
+// written straight into a JSON object and dumped.
+
+#include "quelva/core/json.h"
+#include "quelva/core/model_repository.h"
+#include "quelva/products/product.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace ravureda;
+
+constexpr int kEditorBenchMedia = 500;
+constexpr int kEditorBenchOptions = 5;
+
+quelva::ProductVariant editorBenchTree(int depth) {
+  quelva::ProductVariant level;
+  level.name = QStringLiteral("level %1").arg(depth);
+  for (int i = 0; i < kEditorBenchOptions; ++i) {
+    quelva::ProductVariantOption option;
+    option.name = QStringLiteral("option %1.%2").arg(depth).arg(i);
+    option.value = quelva::Json(QStringLiteral("value %1").arg(i));
+    option.price = quelva::Number(1500 + i);
+    if (depth < 3) option.child = editorBenchTree(depth + 1);
+    level.options.append(option);
+  }
+  return level;
+}
+
+ProductEditorValues editorBenchValues() {
+  ProductEditorValues values;
+  values.name = QStringLiteral("Blue shirt");
+  values.slug = QStringLiteral("blue-shirt");
+  values.price = 1500;
+  for (int i = 0; i < kEditorBenchMedia; ++i)
+    values.media.append(QStringLiteral("https://storage.example/stores/sto_atlas01/products/%1.webp").arg(i));
+  values.variant = editorBenchTree(1);
+  values.integrationsData = quelva::IntegrationsData{};
+  return values;
+}
+
+void BM_ProductEditorUpdateBody(benchmark::State& state) {
+  const ProductEditorValues values = editorBenchValues();
+  for (auto _ : state) {
+    const quelva::ProductUpdate update = productUpdateFrom(values, QStringLiteral("sto_atlas01"));
+    const QByteArray body = quelva::updateBodyOf(update).dump();
+    benchmark::DoNotOptimize(body.data());
+  }
+}
+BENCHMARK(BM_ProductEditorUpdateBody)->Unit(benchmark::kMicrosecond);
+
+void BM_ProductEditorUpdateBodyFloor(benchmark::State& state) {
+  const ProductEditorValues values = editorBenchValues();
+  for (auto _ : state) {
+    quelva::Json body = quelva::Json::object();
+    body.set(QStringLiteral("name"), quelva::Json(values.name));
+    quelva::Json media = quelva::Json::array();
+    for (const QString& url : values.media) media.append(quelva::Json(url));
+    body.set(QStringLiteral("media"), std::move(media));
+    body.set(QStringLiteral("variant"), values.variant->toJson());
+    const QByteArray text = body.dump();
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_ProductEditorUpdateBodyFloor)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

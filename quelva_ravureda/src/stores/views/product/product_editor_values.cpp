@@ -1,0 +1,126 @@
+#include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
+
+#include "quelva/core/slugify.h"
+
+namespace ravureda {
+
+std::optional<QString> getPhotoUrl(const std::optional<QString>& photoUrl, const QStringList& media) {
+  if (!photoUrl) {
+    if (media.isEmpty()) return std::nullopt;
+    return media.first();
+  }
+  if (media.contains(*photoUrl)) return photoUrl;
+  return std::nullopt;
+}
+
+std::optional<QString> getPhotoUrl(const ProductEditorValues& values) {
+  return getPhotoUrl(values.photoUrl, values.media);
+}
+
+QString generateSlug(const QString& slug, const QString& name) {
+  return quelva::slugify(slug.isEmpty() ? name : slug);
+}
+
+QString generateSlug(const ProductEditorValues& values) { return generateSlug(values.slug, values.name); }
+
+void changeProductName(ProductEditorValues& values, const QString& name) {
+  values.name = name;
+  if (!values.slugEdited) values.slug = generateSlug(values);
+}
+
+void saveProductSlug(ProductEditorValues& values, const QString& text) {
+  const QString typed = text.trimmed().toLower();
+  values.slug = typed.isEmpty() ? generateSlug(values) : quelva::slugify(typed);
+  values.slugEdited = true;
+}
+
+ProductEditorValues productEditorValuesFrom(const quelva::Product& product) {
+  ProductEditorValues values;
+  values.name = product.name;
+  values.slug = product.slug;
+  values.decoration = product.decoration;
+  values.photoUrl = product.photoUrl;
+  values.media = product.media;
+  values.categoryId = product.categoryId;
+  values.title = product.title;
+  values.description = product.description;
+  values.body = product.body;
+  values.sku = product.sku;
+  values.barcode = product.barcode;
+  values.price = product.price;
+  values.discount = product.discount;
+  values.stock = product.stock;
+  values.cost = product.cost;
+  values.variant = product.variant;
+  values.offers = product.offers;
+  values.addons = product.addons;
+  values.status = product.status;
+  values.type = product.type;
+  values.metadata = product.metadata;
+  values.shippingMethodId = product.shippingMethodId;
+  values.shippingPriceId = product.shippingPriceId;
+  values.integrationsData = product.integrationsData.value_or(quelva::IntegrationsData{});
+  return values;
+}
+
+namespace {
+
+// A blank slug would give the product no address: the name's slug stands in.
+QString productEditorSentSlug(const ProductEditorValues& values) {
+  return values.slug.isEmpty() ? generateSlug(values) : values.slug;
+}
+
+// The fields both requests carry, by the same names: the update's optional
+// members take the values as set.
+template <typename Request>
+void fillProductEditorRequest(Request& request, const ProductEditorValues& values, const QString& storeId) {
+  request.name = values.name;
+  request.slug = productEditorSentSlug(values);
+  request.decoration = values.decoration;
+  request.photoUrl = getPhotoUrl(values);
+  request.media = values.media;
+  request.storeId = storeId;
+  request.shippingMethodId = values.shippingMethodId;
+  request.shippingPriceId = values.shippingPriceId;
+  request.categoryId = values.categoryId;
+  request.title = values.title;
+  request.description = values.description;
+  request.body = values.body;
+  request.sku = values.sku;
+  request.barcode = values.barcode;
+  request.price = values.price;
+  request.cost = values.cost;
+  request.discount = values.discount;
+  request.stock = values.stock;
+  request.variant = values.variant;
+  request.offers = values.offers;
+  request.addons = values.addons;
+  request.integrationsData = values.integrationsData;
+  request.status = values.status;
+  request.type = values.type;
+  request.metadata = values.metadata;
+}
+
+}  // namespace
+
+quelva::ProductCreate productCreateFrom(const ProductEditorValues& values, const QString& id, const QString& storeId) {
+  quelva::ProductCreate create;
+  create.id = id;
+  fillProductEditorRequest(create, values, storeId);
+  return create;
+}
+
+quelva::ProductUpdate productUpdateFrom(const ProductEditorValues& values, const QString& storeId) {
+  quelva::ProductUpdate update;
+  fillProductEditorRequest(update, values, storeId);
+  // The fields the merchant can empty; "category" (the embedded copy) is
+  // never sent, so the platform keeps no stale one beside a new categoryId.
+  update.setToNull = {QStringLiteral("shippingMethodId"), QStringLiteral("shippingPriceId"), QStringLiteral("variant"),
+                      QStringLiteral("offers"),           QStringLiteral("addons"),          QStringLiteral("discount"),
+                      QStringLiteral("stock"),            QStringLiteral("sku"),             QStringLiteral("barcode"),
+                      QStringLiteral("category")};
+  if (!values.categoryId) update.setToNull.append(QStringLiteral("categoryId"));
+  return update;
+}
+
+}  // namespace ravureda
