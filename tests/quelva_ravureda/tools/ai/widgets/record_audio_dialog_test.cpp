@@ -13,6 +13,7 @@
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
+#include <QRegularExpression>
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
