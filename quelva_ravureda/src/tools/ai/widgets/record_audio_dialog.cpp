@@ -2,6 +2,8 @@
 
 #include "quelva/core/quelva_upload_file.h"
 #include "quelva/files/file_service.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -34,29 +36,9 @@ namespace ravureda {
 
 namespace {
 
-// The record kind's texts are English in every language.
-namespace record_texts {
-const QString title = QStringLiteral("Record audio");
-const QString micRefused = QStringLiteral("Microphone permission is required to record.");
-const QString startFailed = QStringLiteral("Failed to start recording: ");
-const QString noPath = QStringLiteral("Recording path not set.");
-const QString noFile = QStringLiteral("Recording produced no file.");
-const QString notPrepared = QStringLiteral("Recording could not be prepared.");
-const QString stopFailed = QStringLiteral("Failed to stop recording: ");
-const QString nothingToSave = QStringLiteral("No recording to save.");
-const QString uploadFailed = QStringLiteral("Upload failed: ");
-const QString savedTo = QStringLiteral("Saved to ");
-const QString saved = QStringLiteral("Recording saved.");
-const QString saveFailed = QStringLiteral("Failed to save: ");
-const QString rec = QStringLiteral("REC");
-const QString tapToStart = QStringLiteral("Tap to start recording");
-const QString tapToStop = QStringLiteral("Tap to stop");
-const QString preview = QStringLiteral("Preview");
-const QString removeText = QStringLiteral("Remove");
-const QString download = QStringLiteral("Download");
-const QString save = QStringLiteral("Save");
-const QString uploadingText = QStringLiteral("Uploading…");
-}  // namespace record_texts
+const auto& recordTexts() {
+  return LocaleSettings::instance().currentTranslations().app().stores().views().aiTools().recordAudio();
+}
 
 constexpr timing::Duration kRecordPulsePeriod{1200};
 constexpr timing::Duration kRecordPulseFrame{50};
@@ -126,9 +108,8 @@ class RecordPulseButton final : public QAbstractButton {
   double pulse_ = 0;
 };
 
-QPushButton* recordActionButton(const QString& text, LineIcon icon, ThemeRole role, const QColor& iconColor,
-                                const char* name) {
-  auto* button = new QPushButton(text);
+QPushButton* recordActionButton(LineIcon icon, ThemeRole role, const QColor& iconColor, const char* name) {
+  auto* button = new QPushButton;
   button->setObjectName(QString::fromLatin1(name));
   setThemeRole(button, role);
   button->setIcon(lineIcon(icon, iconColor, UiScale::instance().px(18)));
@@ -156,7 +137,7 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   column->setSpacing(scale.px(16));
 
   auto* header = new QHBoxLayout;
-  auto* title = new QLabel(record_texts::title);
+  auto* title = new QLabel;
   title->setObjectName(QStringLiteral("recordAudioTitle"));
   TextStyle titleStyle = theme.textTheme.titleLarge;
   titleStyle.weight = 700;
@@ -194,7 +175,7 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   auto* badgeRow = new QHBoxLayout(recordingBadge_);
   badgeRow->setContentsMargins(0, 0, 0, 0);
   badgeRow->setSpacing(scale.px(12));
-  auto* rec = new QLabel(QStringLiteral("● ") + record_texts::rec);
+  auto* rec = new QLabel;
   rec->setObjectName(QStringLiteral("recordAudioRec"));
   TextStyle recStyle = theme.textTheme.labelMedium;
   recStyle.weight = 700;
@@ -243,7 +224,7 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   connect(playButton_, &QToolButton::clicked, this, &RecordAudioDialog::togglePreviewPlay);
   previewRow->addWidget(playButton_);
   auto* previewTexts = new QVBoxLayout;
-  auto* previewLabel = new QLabel(record_texts::preview);
+  auto* previewLabel = new QLabel;
   previewLabel->setFont(scale.font(theme.textTheme.titleSmall));
   previewTexts->addWidget(previewLabel);
   durationLabel_ = new QLabel;
@@ -256,13 +237,13 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   stoppedColumn->addLayout(previewRow);
   auto* actions = new QHBoxLayout;
   actions->setSpacing(scale.px(8));
-  removeButton_ = recordActionButton(record_texts::removeText, LineIcon::trash, ThemeRole::outlinedButton,
+  removeButton_ = recordActionButton(LineIcon::trash, ThemeRole::outlinedButton,
                                      theme.colorScheme.primary, "recordAudioRemove");
   connect(removeButton_, &QPushButton::clicked, this, &RecordAudioDialog::remove);
-  downloadButton_ = recordActionButton(record_texts::download, LineIcon::download, ThemeRole::outlinedButton,
+  downloadButton_ = recordActionButton(LineIcon::download, ThemeRole::outlinedButton,
                                        theme.colorScheme.primary, "recordAudioDownload");
   connect(downloadButton_, &QPushButton::clicked, this, &RecordAudioDialog::saveToDevice);
-  saveButton_ = recordActionButton(record_texts::save, LineIcon::check, ThemeRole::filledButton,
+  saveButton_ = recordActionButton(LineIcon::check, ThemeRole::filledButton,
                                    theme.colorScheme.onPrimary, "recordAudioSave");
   connect(saveButton_, &QPushButton::clicked, this, &RecordAudioDialog::save);
   // Save on a row of its own: the three side by side don't fit a phone-wide
@@ -273,7 +254,15 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   stoppedColumn->addWidget(saveButton_);
   column->addWidget(stoppedPart_);
 
-  render();
+  bindTexts(this, [this, title, rec, previewLabel] {
+    const auto& t = recordTexts();
+    title->setText(t.title());
+    rec->setText(QStringLiteral("● ") + t.rec());
+    previewLabel->setText(t.preview());
+    removeButton_->setText(t.remove());
+    downloadButton_->setText(t.download());
+    render();
+  });
 }
 
 RecordAudioDialog::~RecordAudioDialog() {
@@ -303,7 +292,7 @@ void RecordAudioDialog::render() {
   recordingBadge_->setVisible(recording);
   elapsedLabel_->setText(recordAudioClockText(elapsed_));
   static_cast<RecordPulseButton*>(recordButton_)->setRecording(recording);
-  hintLabel_->setText(recording ? record_texts::tapToStop : record_texts::tapToStart);
+  hintLabel_->setText(recording ? recordTexts().tapToStop() : recordTexts().tapToStart());
   const bool playing = playerState_ == AudioPlayerState::playing;
   playButton_->setIcon(lineIcon(playing ? LineIcon::pause : LineIcon::play, theme.colorScheme.onPrimaryContainer,
                                 scale.px(40)));
@@ -312,7 +301,7 @@ void RecordAudioDialog::render() {
   removeButton_->setEnabled(!uploading_);
   downloadButton_->setEnabled(!uploading_);
   saveButton_->setEnabled(!uploading_);
-  saveButton_->setText(uploading_ ? record_texts::uploadingText : record_texts::save);
+  saveButton_->setText(uploading_ ? recordTexts().uploading() : recordTexts().save());
 }
 
 void RecordAudioDialog::failTo(const QString& text, bool snack) {
@@ -340,9 +329,9 @@ QCoro::Task<void> RecordAudioDialog::startRecording(QPointer<RecordAudioDialog> 
   if (!self) co_return;
   self->busy_ = false;
   if (!granted) {
-    self->error_ = record_texts::micRefused;
+    self->error_ = recordTexts().micPermissionRequired();
     self->render();
-    SnackbarContextX::showErrorSnackBar(self, record_texts::micRefused);
+    SnackbarContextX::showErrorSnackBar(self, recordTexts().micPermissionRequired());
     co_return;
   }
   self->error_.reset();
@@ -375,7 +364,7 @@ QCoro::Task<void> RecordAudioDialog::startRecording(QPointer<RecordAudioDialog> 
     self->recordPath_ = path;
     recorder.startFile(path);
   } catch (...) {
-    const QString text = record_texts::startFailed + recordErrorText(std::current_exception());
+    const QString text = recordTexts().failedStart(recordErrorText(std::current_exception()));
     if (self) self->failTo(text, true);
   }
 }
@@ -387,7 +376,7 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
       self->startedAt_ ? std::chrono::duration_cast<timing::Duration>(timing::clock().steadyNow() - *self->startedAt_)
                        : timing::Duration{0};
   if (!self->recordPath_) {
-    self->failTo(record_texts::noPath, false);
+    self->failTo(recordTexts().pathNotSet(), false);
     co_return;
   }
   self->busy_ = true;
@@ -402,12 +391,12 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
     if (!self) co_return;
     self->busy_ = false;
     if (!bytes || bytes->isEmpty()) {
-      self->failTo(record_texts::noFile, false);
+      self->failTo(recordTexts().producedNoFile(), false);
       co_return;
     }
     std::optional<QByteArray> wav = ensurePcm16WavBytes(*bytes);
     if (!wav || wav->isEmpty()) {
-      self->failTo(record_texts::notPrepared, false);
+      self->failTo(recordTexts().couldNotPrepare(), false);
       co_return;
     }
     self->recordedBytes_ = *wav;
@@ -418,7 +407,7 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
     (void)initPreviewPlayer(self, copy);
     co_await saveBytesToDevice(self, copy);
   } catch (...) {
-    const QString text = record_texts::stopFailed + recordErrorText(std::current_exception());
+    const QString text = recordTexts().failedStop(recordErrorText(std::current_exception()));
     // A half-written recording is of no use to anyone.
     QFile::remove(path);
     if (self) {
@@ -462,7 +451,7 @@ void RecordAudioDialog::togglePreviewPlay() {
 void RecordAudioDialog::save() {
   if (uploading_) return;
   if (!recordedBytes_ || recordedBytes_->isEmpty()) {
-    SnackbarContextX::showErrorSnackBar(this, record_texts::nothingToSave);
+    SnackbarContextX::showErrorSnackBar(this, recordTexts().nothingToSave());
     return;
   }
   (void)upload(this, *recordedBytes_);
@@ -487,7 +476,7 @@ QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QB
     emit self->attached(list);
     self->dismiss();
   } catch (...) {
-    const QString text = record_texts::uploadFailed + recordErrorText(std::current_exception());
+    const QString text = recordTexts().uploadFailed(recordErrorText(std::current_exception()));
     if (!self || self->isClosed()) co_return;
     self->uploading_ = false;
     self->error_ = text;
@@ -498,7 +487,7 @@ QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QB
 
 void RecordAudioDialog::saveToDevice() {
   if (!recordedBytes_ || recordedBytes_->isEmpty()) {
-    SnackbarContextX::showErrorSnackBar(this, record_texts::nothingToSave);
+    SnackbarContextX::showErrorSnackBar(this, recordTexts().nothingToSave());
     return;
   }
   (void)saveBytesToDevice(this, *recordedBytes_);
@@ -512,12 +501,12 @@ QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialo
     const std::optional<QString> place = co_await saveAudioCopy(share, bytes, name);
     if (!self || self->isClosed() || !place) co_return;
     if (place->isEmpty()) {
-      SnackbarContextX::showSnackBar(self, record_texts::saved);
+      SnackbarContextX::showSnackBar(self, recordTexts().saved());
     } else {
-      SnackbarContextX::showSnackBar(self, record_texts::savedTo + *place);
+      SnackbarContextX::showSnackBar(self, recordTexts().savedTo(*place));
     }
   } catch (...) {
-    const QString text = record_texts::saveFailed + recordErrorText(std::current_exception());
+    const QString text = recordTexts().failedSave(recordErrorText(std::current_exception()));
     if (self && !self->isClosed()) SnackbarContextX::showErrorSnackBar(self, text);
   }
 }

@@ -108,6 +108,27 @@ TEST_F(RecordAudioDialogTest, ARefusalIsShownInTheDialogAndAsASnackBarAndAskedAg
   EXPECT_EQ(permissionRequests_, 2);
 }
 
+TEST_F(RecordAudioDialogTest, TextsAreInTheMerchantsLanguageAndFollowASwitch) {
+  screen_ = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::ar, QSize(1000, 700));
+  granted_ = false;
+  RecordAudioDialog* dialog = open();
+  auto* title = dialog->findChild<QLabel*>(QStringLiteral("recordAudioTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), QStringLiteral("تسجيل صوتي"));
+  EXPECT_EQ(dialog->hintLabel()->text(), QStringLiteral("اضغط لبدء التسجيل"));
+  EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("حفظ"));
+  dialog->recordButton()->click();
+  EXPECT_EQ(dialog->errorLabel()->text(), QStringLiteral("يجب السماح باستخدام الميكروفون لبدء التسجيل."));
+
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  applyLocaleToApplication(AppLocale::fr);
+  test_support::drainEvents();
+  EXPECT_EQ(title->text(), QStringLiteral("Enregistrer un audio"));
+  EXPECT_EQ(dialog->hintLabel()->text(), QStringLiteral("Appuyez pour démarrer l'enregistrement"));
+  EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("Enregistrer"));
+  EXPECT_EQ(dialog->removeButton()->text(), QStringLiteral("Supprimer"));
+}
+
 TEST_F(RecordAudioDialogTest, WhileRecordingTheTimeRunsAndNothingClosesTheDialog) {
   timing::TestClock clock;
   RecordAudioDialog* dialog = open();
