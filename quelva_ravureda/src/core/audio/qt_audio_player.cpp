@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/core/audio/qt_audio_player.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoro/QCoroSignal>
 #include <QMediaDevices>
