@@ -6,7 +6,6 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -274,11 +273,10 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context,
     SnackbarContextX::showInfoSnackBar(context, texts.noOrdersSelected());
     co_return QPointer<FormDialog>();
   }
-  const QString userId = quelva::qv().signedInUserId().value_or(QString());
   std::unique_ptr<EcotrackBulkSend> made;
   std::exception_ptr failure;
   try {
-    made = co_await EcotrackBulkSend::create(orders, store, userId);
+    made = co_await EcotrackBulkSend::create(orders, store);
   } catch (...) {
     failure = std::current_exception();
   }

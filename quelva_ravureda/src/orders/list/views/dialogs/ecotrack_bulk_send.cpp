@@ -47,6 +47,13 @@ QString ecotrackBulkHttpErrorMessage(const quelva::HttpError& error) {
 }
 
 QCoro::Task<std::unique_ptr<EcotrackBulkSend>> EcotrackBulkSend::create(QList<quelva::Order> orders,
+                                                                         quelva::Store store) {
+  QString userId = quelva::qv().signedInUserId().value_or(QString());
+  std::unique_ptr<EcotrackBulkSend> made = co_await create(std::move(orders), std::move(store), std::move(userId));
+  co_return made;
+}
+
+QCoro::Task<std::unique_ptr<EcotrackBulkSend>> EcotrackBulkSend::create(QList<quelva::Order> orders,
                                                                          quelva::Store store, QString userId) {
   QList<quelva::ParcelCreate> requests;
   requests.reserve(orders.size());

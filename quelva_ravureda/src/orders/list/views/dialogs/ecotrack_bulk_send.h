@@ -18,6 +18,8 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   // passes on.
   static QCoro::Task<std::unique_ptr<EcotrackBulkSend>> create(QList<quelva::Order> orders, quelva::Store store,
                                                                QString userId);
+  // The same, for the signed-in merchant.
+  static QCoro::Task<std::unique_ptr<EcotrackBulkSend>> create(QList<quelva::Order> orders, quelva::Store store);
 
   [[nodiscard]] const quelva::ParcelCreate& request(int row) const { return requests_.at(row); }
   [[nodiscard]] QString statusMessage(const CarrierBulkRow& row) const override;

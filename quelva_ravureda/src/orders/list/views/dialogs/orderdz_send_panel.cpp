@@ -1,7 +1,5 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_panel.h"
 
-#include "quelva/core/http_client.h"
-#include "quelva/core/quelva.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -30,31 +28,6 @@ QLabel* orderdzLine(const QString& text, const QString& objectName) {
 }
 
 }  // namespace
-
-bool orderdzIsSent(const quelva::Order& order) {
-  const quelva::Json entry = order.metadata.value(QStringLiteral("orderdz"));
-  return entry.isObject() && entry.value(QStringLiteral("status")) == quelva::Json(QStringLiteral("sent"));
-}
-
-OrderdzSendSession::OrderdzSendSession(quelva::Order order, quelva::Store store, QObject* parent)
-    : CarrierSendSession(std::move(order), parent), store_(std::move(store)) {}
-
-QCoro::Task<void> OrderdzSendSession::sendParcel() {
-  quelva::Json body = quelva::Json::object();
-  body.set(QStringLiteral("storeId"), store_.id);
-  body.set(QStringLiteral("orderId"), order().id);
-  const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("orderdz/send"));
-  // The client refuses every status outside 2xx; a 201 is as good as a 200.
-  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
-  (void)reply;
-}
-
-QCoro::Task<void> OrderdzSendSession::recordKeptParcel(quelva::Json) { co_return; }
-
-DispatchSendTexts OrderdzSendSession::sendTexts() const {
-  const auto& texts = orderdzTexts().ordersView().dialogs().orderdz();
-  return {texts.orderSent(), texts.unexpectedError(), texts.unexpectedError()};
-}
 
 OrderdzSendForm::OrderdzSendForm(FormKey& key, OrderdzSendSession& session, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("orderdzSendForm"));

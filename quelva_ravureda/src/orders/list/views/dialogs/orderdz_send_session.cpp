@@ -1,0 +1,35 @@
+#include "quelva_ravureda/src/orders/list/views/dialogs/orderdz_send_session.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/strings.h"
+
+namespace ravureda {
+
+bool orderdzIsSent(const quelva::Order& order) {
+  const quelva::Json entry = order.metadata.value(QStringLiteral("orderdz"));
+  return entry.isObject() && entry.value(QStringLiteral("status")) == quelva::Json(QStringLiteral("sent"));
+}
+
+OrderdzSendSession::OrderdzSendSession(quelva::Order order, quelva::Store store, QObject* parent)
+    : CarrierSendSession(std::move(order), parent), store_(std::move(store)) {}
+
+QCoro::Task<void> OrderdzSendSession::sendParcel() {
+  quelva::Json body = quelva::Json::object();
+  body.set(QStringLiteral("storeId"), store_.id);
+  body.set(QStringLiteral("orderId"), order().id);
+  const QString path = quelva::storeIntegrationPath(store_.id, QStringLiteral("orderdz/send"));
+  // The client refuses every status outside 2xx; a 201 is as good as a 200.
+  const quelva::HttpResponse reply = co_await quelva::qv().client().post(path, body);
+  (void)reply;
+}
+
+QCoro::Task<void> OrderdzSendSession::recordKeptParcel(quelva::Json) { co_return; }
+
+DispatchSendTexts OrderdzSendSession::sendTexts() const {
+  const auto& texts = LocaleSettings::instance().currentTranslations().ordersView().dialogs().orderdz();
+  return {texts.orderSent(), texts.unexpectedError(), texts.unexpectedError()};
+}
+
+}  // namespace ravureda
