@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
+#include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 
 #include <QCommandLineParser>
@@ -37,6 +38,9 @@ const DeploymentSetting kNoestWebUrl{"noest-web-url", "QUELVA_NOEST_WEB_URL",
                                      "Noest's web application, whose order-validation page the orders open", "URL"};
 const DeploymentSetting kPrivacyUrl{"privacy-url", "QUELVA_PRIVACY_URL",
                                     "The platform's privacy page, linked from the AI consent question", "URL"};
+const DeploymentSetting kTemplateServiceUrl{"template-service-url", "QUELVA_TEMPLATE_SERVICE_URL",
+                                            "Host of the storefront template's schema and defaults (scheme and host)",
+                                            "URL"};
 
 QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
                      const QProcessEnvironment& environment, const QString& fallback) {
@@ -51,12 +55,12 @@ QString settingValue(const DeploymentSetting& setting, const QCommandLineParser&
 DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
           QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl(),
-          ravureda::noestWebAddress(), aiPrivacyPolicyUrl()};
+          ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
-                                          &kNoestWebUrl, &kPrivacyUrl}) {
+                                          &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -73,6 +77,8 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
   settings.ecomanagerBaseUrl = settingValue(kEcomanagerUrl, parser, environment, fallback.ecomanagerBaseUrl);
   settings.noestWebAddress = QUrl(settingValue(kNoestWebUrl, parser, environment, fallback.noestWebAddress.toString()));
   settings.privacyPolicyUrl = settingValue(kPrivacyUrl, parser, environment, fallback.privacyPolicyUrl);
+  settings.templateServiceUrl =
+      QUrl(settingValue(kTemplateServiceUrl, parser, environment, fallback.templateServiceUrl.toString()));
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -86,6 +92,8 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
   // Any value is kept: one that is no web address is refused when opened.
   if (!settings.noestWebAddress.isEmpty()) setNoestWebAddress(settings.noestWebAddress);
   if (!settings.privacyPolicyUrl.isEmpty()) setAiPrivacyPolicyUrl(settings.privacyPolicyUrl);
+  if (settings.templateServiceUrl.isValid() && !settings.templateServiceUrl.isEmpty())
+    TemplateService::setTemplateServiceUrl(settings.templateServiceUrl);
 }
 
 }  // namespace ravureda

@@ -21,6 +21,7 @@ struct DeploymentSettings {
   QString ecomanagerBaseUrl;     // where a new Ecomanager connection starts
   QUrl noestWebAddress;          // Noest's web application ("Open (Noest)")
   QString privacyPolicyUrl;      // the platform's privacy page, shown before the AI tools
+  QUrl templateServiceUrl;       // the host of the storefront template's schema and defaults
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
@@ -28,10 +29,11 @@ struct DeploymentSettings {
 };
 
 // --api-host, --storefront-domain, --storage-url, --noest-host,
-// --ecomanager-url, --noest-web-url and --privacy-url; the environment's
-// QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN, QUELVA_STORAGE_PUBLIC_URL,
-// QUELVA_NOEST_HOST, QUELVA_ECOMANAGER_URL, QUELVA_NOEST_WEB_URL and
-// QUELVA_PRIVACY_URL.
+// --ecomanager-url, --noest-web-url, --privacy-url and
+// --template-service-url; the environment's QUELVA_API_HOST,
+// QUELVA_STOREFRONT_DOMAIN, QUELVA_STORAGE_PUBLIC_URL, QUELVA_NOEST_HOST,
+// QUELVA_ECOMANAGER_URL, QUELVA_NOEST_WEB_URL, QUELVA_PRIVACY_URL and
+// QUELVA_TEMPLATE_SERVICE_URL.
 void addDeploymentOptions(QCommandLineParser& parser);
 [[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,
                                                         const QProcessEnvironment& environment);

@@ -39,6 +39,8 @@ TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild
     EXPECT_EQ(read.ecomanagerBaseUrl, GetParam().expected.ecomanagerBaseUrl);
   if (!GetParam().expected.noestWebAddress.isEmpty())
     EXPECT_EQ(read.noestWebAddress, GetParam().expected.noestWebAddress);
+  if (!GetParam().expected.templateServiceUrl.isEmpty())
+    EXPECT_EQ(read.templateServiceUrl, GetParam().expected.templateServiceUrl);
 }
 
 DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager, QUrl noestWeb = {}) {
@@ -50,6 +52,12 @@ DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager, QU
 }
 
 const DeploymentSettings kBuild = DeploymentSettings::defaults();
+
+DeploymentSettings deploymentWithTemplateService(QUrl address) {
+  DeploymentSettings settings = DeploymentSettings::defaults();
+  settings.templateServiceUrl = std::move(address);
+  return settings;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, DeploymentSettingsRead,
@@ -77,7 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NoestWebAddressFromTheEnvironment",
                      {},
                      {{"QUELVA_NOEST_WEB_URL", "https://other.noest.test"}},
-                     deploymentWithCarrierHosts({}, {}, QUrl("https://other.noest.test"))}),
+                     deploymentWithCarrierHosts({}, {}, QUrl("https://other.noest.test"))},
+        SettingsCase{"TemplateServiceFromTheCommandLine",
+                     {"--template-service-url", "http://127.0.0.1:9200"},
+                     {{"QUELVA_TEMPLATE_SERVICE_URL", "https://templates.example.dz"}},
+                     deploymentWithTemplateService(QUrl("http://127.0.0.1:9200"))},
+        SettingsCase{"TemplateServiceFromTheEnvironment",
+                     {},
+                     {{"QUELVA_TEMPLATE_SERVICE_URL", "https://templates.example.dz"}},
+                     deploymentWithTemplateService(QUrl("https://templates.example.dz"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeploymentSettings, KeepTheValuesTheLibraryHadBuiltIn) {

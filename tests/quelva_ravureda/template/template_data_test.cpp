@@ -1,0 +1,230 @@
+#include "quelva_ravureda/src/template/models/template_data.h"
+
+#include "quelva/core/format_error.h"
+#include "quelva/core/json.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSet>
+
+namespace ravureda {
+namespace {
+
+using quelva::Json;
+
+Json templateJson(const char* text) { return Json::parse(QByteArray(text)); }
+
+TemplateComponent readComponent(const char* text) { return TemplateComponent::fromJson(templateJson(text)); }
+
+// The sample document of the test double: the storefront's default content.
+Json sampleDefaults() {
+  QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/template/defaults.json"));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+  return Json::parse(file.readAll());
+}
+
+TEST(TemplateData, ReadsTheSampleDocumentAndWritesItBackInTheSameOrder) {
+  const Json stored = sampleDefaults();
+  const TemplateData data = TemplateData::fromJson(stored);
+  EXPECT_EQ(data.pages.keys(), (QStringList{"home", "landing_page", "Product-Details"}));
+  EXPECT_EQ(data.pages.find("home")->sections.keys(), (QStringList{"header", "main", "footer"}));
+  const TemplateComponent& container = data.pages.find("landing_page")->sections.find("main")->components.at(1);
+  EXPECT_EQ(container.type, u"container");
+  EXPECT_EQ(container.props.value("maxWidth").value("md").toInt(), 800);
+  ASSERT_EQ(container.children.size(), 1);
+  EXPECT_EQ(container.children.at(0).props.value("fit").toString(), u"cover");
+  EXPECT_FALSE(container.slotComponents.has_value());
+  EXPECT_FALSE(container.slotsLayout.has_value());
+
+  const Json written = data.toJson();
+  EXPECT_EQ(written.keys(), (QStringList{"pages", "props"}));
+  EXPECT_EQ(written.value("pages").keys(), stored.value("pages").keys());
+  EXPECT_EQ(written.value("props").keys(), stored.value("props").keys());
+  // Every key of every component is written, absent ones as null.
+  const Json navbar = written.value("pages").value("home").value("sections").value("header").value("components").at(0);
+  EXPECT_EQ(navbar.keys(), (QStringList{"type", "instanceId", "title", "code", "propsSchema", "slotsSchema",
+                                        "slotsLayout", "props", "children", "slots"}));
+  EXPECT_TRUE(navbar.value("slotsLayout").isNull());
+  EXPECT_TRUE(navbar.contains("slotsLayout"));
+  // Read again, the written form is the same template.
+  EXPECT_EQ(TemplateData::fromJson(written), data);
+}
+
+TEST(TemplateData, ReadsWhatTheEditorCanContinueWithAndRepairsNothingElse) {
+  struct Case {
+    const char* name;
+    const char* component;
+    std::function<void(const TemplateComponent&)> check;
+  };
+  const std::vector<Case> cases = {
+      {"EmptySlotsAreNoSlots", R"({"type":"a","slots":{}})", [](const TemplateComponent& c) { EXPECT_FALSE(c.slotComponents); }},
+      {"ASlotThatIsNoListKeepsItsKeyEmpty", R"({"type":"a","slots":{"header":"x"}})",
+       [](const TemplateComponent& c) {
+         ASSERT_TRUE(c.slotComponents);
+         EXPECT_EQ(c.slotComponents->keys(), QStringList{"header"});
+         EXPECT_TRUE(c.slotComponents->find("header")->isEmpty());
+       }},
+      {"PropsAsAListIsEmpty", R"({"type":"a","props":[]})",
+       [](const TemplateComponent& c) { EXPECT_TRUE(c.props.isObject() && c.props.size() == 0); }},
+      {"PropsAsATextIsEmpty", R"({"type":"a","props":"x"})", [](const TemplateComponent& c) { EXPECT_EQ(c.props.size(), 0); }},
+      {"PropsNullIsEmpty", R"({"type":"a","props":null})", [](const TemplateComponent& c) { EXPECT_TRUE(c.props.isObject()); }},
+      {"PropsSchemaAsAListIsAbsent", R"({"type":"a","propsSchema":[]})",
+       [](const TemplateComponent& c) { EXPECT_FALSE(c.propsSchema); }},
+      {"DroppedLayoutsLeaveNoLayout",
+       R"({"type":"a","slotsLayout":{"sm":{"type":"","children":["a"]},"md":{"type":"row","children":"a"},"lg":3}})",
+       [](const TemplateComponent& c) { EXPECT_FALSE(c.slotsLayout); }},
+      {"LayoutChildrenOfOtherKindsAreDropped",
+       R"({"type":"a","slotsLayout":{"md":{"type":"column","children":["a",{"type":"row","children":["b"]},5,{"children":[]}]}}})",
+       [](const TemplateComponent& c) {
+         ASSERT_TRUE(c.slotsLayout);
+         const SlotLayoutNode& node = *c.slotsLayout->find("md");
+         ASSERT_EQ(node.children.size(), 2);
+         EXPECT_EQ(std::get<SlotLayoutSlotKey>(node.children.at(0)).key, u"a");
+         const SlotLayoutNode& row = *std::get<SlotLayoutNested>(node.children.at(1)).node;
+         EXPECT_EQ(row.type, u"row");
+         ASSERT_EQ(row.children.size(), 1);
+         EXPECT_EQ(std::get<SlotLayoutSlotKey>(row.children.at(0)).key, u"b");
+       }},
+      {"NoChildrenIsAnEmptyList", R"({"type":"a","children":null})",
+       [](const TemplateComponent& c) { EXPECT_TRUE(c.children.isEmpty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.check(readComponent(c.component));
+  }
+}
+
+TEST(TemplateData, AnEmptySlotsMapIsWrittenAsItIsAndReadsBackAsNoSlots) {
+  TemplateComponent component;
+  component.type = QStringLiteral("grid");
+  component.slotComponents = TemplateSlots();
+  const Json written = component.toJson();
+  EXPECT_TRUE(written.value("slots").isObject());
+  EXPECT_EQ(written.value("slots").size(), 0);
+  EXPECT_FALSE(TemplateComponent::fromJson(written).slotComponents);
+}
+
+// Stored templates and AI replies are outside input: what the rules refuse
+// ends in one FormatException that says where, never in a crash or a record
+// built halfway.
+TEST(TemplateData, RefusedValuesFailTheWholeReadNamingTheirPlace) {
+  struct Case {
+    const char* document;
+    const char* path;
+  };
+  const Case cases[] = {
+      {R"({"pages":[]})", "TemplateData.pages"},
+      {R"({"props":{}})", "TemplateData.pages"},
+      {R"({"pages":{"home":{"props":{}}}})", "TemplateData.pages.home.sections"},
+      {R"({"pages":{"home":{"sections":{"main":{"components":{}}}}}})", "TemplateData.pages.home.sections.main.components"},
+      {R"({"pages":{"home":{"sections":{"main":{"components":[{"type":"a","slots":{"h":[1]}}]}}}}})",
+       "TemplateData.pages.home.sections.main.components[0].slots.h[0]"},
+      {R"({"pages":{"home":{"sections":{"main":{"components":[{"type":"a","slotsLayout":{"sm":{"type":3,"children":[]}}}]}}}}})",
+       "components[0].slotsLayout.sm.type"},
+      {R"({"pages":{"home":{"sections":{"main":{"components":[{"props":{}}]}}}}})", "components[0].type"},
+      {R"({"pages":{"home":{"sections":{"main":{"components":[{"type":"a","children":[{"type":"b","title":4}]}]}}}}})",
+       "components[0].children[0].title"},
+      {R"({"pages":{"home":{"sections":{"main":{"components":[{"type":"a","children":{"type":"b"}}]}}}}})",
+       "components[0].children"},
+      {R"({"pages":{"home":{"sections":{"main":{"components":["navbar"]}}}}})", "components[0]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.document);
+    try {
+      (void)TemplateData::fromJson(templateJson(c.document));
+      ADD_FAILURE() << "read without a failure";
+    } catch (const quelva::FormatException& error) {
+      EXPECT_TRUE(error.message().contains(QString::fromLatin1(c.path))) << error.message().toStdString();
+    }
+  }
+}
+
+// 200 components nested through children, then 200 through slots: a
+// document the AI may well write, read and written without trouble.
+TEST(TemplateData, ADeeplyNestedDocumentReadsAndWrites) {
+  Json component = Json::object();
+  component.set("type", "text");
+  for (int level = 0; level < 200; ++level) {
+    Json parent = Json::object();
+    parent.set("type", level % 2 ? "flex" : "container");
+    if (level < 100) {
+      Json children = Json::array();
+      children.append(std::move(component));
+      parent.set("children", std::move(children));
+    } else {
+      Json slot = Json::array();
+      slot.append(std::move(component));
+      Json slotComponents = Json::object();
+      slotComponents.set("body", std::move(slot));
+      parent.set("slots", std::move(slotComponents));
+    }
+    component = std::move(parent);
+  }
+  const TemplateComponent read = TemplateComponent::fromJson(component);
+  int depth = 0;
+  const TemplateComponent* at = &read;
+  while (true) {
+    if (!at->children.isEmpty()) at = &at->children.at(0);
+    else if (at->slotComponents && !at->slotComponents->find("body")->isEmpty()) at = &at->slotComponents->find("body")->at(0);
+    else break;
+    ++depth;
+  }
+  EXPECT_EQ(depth, 200);
+  EXPECT_EQ(at->type, u"text");
+  EXPECT_EQ(TemplateComponent::fromJson(read.toJson()), read);
+}
+
+TEST(TemplateData, EqualityIsDeepAndBlindToKeyOrderButNotToListOrder) {
+  const TemplateComponent a = readComponent(
+      R"({"type":"grid","instanceId":"g1","props":{"gap":8,"columns":3},"children":[{"type":"a"},{"type":"b"}],
+          "slotsLayout":{"md":{"type":"row","children":["x",{"type":"column","children":["y"]}]}}})");
+  const TemplateComponent b = readComponent(
+      R"({"type":"grid","instanceId":"g1","props":{"columns":3,"gap":8},"children":[{"type":"a"},{"type":"b"}],
+          "slotsLayout":{"md":{"type":"row","children":["x",{"type":"column","children":["y"]}]}}})");
+  const TemplateComponent swapped = readComponent(
+      R"({"type":"grid","instanceId":"g1","props":{"gap":8,"columns":3},"children":[{"type":"b"},{"type":"a"}],
+          "slotsLayout":{"md":{"type":"row","children":["x",{"type":"column","children":["y"]}]}}})");
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(qHash(a), qHash(b));
+  EXPECT_NE(a, swapped);
+  // Layouts read apart compare by value.
+  EXPECT_EQ(*a.slotsLayout->find("md"), *b.slotsLayout->find("md"));
+
+  TemplateData one;
+  one.pages.insert("home", TemplatePage());
+  one.pages.insert("about", TemplatePage());
+  TemplateData other;
+  other.pages.insert("about", TemplatePage());
+  other.pages.insert("home", TemplatePage());
+  EXPECT_EQ(one, other);
+  EXPECT_EQ(qHash(one), qHash(other));
+  EXPECT_EQ(QSet<TemplateComponent>({a, b, swapped}).size(), 2);
+}
+
+TEST(TemplateData, SlotPathStepsCompareByKeyAndPosition) {
+  const SlotPathSegment a{QStringLiteral("header"), 2};
+  const SlotPathSegment b{QStringLiteral("header"), 2};
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(qHash(a), qHash(b));
+  EXPECT_NE(a, (SlotPathSegment{QStringLiteral("header"), 3}));
+  EXPECT_EQ(a.toString(), u"SlotPathSegment(slotKey: header, index: 2)");
+}
+
+TEST(TemplateData, TextFormsNameTheRecordAndItsFieldsInOrder) {
+  const TemplateComponent component = readComponent(R"({"type":"navbar","instanceId":"n1","props":{"sticky":false}})");
+  EXPECT_EQ(component.toString(),
+            u"TemplateComponent(type: navbar, instanceId: n1, title: null, code: null, propsSchema: null, "
+            u"slotsSchema: null, slotsLayout: null, props: {\"sticky\":false}, children: [], slots: null)");
+  TemplateSectionData section;
+  section.components.append(component);
+  EXPECT_TRUE(section.toString().startsWith(u"TemplateSectionData(components: [TemplateComponent(type: navbar"));
+  TemplatePage page;
+  EXPECT_EQ(page.toString(), u"TemplatePage(props: {}, sections: {})");
+  TemplateData data;
+  data.pages.insert("home", page);
+  EXPECT_EQ(data.toString(), u"TemplateData(pages: {home: TemplatePage(props: {}, sections: {})}, props: {})");
+}
+
+}  // namespace
+}  // namespace ravureda
