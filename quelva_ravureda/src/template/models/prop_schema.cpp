@@ -10,14 +10,6 @@ namespace ravureda {
 using quelva::Json;
 using template_json::keyPath;
 
-namespace {
-
-std::size_t propSchemaMix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
-}  // namespace
-
 PropSchema PropSchema::parse(const Json& definition, const QString& path) {
   PropSchema schema;
   schema.id = template_json::optionalText(definition, QStringLiteral("id"), path).value_or(QString());
@@ -50,13 +42,13 @@ PropSchemaMap readPropSchemaMap(const Json& object, const QString& path) {
 }
 
 std::size_t qHash(const PropSchema& s, std::size_t seed) noexcept {
-  std::size_t h = propSchemaMix(seed, 0x9b05u);
-  h = propSchemaMix(h, qHash(s.id));
-  h = propSchemaMix(h, qHash(s.label));
-  h = propSchemaMix(h, qHash(s.type));
-  h = propSchemaMix(h, s.description ? qHash(*s.description) : 0x51ed27u);
-  h = propSchemaMix(h, qHash(s.tool));
-  return propSchemaMix(h, s.defaultValue ? quelva::qHash(*s.defaultValue) : 0x51ed27u);
+  std::size_t h = template_json::hashMix(seed, 0x9b05u);
+  h = template_json::hashMix(h, qHash(s.id));
+  h = template_json::hashMix(h, qHash(s.label));
+  h = template_json::hashMix(h, qHash(s.type));
+  h = template_json::hashMix(h, template_json::optionalHash(s.description));
+  h = template_json::hashMix(h, qHash(s.tool));
+  return template_json::hashMix(h, template_json::optionalHash(s.defaultValue));
 }
 
 QString propSchemaMapText(const PropSchemaMap& map) {

@@ -14,10 +14,6 @@ using template_json::keyPath;
 
 namespace {
 
-std::size_t propToolMix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
 std::size_t propToolNumberHash(const std::optional<double>& number) {
   return number ? ::qHash(*number) : 0x51ed27u;
 }
@@ -171,18 +167,18 @@ QString PropTool::toString() const {
 }
 
 std::size_t qHash(const PropTool& tool, std::size_t seed) noexcept {
-  std::size_t h = propToolMix(seed, tool.kind.index() + 0x700u);
+  std::size_t h = template_json::hashMix(seed, tool.kind.index() + 0x700u);
   const auto numbers = [&h](const auto& t) {
-    h = propToolMix(h, propToolNumberHash(t.min));
-    h = propToolMix(h, propToolNumberHash(t.max));
-    h = propToolMix(h, propToolNumberHash(t.step));
+    h = template_json::hashMix(h, propToolNumberHash(t.min));
+    h = template_json::hashMix(h, propToolNumberHash(t.max));
+    h = template_json::hashMix(h, propToolNumberHash(t.step));
   };
   if (const auto* slider = tool.as<PropToolSlider>()) numbers(*slider);
   else if (const auto* range = tool.as<PropToolRange>()) numbers(*range);
   else if (const auto* select = tool.as<PropToolSelect>()) {
-    for (const Json& option : select->options) h = propToolMix(h, quelva::qHash(option));
+    for (const Json& option : select->options) h = template_json::hashMix(h, quelva::qHash(option));
   } else if (const auto* code = tool.as<PropToolCode>()) {
-    h = propToolMix(h, qHash(code->lang));
+    h = template_json::hashMix(h, qHash(code->lang));
   }
   return h;
 }

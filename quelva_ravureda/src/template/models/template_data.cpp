@@ -15,16 +15,6 @@ using template_json::keyPath;
 
 namespace {
 
-std::size_t templateDataMix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
-std::size_t templateOptionalHash(const std::optional<QString>& text) { return text ? qHash(*text) : 0x51ed27u; }
-
-std::size_t templateOptionalHash(const std::optional<Json>& value) {
-  return value ? quelva::qHash(*value) : 0x51ed27u;
-}
-
 // A list of components read in order; an element that is not an object fails.
 TemplateComponentList templateReadComponents(const Json& list, const QString& path) {
   TemplateComponentList out;
@@ -52,7 +42,7 @@ QString templateComponentsText(const TemplateComponentList& components) {
 
 std::size_t templateComponentsHash(const TemplateComponentList& components) {
   std::size_t h = 0x7c0u;
-  for (const TemplateComponent& component : components) h = templateDataMix(h, qHash(component));
+  for (const TemplateComponent& component : components) h = template_json::hashMix(h, qHash(component));
   return h;
 }
 
@@ -122,12 +112,12 @@ QString SlotLayoutNode::toString() const {
 }
 
 std::size_t qHash(const SlotLayoutNode& node, std::size_t seed) noexcept {
-  std::size_t h = templateDataMix(seed, qHash(node.type));
+  std::size_t h = template_json::hashMix(seed, qHash(node.type));
   for (const SlotLayoutChild& child : node.children) {
     if (const auto* key = std::get_if<SlotLayoutSlotKey>(&child))
-      h = templateDataMix(h, qHash(key->key));
+      h = template_json::hashMix(h, qHash(key->key));
     else if (const auto& nested = std::get<SlotLayoutNested>(child); nested.node)
-      h = templateDataMix(h, qHash(*nested.node, 0x4e57u));
+      h = template_json::hashMix(h, qHash(*nested.node, 0x4e57u));
   }
   return h;
 }
@@ -140,7 +130,7 @@ QString SlotPathSegment::toString() const {
 }
 
 std::size_t qHash(const SlotPathSegment& step, std::size_t seed) noexcept {
-  return templateDataMix(templateDataMix(seed, qHash(step.slotKey)), ::qHash(step.index));
+  return template_json::hashMix(template_json::hashMix(seed, qHash(step.slotKey)), ::qHash(step.index));
 }
 
 // ---- converters ----------------------------------------------------------------
@@ -254,18 +244,18 @@ bool operator==(const TemplateComponent& a, const TemplateComponent& b) {
 }
 
 std::size_t qHash(const TemplateComponent& c, std::size_t seed) noexcept {
-  std::size_t h = templateDataMix(seed, 0xc0u);
-  h = templateDataMix(h, qHash(c.type));
-  h = templateDataMix(h, templateOptionalHash(c.instanceId));
-  h = templateDataMix(h, templateOptionalHash(c.title));
-  h = templateDataMix(h, templateOptionalHash(c.code));
-  h = templateDataMix(h, templateOptionalHash(c.propsSchema));
-  h = templateDataMix(h, templateOptionalHash(c.slotsSchema));
-  h = templateDataMix(h, c.slotsLayout ? orderedMapHash(*c.slotsLayout, [](const SlotLayoutNode& n) { return qHash(n); })
+  std::size_t h = template_json::hashMix(seed, 0xc0u);
+  h = template_json::hashMix(h, qHash(c.type));
+  h = template_json::hashMix(h, template_json::optionalHash(c.instanceId));
+  h = template_json::hashMix(h, template_json::optionalHash(c.title));
+  h = template_json::hashMix(h, template_json::optionalHash(c.code));
+  h = template_json::hashMix(h, template_json::optionalHash(c.propsSchema));
+  h = template_json::hashMix(h, template_json::optionalHash(c.slotsSchema));
+  h = template_json::hashMix(h, c.slotsLayout ? orderedMapHash(*c.slotsLayout, [](const SlotLayoutNode& n) { return qHash(n); })
                                        : 0x51ed27u);
-  h = templateDataMix(h, quelva::qHash(c.props));
-  h = templateDataMix(h, templateComponentsHash(c.children));
-  h = templateDataMix(h, c.slotComponents ? orderedMapHash(*c.slotComponents, templateComponentsHash) : 0x51ed27u);
+  h = template_json::hashMix(h, quelva::qHash(c.props));
+  h = template_json::hashMix(h, templateComponentsHash(c.children));
+  h = template_json::hashMix(h, c.slotComponents ? orderedMapHash(*c.slotComponents, templateComponentsHash) : 0x51ed27u);
   return h;
 }
 
@@ -292,7 +282,7 @@ QString TemplateSectionData::toString() const {
 }
 
 std::size_t qHash(const TemplateSectionData& section, std::size_t seed) noexcept {
-  return templateDataMix(templateDataMix(seed, 0x5ec0u), templateComponentsHash(section.components));
+  return template_json::hashMix(template_json::hashMix(seed, 0x5ec0u), templateComponentsHash(section.components));
 }
 
 TemplatePage TemplatePage::fromJson(const Json& value, const QString& path) {
@@ -322,9 +312,9 @@ QString TemplatePage::toString() const {
 }
 
 std::size_t qHash(const TemplatePage& page, std::size_t seed) noexcept {
-  std::size_t h = templateDataMix(seed, 0xa9e0u);
-  h = templateDataMix(h, quelva::qHash(page.props));
-  return templateDataMix(h, orderedMapHash(page.sections, [](const TemplateSectionData& s) { return qHash(s); }));
+  std::size_t h = template_json::hashMix(seed, 0xa9e0u);
+  h = template_json::hashMix(h, quelva::qHash(page.props));
+  return template_json::hashMix(h, orderedMapHash(page.sections, [](const TemplateSectionData& s) { return qHash(s); }));
 }
 
 TemplateData TemplateData::fromJson(const Json& value, const QString& path) {
@@ -355,9 +345,9 @@ QString TemplateData::toString() const {
 }
 
 std::size_t qHash(const TemplateData& data, std::size_t seed) noexcept {
-  std::size_t h = templateDataMix(seed, 0xda7au);
-  h = templateDataMix(h, orderedMapHash(data.pages, [](const TemplatePage& p) { return qHash(p); }));
-  return templateDataMix(h, quelva::qHash(data.props));
+  std::size_t h = template_json::hashMix(seed, 0xda7au);
+  h = template_json::hashMix(h, orderedMapHash(data.pages, [](const TemplatePage& p) { return qHash(p); }));
+  return template_json::hashMix(h, quelva::qHash(data.props));
 }
 
 }  // namespace ravureda

@@ -2,6 +2,8 @@
 
 #include "quelva/core/format_error.h"
 
+#include <QHash>
+
 namespace ravureda::template_json {
 
 void failKind(const QString& path, const char* expected, const quelva::Json& got) {
@@ -27,6 +29,16 @@ quelva::Json objectOrEmpty(const quelva::Json& object, const QString& key, const
   if (value.isNull()) return quelva::Json::object();
   if (!value.isObject()) failKind(keyPath(path, key), "an object", value);
   return value;
+}
+
+std::size_t hashMix(std::size_t seed, std::size_t value) noexcept {
+  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+std::size_t optionalHash(const std::optional<QString>& text) noexcept { return text ? qHash(*text) : 0x51ed27u; }
+
+std::size_t optionalHash(const std::optional<quelva::Json>& value) noexcept {
+  return value ? quelva::qHash(*value) : 0x51ed27u;
 }
 
 QString optionalText(const std::optional<QString>& text) { return text ? *text : QStringLiteral("null"); }

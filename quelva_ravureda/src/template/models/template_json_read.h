@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 namespace ravureda::template_json {
@@ -22,6 +23,12 @@ namespace ravureda::template_json {
                                                   const QString& path);
 // An object, an empty object for an absent or null member; any other kind fails.
 [[nodiscard]] quelva::Json objectOrEmpty(const quelva::Json& object, const QString& key, const QString& path);
+
+// The records' hashes: one step of combining, and the hash of an optional
+// value that no present value is likely to share.
+[[nodiscard]] std::size_t hashMix(std::size_t seed, std::size_t value) noexcept;
+[[nodiscard]] std::size_t optionalHash(const std::optional<QString>& text) noexcept;
+[[nodiscard]] std::size_t optionalHash(const std::optional<quelva::Json>& value) noexcept;
 
 // Text forms: nothing prints as "null", a JSON value as its compact text.
 [[nodiscard]] QString optionalText(const std::optional<QString>& text);

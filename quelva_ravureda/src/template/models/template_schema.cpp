@@ -14,12 +14,6 @@ using template_json::objectOrEmpty;
 
 namespace {
 
-std::size_t templateSchemaMix(std::size_t seed, std::size_t value) {
-  return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
-std::size_t templateSchemaOptionalHash(const std::optional<QString>& text) { return text ? qHash(*text) : 0x51ed27u; }
-
 std::size_t templateSchemaPropsHash(const PropSchemaMap& map) {
   return orderedMapHash(map, [](const PropSchema& s) { return qHash(s); });
 }
@@ -168,45 +162,45 @@ QString TemplateSchema::toString() const {
 }
 
 std::size_t qHash(const TemplatePageRowSchema& row, std::size_t seed) noexcept {
-  std::size_t h = templateSchemaMix(templateSchemaMix(seed, 0x4011u), qHash(row.type));
-  for (const QString& child : row.children) h = templateSchemaMix(h, qHash(child));
+  std::size_t h = template_json::hashMix(template_json::hashMix(seed, 0x4011u), qHash(row.type));
+  for (const QString& child : row.children) h = template_json::hashMix(h, qHash(child));
   return h;
 }
 
 std::size_t qHash(const TemplateSectionSchema& s, std::size_t seed) noexcept {
-  std::size_t h = templateSchemaMix(templateSchemaMix(seed, 0x5ec5u), qHash(s.name));
-  h = templateSchemaMix(h, templateSchemaOptionalHash(s.description));
-  return templateSchemaMix(h, templateSchemaPropsHash(s.propsSchema));
+  std::size_t h = template_json::hashMix(template_json::hashMix(seed, 0x5ec5u), qHash(s.name));
+  h = template_json::hashMix(h, template_json::optionalHash(s.description));
+  return template_json::hashMix(h, templateSchemaPropsHash(s.propsSchema));
 }
 
 std::size_t qHash(const TemplatePageSchema& p, std::size_t seed) noexcept {
-  std::size_t h = templateSchemaMix(templateSchemaMix(seed, 0x9a9eu), qHash(p.id));
-  h = templateSchemaMix(h, qHash(p.name));
-  h = templateSchemaMix(h, qHash(p.path));
-  h = templateSchemaMix(h, templateSchemaPropsHash(p.propsSchema));
-  h = templateSchemaMix(h, orderedMapHash(p.sections, [](const TemplateSectionSchema& s) { return qHash(s); }));
-  return templateSchemaMix(h, orderedMapHash(p.layout, [](const QList<TemplatePageRowSchema>& rows) {
+  std::size_t h = template_json::hashMix(template_json::hashMix(seed, 0x9a9eu), qHash(p.id));
+  h = template_json::hashMix(h, qHash(p.name));
+  h = template_json::hashMix(h, qHash(p.path));
+  h = template_json::hashMix(h, templateSchemaPropsHash(p.propsSchema));
+  h = template_json::hashMix(h, orderedMapHash(p.sections, [](const TemplateSectionSchema& s) { return qHash(s); }));
+  return template_json::hashMix(h, orderedMapHash(p.layout, [](const QList<TemplatePageRowSchema>& rows) {
                              std::size_t rowsHash = 0x7003u;
-                             for (const TemplatePageRowSchema& row : rows) rowsHash = templateSchemaMix(rowsHash, qHash(row));
+                             for (const TemplatePageRowSchema& row : rows) rowsHash = template_json::hashMix(rowsHash, qHash(row));
                              return rowsHash;
                            }));
 }
 
 std::size_t qHash(const TemplateComponentSchema& c, std::size_t seed) noexcept {
-  std::size_t h = templateSchemaMix(templateSchemaMix(seed, 0xc05cu), qHash(c.id));
-  h = templateSchemaMix(h, qHash(c.name));
-  h = templateSchemaMix(h, qHash(c.category));
-  h = templateSchemaMix(h, templateSchemaOptionalHash(c.imageUrl));
-  return templateSchemaMix(h, templateSchemaPropsHash(c.propsSchema));
+  std::size_t h = template_json::hashMix(template_json::hashMix(seed, 0xc05cu), qHash(c.id));
+  h = template_json::hashMix(h, qHash(c.name));
+  h = template_json::hashMix(h, qHash(c.category));
+  h = template_json::hashMix(h, template_json::optionalHash(c.imageUrl));
+  return template_json::hashMix(h, templateSchemaPropsHash(c.propsSchema));
 }
 
 std::size_t qHash(const TemplateSchema& s, std::size_t seed) noexcept {
-  std::size_t h = templateSchemaMix(templateSchemaMix(seed, 0x5c4eu), qHash(s.name));
-  h = templateSchemaMix(h, qHash(s.version));
-  h = templateSchemaMix(h, orderedMapHash(s.components, [](const TemplateComponentSchema& c) { return qHash(c); }));
-  h = templateSchemaMix(h, orderedMapHash(s.pages, [](const TemplatePageSchema& p) { return qHash(p); }));
-  h = templateSchemaMix(h, templateSchemaPropsHash(s.propsSchema));
-  return templateSchemaMix(h, templateSchemaPropsHash(s.sharedComponentsPropsSchema));
+  std::size_t h = template_json::hashMix(template_json::hashMix(seed, 0x5c4eu), qHash(s.name));
+  h = template_json::hashMix(h, qHash(s.version));
+  h = template_json::hashMix(h, orderedMapHash(s.components, [](const TemplateComponentSchema& c) { return qHash(c); }));
+  h = template_json::hashMix(h, orderedMapHash(s.pages, [](const TemplatePageSchema& p) { return qHash(p); }));
+  h = template_json::hashMix(h, templateSchemaPropsHash(s.propsSchema));
+  return template_json::hashMix(h, templateSchemaPropsHash(s.sharedComponentsPropsSchema));
 }
 
 }  // namespace ravureda
