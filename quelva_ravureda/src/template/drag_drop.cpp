@@ -60,10 +60,9 @@ void DropHandler::handleDrop(const AnyDragPayload& payload, const DropTargetInfo
   }
   if (const auto* root = std::get_if<SectionComponentPayload>(&payload)) {
     if (layout)
-      controller_.moveComponentIntoLayoutComponentAtPath(root->sectionKey, root->componentIndex,
-                                                         target.gridInsertIndex.value_or(0), *target.gridPath,
-                                                         *target.gridComponentIndex, target.layoutIndex,
-                                                         target.sectionKey);
+      controller_.moveComponentIntoLayoutComponentAtPath(
+          root->sectionKey, root->componentIndex, target.gridInsertIndex.value_or(0), *target.gridPath,
+          *target.gridComponentIndex, target.layoutIndex, target.sectionKey);
     else
       controller_.moveComponent(root->layoutIndex, root->sectionKey, root->componentIndex, target.layoutIndex,
                                 target.sectionKey, target.insertIndex.value_or(0));

@@ -33,6 +33,32 @@ TemplateComponent editorWithSlotList(TemplateComponent owner, const QString& slo
   return owner;
 }
 
+TemplateComponent editorSlotRemoved(const TemplateComponent& owner, const QString& slotKey, int position) {
+  TemplateComponentList list = editorSlotList(owner, slotKey);
+  list.removeAt(position);
+  return editorWithSlotList(owner, slotKey, std::move(list));
+}
+
+// The position is clamped, so a large one appends.
+TemplateComponent editorSlotInserted(const TemplateComponent& owner, const QString& slotKey, int position,
+                                     const TemplateComponent& element) {
+  TemplateComponentList list = editorSlotList(owner, slotKey);
+  list.insert(editorClamp(position, list.size()), element);
+  return editorWithSlotList(owner, slotKey, std::move(list));
+}
+
+TemplateComponent editorChildRemoved(const TemplateComponent& node, int position) {
+  TemplateComponent out = node;
+  out.children.removeAt(position);
+  return out;
+}
+
+TemplateComponent editorChildInserted(const TemplateComponent& node, int position, const TemplateComponent& child) {
+  TemplateComponent out = node;
+  out.children.insert(position, child);
+  return out;
+}
+
 Json editorToolMap(const PropTool& tool) {
   if (tool.as<PropToolNone>()) return Json();
   Json map = Json::object();
@@ -140,6 +166,65 @@ TemplateSlots editorSlotsFromJson(const Json& value) {
   return slotMap;
 }
 
+// The lists a move writes: the source section's and, for another section,
+// the target's. Both ends in one section share one list, so that no second
+// copy of it is copied again, element by element, at the first write.
+struct EditorMoveLists {
+  QString sourceKey;
+  QString targetKey;
+  TemplateComponentList source;
+  TemplateComponentList other;
+
+  [[nodiscard]] bool sameSection() const { return sourceKey == targetKey; }
+  TemplateComponentList& target() { return sameSection() ? source : other; }
+  [[nodiscard]] QList<QPair<QString, TemplateComponentList>> writes() const {
+    if (sameSection()) return {{sourceKey, source}};
+    return {{sourceKey, source}, {targetKey, other}};
+  }
+};
+
+// The lists of a move whose target section may not exist yet (it is made).
+EditorMoveLists editorMoveListsCreating(const TemplatePage& page, const QString& sourceKey, const QString& targetKey,
+                                        TemplateComponentList source) {
+  const bool same = sourceKey == targetKey;
+  return {sourceKey, targetKey, std::move(source),
+          same ? TemplateComponentList() : page.sections.value(targetKey).value_or(TemplateSectionData()).components};
+}
+
+// A root component taken out to go into another root of an existing section:
+// the lists, the component, and the target root's index as it reads after
+// the removal. Nothing when the target is the component itself (it cannot go
+// inside itself) or the coordinates do not resolve.
+struct EditorRootMove {
+  EditorMoveLists lists;
+  TemplateComponent moved;
+  int targetIndex = 0;
+};
+
+std::optional<EditorRootMove> editorTakeRoot(const TemplatePage& page, const QString& sourceKey, int sourceIndex,
+                                             const QString& targetKey, int targetIndex) {
+  const TemplateSectionData* source = page.sections.find(sourceKey);
+  const TemplateSectionData* target = page.sections.find(targetKey);
+  if (!source || !target || !editorInRange(sourceIndex, source->components.size())) return std::nullopt;
+  const bool same = sourceKey == targetKey;
+  if (same && sourceIndex == targetIndex) return std::nullopt;
+  TemplateComponentList sourceList = source->components;
+  TemplateComponent moved = sourceList.takeAt(sourceIndex);
+  EditorRootMove move{{sourceKey, targetKey, std::move(sourceList), same ? TemplateComponentList() : target->components},
+                      std::move(moved),
+                      same && sourceIndex < targetIndex ? targetIndex - 1 : targetIndex};
+  if (!editorInRange(move.targetIndex, move.lists.target().size())) return std::nullopt;
+  return move;
+}
+
+TemplateSelection editorSelectionOf(int layoutIndex, const QString& sectionKey, std::optional<int> componentIndex) {
+  TemplateSelection selection;
+  selection.layout = layoutIndex;
+  selection.section = sectionKey;
+  selection.component = componentIndex;
+  return selection;
+}
+
 bool editorPathStartsWith(const QList<SlotPathSegment>& path, const QList<SlotPathSegment>& prefix) {
   if (path.size() < prefix.size()) return false;
   for (qsizetype i = 0; i < prefix.size(); ++i)
@@ -152,8 +237,7 @@ bool editorPathStartsWith(const QList<SlotPathSegment>& path, const QList<SlotPa
 // ---- selection ------------------------------------------------------------------
 
 bool TemplateSelection::hasChild() const {
-  return layout && section && component &&
-         ((childPath && !childPath->isEmpty()) || (slotPath && !slotPath->isEmpty()));
+  return layout && section && component && ((childPath && !childPath->isEmpty()) || (slotPath && !slotPath->isEmpty()));
 }
 
 const TemplateSelection& TemplateSelection::empty() {
@@ -213,10 +297,9 @@ TemplateEditorController::TemplateEditorController(QString breakpoint, QString c
       componentLibrary_(Json::object()) {
   for (const auto& [type, component] : schema_.components) {
     Json props = Json::object();
-    const Json rawProps = rawSchema_ ? rawSchema_->value(QStringLiteral("components"))
-                                           .value(type)
-                                           .value(QStringLiteral("propsSchema"))
-                                     : Json();
+    const Json rawProps =
+        rawSchema_ ? rawSchema_->value(QStringLiteral("components")).value(type).value(QStringLiteral("propsSchema"))
+                   : Json();
     for (const auto& [key, prop] : component.propsSchema) {
       Json entry = Json::object();
       entry.set(QStringLiteral("name"), prop.label);
@@ -323,8 +406,7 @@ void TemplateEditorController::replaceComponent(int index, const TemplateCompone
 }
 
 void TemplateEditorController::appendClonedComponentToPageSection(const TemplateComponent& component,
-                                                                  const QString& pageId,
-                                                                  const QString& sectionKey) {
+                                                                  const QString& pageId, const QString& sectionKey) {
   const TemplatePage* page = data_.pages.find(pageId);
   if (!page) return;
   TemplatePage next = *page;
@@ -353,9 +435,8 @@ bool TemplateEditorController::slotIsFull(const TemplateComponent& owner, const 
 // ---- new components and copies ----------------------------------------------------------
 
 qint64 TemplateEditorController::nextMillisecondId() {
-  const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                       timing::clock().wallNow().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().wallNow().time_since_epoch()).count();
   lastMillisecondId_ = std::max<qint64>(now, lastMillisecondId_ + 1);
   return lastMillisecondId_;
 }
@@ -388,9 +469,8 @@ TemplateComponent TemplateEditorController::newComponent(const QString& type) {
 }
 
 TemplateComponent TemplateEditorController::cloneComponentWithNewIds(const TemplateComponent& component) {
-  const qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
-                         timing::clock().wallNow().time_since_epoch())
-                         .count();
+  const qint64 now =
+      std::chrono::duration_cast<std::chrono::microseconds>(timing::clock().wallNow().time_since_epoch()).count();
   qint64 counter = std::max<qint64>(now, lastMicrosecondId_ + 1);
   const qint64 first = counter;
   TemplateComponent copy = editorRenumber(component, counter);
@@ -432,36 +512,23 @@ void TemplateEditorController::setBreakpoint(const QString& breakpoint) {
 }
 
 void TemplateEditorController::selectSection(int layoutIndex, const QString& sectionKey) {
-  TemplateSelection selection;
-  selection.layout = layoutIndex;
-  selection.section = sectionKey;
-  select(std::move(selection));
+  select(editorSelectionOf(layoutIndex, sectionKey, std::nullopt));
 }
 
 void TemplateEditorController::selectComponent(int layoutIndex, const QString& sectionKey, int componentIndex) {
-  TemplateSelection selection;
-  selection.layout = layoutIndex;
-  selection.section = sectionKey;
-  selection.component = componentIndex;
-  select(std::move(selection));
+  select(editorSelectionOf(layoutIndex, sectionKey, componentIndex));
 }
 
 void TemplateEditorController::selectChildPath(int layoutIndex, const QString& sectionKey, int componentIndex,
                                                const QList<int>& childPath) {
-  TemplateSelection selection;
-  selection.layout = layoutIndex;
-  selection.section = sectionKey;
-  selection.component = componentIndex;
+  TemplateSelection selection = editorSelectionOf(layoutIndex, sectionKey, componentIndex);
   selection.childPath = childPath;
   select(std::move(selection));
 }
 
 void TemplateEditorController::selectSlotChild(int layoutIndex, const QString& sectionKey, int componentIndex,
                                                const QList<SlotPathSegment>& slotPath) {
-  TemplateSelection selection;
-  selection.layout = layoutIndex;
-  selection.section = sectionKey;
-  selection.component = componentIndex;
+  TemplateSelection selection = editorSelectionOf(layoutIndex, sectionKey, componentIndex);
   if (!slotPath.isEmpty()) selection.slotPath = slotPath;
   select(std::move(selection));
 }
@@ -512,7 +579,7 @@ QStringList TemplateEditorController::otherPageIdsForDuplicate() const {
   return ids;
 }
 
-// ---- root components and slotMap -----------------------------------------------------------
+// ---- root components and slots -----------------------------------------------------------
 
 void TemplateEditorController::removeComponent(const QString& sectionKey, int componentIndex) {
   const TemplateSectionData* section = sectionData(sectionKey);
@@ -530,10 +597,7 @@ void TemplateEditorController::duplicateComponent(int layoutIndex, const QString
   TemplateComponentList list = sectionData(sectionKey)->components;
   list.insert(editorClamp(componentIndex + 1, list.size()), copy);
   commitSections({{sectionKey, list}});
-  TemplateSelection selection;
-  selection.layout = layoutIndex;
-  selection.section = sectionKey;
-  selection.component = componentIndex + 1;
+  TemplateSelection selection = editorSelectionOf(layoutIndex, sectionKey, componentIndex + 1);
   select(std::move(selection));
 }
 
@@ -575,12 +639,9 @@ void TemplateEditorController::removeComponentFromSlotAtPath(const QList<SlotPat
   if (!parent || !parent->slotComponents) return;
   const TemplateComponentList* slot = parent->slotComponents->find(last.slotKey);
   if (!slot || !editorInRange(last.index, slot->size())) return;
-  const TemplateComponent rebuilt =
-      updateComponentAtSlotPath(*root, parentPath, [&last](const TemplateComponent& owner) {
-        TemplateComponentList list = editorSlotList(owner, last.slotKey);
-        list.removeAt(last.index);
-        return editorWithSlotList(owner, last.slotKey, std::move(list));
-      });
+  const TemplateComponent rebuilt = updateComponentAtSlotPath(*root, parentPath, [&](const TemplateComponent& owner) {
+    return editorSlotRemoved(owner, last.slotKey, last.index);
+  });
   replaceComponent(componentIndex, rebuilt, sectionKey);
   emit changed();
 }
@@ -596,10 +657,7 @@ void TemplateEditorController::duplicateSlotChildAtPath(int layoutIndex, const Q
   const SlotPathSegment last = slotPath.last();
   const QList<SlotPathSegment> parentPath = slotPath.mid(0, slotPath.size() - 1);
   addComponentToSlotAtPath(parentPath, sectionKey, last.index + 1, last.slotKey, componentIndex, copy);
-  TemplateSelection selection;
-  selection.layout = layoutIndex;
-  selection.section = sectionKey;
-  selection.component = componentIndex;
+  TemplateSelection selection = editorSelectionOf(layoutIndex, sectionKey, componentIndex);
   QList<SlotPathSegment> after = parentPath;
   after.append({last.slotKey, last.index + 1});
   selection.slotPath = std::move(after);
@@ -621,9 +679,8 @@ void TemplateEditorController::copySlotChildToOtherPageSection(const QList<SlotP
 }
 
 void TemplateEditorController::addComponentToSlotAtPath(const QList<SlotPathSegment>& parentPath,
-                                                        const QString& sectionKey, int position,
-                                                        const QString& slotKey, int componentIndex,
-                                                        std::optional<TemplateComponent> component,
+                                                        const QString& sectionKey, int position, const QString& slotKey,
+                                                        int componentIndex, std::optional<TemplateComponent> component,
                                                         std::optional<QString> componentType) {
   const TemplateComponent* root = rootAt(sectionKey, componentIndex);
   if (!root) return;
@@ -631,12 +688,9 @@ void TemplateEditorController::addComponentToSlotAtPath(const QList<SlotPathSegm
   if (!parent || slotIsFull(*parent, slotKey)) return;
   if (!component && !componentType) return;
   const TemplateComponent element = component ? *component : newComponent(*componentType);
-  const TemplateComponent rebuilt =
-      updateComponentAtSlotPath(*root, parentPath, [&](const TemplateComponent& owner) {
-        TemplateComponentList list = editorSlotList(owner, slotKey);
-        list.insert(editorClamp(position, list.size()), element);
-        return editorWithSlotList(owner, slotKey, std::move(list));
-      });
+  const TemplateComponent rebuilt = updateComponentAtSlotPath(*root, parentPath, [&](const TemplateComponent& owner) {
+    return editorSlotInserted(owner, slotKey, position, element);
+  });
   replaceComponent(componentIndex, rebuilt, sectionKey);
   emit changed();
 }
@@ -660,24 +714,13 @@ void TemplateEditorController::moveComponent(int sourceLayoutIndex, const QStrin
   if (!page || !source || !editorInRange(sourceIndex, source->components.size())) return;
   TemplateComponentList sourceList = source->components;
   const TemplateComponent moved = sourceList.takeAt(sourceIndex);
-  int position = 0;
-  int layoutIndex = targetLayoutIndex;
-  QList<QPair<QString, TemplateComponentList>> writes;
-  if (sourceSectionKey == targetSectionKey) {
-    position = editorClamp(sourceIndex < targetPosition ? targetPosition - 1 : targetPosition, sourceList.size());
-    sourceList.insert(position, moved);
-    layoutIndex = sourceLayoutIndex;
-    writes.append({sourceSectionKey, sourceList});
-  } else {
-    TemplateComponentList targetList =
-        page->sections.value(targetSectionKey).value_or(TemplateSectionData()).components;
-    position = editorClamp(targetPosition, targetList.size());
-    targetList.insert(position, moved);
-    writes.append({sourceSectionKey, sourceList});
-    writes.append({targetSectionKey, targetList});
-  }
-  commitSections(writes);
-  selectComponent(layoutIndex, targetSectionKey, position);
+  EditorMoveLists lists = editorMoveListsCreating(*page, sourceSectionKey, targetSectionKey, std::move(sourceList));
+  const bool same = lists.sameSection();
+  const int wanted = same && sourceIndex < targetPosition ? targetPosition - 1 : targetPosition;
+  const int position = editorClamp(wanted, lists.target().size());
+  lists.target().insert(position, moved);
+  commitSections(lists.writes());
+  selectComponent(same ? sourceLayoutIndex : targetLayoutIndex, targetSectionKey, position);
 }
 
 void TemplateEditorController::insertComponentIntoSection(const QString& componentType, int targetPosition,
@@ -703,34 +746,20 @@ void TemplateEditorController::moveComponentIntoSlotAtPath(const QString& source
                                                            const QList<SlotPathSegment>& slotPath,
                                                            const QString& slotKey, int position) {
   const TemplatePage* page = pageData();
-  const TemplateSectionData* source = sectionData(sourceSectionKey);
-  if (!page || !source || !editorInRange(sourceIndex, source->components.size())) return;
-  const bool sameSection = sourceSectionKey == targetSectionKey;
-  // A component cannot go into its own slotMap.
-  if (sameSection && sourceIndex == targetComponentIndex) return;
-  TemplateComponentList sourceList = source->components;
-  const TemplateComponent moved = sourceList.takeAt(sourceIndex);
-  const TemplateSectionData* targetSection = page->sections.find(targetSectionKey);
-  if (!targetSection) return;
-  // One list when both ends are in one section: a second copy of it would be
-  // copied again, element by element, at the first write.
-  TemplateComponentList otherList = sameSection ? TemplateComponentList() : targetSection->components;
-  TemplateComponentList& targetList = sameSection ? sourceList : otherList;
-  int targetIndex = targetComponentIndex;
-  if (sameSection && sourceIndex < targetComponentIndex) --targetIndex;
-  if (!editorInRange(targetIndex, targetList.size())) return;
+  if (!page) return;
+  // A component cannot go into its own slots.
+  auto move = editorTakeRoot(*page, sourceSectionKey, sourceIndex, targetSectionKey, targetComponentIndex);
+  if (!move) return;
+  EditorMoveLists& lists = move->lists;
+  const TemplateComponent& moved = move->moved;
+  TemplateComponentList& targetList = lists.target();
+  const int targetIndex = move->targetIndex;
   const TemplateComponent* owner = componentAtSlotPath(targetList.at(targetIndex), slotPath);
   if (!owner || slotIsFull(*owner, slotKey)) return;
-  targetList[targetIndex] = updateComponentAtSlotPath(targetList.at(targetIndex), slotPath,
-                                                      [&](const TemplateComponent& at) {
-                                                        TemplateComponentList list = editorSlotList(at, slotKey);
-                                                        list.insert(editorClamp(position, list.size()), moved);
-                                                        return editorWithSlotList(at, slotKey, std::move(list));
-                                                      });
-  if (sameSection)
-    commitSections({{sourceSectionKey, targetList}});
-  else
-    commitSections({{sourceSectionKey, sourceList}, {targetSectionKey, targetList}});
+  targetList[targetIndex] = updateComponentAtSlotPath(
+      targetList.at(targetIndex), slotPath,
+      [&](const TemplateComponent& at) { return editorSlotInserted(at, slotKey, position, moved); });
+  commitSections(lists.writes());
   emit changed();
 }
 
@@ -738,10 +767,8 @@ void TemplateEditorController::addComponentToSlot(const QString& componentType, 
                                                   int componentIndex, const QString& slotKey, int position) {
   const TemplateComponent* root = rootAt(sectionKey, componentIndex);
   if (!root || slotIsFull(*root, slotKey)) return;
-  TemplateComponentList list = editorSlotList(*root, slotKey);
-  list.insert(editorClamp(position, list.size()), newComponent(componentType));
-  const TemplateComponent rebuilt = editorWithSlotList(*root, slotKey, std::move(list));
-  replaceComponent(componentIndex, rebuilt, sectionKey);
+  replaceComponent(componentIndex, editorSlotInserted(*root, slotKey, position, newComponent(componentType)),
+                   sectionKey);
   emit changed();
 }
 
@@ -749,8 +776,8 @@ void TemplateEditorController::moveSlotChild(const QString& sourceSectionKey, in
                                              const QString& sourceSlotKey, int sourcePosition,
                                              const QString& targetSectionKey, int targetComponentIndex,
                                              const QString& targetSlotKey, int targetPosition) {
-  moveSlotChildToSlotAtPath(sourceSectionKey, sourceComponentIndex, {}, sourceSlotKey, sourcePosition,
-                            targetSectionKey, targetComponentIndex, {}, targetSlotKey, targetPosition);
+  moveSlotChildToSlotAtPath(sourceSectionKey, sourceComponentIndex, {}, sourceSlotKey, sourcePosition, targetSectionKey,
+                            targetComponentIndex, {}, targetSlotKey, targetPosition);
 }
 
 void TemplateEditorController::moveSlotChildToSlotAtPath(const QString& sourceSectionKey, int sourceComponentIndex,
@@ -784,34 +811,24 @@ void TemplateEditorController::moveSlotChildToSlotAtPath(const QString& sourceSe
     }
   }
 
-  const TemplateComponent rebuiltSource =
-      updateComponentAtSlotPath(*sourceRoot, sourceSlotPath, [&](const TemplateComponent& owner) {
-        TemplateComponentList list = editorSlotList(owner, sourceSlotKey);
-        list.removeAt(sourcePosition);
-        return editorWithSlotList(owner, sourceSlotKey, std::move(list));
-      });
+  const TemplateComponent rebuiltSource = updateComponentAtSlotPath(
+      *sourceRoot, sourceSlotPath,
+      [&](const TemplateComponent& owner) { return editorSlotRemoved(owner, sourceSlotKey, sourcePosition); });
   TemplateComponentList sourceList = sectionData(sourceSectionKey)->components;
   sourceList[sourceComponentIndex] = rebuiltSource;
 
   const TemplateSectionData* targetSection = page->sections.find(targetSectionKey);
   if (!targetSection) return;
-  // One list when both ends are in one section: a second copy of it would be
-  // copied again, element by element, at the first write.
-  TemplateComponentList otherList = sameSection ? TemplateComponentList() : targetSection->components;
-  TemplateComponentList& targetList = sameSection ? sourceList : otherList;
+  EditorMoveLists lists{sourceSectionKey, targetSectionKey, std::move(sourceList),
+                        sameSection ? TemplateComponentList() : targetSection->components};
+  TemplateComponentList& targetList = lists.target();
   if (!editorInRange(targetComponentIndex, targetList.size())) return;
   const TemplateComponent& targetRoot = targetList.at(targetComponentIndex);
   if (!componentAtSlotPath(targetRoot, targetPath)) return;
-  targetList[targetComponentIndex] =
-      updateComponentAtSlotPath(targetRoot, targetPath, [&](const TemplateComponent& owner) {
-        TemplateComponentList list = editorSlotList(owner, targetSlotKey);
-        list.insert(editorClamp(position, list.size()), moved);
-        return editorWithSlotList(owner, targetSlotKey, std::move(list));
-      });
-  if (sameSection)
-    commitSections({{sourceSectionKey, targetList}});
-  else
-    commitSections({{sourceSectionKey, sourceList}, {targetSectionKey, targetList}});
+  targetList[targetComponentIndex] = updateComponentAtSlotPath(
+      targetRoot, targetPath,
+      [&](const TemplateComponent& owner) { return editorSlotInserted(owner, targetSlotKey, position, moved); });
+  commitSections(lists.writes());
   emit changed();
 }
 
@@ -828,21 +845,12 @@ void TemplateEditorController::moveComponentOutOfSlot(const QString& sourceSecti
   if (!slot || !editorInRange(sourcePosition, slot->size())) return;
   const TemplateComponent moved = slot->at(sourcePosition);
   TemplateComponentList sourceList = sectionData(sourceSectionKey)->components;
-  sourceList[sourceComponentIndex] =
-      updateComponentAtSlotPath(*root, sourceSlotPath, [&](const TemplateComponent& at) {
-        TemplateComponentList list = editorSlotList(at, sourceSlotKey);
-        list.removeAt(sourcePosition);
-        return editorWithSlotList(at, sourceSlotKey, std::move(list));
-      });
-  if (sourceSectionKey == targetSectionKey) {
-    sourceList.insert(editorClamp(targetPosition, sourceList.size()), moved);
-    commitSections({{sourceSectionKey, sourceList}});
-  } else {
-    TemplateComponentList targetList =
-        page->sections.value(targetSectionKey).value_or(TemplateSectionData()).components;
-    targetList.insert(editorClamp(targetPosition, targetList.size()), moved);
-    commitSections({{sourceSectionKey, sourceList}, {targetSectionKey, targetList}});
-  }
+  sourceList[sourceComponentIndex] = updateComponentAtSlotPath(*root, sourceSlotPath, [&](const TemplateComponent& at) {
+    return editorSlotRemoved(at, sourceSlotKey, sourcePosition);
+  });
+  EditorMoveLists lists = editorMoveListsCreating(*page, sourceSectionKey, targetSectionKey, std::move(sourceList));
+  lists.target().insert(editorClamp(targetPosition, lists.target().size()), moved);
+  commitSections(lists.writes());
   emit changed();
 }
 
@@ -858,11 +866,8 @@ void TemplateEditorController::addChildToLayoutComponentAtPath(const QString& co
   if (!layout || !LayoutComponentTypes::isLayout(layout->type)) return;
   const int at = position ? editorClamp(*position, layout->children.size()) : int(layout->children.size());
   const TemplateComponent child = newComponent(componentType);
-  const auto rebuilt = updateComponentAtPath(*root, childPath, [&](const TemplateComponent& node) {
-    TemplateComponent out = node;
-    out.children.insert(at, child);
-    return out;
-  });
+  const auto rebuilt = updateComponentAtPath(
+      *root, childPath, [&](const TemplateComponent& node) { return editorChildInserted(node, at, child); });
   if (!rebuilt) return;
   replaceComponent(rootIndex, *rebuilt, sectionKey);
   QList<int> selected = childPath;
@@ -870,44 +875,44 @@ void TemplateEditorController::addChildToLayoutComponentAtPath(const QString& co
   selectChildPath(layoutIndex, sectionKey, rootIndex, selected);
 }
 
-void TemplateEditorController::moveComponentIntoLayoutComponentAtPath(const QString& sourceSectionKey,
-                                                                      int sourceIndex, int position,
-                                                                      const QList<int>& targetChildPath,
+void TemplateEditorController::moveComponentIntoLayoutComponentAtPath(const QString& sourceSectionKey, int sourceIndex,
+                                                                      int position, const QList<int>& targetChildPath,
                                                                       int targetRootIndex, int layoutIndex,
                                                                       const QString& targetSectionKey) {
   const TemplatePage* page = pageData();
-  const TemplateSectionData* source = sectionData(sourceSectionKey);
-  if (!page || !source || !editorInRange(sourceIndex, source->components.size())) return;
-  const bool sameSection = sourceSectionKey == targetSectionKey;
-  if (sameSection && sourceIndex == targetRootIndex) return;  // a component cannot go into itself
-  TemplateComponentList sourceList = source->components;
-  const TemplateComponent moved = sourceList.takeAt(sourceIndex);
-  const TemplateSectionData* targetSection = page->sections.find(targetSectionKey);
-  if (!targetSection) return;
-  // One list when both ends are in one section: a second copy of it would be
-  // copied again, element by element, at the first write.
-  TemplateComponentList otherList = sameSection ? TemplateComponentList() : targetSection->components;
-  TemplateComponentList& targetList = sameSection ? sourceList : otherList;
-  int rootIndex = targetRootIndex;
-  if (sameSection && sourceIndex < targetRootIndex) --rootIndex;
-  if (!editorInRange(rootIndex, targetList.size())) return;
+  if (!page) return;
+  auto move = editorTakeRoot(*page, sourceSectionKey, sourceIndex, targetSectionKey, targetRootIndex);
+  if (!move) return;
+  EditorMoveLists& lists = move->lists;
+  const TemplateComponent& moved = move->moved;
+  TemplateComponentList& targetList = lists.target();
+  const int rootIndex = move->targetIndex;
   const TemplateComponent* layout = componentAtPath(targetList.at(rootIndex), targetChildPath);
   if (!layout || !LayoutComponentTypes::isLayout(layout->type)) return;
   const int at = editorClamp(position, layout->children.size());
-  const auto rebuilt = updateComponentAtPath(targetList.at(rootIndex), targetChildPath, [&](const TemplateComponent& node) {
-    TemplateComponent out = node;
-    out.children.insert(at, moved);
-    return out;
-  });
+  const auto rebuilt =
+      updateComponentAtPath(targetList.at(rootIndex), targetChildPath,
+                            [&](const TemplateComponent& node) { return editorChildInserted(node, at, moved); });
   if (!rebuilt) return;
   targetList[rootIndex] = *rebuilt;
-  if (sameSection)
-    commitSections({{sourceSectionKey, targetList}});
-  else
-    commitSections({{sourceSectionKey, sourceList}, {targetSectionKey, targetList}});
+  commitSections(lists.writes());
   QList<int> selected = targetChildPath;
   selected.append(at);
   selectChildPath(layoutIndex, targetSectionKey, rootIndex, selected);
+}
+
+std::optional<TemplateEditorController::TakenChild> TemplateEditorController::takeLayoutChild(
+    const QString& sectionKey, int rootIndex, const QList<int>& childPath, int childPosition) const {
+  const TemplateComponent* root = rootAt(sectionKey, rootIndex);
+  if (!root) return std::nullopt;
+  const TemplateComponent* layout = componentAtPath(*root, childPath);
+  if (!layout || !editorInRange(childPosition, layout->children.size())) return std::nullopt;
+  TemplateComponent child = layout->children.at(childPosition);
+  auto rootWithout = updateComponentAtPath(*root, childPath, [childPosition](const TemplateComponent& node) {
+    return editorChildRemoved(node, childPosition);
+  });
+  if (!rootWithout) return std::nullopt;
+  return TakenChild{std::move(child), std::move(*rootWithout)};
 }
 
 void TemplateEditorController::moveChildOutOfLayoutComponentAtPath(int childPosition, const QString& sourceSectionKey,
@@ -916,31 +921,16 @@ void TemplateEditorController::moveChildOutOfLayoutComponentAtPath(int childPosi
                                                                    int targetLayoutIndex,
                                                                    const QString& targetSectionKey) {
   const TemplatePage* page = pageData();
-  const TemplateComponent* root = rootAt(sourceSectionKey, sourceRootIndex);
-  if (!page || !root) return;
-  const TemplateComponent* layout = componentAtPath(*root, sourceChildPath);
-  if (!layout || !editorInRange(childPosition, layout->children.size())) return;
-  const TemplateComponent moved = layout->children.at(childPosition);
-  const auto rebuilt = updateComponentAtPath(*root, sourceChildPath, [&](const TemplateComponent& node) {
-    TemplateComponent out = node;
-    out.children.removeAt(childPosition);
-    return out;
-  });
-  if (!rebuilt) return;
+  const auto taken = takeLayoutChild(sourceSectionKey, sourceRootIndex, sourceChildPath, childPosition);
+  if (!page || !taken) return;
+  const TemplateComponent& moved = taken->child;
+  const TemplateComponent* rebuilt = &taken->rootWithout;
   TemplateComponentList sourceList = sectionData(sourceSectionKey)->components;
   sourceList[sourceRootIndex] = *rebuilt;
-  int at = 0;
-  if (sourceSectionKey == targetSectionKey) {
-    at = editorClamp(targetPosition, sourceList.size());
-    sourceList.insert(at, moved);
-    commitSections({{sourceSectionKey, sourceList}});
-  } else {
-    TemplateComponentList targetList =
-        page->sections.value(targetSectionKey).value_or(TemplateSectionData()).components;
-    at = editorClamp(targetPosition, targetList.size());
-    targetList.insert(at, moved);
-    commitSections({{sourceSectionKey, sourceList}, {targetSectionKey, targetList}});
-  }
+  EditorMoveLists lists = editorMoveListsCreating(*page, sourceSectionKey, targetSectionKey, std::move(sourceList));
+  const int at = editorClamp(targetPosition, lists.target().size());
+  lists.target().insert(at, moved);
+  commitSections(lists.writes());
   selectComponent(targetLayoutIndex, targetSectionKey, at);
 }
 
@@ -948,17 +938,10 @@ void TemplateEditorController::moveChildWithinLayoutRootAtPath(int childPosition
                                                                int layoutIndex, int rootIndex,
                                                                const QString& sectionKey, int targetPosition,
                                                                const QList<int>& targetChildPath) {
-  const TemplateComponent* root = rootAt(sectionKey, rootIndex);
-  if (!root) return;
-  const TemplateComponent* layout = componentAtPath(*root, sourceChildPath);
-  if (!layout || !editorInRange(childPosition, layout->children.size())) return;
-  const TemplateComponent moved = layout->children.at(childPosition);
-  const auto removed = updateComponentAtPath(*root, sourceChildPath, [&](const TemplateComponent& node) {
-    TemplateComponent out = node;
-    out.children.removeAt(childPosition);
-    return out;
-  });
-  if (!removed) return;
+  const auto taken = takeLayoutChild(sectionKey, rootIndex, sourceChildPath, childPosition);
+  if (!taken) return;
+  const TemplateComponent& moved = taken->child;
+  const TemplateComponent* removed = &taken->rootWithout;
   // The target path as it read before the removal.
   QList<int> targetPath = targetChildPath;
   const qsizetype depth = sourceChildPath.size();
@@ -972,11 +955,8 @@ void TemplateEditorController::moveChildWithinLayoutRootAtPath(int childPosition
   int position = targetPosition;
   if (targetChildPath == sourceChildPath && childPosition < position) --position;
   const int at = editorClamp(position, target->children.size());
-  const auto rebuilt = updateComponentAtPath(*removed, targetPath, [&](const TemplateComponent& node) {
-    TemplateComponent out = node;
-    out.children.insert(at, moved);
-    return out;
-  });
+  const auto rebuilt = updateComponentAtPath(
+      *removed, targetPath, [&](const TemplateComponent& node) { return editorChildInserted(node, at, moved); });
   if (!rebuilt) return;
   replaceComponent(rootIndex, *rebuilt, sectionKey);
   QList<int> selected = targetPath;
@@ -1008,17 +988,9 @@ void TemplateEditorController::reorderChildAtPath(int childPosition, int layoutI
 void TemplateEditorController::removeChildFromLayoutComponentAtPath(int childPosition, int layoutIndex,
                                                                     const QList<int>& childPath, int rootIndex,
                                                                     const QString& sectionKey) {
-  const TemplateComponent* root = rootAt(sectionKey, rootIndex);
-  if (!root) return;
-  const TemplateComponent* layout = componentAtPath(*root, childPath);
-  if (!layout || !editorInRange(childPosition, layout->children.size())) return;
-  const auto rebuilt = updateComponentAtPath(*root, childPath, [&](const TemplateComponent& node) {
-    TemplateComponent out = node;
-    out.children.removeAt(childPosition);
-    return out;
-  });
-  if (!rebuilt) return;
-  replaceComponent(rootIndex, *rebuilt, sectionKey);
+  const auto taken = takeLayoutChild(sectionKey, rootIndex, childPath, childPosition);
+  if (!taken) return;
+  replaceComponent(rootIndex, taken->rootWithout, sectionKey);
   selectComponent(layoutIndex, sectionKey, rootIndex);
 }
 
@@ -1033,9 +1005,7 @@ void TemplateEditorController::duplicateChildInLayoutComponentAtPath(int childPo
     return;
   const TemplateComponent copy = cloneComponentWithNewIds(layout->children.at(childPosition));
   const auto rebuilt = updateComponentAtPath(*root, childPath, [&](const TemplateComponent& node) {
-    TemplateComponent out = node;
-    out.children.insert(childPosition + 1, copy);
-    return out;
+    return editorChildInserted(node, childPosition + 1, copy);
   });
   if (!rebuilt) return;
   replaceComponent(rootIndex, *rebuilt, sectionKey);
@@ -1073,39 +1043,26 @@ void TemplateEditorController::moveGridChildIntoSlotAtPath(int childPosition, co
                                                            const QString& slotKey, int targetRootIndex,
                                                            const QList<SlotPathSegment>& slotPath) {
   const TemplatePage* page = pageData();
-  const TemplateComponent* root = rootAt(sourceSectionKey, sourceRootIndex);
-  if (!page || !root) return;
-  const TemplateComponent* layout = componentAtPath(*root, sourceChildPath);
-  if (!layout || !editorInRange(childPosition, layout->children.size())) return;
-  const TemplateComponent moved = layout->children.at(childPosition);
-  const auto rebuilt = updateComponentAtPath(*root, sourceChildPath, [&](const TemplateComponent& node) {
-    TemplateComponent out = node;
-    out.children.removeAt(childPosition);
-    return out;
-  });
-  if (!rebuilt) return;
+  const auto taken = takeLayoutChild(sourceSectionKey, sourceRootIndex, sourceChildPath, childPosition);
+  if (!page || !taken) return;
+  const TemplateComponent& moved = taken->child;
+  const TemplateComponent* rebuilt = &taken->rootWithout;
   TemplateComponentList sourceList = sectionData(sourceSectionKey)->components;
   sourceList[sourceRootIndex] = *rebuilt;
   const bool sameSection = sourceSectionKey == targetSectionKey;
   const TemplateSectionData* targetSection = page->sections.find(targetSectionKey);
   if (!targetSection) return;
-  // One list when both ends are in one section: a second copy of it would be
-  // copied again, element by element, at the first write.
-  TemplateComponentList otherList = sameSection ? TemplateComponentList() : targetSection->components;
-  TemplateComponentList& targetList = sameSection ? sourceList : otherList;
+  EditorMoveLists lists{sourceSectionKey, targetSectionKey, std::move(sourceList),
+                        sameSection ? TemplateComponentList() : targetSection->components};
+  TemplateComponentList& targetList = lists.target();
   if (!editorInRange(targetRootIndex, targetList.size())) return;
   const TemplateComponent& targetRoot = targetList.at(targetRootIndex);
   const TemplateComponent* owner = componentAtSlotPath(targetRoot, slotPath);
   if (!owner || slotIsFull(*owner, slotKey)) return;
   targetList[targetRootIndex] = updateComponentAtSlotPath(targetRoot, slotPath, [&](const TemplateComponent& at) {
-    TemplateComponentList list = editorSlotList(at, slotKey);
-    list.insert(editorClamp(slotPosition, list.size()), moved);
-    return editorWithSlotList(at, slotKey, std::move(list));
+    return editorSlotInserted(at, slotKey, slotPosition, moved);
   });
-  if (sameSection)
-    commitSections({{sourceSectionKey, targetList}});
-  else
-    commitSections({{sourceSectionKey, sourceList}, {targetSectionKey, targetList}});
+  commitSections(lists.writes());
   emit changed();
 }
 
@@ -1140,8 +1097,8 @@ bool TemplateEditorController::isDefaultSharedPropValue(const QString& key, cons
   return true;
 }
 
-TemplateComponent TemplateEditorController::applyPropertyUpdate(const TemplateComponent& component,
-                                                                const QString& key, const Json& value) const {
+TemplateComponent TemplateEditorController::applyPropertyUpdate(const TemplateComponent& component, const QString& key,
+                                                                const Json& value) const {
   TemplateComponent out = component;
   Json props = denormalizeComponentProps(component.props);
   const bool custom = component.type == u"custom";
@@ -1190,8 +1147,8 @@ void TemplateEditorController::updateComponentProperty(const QString& key, const
     const TemplateComponent* target = componentAtSlotPath(*root, *selection_.slotPath);
     if (!target) return;
     const TemplateComponent updated = applyPropertyUpdate(*target, key, value);
-    const TemplateComponent rebuilt =
-        updateComponentAtSlotPath(*root, *selection_.slotPath, [&updated](const TemplateComponent&) { return updated; });
+    const TemplateComponent rebuilt = updateComponentAtSlotPath(
+        *root, *selection_.slotPath, [&updated](const TemplateComponent&) { return updated; });
     replaceComponent(index, rebuilt, sectionKey);
   } else if (!selection_.childPath || selection_.childPath->isEmpty()) {
     replaceComponent(index, applyPropertyUpdate(*root, key, value), sectionKey);

@@ -229,6 +229,14 @@ class TemplateEditorController : public QObject {
   void appendClonedComponentToPageSection(const TemplateComponent& component, const QString& pageId,
                                           const QString& sectionKey);
   void select(TemplateSelection selection);
+  // A layout child taken out: the child and its root without it; nothing
+  // when the coordinates do not resolve.
+  struct TakenChild {
+    TemplateComponent child;
+    TemplateComponent rootWithout;
+  };
+  [[nodiscard]] std::optional<TakenChild> takeLayoutChild(const QString& sectionKey, int rootIndex,
+                                                          const QList<int>& childPath, int childPosition) const;
   [[nodiscard]] bool slotIsFull(const TemplateComponent& owner, const QString& slotKey) const;
   [[nodiscard]] qint64 nextMillisecondId();
 

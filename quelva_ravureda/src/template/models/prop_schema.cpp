@@ -14,9 +14,11 @@ PropSchema PropSchema::parse(const Json& definition, const QString& path) {
   PropSchema schema;
   schema.id = template_json::optionalText(definition, QStringLiteral("id"), path).value_or(QString());
   schema.label = template_json::optionalText(definition, QStringLiteral("name"), path).value_or(schema.id);
-  schema.type = template_json::optionalText(definition, QStringLiteral("type"), path).value_or(QStringLiteral("string"));
+  schema.type =
+      template_json::optionalText(definition, QStringLiteral("type"), path).value_or(QStringLiteral("string"));
   schema.description = template_json::optionalText(definition, QStringLiteral("description"), path);
-  schema.tool = PropTool::parse(definition.value(QStringLiteral("tool")), definition, keyPath(path, QStringLiteral("tool")));
+  schema.tool =
+      PropTool::parse(definition.value(QStringLiteral("tool")), definition, keyPath(path, QStringLiteral("tool")));
   if (definition.contains(QStringLiteral("default"))) schema.defaultValue = definition.value(QStringLiteral("default"));
   return schema;
 }

@@ -15,7 +15,7 @@ namespace ravureda {
 
 struct PropSchema {
   QString id;
-  QString label;                     // the definition's "name", else the id
+  QString label;                            // the definition's "name", else the id
   QString type = QStringLiteral("string");  // "string", "text", "number", "boolean", "object", "array" ...
   std::optional<QString> description;
   PropTool tool;
@@ -23,7 +23,8 @@ struct PropSchema {
 
   // `definition` with its "id" already set. A member of the wrong kind
   // throws FormatException naming `path`.
-  [[nodiscard]] static PropSchema parse(const quelva::Json& definition, const QString& path = QStringLiteral("PropSchema"));
+  [[nodiscard]] static PropSchema parse(const quelva::Json& definition,
+                                        const QString& path = QStringLiteral("PropSchema"));
   [[nodiscard]] QString toString() const;
 
   friend bool operator==(const PropSchema& a, const PropSchema& b) {

@@ -14,9 +14,7 @@ using template_json::keyPath;
 
 namespace {
 
-std::size_t propToolNumberHash(const std::optional<double>& number) {
-  return number ? ::qHash(*number) : 0x51ed27u;
-}
+std::size_t propToolNumberHash(const std::optional<double>& number) { return number ? ::qHash(*number) : 0x51ed27u; }
 
 // A number or nothing; null counts as nothing, any other kind fails.
 std::optional<double> propToolNumber(const Json& object, const QString& key, const QString& path) {
@@ -90,8 +88,7 @@ PropTool PropTool::parse(const Json& tool, const Json& definition, const QString
                                                          : QList<Json>();
 
   if (tool.isObject()) {
-    const QString kind =
-        template_json::optionalText(tool, QStringLiteral("type"), path).value_or(QString()).toLower();
+    const QString kind = template_json::optionalText(tool, QStringLiteral("type"), path).value_or(QString()).toLower();
     if (kind == u"slider") return {propToolNumbers<PropToolSlider>(tool, options, path, true)};
     if (kind == u"range") return {propToolNumbers<PropToolRange>(tool, options, path, true)};
     if (kind == u"select") {
@@ -122,8 +119,8 @@ PropTool PropTool::parse(const Json& tool, const Json& definition, const QString
 }
 
 QString PropTool::kindName() const {
-  static const char* const kNames[] = {"none",  "slider",   "range", "select", "color", "code",
-                                       "customComponentCode", "image", "datetime", "date",  "time"};
+  static const char* const kNames[] = {"none",  "slider",   "range", "select", "color", "code", "customComponentCode",
+                                       "image", "datetime", "date",  "time"};
   static_assert(std::size(kNames) == std::variant_size_v<Kind>);
   return QString::fromLatin1(kNames[kind.index()]);
 }
@@ -159,7 +156,8 @@ QString PropTool::toString() const {
   if (const auto* range = as<PropToolRange>()) return numbers(*range);
   if (const auto* select = as<PropToolSelect>()) {
     QStringList parts;
-    for (const Json& option : select->options) parts.append(option.isString() ? option.toString() : option.dumpString());
+    for (const Json& option : select->options)
+      parts.append(option.isString() ? option.toString() : option.dumpString());
     return head + QStringLiteral("options: [") + parts.join(QStringLiteral(", ")) + QStringLiteral("])");
   }
   if (const auto* code = as<PropToolCode>()) return head + QStringLiteral("lang: ") + code->lang + u')';
@@ -173,8 +171,10 @@ std::size_t qHash(const PropTool& tool, std::size_t seed) noexcept {
     h = template_json::hashMix(h, propToolNumberHash(t.max));
     h = template_json::hashMix(h, propToolNumberHash(t.step));
   };
-  if (const auto* slider = tool.as<PropToolSlider>()) numbers(*slider);
-  else if (const auto* range = tool.as<PropToolRange>()) numbers(*range);
+  if (const auto* slider = tool.as<PropToolSlider>())
+    numbers(*slider);
+  else if (const auto* range = tool.as<PropToolRange>())
+    numbers(*range);
   else if (const auto* select = tool.as<PropToolSelect>()) {
     for (const Json& option : select->options) h = template_json::hashMix(h, quelva::qHash(option));
   } else if (const auto* code = tool.as<PropToolCode>()) {

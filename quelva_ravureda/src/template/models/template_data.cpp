@@ -149,7 +149,8 @@ std::optional<TemplateSlots> SlotsConverter::fromJson(const Json& value, const Q
   TemplateSlots slotComponents;
   for (const QString& key : value.keys()) {
     const Json list = value.value(key);
-    slotComponents.insert(key, list.isArray() ? templateReadComponents(list, keyPath(path, key)) : TemplateComponentList());
+    slotComponents.insert(key,
+                          list.isArray() ? templateReadComponents(list, keyPath(path, key)) : TemplateComponentList());
   }
   if (slotComponents.isEmpty()) return std::nullopt;
   return slotComponents;
@@ -166,7 +167,8 @@ std::optional<TemplateSlotsLayout> SlotsLayoutConverter::fromJson(const Json& va
   if (!value.isObject()) return std::nullopt;
   TemplateSlotsLayout layout;
   for (const QString& key : value.keys())
-    if (auto node = SlotLayoutNode::fromJson(value.value(key), keyPath(path, key))) layout.insert(key, std::move(*node));
+    if (auto node = SlotLayoutNode::fromJson(value.value(key), keyPath(path, key)))
+      layout.insert(key, std::move(*node));
   if (layout.isEmpty()) return std::nullopt;
   return layout;
 }
@@ -191,15 +193,16 @@ TemplateComponent TemplateComponent::fromJson(const Json& value, const QString& 
   component.code = template_json::optionalText(value, QStringLiteral("code"), path);
   component.propsSchema = SafeNullableMapConverter::fromJson(value.value(QStringLiteral("propsSchema")));
   component.slotsSchema = SafeNullableMapConverter::fromJson(value.value(QStringLiteral("slotsSchema")));
-  component.slotsLayout =
-      SlotsLayoutConverter::fromJson(value.value(QStringLiteral("slotsLayout")), keyPath(path, QStringLiteral("slotsLayout")));
+  component.slotsLayout = SlotsLayoutConverter::fromJson(value.value(QStringLiteral("slotsLayout")),
+                                                         keyPath(path, QStringLiteral("slotsLayout")));
   component.props = SafeMapConverter::fromJson(value.value(QStringLiteral("props")));
   const Json children = value.value(QStringLiteral("children"));
   if (!children.isNull()) {
     if (!children.isArray()) failKind(keyPath(path, QStringLiteral("children")), "an array", children);
     component.children = templateReadComponents(children, keyPath(path, QStringLiteral("children")));
   }
-  component.slotComponents = SlotsConverter::fromJson(value.value(QStringLiteral("slots")), keyPath(path, QStringLiteral("slots")));
+  component.slotComponents =
+      SlotsConverter::fromJson(value.value(QStringLiteral("slots")), keyPath(path, QStringLiteral("slots")));
   return component;
 }
 
@@ -223,18 +226,16 @@ QString TemplateComponent::toString() const {
       slotsLayout ? templateMapText(*slotsLayout, [](const SlotLayoutNode& node) { return node.toString(); })
                   : QStringLiteral("null");
   const QString slotsText =
-      slotComponents ? templateMapText(*slotComponents, [](const TemplateComponentList& list) { return templateComponentsText(list); })
-            : QStringLiteral("null");
-  return QStringLiteral("TemplateComponent(type: ") + type +
-         QStringLiteral(", instanceId: ") + template_json::optionalText(instanceId) +
-         QStringLiteral(", title: ") + template_json::optionalText(title) +
-         QStringLiteral(", code: ") + template_json::optionalText(code) +
-         QStringLiteral(", propsSchema: ") + template_json::jsonText(propsSchema) +
-         QStringLiteral(", slotsSchema: ") + template_json::jsonText(slotsSchema) +
-         QStringLiteral(", slotsLayout: ") + layoutText +
-         QStringLiteral(", props: ") + template_json::jsonText(props) +
-         QStringLiteral(", children: ") + templateComponentsText(children) +
-         QStringLiteral(", slots: ") + slotsText + u')';
+      slotComponents ? templateMapText(*slotComponents,
+                                       [](const TemplateComponentList& list) { return templateComponentsText(list); })
+                     : QStringLiteral("null");
+  return QStringLiteral("TemplateComponent(type: ") + type + QStringLiteral(", instanceId: ") +
+         template_json::optionalText(instanceId) + QStringLiteral(", title: ") + template_json::optionalText(title) +
+         QStringLiteral(", code: ") + template_json::optionalText(code) + QStringLiteral(", propsSchema: ") +
+         template_json::jsonText(propsSchema) + QStringLiteral(", slotsSchema: ") +
+         template_json::jsonText(slotsSchema) + QStringLiteral(", slotsLayout: ") + layoutText +
+         QStringLiteral(", props: ") + template_json::jsonText(props) + QStringLiteral(", children: ") +
+         templateComponentsText(children) + QStringLiteral(", slots: ") + slotsText + u')';
 }
 
 bool operator==(const TemplateComponent& a, const TemplateComponent& b) {
@@ -251,11 +252,12 @@ std::size_t qHash(const TemplateComponent& c, std::size_t seed) noexcept {
   h = template_json::hashMix(h, template_json::optionalHash(c.code));
   h = template_json::hashMix(h, template_json::optionalHash(c.propsSchema));
   h = template_json::hashMix(h, template_json::optionalHash(c.slotsSchema));
-  h = template_json::hashMix(h, c.slotsLayout ? orderedMapHash(*c.slotsLayout, [](const SlotLayoutNode& n) { return qHash(n); })
-                                       : 0x51ed27u);
+  h = template_json::hashMix(
+      h, c.slotsLayout ? orderedMapHash(*c.slotsLayout, [](const SlotLayoutNode& n) { return qHash(n); }) : 0x51ed27u);
   h = template_json::hashMix(h, quelva::qHash(c.props));
   h = template_json::hashMix(h, templateComponentsHash(c.children));
-  h = template_json::hashMix(h, c.slotComponents ? orderedMapHash(*c.slotComponents, templateComponentsHash) : 0x51ed27u);
+  h = template_json::hashMix(h,
+                             c.slotComponents ? orderedMapHash(*c.slotComponents, templateComponentsHash) : 0x51ed27u);
   return h;
 }
 
@@ -314,7 +316,8 @@ QString TemplatePage::toString() const {
 std::size_t qHash(const TemplatePage& page, std::size_t seed) noexcept {
   std::size_t h = template_json::hashMix(seed, 0xa9e0u);
   h = template_json::hashMix(h, quelva::qHash(page.props));
-  return template_json::hashMix(h, orderedMapHash(page.sections, [](const TemplateSectionData& s) { return qHash(s); }));
+  return template_json::hashMix(h,
+                                orderedMapHash(page.sections, [](const TemplateSectionData& s) { return qHash(s); }));
 }
 
 TemplateData TemplateData::fromJson(const Json& value, const QString& path) {

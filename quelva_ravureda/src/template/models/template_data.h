@@ -54,7 +54,7 @@ struct SlotLayoutNode {
   // children that are not a list; children of another kind are dropped. A
   // type that is neither a text nor absent fails the read.
   [[nodiscard]] static std::optional<SlotLayoutNode> fromJson(const quelva::Json& value,
-                                                               const QString& path = QStringLiteral("SlotLayoutNode"));
+                                                              const QString& path = QStringLiteral("SlotLayoutNode"));
   [[nodiscard]] quelva::Json toJson() const;
   [[nodiscard]] QString toString() const;
 
@@ -73,12 +73,12 @@ struct TemplateComponent {
   QString type;  // a type of the component library, or "custom"
   std::optional<QString> instanceId;
   std::optional<QString> title;
-  std::optional<QString> code;               // a custom component's source
-  std::optional<quelva::Json> propsSchema;   // a custom component's own property definitions
-  std::optional<quelva::Json> slotsSchema;   // slot key to {"name", "maxChildren"}
+  std::optional<QString> code;                     // a custom component's source
+  std::optional<quelva::Json> propsSchema;         // a custom component's own property definitions
+  std::optional<quelva::Json> slotsSchema;         // slot key to {"name", "maxChildren"}
   std::optional<TemplateSlotsLayout> slotsLayout;  // breakpoint to layout
   quelva::Json props = quelva::Json::object();
-  TemplateComponentList children;            // of the layout types
+  TemplateComponentList children;  // of the layout types
   // Slot key to its components: the JSON's "slots" (a name Qt keeps for itself).
   std::optional<TemplateSlots> slotComponents;
 

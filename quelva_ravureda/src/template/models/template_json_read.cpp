@@ -13,9 +13,7 @@ void failKind(const QString& path, const char* expected, const quelva::Json& got
 
 QString keyPath(const QString& path, const QString& key) { return path + u'.' + key; }
 
-QString indexPath(const QString& path, qsizetype index) {
-  return path + u'[' + QString::number(index) + u']';
-}
+QString indexPath(const QString& path, qsizetype index) { return path + u'[' + QString::number(index) + u']'; }
 
 std::optional<QString> optionalText(const quelva::Json& object, const QString& key, const QString& path) {
   const quelva::Json value = object.value(key);

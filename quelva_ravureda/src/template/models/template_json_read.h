@@ -19,8 +19,7 @@ namespace ravureda::template_json {
 [[nodiscard]] QString indexPath(const QString& path, qsizetype index);
 
 // A text, or nothing for an absent or null member; any other kind fails.
-[[nodiscard]] std::optional<QString> optionalText(const quelva::Json& object, const QString& key,
-                                                  const QString& path);
+[[nodiscard]] std::optional<QString> optionalText(const quelva::Json& object, const QString& key, const QString& path);
 // An object, an empty object for an absent or null member; any other kind fails.
 [[nodiscard]] quelva::Json objectOrEmpty(const quelva::Json& object, const QString& key, const QString& path);
 

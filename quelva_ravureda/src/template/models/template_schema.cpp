@@ -107,7 +107,8 @@ TemplateSchema TemplateSchema::fromMap(const Json& map) {
   for (const QString& key : pages.keys()) {
     const Json value = pages.value(key);
     if (value.isObject())
-      schema.pages.insert(key, templateSchemaReadPage(key, value, keyPath(keyPath(path, QStringLiteral("pages")), key)));
+      schema.pages.insert(key,
+                          templateSchemaReadPage(key, value, keyPath(keyPath(path, QStringLiteral("pages")), key)));
   }
   schema.sharedComponentsPropsSchema =
       readPropSchemaMap(objectOrEmpty(map, QStringLiteral("sharedComponentsPropsSchema"), path),
@@ -130,8 +131,8 @@ QString TemplatePageRowSchema::toString() const {
 
 QString TemplateSectionSchema::toString() const {
   return QStringLiteral("TemplateSectionSchema(name: ") + name + QStringLiteral(", description: ") +
-         template_json::optionalText(description) + QStringLiteral(", propsSchema: ") +
-         propSchemaMapText(propsSchema) + u')';
+         template_json::optionalText(description) + QStringLiteral(", propsSchema: ") + propSchemaMapText(propsSchema) +
+         u')';
 }
 
 QString TemplatePageSchema::toString() const {
@@ -141,10 +142,10 @@ QString TemplatePageSchema::toString() const {
     for (const TemplatePageRowSchema& row : rows) rowTexts.append(row.toString());
     layoutParts.append(breakpoint + QStringLiteral(": [") + rowTexts.join(QStringLiteral(", ")) + u']');
   }
-  return QStringLiteral("TemplatePageSchema(id: ") + id + QStringLiteral(", name: ") + name + QStringLiteral(", path: ") +
-         path + QStringLiteral(", propsSchema: ") + propSchemaMapText(propsSchema) + QStringLiteral(", sections: ") +
-         templateSchemaMapText(sections) + QStringLiteral(", layout: {") + layoutParts.join(QStringLiteral(", ")) +
-         QStringLiteral("})");
+  return QStringLiteral("TemplatePageSchema(id: ") + id + QStringLiteral(", name: ") + name +
+         QStringLiteral(", path: ") + path + QStringLiteral(", propsSchema: ") + propSchemaMapText(propsSchema) +
+         QStringLiteral(", sections: ") + templateSchemaMapText(sections) + QStringLiteral(", layout: {") +
+         layoutParts.join(QStringLiteral(", ")) + QStringLiteral("})");
 }
 
 QString TemplateComponentSchema::toString() const {
@@ -180,10 +181,11 @@ std::size_t qHash(const TemplatePageSchema& p, std::size_t seed) noexcept {
   h = template_json::hashMix(h, templateSchemaPropsHash(p.propsSchema));
   h = template_json::hashMix(h, orderedMapHash(p.sections, [](const TemplateSectionSchema& s) { return qHash(s); }));
   return template_json::hashMix(h, orderedMapHash(p.layout, [](const QList<TemplatePageRowSchema>& rows) {
-                             std::size_t rowsHash = 0x7003u;
-                             for (const TemplatePageRowSchema& row : rows) rowsHash = template_json::hashMix(rowsHash, qHash(row));
-                             return rowsHash;
-                           }));
+                                  std::size_t rowsHash = 0x7003u;
+                                  for (const TemplatePageRowSchema& row : rows)
+                                    rowsHash = template_json::hashMix(rowsHash, qHash(row));
+                                  return rowsHash;
+                                }));
 }
 
 std::size_t qHash(const TemplateComponentSchema& c, std::size_t seed) noexcept {
@@ -197,7 +199,8 @@ std::size_t qHash(const TemplateComponentSchema& c, std::size_t seed) noexcept {
 std::size_t qHash(const TemplateSchema& s, std::size_t seed) noexcept {
   std::size_t h = template_json::hashMix(template_json::hashMix(seed, 0x5c4eu), qHash(s.name));
   h = template_json::hashMix(h, qHash(s.version));
-  h = template_json::hashMix(h, orderedMapHash(s.components, [](const TemplateComponentSchema& c) { return qHash(c); }));
+  h = template_json::hashMix(h,
+                             orderedMapHash(s.components, [](const TemplateComponentSchema& c) { return qHash(c); }));
   h = template_json::hashMix(h, orderedMapHash(s.pages, [](const TemplatePageSchema& p) { return qHash(p); }));
   h = template_json::hashMix(h, templateSchemaPropsHash(s.propsSchema));
   return template_json::hashMix(h, templateSchemaPropsHash(s.sharedComponentsPropsSchema));

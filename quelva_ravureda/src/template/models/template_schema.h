@@ -71,8 +71,8 @@ struct TemplateSchema {
   QString name = QStringLiteral("unknown");
   QString version = QStringLiteral("1.0.0");
   OrderedMap<TemplateComponentSchema> components;
-  OrderedMap<TemplatePageSchema> pages;  // the first is where the editor starts
-  PropSchemaMap propsSchema;             // template-wide (the theme)
+  OrderedMap<TemplatePageSchema> pages;       // the first is where the editor starts
+  PropSchemaMap propsSchema;                  // template-wide (the theme)
   PropSchemaMap sharedComponentsPropsSchema;  // every component has these
 
   // A member of a kind the reading rules refuse throws FormatException; an

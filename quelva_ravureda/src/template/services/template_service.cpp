@@ -51,8 +51,8 @@ QCoro::Task<TemplateFetchResult> TemplateService::fetchTemplateData() const {
   std::exception_ptr failure;
   TemplateFetchResult result;
   try {
-    quelva::Json schemaReply =
-        co_await templateServiceGetObject(client, templateServiceAddressOf(base, QStringLiteral("/api/template/schema")), timeout);
+    quelva::Json schemaReply = co_await templateServiceGetObject(
+        client, templateServiceAddressOf(base, QStringLiteral("/api/template/schema")), timeout);
     result.schema = TemplateSchema::fromMap(schemaReply);
     result.rawSchema = std::move(schemaReply);
     quelva::Json defaults = co_await templateServiceGetObject(

@@ -43,8 +43,7 @@ class TemplateService {
   // A schema is a few hundred kilobytes; a reply past this is abandoned unread.
   static constexpr qint64 kMaxResponseBytes = 8 * 1024 * 1024;
 
-  explicit TemplateService(QUrl baseUrl = templateServiceUrl(),
-                           std::chrono::milliseconds timeout = kTimeout);
+  explicit TemplateService(QUrl baseUrl = templateServiceUrl(), std::chrono::milliseconds timeout = kTimeout);
 
   // GET "/api/template/schema", then, once it has been read, GET
   // "/api/template/defaults". Any failure throws TemplateFetchError; nothing
