@@ -43,16 +43,6 @@ const auto& recordTexts() {
 constexpr timing::Duration kRecordPulsePeriod{1200};
 constexpr timing::Duration kRecordPulseFrame{50};
 
-QString recordErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AudioDeviceError& e) {
-    return QString::fromStdString(e.what());
-  } catch (...) {
-    return errorText(error);
-  }
-}
-
 // The big round button: a microphone while idle; while recording a stop
 // mark on a circle that swells and glows with the pulse.
 class RecordPulseButton final : public QAbstractButton {
@@ -117,6 +107,20 @@ QPushButton* recordActionButton(LineIcon icon, ThemeRole role, const QColor& ico
 }
 
 }  // namespace
+
+QString recordAudioErrorText(const RecordAudioError& error) {
+  const auto& t = recordTexts();
+  switch (error.problem) {
+    case RecordAudioProblem::micPermission: return t.micPermissionRequired();
+    case RecordAudioProblem::failedStart: return t.failedStart(errorText(error.cause));
+    case RecordAudioProblem::pathNotSet: return t.pathNotSet();
+    case RecordAudioProblem::producedNoFile: return t.producedNoFile();
+    case RecordAudioProblem::couldNotPrepare: return t.couldNotPrepare();
+    case RecordAudioProblem::failedStop: return t.failedStop(errorText(error.cause));
+    case RecordAudioProblem::uploadFailed: return t.uploadFailed(errorText(error.cause));
+  }
+  return errorText(error.cause);
+}
 
 QString recordAudioClockText(timing::Duration duration) {
   const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
@@ -263,9 +267,11 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
     downloadButton_->setText(t.download());
     render();
   });
+  connect(this, &ModalOverlay::closed, this, [this] { uploadToken_.cancel(); });
 }
 
 RecordAudioDialog::~RecordAudioDialog() {
+  uploadToken_.cancel();
   elapsedTimer_.cancel();
   pulseTimer_.cancel();
   // A recording still running ends with the dialog.
@@ -286,7 +292,7 @@ void RecordAudioDialog::render() {
   setDismissOnTapOutside(!recording);
   closeButton_->setVisible(!recording);
   errorBox_->setVisible(error_.has_value());
-  errorLabel_->setText(error_.value_or(QString()));
+  errorLabel_->setText(error_ ? recordAudioErrorText(*error_) : QString());
   idlePart_->setVisible(state_ != RecordAudioState::stopped);
   stoppedPart_->setVisible(state_ == RecordAudioState::stopped);
   recordingBadge_->setVisible(recording);
@@ -304,14 +310,19 @@ void RecordAudioDialog::render() {
   saveButton_->setText(uploading_ ? recordTexts().uploading() : recordTexts().save());
 }
 
-void RecordAudioDialog::failTo(const QString& text, bool snack) {
+std::optional<QString> RecordAudioDialog::error() const {
+  if (!error_) return std::nullopt;
+  return recordAudioErrorText(*error_);
+}
+
+void RecordAudioDialog::failTo(RecordAudioError error, bool snack) {
   state_ = RecordAudioState::idle;
   recordPath_.reset();
-  error_ = text;
+  error_ = std::move(error);
   elapsedTimer_.cancel();
   pulseTimer_.cancel();
   render();
-  if (snack) SnackbarContextX::showErrorSnackBar(this, text);
+  if (snack) SnackbarContextX::showErrorSnackBar(this, recordAudioErrorText(*error_));
 }
 
 void RecordAudioDialog::toggleRecording() {
@@ -329,7 +340,7 @@ QCoro::Task<void> RecordAudioDialog::startRecording(QPointer<RecordAudioDialog> 
   if (!self) co_return;
   self->busy_ = false;
   if (!granted) {
-    self->error_ = recordTexts().micPermissionRequired();
+    self->error_ = RecordAudioError{RecordAudioProblem::micPermission, nullptr};
     self->render();
     SnackbarContextX::showErrorSnackBar(self, recordTexts().micPermissionRequired());
     co_return;
@@ -364,8 +375,8 @@ QCoro::Task<void> RecordAudioDialog::startRecording(QPointer<RecordAudioDialog> 
     self->recordPath_ = path;
     recorder.startFile(path);
   } catch (...) {
-    const QString text = recordTexts().failedStart(recordErrorText(std::current_exception()));
-    if (self) self->failTo(text, true);
+    const RecordAudioError error{RecordAudioProblem::failedStart, std::current_exception()};
+    if (self) self->failTo(error, true);
   }
 }
 
@@ -376,7 +387,7 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
       self->startedAt_ ? std::chrono::duration_cast<timing::Duration>(timing::clock().steadyNow() - *self->startedAt_)
                        : timing::Duration{0};
   if (!self->recordPath_) {
-    self->failTo(recordTexts().pathNotSet(), false);
+    self->failTo({RecordAudioProblem::pathNotSet, nullptr}, false);
     co_return;
   }
   self->busy_ = true;
@@ -391,12 +402,12 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
     if (!self) co_return;
     self->busy_ = false;
     if (!bytes || bytes->isEmpty()) {
-      self->failTo(recordTexts().producedNoFile(), false);
+      self->failTo({RecordAudioProblem::producedNoFile, nullptr}, false);
       co_return;
     }
     std::optional<QByteArray> wav = ensurePcm16WavBytes(*bytes);
     if (!wav || wav->isEmpty()) {
-      self->failTo(recordTexts().couldNotPrepare(), false);
+      self->failTo({RecordAudioProblem::couldNotPrepare, nullptr}, false);
       co_return;
     }
     self->recordedBytes_ = *wav;
@@ -407,12 +418,12 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
     (void)initPreviewPlayer(self, copy);
     co_await saveBytesToDevice(self, copy);
   } catch (...) {
-    const QString text = recordTexts().failedStop(recordErrorText(std::current_exception()));
+    const RecordAudioError error{RecordAudioProblem::failedStop, std::current_exception()};
     // A half-written recording is of no use to anyone.
     QFile::remove(path);
     if (self) {
       self->busy_ = false;
-      self->failTo(text, true);
+      self->failTo(error, true);
     }
   }
 }
@@ -462,11 +473,14 @@ QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QB
                                 bytes};
   self->uploading_ = true;
   self->error_.reset();
+  self->uploadToken_ = quelva::CancelToken();
   self->render();
   try {
     quelva::FileService& files = *self->params_.files;
     const QString folder = QStringLiteral("/ai/audio");
-    quelva::FileObject stored = co_await files.upload(std::move(file), folder);
+    quelva::FileService::UploadOptions options;
+    options.cancelToken = self->uploadToken_;
+    quelva::FileObject stored = co_await files.upload(std::move(file), folder, std::move(options));
     if (!self || self->isClosed()) co_return;
     quelva::AudioAttachment audio;
     audio.value = stored.url();
@@ -476,12 +490,12 @@ QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QB
     emit self->attached(list);
     self->dismiss();
   } catch (...) {
-    const QString text = recordTexts().uploadFailed(recordErrorText(std::current_exception()));
+    const RecordAudioError error{RecordAudioProblem::uploadFailed, std::current_exception()};
     if (!self || self->isClosed()) co_return;
     self->uploading_ = false;
-    self->error_ = text;
+    self->error_ = error;
     self->render();
-    SnackbarContextX::showErrorSnackBar(self, text);
+    SnackbarContextX::showErrorSnackBar(self, recordAudioErrorText(error));
   }
 }
 
@@ -506,7 +520,7 @@ QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialo
       SnackbarContextX::showSnackBar(self, recordTexts().savedTo(*place));
     }
   } catch (...) {
-    const QString text = recordTexts().failedSave(recordErrorText(std::current_exception()));
+    const QString text = recordTexts().failedSave(errorText(std::current_exception()));
     if (self && !self->isClosed()) SnackbarContextX::showErrorSnackBar(self, text);
   }
 }
