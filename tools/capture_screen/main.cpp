@@ -40,6 +40,7 @@
 #include "quelva_ravureda/src/auth/web_auth_session.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_preferences.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
@@ -155,12 +156,16 @@ ImageDocument captureSampleImageDocument() {
   return document;
 }
 
-// No loading logo turns and no panel slides: what a press acts on is there.
+// No loading logo turns and no panel or snack bar slides: what a press acts
+// on is there.
 bool captureSettled(const QWidget& root) {
   const QList<QuelvaAnimatedLogo*> logos = root.findChildren<QuelvaAnimatedLogo*>();
   const QList<PanelRoute*> panels = root.findChildren<PanelRoute*>();
+  const QList<SnackBarView*> snacks = root.findChildren<SnackBarView*>();
   return std::none_of(logos.begin(), logos.end(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); }) &&
-         std::all_of(panels.begin(), panels.end(), [](const PanelRoute* panel) { return panel->entryOffset() <= 0; });
+         std::all_of(panels.begin(), panels.end(), [](const PanelRoute* panel) { return panel->entryOffset() <= 0; }) &&
+         std::all_of(snacks.begin(), snacks.end(),
+                     [](const SnackBarView* snack) { return snack->isExiting() || snack->presence() >= 1.0; });
 }
 
 // Presses the shown button or menu entry of that object name: a button is

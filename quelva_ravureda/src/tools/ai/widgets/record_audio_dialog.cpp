@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -135,7 +137,10 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   if (!params_.permission) params_.permission = [] { return requestMicPermission(); };
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
+  // 400 wide where the window allows it, else the window less its margins:
+  // sized to its content the card would cut the button texts.
   card()->setMaximumWidth(scale.px(400));
+  card()->setMinimumWidth(std::min(scale.px(400), std::max(0, context->window()->width() - scale.px(80))));
   auto* column = new QVBoxLayout(card());
   column->setContentsMargins(scale.margins(24));
   column->setSpacing(scale.px(16));
@@ -304,6 +309,9 @@ void RecordAudioDialog::render() {
                                 scale.px(40)));
   playButton_->setEnabled(player_ != nullptr);
   durationLabel_->setText(recordAudioClockText(recordedDuration_));
+  // The time is left-to-right text; it still stands at the leading edge,
+  // under its label.
+  durationLabel_->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
   removeButton_->setEnabled(!uploading_);
   downloadButton_->setEnabled(!uploading_);
   saveButton_->setEnabled(!uploading_);
@@ -517,7 +525,7 @@ QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialo
     if (place->isEmpty()) {
       SnackbarContextX::showSnackBar(self, recordTexts().saved());
     } else {
-      SnackbarContextX::showSnackBar(self, recordTexts().savedTo(*place));
+      SnackbarContextX::showSnackBar(self, recordTexts().savedTo(isolatedText(*place)));
     }
   } catch (...) {
     const QString text = recordTexts().failedSave(errorText(std::current_exception()));

@@ -3,6 +3,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
 #include "testing/fake_platform/http_message.h"
 #include "tests/quelva_ravureda/core/audio/test_audio_devices.h"
@@ -180,7 +181,7 @@ TEST_F(RecordAudioDialogTest, AStopKeepsTheSixteenBitWavSavesACopyAndLeavesNoRec
   ASSERT_EQ(share_.shared.size(), 1);
   EXPECT_EQ(share_.shared.front().mimeType, QStringLiteral("audio/wav"));
   EXPECT_EQ(share_.bytes.front(), *dialog->recordedBytes());
-  EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Saved to /home/merchant/recording.wav"));
+  EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Saved to ") + isolatedText(QStringLiteral("/home/merchant/recording.wav")));
   // The preview player holds the WAV from memory.
   ASSERT_NE(players_.last, nullptr);
   ASSERT_EQ(players_.last->sources.size(), 1);
