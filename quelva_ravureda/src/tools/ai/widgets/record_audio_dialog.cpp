@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -316,6 +317,8 @@ void RecordAudioDialog::render() {
   downloadButton_->setEnabled(!uploading_);
   saveButton_->setEnabled(!uploading_);
   saveButton_->setText(uploading_ ? recordTexts().uploading() : recordTexts().save());
+  // The check promises a done save; while the upload runs the text alone tells.
+  saveButton_->setIcon(uploading_ ? QIcon() : lineIcon(LineIcon::check, theme.colorScheme.onPrimary, scale.px(18)));
 }
 
 std::optional<QString> RecordAudioDialog::error() const {
