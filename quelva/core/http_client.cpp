@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/json_raw.h"
 
+#include <QHash>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -116,6 +117,44 @@ HttpRequest uploadRequest(QString path, MultipartForm form, std::function<void(q
   request.onSendProgress = std::move(onProgress);
   request.cancelToken = std::move(token);
   return request;
+}
+
+std::optional<QByteArray> contentTypeForFileName(const QString& fileName) {
+  static const QHash<QString, QByteArray> kFilePartTypes{
+      {QStringLiteral("jpg"), "image/jpeg"},
+      {QStringLiteral("jpeg"), "image/jpeg"},
+      {QStringLiteral("png"), "image/png"},
+      {QStringLiteral("gif"), "image/gif"},
+      {QStringLiteral("webp"), "image/webp"},
+      {QStringLiteral("svg"), "image/svg+xml"},
+      {QStringLiteral("bmp"), "image/bmp"},
+      {QStringLiteral("ico"), "image/x-icon"},
+      {QStringLiteral("tif"), "image/tiff"},
+      {QStringLiteral("tiff"), "image/tiff"},
+      {QStringLiteral("heic"), "image/heic"},
+      {QStringLiteral("mp4"), "video/mp4"},
+      {QStringLiteral("mov"), "video/quicktime"},
+      {QStringLiteral("webm"), "video/webm"},
+      {QStringLiteral("mp3"), "audio/mpeg"},
+      {QStringLiteral("wav"), "audio/x-wav"},
+      {QStringLiteral("m4a"), "audio/mp4"},
+      {QStringLiteral("aac"), "audio/aac"},
+      {QStringLiteral("ogg"), "audio/ogg"},
+      {QStringLiteral("pdf"), "application/pdf"},
+      {QStringLiteral("doc"), "application/msword"},
+      {QStringLiteral("docx"), "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+      {QStringLiteral("xls"), "application/vnd.ms-excel"},
+      {QStringLiteral("xlsx"), "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+      {QStringLiteral("csv"), "text/csv"},
+      {QStringLiteral("txt"), "text/plain"},
+      {QStringLiteral("json"), "application/json"},
+      {QStringLiteral("zip"), "application/zip"},
+  };
+  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return std::nullopt;
+  const auto found = kFilePartTypes.constFind(fileName.mid(dot + 1).toLower());
+  if (found == kFilePartTypes.constEnd()) return std::nullopt;
+  return *found;
 }
 
 QString pathSegment(const QString& text) {

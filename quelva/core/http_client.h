@@ -161,6 +161,11 @@ class HttpClient : public QObject {
                                         std::function<void(qint64 sent, qint64 total)> onProgress,
                                         std::optional<CancelToken> token);
 
+// The content type of a file part by the extension of its name (after the
+// last ".", in any case), from the client's table of common types: ".wav"
+// gives "audio/x-wav". None when the table has no entry.
+[[nodiscard]] std::optional<QByteArray> contentTypeForFileName(const QString& fileName);
+
 // The query text of an object of parameters, entries in their order: a text,
 // number or boolean as key=value; null as the bare key; a list as one pair per
 // element under the same key; an object as one pair per entry under

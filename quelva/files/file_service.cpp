@@ -44,9 +44,7 @@ QCoro::Task<FileObject> FileService::upload(QuelvaUploadFile file, QString folde
   if (options.quality) form.fields.append({QStringLiteral("quality"), QString::number(*options.quality)});
   MultipartFile part = file.toMultipartFile();
   // The storage serves the object with the type it was uploaded with.
-  FileObject named;
-  named.name = file.name;
-  part.contentType = named.mimeType().value_or(QStringLiteral("application/octet-stream")).toLatin1();
+  part.contentType = contentTypeForFileName(file.name).value_or("application/octet-stream");
   form.files.push_back(std::move(part));
 
   HttpRequest request = uploadRequest(QStringLiteral("/services/files"), std::move(form),

@@ -13,6 +13,8 @@
 //                  --locale en --out send.png
 //   capture_screen --route /stores/sto_sahel02 \
 //                  --dialog yalidine-bulk:ord_0118,ord_0115,ord_0111 --out bulk.png
+//   capture_screen --route /stores/sto_atlas01 --dialog record-audio:stopped \
+//                  --size 400x800 --out record.png
 //
 // Exits 0 with the PNG written; 1 with the reason on stderr when the route
 // does not exist or fails to load; 2 on bad arguments.
@@ -38,6 +40,7 @@
 #include "quelva_ravureda/src/auth/web_auth_session.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_language_dialog.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_preferences.h"
 #include "quelva_ravureda/src/widgets/first_start/first_time_setup_wrapper.h"
@@ -66,6 +69,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
+#include "tools/capture_screen/record_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
@@ -95,6 +99,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace {
@@ -151,12 +156,16 @@ ImageDocument captureSampleImageDocument() {
   return document;
 }
 
-// No loading logo turns and no panel slides: what a press acts on is there.
+// No loading logo turns and no panel or snack bar slides: what a press acts
+// on is there.
 bool captureSettled(const QWidget& root) {
   const QList<QuelvaAnimatedLogo*> logos = root.findChildren<QuelvaAnimatedLogo*>();
   const QList<PanelRoute*> panels = root.findChildren<PanelRoute*>();
+  const QList<SnackBarView*> snacks = root.findChildren<SnackBarView*>();
   return std::none_of(logos.begin(), logos.end(), [](const QuelvaAnimatedLogo* logo) { return logo->isVisible(); }) &&
-         std::all_of(panels.begin(), panels.end(), [](const PanelRoute* panel) { return panel->entryOffset() <= 0; });
+         std::all_of(panels.begin(), panels.end(), [](const PanelRoute* panel) { return panel->entryOffset() <= 0; }) &&
+         std::all_of(snacks.begin(), snacks.end(),
+                     [](const SnackBarView* snack) { return snack->isExiting() || snack->presence() >= 1.0; });
 }
 
 // Presses the shown button or menu entry of that object name: a button is
@@ -414,7 +423,14 @@ int capture(const Options& options) {
     }
   }
 
-  if (!options.dialog.isEmpty()) {
+  if (capture_dialogs::recordDialogNames().contains(options.dialog)) {
+    const QString state = options.dialogOrders.value(0, QStringLiteral("idle"));
+    const std::function<bool()> reached = capture_dialogs::openRecordDialog(&root, platform, state);
+    if (!waitFor(reached, deadline)) throw CaptureFailure(("the record dialog did not reach " + state).toStdString());
+    // The snack bar of the saved copy slides in.
+    waitFor([&] { return captureSettled(root); }, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 3000)));
+    QCoreApplication::processEvents();
+  } else if (!options.dialog.isEmpty()) {
     if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
     if (capture_dialogs::productDialogNames().contains(options.dialog)) {
       awaitVoid(capture_dialogs::openProductDialog(&root, stores, options.dialog,
@@ -548,7 +564,9 @@ int main(int argc, char** argv) {
                                      QStringLiteral("Open the route with nobody signed in."));
   const QCommandLineOption dialog(QStringLiteral("dialog"),
                                   QStringLiteral("A dispatch dialog over the route, NAME:ORDER_ID[,ORDER_ID...] (") +
-                                      capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) + u')',
+                                      capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) +
+                                      QStringLiteral("), or record-audio[:STATE] (") +
+                                      capture_dialogs::recordDialogStates().join(QStringLiteral(", ")) + u')',
                                   QStringLiteral("NAME:IDS"));
   const QCommandLineOption imageEditor(QStringLiteral("image-editor"),
                                        QStringLiteral("Open the image editor over the route on a sample picture "
@@ -594,7 +612,12 @@ int main(int argc, char** argv) {
     problem = QStringLiteral("--locale must be ar, en or fr");
   else if (options.theme != u"light" && options.theme != u"dark") problem = QStringLiteral("--theme must be light or dark");
   else if (options.timeoutSeconds <= 0) problem = QStringLiteral("--timeout must be a number of seconds");
-  else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
+  else if (parser.isSet(dialog) && capture_dialogs::recordDialogNames().contains(options.dialog)) {
+    if (options.dialogOrders.size() > 1 ||
+        (options.dialogOrders.size() == 1 && !capture_dialogs::recordDialogStates().contains(options.dialogOrders[0])))
+      problem = QStringLiteral("--dialog record-audio takes one state of ") +
+                capture_dialogs::recordDialogStates().join(QStringLiteral(", "));
+  } else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +
               capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) +

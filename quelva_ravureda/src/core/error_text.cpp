@@ -6,6 +6,7 @@
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/audio/audio_device_error.h"
 
 #include <QStringList>
 
@@ -52,6 +53,16 @@ FailureReason httpFailureReason(const quelva::HttpError& error) {
   return {FailureKind::requestFailed, status, {}};
 }
 
+FailureKind audioDeviceFailureKind(AudioDeviceFailure failure) {
+  switch (failure) {
+    case AudioDeviceFailure::noMicrophone: return FailureKind::noMicrophone;
+    case AudioDeviceFailure::microphoneUnavailable: return FailureKind::microphoneUnavailable;
+    case AudioDeviceFailure::fileNotCreated: return FailureKind::recordingFileNotCreated;
+    case AudioDeviceFailure::fileNotWritten: return FailureKind::recordingFileNotWritten;
+  }
+  return FailureKind::unexpected;
+}
+
 FailureReason ownTextOr(FailureKind kind, const QString& text) {
   if (text.trimmed().isEmpty()) return {FailureKind::unexpected, 0, {}};
   return {kind, 0, text};
@@ -83,6 +94,8 @@ FailureReason failureReason(std::exception_ptr error) {
     return ownTextOr(FailureKind::carrier, e.message());
   } catch (const LocalizedFailure& e) {
     return ownTextOr(FailureKind::localized, e.text());
+  } catch (const AudioDeviceError& e) {
+    return {audioDeviceFailureKind(e.kind), 0, {}};
   } catch (...) {
     return {};
   }
@@ -107,6 +120,10 @@ QString failureText(const FailureReason& reason, const Translations& texts) {
     case FailureKind::requestFailed: return failures.requestFailed(QString::number(reason.status));
     case FailureKind::badReply: return failures.badReply();
     case FailureKind::invalidValue: return failures.invalidValue();
+    case FailureKind::noMicrophone: return failures.noMicrophone();
+    case FailureKind::microphoneUnavailable: return failures.microphoneUnavailable();
+    case FailureKind::recordingFileNotCreated: return failures.recordingFileNotCreated();
+    case FailureKind::recordingFileNotWritten: return failures.recordingFileNotWritten();
     case FailureKind::unexpected: break;
   }
   return failures.unexpected();

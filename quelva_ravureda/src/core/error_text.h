@@ -35,6 +35,10 @@ enum class FailureKind {
   invalidValue,     // a value refused by a check of this program
   carrier,          // a carrier service's own message
   localized,        // a failure of this program that carries its own translated text
+  noMicrophone,     // the recorder's: no input device, one that won't open, its file
+  microphoneUnavailable,
+  recordingFileNotCreated,
+  recordingFileNotWritten,
   unexpected,
 };
 

@@ -84,6 +84,28 @@ TEST_F(FileServiceTest, UploadSendsTheFileAndItsOptionsAndReadsTheStoredObject) 
   }
 }
 
+TEST_F(FileServiceTest, TheFilePartCarriesTheClientTableTypeOfItsExtension) {
+  const struct {
+    const char* name;
+    const char* type;
+  } cases[] = {
+      {"recording_1.wav", "audio/x-wav"},
+      {"Voice.WAV", "audio/x-wav"},
+      {"photo.jpeg", "image/jpeg"},
+      {"notes.docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+      {"take.wav.bin", "application/octet-stream"},
+      {"README", "application/octet-stream"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QuelvaUploadFile file{QString::fromLatin1(c.name), 4, QByteArray("RIFF")};
+    (void)runTask(files_->upload(file, QStringLiteral("sto_atlas01/ai")));
+    const auto parts = fake_platform::parseMultipart(*server().lastRequest("POST", "/v1/services/files"));
+    ASSERT_TRUE(parts && !parts->empty());
+    EXPECT_EQ(parts->at(0).contentType, QByteArray(c.type));
+  }
+}
+
 TEST_F(FileServiceTest, AFileWithoutBytesIsRefusedUnsent) {
   QuelvaUploadFile empty;
   empty.name = QStringLiteral("empty.png");

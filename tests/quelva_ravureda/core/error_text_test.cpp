@@ -9,6 +9,7 @@
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
 #include "quelva_ravureda/i18n/strings_ar.h"
+#include "quelva_ravureda/src/core/audio/audio_device_error.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +61,17 @@ std::vector<FailureCase> tableFailures() {
        FailureKind::invalidValue},
       {"empty validation", [] { return std::make_exception_ptr(quelva::QuelvaValidationException()); },
        FailureKind::invalidValue},
+      {"no microphone", [] { return std::make_exception_ptr(AudioDeviceError(AudioDeviceFailure::noMicrophone)); },
+       FailureKind::noMicrophone},
+      {"microphone won't open",
+       [] { return std::make_exception_ptr(AudioDeviceError(AudioDeviceFailure::microphoneUnavailable)); },
+       FailureKind::microphoneUnavailable},
+      {"recording file not created",
+       [] { return std::make_exception_ptr(AudioDeviceError(AudioDeviceFailure::fileNotCreated)); },
+       FailureKind::recordingFileNotCreated},
+      {"recording file not written",
+       [] { return std::make_exception_ptr(AudioDeviceError(AudioDeviceFailure::fileNotWritten)); },
+       FailureKind::recordingFileNotWritten},
       {"program fault", [] { return std::make_exception_ptr(std::logic_error("vector::_M_range_check")); },
        FailureKind::unexpected},
       {"not an exception", [] { return std::make_exception_ptr(42); }, FailureKind::unexpected},
@@ -97,6 +109,10 @@ TEST(ErrorText, TableFailuresGiveTheTextOfEachLanguageAndNoEnglishInArabic) {
   EXPECT_EQ(errorText(failedRequest(HttpError::Kind::timeout), en),
             u"Connection timeout. Please check your internet connection.");
   EXPECT_EQ(errorText(failedRequest(HttpError::Kind::badResponse, 418), fr), u"L'opération a échoué (erreur 418)");
+  // The recorder's English words reach only the log.
+  const auto noMicrophone = std::make_exception_ptr(AudioDeviceError(AudioDeviceFailure::noMicrophone));
+  EXPECT_EQ(errorText(noMicrophone, ar), u"لم يُعثر على أي ميكروفون");
+  EXPECT_EQ(errorLogText(noMicrophone), u"no microphone was found");
 }
 
 TEST(ErrorText, OwnMessagesOfThePlatformCarriersAndScreensPassUnchanged) {

@@ -21,6 +21,16 @@ namespace {
 
 constexpr double kRecorderSilenceDb = -160.0;
 
+const char* audioDeviceFailureLogText(AudioDeviceFailure failure) {
+  switch (failure) {
+    case AudioDeviceFailure::noMicrophone: return "no microphone was found";
+    case AudioDeviceFailure::microphoneUnavailable: return "the microphone could not be opened";
+    case AudioDeviceFailure::fileNotCreated: return "the recording file could not be created";
+    case AudioDeviceFailure::fileNotWritten: return "the recording file could not be written";
+  }
+  return "the audio device failed";
+}
+
 class QtAudioRecorder final : public AudioRecorder {
  public:
   [[nodiscard]] bool isInitialized() const override { return initialized_; }
@@ -39,11 +49,11 @@ class QtAudioRecorder final : public AudioRecorder {
     if (source_) return;
     chooseMediaBackend();
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
-    if (device.isNull()) throw AudioDeviceError("no microphone was found");
+    if (device.isNull()) throw AudioDeviceError(AudioDeviceFailure::noMicrophone);
     auto source = std::make_unique<QAudioSource>(device, format_);
     QIODevice* io = source->start();
     // Without a usable device the source gives no stream rather than an error.
-    if (io == nullptr) throw AudioDeviceError("the microphone could not be opened");
+    if (io == nullptr) throw AudioDeviceError(AudioDeviceFailure::microphoneUnavailable);
     source_ = std::move(source);
     io_ = io;
     QObject::connect(io_, &QIODevice::readyRead, &context_, [this] { takeCaptured(); });
@@ -92,6 +102,9 @@ class QtAudioRecorder final : public AudioRecorder {
 
 }  // namespace
 
+AudioDeviceError::AudioDeviceError(AudioDeviceFailure failure)
+    : std::runtime_error(audioDeviceFailureLogText(failure)), kind(failure) {}
+
 AudioRecorder& systemAudioRecorder() {
   static QtAudioRecorder recorder;
   return recorder;
@@ -100,7 +113,7 @@ AudioRecorder& systemAudioRecorder() {
 void FloatWavFileWriter::open(const QString& path, int sampleRate, int channelCount) {
   file_.setFileName(path);
   if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    throw AudioDeviceError("the recording file could not be created");
+    throw AudioDeviceError(AudioDeviceFailure::fileNotCreated);
   }
   dataLength_ = 0;
   failed_ = false;
@@ -134,7 +147,7 @@ void FloatWavFileWriter::finish() {
   if (!file_.seek(40) || file_.write(size, 4) != 4) failed_ = true;
   if (!file_.flush()) failed_ = true;
   file_.close();
-  if (failed_) throw AudioDeviceError("the recording file could not be written");
+  if (failed_) throw AudioDeviceError(AudioDeviceFailure::fileNotWritten);
 }
 
 double floatBlockLevelDb(const QByteArray& samples) {

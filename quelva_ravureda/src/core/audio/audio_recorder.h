@@ -4,18 +4,13 @@
 // file at a path the caller gives, and the input level while it runs.
 // Behind an interface so that screens test without a sound device.
 
+#include "quelva_ravureda/src/core/audio/audio_device_error.h"
+
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QString>
 
-#include <stdexcept>
-
 namespace ravureda {
-
-// A capture or file step that failed; the text says which, in plain words.
-struct AudioDeviceError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 struct AudioRecorderConfig {
   int sampleRate = 44'100;

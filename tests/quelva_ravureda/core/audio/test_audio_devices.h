@@ -74,8 +74,8 @@ class FakeAudioRecorder final : public AudioRecorder {
   QString filePath;
   // What stopFile leaves at the path; none: no file.
   std::optional<QByteArray> recording = floatWavOf(4410);
-  std::optional<std::string> startError;
-  std::optional<std::string> stopError;
+  std::optional<AudioDeviceFailure> startError;
+  std::optional<AudioDeviceFailure> stopError;
   double level = -30;
 };
 

@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +30,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -42,16 +45,6 @@ const auto& recordTexts() {
 
 constexpr timing::Duration kRecordPulsePeriod{1200};
 constexpr timing::Duration kRecordPulseFrame{50};
-
-QString recordErrorText(const std::exception_ptr& error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const AudioDeviceError& e) {
-    return QString::fromStdString(e.what());
-  } catch (...) {
-    return errorText(error);
-  }
-}
 
 // The big round button: a microphone while idle; while recording a stop
 // mark on a circle that swells and glows with the pulse.
@@ -118,6 +111,20 @@ QPushButton* recordActionButton(LineIcon icon, ThemeRole role, const QColor& ico
 
 }  // namespace
 
+QString recordAudioErrorText(const RecordAudioError& error) {
+  const auto& t = recordTexts();
+  switch (error.problem) {
+    case RecordAudioProblem::micPermission: return t.micPermissionRequired();
+    case RecordAudioProblem::failedStart: return t.failedStart(errorText(error.cause));
+    case RecordAudioProblem::pathNotSet: return t.pathNotSet();
+    case RecordAudioProblem::producedNoFile: return t.producedNoFile();
+    case RecordAudioProblem::couldNotPrepare: return t.couldNotPrepare();
+    case RecordAudioProblem::failedStop: return t.failedStop(errorText(error.cause));
+    case RecordAudioProblem::uploadFailed: return t.uploadFailed(errorText(error.cause));
+  }
+  return errorText(error.cause);
+}
+
 QString recordAudioClockText(timing::Duration duration) {
   const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(duration).count());
   return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
@@ -131,7 +138,10 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
   if (!params_.permission) params_.permission = [] { return requestMicPermission(); };
   const Theme theme = currentTheme();
   const UiScale& scale = UiScale::instance();
+  // 400 wide where the window allows it, else the window less its margins:
+  // sized to its content the card would cut the button texts.
   card()->setMaximumWidth(scale.px(400));
+  card()->setMinimumWidth(std::min(scale.px(400), std::max(0, context->window()->width() - scale.px(80))));
   auto* column = new QVBoxLayout(card());
   column->setContentsMargins(scale.margins(24));
   column->setSpacing(scale.px(16));
@@ -263,9 +273,11 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
     downloadButton_->setText(t.download());
     render();
   });
+  connect(this, &ModalOverlay::closed, this, [this] { uploadToken_.cancel(); });
 }
 
 RecordAudioDialog::~RecordAudioDialog() {
+  uploadToken_.cancel();
   elapsedTimer_.cancel();
   pulseTimer_.cancel();
   // A recording still running ends with the dialog.
@@ -286,7 +298,7 @@ void RecordAudioDialog::render() {
   setDismissOnTapOutside(!recording);
   closeButton_->setVisible(!recording);
   errorBox_->setVisible(error_.has_value());
-  errorLabel_->setText(error_.value_or(QString()));
+  errorLabel_->setText(error_ ? recordAudioErrorText(*error_) : QString());
   idlePart_->setVisible(state_ != RecordAudioState::stopped);
   stoppedPart_->setVisible(state_ == RecordAudioState::stopped);
   recordingBadge_->setVisible(recording);
@@ -298,20 +310,30 @@ void RecordAudioDialog::render() {
                                 scale.px(40)));
   playButton_->setEnabled(player_ != nullptr);
   durationLabel_->setText(recordAudioClockText(recordedDuration_));
+  // The time is left-to-right text; it still stands at the leading edge,
+  // under its label.
+  durationLabel_->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
   removeButton_->setEnabled(!uploading_);
   downloadButton_->setEnabled(!uploading_);
   saveButton_->setEnabled(!uploading_);
   saveButton_->setText(uploading_ ? recordTexts().uploading() : recordTexts().save());
+  // The check promises a done save; while the upload runs the text alone tells.
+  saveButton_->setIcon(uploading_ ? QIcon() : lineIcon(LineIcon::check, theme.colorScheme.onPrimary, scale.px(18)));
 }
 
-void RecordAudioDialog::failTo(const QString& text, bool snack) {
+std::optional<QString> RecordAudioDialog::error() const {
+  if (!error_) return std::nullopt;
+  return recordAudioErrorText(*error_);
+}
+
+void RecordAudioDialog::failTo(RecordAudioError error, bool snack) {
   state_ = RecordAudioState::idle;
   recordPath_.reset();
-  error_ = text;
+  error_ = std::move(error);
   elapsedTimer_.cancel();
   pulseTimer_.cancel();
   render();
-  if (snack) SnackbarContextX::showErrorSnackBar(this, text);
+  if (snack) SnackbarContextX::showErrorSnackBar(this, recordAudioErrorText(*error_));
 }
 
 void RecordAudioDialog::toggleRecording() {
@@ -329,7 +351,7 @@ QCoro::Task<void> RecordAudioDialog::startRecording(QPointer<RecordAudioDialog> 
   if (!self) co_return;
   self->busy_ = false;
   if (!granted) {
-    self->error_ = recordTexts().micPermissionRequired();
+    self->error_ = RecordAudioError{RecordAudioProblem::micPermission, nullptr};
     self->render();
     SnackbarContextX::showErrorSnackBar(self, recordTexts().micPermissionRequired());
     co_return;
@@ -364,8 +386,8 @@ QCoro::Task<void> RecordAudioDialog::startRecording(QPointer<RecordAudioDialog> 
     self->recordPath_ = path;
     recorder.startFile(path);
   } catch (...) {
-    const QString text = recordTexts().failedStart(recordErrorText(std::current_exception()));
-    if (self) self->failTo(text, true);
+    const RecordAudioError error{RecordAudioProblem::failedStart, std::current_exception()};
+    if (self) self->failTo(error, true);
   }
 }
 
@@ -376,7 +398,7 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
       self->startedAt_ ? std::chrono::duration_cast<timing::Duration>(timing::clock().steadyNow() - *self->startedAt_)
                        : timing::Duration{0};
   if (!self->recordPath_) {
-    self->failTo(recordTexts().pathNotSet(), false);
+    self->failTo({RecordAudioProblem::pathNotSet, nullptr}, false);
     co_return;
   }
   self->busy_ = true;
@@ -391,12 +413,12 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
     if (!self) co_return;
     self->busy_ = false;
     if (!bytes || bytes->isEmpty()) {
-      self->failTo(recordTexts().producedNoFile(), false);
+      self->failTo({RecordAudioProblem::producedNoFile, nullptr}, false);
       co_return;
     }
     std::optional<QByteArray> wav = ensurePcm16WavBytes(*bytes);
     if (!wav || wav->isEmpty()) {
-      self->failTo(recordTexts().couldNotPrepare(), false);
+      self->failTo({RecordAudioProblem::couldNotPrepare, nullptr}, false);
       co_return;
     }
     self->recordedBytes_ = *wav;
@@ -407,12 +429,12 @@ QCoro::Task<void> RecordAudioDialog::stopRecording(QPointer<RecordAudioDialog> s
     (void)initPreviewPlayer(self, copy);
     co_await saveBytesToDevice(self, copy);
   } catch (...) {
-    const QString text = recordTexts().failedStop(recordErrorText(std::current_exception()));
+    const RecordAudioError error{RecordAudioProblem::failedStop, std::current_exception()};
     // A half-written recording is of no use to anyone.
     QFile::remove(path);
     if (self) {
       self->busy_ = false;
-      self->failTo(text, true);
+      self->failTo(error, true);
     }
   }
 }
@@ -462,11 +484,14 @@ QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QB
                                 bytes};
   self->uploading_ = true;
   self->error_.reset();
+  self->uploadToken_ = quelva::CancelToken();
   self->render();
   try {
     quelva::FileService& files = *self->params_.files;
     const QString folder = QStringLiteral("/ai/audio");
-    quelva::FileObject stored = co_await files.upload(std::move(file), folder);
+    quelva::FileService::UploadOptions options;
+    options.cancelToken = self->uploadToken_;
+    quelva::FileObject stored = co_await files.upload(std::move(file), folder, std::move(options));
     if (!self || self->isClosed()) co_return;
     quelva::AudioAttachment audio;
     audio.value = stored.url();
@@ -476,12 +501,12 @@ QCoro::Task<void> RecordAudioDialog::upload(QPointer<RecordAudioDialog> self, QB
     emit self->attached(list);
     self->dismiss();
   } catch (...) {
-    const QString text = recordTexts().uploadFailed(recordErrorText(std::current_exception()));
+    const RecordAudioError error{RecordAudioProblem::uploadFailed, std::current_exception()};
     if (!self || self->isClosed()) co_return;
     self->uploading_ = false;
-    self->error_ = text;
+    self->error_ = error;
     self->render();
-    SnackbarContextX::showErrorSnackBar(self, text);
+    SnackbarContextX::showErrorSnackBar(self, recordAudioErrorText(error));
   }
 }
 
@@ -503,10 +528,10 @@ QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialo
     if (place->isEmpty()) {
       SnackbarContextX::showSnackBar(self, recordTexts().saved());
     } else {
-      SnackbarContextX::showSnackBar(self, recordTexts().savedTo(*place));
+      SnackbarContextX::showSnackBar(self, recordTexts().savedTo(isolatedText(*place)));
     }
   } catch (...) {
-    const QString text = recordTexts().failedSave(recordErrorText(std::current_exception()));
+    const QString text = recordTexts().failedSave(errorText(std::current_exception()));
     if (self && !self->isClosed()) SnackbarContextX::showErrorSnackBar(self, text);
   }
 }

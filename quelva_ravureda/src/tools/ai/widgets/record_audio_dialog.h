@@ -3,12 +3,13 @@
 // microphone, a second stops it; the recording is turned into a 16-bit WAV,
 // a copy goes to the merchant's files at once, and it can be heard, saved
 // again, removed, or saved as an audio attachment (uploaded to "/ai/audio").
-// Its texts are English in every language, as the record kind's are.
 //
 // While recording, neither Escape nor a tap outside closes it and it has no
-// close button. A close during an upload drops the upload's result.
+// close button. A close during an upload cancels the upload; nothing is
+// attached.
 
 #include "quelva/attachments/attachment.h"
+#include "quelva/core/cancel_token.h"
 #include "quelva_ravureda/src/core/audio/audio_player.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "timing/clock.h"
@@ -16,6 +17,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +50,27 @@ struct RecordAudioDialogParams {
 
 enum class RecordAudioState { idle, recording, stopped };
 
+// What went wrong, kept rather than its text so that the message shown
+// follows a language switch.
+enum class RecordAudioProblem {
+  micPermission,
+  failedStart,
+  pathNotSet,
+  producedNoFile,
+  couldNotPrepare,
+  failedStop,
+  uploadFailed,
+};
+
+struct RecordAudioError {
+  RecordAudioProblem problem;
+  // The failure behind the problems that name one.
+  std::exception_ptr cause;
+};
+
+// The error's text in the current language.
+[[nodiscard]] QString recordAudioErrorText(const RecordAudioError& error);
+
 class RecordAudioDialog final : public ModalOverlay {
   Q_OBJECT
 
@@ -56,7 +79,8 @@ class RecordAudioDialog final : public ModalOverlay {
   ~RecordAudioDialog() override;
 
   [[nodiscard]] RecordAudioState state() const { return state_; }
-  [[nodiscard]] const std::optional<QString>& error() const { return error_; }
+  // The error shown, in the current language.
+  [[nodiscard]] std::optional<QString> error() const;
   [[nodiscard]] bool uploading() const { return uploading_; }
   [[nodiscard]] const std::optional<QByteArray>& recordedBytes() const { return recordedBytes_; }
   [[nodiscard]] timing::Duration elapsed() const { return elapsed_; }
@@ -93,7 +117,7 @@ class RecordAudioDialog final : public ModalOverlay {
   static QCoro::Task<void> initPreviewPlayer(QPointer<RecordAudioDialog> self, QByteArray wav);
   static QCoro::Task<void> upload(QPointer<RecordAudioDialog> self, QByteArray bytes);
   static QCoro::Task<void> saveBytesToDevice(QPointer<RecordAudioDialog> self, QByteArray bytes);
-  void failTo(const QString& text, bool snack);
+  void failTo(RecordAudioError error, bool snack);
   void render();
 
   RecordAudioDialogParams params_;
@@ -104,7 +128,9 @@ class RecordAudioDialog final : public ModalOverlay {
   timing::Duration recordedDuration_{0};
   std::optional<timing::SteadyTime> startedAt_;
   bool uploading_ = false;
-  std::optional<QString> error_;
+  // Cancelled when the dialog closes.
+  quelva::CancelToken uploadToken_;
+  std::optional<RecordAudioError> error_;
   timing::Timer elapsedTimer_;
   timing::Duration elapsed_{0};
   timing::Timer pulseTimer_;

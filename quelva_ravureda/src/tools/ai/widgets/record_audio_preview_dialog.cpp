@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_dialog.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
@@ -274,7 +275,7 @@ QCoro::Task<void> RecordAudioPreviewDialog::saveCopy(QPointer<RecordAudioPreview
     const std::optional<QString> place = co_await saveAudioCopy(share, bytes, base);
     if (!self || self->isClosed() || !place) co_return;
     const auto& t = previewTexts();
-    SnackbarContextX::showSnackBar(self, place->isEmpty() ? t.recordingSaved() : t.saved(*place));
+    SnackbarContextX::showSnackBar(self, place->isEmpty() ? t.recordingSaved() : t.saved(isolatedText(*place)));
   } catch (...) {
     const QString text = errorText(std::current_exception());
     if (self && !self->isClosed()) SnackbarContextX::showErrorSnackBar(self, previewTexts().couldntSave(text));

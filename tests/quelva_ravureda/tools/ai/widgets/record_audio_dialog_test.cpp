@@ -3,6 +3,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
 #include "testing/fake_platform/http_message.h"
 #include "tests/quelva_ravureda/core/audio/test_audio_devices.h"
@@ -108,9 +109,11 @@ TEST_F(RecordAudioDialogTest, ARefusalIsShownInTheDialogAndAsASnackBarAndAskedAg
   EXPECT_EQ(permissionRequests_, 2);
 }
 
-TEST_F(RecordAudioDialogTest, TextsAreInTheMerchantsLanguageAndFollowASwitch) {
+// The device's failure is named in the merchant's language too, and an
+// error already shown follows a switch.
+TEST_F(RecordAudioDialogTest, TextsAndTheErrorShownAreInTheMerchantsLanguageAndFollowASwitch) {
   screen_ = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::ar, QSize(1000, 700));
-  granted_ = false;
+  recorder_.startError = AudioDeviceFailure::noMicrophone;
   RecordAudioDialog* dialog = open();
   auto* title = dialog->findChild<QLabel*>(QStringLiteral("recordAudioTitle"));
   ASSERT_NE(title, nullptr);
@@ -118,7 +121,10 @@ TEST_F(RecordAudioDialogTest, TextsAreInTheMerchantsLanguageAndFollowASwitch) {
   EXPECT_EQ(dialog->hintLabel()->text(), QStringLiteral("اضغط لبدء التسجيل"));
   EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("حفظ"));
   dialog->recordButton()->click();
-  EXPECT_EQ(dialog->errorLabel()->text(), QStringLiteral("يجب السماح باستخدام الميكروفون لبدء التسجيل."));
+  ASSERT_TRUE(waitUntil([&] { return dialog->error().has_value(); }));
+  EXPECT_EQ(dialog->errorLabel()->text(), QStringLiteral("تعذّر بدء التسجيل: لم يُعثر على أي ميكروفون"));
+  ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
+  EXPECT_EQ(snacks_.texts.front(), dialog->errorLabel()->text());
 
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
   applyLocaleToApplication(AppLocale::fr);
@@ -127,6 +133,13 @@ TEST_F(RecordAudioDialogTest, TextsAreInTheMerchantsLanguageAndFollowASwitch) {
   EXPECT_EQ(dialog->hintLabel()->text(), QStringLiteral("Appuyez pour démarrer l'enregistrement"));
   EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("Enregistrer"));
   EXPECT_EQ(dialog->removeButton()->text(), QStringLiteral("Supprimer"));
+  EXPECT_EQ(dialog->errorLabel()->text(),
+            QStringLiteral("Impossible de démarrer l'enregistrement : Aucun micro n'a été trouvé"));
+
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  test_support::drainEvents();
+  EXPECT_EQ(dialog->errorLabel()->text(), QStringLiteral("Failed to start recording: No microphone was found"));
 }
 
 TEST_F(RecordAudioDialogTest, WhileRecordingTheTimeRunsAndNothingClosesTheDialog) {
@@ -168,7 +181,7 @@ TEST_F(RecordAudioDialogTest, AStopKeepsTheSixteenBitWavSavesACopyAndLeavesNoRec
   ASSERT_EQ(share_.shared.size(), 1);
   EXPECT_EQ(share_.shared.front().mimeType, QStringLiteral("audio/wav"));
   EXPECT_EQ(share_.bytes.front(), *dialog->recordedBytes());
-  EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Saved to /home/merchant/recording.wav"));
+  EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Saved to ") + isolatedText(QStringLiteral("/home/merchant/recording.wav")));
   // The preview player holds the WAV from memory.
   ASSERT_NE(players_.last, nullptr);
   ASSERT_EQ(players_.last->sources.size(), 1);
@@ -188,15 +201,15 @@ TEST_F(RecordAudioDialogTest, FailuresOfStartAndStopReturnToIdleWithTheirMessage
     QString message;
     bool snack;
   } cases[] = {
-      {"no input device", [](auto& r) { r.startError = "no microphone was found"; },
-       QStringLiteral("Failed to start recording: no microphone was found"), true},
+      {"no input device", [](auto& r) { r.startError = AudioDeviceFailure::noMicrophone; },
+       QStringLiteral("Failed to start recording: No microphone was found"), true},
       {"no file", [](auto& r) { r.recording.reset(); }, QStringLiteral("Recording produced no file."), false},
       {"a file under 1,024 bytes", [](auto& r) { r.recording = test::floatWavOf(100); },
        QStringLiteral("Recording produced no file."), false},
       {"bytes that are no recording", [](auto& r) { r.recording = QByteArray(1030, 'x'); },
        QStringLiteral("Recording could not be prepared."), false},
-      {"a write failure", [](auto& r) { r.stopError = "the recording file could not be written"; },
-       QStringLiteral("Failed to stop recording: the recording file could not be written"), true},
+      {"a write failure", [](auto& r) { r.stopError = AudioDeviceFailure::fileNotWritten; },
+       QStringLiteral("Failed to stop recording: The recording file could not be written"), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -251,7 +264,8 @@ TEST_F(RecordAudioDialogTest, SaveUploadsTheWavToTheAudioFolderAndClosesWithOneA
   ASSERT_NE(file, nullptr);
   ASSERT_TRUE(file->fileName);
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^recording_\\d{13}\\.wav$")).match(*file->fileName).hasMatch());
-  EXPECT_TRUE(file->contentType.startsWith("audio/")) << file->contentType.toStdString();
+  // The file service's type for the ".wav" name.
+  EXPECT_EQ(file->contentType, QByteArray("audio/x-wav"));
   EXPECT_EQ(file->body, wav);
 
   ASSERT_EQ(attachments.size(), 1);
@@ -277,6 +291,35 @@ TEST_F(RecordAudioDialogTest, AFailedUploadStaysStoppedWithItsMessage) {
   EXPECT_FALSE(dialog->attachments());
 }
 
+TEST_F(RecordAudioDialogTest, ClosingDuringTheUploadCancelsItAndAttachesNothing) {
+  // The double answers long after the test is over.
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"), fake_platform::Override::delayed(1h));
+  struct SeenErrors final : quelva::HttpInterceptor {
+    void onError(const quelva::HttpError& error) override { kinds.append(error.kind()); }
+    QList<quelva::HttpError::Kind> kinds;
+  };
+  const auto errors = std::make_shared<SeenErrors>();
+  http_.addInterceptor(errors);
+  RecordAudioDialog* dialog = recordOnce();
+  ASSERT_EQ(dialog->state(), RecordAudioState::stopped);
+  ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
+  snacks_.texts.clear();
+  bool attached = false;
+  QObject::connect(dialog, &RecordAudioDialog::attached, [&] { attached = true; });
+  dialog->saveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", QStringLiteral("/v1/services/files")).isEmpty(); }));
+  ASSERT_TRUE(dialog->uploading());
+  // The close button stays usable while the upload runs.
+  ASSERT_TRUE(dialog->closeButton()->isEnabled());
+  dialog->closeButton()->click();
+  EXPECT_TRUE(dialog->isClosed());
+  ASSERT_TRUE(waitUntil([&] { return !errors->kinds.isEmpty(); }));
+  EXPECT_EQ(errors->kinds, QList<quelva::HttpError::Kind>{quelva::HttpError::Kind::cancel});
+  test_support::drainEvents();
+  EXPECT_FALSE(attached);
+  EXPECT_TRUE(snacks_.texts.isEmpty());
+}
+
 TEST_F(RecordAudioDialogTest, DownloadSavesAnotherCopyAndRemoveClosesWithNothing) {
   RecordAudioDialog* dialog = recordOnce();
   ASSERT_TRUE(waitUntil([&] { return share_.shared.size() == 1; }));
@@ -298,7 +341,10 @@ TEST_F(RecordAudioDialogTest, LooksOfEveryStateInArabicAndEnglish) {
     AppLocale locale;
     int width;
     const char* name;
-  } looks[] = {{AppLocale::ar, 420, "ar_420"}, {AppLocale::en, 1400, "en_1400"}};
+  } looks[] = {{AppLocale::ar, 400, "ar_400"},
+               {AppLocale::en, 400, "en_400"},
+               {AppLocale::ar, 1200, "ar_1200"},
+               {AppLocale::en, 1200, "en_1200"}};
   for (const auto& look : looks) {
     SCOPED_TRACE(look.name);
     screen_.reset();

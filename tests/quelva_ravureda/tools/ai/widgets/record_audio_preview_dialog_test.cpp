@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_preview_dialog.h"
 
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
 #include "tests/quelva_ravureda/core/audio/test_audio_devices.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
@@ -161,7 +162,7 @@ TEST_F(RecordAudioPreviewDialogTest, SaveCopyGoesOutWithoutTheExtensionAndSaysWh
   EXPECT_EQ(share_.shared.front().subject, QStringLiteral("audio_1700"));
   EXPECT_EQ(QFileInfo(share_.shared.front().path).fileName(), QStringLiteral("audio_1700.wav"));
   EXPECT_EQ(share_.shared.front().mimeType, QStringLiteral("audio/wav"));
-  EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Saved to /home/merchant/audio_1700.wav"));
+  EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Saved to ") + isolatedText(QStringLiteral("/home/merchant/audio_1700.wav")));
   delete dialog;
 
   screen_.reset();

@@ -88,7 +88,7 @@ TEST(RecordAudioUploadIo, RecorderIsInitialisedOnceAndItsCaptureRestartedEachTim
   EXPECT_EQ(recorder.captureStarts, 2);
 
   recorder.stopCapture();
-  recorder.startError = "no microphone was found";
+  recorder.startError = AudioDeviceFailure::noMicrophone;
   EXPECT_THROW(test_support::runTask(ensureRecorderInitialized(recorder)), AudioDeviceError);
   EXPECT_TRUE(test_support::runTask(requestMicPermission()));
 }
