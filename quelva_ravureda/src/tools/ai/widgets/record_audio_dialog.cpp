@@ -523,3 +523,5 @@ RecordAudioDialog* showRecordAudioDialog(QWidget* context, RecordAudioDialogPara
 }
 
 }  // namespace ravureda
+
+#include "moc_record_audio_dialog.cpp"

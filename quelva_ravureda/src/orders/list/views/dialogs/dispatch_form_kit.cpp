@@ -662,3 +662,5 @@ int wholeNumberOf(const QString& text) {
 }
 
 }  // namespace ravureda
+
+#include "moc_dispatch_form_kit.cpp"

@@ -217,3 +217,5 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToEcotrackDialog(QWidget* contex
 }
 
 }  // namespace ravureda
+
+#include "moc_ecotrack_send_panel.cpp"

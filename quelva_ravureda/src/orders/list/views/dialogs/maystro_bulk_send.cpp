@@ -106,3 +106,5 @@ CarrierBulkSend::RowFailure MaystroBulkSend::singleFailure(const std::exception_
 }
 
 }  // namespace ravureda
+
+#include "moc_maystro_bulk_send.cpp"

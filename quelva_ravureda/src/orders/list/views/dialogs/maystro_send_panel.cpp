@@ -116,3 +116,5 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToMaystroDialog(QWidget* context
 }
 
 }  // namespace ravureda
+
+#include "moc_maystro_send_panel.cpp"

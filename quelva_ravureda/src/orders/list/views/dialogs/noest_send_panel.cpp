@@ -185,3 +185,5 @@ CarrierSendPanel* showSendToNoestDialog(QWidget* context, const quelva::Order& o
 }
 
 }  // namespace ravureda
+
+#include "moc_noest_send_panel.cpp"

@@ -232,3 +232,5 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToZimouExpressDialog(QWidget* co
 }
 
 }  // namespace ravureda
+
+#include "moc_zimou_send_panel.cpp"

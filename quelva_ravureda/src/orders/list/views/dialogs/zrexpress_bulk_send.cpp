@@ -195,3 +195,5 @@ CarrierBulkSend::RowFailure ZrexpressBulkSend::singleFailure(const std::exceptio
 }
 
 }  // namespace ravureda
+
+#include "moc_zrexpress_bulk_send.cpp"

@@ -234,3 +234,5 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToZrexpressDialog(QWidget* conte
 }
 
 }  // namespace ravureda
+
+#include "moc_zrexpress_send_panel.cpp"
