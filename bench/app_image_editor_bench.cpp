@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QImage>
 #include <QLinearGradient>
@@ -230,12 +230,3 @@ void BM_QtDrawCachedPictureFloor(benchmark::State& state) {
 BENCHMARK(BM_QtDrawCachedPictureFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // Text and emoji layers need the toolkit's fonts.
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -34,7 +34,7 @@
 #include "testing/fake_platform/order_generator.h"
 
 #include <QAbstractEventDispatcher>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -332,15 +332,7 @@ void registerOrdersViewBenchmarks() {
     benchmark::RegisterBenchmark("BM_OrdersRealtimeUpdated", realtimeUpdated)->Arg(orders)->Unit(benchmark::kMillisecond);
   }
 }
+// Registered as the BENCHMARK macros register theirs, before main runs.
+[[maybe_unused]] const bool ordersViewBenchmarksRegistered = (registerOrdersViewBenchmarks(), true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  registerOrdersViewBenchmarks();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

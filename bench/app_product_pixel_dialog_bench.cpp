@@ -9,7 +9,7 @@
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 #include "testing/fake_platform/fake_platform.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -88,12 +88,3 @@ void BM_MetaPixelDialogTick(benchmark::State& state) {
 BENCHMARK(BM_MetaPixelDialogTick)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

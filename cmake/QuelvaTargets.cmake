@@ -47,16 +47,17 @@ function(quelva_add_library name type dir)
   endif()
 endfunction()
 
-# quelva_add_test(NAME DIR LINKS ...): one GoogleTest program from every
-# *_test.cpp below DIR, registered with CTest test by test.
+# quelva_add_test(NAME DIR [BATCH n] LINKS ...): one GoogleTest program from
+# every *_test.cpp below DIR, registered with CTest test by test.
 function(quelva_add_test name dir)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "BATCH" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*_test.cpp ${dir}/*_test.h ${dir}/test_*.h ${dir}/test_*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   quelva_common_options(${name})
+  quelva_unity_batch(${name} "${ARG_BATCH}")
   target_link_libraries(${name} PRIVATE test_support ${ARG_LINKS})
   # Every test program reuses the support library's precompiled header.
   if(QUELVA_PCH)

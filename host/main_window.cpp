@@ -16,3 +16,5 @@ void MainWindow::setUp(ravureda::PluginRegistry& registry) {
 }
 
 }  // namespace host
+
+#include "moc_main_window.cpp"

@@ -127,3 +127,5 @@ void EventSourceIO::reportError() {
 }
 
 }  // namespace transmit
+
+#include "moc_event_source_io.cpp"

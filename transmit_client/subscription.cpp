@@ -103,3 +103,5 @@ void Subscription::runHandler(const nlohmann::ordered_json& payload) {
 }
 
 }  // namespace transmit
+
+#include "moc_subscription.cpp"

@@ -343,3 +343,5 @@ void Transmit::onHeartbeatTimer() {
 }
 
 }  // namespace transmit
+
+#include "moc_transmit.cpp"

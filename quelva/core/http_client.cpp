@@ -490,3 +490,5 @@ QCoro::Task<HttpResponse> HttpClient::deleteResource(const QString& path, HttpBo
 }
 
 }  // namespace quelva
+
+#include "moc_http_client.cpp"

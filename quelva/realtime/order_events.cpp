@@ -108,3 +108,5 @@ QCoro::Task<void> StoreOrderEvents::leave(std::shared_ptr<transmit::Subscription
 }
 
 }  // namespace quelva
+
+#include "moc_order_events.cpp"

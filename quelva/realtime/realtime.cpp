@@ -98,3 +98,5 @@ QString Realtime::storeLandingPagesChannel(const QString& storeId) {
 }
 
 }  // namespace quelva
+
+#include "moc_realtime.cpp"

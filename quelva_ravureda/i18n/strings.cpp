@@ -286,3 +286,5 @@ void bindTexts(QWidget* widget, std::function<void()> apply) {
 }
 
 }  // namespace ravureda
+
+#include "moc_strings.cpp"

@@ -20,3 +20,5 @@ std::optional<QUrl> linkFromArguments(const QStringList& arguments, const QStrin
 }
 
 }  // namespace ravureda
+
+#include "moc_app_links_service.cpp"

@@ -647,3 +647,5 @@ void FakePlatform::finishRequest(QTcpSocket* socket, bool keepAlive) {
 }
 
 }  // namespace fake_platform
+
+#include "moc_fake_platform.cpp"

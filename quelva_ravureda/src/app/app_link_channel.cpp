@@ -154,3 +154,5 @@ void AppLinkChannel::readFrom(QLocalSocket* socket) {
 }
 
 }  // namespace ravureda
+
+#include "moc_app_link_channel.cpp"

@@ -114,3 +114,5 @@ void AppRoot::build(const SettingsState& state) {
 }
 
 }  // namespace ravureda
+
+#include "moc_app_root.cpp"

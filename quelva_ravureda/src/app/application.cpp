@@ -33,3 +33,5 @@ void Application::installToolkitErrorHandler() {
 }
 
 }  // namespace ravureda
+
+#include "moc_application.cpp"

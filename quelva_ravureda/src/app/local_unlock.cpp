@@ -42,3 +42,5 @@ QCoro::Task<void> LocalUnlock::handleLocalAuth() {
 }
 
 }  // namespace ravureda
+
+#include "moc_local_unlock.cpp"

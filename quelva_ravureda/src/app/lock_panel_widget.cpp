@@ -79,3 +79,5 @@ void LockPanelWidget::retranslate(const Translations& texts) {
 }
 
 }  // namespace ravureda
+
+#include "moc_lock_panel_widget.cpp"

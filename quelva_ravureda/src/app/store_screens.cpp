@@ -140,3 +140,5 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
 StoreScreens::~StoreScreens() = default;
 
 }  // namespace ravureda
+
+#include "moc_store_screens.cpp"

@@ -323,3 +323,5 @@ QCoro::Task<void> AuthBloc::check(Run run) {
 }
 
 }  // namespace ravureda
+
+#include "moc_auth_bloc.cpp"

@@ -45,3 +45,5 @@ bool AuthRouterSession::currentStoreHasShippingCountry() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_auth_router_session.cpp"

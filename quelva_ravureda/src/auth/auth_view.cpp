@@ -174,3 +174,5 @@ void AuthView::switchMode() {
 }
 
 }  // namespace ravureda
+
+#include "moc_auth_view.cpp"

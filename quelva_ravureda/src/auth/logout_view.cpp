@@ -242,3 +242,5 @@ void LogoutView::render() {
 }
 
 }  // namespace ravureda
+
+#include "moc_logout_view.cpp"

@@ -126,3 +126,5 @@ QCoro::Task<void> ProfileBloc::showPhoto(QString url) {
 }
 
 }  // namespace ravureda
+
+#include "moc_profile_bloc.cpp"

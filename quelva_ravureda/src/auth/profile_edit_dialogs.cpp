@@ -270,3 +270,5 @@ QCoro::Task<void> ChangePasswordDialog::run(QString oldPassword, QString newPass
 }
 
 }  // namespace ravureda
+
+#include "moc_profile_edit_dialogs.cpp"

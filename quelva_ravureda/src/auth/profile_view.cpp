@@ -524,3 +524,5 @@ QCoro::Task<void> ProfileView::updatePassword(QString oldPassword, QString newPa
 }
 
 }  // namespace ravureda
+
+#include "moc_profile_view.cpp"

@@ -319,3 +319,5 @@ void SigninForm::openResetPasswordDialog() {
 }
 
 }  // namespace ravureda
+
+#include "moc_signin_form.cpp"

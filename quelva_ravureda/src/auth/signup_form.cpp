@@ -212,3 +212,5 @@ void SignupForm::openReferralDialog() {
 }
 
 }  // namespace ravureda
+
+#include "moc_signup_form.cpp"

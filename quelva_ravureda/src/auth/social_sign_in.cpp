@@ -191,3 +191,5 @@ void addSocialButtons(SigninForm& form, AuthBloc& auth, WebAuthSession& session,
 }
 
 }  // namespace ravureda
+
+#include "moc_social_sign_in.cpp"

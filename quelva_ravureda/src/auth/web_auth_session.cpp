@@ -65,3 +65,5 @@ QCoro::Task<QUrl> BrowserWebAuthSession::authenticate(QUrl url, QString callback
 }
 
 }  // namespace ravureda
+
+#include "moc_web_auth_session.cpp"

@@ -87,3 +87,5 @@ QCoro::Task<void> ConfigRefetch::refetch() {
 }
 
 }  // namespace ravureda
+
+#include "moc_config_refetch.cpp"

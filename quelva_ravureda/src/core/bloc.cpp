@@ -81,3 +81,5 @@ quelva::CancelToken BlocBase::Guard::token() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_bloc.cpp"

@@ -39,3 +39,5 @@ QCoro::Task<QImage> NetworkImageCache::load(QUrl url) {
 }
 
 }  // namespace ravureda
+
+#include "moc_network_image_cache.cpp"

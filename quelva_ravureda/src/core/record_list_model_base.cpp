@@ -264,3 +264,5 @@ void RecordListModelBase::setFetching(bool fetching) {
 }
 
 }  // namespace ravureda
+
+#include "moc_record_list_model_base.cpp"

@@ -48,3 +48,5 @@ QFont scaledFont(QFont font, double factor) {
 }
 
 }  // namespace ravureda
+
+#include "moc_ui_scale.cpp"

@@ -188,3 +188,5 @@ QCoro::Task<void> FeedbackBloc::loadThumbnail(Run guard, QString url) {
 }
 
 }  // namespace ravureda
+
+#include "moc_feedback_bloc.cpp"

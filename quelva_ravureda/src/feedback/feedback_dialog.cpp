@@ -484,3 +484,5 @@ void FeedbackDialog::setSubmitting(bool running) {
 }
 
 }  // namespace ravureda
+
+#include "moc_feedback_dialog.cpp"

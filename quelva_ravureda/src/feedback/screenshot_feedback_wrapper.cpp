@@ -89,3 +89,5 @@ QCoro::Task<void> ScreenshotFeedbackHelper::showFeedbackDialog(QWidget* context)
 }
 
 }  // namespace ravureda
+
+#include "moc_screenshot_feedback_wrapper.cpp"

@@ -297,3 +297,5 @@ void StickerPage::choose(EditorLayer layer) {
 }
 
 }  // namespace ravureda
+
+#include "moc_emoji_picker_page.cpp"

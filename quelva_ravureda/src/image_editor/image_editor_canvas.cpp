@@ -324,3 +324,5 @@ void ImageEditorCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_image_editor_canvas.cpp"

@@ -344,3 +344,5 @@ void ImageEditorModel::closeToolSession(bool keep) {
 }
 
 }  // namespace ravureda
+
+#include "moc_image_editor_model.cpp"

@@ -785,3 +785,5 @@ QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray by
 }
 
 }  // namespace ravureda
+
+#include "moc_image_editor_page.cpp"

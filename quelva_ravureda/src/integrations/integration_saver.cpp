@@ -79,3 +79,5 @@ quelva::StoreUpdate integrationsUpdate(const quelva::Store& fresh, const Integra
 }
 
 }  // namespace ravureda
+
+#include "moc_integration_saver.cpp"

@@ -501,3 +501,5 @@ QCoro::Task<void> printOrderTicket(Order order, TicketPrintRequest request) {
 }
 
 }  // namespace ravureda
+
+#include "moc_order_ticket.cpp"

@@ -368,3 +368,5 @@ QCoro::Task<void> PosBloc::print(pos_ev::Print request) {
 }
 
 }  // namespace ravureda
+
+#include "moc_pos_bloc.cpp"

@@ -70,3 +70,5 @@ QPixmap posThumbnailRow(const QList<QImage>& pictures, int more, int side, const
 }
 
 }  // namespace ravureda
+
+#include "moc_pos_pictures.cpp"

@@ -328,3 +328,5 @@ void registerPosPage(PageRegistry& pages, quelva::Quelva& qv, std::function<std:
 }
 
 }  // namespace ravureda
+
+#include "moc_pos_view.cpp"

@@ -254,3 +254,5 @@ void ConfigHandler::tryShowUpdateDialog(quelva::UpdateConfig rule, bool mandator
 }
 
 }  // namespace ravureda
+
+#include "moc_config_handler.cpp"

@@ -55,3 +55,5 @@ QCoro::Task<void> ConfigProviderWidget::loadConfig() {
 }
 
 }  // namespace ravureda
+
+#include "moc_config_provider.cpp"

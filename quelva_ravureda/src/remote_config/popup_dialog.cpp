@@ -140,3 +140,5 @@ void PopupDialog::tapImage() {
 }
 
 }  // namespace ravureda
+
+#include "moc_popup_dialog.cpp"

@@ -91,3 +91,5 @@ QImage blurredImage(const QImage& image, double sigma) {
 }
 
 }  // namespace ravureda
+
+#include "moc_window_overlay_dialog.cpp"

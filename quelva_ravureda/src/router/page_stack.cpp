@@ -126,3 +126,5 @@ void PageStack::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_page_stack.cpp"

@@ -110,3 +110,5 @@ QCoro::Task<void> RouteGroups::loadWithOverlay(RouteGroup group) {
 }
 
 }  // namespace ravureda
+
+#include "moc_route_groups.cpp"

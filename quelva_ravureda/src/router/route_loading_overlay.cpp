@@ -79,3 +79,5 @@ void RouteLoadingOverlay::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_route_loading_overlay.cpp"

@@ -169,3 +169,5 @@ QCoro::Task<RouteMatch> Router::resolve(QString location, QVariant extra) {
 }
 
 }  // namespace ravureda
+
+#include "moc_router.cpp"

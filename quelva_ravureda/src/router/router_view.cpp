@@ -278,3 +278,5 @@ QWidget* RouterView::buildPage(const RouteMatch& match) const {
 }
 
 }  // namespace ravureda
+
+#include "moc_router_view.cpp"

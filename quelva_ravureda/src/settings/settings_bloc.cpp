@@ -107,3 +107,5 @@ void SettingsBloc::onZoom(const Run& run, double value) {
 }
 
 }  // namespace ravureda
+
+#include "moc_settings_bloc.cpp"

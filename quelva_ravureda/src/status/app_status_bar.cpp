@@ -103,3 +103,5 @@ void AppStatusBar::renderVersion() {
 }
 
 }  // namespace ravureda
+
+#include "moc_app_status_bar.cpp"

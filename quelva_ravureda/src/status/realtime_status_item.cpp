@@ -163,3 +163,5 @@ void RealtimeStatusItem::showStatistics() {
 }
 
 }  // namespace ravureda
+
+#include "moc_realtime_status_item.cpp"

@@ -250,3 +250,5 @@ void RequestStatusView::showNotification(const SystemNotification& notification)
 }
 
 }  // namespace ravureda
+
+#include "moc_request_status_view.cpp"

@@ -99,3 +99,5 @@ StatusMonitor& StatusMonitor::instance() {
 }
 
 }  // namespace ravureda
+
+#include "moc_status_monitor.cpp"

@@ -47,3 +47,5 @@ void HolderStoresViewSource::setSummary(const quelva::StoreSummary& summary) {
 }
 
 }  // namespace ravureda
+
+#include "moc_holder_stores_view_source.cpp"

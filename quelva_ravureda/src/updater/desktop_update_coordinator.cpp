@@ -112,3 +112,5 @@ void DesktopUpdateCoordinator::restartApp() {
 }
 
 }  // namespace ravureda
+
+#include "moc_desktop_update_coordinator.cpp"

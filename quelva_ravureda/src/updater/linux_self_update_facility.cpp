@@ -293,3 +293,5 @@ void LinuxSelfUpdateFacility::applyAndRestart() {
 }
 
 }  // namespace ravureda
+
+#include "moc_linux_self_update_facility.cpp"

@@ -318,3 +318,5 @@ void MerchantDesktopUpdateDialog::openWebFallback() {
 }
 
 }  // namespace ravureda
+
+#include "moc_merchant_desktop_update_dialog.cpp"

@@ -18,3 +18,5 @@ void SelfUpdateFacility::setDownloadFinished(bool finished) {
 }
 
 }  // namespace ravureda
+
+#include "moc_self_update_facility.cpp"

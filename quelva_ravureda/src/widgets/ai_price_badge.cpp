@@ -174,3 +174,5 @@ void AiGenerateLabelWithPrice::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_ai_price_badge.cpp"

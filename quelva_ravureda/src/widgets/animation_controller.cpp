@@ -94,3 +94,5 @@ void AnimationController::stop() {
 }
 
 }  // namespace ravureda
+
+#include "moc_animation_controller.cpp"

@@ -112,3 +112,5 @@ AppDialogOverlay::AppDialogOverlay(QWidget* child, QWidget* parent) : QWidget(pa
 }
 
 }  // namespace ravureda
+
+#include "moc_app_notification_overlay.cpp"

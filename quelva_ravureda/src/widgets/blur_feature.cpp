@@ -110,3 +110,5 @@ void BlurFeature::takePicture() {
 }
 
 }  // namespace ravureda
+
+#include "moc_blur_feature.cpp"

@@ -341,3 +341,5 @@ QWidget* withDarkModeFilter(QWidget* view, bool dark) {
 }
 
 }  // namespace ravureda
+
+#include "moc_effects.cpp"

@@ -58,3 +58,5 @@ bool ForScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_for_screen.cpp"

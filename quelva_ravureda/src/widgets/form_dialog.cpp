@@ -355,3 +355,5 @@ FormPanel::FormPanel(PanelRoute& route, const QString& title, std::function<QWid
 }
 
 }  // namespace ravureda
+
+#include "moc_form_dialog.cpp"

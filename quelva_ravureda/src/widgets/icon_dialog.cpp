@@ -40,3 +40,5 @@ IconDialog::IconDialog(QWidget* context, QWidget* title, QWidget* content, const
 }
 
 }  // namespace ravureda
+
+#include "moc_icon_dialog.cpp"

@@ -197,3 +197,5 @@ void LandingPageTemplateCard::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_landing_page_template_card.cpp"

@@ -312,3 +312,5 @@ void ScrollableArea::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_layout_kit.cpp"

@@ -336,3 +336,5 @@ void LineIconWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_line_icon.cpp"

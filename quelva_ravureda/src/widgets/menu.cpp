@@ -284,3 +284,5 @@ bool Menu::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_menu.cpp"

@@ -105,3 +105,5 @@ void ModalOverlay::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_modal_overlay.cpp"

@@ -112,3 +112,5 @@ void ModelTile::keyPressEvent(QKeyEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_model_tile.cpp"

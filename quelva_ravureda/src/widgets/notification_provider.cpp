@@ -26,3 +26,5 @@ NotificationProvider* NotificationProvider::of(const QWidget* widget) {
 }
 
 }  // namespace ravureda
+
+#include "moc_notification_provider.cpp"

@@ -186,3 +186,5 @@ QRCodeDialog* showQRCodeDialog(QWidget* context, QRCodeDialogOptions options) {
 }
 
 }  // namespace ravureda
+
+#include "moc_qr_code_dialog.cpp"

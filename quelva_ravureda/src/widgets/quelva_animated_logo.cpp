@@ -231,3 +231,5 @@ void QuelvaAnimatedLogo::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_quelva_animated_logo.cpp"

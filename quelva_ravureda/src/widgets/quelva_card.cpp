@@ -235,3 +235,5 @@ OfflineIndicator::OfflineIndicator(bool offline, std::function<void()> onRetry, 
 }
 
 }  // namespace ravureda
+
+#include "moc_quelva_card.cpp"

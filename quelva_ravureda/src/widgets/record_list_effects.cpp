@@ -136,3 +136,5 @@ void RecordListEffects::onTick() {
 }
 
 }  // namespace ravureda
+
+#include "moc_record_list_effects.cpp"

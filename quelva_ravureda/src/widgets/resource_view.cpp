@@ -245,3 +245,5 @@ void ResourceView::render(ResourceStatus status, std::optional<qsizetype> itemCo
 }
 
 }  // namespace ravureda
+
+#include "moc_resource_view.cpp"

@@ -327,3 +327,5 @@ PanelContent::PanelContent(PanelRoute& route, QWidget* leading, const QString& t
 }
 
 }  // namespace ravureda
+
+#include "moc_side_panel.cpp"

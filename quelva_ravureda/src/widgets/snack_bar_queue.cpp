@@ -110,3 +110,5 @@ void SnackBarQueue::clear() {
 }
 
 }  // namespace ravureda
+
+#include "moc_snack_bar_queue.cpp"

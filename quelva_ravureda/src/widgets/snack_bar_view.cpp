@@ -174,3 +174,5 @@ void SnackBarView::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_snack_bar_view.cpp"

@@ -279,3 +279,5 @@ void TabChipRow::setChips(const QList<TabChip*>& next) {
 }
 
 }  // namespace ravureda
+
+#include "moc_tab_chip.cpp"

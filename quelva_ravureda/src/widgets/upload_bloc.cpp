@@ -86,3 +86,5 @@ QCoro::Task<QStringList> UploadBloc::upload(QList<DroppedFile> files, UploadSett
 }
 
 }  // namespace ravureda
+
+#include "moc_upload_bloc.cpp"

@@ -308,3 +308,5 @@ QCoro::Task<QStringList> UploadZone::upload(QList<DroppedFile> files) {
 }
 
 }  // namespace ravureda
+
+#include "moc_upload_zone.cpp"

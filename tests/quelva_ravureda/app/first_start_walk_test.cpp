@@ -435,9 +435,11 @@ TEST_F(AppWalkTest, FirstStartStoresStoreOrdersFormCounterProfileMenuLanguagesTh
   walkFirstStart(AppLocale::en, {1400, 900});
   if (HasFatalFailure()) return;
 
-  // A store from the list.
-  QWidget* card = visibleChild<QWidget>(QStringLiteral("storeCard_sto_atlas01"));
-  ASSERT_NE(card, nullptr);
+  // A store from the list, once the list has drawn it (on a loaded machine
+  // the cards come after the screen has settled).
+  QWidget* card = nullptr;
+  ASSERT_TRUE(test_support::waitUntil(
+      [&] { return (card = visibleChild<QWidget>(QStringLiteral("storeCard_sto_atlas01"))) != nullptr; }, 10s));
   QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(60, 20));
   ASSERT_TRUE(test_support::waitUntil(
       [&] { return window->router.currentMatch().location.path == u"/stores/sto_atlas01" && settled(); }, 10s))

@@ -151,3 +151,5 @@ void PasskeyIconButton::changeEvent(QEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_passkey_dialogs.cpp"

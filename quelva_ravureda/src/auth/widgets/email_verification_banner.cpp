@@ -196,3 +196,5 @@ void EmailVerificationGlobalBanner::openVerifyDialog() {
 }
 
 }  // namespace ravureda
+
+#include "moc_email_verification_banner.cpp"

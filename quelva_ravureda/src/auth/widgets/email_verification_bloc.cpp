@@ -168,3 +168,5 @@ QCoro::Task<bool> EmailVerificationBloc::verify(QString code) {
 }
 
 }  // namespace ravureda
+
+#include "moc_email_verification_bloc.cpp"

@@ -51,3 +51,5 @@ void releaseCurrentTheme(const void* owner) {
 }
 
 }  // namespace ravureda
+
+#include "moc_current_theme.cpp"

@@ -88,3 +88,5 @@ void ThemeController::install() {
 }
 
 }  // namespace ravureda
+
+#include "moc_theme_controller.cpp"

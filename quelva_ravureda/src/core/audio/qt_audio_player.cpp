@@ -121,3 +121,5 @@ std::optional<qint64> QtAudioPlayer::durationMs() const {
 std::unique_ptr<AudioPlayer> makeSystemAudioPlayer() { return std::make_unique<QtAudioPlayer>(); }
 
 }  // namespace ravureda
+
+#include "moc_qt_audio_player.cpp"

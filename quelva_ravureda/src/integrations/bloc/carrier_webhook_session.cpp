@@ -65,3 +65,5 @@ QCoro::Task<std::optional<CarrierWebhookSession::SetUp>> CarrierWebhookSession::
 }
 
 }  // namespace ravureda
+
+#include "moc_carrier_webhook_session.cpp"

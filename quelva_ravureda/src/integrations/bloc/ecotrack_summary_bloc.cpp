@@ -68,3 +68,5 @@ QCoro::Task<void> EcotrackSummaryBloc::load(Run run) {
 }
 
 }  // namespace ravureda
+
+#include "moc_ecotrack_summary_bloc.cpp"

@@ -436,3 +436,5 @@ void reopenOnStoredStore(PanelRoute* route, QWidget* opener, ReravuzaStoresBloc&
 }
 
 }  // namespace ravureda
+
+#include "moc_carrier_wizard_frame.cpp"

@@ -266,3 +266,5 @@ QPushButton* integrationIconButton(const QString& glyph, const QString& tooltip,
 }
 
 }  // namespace ravureda
+
+#include "moc_integration_card.cpp"

@@ -357,3 +357,5 @@ QCoro::Task<void> MediaBrowserController::deleteFiles(QList<FileObject> files) {
 }
 
 }  // namespace ravureda
+
+#include "moc_media_browser_controller.cpp"

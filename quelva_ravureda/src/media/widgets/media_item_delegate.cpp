@@ -327,3 +327,5 @@ void MediaItemDelegate::paintListRow(QPainter* painter, const RecordCardPaint& c
 }
 
 }  // namespace ravureda
+
+#include "moc_media_item_delegate.cpp"

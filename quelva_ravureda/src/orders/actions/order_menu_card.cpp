@@ -70,3 +70,5 @@ void OrderMenuLine::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_order_menu_card.cpp"

@@ -413,3 +413,5 @@ OrderRowMenuButton::OrderRowMenuButton(const quelva::Order& order, OrderRowActio
 OrderRowMenuButton::~OrderRowMenuButton() = default;
 
 }  // namespace ravureda
+
+#include "moc_order_row_actions.cpp"

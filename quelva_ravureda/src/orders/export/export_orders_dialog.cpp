@@ -505,3 +505,5 @@ ExportOrdersDialog* showExportOrdersDialog(QWidget* context, OrdersBloc& bloc) {
 }
 
 }  // namespace ravureda
+
+#include "moc_export_orders_dialog.cpp"

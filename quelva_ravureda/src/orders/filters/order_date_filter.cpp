@@ -208,3 +208,5 @@ OrderDateFilterControl::OrderDateFilterControl(OrderFilterControlContext context
 }
 
 }  // namespace ravureda
+
+#include "moc_order_date_filter.cpp"

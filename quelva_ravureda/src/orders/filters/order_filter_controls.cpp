@@ -509,3 +509,5 @@ void OrdersViewFilterButton::toggleMenu() {
 }
 
 }  // namespace ravureda
+
+#include "moc_order_filter_controls.cpp"

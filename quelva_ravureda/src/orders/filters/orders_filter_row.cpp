@@ -390,3 +390,5 @@ void installOrderFilterRegions(QWidget& tabsSlot, QWidget& filterSlot, OrdersBlo
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_filter_row.cpp"

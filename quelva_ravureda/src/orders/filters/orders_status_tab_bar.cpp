@@ -187,3 +187,5 @@ void OrdersStatusTabBar::rebuild() {
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_status_tab_bar.cpp"

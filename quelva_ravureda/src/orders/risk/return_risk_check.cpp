@@ -230,3 +230,5 @@ ReturnRiskStart checkReturnRisk(QWidget* context, const quelva::Order& menuOrder
 }
 
 }  // namespace ravureda
+
+#include "moc_return_risk_check.cpp"

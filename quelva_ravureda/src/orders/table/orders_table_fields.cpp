@@ -302,3 +302,5 @@ OrdersColumnChooser::OrdersColumnChooser(PreferencesStore& preferences, const QS
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_table_fields.cpp"

@@ -125,3 +125,5 @@ QCoro::Task<quelva::Order> OrderTagWriter::write(quelva::Order order, Edit edit)
 }
 
 }  // namespace ravureda
+
+#include "moc_order_tag_edits.cpp"

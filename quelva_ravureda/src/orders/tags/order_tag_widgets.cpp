@@ -249,3 +249,5 @@ FormDialog* editCustomOrderTagsHistories(QWidget* context, const quelva::Order& 
 }
 
 }  // namespace ravureda
+
+#include "moc_order_tag_widgets.cpp"

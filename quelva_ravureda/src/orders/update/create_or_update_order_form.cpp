@@ -191,3 +191,5 @@ void CreateOrUpdateOrderForm::renderSaving(bool busy) {
 }
 
 }  // namespace ravureda
+
+#include "moc_create_or_update_order_form.cpp"

@@ -358,3 +358,5 @@ QWidget* CustomFieldInput::buildMultiple() {
 }
 
 }  // namespace ravureda
+
+#include "moc_custom_field_input.cpp"

@@ -263,3 +263,5 @@ void OrderItemEditorDialog::renderSelectors() {
 }
 
 }  // namespace ravureda
+
+#include "moc_modifiable_order_item_card.cpp"

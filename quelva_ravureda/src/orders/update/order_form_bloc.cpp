@@ -556,3 +556,5 @@ QList<quelva::CustomField> OrderFormBloc::customFieldsConfig(const QList<OrderIt
 }
 
 }  // namespace ravureda
+
+#include "moc_order_form_bloc.cpp"

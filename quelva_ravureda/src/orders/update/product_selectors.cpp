@@ -233,3 +233,5 @@ ProductAddonSelector::ProductAddonSelector(const QList<quelva::ProductAddon>& ad
 }
 
 }  // namespace ravureda
+
+#include "moc_product_selectors.cpp"

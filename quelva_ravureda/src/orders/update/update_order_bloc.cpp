@@ -47,3 +47,5 @@ QCoro::Task<void> UpdateOrderBloc::handle(UpdateOrderEvent event, Run run) {
 }
 
 }  // namespace ravureda
+
+#include "moc_update_order_bloc.cpp"

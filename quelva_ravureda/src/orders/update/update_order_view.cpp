@@ -205,3 +205,5 @@ void registerUpdateOrderPage(PageRegistry& pages, std::function<std::optional<Or
 }
 
 }  // namespace ravureda
+
+#include "moc_update_order_view.cpp"

@@ -184,3 +184,5 @@ CopyProductNotice CopyProductBloc::finalNotice(const CopyProductState& state) co
 }
 
 }  // namespace ravureda
+
+#include "moc_copy_product_bloc.cpp"

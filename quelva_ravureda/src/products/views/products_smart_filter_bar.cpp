@@ -118,3 +118,5 @@ SmartFilterBarConfig ProductsSmartFilterBar::barConfig() {
 }
 
 }  // namespace ravureda
+
+#include "moc_products_smart_filter_bar.cpp"

@@ -340,3 +340,5 @@ void ReravuzaStoresBloc::onHandleRealtimeEvent(const stores_event::HandleRealtim
 }
 
 }  // namespace ravureda
+
+#include "moc_reravuza_stores_bloc.cpp"

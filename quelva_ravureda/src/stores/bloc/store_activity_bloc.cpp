@@ -56,3 +56,5 @@ QCoro::Task<void> StoreActivityBloc::fetch(Run run, QString storeId) {
 }
 
 }  // namespace ravureda
+
+#include "moc_store_activity_bloc.cpp"

@@ -66,3 +66,5 @@ QCoro::Task<std::optional<QString>> StoreCreationBloc::uploadLogo(QString path) 
 }
 
 }  // namespace ravureda
+
+#include "moc_store_creation_bloc.cpp"

@@ -122,3 +122,5 @@ QCoro::Task<void> StoreMembershipBloc::leave(Run run, membership_event::Leave wa
 }
 
 }  // namespace ravureda
+
+#include "moc_store_membership_bloc.cpp"

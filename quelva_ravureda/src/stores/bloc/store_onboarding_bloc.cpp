@@ -89,3 +89,5 @@ QCoro::Task<bool> StoreOnboardingBloc::writeFlag(Run run, QString key) {
 }
 
 }  // namespace ravureda
+
+#include "moc_store_onboarding_bloc.cpp"

@@ -102,3 +102,5 @@ QCoro::Task<void> StoreOverviewBloc::loadChart(Run run) {
 }
 
 }  // namespace ravureda
+
+#include "moc_store_overview_bloc.cpp"

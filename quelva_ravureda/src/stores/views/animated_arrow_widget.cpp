@@ -138,3 +138,5 @@ void AnimatedArrowWidget::hideEvent(QHideEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_animated_arrow_widget.cpp"

@@ -487,3 +487,5 @@ CopyProductDialog* showCopyProductDialog(QWidget* context, CopyProductBloc* bloc
 }
 
 }  // namespace ravureda
+
+#include "moc_copy_product_dialog.cpp"

@@ -211,3 +211,5 @@ EmbedCodeSetupDialog* showEmbedCodeSetupDialog(QWidget* context, const QString& 
 }
 
 }  // namespace ravureda
+
+#include "moc_embed_code_setup_dialog.cpp"

@@ -266,3 +266,5 @@ QWidget* InviteAcceptanceView::invitationBody(const quelva::StoreInvite& invite)
 }
 
 }  // namespace ravureda
+
+#include "moc_invite_acceptance_view.cpp"

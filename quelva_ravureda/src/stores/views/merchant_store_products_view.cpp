@@ -459,3 +459,5 @@ void registerProductsPage(PageRegistry& pages, ProductsViewSession session) {
 }
 
 }  // namespace ravureda
+
+#include "moc_merchant_store_products_view.cpp"

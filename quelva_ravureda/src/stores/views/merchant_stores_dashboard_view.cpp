@@ -338,3 +338,5 @@ void registerStoreShell(PageRegistry& pages, StoreShellContext& context) {
 }
 
 }  // namespace ravureda
+
+#include "moc_merchant_stores_dashboard_view.cpp"

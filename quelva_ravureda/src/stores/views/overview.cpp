@@ -421,3 +421,5 @@ QWidget* StoreOverview::quickLinks() {
 }
 
 }  // namespace ravureda
+
+#include "moc_overview.cpp"

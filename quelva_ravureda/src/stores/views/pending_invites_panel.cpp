@@ -143,3 +143,5 @@ void PendingInvitesPanel::decline(const quelva::StoreInvite& invite) {
 const std::optional<QString>& PendingInvitesPanel::busyInvite() const { return membership_.state().answering; }
 
 }  // namespace ravureda
+
+#include "moc_pending_invites_panel.cpp"

@@ -387,3 +387,5 @@ FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& se
 }
 
 }  // namespace ravureda
+
+#include "moc_reravuza_create_store.cpp"

@@ -373,3 +373,5 @@ void ReravuzaStores::setBlur(double speed) {
 }
 
 }  // namespace ravureda
+
+#include "moc_reravuza_stores_view.cpp"

@@ -412,3 +412,5 @@ void StoresSection::showQrCode(const quelva::Store& store) {
 }
 
 }  // namespace ravureda
+
+#include "moc_stores_section.cpp"

@@ -192,3 +192,5 @@ void StoreLogoField::render() {
 }
 
 }  // namespace ravureda
+
+#include "moc_store_logo_field.cpp"

@@ -444,3 +444,5 @@ void StoreOnboardingView::renderTexts() {
 }
 
 }  // namespace ravureda
+
+#include "moc_store_onboarding_view.cpp"

@@ -336,3 +336,5 @@ void registerAiConsentGate(PageRegistry& pages, PreferencesStore& store, UrlLaun
 }
 
 }  // namespace ravureda
+
+#include "moc_ai_consent.cpp"

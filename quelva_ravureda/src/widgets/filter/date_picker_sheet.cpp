@@ -59,3 +59,5 @@ DatePickerSheet* DatePickerSheet::open(QWidget* context, std::optional<QDateTime
 }
 
 }  // namespace ravureda
+
+#include "moc_date_picker_sheet.cpp"

@@ -301,3 +301,5 @@ void DateRangePickerContent::pickTime(bool start) {
 }
 
 }  // namespace ravureda
+
+#include "moc_date_range_picker_content.cpp"

@@ -294,3 +294,5 @@ QMenu* DynamicFilterChip::buildMenu(QWidget* parent) {
 }
 
 }  // namespace ravureda
+
+#include "moc_dynamic_filter_manager.cpp"

@@ -598,3 +598,5 @@ void ResourceFilter::rebuild() {
 }
 
 }  // namespace ravureda
+
+#include "moc_resource_filter.cpp"

@@ -458,3 +458,5 @@ void SmartFilterBar::deleteSavedFilter(const SavedFilter& filter) {
 }
 
 }  // namespace ravureda
+
+#include "moc_smart_filter_bar.cpp"

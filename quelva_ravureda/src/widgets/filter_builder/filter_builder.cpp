@@ -299,3 +299,5 @@ void FilterBuilderDialog::submit() {
 }
 
 }  // namespace ravureda
+
+#include "moc_filter_builder.cpp"

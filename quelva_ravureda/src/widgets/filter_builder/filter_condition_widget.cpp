@@ -381,3 +381,5 @@ QWidget* FilterConditionWidget::buildValueInput() {
 }
 
 }  // namespace ravureda
+
+#include "moc_filter_condition_widget.cpp"

@@ -206,3 +206,5 @@ void SavedFilterDialog::submit() {
 }
 
 }  // namespace ravureda
+
+#include "moc_saved_filter_dialog.cpp"

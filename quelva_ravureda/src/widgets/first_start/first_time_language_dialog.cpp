@@ -234,3 +234,5 @@ void FirstTimeLanguageDialog::choose(const QString& code) {
 }
 
 }  // namespace ravureda
+
+#include "moc_first_time_language_dialog.cpp"

@@ -120,3 +120,5 @@ void FirstTimeSetupWrapper::resizeEvent(QResizeEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_first_time_setup_wrapper.cpp"

@@ -87,3 +87,5 @@ void LangugeMenuButton::render() {
 }
 
 }  // namespace ravureda
+
+#include "moc_languge_menu_button.cpp"

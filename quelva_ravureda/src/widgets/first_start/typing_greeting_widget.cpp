@@ -139,3 +139,5 @@ void TypingGreetingWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_typing_greeting_widget.cpp"

@@ -572,3 +572,5 @@ QCoro::Task<void> OrdersBloc::onSync(bool force, Run guard) {
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_bloc.cpp"

@@ -47,3 +47,5 @@ void CompetitionBadge::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_competition_badge.cpp"

@@ -84,3 +84,5 @@ bool OrderListPullRefresh::handleViewportEvent(QEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_order_list_pull_refresh.cpp"

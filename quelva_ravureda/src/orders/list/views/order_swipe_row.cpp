@@ -267,3 +267,5 @@ QList<OrderSwipeAction> orderSwipeActions(const quelva::Order& order, OrderSwipe
 }
 
 }  // namespace ravureda
+
+#include "moc_order_swipe_row.cpp"

@@ -223,3 +223,5 @@ bool OrdersCardMenus::handleCardEvent(const QPoint& pos, bool context, const Ord
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_card_menus.cpp"

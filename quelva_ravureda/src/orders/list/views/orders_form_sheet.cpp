@@ -108,3 +108,5 @@ bool OrdersFormSheet::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_form_sheet.cpp"

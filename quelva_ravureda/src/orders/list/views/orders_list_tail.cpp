@@ -89,3 +89,5 @@ void OrdersListTail::render(const OrdersState& state) {
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_list_tail.cpp"

@@ -88,3 +88,5 @@ void registerOrdersPage(PageRegistry& pages, OrdersSession session, OrdersPage::
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_page.cpp"

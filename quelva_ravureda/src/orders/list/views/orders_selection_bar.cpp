@@ -346,3 +346,5 @@ void OrdersSelectionBar::confirmStatus(int value) {
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_selection_bar.cpp"

@@ -133,3 +133,5 @@ QList<QAction*> OrdersSmartFilterBar::submenuItems(const QString& key, QMenu* me
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_smart_filter_bar.cpp"

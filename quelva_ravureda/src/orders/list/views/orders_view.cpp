@@ -476,3 +476,5 @@ bool OrdersView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_orders_view.cpp"

@@ -422,3 +422,5 @@ void ProductsBloc::onUpdated(const QString& id, const quelva::Json& body) {
 }
 
 }  // namespace ravureda
+
+#include "moc_products_bloc.cpp"

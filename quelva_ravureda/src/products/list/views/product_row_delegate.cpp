@@ -297,3 +297,5 @@ void ProductHeaderRow::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_product_row_delegate.cpp"

@@ -537,3 +537,5 @@ void ProductsFilterArea::layoutRow() {
 }
 
 }  // namespace ravureda
+
+#include "moc_products_filter_area.cpp"

@@ -158,3 +158,5 @@ void ProductsStatusTabBar::rebuild() {
 }
 
 }  // namespace ravureda
+
+#include "moc_products_status_tab_bar.cpp"

@@ -619,3 +619,5 @@ QCoro::Task<std::optional<quelva::PaymentMethodData>> showPaymentMethodIntegrati
 }
 
 }  // namespace ravureda
+
+#include "moc_product_integration_dialogs.cpp"

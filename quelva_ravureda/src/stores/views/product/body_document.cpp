@@ -114,3 +114,5 @@ void BodyDocument::setNodes(QList<BodyNode> nodes) {
 }
 
 }  // namespace ravureda
+
+#include "moc_body_document.cpp"

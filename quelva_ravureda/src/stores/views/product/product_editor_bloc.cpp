@@ -116,3 +116,5 @@ QCoro::Task<void> ProductEditorBloc::save(Run run) {
 }
 
 }  // namespace ravureda
+
+#include "moc_product_editor_bloc.cpp"

@@ -136,3 +136,5 @@ void ProductMarkdownPreview::rebuild() {
 }
 
 }  // namespace ravureda
+
+#include "moc_product_mardown_preview.cpp"

@@ -575,3 +575,5 @@ void StoreOrdersCountLineChart::render() {
 }
 
 }  // namespace ravureda
+
+#include "moc_analytics_summary_pie.cpp"

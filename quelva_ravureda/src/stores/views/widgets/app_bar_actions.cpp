@@ -17,3 +17,5 @@ AppBarActions::AppBarActions(StoreShellContext& context, QWidget* parent)
 }
 
 }  // namespace ravureda
+
+#include "moc_app_bar_actions.cpp"

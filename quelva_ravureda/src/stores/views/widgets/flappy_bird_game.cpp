@@ -532,3 +532,5 @@ void FlappyBirdGame::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_flappy_bird_game.cpp"

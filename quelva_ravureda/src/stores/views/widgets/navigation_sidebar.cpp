@@ -596,3 +596,5 @@ void NavigationSidebar::showMoreMenu(const StoreGates& gates, const QString& sto
 }
 
 }  // namespace ravureda
+
+#include "moc_navigation_sidebar.cpp"

@@ -227,3 +227,5 @@ void ProfileIconButton::renderSettings() {
 }
 
 }  // namespace ravureda
+
+#include "moc_profile_icon_button.cpp"

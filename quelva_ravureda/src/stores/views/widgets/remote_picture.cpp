@@ -42,3 +42,5 @@ void RemotePicture::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_remote_picture.cpp"

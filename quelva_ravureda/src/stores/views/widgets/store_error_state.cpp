@@ -121,3 +121,5 @@ StoreErrorState::StoreErrorState(ReravuzaStoresBloc& stores, const QString& stor
 }
 
 }  // namespace ravureda
+
+#include "moc_store_error_state.cpp"

@@ -244,3 +244,5 @@ StoreHeader::StoreHeader(StoreShellContext& context, const quelva::Store& store,
 }
 
 }  // namespace ravureda
+
+#include "moc_store_header.cpp"

@@ -200,3 +200,5 @@ void StoreLorChart::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_store_lor_chart.cpp"

@@ -139,3 +139,5 @@ StoresTopBarActions::StoresTopBarActions(StoreShellContext& context, QWidget* pa
 }
 
 }  // namespace ravureda
+
+#include "moc_stores_utility_bar.cpp"

@@ -49,3 +49,5 @@ void AspectRatioIconWidget::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_aspect_ratio_icon_widget.cpp"

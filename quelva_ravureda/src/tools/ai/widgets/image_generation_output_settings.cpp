@@ -108,3 +108,5 @@ void ImageGenerationOutputSettingsForm::applyStyle() {
 }
 
 }  // namespace ravureda
+
+#include "moc_image_generation_output_settings.cpp"

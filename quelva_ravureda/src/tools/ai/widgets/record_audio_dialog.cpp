@@ -548,3 +548,5 @@ RecordAudioDialog* showRecordAudioDialog(QWidget* context, RecordAudioDialogPara
 }
 
 }  // namespace ravureda
+
+#include "moc_record_audio_dialog.cpp"

@@ -298,3 +298,5 @@ QCoro::Task<std::optional<bool>> showRecordAudioPreviewDialog(QWidget* context, 
 }
 
 }  // namespace ravureda
+
+#include "moc_record_audio_preview_dialog.cpp"

@@ -398,3 +398,5 @@ QCoro::Task<void> showBulkSendToMaystroDialog(QWidget* context, QList<quelva::Or
 }
 
 }  // namespace ravureda
+
+#include "moc_carrier_bulk_dialog.cpp"

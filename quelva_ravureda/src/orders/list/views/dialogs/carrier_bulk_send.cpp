@@ -414,3 +414,5 @@ void CarrierBulkSend::cancel() {
 }
 
 }  // namespace ravureda
+
+#include "moc_carrier_bulk_send.cpp"

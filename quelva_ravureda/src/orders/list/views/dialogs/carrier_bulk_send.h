@@ -49,6 +49,33 @@ struct CarrierBulkRow {
   }
 };
 
+// What a skipped row's status line says: the carrier's one line for every
+// skipped row, or the reason the row was given (that line without one).
+enum class CarrierBulkSkipLine { generic, reason };
+
+// A row's status line from a carrier's group of status texts (pending,
+// validating, sending, sentWithTracking, failed, skipped); `sent` is the line
+// of a row sent without a tracking number.
+template <typename StatusTexts>
+[[nodiscard]] QString carrierBulkStatusLine(const CarrierBulkRow& row, const StatusTexts& status, const QString& sent,
+                                            CarrierBulkSkipLine skipLine) {
+  switch (row.status) {
+    case CarrierBulkStatus::pending:
+      return status.pending();
+    case CarrierBulkStatus::validating:
+      return status.validating();
+    case CarrierBulkStatus::sending:
+      return status.sending();
+    case CarrierBulkStatus::success:
+      return row.trackingNumber ? status.sentWithTracking(*row.trackingNumber) : sent;
+    case CarrierBulkStatus::failed:
+      return row.errorMessage.value_or(status.failed());
+    case CarrierBulkStatus::skipped:
+      return skipLine == CarrierBulkSkipLine::reason ? row.errorMessage.value_or(status.skipped()) : status.skipped();
+  }
+  return {};
+}
+
 // A reply value as text, trimmed: a number is read as its digits, other
 // kinds and an empty text as absent. Reply rows come from several carriers
 // through the platform, and one odd value must not cost the other rows.

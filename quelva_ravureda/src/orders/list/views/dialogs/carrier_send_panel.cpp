@@ -85,3 +85,5 @@ CarrierSendPanel* openCarrierSendPanel(QWidget* context, CarrierSendSession* ses
 }
 
 }  // namespace ravureda
+
+#include "moc_carrier_send_panel.cpp"

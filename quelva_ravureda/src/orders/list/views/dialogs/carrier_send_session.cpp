@@ -59,3 +59,5 @@ QCoro::Task<DispatchSendResult> CarrierSendSession::send() {
 }
 
 }  // namespace ravureda
+
+#include "moc_carrier_send_session.cpp"

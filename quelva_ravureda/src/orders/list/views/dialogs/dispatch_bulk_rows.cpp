@@ -365,3 +365,5 @@ void DispatchBulkRowList::setFieldLineLimit(int limit) {
 }
 
 }  // namespace ravureda
+
+#include "moc_dispatch_bulk_rows.cpp"

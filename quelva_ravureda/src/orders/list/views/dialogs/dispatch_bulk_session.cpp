@@ -262,3 +262,5 @@ void DispatchBulkSession::markResendFailed(int index, LaravelValidationError err
 }
 
 }  // namespace ravureda
+
+#include "moc_dispatch_bulk_session.cpp"

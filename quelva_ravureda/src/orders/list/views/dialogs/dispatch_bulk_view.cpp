@@ -167,3 +167,5 @@ void showDispatchBulkNotice(const QPointer<QWidget>& screen, const DispatchBulkN
 }
 
 }  // namespace ravureda
+
+#include "moc_dispatch_bulk_view.cpp"

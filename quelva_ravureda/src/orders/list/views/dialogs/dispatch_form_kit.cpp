@@ -592,6 +592,15 @@ QString realNumberText(double value) {
   return QString::number(value, 'g', 15);
 }
 
+QVBoxLayout* dispatchFormColumn(QWidget* owner, DispatchForm& form, DispatchErrorSlot*& errorSlot) {
+  auto* column = new QVBoxLayout(owner);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(UiScale::instance().px(12));
+  errorSlot = new DispatchErrorSlot(form);
+  column->addWidget(errorSlot);
+  return column;
+}
+
 QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
@@ -662,3 +671,5 @@ int wholeNumberOf(const QString& text) {
 }
 
 }  // namespace ravureda
+
+#include "moc_dispatch_form_kit.cpp"

@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QHBoxLayout;
@@ -147,6 +148,24 @@ class DispatchTextField final : public QWidget {
 
 // The field among `fields` that shows the server key `key`; none without.
 [[nodiscard]] DispatchTextField* dispatchFieldByKey(const QList<DispatchTextField*>& fields, const QString& key);
+
+// The maker of a carrier form's text fields that edit the holder's `Request`:
+// each field it makes joins `fields` (dispatchFieldByKey finds it there) and
+// hands every edit to its setter through the session's `edit`, as long as
+// `owner` stands. The maker is meant for the form's constructor.
+template <typename Request, typename Session>
+[[nodiscard]] auto dispatchRequestFields(QWidget* owner, DispatchForm& form, Session& session,
+                                         QList<DispatchTextField*>& fields) {
+  return [owner, &form, &session, &fields](DispatchFieldOptions options,
+                                           std::function<void(Request&, const QString&)> onEdit) {
+    auto* field = new DispatchTextField(form, std::move(options));
+    QObject::connect(field, &DispatchTextField::edited, owner, [&session, onEdit](const QString& text) {
+      session.edit([&](Request& request) { onEdit(request, text); });
+    });
+    fields << field;
+    return field;
+  };
+}
 
 // One entry of a picker's menu.
 struct PickerEntry {
@@ -320,6 +339,10 @@ class DispatchSubmitButton final : public QPushButton {
   QWidget* logo_;
   bool busy_ = false;
 };
+
+// The column of a carrier's form on `owner`: no margins, the forms' spacing
+// and the server's validation card on top (`errorSlot` is set to it).
+[[nodiscard]] QVBoxLayout* dispatchFormColumn(QWidget* owner, DispatchForm& form, DispatchErrorSlot*& errorSlot);
 
 // The widgets side by side, sharing the width, tops aligned.
 [[nodiscard]] QHBoxLayout* dispatchSideBySide(const QList<QWidget*>& widgets);

@@ -233,3 +233,5 @@ QCoro::Task<void> showBulkSendToEcomanagerDialog(QWidget* context, QList<quelva:
 }
 
 }  // namespace ravureda
+
+#include "moc_ecomanager_bulk.cpp"

@@ -449,3 +449,5 @@ QCoro::Task<std::optional<EcomanagerOrder>> showEditEcomanagerOrder(QWidget* con
 }
 
 }  // namespace ravureda
+
+#include "moc_ecomanager_edit_form.cpp"

@@ -239,3 +239,5 @@ CarrierBulkSend::RowFailure EcotrackBulkSend::singleFailure(const std::exception
 }
 
 }  // namespace ravureda
+
+#include "moc_ecotrack_bulk_send.cpp"

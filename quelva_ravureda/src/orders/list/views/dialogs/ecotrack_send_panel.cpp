@@ -37,21 +37,9 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
   const auto& texts = ecotrackSendTexts();
   const quelva::EcotrackOrderCreateRequest& request = session_.request();
   const UiScale& scale = UiScale::instance();
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(scale.px(12));
-  errorSlot_ = new DispatchErrorSlot(*form_);
-  column->addWidget(errorSlot_);
+  QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
-  const auto addField = [&](DispatchFieldOptions options,
-                            std::function<void(quelva::EcotrackOrderCreateRequest&, const QString&)> onEdit) {
-    auto* field = new DispatchTextField(*form_, std::move(options));
-    connect(field, &DispatchTextField::edited, this, [this, onEdit](const QString& text) {
-      session_.edit([&](quelva::EcotrackOrderCreateRequest& r) { onEdit(r, text); });
-    });
-    fields_ << field;
-    return field;
-  };
+  const auto addField = dispatchRequestFields<quelva::EcotrackOrderCreateRequest>(this, *form_, session_, fields_);
   column->addWidget(addField({.label = texts.customerName(),
                               .serverKey = QStringLiteral("nom_client"),
                               .checks = {maxLengthCheck(100), requiredCheck()},
@@ -217,3 +205,5 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToEcotrackDialog(QWidget* contex
 }
 
 }  // namespace ravureda
+
+#include "moc_ecotrack_send_panel.cpp"

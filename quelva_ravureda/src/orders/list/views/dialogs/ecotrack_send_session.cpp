@@ -125,3 +125,5 @@ DispatchSendTexts EcotrackSendSession::sendTexts() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_ecotrack_send_session.cpp"

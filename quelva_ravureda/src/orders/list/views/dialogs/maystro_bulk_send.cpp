@@ -30,21 +30,7 @@ MaystroBulkSend::MaystroBulkSend(const QList<quelva::Order>& orders, quelva::Sto
 
 QString MaystroBulkSend::statusMessage(const CarrierBulkRow& row) const {
   const auto& status = maystroBulkTexts().status();
-  switch (row.status) {
-    case CarrierBulkStatus::pending:
-      return status.pending();
-    case CarrierBulkStatus::validating:
-      return status.validating();
-    case CarrierBulkStatus::sending:
-      return status.sending();
-    case CarrierBulkStatus::success:
-      return row.trackingNumber ? status.sentWithTracking(*row.trackingNumber) : status.sent();
-    case CarrierBulkStatus::failed:
-      return row.errorMessage.value_or(status.failed());
-    case CarrierBulkStatus::skipped:
-      return status.skipped();
-  }
-  return {};
+  return carrierBulkStatusLine(row, status, status.sent(), CarrierBulkSkipLine::generic);
 }
 
 DispatchBulkAddress MaystroBulkSend::addressOf(int row) const {
@@ -106,3 +92,5 @@ CarrierBulkSend::RowFailure MaystroBulkSend::singleFailure(const std::exception_
 }
 
 }  // namespace ravureda
+
+#include "moc_maystro_bulk_send.cpp"

@@ -2,7 +2,6 @@
 
 #include "quelva/integrations/maystro_delivery/maystro_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_session.h"
@@ -23,22 +22,14 @@ MaystroSendForm::MaystroSendForm(FormKey& key, MaystroSendSession& session, QWid
   setObjectName(QStringLiteral("maystroSendForm"));
   const auto& texts = maystroSendTexts();
   const quelva::MaystroCreateOrderRequest& request = session_.request();
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(UiScale::instance().px(12));
-  errorSlot_ = new DispatchErrorSlot(*form_);
-  column->addWidget(errorSlot_);
+  QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
+  const auto addRequestField = dispatchRequestFields<quelva::MaystroCreateOrderRequest>(this, *form_, session_, fields_);
+  // Maystro's fields check on Save only, one under the other.
   const auto addField = [&](DispatchFieldOptions options,
                             std::function<void(quelva::MaystroCreateOrderRequest&, const QString&)> onEdit) {
     options.timing = CheckTiming::onSave;
-    auto* field = new DispatchTextField(*form_, std::move(options));
-    connect(field, &DispatchTextField::edited, this, [this, onEdit](const QString& text) {
-      session_.edit([&](quelva::MaystroCreateOrderRequest& r) { onEdit(r, text); });
-    });
-    fields_ << field;
-    column->addWidget(field);
-    return field;
+    column->addWidget(addRequestField(std::move(options), std::move(onEdit)));
   };
   addField({.label = texts.customerName(),
             .serverKey = QStringLiteral("customer.name"),
@@ -116,3 +107,5 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToMaystroDialog(QWidget* context
 }
 
 }  // namespace ravureda
+
+#include "moc_maystro_send_panel.cpp"

@@ -152,3 +152,5 @@ DispatchSendTexts MaystroSendSession::sendTexts() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_maystro_send_session.cpp"

@@ -2,7 +2,6 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
-#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
@@ -35,21 +34,9 @@ NoestSendForm::NoestSendForm(FormKey& key, NoestSendSession& session, QWidget* p
   const auto& noest = texts.app().orders().dialogs().noest();
   const auto& carrier = texts.app().integrations().noest();
   const quelva::NoestOrderCreateRequest& request = session_.request();
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(UiScale::instance().px(12));
-  errorSlot_ = new DispatchErrorSlot(*form_);
-  column->addWidget(errorSlot_);
+  QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
-  const auto addField = [&](DispatchFieldOptions options,
-                            std::function<void(quelva::NoestOrderCreateRequest&, const QString&)> onEdit) {
-    auto* field = new DispatchTextField(*form_, std::move(options));
-    connect(field, &DispatchTextField::edited, this, [this, onEdit](const QString& text) {
-      session_.edit([&](quelva::NoestOrderCreateRequest& r) { onEdit(r, text); });
-    });
-    fields_ << field;
-    return field;
-  };
+  const auto addField = dispatchRequestFields<quelva::NoestOrderCreateRequest>(this, *form_, session_, fields_);
   column->addWidget(addField({.label = noest.customerName(),
                               .serverKey = QStringLiteral("client"),
                               .checks = {maxLengthCheck(100), requiredCheck()},
@@ -185,3 +172,5 @@ CarrierSendPanel* showSendToNoestDialog(QWidget* context, const quelva::Order& o
 }
 
 }  // namespace ravureda
+
+#include "moc_noest_send_panel.cpp"

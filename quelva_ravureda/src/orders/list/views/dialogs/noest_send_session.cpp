@@ -129,3 +129,5 @@ DispatchSendTexts NoestSendSession::sendTexts() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_noest_send_session.cpp"

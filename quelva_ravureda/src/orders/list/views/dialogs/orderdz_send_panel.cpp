@@ -84,3 +84,5 @@ CarrierSendPanel* showSendToOrderdzDialog(QWidget* context, const quelva::Order&
 }
 
 }  // namespace ravureda
+
+#include "moc_orderdz_send_panel.cpp"

@@ -33,3 +33,5 @@ DispatchSendTexts OrderdzSendSession::sendTexts() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_orderdz_send_session.cpp"

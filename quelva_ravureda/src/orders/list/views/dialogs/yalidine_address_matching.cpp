@@ -304,3 +304,5 @@ QCoro::Task<void> YalidineAddressMatcher::loadCentersForCity(YalidineCommune com
 }
 
 }  // namespace ravureda
+
+#include "moc_yalidine_address_matching.cpp"

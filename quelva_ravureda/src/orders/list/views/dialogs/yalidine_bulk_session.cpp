@@ -227,3 +227,5 @@ QString YalidineBulkSession::missingFromReplyText() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_yalidine_bulk_session.cpp"

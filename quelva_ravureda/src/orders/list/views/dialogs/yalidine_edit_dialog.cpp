@@ -319,3 +319,5 @@ QCoro::Task<std::optional<quelva::YalidineOrderCreateRequest>> showEditYalidineO
 }
 
 }  // namespace ravureda
+
+#include "moc_yalidine_edit_dialog.cpp"

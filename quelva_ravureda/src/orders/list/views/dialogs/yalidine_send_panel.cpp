@@ -381,3 +381,5 @@ QCoro::Task<QPointer<YalidineSendPanel>> showSendToYalidineDialog(QWidget* conte
 }
 
 }  // namespace ravureda
+
+#include "moc_yalidine_send_panel.cpp"

@@ -229,3 +229,5 @@ QCoro::Task<YalidineSendSession::SendResult> YalidineSendSession::send() {
 }
 
 }  // namespace ravureda
+
+#include "moc_yalidine_send_session.cpp"

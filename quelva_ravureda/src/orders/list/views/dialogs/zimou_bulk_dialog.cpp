@@ -284,3 +284,5 @@ QCoro::Task<void> showBulkSendToZimouExpressDialog(QWidget* context, QList<quelv
 }
 
 }  // namespace ravureda
+
+#include "moc_zimou_bulk_dialog.cpp"

@@ -136,3 +136,5 @@ QCoro::Task<DispatchBulkNotice> ZimouBulkSession::sendOrders() {
 }
 
 }  // namespace ravureda
+
+#include "moc_zimou_bulk_session.cpp"

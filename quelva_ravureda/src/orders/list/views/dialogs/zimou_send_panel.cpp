@@ -2,7 +2,6 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_session.h"
@@ -33,11 +32,7 @@ ZimouSendForm::ZimouSendForm(FormKey& key, ZimouSendSession& session, QWidget* p
   const auto& noest = texts.app().orders().dialogs().noest();
   const auto& dialogs = texts.ordersView().dialogs();
   const ZimouSendDraft& draft = session_.draft();
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(UiScale::instance().px(12));
-  errorSlot_ = new DispatchErrorSlot(*form_);
-  column->addWidget(errorSlot_);
+  QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
   packageType_ = new DispatchChoiceField(*form_, noest.packageType(), noest.packageType(), QString(), {});
   packageType_->setChoices({{QStringLiteral("1"), noest.standardClassic()},
@@ -59,14 +54,7 @@ ZimouSendForm::ZimouSendForm(FormKey& key, ZimouSendSession& session, QWidget* p
   });
   column->addWidget(deliveryType_);
 
-  const auto addField = [&](DispatchFieldOptions options, std::function<void(ZimouSendDraft&, const QString&)> onEdit) {
-    auto* field = new DispatchTextField(*form_, std::move(options));
-    connect(field, &DispatchTextField::edited, this, [this, onEdit](const QString& text) {
-      session_.edit([&](ZimouSendDraft& d) { onEdit(d, text); });
-    });
-    fields_ << field;
-    return field;
-  };
+  const auto addField = dispatchRequestFields<ZimouSendDraft>(this, *form_, session_, fields_);
   column->addLayout(dispatchSideBySide(
       {addField({.label = noest.firstName(),
                  .serverKey = QStringLiteral("client_first_name"),
@@ -232,3 +220,5 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToZimouExpressDialog(QWidget* co
 }
 
 }  // namespace ravureda
+
+#include "moc_zimou_send_panel.cpp"

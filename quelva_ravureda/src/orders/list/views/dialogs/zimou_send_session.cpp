@@ -107,3 +107,5 @@ DispatchSendTexts ZimouSendSession::sendTexts() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_zimou_send_session.cpp"

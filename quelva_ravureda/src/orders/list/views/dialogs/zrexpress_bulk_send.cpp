@@ -48,21 +48,7 @@ ZrexpressBulkSend::ZrexpressBulkSend(const QList<quelva::Order>& orders, quelva:
 
 QString ZrexpressBulkSend::statusMessage(const CarrierBulkRow& row) const {
   const auto& status = zrexpressBulkTexts().zrexpress().status();
-  switch (row.status) {
-    case CarrierBulkStatus::pending:
-      return status.pending();
-    case CarrierBulkStatus::validating:
-      return status.validating();
-    case CarrierBulkStatus::sending:
-      return status.sending();
-    case CarrierBulkStatus::success:
-      return row.trackingNumber ? status.sentWithTracking(*row.trackingNumber) : status.success();
-    case CarrierBulkStatus::failed:
-      return row.errorMessage.value_or(status.failed());
-    case CarrierBulkStatus::skipped:
-      return row.errorMessage.value_or(status.skipped());
-  }
-  return {};
+  return carrierBulkStatusLine(row, status, status.success(), CarrierBulkSkipLine::reason);
 }
 
 LaravelValidationError::FieldErrors ZrexpressBulkSend::checkRequest(const quelva::ZrexpressParcelCreateRequest& r,
@@ -195,3 +181,5 @@ CarrierBulkSend::RowFailure ZrexpressBulkSend::singleFailure(const std::exceptio
 }
 
 }  // namespace ravureda
+
+#include "moc_zrexpress_bulk_send.cpp"

@@ -2,7 +2,6 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
@@ -50,21 +49,9 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
   const auto& texts = zrexpressSendTexts();
   const auto& dialogs = LocaleSettings::instance().currentTranslations().ordersView().dialogs();
   const quelva::ZrexpressParcelCreateRequest& request = session_.request();
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(UiScale::instance().px(12));
-  errorSlot_ = new DispatchErrorSlot(*form_);
-  column->addWidget(errorSlot_);
+  QVBoxLayout* column = dispatchFormColumn(this, *form_, errorSlot_);
 
-  const auto addField = [&](DispatchFieldOptions options,
-                            std::function<void(quelva::ZrexpressParcelCreateRequest&, const QString&)> onEdit) {
-    auto* field = new DispatchTextField(*form_, std::move(options));
-    connect(field, &DispatchTextField::edited, this, [this, onEdit](const QString& text) {
-      session_.edit([&](quelva::ZrexpressParcelCreateRequest& r) { onEdit(r, text); });
-    });
-    fields_ << field;
-    return field;
-  };
+  const auto addField = dispatchRequestFields<quelva::ZrexpressParcelCreateRequest>(this, *form_, session_, fields_);
   // The edit of a bulk row takes the carrier's own limits only (the bulk
   // send checks the rest before it sends); a blank name reads as too long
   // there, as the carrier words it.
@@ -234,3 +221,5 @@ QCoro::Task<QPointer<CarrierSendPanel>> showSendToZrexpressDialog(QWidget* conte
 }
 
 }  // namespace ravureda
+
+#include "moc_zrexpress_send_panel.cpp"

@@ -210,3 +210,5 @@ DispatchSendTexts ZrexpressSendSession::sendTexts() const {
 }
 
 }  // namespace ravureda
+
+#include "moc_zrexpress_send_session.cpp"

@@ -203,6 +203,42 @@ TEST_F(CarrierBulkSendTest, ZrexpressChecksAndOneRequestForTenOrders) {
   EXPECT_EQ(many->count(CarrierBulkStatus::success), 10);
 }
 
+TEST_F(CarrierBulkSendTest, MaystroAndZrexpressWordEachRowStatusInTheirOwnTexts) {
+  MaystroBulkSend maystro(orders, store);
+  auto zr = runTask(ZrexpressBulkSend::create(orders, store));
+  const auto row = [](CarrierBulkStatus status, std::optional<QString> tracking = std::nullopt,
+                      std::optional<QString> error = std::nullopt) {
+    CarrierBulkRow made;
+    made.status = status;
+    made.trackingNumber = std::move(tracking);
+    made.errorMessage = std::move(error);
+    return made;
+  };
+  struct StatusLineCase {
+    CarrierBulkRow row;
+    const char* maystro;
+    const char* zrexpress;
+  };
+  const QString tracking = QStringLiteral("T-1");
+  const QString reason = QStringLiteral("Sent before");
+  const StatusLineCase cases[] = {
+      {row(CarrierBulkStatus::pending), "Pending", "Pending"},
+      {row(CarrierBulkStatus::validating), "Validating", "Validating..."},
+      {row(CarrierBulkStatus::sending), "Sending", "Sending..."},
+      {row(CarrierBulkStatus::success), "Sent", "Sent successfully"},
+      {row(CarrierBulkStatus::success, tracking), "Sent (T-1)", "Sent - T-1"},
+      {row(CarrierBulkStatus::failed), "Failed", "Failed to send"},
+      {row(CarrierBulkStatus::failed, std::nullopt, QStringLiteral("Refused")), "Refused", "Refused"},
+      {row(CarrierBulkStatus::skipped), "Skipped", "Skipped (already sent)"},
+      // Maystro words every skipped row alike; ZR Express gives the reason.
+      {row(CarrierBulkStatus::skipped, std::nullopt, reason), "Skipped", "Sent before"},
+  };
+  for (const StatusLineCase& c : cases) {
+    EXPECT_EQ(maystro.statusMessage(c.row), QString::fromUtf8(c.maystro)) << c.maystro;
+    EXPECT_EQ(zr->statusMessage(c.row), QString::fromUtf8(c.zrexpress)) << c.zrexpress;
+  }
+}
+
 TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
   server().overrideRoute("POST", kMaystroBulkSendMany,
                          Override::reply(400, QByteArray(R"({"message": "Quota exceeded"})"), 1));
