@@ -205,8 +205,11 @@ MediaBrowserView::MediaBrowserView(MediaBrowserController& controller, MediaBrow
   crumbScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   crumbScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   crumbScroll->setFixedHeight(40);
+  crumbScroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+  crumbScroll->viewport()->setAutoFillBackground(false);
   crumbs_ = new QWidget(crumbScroll);
   crumbs_->setObjectName(QStringLiteral("mediaBreadcrumb"));
+  crumbs_->setAutoFillBackground(false);
   crumbRow_ = new QHBoxLayout(crumbs_);
   crumbRow_->setContentsMargins(0, 0, 0, 0);
   crumbRow_->setSpacing(2);
@@ -460,7 +463,8 @@ void MediaBrowserView::renderBreadcrumb(const MediaBrowserState& state) {
   const Theme& theme = currentTheme();
   const QString all = mediaGeneral().all();
   if (state.objectsMode) {
-    auto* title = new DataLabel(state.currentPath.isEmpty() ? all : state.currentPath, 1, crumbs_);
+    // A path reads left to right, its closing "/" too, also in Arabic.
+    auto* title = new DataLabel(state.currentPath.isEmpty() ? all : QChar(0x2066) + state.currentPath + QChar(0x2069), 1, crumbs_);
     title->setObjectName(QStringLiteral("mediaTitle"));
     title->setStyleSheet(QStringLiteral("font-weight:600;font-size:15px;"));
     crumbRow_->addWidget(title);
