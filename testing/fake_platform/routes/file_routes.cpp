@@ -23,10 +23,11 @@ Json metadataOf(const Json& object) {
   Json m = Json::object();
   m["exists"] = true;
   m["path"] = object["path"];
-  m["contentType"] = object["contentType"];
-  m["size"] = object["size"];
-  m["etag"] = object["etag"];
-  m["lastModified"] = object["updatedAt"];
+  // A record that lacks a field (written by a test) answers null for it.
+  m["contentType"] = object.value("contentType", Json());
+  m["size"] = object.value("size", Json());
+  m["etag"] = object.value("etag", Json());
+  m["lastModified"] = object.value("updatedAt", Json());
   m["extra"] = nullptr;
   return m;
 }
@@ -36,8 +37,8 @@ Json entry(const std::string& name, const std::string& path, const Json* object)
   e["name"] = name;
   e["path"] = path;
   e["type"] = object ? "file" : "directory";
-  e["size"] = object ? (*object)["size"] : Json();
-  e["lastModified"] = object ? (*object)["updatedAt"] : Json();
+  e["size"] = object ? object->value("size", Json()) : Json();
+  e["lastModified"] = object ? object->value("updatedAt", Json()) : Json();
   e["metadata"] = nullptr;
   return e;
 }
