@@ -11,6 +11,8 @@
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QListView>
 #include <QMimeData>
 #include <QPushButton>
@@ -229,6 +231,16 @@ class MediaPickerDialogTest : public MediaPickerTest {
   void show(QSize size, MediaPickerOptions options) {
     screen = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, size);
     MediaPickerServices services = defaultMediaPickerServices();
+    services.pickFiles = [](QWidget*, MediaPickerFileKind kind, QStringList, bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+      QImage dot(8, 8, QImage::Format_RGB32);
+      dot.fill(Qt::darkCyan);
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      dot.save(&buffer, "PNG");
+      QList<quelva::QuelvaUploadFile> picked{{kind == MediaPickerFileKind::image ? "dot.png" : "any.png", png.size(), png}};
+      co_return picked;
+    };
     result = std::make_shared<std::optional<std::optional<QList<FileObject>>>>();
     run = std::make_unique<QCoro::Task<void>>(
         [](QWidget* context, MediaPickerOptions o, MediaPickerServices s,
@@ -278,8 +290,15 @@ TEST_F(MediaPickerDialogTest, TwoChosenInBrowseAreSavedAfterASwitchOfTab) {
 }
 
 TEST_F(MediaPickerDialogTest, ANarrowWindowGetsTheSheetAndCancelGivesNothing) {
-  show({420, 800}, {});
+  MediaPickerOptions options;
+  options.allowedFileTypes = QStringList{"jpg", "png"};
+  show({420, 800}, options);
   EXPECT_EQ(screen->window.findChildren<PanelRoute*>().size(), 1);
+  QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerUpload"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return screen->window.findChild<QWidget*>("mediaPickerFile") != nullptr; }));
+  QApplication::processEvents();
+  EXPECT_EQ(screen->window.findChild<QLabel*>("mediaPickerCount")->text(), "1 file selected");
+  EXPECT_TRUE(server().lastRequest("POST", QStringLiteral("/v1/services/files"))->body.contains("filename=\"dot.png\""));
   test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("media_picker_sheet_en"));
   QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerCancel"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));

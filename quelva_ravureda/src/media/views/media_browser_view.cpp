@@ -477,7 +477,7 @@ void MediaBrowserView::renderBreadcrumb(const MediaBrowserState& state) {
     button->setFlat(true);
     button->setText(isolatedText(text));
     button->setEnabled(active);
-    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;border:none;padding:4px 6px;}")
+    button->setStyleSheet(QStringLiteral("QPushButton{color:%1;background:transparent;border:none;padding:4px 6px;}")
                               .arg(mediaColorCss(active ? theme.colorScheme.primary : theme.colorScheme.onSurface)));
     connect(button, &QPushButton::clicked, this, [this, target] { controller_.navigateToPath(target); });
     crumbRow_->addWidget(button);

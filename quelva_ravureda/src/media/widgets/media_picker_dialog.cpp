@@ -204,6 +204,7 @@ MediaPickerDialog::MediaPickerDialog(MediaPickerController& controller, MediaPic
   auto* scroll = new QScrollArea(pages_);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   uploadTab_ = new QWidget(scroll);
   uploadTab_->setObjectName(QStringLiteral("mediaPickerUploadTab"));
   uploadTab_->setAcceptDrops(true);
@@ -230,6 +231,11 @@ MediaPickerDialog::MediaPickerDialog(MediaPickerController& controller, MediaPic
   uploadButton_ = new QPushButton(dropBox_);
   uploadButton_->setObjectName(QStringLiteral("mediaPickerUpload"));
   uploadButton_->setIcon(lineIcon(LineIcon::upload, theme.colorScheme.onPrimary, 18));
+  uploadButton_->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:18px;padding:8px 18px;}"
+                                              "QPushButton:disabled{background:%3;color:%4;}")
+                                   .arg(mediaPickerCss(theme.colorScheme.primary), mediaPickerCss(theme.colorScheme.onPrimary),
+                                        mediaPickerCss(theme.colorScheme.surfaceContainerHigh),
+                                        mediaPickerCss(theme.roles.mutedText)));
   connect(uploadButton_, &QPushButton::clicked, this, &MediaPickerDialog::pickAndUpload);
   auto* camera = new QPushButton(dropBox_);
   camera->setObjectName(QStringLiteral("mediaPickerCamera"));
@@ -273,6 +279,10 @@ MediaPickerDialog::MediaPickerDialog(MediaPickerController& controller, MediaPic
   save_ = new QPushButton(this);
   save_->setObjectName(QStringLiteral("mediaPickerSave"));
   save_->setDefault(true);
+  save_->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:18px;padding:8px 22px;}"
+                                      "QPushButton:disabled{background:%3;color:%4;}")
+                           .arg(mediaPickerCss(theme.colorScheme.primary), mediaPickerCss(theme.colorScheme.onPrimary),
+                                mediaPickerCss(theme.colorScheme.surfaceContainerHigh), mediaPickerCss(theme.roles.mutedText)));
   connect(save_, &QPushButton::clicked, this, [this] { close(controller_.state().selectedFiles); });
   footer->addWidget(count_);
   footer->addStretch();
