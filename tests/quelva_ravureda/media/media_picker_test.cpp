@@ -307,3 +307,43 @@ TEST_F(MediaPickerDialogTest, ANarrowWindowGetsTheSheetAndCancelGivesNothing) {
 
 }  // namespace
 }  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+TEST_F(MediaPickerDialogTest, DropsAreCheckedByExtensionAndAWebAddressIsNotUploaded) {
+  QStringList snacks;
+  MediaPickerOptions options;
+  options.allowedFileTypes = QStringList{"jpg", "png"};
+  show({1000, 700}, options);
+  QObject::connect(&SnackBarQueue::instance(), &SnackBarQueue::snackBarShown, &screen->window, [&](SnackBarView* view) {
+    const auto labels = view->findChildren<QLabel*>(QStringLiteral("snackBarText"));
+    snacks << (labels.isEmpty() ? QString() : labels.first()->text());
+  });
+  QMimeData gif;
+  gif.setData("image/gif", "GIF89a");
+  EXPECT_FALSE(dialog->dragEntered(gif));
+  QMimeData jpeg;
+  jpeg.setData("image/jpeg", "jpeg-bytes");
+  EXPECT_TRUE(dialog->dragEntered(jpeg));
+  EXPECT_TRUE(dialog->isDragOver());
+  dialog->dropped(jpeg);
+  EXPECT_FALSE(dialog->isDragOver());
+  ASSERT_TRUE(waitUntil([&] { return !snacks.isEmpty(); }));
+  const auto upload = server().lastRequest("POST", QStringLiteral("/v1/services/files"));
+  ASSERT_TRUE(upload);
+  EXPECT_TRUE(upload->body.contains("filename=\"dropped_image_")) << upload->body.left(300).toStdString();
+  EXPECT_TRUE(snacks.last().startsWith("dropped_image_") && snacks.last().endsWith(".jpg uploaded successfully"))
+      << snacks.last().toStdString();
+  SnackBarQueue::instance().clear();
+
+  QMimeData link;
+  link.setText(QStringLiteral("https://example.dz/a.png"));
+  dialog->dropped(link);
+  ASSERT_TRUE(waitUntil([&] { return snacks.size() == 2; }));
+  EXPECT_EQ(snacks.last(), "URL upload not implemented yet");
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), 1);
+}
+
+}  // namespace
+}  // namespace ravureda
