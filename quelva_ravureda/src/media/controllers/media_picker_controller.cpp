@@ -153,6 +153,25 @@ QCoro::Task<FileObject> MediaPickerController::send(QString name, QByteArray byt
   co_return record;
 }
 
+QCoro::Task<std::optional<FileObject>> MediaPickerController::sendTelling(QString name, QByteArray bytes) {
+  const Run run = guard();
+  std::exception_ptr failure;
+  FileObject record;
+  try {
+    record = co_await send(name, bytes);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!run) co_return std::nullopt;
+  setProgress(name, std::nullopt);
+  if (failure) {
+    emit notice({true, mediaPickerTexts().uploadFailedNamed(name, errorText(failure))});
+    co_return std::nullopt;
+  }
+  const std::optional<FileObject> stored = record;
+  co_return stored;
+}
+
 QCoro::Task<void> MediaPickerController::uploadPicked(QList<quelva::QuelvaUploadFile> files) {
   const Run run = guard();
   if (!run || files.isEmpty()) co_return;
@@ -162,20 +181,9 @@ QCoro::Task<void> MediaPickerController::uploadPicked(QList<quelva::QuelvaUpload
     if (!run) co_return;
     const QString name = file.name;
     if (file.bytes.isEmpty()) continue;
-    std::exception_ptr failure;
-    FileObject record;
-    try {
-      record = co_await send(name, file.bytes);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+    const std::optional<FileObject> record = co_await sendTelling(name, file.bytes);
     if (!run) co_return;
-    setProgress(name, std::nullopt);
-    if (failure) {
-      emit notice({true, mediaPickerTexts().uploadFailedNamed(name, errorText(failure))});
-      continue;
-    }
-    addUploaded(record);
+    if (record) addUploaded(*record);
   }
   MediaPickerState done = state();
   done.uploadProgress.clear();
@@ -199,19 +207,10 @@ QCoro::Task<void> MediaPickerController::uploadDropped(QByteArray bytes, QString
   const QString name = droppedFileName(extension);
   uploadsChanged(+1);
   setProgress(name, 0.0);
-  std::exception_ptr failure;
-  FileObject record;
-  try {
-    record = co_await send(name, bytes);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const std::optional<FileObject> record = co_await sendTelling(name, bytes);
   if (!run) co_return;
-  setProgress(name, std::nullopt);
-  if (failure) {
-    emit notice({true, mediaPickerTexts().uploadFailedNamed(name, errorText(failure))});
-  } else {
-    addUploaded(record);
+  if (record) {
+    addUploaded(*record);
     emit notice({false, mediaPickerTexts().uploadedNamed(name)});
   }
   uploadsChanged(-1);

@@ -119,6 +119,9 @@ class MediaPickerController final : public Bloc<MediaPickerState, MediaPickerEve
  private:
   // Uploads one file with the picker's options; the stored record as the tab lists it.
   QCoro::Task<quelva::FileObject> send(QString name, QByteArray bytes);
+  // The same, its row gone afterwards; a failure is told ("Failed to upload")
+  // and gives none.
+  QCoro::Task<std::optional<quelva::FileObject>> sendTelling(QString name, QByteArray bytes);
   void setProgress(const QString& name, std::optional<double> fraction);
   void uploadsChanged(int delta);
   // An upload finished: listed, and selected by the selection rule.

@@ -68,6 +68,16 @@ QToolButton* mediaToolButton(const QString& name, LineIcon icon, QWidget* parent
 
 QString mediaColorCss(const QColor& color) { return color.name(QColor::HexArgb); }
 
+// The one question before any deletion of the screen, whatever the count.
+SnackbarContextX::ConfirmTexts mediaDeleteQuestion() {
+  SnackbarContextX::ConfirmTexts texts;
+  texts.title = mediaGeneral().delete_();
+  texts.text = mediaTexts().sureWantDeleteFile();
+  texts.cancel = mediaGeneral().cancel();
+  texts.confirm = mediaGeneral().delete_();
+  return texts;
+}
+
 // The shimmering boxes shown while the first page loads: 12 tiles in the
 // grid's columns, or 10 rows.
 class MediaSkeleton final : public QWidget {
@@ -678,12 +688,7 @@ void MediaBrowserView::openItemMenu(const FileObject& file, const QRect& at) {
 void MediaBrowserView::confirmDelete(const FileObject& file) {
   // Asked as the selection bar asks: the entry's menu no longer deletes on one press.
   [](QPointer<MediaBrowserView> self, FileObject target) -> QCoro::Task<void> {
-    SnackbarContextX::ConfirmTexts texts;
-    texts.title = mediaGeneral().delete_();
-    texts.text = mediaTexts().sureWantDeleteFile();
-    texts.cancel = mediaGeneral().cancel();
-    texts.confirm = mediaGeneral().delete_();
-    const bool yes = co_await SnackbarContextX::confirm(self, texts);
+    const bool yes = co_await SnackbarContextX::confirm(self, mediaDeleteQuestion());
     if (!yes || !self) co_return;
     // Not awaited for a message: a failure shows as the holder's error.
     try {
@@ -695,12 +700,7 @@ void MediaBrowserView::confirmDelete(const FileObject& file) {
 
 void MediaBrowserView::deleteSelection() {
   [](QPointer<MediaBrowserView> self) -> QCoro::Task<void> {
-    SnackbarContextX::ConfirmTexts texts;
-    texts.title = mediaGeneral().delete_();
-    texts.text = mediaTexts().sureWantDeleteFile();
-    texts.cancel = mediaGeneral().cancel();
-    texts.confirm = mediaGeneral().delete_();
-    const bool yes = co_await SnackbarContextX::confirm(self, texts);
+    const bool yes = co_await SnackbarContextX::confirm(self, mediaDeleteQuestion());
     if (!yes || !self) co_return;
     const QList<FileObject> selected = self->controller_.state().selectedFiles;
     const qsizetype count = selected.size();
