@@ -5,7 +5,7 @@
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
-#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/quelva_ravureda/media/media_test_fixture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -38,11 +38,10 @@ class MediaRecordingClipboard final : public ClipboardService {
   QString copied;
 };
 
-class MediaBrowserViewTest : public test_support::FreshQuelvaTest {
+class MediaBrowserViewTest : public media_test::MediaTest {
  protected:
   void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    MediaTest::SetUp();
     screen = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1000, 700));
     QObject::connect(&SnackBarQueue::instance(), &SnackBarQueue::snackBarShown, &screen->window, [this](SnackBarView* view) {
       const auto labels = view->findChildren<QLabel*>(QStringLiteral("snackBarText"));
@@ -53,15 +52,9 @@ class MediaBrowserViewTest : public test_support::FreshQuelvaTest {
     delete view;
     controller.reset();
     screen.reset();
-    FreshQuelvaTest::TearDown();
+    MediaTest::TearDown();
   }
-  void storeObjects(const QStringList& paths) {
-    fake_platform::Json objects = fake_platform::Json::array();
-    for (const QString& path : paths)
-      objects.push_back({{"id", path.toStdString()}, {"path", path.toStdString()}, {"contentType", "application/pdf"},
-                         {"size", 1200}, {"updatedAt", "2025-08-01T10:00:00.000Z"}});
-    server().setCollection(QStringLiteral("storage_objects"), objects);
-  }
+  void storeObjects(const QStringList& paths) { MediaTest::storeObjects(paths, "application/pdf"); }
   MediaBrowserView& open(bool multiple, int expected, QString path = {}) {
     controller = std::make_unique<MediaBrowserController>(qv().files(), std::move(path));
     MediaBrowserViewOptions options;

@@ -7,7 +7,7 @@
 #include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
-#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/quelva_ravureda/media/media_test_fixture.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
@@ -101,16 +101,11 @@ TEST(MediaPickerTypesTest, ExtensionsUseTheLastDotAndTheDropIsCheckedByExtension
   EXPECT_EQ(out->urls(), QList<QUrl>{QUrl(file.url())});
 }
 
-class MediaPickerTest : public test_support::FreshQuelvaTest {
+class MediaPickerTest : public media_test::MediaTest {
  protected:
-  void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-  }
   void TearDown() override {
     picker.reset();
-    FreshQuelvaTest::TearDown();
+    MediaTest::TearDown();
   }
   MediaPickerController& open(MediaPickerOptions options, QString folder = QStringLiteral("uploads")) {
     picker = std::make_unique<MediaPickerController>(qv().files(), std::move(folder), std::move(options));
@@ -223,10 +218,7 @@ class MediaPickerDialogTest : public MediaPickerTest {
  protected:
   void SetUp() override {
     MediaPickerTest::SetUp();
-    fake_platform::Json objects = fake_platform::Json::array();
-    for (const char* path : {"uploads/a.pdf", "uploads/b.pdf", "uploads/c.pdf"})
-      objects.push_back({{"id", path}, {"path", path}, {"contentType", "application/pdf"}, {"size", 1200}});
-    server().setCollection(QStringLiteral("storage_objects"), objects);
+    storeObjects({"uploads/a.pdf", "uploads/b.pdf", "uploads/c.pdf"}, "application/pdf");
   }
   void show(QSize size, MediaPickerOptions options) {
     screen = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, size);
