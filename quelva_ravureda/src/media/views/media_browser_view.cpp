@@ -220,6 +220,7 @@ MediaBrowserView::MediaBrowserView(MediaBrowserController& controller, MediaBrow
   crumbs_ = new QWidget(crumbScroll);
   crumbs_->setObjectName(QStringLiteral("mediaBreadcrumb"));
   crumbs_->setAutoFillBackground(false);
+  crumbs_->setStyleSheet(QStringLiteral("#mediaBreadcrumb{background:transparent;}"));
   crumbRow_ = new QHBoxLayout(crumbs_);
   crumbRow_->setContentsMargins(0, 0, 0, 0);
   crumbRow_->setSpacing(2);
@@ -467,7 +468,11 @@ void MediaBrowserView::renderBreadcrumb(const MediaBrowserState& state) {
   if (key == crumbsShownFor_) return;
   crumbsShownFor_ = key;
   while (QLayoutItem* item = crumbRow_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      // Gone from the screen now, not at the next turn of the loop.
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   const Theme& theme = currentTheme();
@@ -508,7 +513,11 @@ void MediaBrowserView::renderBreadcrumb(const MediaBrowserState& state) {
 
 void MediaBrowserView::renderUploads(const MediaBrowserState& state) {
   while (QLayoutItem* item = uploadRows_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      // Gone from the screen now, not at the next turn of the loop.
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   uploadPanel_->setVisible(!state.uploadProgress.isEmpty());

@@ -373,7 +373,11 @@ void MediaPickerDialog::renderUploadTab(const MediaPickerState& state) {
   uploadButton_->setEnabled(!state.isUploading());
 
   while (QLayoutItem* item = fileRows_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    if (QWidget* widget = item->widget()) {
+      // Gone from the screen now, not at the next turn of the loop.
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   filesCard_->setVisible(!state.uploadedFiles.isEmpty() || !state.uploadProgress.isEmpty());
