@@ -26,6 +26,17 @@ QStringList splitPath(const QString& path) {
 
 // Matches `path` against a pattern with ":name" segments; fills `params`.
 bool matchPattern(const QStringList& pattern, const QStringList& segments, QHash<QString, QString>* params) {
+  // A last segment "**" takes one or more segments, joined by "/" under "**".
+  const bool rest = !pattern.isEmpty() && pattern.last() == QLatin1String("**");
+  if (rest) {
+    if (segments.size() < pattern.size()) return false;
+    QHash<QString, QString> found;
+    const QStringList head = pattern.mid(0, pattern.size() - 1);
+    if (!matchPattern(head, segments.mid(0, head.size()), &found)) return false;
+    found.insert(QStringLiteral("**"), segments.mid(head.size()).join(QLatin1Char('/')));
+    if (params) *params = std::move(found);
+    return true;
+  }
   if (pattern.size() != segments.size()) return false;
   QHash<QString, QString> found;
   for (qsizetype i = 0; i < pattern.size(); ++i) {

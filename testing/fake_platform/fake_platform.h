@@ -96,7 +96,9 @@ class FakePlatform : public QObject {
 
   // ---- routes --------------------------------------------------------------
   // `pattern` is a path such as "/v1/stores/:storeId/summary"; ":name"
-  // segments match one path segment each and land in Request::pathParams.
+  // segments match one path segment each and land in Request::pathParams; a
+  // last segment "**" matches the rest of the path (one segment or more),
+  // which lands under "**".
   // Method "*" matches every method.
   void addRoute(const QByteArray& method, const QString& pattern, Handler handler,
                 Access access = Access::Protected);

@@ -15,12 +15,14 @@
 //                  --dialog yalidine-bulk:ord_0118,ord_0115,ord_0111 --out bulk.png
 //   capture_screen --route /stores/sto_atlas01 --dialog record-audio:stopped \
 //                  --size 400x800 --out record.png
+//   capture_screen --route /stores/sto_atlas01/media --dialog media-picker-browse --out picker.png
 //
 // Exits 0 with the PNG written; 1 with the reason on stderr when the route
 // does not exist or fails to load; 2 on bad arguments.
 
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
+#include "quelva/files/file_object.h"
 #include "quelva/core/http_client.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/stores/store_repository.h"
@@ -68,6 +70,7 @@
 #include "testing/fake_platform/fake_platform_data_dir.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
+#include "tools/capture_screen/media_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
 #include "tools/capture_screen/record_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -274,6 +277,8 @@ int capture(const Options& options) {
   const QDeadlineTimer deadline(std::chrono::seconds(options.timeoutSeconds));
   fake_platform::FakePlatform platform;
   if (!platform.start(0, options.data)) throw CaptureFailure("the test double did not start: " + platform.errorString().toStdString());
+  // Stored files are served by the double, as scripts/run points the program at it.
+  quelva::setStoragePublicBaseUrl(platform.hostUrl() + QStringLiteral("/storage/"));
 
   // The texts first, so that the first frame already reads in the language.
   const AppLocale locale = AppLocaleUtils::instance().match(options.locale);
@@ -432,7 +437,10 @@ int capture(const Options& options) {
     QCoreApplication::processEvents();
   } else if (!options.dialog.isEmpty()) {
     if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
-    if (capture_dialogs::productDialogNames().contains(options.dialog)) {
+    if (capture_dialogs::mediaDialogNames().contains(options.dialog)) {
+      awaitVoid(capture_dialogs::openMediaDialog(&root, options.dialog, stores.state().store->id), deadline,
+                "opening the media picker");
+    } else if (capture_dialogs::productDialogNames().contains(options.dialog)) {
       awaitVoid(capture_dialogs::openProductDialog(&root, stores, options.dialog,
                                                    options.dialogOrders.contains(QStringLiteral("error"))),
                 deadline, "opening the dialog");
@@ -618,11 +626,12 @@ int main(int argc, char** argv) {
       problem = QStringLiteral("--dialog record-audio takes one state of ") +
                 capture_dialogs::recordDialogStates().join(QStringLiteral(", "));
   } else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
+           !capture_dialogs::mediaDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +
               capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) +
               QStringLiteral(", or one of ") + capture_dialogs::productDialogNames().join(QStringLiteral(", ")) +
-              QStringLiteral(" with an optional :error");
+              QStringLiteral(" with an optional :error, or ") + capture_dialogs::mediaDialogNames().join(QStringLiteral(", "));
   if (!problem.isEmpty()) {
     std::fprintf(stderr, "capture_screen: %s\n", qPrintable(problem));
     return 2;

@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
+#include "quelva_ravureda/src/media/views/media_browser_view.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -132,6 +133,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // Without a store the gate could not keep the answer, and the tools show
   // their placeholder frame instead.
   if (preferences) registerAiConsentGate(pages, *preferences, systemUrlLauncher());
+  groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });

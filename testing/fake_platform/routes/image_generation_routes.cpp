@@ -127,37 +127,4 @@ FAKE_PLATFORM_ROUTES(image_generations) {
   });
 }
 
-// Removal of stored objects, one by path or many at once.
-FAKE_PLATFORM_ROUTES(file_removal) {
-  FakePlatform* p = &platform;
-  const QString objects = QStringLiteral("storage_objects");
-  auto removePaths = [p, objects](const QStringList& paths) {
-    if (!p->hasCollection(objects)) return 0;
-    Json& stored = p->mutableCollection(objects);
-    const auto before = stored.size();
-    Json kept = Json::array();
-    for (const Json& object : stored)
-      if (!paths.contains(QString::fromStdString(object.value("path", "")))) kept.push_back(object);
-    stored = kept;
-    return int(before - stored.size());
-  };
-  p->addRoute("DELETE", QStringLiteral("/v1/services/files"), [removePaths](const Request& r) {
-    const auto path = r.queryValue(QStringLiteral("path"));
-    if (!path || path->isEmpty())
-      return Reply::validation(Json::array({violation(QStringLiteral("The path is required"), QStringLiteral("required"),
-                                                      QStringLiteral("path"))}));
-    if (removePaths({*path}) == 0) return Reply::notFound();
-    return Reply::noContent();
-  });
-  p->addRoute("DELETE", QStringLiteral("/v1/services/files/many"), [removePaths](const Request& r) {
-    const QStringList paths = r.queryValues(QStringLiteral("paths"));
-    if (paths.isEmpty())
-      return Reply::validation(Json::array({violation(QStringLiteral("The paths are required"), QStringLiteral("required"),
-                                                      QStringLiteral("paths"))}));
-    // Unknown paths among known ones are passed over; none known at all is 404.
-    if (removePaths(paths) == 0) return Reply::notFound();
-    return Reply::noContent();
-  });
-}
-
 }  // namespace fake_platform

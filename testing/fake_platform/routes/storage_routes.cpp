@@ -1,7 +1,8 @@
 // The storage service's byte upload ("/services/storage/upload", a multipart
 // form with the part "file" and an optional field "folder") and the public
-// addresses of the stored files ("/storage/<folder>/<name>"), kept in memory
-// for the life of the double.
+// addresses of the stored files ("/storage/<path>", at any depth: these
+// uploads and the file service's objects), kept in memory for the life of
+// the double.
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
@@ -18,6 +19,44 @@ struct StoredFile {
   QByteArray bytes;
   QByteArray contentType;
 };
+
+// A 96 by 96 picture in two colours taken from the path, as an uncompressed
+// BMP (no image library in the double).
+QByteArray drawnStoragePicture(const QString& path) {
+  const uint seed = qHash(path);
+  const int side = 96;
+  const int rowBytes = side * 3;
+  QByteArray bmp;
+  const auto put32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) bmp.append(char((v >> (8 * i)) & 0xff)); };
+  const auto put16 = [&](quint16 v) { bmp.append(char(v & 0xff)); bmp.append(char(v >> 8)); };
+  bmp.append("BM");
+  put32(54 + rowBytes * side);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(side);
+  put32(side);
+  put16(1);
+  put16(24);
+  put32(0);
+  put32(rowBytes * side);
+  put32(2835);
+  put32(2835);
+  put32(0);
+  put32(0);
+  const int r1 = 80 + int(seed % 150), g1 = 80 + int((seed >> 8) % 150), b1 = 80 + int((seed >> 16) % 150);
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      // A diagonal fade with a lighter disc in the middle.
+      const double t = (x + y) / double(2 * side);
+      const bool disc = (x - side / 2) * (x - side / 2) + (y - side / 2) * (y - side / 2) < (side / 4) * (side / 4);
+      const double lift = disc ? 1.35 : 1.0;
+      bmp.append(char(qMin(255, int(b1 * (1 - t * 0.5) * lift))));
+      bmp.append(char(qMin(255, int(g1 * (1 - t * 0.4) * lift))));
+      bmp.append(char(qMin(255, int(r1 * (0.6 + t * 0.4) * lift))));
+    }
+  return bmp;
+}
 
 }  // namespace
 
@@ -46,19 +85,36 @@ FAKE_PLATFORM_ROUTES(storage) {
     return Reply::json(Json{{"url", url.toStdString()}}, 201);
   });
 
-  const Handler serve = [files](const Request& r) {
-    const QString path = r.path.mid(QStringLiteral("/storage/").size());
-    const auto found = files->constFind(path);
-    if (found == files->constEnd()) return Reply::notFound();
+  // Files of the storage service first, then the file service's objects at
+  // any depth: their uploaded bytes, or for a sample picture without any a
+  // small drawn one, so previews show something.
+  p->addRoute("GET", QStringLiteral("/storage/**"), [p, files](const Request& r) {
+    const QString path = r.param(QStringLiteral("**"));
     Reply reply;
-    reply.headers.append(
-        {"Content-Type", found->contentType.isEmpty() ? QByteArray("application/octet-stream") : found->contentType});
-    reply.body = found->bytes;
-    return reply;
-  };
-  // With and without a folder.
-  p->addRoute("GET", QStringLiteral("/storage/:folder/:id/:name"), serve, Access::Public);
-  p->addRoute("GET", QStringLiteral("/storage/:id/:name"), serve, Access::Public);
+    const auto found = files->constFind(path);
+    if (found != files->constEnd()) {
+      reply.headers.append({"Content-Type", found->contentType.isEmpty() ? QByteArray("application/octet-stream")
+                                                                         : found->contentType});
+      reply.body = found->bytes;
+      return reply;
+    }
+    if (!p->hasCollection(QStringLiteral("storage_objects"))) return Reply::notFound();
+    for (const Json& object : p->collection(QStringLiteral("storage_objects"))) {
+      if (QString::fromStdString(object.value("path", "")) != path) continue;
+      const std::string data = object.value("data", std::string());
+      const std::string type = object.value("contentType", std::string());
+      if (!data.empty()) {
+        reply.headers.append({"Content-Type", QByteArray::fromStdString(type.empty() ? "application/octet-stream" : type)});
+        reply.body = QByteArray::fromBase64(QByteArray::fromStdString(data));
+        return reply;
+      }
+      if (type.rfind("image/", 0) != 0) return Reply::notFound();
+      reply.headers.append({QByteArray("Content-Type"), QByteArray("image/bmp")});
+      reply.body = drawnStoragePicture(path);
+      return reply;
+    }
+    return Reply::notFound();
+  }, Access::Public);
 }
 
 }  // namespace fake_platform

@@ -2,7 +2,7 @@
 
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/quelva_ravureda/media/media_test_fixture.h"
 #include "timing/test_clock.h"
 
 #include <QSignalSpy>
@@ -78,26 +78,11 @@ TEST(MediaFolderPathTest, KeepsOneSlashAtTheEndAndTheRootEmpty) {
   EXPECT_EQ(mediaFolderPath("/ai"), "/ai/");
 }
 
-class MediaBrowserControllerTest : public test_support::FreshQuelvaTest {
+class MediaBrowserControllerTest : public media_test::MediaTest {
  protected:
-  void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    runTask(qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-  }
   void TearDown() override {
     controller.reset();
-    FreshQuelvaTest::TearDown();
-  }
-  void storeObjects(const QStringList& paths) {
-    fake_platform::Json objects = fake_platform::Json::array();
-    for (const QString& path : paths)
-      objects.push_back({{"id", path.toStdString()},
-                         {"path", path.toStdString()},
-                         {"contentType", "image/png"},
-                         {"size", 1200},
-                         {"updatedAt", "2025-08-01T10:00:00.000Z"}});
-    server().setCollection(QStringLiteral("storage_objects"), objects);
+    MediaTest::TearDown();
   }
   MediaBrowserController& open(QString path = {}, QList<FileObject> selection = {}) {
     controller = std::make_unique<MediaBrowserController>(qv().files(), std::move(path), std::move(selection));

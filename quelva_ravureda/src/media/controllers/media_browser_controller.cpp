@@ -225,6 +225,12 @@ void MediaBrowserController::clearSelection() {
   guard().setState(std::move(next));
 }
 
+void MediaBrowserController::replaceSelection(QList<FileObject> files) {
+  MediaBrowserState next = state();
+  next.selectedFiles = std::move(files);
+  guard().setState(std::move(next));
+}
+
 void MediaBrowserController::cancelUploads() {
   if (!batchToken_) return;
   batchToken_->cancel();

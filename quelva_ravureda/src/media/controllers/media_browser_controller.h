@@ -60,6 +60,8 @@ class MediaBrowserController final : public Bloc<MediaBrowserState, MediaBrowser
   // one selected (or none, when it was the one).
   void toggleSelection(const quelva::FileObject& file, bool multiple);
   void clearSelection();
+  // The selection as its owner (the picker) decided it.
+  void replaceSelection(QList<quelva::FileObject> files);
   // Asks for files and sends them one after the other to the current path;
   // then reloads. A failure stops the batch, drops its remaining rows and is
   // shown through `error`; never throws.

@@ -1,0 +1,74 @@
+#include "quelva_ravureda/src/media/utils/show_media_picker.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace ravureda {
+
+using quelva::FileObject;
+
+bool mediaPickerIsCompact(QSizeF window) { return std::min(window.width(), window.height()) < 600; }
+
+double mediaPickerSheetHeight(double windowHeight) {
+  return std::min(windowHeight, std::max(520.0, windowHeight * 0.8));
+}
+
+QCoro::Task<std::optional<QList<FileObject>>> showMediaPicker(QWidget* context, QString folder,
+                                                              MediaPickerOptions options, MediaPickerServices services) {
+  if (!context) co_return std::nullopt;
+  quelva::FileService& files = services.files ? *services.files : quelva::qv().files();
+  const QSizeF window(logicalWindowWidthOf(context), logicalWindowHeightOf(context));
+  const bool compact = mediaPickerIsCompact(window);
+  auto result = std::make_shared<std::optional<QList<FileObject>>>();
+  QPointer<ModalOverlay> route;
+  // The holder lives with the route: the picker's selection and uploads end with it.
+  const auto build = [&](ModalOverlay& overlay, MediaPickerPresentation presentation) {
+    auto* holder = new MediaPickerController(files, folder, options, &overlay);
+    QPointer<ModalOverlay> closing(&overlay);
+    return new MediaPickerDialog(*holder, presentation, services, [closing, result](auto chosen) {
+      *result = std::move(chosen);
+      if (closing) closing->dismiss();
+    });
+  };
+  if (compact) {
+    route = showPanel(
+        context,
+        [&](PanelRoute& panel) -> QWidget* {
+          auto* body = new QWidget;
+          auto* column = new QVBoxLayout(body);
+          column->setContentsMargins(0, 0, 0, 0);
+          MediaPickerDialog* picker = build(panel, MediaPickerPresentation::bottomSheet);
+          picker->setParent(body);
+          const double height = mediaPickerSheetHeight(window.height());
+          picker->setFixedHeight(int(height));
+          column->addWidget(picker);
+          // The frame keeps a card to 0.8 of the height it is given: here the card is H high.
+          return framePanelCard(panelCard(body), false, window.width(), height / 0.8, false, [] {});
+        },
+        PanelMode::sheet, true);
+  } else {
+    auto* overlay = new ModalOverlay(context, true);
+    overlay->setObjectName(QStringLiteral("mediaPickerOverlay"));
+    MediaPickerDialog* picker = build(*overlay, MediaPickerPresentation::dialog);
+    picker->setParent(overlay->card());
+    picker->setFixedSize(std::min(800, int(window.width()) - 48), std::min(600, int(window.height()) - 48));
+    auto* layout = new QVBoxLayout(overlay->card());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(picker);
+    overlay->show();
+    route = overlay;
+  }
+  if (route && !route->isClosed()) co_await qCoro(route.data(), &ModalOverlay::closed);
+  const std::optional<QList<FileObject>> chosen = *result;
+  co_return chosen;
+}
+
+}  // namespace ravureda

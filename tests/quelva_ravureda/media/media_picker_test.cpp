@@ -1,0 +1,341 @@
+#include "quelva_ravureda/src/media/utils/show_media_picker.h"
+
+#include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
+#include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
+#include "quelva_ravureda/src/media/views/media_browser_view.h"
+#include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/quelva_ravureda/media/media_test_fixture.h"
+#include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+using quelva::FileObject;
+using quelva::qv;
+using test_support::runTask;
+using test_support::waitUntil;
+using namespace std::chrono_literals;
+
+TEST(MediaPickerLayoutTest, SheetBelow600OfTheShorterSideAndItsHeight) {
+  EXPECT_TRUE(mediaPickerIsCompact({599, 1000}));
+  EXPECT_TRUE(mediaPickerIsCompact({1000, 599.9}));
+  EXPECT_FALSE(mediaPickerIsCompact({600, 600}));
+  EXPECT_EQ(mediaPickerSheetHeight(500), 500);
+  EXPECT_EQ(mediaPickerSheetHeight(700), 560);
+  EXPECT_EQ(mediaPickerSheetHeight(1000), 800);
+}
+
+TEST(MediaPickerTextsTest, SizesOfTheUploadTab) {
+  common_views_test::CommonViewsWindow english(AppLocale::en);
+  EXPECT_EQ(mediaPickerSizeText(0), "0 B");
+  EXPECT_EQ(mediaPickerSizeText(1023), "1023 B");
+  EXPECT_EQ(mediaPickerSizeText(1024), "1.0 KB");
+  EXPECT_EQ(mediaPickerSizeText(1536), "1.5 KB");
+  EXPECT_EQ(mediaPickerSizeText(1099511627776LL), "1024.0 GB");
+  EXPECT_EQ(mediaPickerSizeText(std::nullopt), "Unknown size");
+}
+
+struct MediaTypeCase {
+  const char* name;
+  std::optional<QStringList> allowed;
+  MediaPickerFileKind kind;
+  QStringList dropTypes;
+};
+
+class MediaPickerTypesTest : public ::testing::TestWithParam<MediaTypeCase> {};
+
+// Extensions, not substrings: "webm" no longer admits WebP, and "jpg" takes JPEG.
+TEST_P(MediaPickerTypesTest, TheDialogKindAndTheDropFormats) {
+  EXPECT_EQ(mediaPickerFileKind(GetParam().allowed), GetParam().kind);
+  EXPECT_EQ(mediaPickerDropTypes(GetParam().allowed), GetParam().dropTypes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MediaPickerTypesTest,
+    ::testing::Values(
+        MediaTypeCase{"Any", std::nullopt, MediaPickerFileKind::any,
+                      {"image/png", "image/jpeg", "image/gif", "image/webp", "video/webm"}},
+        MediaTypeCase{"PicturesAndPdf", QStringList{"jpg", "jpeg", "png", "gif", "webp", "pdf"}, MediaPickerFileKind::image,
+                      {"image/png", "image/jpeg", "image/gif", "image/webp"}},
+        MediaTypeCase{"JpgAlone", QStringList{"JPG"}, MediaPickerFileKind::image, {"image/jpeg"}},
+        MediaTypeCase{"Audio", QStringList{"mp3", "wav", "m4a", "ogg", "webm", "aac"}, MediaPickerFileKind::custom,
+                      {"video/webm"}},
+        MediaTypeCase{"Videos", QStringList{"mp4", "mov"}, MediaPickerFileKind::video, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MediaPickerTypesTest, ExtensionsUseTheLastDotAndTheDropIsCheckedByExtension) {
+  EXPECT_TRUE(mediaExtensionAllowed(mediaFileExtension("Photo.Final.JPG"), QStringList{"jpg"}));
+  EXPECT_TRUE(mediaExtensionAllowed(mediaFileExtension("README"), QStringList{"readme"}));
+  EXPECT_TRUE(mediaExtensionAllowed(mediaFileExtension("a.jpeg"), QStringList{"jpg"}));
+  EXPECT_FALSE(mediaExtensionAllowed(mediaFileExtension("a.webp"), QStringList{"webm"}));
+  QMimeData webp;
+  webp.setData("image/webp", "RIFF");
+  EXPECT_FALSE(mediaPickerAcceptsDrag(webp, QStringList{"mp3", "webm"}));
+  QMimeData png;
+  png.setData("image/png", "png");
+  EXPECT_TRUE(mediaPickerAcceptsDrag(png, QStringList{"jpg", "png"}));
+  QMimeData link;
+  link.setText("https://example.dz/a.png");
+  EXPECT_TRUE(mediaPickerAcceptsDrag(link, QStringList{"jpg"}));
+
+  FileObject file;
+  file.name = "a.png";
+  file.path = "uploads/a.png";
+  std::unique_ptr<QMimeData> out(mediaPickerDragData(file));
+  EXPECT_EQ(out->text(), file.url());
+  EXPECT_EQ(out->urls(), QList<QUrl>{QUrl(file.url())});
+}
+
+class MediaPickerTest : public media_test::MediaTest {
+ protected:
+  void TearDown() override {
+    picker.reset();
+    MediaTest::TearDown();
+  }
+  MediaPickerController& open(MediaPickerOptions options, QString folder = QStringLiteral("uploads")) {
+    picker = std::make_unique<MediaPickerController>(qv().files(), std::move(folder), std::move(options));
+    QObject::connect(picker.get(), &MediaPickerController::notice, [this](const MediaPickerNotice& n) {
+      notices.append((n.failure ? "error: " : "ok: ") + n.text);
+    });
+    return *picker;
+  }
+  static FileObject named(const QString& path) {
+    FileObject file;
+    file.name = path.section(u'/', -1);
+    file.path = path;
+    return file;
+  }
+  QStringList paths(const QList<FileObject>& files) const {
+    QStringList out;
+    for (const FileObject& f : files) out.append(f.path);
+    return out;
+  }
+  std::unique_ptr<MediaPickerController> picker;
+  QStringList notices;
+};
+
+TEST_F(MediaPickerTest, BrowseReportsAreFilteredAndSingleSelectionKeepsTheLast) {
+  MediaPickerOptions single;
+  single.allowedFileTypes = QStringList{"jpg", "png"};
+  MediaPickerController& one = open(single);
+  one.handleFilesSelected({named("a.png"), named("b.jpeg"), named("c.pdf")});
+  EXPECT_EQ(paths(one.state().selectedFiles), QStringList{"b.jpeg"});
+  one.handleFilesSelected({named("c.pdf")});
+  EXPECT_TRUE(one.state().selectedFiles.isEmpty());
+
+  MediaPickerOptions multiple = single;
+  multiple.allowMultiSelect = true;
+  MediaPickerController& many = open(multiple);
+  many.handleFilesSelected({named("a.png"), named("b.pdf")});
+  EXPECT_EQ(paths(many.state().selectedFiles), QStringList{"a.png"});
+  many.handleFilesSelected({});
+  EXPECT_EQ(paths(many.state().selectedFiles), QStringList{"a.png"});
+}
+
+TEST_F(MediaPickerTest, TwoDropsInOneMillisecondKeepTwoFiles) {
+  timing::TestClock frozen;
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  MediaPickerController& holder = open(options);
+  auto first = holder.uploadDropped("one", QStringLiteral("png"));
+  auto second = holder.uploadDropped("two", QStringLiteral("png"));
+  EXPECT_EQ(holder.state().uploadsRunning, 2);
+  ASSERT_TRUE(waitUntil([&] { return first.isReady() && second.isReady(); }));
+  ASSERT_EQ(holder.state().uploadedFiles.size(), 2);
+  EXPECT_NE(holder.state().uploadedFiles[0].path, holder.state().uploadedFiles[1].path);
+  EXPECT_EQ(holder.state().selectedFiles.size(), 2);
+  EXPECT_FALSE(holder.state().isUploading());
+  int stored = 0;
+  for (const auto& object : server().collection(QStringLiteral("storage_objects")))
+    if (QString::fromStdString(object.value("path", "")).startsWith("uploads/dropped_image_")) ++stored;
+  EXPECT_EQ(stored, 2);
+}
+
+TEST_F(MediaPickerTest, ReplacingTheOriginalUploadsFirstAndAFailureKeepsIt) {
+  MediaPickerController& holder = open({});
+  runTask(holder.uploadPicked({{"shoe.png", 3, "old"}}));
+  ASSERT_EQ(holder.state().uploadedFiles.size(), 1);
+  const FileObject original = holder.state().uploadedFiles[0];
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
+  runTask(holder.saveEdited(original, "new", true));
+  EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/services/files")).isEmpty());
+  EXPECT_EQ(holder.state().uploadedFiles, QList<FileObject>{original});
+  EXPECT_TRUE(notices.last().startsWith("error: Failed to save edited image: ")) << notices.last().toStdString();
+  EXPECT_EQ(server().collection(QStringLiteral("storage_objects")).size(), 23u);  // 22 samples and the shoe
+
+  // Stored under the same path, the new file has taken the old one's place.
+  runTask(holder.saveEdited(original, "new", true));
+  EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/services/files")).isEmpty());
+  EXPECT_EQ(holder.state().uploadedFiles.size(), 1);
+  EXPECT_EQ(holder.state().uploadedFiles[0].size, 3);
+  EXPECT_EQ(paths(holder.state().selectedFiles), QStringList{"uploads/shoe.png"});
+  EXPECT_EQ(notices.last(), "ok: Image replaced successfully");
+
+  // From another folder, the old file goes once the new one is stored.
+  runTask(holder.uploadPicked({{"b.png", 3, "abc"}}));
+  FileObject elsewhere = named("avatars/b.png");
+  server().putRecord(QStringLiteral("storage_objects"), {{"id", "avatars/b.png"}, {"path", "avatars/b.png"}, {"contentType", "image/png"}});
+  runTask(holder.saveEdited(elsewhere, "new", true));
+  EXPECT_EQ(server().lastRequest("DELETE", QStringLiteral("/v1/services/files"))->rawQuery, "path=avatars%2Fb.png");
+}
+
+TEST_F(MediaPickerTest, PickedFilesGoOneAfterAnotherAndAFailureTellsAndGoesOn) {
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  options.maxWidth = 800.7;
+  MediaPickerController& holder = open(options);
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
+  runTask(holder.uploadPicked({{"a.png", 3, "abc"}, {"empty.png", 0, {}}, {"b.png", 3, "def"}}));
+  EXPECT_EQ(paths(holder.state().uploadedFiles), QStringList{"uploads/b.png"});
+  EXPECT_EQ(paths(holder.state().selectedFiles), QStringList{"uploads/b.png"});
+  EXPECT_TRUE(holder.state().uploadProgress.isEmpty());
+  EXPECT_FALSE(holder.state().isUploading());
+  ASSERT_EQ(notices.size(), 1);
+  EXPECT_TRUE(notices[0].startsWith("error: Failed to upload a.png: "));
+  const QByteArray body = server().lastRequest("POST", QStringLiteral("/v1/services/files"))->body;
+  EXPECT_TRUE(body.contains("name=\"width\"\r\n\r\n800\r\n"));
+  EXPECT_TRUE(body.contains("name=\"quality\"\r\n\r\n80\r\n"));
+}
+
+class MediaPickerDialogTest : public MediaPickerTest {
+ protected:
+  void SetUp() override {
+    MediaPickerTest::SetUp();
+    storeObjects({"uploads/a.pdf", "uploads/b.pdf", "uploads/c.pdf"}, "application/pdf");
+  }
+  void show(QSize size, MediaPickerOptions options) {
+    screen = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, size);
+    MediaPickerServices services = defaultMediaPickerServices();
+    services.pickFiles = [](QWidget*, MediaPickerFileKind kind, QStringList, bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+      QImage dot(8, 8, QImage::Format_RGB32);
+      dot.fill(Qt::darkCyan);
+      QByteArray png;
+      QBuffer buffer(&png);
+      buffer.open(QIODevice::WriteOnly);
+      dot.save(&buffer, "PNG");
+      QList<quelva::QuelvaUploadFile> picked{{kind == MediaPickerFileKind::image ? "dot.png" : "any.png", png.size(), png}};
+      co_return picked;
+    };
+    result = std::make_shared<std::optional<std::optional<QList<FileObject>>>>();
+    run = std::make_unique<QCoro::Task<void>>(
+        [](QWidget* context, MediaPickerOptions o, MediaPickerServices s,
+           std::shared_ptr<std::optional<std::optional<QList<FileObject>>>> out) -> QCoro::Task<void> {
+          auto chosen = co_await showMediaPicker(context, QStringLiteral("uploads"), o, s);
+          *out = chosen;
+        }(&screen->window, std::move(options), std::move(services), result));
+    ASSERT_TRUE(waitUntil([&] { return (dialog = screen->window.findChild<MediaPickerDialog*>()) != nullptr; }));
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    screen.reset();
+    run.reset();
+    MediaPickerTest::TearDown();
+  }
+  std::unique_ptr<common_views_test::CommonViewsWindow> screen;
+  std::unique_ptr<QCoro::Task<void>> run;
+  std::shared_ptr<std::optional<std::optional<QList<FileObject>>>> result;
+  MediaPickerDialog* dialog = nullptr;
+};
+
+TEST_F(MediaPickerDialogTest, TwoChosenInBrowseAreSavedAfterASwitchOfTab) {
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  show({1000, 700}, options);
+  EXPECT_EQ(dialog->tabs()->currentIndex(), 1);
+  EXPECT_TRUE(server().requests("GET", QStringLiteral("/v1/services/files/objects")).isEmpty());
+  EXPECT_FALSE(screen->window.findChild<QPushButton*>("mediaPickerSave")->isEnabled());
+  EXPECT_EQ(screen->window.findChildren<PanelRoute*>().size(), 0);  // a dialog, not a sheet
+
+  dialog->tabs()->setCurrentIndex(0);
+  MediaBrowserView* browse = dialog->browseView();
+  ASSERT_NE(browse, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return browse->controller().state().files.size() == 3; }));
+  QApplication::processEvents();
+  for (const char* path : {"uploads/a.pdf", "uploads/c.pdf"}) {
+    QTest::mouseClick(browse->entriesView()->viewport(), Qt::LeftButton, {}, browse->entryRect(path).center());
+  }
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("media_picker_browse_en"));
+  dialog->tabs()->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(screen->window.findChild<QLabel*>("mediaPickerCount")->text(), "2 files selected");
+  QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerSave"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+  ASSERT_TRUE(result->value());
+  EXPECT_EQ(paths(*result->value()), (QStringList{"uploads/a.pdf", "uploads/c.pdf"}));
+}
+
+TEST_F(MediaPickerDialogTest, ANarrowWindowGetsTheSheetAndCancelGivesNothing) {
+  MediaPickerOptions options;
+  options.allowedFileTypes = QStringList{"jpg", "png"};
+  show({420, 800}, options);
+  EXPECT_EQ(screen->window.findChildren<PanelRoute*>().size(), 1);
+  QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerUpload"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return screen->window.findChild<QWidget*>("mediaPickerFile") != nullptr; }));
+  QApplication::processEvents();
+  EXPECT_EQ(screen->window.findChild<QLabel*>("mediaPickerCount")->text(), "1 file selected");
+  EXPECT_TRUE(server().lastRequest("POST", QStringLiteral("/v1/services/files"))->body.contains("filename=\"dot.png\""));
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("media_picker_sheet_en"));
+  QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerCancel"), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
+  EXPECT_FALSE(result->value());
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+TEST_F(MediaPickerDialogTest, DropsAreCheckedByExtensionAndAWebAddressIsNotUploaded) {
+  QStringList snacks;
+  MediaPickerOptions options;
+  options.allowedFileTypes = QStringList{"jpg", "png"};
+  show({1000, 700}, options);
+  QObject::connect(&SnackBarQueue::instance(), &SnackBarQueue::snackBarShown, &screen->window, [&](SnackBarView* view) {
+    const auto labels = view->findChildren<QLabel*>(QStringLiteral("snackBarText"));
+    snacks << (labels.isEmpty() ? QString() : labels.first()->text());
+  });
+  QMimeData gif;
+  gif.setData("image/gif", "GIF89a");
+  EXPECT_FALSE(dialog->dragEntered(gif));
+  QMimeData jpeg;
+  jpeg.setData("image/jpeg", "jpeg-bytes");
+  EXPECT_TRUE(dialog->dragEntered(jpeg));
+  EXPECT_TRUE(dialog->isDragOver());
+  dialog->dropped(jpeg);
+  EXPECT_FALSE(dialog->isDragOver());
+  ASSERT_TRUE(waitUntil([&] { return !snacks.isEmpty(); }));
+  const auto upload = server().lastRequest("POST", QStringLiteral("/v1/services/files"));
+  ASSERT_TRUE(upload);
+  EXPECT_TRUE(upload->body.contains("filename=\"dropped_image_")) << upload->body.left(300).toStdString();
+  EXPECT_TRUE(snacks.last().startsWith("dropped_image_") && snacks.last().endsWith(".jpg uploaded successfully"))
+      << snacks.last().toStdString();
+  SnackBarQueue::instance().clear();
+
+  QMimeData link;
+  link.setText(QStringLiteral("https://example.dz/a.png"));
+  dialog->dropped(link);
+  ASSERT_TRUE(waitUntil([&] { return snacks.size() == 2; }));
+  EXPECT_EQ(snacks.last(), "URL upload not implemented yet");
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), 1);
+}
+
+}  // namespace
+}  // namespace ravureda

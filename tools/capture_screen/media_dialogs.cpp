@@ -1,0 +1,43 @@
+#include "tools/capture_screen/media_dialogs.h"
+
+#include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
+#include "quelva_ravureda/src/media/utils/show_media_picker.h"
+#include "quelva_ravureda/src/media/views/media_browser_view.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QListView>
+#include <QTabBar>
+
+#include <stdexcept>
+
+namespace capture_dialogs {
+
+QStringList mediaDialogNames() { return {QStringLiteral("media-picker"), QStringLiteral("media-picker-browse")}; }
+
+QCoro::Task<void> openMediaDialog(QWidget* context, QString name, QString storeId) {
+  ravureda::MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  options.allowedFileTypes = QStringList{"jpg", "jpeg", "png", "webp"};
+  options.initialPath = storeId + QStringLiteral("/products");
+  // Left open: the capture ends the program.
+  (void)ravureda::showMediaPicker(context, storeId + QStringLiteral("/products"), options);
+  auto* picker = context->window()->findChild<ravureda::MediaPickerDialog*>();
+  if (!picker) throw std::runtime_error("the media picker did not open");
+  if (name == u"media-picker-browse") {
+    picker->tabs()->setCurrentIndex(0);
+    ravureda::MediaBrowserView* browse = picker->browseView();
+    if (!browse) throw std::runtime_error("the Browse tab did not open");
+    const QDeadlineTimer deadline(15000);
+    while (browse->controller().state().files.size() < 2 && !deadline.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    const auto files = browse->controller().state().files;
+    if (files.size() < 2) throw std::runtime_error("the Browse tab listed nothing");
+    for (int i = 0; i < 2; ++i) {
+      browse->controller().toggleSelection(files[i], true);
+    }
+  }
+  co_return;
+}
+
+}  // namespace capture_dialogs
