@@ -411,6 +411,10 @@ TEST_F(ProductIntegrationDialogsTest, MetaListIsCappedAt220High) {
   // The last row is reached by scrolling inside the card.
   clickPixel(dialog, QStringLiteral("m11"));
   EXPECT_TRUE(pixelTicked(dialog, QStringLiteral("m11")));
+  ASSERT_TRUE(waitUntil([&] {
+    auto* panel = window.findChild<PanelRoute*>();
+    return panel && panel->entryOffset() <= 0.0;
+  }));
   test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("meta_pixel_product_12_1400_en"));
   dialog->cancelButton()->click();
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));

@@ -21,7 +21,9 @@ namespace ravureda {
 // Lengths in logical pixels.
 namespace {
 constexpr double kPixelRowHeight = 48;
-constexpr double kPixelRowPadding = 6;
+constexpr double kPixelRowPadding = 4;
+// The name's line; the id's takes the rest.
+constexpr double kPixelRowTitle = 22;
 constexpr double kPixelRowBox = 18;
 }  // namespace
 
@@ -51,16 +53,14 @@ class ProductPixelRowDelegate final : public RecordCardDelegate<ProductPixelRow>
 
     const int x = box + card.px(14);
     const int width = std::max(0, card.content.width() - x);
-    const int half = height / 2;
+    const int title = std::min(height, card.px(kPixelRowTitle));
     const QPoint origin = card.content.topLeft();
     painter->setFont(scale.font(theme.textTheme.bodyMedium));
     painter->setPen(theme.colorScheme.onSurface);
-    drawLine(painter, card, QRect(x, 0, width, half).translated(origin), row.name,
-             Qt::AlignLeading | Qt::AlignBottom);
+    drawLine(painter, card, QRect(x, 0, width, title).translated(origin), row.name);
     painter->setFont(scale.font(theme.textTheme.bodySmall));
     painter->setPen(theme.colorScheme.onSurfaceVariant);
-    drawLine(painter, card, QRect(x, half, width, height - half).translated(origin), row.id,
-             Qt::AlignLeading | Qt::AlignTop);
+    drawLine(painter, card, QRect(x, title, width, height - title).translated(origin), row.id);
   }
 
   bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
