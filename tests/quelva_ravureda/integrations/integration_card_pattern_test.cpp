@@ -44,6 +44,7 @@ class IntegrationCardPatternTest : public stores_testing::StoresHolderTest {
     new IntegrationSaver(*stores, bloc.get());
     window.resize(1400, 900);
     column = new QVBoxLayout(&window);
+    column->addStretch();
     window.show();
   }
   void TearDown() override {
@@ -90,7 +91,7 @@ class IntegrationCardPatternTest : public stores_testing::StoresHolderTest {
   }
   QWidget* showCard() {
     QWidget* card = integrationPatternCard(*bloc, *state().store, pattern());
-    column->addWidget(card);
+    column->insertWidget(column->count() - 1, card);
     test_support::drainEvents();
     return card;
   }
@@ -152,6 +153,10 @@ TEST_F(IntegrationCardPatternTest, ConnectedPanelFollowsTheStoreButKeepsItsFoot)
   EXPECT_TRUE(find<QLabel>("integrationEnabledBadge"));
   ASSERT_TRUE(find("analyticsCardFootSettings"));
   ASSERT_TRUE(find("analyticsCardFootDisconnect"));
+  ASSERT_TRUE(waitUntil([&] {
+    auto* panel = window.findChild<PanelRoute*>();
+    return panel && panel->entryOffset() <= 0.0;
+  }));
   test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("integration_pattern_panel_1400_en"));
   QTest::mouseClick(find<QWidget>("analyticsCardTile"), Qt::LeftButton);
   EXPECT_EQ(settingsOpened, 1);
