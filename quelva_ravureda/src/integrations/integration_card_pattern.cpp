@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -44,18 +45,8 @@ class IntegrationPatternPanelBody final : public QWidget {
   }
 
  private:
-  void clear() {
-    while (QLayoutItem* item = column_->takeAt(0)) {
-      if (QWidget* widget = item->widget()) {
-        widget->hide();
-        widget->deleteLater();
-      }
-      delete item;
-    }
-  }
-
   void render() {
-    clear();
+    clearStoresLayout(this);
     const std::optional<quelva::Store>& store = holder_.state().store;
     if (!store || store->id != storeId_) {
       auto* waiting = new QuelvaAnimatedLogo;
