@@ -1,6 +1,8 @@
 // One tick in the product's Meta pixel dialog over a store with 5,000
 // pixels: the work between the click and the next paint must fit one 16 ms
 // frame, so a long pixel list never stutters under the merchant's hand.
+// Each click ticks or unticks the same row, so every one also turns the
+// header's badge on or off.
 
 #include "quelva/core/in_memory_quelva_storage.h"
 #include "quelva/core/quelva.h"
@@ -9,11 +11,11 @@
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 #include "testing/fake_platform/fake_platform.h"
 
-#include <QCoreApplication>
-#include <QCheckBox>
+#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QMouseEvent>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -72,17 +74,30 @@ void BM_MetaPixelDialogTick(benchmark::State& state) {
   window.resize(1400, 900);
   window.show();
   pixelBenchOpen(&window, &stores);
-  QCheckBox* row = nullptr;
+  const QString id = QStringLiteral("1200000000002500");
+  ravureda::ProductPixelRowList* rows = nullptr;
   pixelBenchSpin([&] {
-    return (row = window.findChild<QCheckBox*>(QStringLiteral("productPixel:1200000000002500"))) != nullptr;
+    auto* dialog = window.findChild<ravureda::ProductPixelDataDialog*>(QStringLiteral("metaPixelProductDialog"));
+    rows = dialog ? dialog->pixelRows() : nullptr;
+    return rows && rows->isVisible();
   });
-  if (!row) throw std::runtime_error("the pixel row did not show");
+  if (!rows) throw std::runtime_error("the pixel list did not show");
+  // The merchant scrolls to the row, then clicks it again and again.
+  rows->scrollTo(rows->model()->index(rows->rows().rowOfId(id), 0));
   QCoreApplication::processEvents();
+  const QPoint at = rows->rowRect(id).center();
+  if (!rows->viewport()->rect().contains(at)) throw std::runtime_error("the pixel row is not in view");
 
   for (auto _ : state) {
-    row->click();
-    QCoreApplication::processEvents();  // the header's new state is laid out and painted
+    QMouseEvent press(QEvent::MouseButtonPress, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rows->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, rows->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(rows->viewport(), &release);
+    QCoreApplication::processEvents();  // the row and the header's new state are laid out and painted
   }
+  if (rows->rows().recordById(id)->ticked) throw std::runtime_error("the clicks did not tick and untick the row");
   state.counters["pixels"] = kPixelBenchCount;
 }
 BENCHMARK(BM_MetaPixelDialogTick)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -8,14 +8,34 @@ namespace quelva {
 
 namespace {
 
-// The text of a reply member: a string as it is, anything else as JSON.
-QString memberText(const Json& value) { return value.isString() ? value.toString() : value.dumpString(); }
+// Reply rows are read in place: a bulk reply holds thousands of them, and
+// copying each member out of its row cost a good part of a frame.
+using BulkRaw = Json::Raw;
 
-std::optional<QString> presentText(const Json& object, const char* key) {
-  const QString name = QString::fromLatin1(key);
-  if (!object.contains(name) || object.value(name).isNull()) return std::nullopt;
-  return memberText(object.value(name));
+// The text of a reply member: a string as it is, anything else as JSON
+// (as Json::dumpString writes it).
+QString rawMemberText(const BulkRaw& value) {
+  if (value.is_string()) return QString::fromStdString(value.get_ref<const std::string&>());
+  const std::string text = value.dump(-1, ' ', false, BulkRaw::error_handler_t::replace);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
+
+QString memberText(const Json& value) { return rawMemberText(value.raw()); }
+
+// The member `key` of an object; none for another kind or a missing key.
+const BulkRaw* rawMember(const BulkRaw& object, const char* key) {
+  if (!object.is_object()) return nullptr;
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+std::optional<QString> presentText(const BulkRaw& object, const char* key) {
+  const BulkRaw* member = rawMember(object, key);
+  if (!member || member->is_null()) return std::nullopt;
+  return rawMemberText(*member);
+}
+
+std::optional<QString> presentText(const Json& object, const char* key) { return presentText(object.raw(), key); }
 
 // Lines added at most once each, trimmed, never empty.
 class UniqueLines {
@@ -44,7 +64,7 @@ void addDetailsObject(UniqueLines& lines, const Json& object) {
       if (value.isArray()) {
         if (value.size() == 0) continue;
         QStringList texts;
-        for (const auto& element : value.raw()) texts << memberText(Json(element));
+        for (const auto& element : value.raw()) texts << rawMemberText(element);
         lines.add(key + QStringLiteral(": ") + texts.join(QStringLiteral(", ")));
       } else if (const QString text = memberText(value); !text.trimmed().isEmpty()) {
         lines.add(key + QStringLiteral(": ") + text);
@@ -69,27 +89,27 @@ QString DeliveryBulkFailedItem::effectiveMessage() const {
 
 std::optional<DeliveryBulkFailedItem> DeliveryBulkFailedItem::tryParse(const Json& value) {
   if (!value.isObject() || value.size() == 0) return std::nullopt;
+  const BulkRaw& row = value.raw();
   DeliveryBulkFailedItem item;
 
-  const Json fields = value.value(QStringLiteral("fields"));
-  if (fields.isObject()) {
+  if (const BulkRaw* fields = rawMember(row, "fields"); fields && fields->is_object()) {
     QMap<QString, QStringList> errors;
-    for (const QString& key : fields.keys()) {
-      const Json messages = fields.value(key);
-      if (!messages.isArray()) continue;
+    for (auto it = fields->begin(); it != fields->end(); ++it) {
+      const BulkRaw& messages = it.value();
+      if (!messages.is_array()) continue;
       QStringList texts;
-      for (const auto& element : messages.raw()) texts << memberText(Json(element));
-      errors.insert(key, texts);
+      texts.reserve(static_cast<qsizetype>(messages.size()));
+      for (const BulkRaw& element : messages) texts << rawMemberText(element);
+      errors.insert(QString::fromStdString(it.key()), texts);
     }
     if (!errors.isEmpty()) item.fieldErrors = std::move(errors);
   }
 
-  item.error = presentText(value, "error");
-  QString message = presentText(value, "message").value_or(item.error.value_or(QString()));
+  item.error = presentText(row, "error");
+  QString message = presentText(row, "message").value_or(item.error.value_or(QString()));
   if (message.isEmpty()) message = item.error.value_or(kDeliverySendFailed);
   item.message = message;
-  if (value.contains(QStringLiteral("details")) && !value.value(QStringLiteral("details")).isNull())
-    item.details = value.value(QStringLiteral("details"));
+  if (const BulkRaw* details = rawMember(row, "details"); details && !details->is_null()) item.details = Json(*details);
   return item;
 }
 

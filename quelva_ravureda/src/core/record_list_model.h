@@ -153,6 +153,27 @@ class RecordListModel : public RecordListModelBase {
     return true;
   }
 
+  // Each record takes the row of its id, as update() does, with one
+  // dataChanged from the first to the last row changed: a batch of results
+  // that reaches many rows at once costs the views one pass instead of one
+  // per row. Records whose id has no row are left out; gives how many
+  // rows changed.
+  int updateMany(QList<T> records) {
+    int first = -1;
+    int last = -1;
+    int changed = 0;
+    for (T& record : records) {
+      const int row = rowOfId(key_(record));
+      if (row < 0) continue;
+      *records_[static_cast<size_t>(row)] = std::move(record);
+      first = first < 0 ? row : std::min(first, row);
+      last = std::max(last, row);
+      ++changed;
+    }
+    if (first >= 0) emit dataChanged(index(first, 0), index(last, columnCount() - 1));
+    return changed;
+  }
+
   // An update when the id has a row; otherwise one row inserted at
   // `rowIfNew` (kept within the list). True when a row was inserted.
   bool upsert(T record, int rowIfNew = 0) {

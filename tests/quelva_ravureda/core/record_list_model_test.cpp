@@ -130,6 +130,27 @@ TEST(RecordListModelTest, TenThousandRecordsResetOnceAndChangeOneRowAtATimeById)
   EXPECT_TRUE(indexIsRight());
 }
 
+// Many rows changed together: one dataChanged over their span, records
+// without a row left out.
+TEST(RecordListModelTest, ManyUpdatesAreAnnouncedOnceOverTheirSpan) {
+  RecordListModel<Order> model;
+  model.setDisplayText(customerOf);
+  Tester tester(&model, Tester::FailureReportingMode::Fatal);
+  model.setRecords(ordersNumbered(100));
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  EXPECT_EQ(model.updateMany({orderNumbered(70, QStringLiteral("Late")), orderNumbered(500),
+                              orderNumbered(12, QStringLiteral("Early"))}),
+            2);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex(), model.index(12, 0));
+  EXPECT_EQ(changed[0][1].toModelIndex(), model.index(70, 0));
+  EXPECT_EQ(customerOf(model.recordAt(12)), QStringLiteral("Early"));
+  EXPECT_EQ(customerOf(model.recordAt(70)), QStringLiteral("Late"));
+  EXPECT_EQ(model.rowCount(), 100);
+  EXPECT_EQ(model.updateMany({orderNumbered(500)}), 0);
+  EXPECT_EQ(changed.size(), 1);
+}
+
 TEST(RecordListModelTest, ARepeatedIdIsOneRowWithTheLaterRecordInTheEarlierPlace) {
   RecordListModel<Order> model;
   Tester tester(&model, Tester::FailureReportingMode::Fatal);

@@ -8,18 +8,23 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/fake_platform.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/support/screenshots.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
+#include <QtTest/QTest>
 #include <QCoro/QCoroSignal>
 
 #include <gtest/gtest.h>
@@ -134,6 +139,40 @@ class ProductIntegrationDialogsTest : public integrations_testing::SignedInStore
   QCheckBox* row(QWidget* dialog, const QString& name) {
     return dialog->findChild<QCheckBox*>(name);
   }
+  // A click on the painted row of the pixel, brought into view first.
+  static void clickPixel(ProductPixelDataDialog* dialog, const QString& id) {
+    ProductPixelRowList* rows = dialog->pixelRows();
+    ASSERT_TRUE(rows);
+    QRect rect;
+    // The panel lays the list out as it opens.
+    ASSERT_TRUE(waitUntil([&] {
+      rows->scrollTo(rows->model()->index(rows->rows().rowOfId(id), 0));
+      rect = rows->rowRect(id);
+      return rows->isVisible() && rect.isValid() && rows->viewport()->rect().contains(rect.center());
+    }));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rect.center());
+  }
+  static bool pixelTicked(ProductPixelDataDialog* dialog, const QString& id) {
+    const ProductPixelRow* row = dialog->pixelRows() ? dialog->pixelRows()->rows().recordById(id) : nullptr;
+    return row && row->ticked;
+  }
+  // The store as the holder has it, with `count` Meta pixels.
+  void holdMetaPixels(int count) {
+    quelva::Store store = *holder->state().store;
+    quelva::MetaPixelIntegration meta;
+    for (int i = 0; i < count; ++i) {
+      quelva::MetaPixel pixel;
+      pixel.name = QStringLiteral("Pixel %1").arg(i);
+      pixel.id = QStringLiteral("m%1").arg(i);
+      meta.pixels.append(pixel);
+    }
+    store.integrations.metaPixel = meta;
+    holder->add(stores_event::Set{store});
+    ASSERT_TRUE(waitUntil([&] {
+      const auto& held = holder->state().store;
+      return held && held->integrations.metaPixel && held->integrations.metaPixel->pixels.size() == count;
+    }));
+  }
 
   ThemeController themes{UiScale::instance()};
   QWidget window;
@@ -165,13 +204,16 @@ TEST_F(ProductIntegrationDialogsTest, MetaUntickOfARepeatedIdClearsIt) {
       }));
   auto* dialog = dialogNamed<ProductPixelDataDialog>("metaPixelProductDialog");
   ASSERT_TRUE(dialog);
-  QCheckBox* p1 = row(dialog, QStringLiteral("productPixel:p1"));
-  ASSERT_TRUE(p1);
-  EXPECT_TRUE(p1->isChecked());
+  EXPECT_TRUE(pixelTicked(dialog, QStringLiteral("p1")));
   EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge")));
-  p1->click();
-  EXPECT_FALSE(p1->isChecked());
+  clickPixel(dialog, QStringLiteral("p1"));
+  EXPECT_FALSE(pixelTicked(dialog, QStringLiteral("p1")));
   EXPECT_TRUE(dialog->choice().ids.isEmpty());
+  // The header follows: no pixel chosen, no badge.
+  EXPECT_TRUE(waitUntil([&] {
+    auto* badge = dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge"));
+    return !badge || !badge->isVisible();
+  }));
   dialog->saveButton()->click();
   ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
   ASSERT_EQ(saved.size(), 1);
@@ -191,10 +233,12 @@ TEST_F(ProductIntegrationDialogsTest, TiktokEventsAndUnnamedPixel) {
       }));
   auto* dialog = dialogNamed<ProductPixelDataDialog>("tiktokPixelProductDialog");
   ASSERT_TRUE(dialog);
-  QCheckBox* t1 = row(dialog, QStringLiteral("productPixel:t1"));
-  ASSERT_TRUE(t1);
-  EXPECT_EQ(t1->accessibleName(), QStringLiteral("t1"));
-  t1->click();
+  ASSERT_TRUE(dialog->pixelRows());
+  const auto& model = dialog->pixelRows()->rows();
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), QStringLiteral("t1"));
+  clickPixel(dialog, QStringLiteral("t1"));
+  EXPECT_TRUE(pixelTicked(dialog, QStringLiteral("t1")));
   dialog->eventMenu(false).open();
   QPushButton* none = nullptr;
   ASSERT_TRUE(waitUntil([&] {
@@ -291,6 +335,132 @@ TEST_F(ProductIntegrationDialogsTest, PaymentSwitchKeepsTicksAndCancelGivesNothi
   ASSERT_TRUE(started.outcome->value);
   EXPECT_FALSE(*started.outcome->value);
   EXPECT_EQ(calls, 0);
+}
+
+
+// A product without pixel data: nothing ticked, both menus on the store's
+// default, a grey header without the badge; saved at once it is enabled
+// and nothing else.
+TEST_F(ProductIntegrationDialogsTest, FreshRecordShowsNothingChosenAndSavesEnabledOnly) {
+  std::optional<quelva::MetaPixelData> got;
+  auto started = launch(showMetaPixelIntegrationDataEditDialog(
+      &window, *holder, quelva::MetaPixelData{}, [&got](quelva::MetaPixelData data) -> QCoro::Task<void> {
+        got = data;
+        co_return;
+      }));
+  auto* dialog = dialogNamed<ProductPixelDataDialog>("metaPixelProductDialog");
+  ASSERT_TRUE(dialog);
+  ASSERT_TRUE(dialog->pixelRows());
+  EXPECT_EQ(dialog->pixelRows()->rows().rowCount(), 2);
+  EXPECT_FALSE(pixelTicked(dialog, QStringLiteral("p1")));
+  EXPECT_FALSE(pixelTicked(dialog, QStringLiteral("p2")));
+  EXPECT_FALSE(dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge")));
+  const QString storeDefault = LocaleSettings::instance()
+                                   .currentTranslations()
+                                   .merchantStoreProductsCreateView()
+                                   .integrations()
+                                   .metaPixel()
+                                   .productDialog()
+                                   .storeDefault();
+  for (const char* name : {"productOrderEvent", "productDraftEvent"}) {
+    auto* field = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_TRUE(field) << name;
+    EXPECT_TRUE(field->text().contains(storeDefault)) << name;
+  }
+  // A tick turns the badge on; the header is not rebuilt for a second one.
+  clickPixel(dialog, QStringLiteral("p2"));
+  // The header shown; the one it replaced waits hidden for its deletion.
+  QWidget* header = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    for (QWidget* candidate : dialog->findChildren<QWidget*>(QStringLiteral("productDataHeader")))
+      if (candidate->isVisible()) header = candidate;
+    return header != nullptr;
+  }));
+  EXPECT_TRUE(header->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge")));
+  const QPointer<QWidget> kept(header);
+  clickPixel(dialog, QStringLiteral("p1"));
+  test_support::drainEvents();
+  EXPECT_TRUE(kept && kept->isVisible());
+  EXPECT_EQ(dialog->choice().ids, (QStringList{QStringLiteral("p2"), QStringLiteral("p1")}));
+  clickPixel(dialog, QStringLiteral("p2"));
+  clickPixel(dialog, QStringLiteral("p1"));
+  dialog->saveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
+  ASSERT_TRUE(got);
+  EXPECT_TRUE(got->enabled);
+  EXPECT_FALSE(got->ids);
+  EXPECT_FALSE(got->objective);
+  EXPECT_FALSE(got->draftObjective);
+}
+
+// The Meta list stops at 220 high and scrolls inside its card; a short
+// list is as high as its rows; the TikTok list always grows.
+TEST_F(ProductIntegrationDialogsTest, MetaListIsCappedAt220High) {
+  const UiScale& scale = UiScale::instance();
+  holdMetaPixels(12);
+  auto started = launch(showMetaPixelIntegrationDataEditDialog(
+      &window, *holder, quelva::MetaPixelData{}, [](quelva::MetaPixelData) -> QCoro::Task<void> { co_return; }));
+  auto* dialog = dialogNamed<ProductPixelDataDialog>("metaPixelProductDialog");
+  ASSERT_TRUE(dialog);
+  auto* card = dialog->findChild<QWidget*>(QStringLiteral("productPixelList"));
+  ASSERT_TRUE(card && dialog->pixelRows());
+  ASSERT_TRUE(waitUntil([&] { return card->isVisible() && card->height() > 0; }));
+  EXPECT_LE(card->height(), scale.px(220));
+  EXPECT_GE(card->height(), scale.px(200));
+  EXPECT_GT(dialog->pixelRows()->verticalScrollBar()->maximum(), 0);
+  // The last row is reached by scrolling inside the card.
+  clickPixel(dialog, QStringLiteral("m11"));
+  EXPECT_TRUE(pixelTicked(dialog, QStringLiteral("m11")));
+  ASSERT_TRUE(waitUntil([&] {
+    auto* panel = window.findChild<PanelRoute*>();
+    return panel && panel->entryOffset() <= 0.0;
+  }));
+  test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("meta_pixel_product_12_1400_en"));
+  dialog->cancelButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
+
+  holdMetaPixels(1);
+  auto shortList = launch(showMetaPixelIntegrationDataEditDialog(
+      &window, *holder, quelva::MetaPixelData{}, [](quelva::MetaPixelData) -> QCoro::Task<void> { co_return; }));
+  ASSERT_TRUE(waitUntil([&] {
+    dialog = window.findChild<ProductPixelDataDialog*>(QStringLiteral("metaPixelProductDialog"));
+    return dialog && dialog->isVisible() && dialog->pixelRows() && dialog->pixelRows()->rows().rowCount() == 1;
+  }));
+  EXPECT_GE(dialog->pixelRows()->height(), scale.px(44));
+  EXPECT_LT(dialog->pixelRows()->height(), scale.px(100));
+  EXPECT_EQ(dialog->pixelRows()->verticalScrollBar()->maximum(), 0);
+  dialog->cancelButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return shortList.outcome->done; }));
+}
+
+// The view's own switch: off hides the methods and the badge, on brings
+// both back with the ticks kept.
+TEST_F(ProductIntegrationDialogsTest, PaymentSwitchOffAndOnInTheView) {
+  auto started = launch(showPaymentMethodIntegrationDataEditDialog(
+      &window, *holder, quelva::PaymentMethodData{true, {QStringLiteral("chargily")}},
+      [](quelva::PaymentMethodData) -> QCoro::Task<void> { co_return; }));
+  auto* dialog = dialogNamed<PaymentMethodDataDialog>("paymentMethodProductDialog");
+  ASSERT_TRUE(dialog);
+  auto* toggle = dialog->findChild<QCheckBox*>(QStringLiteral("paymentEnabled"));
+  auto* methods = dialog->findChild<QWidget*>(QStringLiteral("paymentMethods"));
+  ASSERT_TRUE(toggle && methods);
+  const auto badgeShown = [&] {
+    auto* badge = dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge"));
+    return badge && badge->isVisible();
+  };
+  ASSERT_TRUE(waitUntil([&] { return methods->isVisible() && badgeShown(); }));
+  EXPECT_TRUE(row(dialog, QStringLiteral("paymentMethod:chargily"))->isChecked());
+  toggle->click();
+  EXPECT_FALSE(dialog->isOn());
+  EXPECT_TRUE(waitUntil([&] { return !methods->isVisible() && !badgeShown(); }));
+  EXPECT_EQ(dialog->result().methodIds, QStringList{});
+  toggle->click();
+  EXPECT_TRUE(dialog->isOn());
+  EXPECT_TRUE(waitUntil([&] { return methods->isVisible() && badgeShown(); }));
+  EXPECT_TRUE(row(dialog, QStringLiteral("paymentMethod:chargily"))->isChecked());
+  EXPECT_EQ(dialog->result().methodIds, QStringList{QStringLiteral("chargily")});
+  dialog->cancelButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return started.outcome->done; }));
 }
 
 }  // namespace

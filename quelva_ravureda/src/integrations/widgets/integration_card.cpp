@@ -115,6 +115,8 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(pare
   const Theme& theme = currentTheme();
   UiScale& scale = UiScale::instance();
   setObjectName(QStringLiteral("integrationCard"));
+  // Cards of one grid row line up at this height and grow past it.
+  setMinimumHeight(scale.px(180));
   if (onTap_) setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(scale.margins(16));
@@ -132,7 +134,9 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(pare
   body->addWidget(title_);
   body->addWidget(description);
   // No stretch inside: a stretch would make the card grow with its column.
+  // Held at the top while the card stands taller than its texts.
   row->addLayout(body, 1);
+  row->setAlignment(body, Qt::AlignTop);
 
   if (options.onAction && !options.actionLabel.isEmpty()) {
     action_ = new QPushButton(options.actionLabel);
@@ -183,10 +187,10 @@ IntegrationHeader::IntegrationHeader(QWidget* logo, const QString& title, const 
   titleRow->addWidget(titleLabel);
   if (enabled) {
     auto* badge = integrationPlainLabel(LocaleSettings::instance().currentTranslations().app().general().enabled(),
-                                        theme.textTheme.labelSmall, theme.roles.successStrong);
+                                        theme.textTheme.labelSmall, theme.colorScheme.primary);
     badge->setObjectName(QStringLiteral("integrationEnabledBadge"));
     badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;padding:2px 8px;")
-                             .arg(cssColor(withOpacity(theme.roles.success, 15)))
+                             .arg(cssColor(withOpacity(theme.colorScheme.primary, 15)))
                              .arg(scale.px(8)));
     titleRow->addWidget(badge);
   }

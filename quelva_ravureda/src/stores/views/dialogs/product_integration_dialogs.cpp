@@ -164,7 +164,7 @@ template <typename Integration>
 QList<ProductPixelRow> productPixelRowsOf(const std::optional<Integration>& integration) {
   QList<ProductPixelRow> rows;
   if (integration)
-    for (const auto& pixel : integration->pixels) rows.append({pixel.id, pixel.name});
+    for (const auto& pixel : integration->pixels) rows.append({pixel.id, pixel.name, false});
   return rows;
 }
 
@@ -307,8 +307,12 @@ ProductPixelDataDialog::ProductPixelDataDialog(PanelRoute& route, ReravuzaStores
 void ProductPixelDataDialog::setTicked(const QString& id, bool ticked) {
   QStringList next = tickProductId(choice_.ids, id, ticked);
   if (next == choice_.ids) return;
+  const bool wasChosen = !choice_.ids.isEmpty();
   choice_.ids = std::move(next);
-  renderHeader();
+  if (rows_) rows_->setTicked(id, choice_.ids.contains(id));
+  // The header shows only whether any pixel is chosen (the logo's tint and
+  // the badge): built again when that changes, not on every tick.
+  if (wasChosen != !choice_.ids.isEmpty()) renderHeader();
 }
 
 void ProductPixelDataDialog::pickEvent(bool draft, std::optional<int> event) {
@@ -350,6 +354,7 @@ QWidget* ProductPixelDataDialog::pixelList() {
   QFrame* card = productDataCard(QStringLiteral("productPixelList"));
   auto* column = new QVBoxLayout(card);
   column->setContentsMargins(scale.margins(8));
+  rows_ = nullptr;
   const QList<ProductPixelRow> pixels = variant_.pixels(stores_);
   if (pixels.isEmpty()) {
     if (variant_.meta) {
@@ -370,30 +375,19 @@ QWidget* ProductPixelDataDialog::pixelList() {
     }
     return card;
   }
-  auto* rows = new QWidget;
-  auto* rowsColumn = new QVBoxLayout(rows);
-  rowsColumn->setContentsMargins(0, 0, 0, 0);
-  rowsColumn->setSpacing(0);
-  for (const ProductPixelRow& pixel : pixels) {
-    const QString title = !variant_.meta && pixel.name.isEmpty() ? pixel.id : pixel.name;
-    rowsColumn->addWidget(productDataCheckRow(QStringLiteral("productPixel:") + pixel.id, title, pixel.id,
-                                              choice_.ids.contains(pixel.id),
-                                              [this, id = pixel.id](bool ticked) { setTicked(id, ticked); }));
-  }
-  if (!variant_.meta) {
-    column->addWidget(rows);
-    return card;
-  }
-  // The Meta list keeps its card between 60 and 220 high and scrolls inside.
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("productPixelScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(rows);
-  scroll->setMinimumHeight(scale.px(60) - 2 * scale.px(8));
-  scroll->setMaximumHeight(scale.px(220) - 2 * scale.px(8));
-  scroll->setFixedHeight(std::clamp(rows->sizeHint().height(), scroll->minimumHeight(), scroll->maximumHeight()));
-  column->addWidget(scroll);
+  QList<ProductPixelRow> rows = pixels;
+  for (ProductPixelRow& row : rows) row.ticked = choice_.ids.contains(row.id);
+  rows_ = new ProductPixelRowList;
+  rows_->setRows(rows, !variant_.meta);
+  connect(rows_, &ProductPixelRowList::toggled, this, &ProductPixelDataDialog::setTicked);
+  // The Meta list keeps its card between 60 and 220 high (less its padding
+  // of 8 and outline of 1 on each side) and scrolls inside; the TikTok list
+  // grows with its rows.
+  if (variant_.meta)
+    rows_->fitHeight(60 - 2 * 9, 220 - 2 * 9);
+  else
+    rows_->fitHeight(0, 0);
+  column->addWidget(rows_);
   return card;
 }
 

@@ -6,6 +6,7 @@
 
 #include "quelva/products/product_integrations.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_choices.h"
+#include "quelva_ravureda/src/stores/views/dialogs/product_pixel_rows.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -77,17 +78,12 @@ class ProductIntegrationDataDialog : public QWidget {
   QStringList errors_;
 };
 
-// The pixels of the store that a pixel dialog lists.
-struct ProductPixelRow {
-  QString id;
-  QString name;
-};
-
 // What the Meta and TikTok dialogs differ in.
 struct ProductPixelVariant {
   QString objectName;  // "metaPixelProductDialog"
   bool meta = true;
   QStringList eventLabels;  // in the event's declaration order
+  // The store's pixels, none ticked.
   std::function<QList<ProductPixelRow>(const ReravuzaStoresBloc& stores)> pixels;
 };
 
@@ -113,6 +109,8 @@ class ProductPixelDataDialog final : public ProductIntegrationDataDialog {
   // A pick in the order (or draft) menu: none is "Store default".
   void pickEvent(bool draft, std::optional<int> event);
   [[nodiscard]] MenuController& eventMenu(bool draft) const { return draft ? *draftMenu_ : *orderMenu_; }
+  // The painted pixel list; none while the store lists no pixel.
+  [[nodiscard]] ProductPixelRowList* pixelRows() const { return rows_; }
 
  protected:
   void render() override;
@@ -130,6 +128,7 @@ class ProductPixelDataDialog final : public ProductIntegrationDataDialog {
   MenuController* orderMenu_;
   MenuController* draftMenu_;
   QVBoxLayout* headerSlot_ = nullptr;
+  ProductPixelRowList* rows_ = nullptr;
 };
 
 class PaymentMethodDataDialog final : public ProductIntegrationDataDialog {

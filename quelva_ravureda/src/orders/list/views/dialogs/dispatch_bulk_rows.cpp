@@ -35,6 +35,23 @@ QStringList bulkStatusLines(const DispatchBulkRow& row) {
   return lines;
 }
 
+// How many lines bulkStatusLines gives, without making them: the list asks
+// every row's height on each layout.
+qsizetype bulkStatusLineCount(const DispatchBulkRow& row) {
+  if (!row.statusMessage) return 0;
+  qsizetype lines = 0;
+  bool inLine = false;
+  for (const QChar c : *row.statusMessage) {
+    if (c == u'\n') {
+      inLine = false;
+    } else if (!inLine) {
+      inLine = true;
+      ++lines;
+    }
+  }
+  return std::max<qsizetype>(lines, 1);
+}
+
 QString bulkResendLabel() { return bulkRowTexts().ordersView().dialogs().ecotrack().editAndResend(); }
 QString bulkCopyLabel() { return bulkRowTexts().ordersView().dialogs().ecotrack().copyTrackingNumber(); }
 
@@ -104,7 +121,7 @@ int DispatchBulkRowDelegate::rowHeight(const DispatchBulkRow& row) const {
   if (!row.statusMessage)
     content += row.hasState() && row.hasCity() ? scale.px(kBulkRowLine) : scale.px(kBulkRowLine) + scale.px(8);
   else
-    content += static_cast<int>(bulkStatusLines(row).size()) * scale.px(kBulkRowLine);
+    content += static_cast<int>(bulkStatusLineCount(row)) * scale.px(kBulkRowLine);
   if (row.validationError)
     content += static_cast<int>(std::min<qsizetype>(fieldLineLimit_, row.validationError->errors().size())) *
                scale.px(18);
@@ -324,7 +341,8 @@ void DispatchBulkRowList::setRows(const QList<DispatchBulkRow>& rows) {
     model_->setRecords(rows);
   } else {
     // The order of a row never changes: only rows whose shown part did are
-    // copied and announced.
+    // copied, and announced together (a reply reaches thousands at once).
+    QList<DispatchBulkRow> changed;
     for (int i = 0; i < rows.size(); ++i) {
       const DispatchBulkRow& now = rows.at(i);
       const DispatchBulkRow& shown = model_->recordAt(i);
@@ -332,8 +350,9 @@ void DispatchBulkRowList::setRows(const QList<DispatchBulkRow>& rows) {
           now.isSuccess == shown.isSuccess && now.isSending == shown.isSending &&
           now.validationError == shown.validationError && now.tracking == shown.tracking)
         continue;
-      model_->update(now);
+      changed.append(now);
     }
+    model_->updateMany(std::move(changed));
     // Heights follow the content: the view lays its rows out again.
     emit delegate_->sizeHintChanged(QModelIndex());
   }

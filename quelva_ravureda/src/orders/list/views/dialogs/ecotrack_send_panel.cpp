@@ -87,6 +87,7 @@ EcotrackSendForm::EcotrackSendForm(FormKey& key, EcotrackSendSession& session, D
   connect(commune_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { session_.pickCommune(entry.value); });
   column->addLayout(dispatchSideBySide({wilayaSide, commune_}));
   if (scope == DispatchFormScope::edit) {
+    numbersCommunes_ = true;
     if (wilaya_) wilaya_->setRequired(true);
     commune_->setRequired(true);
     column->addWidget(addField({.label = texts.totalAmount(),
@@ -167,11 +168,19 @@ void EcotrackSendForm::render() {
     wilaya_->setChosen(chosen);
   }
   QList<PickerEntry> communes;
-  for (const quelva::places::City& city : session_.communes()) communes.append(PickerEntry{city.name, city.name});
+  std::optional<PickerEntry> chosenCommune;
+  if (!request.commune.isEmpty()) chosenCommune = PickerEntry{request.commune, request.commune};
+  for (const quelva::places::City& city : session_.communes()) {
+    PickerEntry entry{city.name, city.name};
+    // The commune's number within its wilaya is its place in the list,
+    // which keeps the table's order.
+    if (numbersCommunes_) entry.badge = QStringLiteral("%1").arg(communes.size() + 1, 2, 10, QLatin1Char('0'));
+    if (chosenCommune && city.name == chosenCommune->value) chosenCommune = entry;
+    communes.append(entry);
+  }
   if (communes.isEmpty()) communes.append(PickerEntry{QString(), texts.selectCity(), {}, false});
   commune_->setEntries(communes);
-  commune_->setChosen(request.commune.isEmpty() ? std::nullopt
-                                                : std::optional<PickerEntry>(PickerEntry{request.commune, request.commune}));
+  commune_->setChosen(chosenCommune);
   commune_->setLoading(session_.isLoadingCommunes());
   if (!stopDesk_) return;
   fragile_->setChecked(request.fragile == 1);

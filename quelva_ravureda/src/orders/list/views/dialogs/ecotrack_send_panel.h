@@ -65,6 +65,8 @@ class EcotrackSendForm final : public QWidget {
   DispatchSwitchRow* fragile_ = nullptr;
   DispatchSwitchRow* stock_ = nullptr;
   DispatchSwitchRow* stopDesk_ = nullptr;
+  // The edit form numbers the communes of the wilaya in their badges.
+  bool numbersCommunes_ = false;
 };
 
 // Builds the order's default request, then opens the panel over `context`

@@ -16,6 +16,7 @@
 
 #include "timing/test_clock.h"
 
+#include <QLabel>
 #include <QRegularExpression>
 
 namespace ravureda {
@@ -86,8 +87,14 @@ TEST_F(CarrierEditDialogsTest, EcotrackWithoutAWilayaIsRefusedUntilBothPlacesAre
   EXPECT_EQ(form->communePicker()->message(), QStringLiteral("This field cannot be empty."));
   pressSave();
   EXPECT_FALSE(saved);
+  // Each commune is numbered within its wilaya, as the wilayas are.
+  EXPECT_EQ(form->communePicker()->entries().at(0).badge, QStringLiteral("01"));
+  EXPECT_EQ(form->communePicker()->entries().at(1).badge, QStringLiteral("02"));
   const QString commune = form->communePicker()->entries().at(1).value;
   form->communePicker()->pick(1);
+  auto* badge = form->communePicker()->findChild<QLabel*>(QStringLiteral("dispatchPickerBadge"));
+  ASSERT_TRUE(badge);
+  EXPECT_TRUE(waitUntil([&] { return badge->isVisibleTo(form) && badge->text() == QStringLiteral("02"); }));
   form->field(QStringLiteral("telephone"))->typeText(QStringLiteral("0555123456"));
   // The refusal of the last attempt stays while the dialog is open.
   EXPECT_EQ(withoutIsolates(cardLines(form)), QStringLiteral("• The phone is invalid.\n• Taken."));

@@ -1,0 +1,218 @@
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+QString patternPart(const IntegrationCardPattern& pattern, const char* part) {
+  return pattern.objectName + QLatin1String(part);
+}
+
+// The overview panel's body: it draws the store as the holder has it now,
+// and waits while the holder shows no store or another one.
+class IntegrationPatternPanelBody final : public QWidget {
+ public:
+  IntegrationPatternPanelBody(ReravuzaStoresBloc& holder, QString storeId, IntegrationCardPattern pattern,
+                              PanelRoute& route, QPointer<QWidget> opener)
+      : holder_(holder),
+        storeId_(std::move(storeId)),
+        pattern_(std::move(pattern)),
+        route_(&route),
+        opener_(std::move(opener)) {
+    setObjectName(patternPart(pattern_, "Panel"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(UiScale::instance().margins(20));
+    column_->setSpacing(UiScale::instance().px(16));
+    connect(&holder_, &ReravuzaStoresBloc::stateChanged, this, [this] { render(); });
+    render();
+  }
+
+ private:
+  void render() {
+    clearStoresLayout(this);
+    const std::optional<quelva::Store>& store = holder_.state().store;
+    if (!store || store->id != storeId_) {
+      auto* waiting = new QuelvaAnimatedLogo;
+      waiting->setObjectName(patternPart(pattern_, "PanelLoading"));
+      column_->addStretch();
+      column_->addWidget(waiting, 0, Qt::AlignCenter);
+      column_->addStretch();
+      return;
+    }
+    const bool connected = pattern_.connected(*store);
+    const Theme& theme = currentTheme();
+    column_->addWidget(new IntegrationHeader(pattern_.logo(*store), pattern_.title, pattern_.description, connected));
+    const quelva::Store shown = *store;
+    if (connected) {
+      // The settings open over this panel, which stays beneath them.
+      const QPointer<QWidget> self(this);
+      const auto openSettings = pattern_.openSettings;
+      auto* tile = new IntegrationActionTile(
+          new LineIconWidget(LineIcon::edit, theme.colorScheme.primary, 22),
+          pattern_.tileTitle.isEmpty() ? pattern_.title : pattern_.tileTitle, pattern_.tileSubtitle,
+          [self, openSettings, shown] {
+            if (self && openSettings) openSettings(self, shown);
+          });
+      tile->setObjectName(patternPart(pattern_, "Tile"));
+      column_->addWidget(tile);
+    } else {
+      auto* connectButton = new QPushButton(pattern_.connectLabel);
+      connectButton->setObjectName(patternPart(pattern_, "PanelConnect"));
+      setThemeRole(connectButton, ThemeRole::filledButton);
+      connectButton->setMinimumHeight(UiScale::instance().px(44));
+      const QPointer<QWidget> opener = opener_;
+      const auto openSettings = pattern_.openSettings;
+      if (route_)
+        connect(connectButton, &QPushButton::clicked, this, closePanelThen(*route_, [opener, openSettings, shown] {
+                  if (opener && openSettings) openSettings(opener, shown);
+                }));
+      column_->addWidget(connectButton);
+    }
+    column_->addStretch();
+  }
+
+  ReravuzaStoresBloc& holder_;
+  QString storeId_;
+  IntegrationCardPattern pattern_;
+  QPointer<PanelRoute> route_;
+  QPointer<QWidget> opener_;
+  QVBoxLayout* column_;
+};
+
+// A button of the panel's foot row.
+QPushButton* patternFootButton(const QString& objectName, const QString& label, bool destructive) {
+  auto* button = new QPushButton(label);
+  button->setObjectName(objectName);
+  setThemeRole(button, destructive ? ThemeRole::filledButton : ThemeRole::outlinedButton);
+  if (destructive) {
+    const Theme& theme = currentTheme();
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
+                              .arg(theme.colorScheme.error.name(), theme.colorScheme.onError.name()));
+  }
+  return button;
+}
+
+}  // namespace
+
+QCoro::Task<bool> disconnectIntegration(QPointer<QWidget> context, ReravuzaStoresBloc& holder, QString storeId,
+                                        IntegrationCardPattern pattern) {
+  const QPointer<IntegrationSaver> saver(&IntegrationSaver::of(holder));
+  auto save = saveCarrierEntry(context, saver, storeId, pattern.remove, pattern.logPrefix);
+  const bool removed = co_await std::move(save);
+  if (removed && context && !pattern.disconnectedText.isEmpty())
+    SnackbarContextX::showSuccessSnackBar(context, pattern.disconnectedText);
+  co_return removed;
+}
+
+namespace {
+
+QCoro::Task<void> runIntegrationDisconnect(QPointer<QWidget> context, ReravuzaStoresBloc* holder, QString storeId,
+                                           IntegrationCardPattern pattern, std::function<void(bool)> done) {
+  auto disconnect = disconnectIntegration(context, *holder, storeId, pattern);
+  const bool removed = co_await std::move(disconnect);
+  if (done) done(removed);
+}
+
+}  // namespace
+
+void confirmIntegrationDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
+                                  const IntegrationCardPattern& pattern, std::function<void(bool)> done) {
+  const QPointer<QWidget> guard(context);
+  ReravuzaStoresBloc* holderPtr = &holder;
+  SnackbarContextX::showConfirmDialog(context, pattern.disconnectQuestion, [guard, holderPtr, storeId, pattern, done] {
+    runIntegrationDisconnect(guard, holderPtr, storeId, pattern, done);
+  });
+}
+
+PanelRoute* showIntegrationPatternPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                        const IntegrationCardPattern& pattern) {
+  const QPointer<QWidget> opener(context);
+  // The foot row is the card's state at this moment; it neither appears nor
+  // goes while the panel is open.
+  const bool connectedAtOpening = pattern.connected(store);
+  const quelva::Store opened = store;
+  return showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    auto* body = new IntegrationPatternPanelBody(holder, store.id, pattern, route, opener);
+    StandardPanelContent::Options options;
+    if (connectedAtOpening) {
+      auto* settings = patternFootButton(patternPart(pattern, "FootSettings"), pattern.settingsLabel, false);
+      const QPointer<QWidget> over(body);
+      const auto openSettings = pattern.openSettings;
+      QObject::connect(settings, &QPushButton::clicked, body, [over, openSettings, opened] {
+        if (over && openSettings) openSettings(over, opened);
+      });
+      auto* disconnect = patternFootButton(patternPart(pattern, "FootDisconnect"), pattern.disconnectLabel, true);
+      const QPointer<PanelRoute> panel(&route);
+      ReravuzaStoresBloc* holderPtr = &holder;
+      // Asked over the card, which outlives the panel: the panel closes at
+      // once, and the outcome is shown where the merchant came from.
+      QObject::connect(disconnect, &QPushButton::clicked, body, [opener, panel, holderPtr, opened, pattern] {
+        QWidget* over = opener ? opener.data() : panel.data();
+        if (!over) return;
+        SnackbarContextX::showConfirmDialog(over, pattern.disconnectQuestion, [opener, panel, holderPtr, opened,
+                                                                                 pattern] {
+          if (panel) panel->dismissWith(QVariant());
+          runIntegrationDisconnect(opener, holderPtr, opened.id, pattern, {});
+        });
+      });
+      options.actions = {settings, disconnect};
+    }
+    return new StandardPanelContent(route, body, options);
+  });
+}
+
+QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store& store, IntegrationCardPattern pattern) {
+  auto* host = new QWidget;
+  host->setObjectName(pattern.objectName);
+  auto* layout = new QVBoxLayout(host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  const QPointer<QWidget> self(host);
+  ReravuzaStoresBloc* holderPtr = &holder;
+  const quelva::Store shown = store;
+  const auto openSettings = [self, pattern, shown] {
+    if (self && pattern.openSettings) pattern.openSettings(self, shown);
+  };
+
+  IntegrationCard::Options options;
+  options.logo = pattern.logo(store);
+  options.title = pattern.title;
+  options.description = pattern.description;
+  options.onTap = [self, holderPtr, shown, pattern] {
+    if (self) showIntegrationPatternPanel(self, *holderPtr, shown, pattern);
+  };
+  if (!pattern.connected(store)) {
+    options.actionLabel = pattern.connectLabel;
+    options.onAction = openSettings;
+  } else {
+    options.trailing.append(
+        namedCarrierButton(patternPart(pattern, "Settings"), QStringLiteral("⚙"), pattern.settingsLabel, openSettings));
+    options.trailing.append(namedCarrierButton(patternPart(pattern, "Disconnect"), QStringLiteral("⏻"),
+                                               pattern.disconnectLabel, [self, holderPtr, shown, pattern] {
+                                                 if (self) confirmIntegrationDisconnect(self, *holderPtr, shown.id,
+                                                                                        pattern);
+                                               }));
+  }
+  auto* card = new IntegrationCard(std::move(options));
+  if (card->actionButton()) card->actionButton()->setObjectName(patternPart(pattern, "Connect"));
+  layout->addWidget(card);
+  return host;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,78 @@
+#pragma once
+// The usual hub card of an integration, built once here for every card that
+// follows it: not connected, a filled connect button; connected, a settings
+// and a disconnect icon button. A tap opens the overview panel: the header
+// with the "Enabled" badge, then the settings tile or a full-width connect
+// button, drawn from the stores holder as it changes; its foot row (settings,
+// disconnect) is the card's state when the panel opened and stays so while
+// it is open. A disconnect asks first, then removes the integration's entry
+// through the store's saver and waits for the platform.
+
+#include "quelva_ravureda/src/integrations/integration_saver.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace quelva {
+struct Store;
+}
+
+namespace ravureda {
+
+class PanelRoute;
+class ReravuzaStoresBloc;
+
+struct IntegrationCardPattern {
+  // Of the card's host; its parts are named after it ("…Connect",
+  // "…Settings", "…Disconnect", "…Panel", "…Tile", "…FootSettings",
+  // "…FootDisconnect").
+  QString objectName;
+  QString title;
+  QString description;
+  // Whether the store holds the integration's entry.
+  std::function<bool(const quelva::Store& store)> connected;
+  // The logo, coloured by the store's state.
+  std::function<QWidget*(const quelva::Store& store)> logo;
+  QString connectLabel;
+  QString settingsLabel;
+  QString disconnectLabel;
+  // The settings tile of the connected panel (the title unless given).
+  QString tileTitle;
+  QString tileSubtitle;
+  // The confirmation's question, the entry's removal from the store's
+  // integrations and, once the platform holds it, the notice (none when
+  // empty).
+  QString disconnectQuestion;
+  IntegrationSaver::IntegrationsChange remove;
+  QString disconnectedText;
+  // Opens the settings over `context` (the card, or the panel).
+  std::function<void(QWidget* context, const quelva::Store& store)> openSettings;
+  // For the developer log.
+  QString logPrefix;
+};
+
+// The card for `store`; the hub builds it again when the store changes.
+// `holder` outlives it.
+[[nodiscard]] QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                              IntegrationCardPattern pattern);
+
+// The overview panel of the card, over `context`.
+PanelRoute* showIntegrationPatternPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                        const IntegrationCardPattern& pattern);
+
+// Removes the entry through the store's saver and waits for it: true once
+// the platform holds it; a failure is logged and shown over `context` in the
+// current language, and nothing else changes.
+QCoro::Task<bool> disconnectIntegration(QPointer<QWidget> context, ReravuzaStoresBloc& holder, QString storeId,
+                                        IntegrationCardPattern pattern);
+
+// Asks the pattern's question over `context`; on "Confirm" disconnects, then
+// runs `done` (with whether the platform holds the removal).
+void confirmIntegrationDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
+                                  const IntegrationCardPattern& pattern, std::function<void(bool)> done = {});
+
+}  // namespace ravureda

@@ -1,0 +1,211 @@
+// The usual hub card over the stores holder and the test double: connect
+// button or trailing actions by the store's state, the overview panel whose
+// body follows the holder while its foot row keeps the state it opened
+// with, and the confirmed disconnect through the saver, awaited, whose
+// failure is shown and changes nothing.
+
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/stores/stores_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/screenshots.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using stores_testing::kAtlas;
+using test_support::waitUntil;
+
+class IntegrationCardPatternTest : public stores_testing::StoresHolderTest {
+ protected:
+  void SetUp() override {
+    StoresHolderTest::SetUp();
+    themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    new IntegrationSaver(*stores, bloc.get());
+    window.resize(1400, 900);
+    column = new QVBoxLayout(&window);
+    column->addStretch();
+    window.show();
+  }
+  void TearDown() override {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top != &window) top->close();
+    SnackBarQueue::instance().clear();
+    resetApplicationLocale();
+    resetApplicationLook();
+    StoresHolderTest::TearDown();
+  }
+
+  // Opens the store with (or without) its analytics entry.
+  void openStore(bool connected) {
+    fake_platform::Json record = server().record(fake_platform::FakePlatform::kStores, kAtlas);
+    if (connected)
+      record["integrations"]["googleAnalytics"] = {{"id", "G-TEST1"}, {"active", true}};
+    else
+      record["integrations"].erase("googleAnalytics");
+    server().putRecord(fake_platform::FakePlatform::kStores, record);
+    send(stores_event::Find{kAtlas});
+    ASSERT_TRUE(state().store);
+  }
+
+  IntegrationCardPattern pattern() {
+    IntegrationCardPattern made;
+    made.objectName = QStringLiteral("analyticsCard");
+    made.title = QStringLiteral("Google Analytics");
+    made.description = QStringLiteral("Measure your store's visits");
+    made.connected = [](const quelva::Store& store) { return store.integrations.googleAnalytics.has_value(); };
+    made.logo = [](const quelva::Store& store) {
+      return carrierMark(QStringLiteral("Google Analytics"),
+                         store.integrations.googleAnalytics ? QColor(Qt::blue) : QColor(Qt::gray));
+    };
+    made.connectLabel = QStringLiteral("Connect My Store");
+    made.settingsLabel = QStringLiteral("Settings");
+    made.disconnectLabel = QStringLiteral("Disconnect");
+    made.tileSubtitle = QStringLiteral("Enable Google Analytics service");
+    made.disconnectQuestion = QStringLiteral("Do you want to disconnect Google Analytics service from your store?");
+    made.remove = [](quelva::StoreIntegrations& integrations) { integrations.googleAnalytics.reset(); };
+    made.disconnectedText = QStringLiteral("Disconnected");
+    made.openSettings = [this](QWidget*, const quelva::Store&) { ++settingsOpened; };
+    made.logPrefix = QStringLiteral("Google Analytics:");
+    return made;
+  }
+  QWidget* showCard() {
+    QWidget* card = integrationPatternCard(*bloc, *state().store, pattern());
+    column->insertWidget(column->count() - 1, card);
+    test_support::drainEvents();
+    return card;
+  }
+  template <typename T = QPushButton>
+  T* find(const char* name) {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* found = top->findChild<T*>(QString::fromLatin1(name)); found && found->isVisible()) return found;
+    return nullptr;
+  }
+  void confirm() {
+    ASSERT_TRUE(waitUntil([&] { return find("confirmDialogConfirm") != nullptr; }));
+    QTest::mouseClick(find("confirmDialogConfirm"), Qt::LeftButton);
+  }
+  bool storedConnected() {
+    return server().record(fake_platform::FakePlatform::kStores, kAtlas)["integrations"].contains("googleAnalytics");
+  }
+
+  ThemeController themes{UiScale::instance()};
+  QWidget window;
+  QVBoxLayout* column = nullptr;
+  int settingsOpened = 0;
+};
+
+TEST_F(IntegrationCardPatternTest, NotConnectedOffersConnectAndAPanelWithoutFoot) {
+  openStore(false);
+  QWidget* card = showCard();
+  auto* integration = card->findChild<IntegrationCard*>();
+  ASSERT_TRUE(integration);
+  EXPECT_GE(integration->height(), UiScale::instance().px(180));
+  ASSERT_TRUE(integration->actionButton());
+  EXPECT_FALSE(card->findChild<QPushButton*>(QStringLiteral("analyticsCardDisconnect")));
+  integration->actionButton()->click();
+  EXPECT_EQ(settingsOpened, 1);
+
+  QTest::mouseClick(integration, Qt::LeftButton, {}, QPoint(integration->width() / 2, integration->height() - 10));
+  ASSERT_TRUE(waitUntil([&] { return find("analyticsCardPanelConnect") != nullptr; }));
+  EXPECT_FALSE(find<QLabel>("integrationEnabledBadge"));
+  EXPECT_FALSE(find("analyticsCardFootDisconnect"));
+  auto* content = window.findChild<StandardPanelContent*>();
+  ASSERT_TRUE(content);
+  EXPECT_FALSE(content->actionRow());
+  // The panel's connect closes it, then opens the settings.
+  QTest::mouseClick(find("analyticsCardPanelConnect"), Qt::LeftButton);
+  EXPECT_EQ(settingsOpened, 2);
+  EXPECT_TRUE(waitUntil([&] { return window.findChild<PanelRoute*>() == nullptr; }));
+}
+
+// The body follows the holder; the foot row stays as the panel opened.
+TEST_F(IntegrationCardPatternTest, ConnectedPanelFollowsTheStoreButKeepsItsFoot) {
+  openStore(true);
+  QWidget* card = showCard();
+  auto* integration = card->findChild<IntegrationCard*>();
+  ASSERT_TRUE(integration);
+  EXPECT_FALSE(integration->actionButton());
+  ASSERT_TRUE(card->findChild<QPushButton*>(QStringLiteral("analyticsCardSettings")));
+  ASSERT_TRUE(card->findChild<QPushButton*>(QStringLiteral("analyticsCardDisconnect")));
+  showIntegrationPatternPanel(card, *bloc, *state().store, pattern());
+  ASSERT_TRUE(waitUntil([&] { return find<QWidget>("analyticsCardTile") != nullptr; }));
+  EXPECT_TRUE(find<QLabel>("integrationEnabledBadge"));
+  ASSERT_TRUE(find("analyticsCardFootSettings"));
+  ASSERT_TRUE(find("analyticsCardFootDisconnect"));
+  ASSERT_TRUE(waitUntil([&] {
+    auto* panel = window.findChild<PanelRoute*>();
+    return panel && panel->entryOffset() <= 0.0;
+  }));
+  test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("integration_pattern_panel_1400_en"));
+  QTest::mouseClick(find<QWidget>("analyticsCardTile"), Qt::LeftButton);
+  EXPECT_EQ(settingsOpened, 1);
+
+  quelva::Store gone = *state().store;
+  gone.integrations.googleAnalytics.reset();
+  send(stores_event::Set{gone});
+  ASSERT_TRUE(waitUntil([&] { return find("analyticsCardPanelConnect") != nullptr; }));
+  EXPECT_FALSE(find<QWidget>("analyticsCardTile"));
+  EXPECT_FALSE(find<QLabel>("integrationEnabledBadge"));
+  EXPECT_TRUE(find("analyticsCardFootDisconnect"));
+}
+
+// A refused disconnect reaches the merchant in the current language and
+// changes nothing; a passed one removes the entry alone from the body.
+TEST_F(IntegrationCardPatternTest, DisconnectWaitsForThePlatformAndShowsItsFailure) {
+  openStore(true);
+  QWidget* card = showCard();
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
+  std::optional<bool> outcome;
+  confirmIntegrationDisconnect(card, *bloc, kAtlas, pattern(), [&](bool removed) { outcome = removed; });
+  confirm();
+  ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+  EXPECT_FALSE(*outcome);
+  const QString shown = common_views_test::shownSnackText();
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_NE(shown, QStringLiteral("Disconnected"));
+  EXPECT_FALSE(shown.contains(QStringLiteral("HttpError")));
+  EXPECT_TRUE(storedConnected());
+  EXPECT_TRUE(state().store->integrations.googleAnalytics);
+  EXPECT_TRUE(card->findChild<QPushButton*>(QStringLiteral("analyticsCardDisconnect")));
+
+  SnackBarQueue::instance().clear();
+  server().clearRequests();
+  outcome.reset();
+  confirmIntegrationDisconnect(card, *bloc, kAtlas, pattern(), [&](bool removed) { outcome = removed; });
+  confirm();
+  ASSERT_TRUE(waitUntil([&] { return outcome.has_value(); }));
+  EXPECT_TRUE(*outcome);
+  EXPECT_FALSE(storedConnected());
+  const auto puts = server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
+  ASSERT_EQ(puts.size(), 1);
+  const fake_platform::Json body = fake_platform::Json::parse(puts.first().body.toStdString());
+  EXPECT_EQ(body.size(), 1U);
+  ASSERT_TRUE(body.contains("integrations"));
+  EXPECT_FALSE(body["integrations"].contains("googleAnalytics"));
+  EXPECT_TRUE(waitUntil([&] { return common_views_test::shownSnackText() == QStringLiteral("Disconnected"); }));
+}
+
+}  // namespace
+}  // namespace ravureda
