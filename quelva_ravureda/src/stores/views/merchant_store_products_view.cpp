@@ -30,6 +30,7 @@
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,6 +46,8 @@
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
+
 namespace ravureda {
 
 namespace {
@@ -53,6 +56,37 @@ const Translations& productsScreenTexts() { return LocaleSettings::instance().cu
 
 // Ids put into a location are one encoded segment.
 QString productsPathSegment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
+
+// What the gradient draws of an AI entry: its icon and text, painted by
+// the entry itself, since the gradient renders it while it stays hidden
+// (no layout of its own lays it out then).
+class ProductsMaskedMenuContent final : public QWidget {
+ public:
+  ProductsMaskedMenuContent(LineIcon icon, QString text) : icon_(icon), text_(std::move(text)) {}
+  [[nodiscard]] QSize sizeHint() const override {
+    const UiScale& scale = UiScale::instance();
+    const QFontMetrics metrics(font());
+    return {scale.px(16 + 8) + metrics.horizontalAdvance(text_), std::max(scale.px(16), metrics.height())};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const UiScale& scale = UiScale::instance();
+    QPainter painter(this);
+    const int side = scale.px(16);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRect glyph(rtl ? width() - side : 0, (height() - side) / 2, side, side);
+    paintLineIcon(painter, glyph, icon_, currentTheme().roles.mutedText);
+    const QRect text = rtl ? QRect(0, 0, width() - side - scale.px(8), height())
+                           : QRect(side + scale.px(8), 0, width() - side - scale.px(8), height());
+    painter.setPen(currentTheme().colorScheme.onSurface);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, text_);
+  }
+
+ private:
+  LineIcon icon_;
+  QString text_;
+};
 
 // A row menu entry whose icon and text are drawn through the turning
 // gradient: a plain entry cannot paint itself, so the entry is a row that
@@ -63,19 +97,15 @@ class ProductsMaskedMenuRow final : public QWidget {
       : QWidget(menu), action_(action), menu_(menu) {
     setMouseTracking(true);
     setAttribute(Qt::WA_Hover);
-    auto* content = new QWidget;
-    auto* line = new QHBoxLayout(content);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(UiScale::instance().px(8));
-    auto* glyph = new QLabel(content);
-    glyph->setPixmap(lineIcon(icon, currentTheme().roles.mutedText, 16).pixmap(UiScale::instance().size(16, 16)));
-    line->addWidget(glyph);
-    auto* label = new QLabel(text, content);
-    label->setTextFormat(Qt::PlainText);
-    line->addWidget(label, 1);
+    auto* content = new ProductsMaskedMenuContent(icon, text);
+    content->setFont(menu->font());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(UiScale::instance().margins(12, 6, 12, 6));
-    layout->addWidget(new NiceMask(content, this));
+    auto* mask = new NiceMask(content, this);
+    // The menu sizes its rows before the mask is shown and takes the
+    // content's size.
+    mask->setMinimumSize(content->sizeHint());
+    layout->addWidget(mask);
   }
 
  protected:

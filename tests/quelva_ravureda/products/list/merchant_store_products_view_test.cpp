@@ -177,6 +177,7 @@ TEST_F(ProductsViewTest, PlaceholdersUntilTheFirstPageThenTheEdgesFadeWithTheScr
   open({}, QSize(1400, 900), /*settle=*/false);
   ASSERT_TRUE(waitUntil([&] { return view->placeholderRows()->isVisible(); }));
   EXPECT_GE(view->placeholderRows()->rowCount(), 8);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("products_placeholder_rows"));
   EXPECT_EQ(view->listModel().rowCount(), 0);
   ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && !bloc->state().isLoading(); }));
   EXPECT_FALSE(view->placeholderRows()->isVisible());
@@ -230,6 +231,7 @@ TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSay
   // Only the two AI entries draw through the gradient; a click on one
   // leads where its entry does.
   EXPECT_EQ(menu->findChildren<NiceMask*>().size(), 2);
+  test_support::keepScreenshot(menu->grab().toImage(), QStringLiteral("products_row_menu"));
   auto* landing = qobject_cast<QWidgetAction*>(entry(menu, QStringLiteral("createImageLandingPage")));
   ASSERT_NE(landing, nullptr);
   ASSERT_NE(landing->defaultWidget()->findChild<NiceMask*>(), nullptr);
