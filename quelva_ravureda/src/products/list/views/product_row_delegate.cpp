@@ -60,12 +60,19 @@ QRect productLorBox(const QRect& cell, bool rtl) {
   return {x, cell.center().y() - height / 2, width, height};
 }
 
-void paintProductPicturePlaceholder(QPainter& painter, const QRect& cell, bool rtl) {
-  const Theme& theme = currentTheme();
+// The picture's 48 by 48 tile at the start of its cell.
+QRect productPictureTile(const QRect& cell, bool rtl) {
   const int side = productRowPx(48);
   QRect tile(0, 0, side, side);
   tile.moveCenter(cell.center());
   tile.moveLeft(rtl ? cell.right() - side + 1 : cell.left());
+  return tile;
+}
+
+void paintProductPicturePlaceholder(QPainter& painter, const QRect& cell, bool rtl) {
+  const Theme& theme = currentTheme();
+  const QRect tile = productPictureTile(cell, rtl);
+  const int side = tile.width();
   QPainterPath shape;
   shape.addRoundedRect(tile, productRowPx(13), productRowPx(13));
   painter.save();
@@ -156,10 +163,8 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
       break;
     }
     case ProductColumn::picture: {
-      const int side = productRowPx(48);
-      QRect tile(0, 0, side, side);
-      tile.moveCenter(cell.center());
-      tile.moveLeft(rtl ? cell.right() - side + 1 : cell.left());
+      const QRect tile = productPictureTile(cell, rtl);
+      const int side = tile.width();
       QPainterPath shape;
       shape.addRoundedRect(tile, productRowPx(13), productRowPx(13));
       const QImage image = pictures_.picture(product.photoUrl);
@@ -306,25 +311,16 @@ void ProductRowDelegate::paintPlaceholderRow(QPainter& painter, const QRect& row
   const QList<QRect> rects = productCellRects(columns_, row, direction);
   for (qsizetype i = 0; i < columns_.size(); ++i) {
     const QRect inner = rects[i].adjusted(productRowPx(4), 0, -productRowPx(4), 0);
-    switch (columns_[i].column) {
-      case ProductColumn::picture:
-        paintProductPicturePlaceholder(painter, rects[i], direction == Qt::RightToLeft);
-        break;
-      case ProductColumn::name:
-        TextPlaceholder::paintBar(painter, inner, barWidths[0], direction);
-        break;
-      case ProductColumn::price:
-        TextPlaceholder::paintBar(painter, inner, barWidths[1], direction);
-        break;
-      case ProductColumn::stock:
-        TextPlaceholder::paintBar(painter, inner, barWidths[2], direction);
-        break;
-      case ProductColumn::status:
-        TextPlaceholder::paintBar(painter, inner, barWidths[3], direction);
-        break;
-      default:
-        break;
+    const ProductColumn column = columns_[i].column;
+    if (column == ProductColumn::picture) {
+      paintProductPicturePlaceholder(painter, rects[i], direction == Qt::RightToLeft);
+      continue;
     }
+    // The text columns, in the order of `barWidths`.
+    constexpr std::array<ProductColumn, 4> texts{ProductColumn::name, ProductColumn::price, ProductColumn::stock,
+                                                 ProductColumn::status};
+    const auto bar = std::find(texts.begin(), texts.end(), column);
+    if (bar != texts.end()) TextPlaceholder::paintBar(painter, inner, barWidths[size_t(bar - texts.begin())], direction);
   }
 }
 
