@@ -6,7 +6,9 @@
 // sync, which finds the ids equal and updates that one row). The floor beside
 // them: the same narrowing of the names alone into a QStringListModel.
 // Products are shared between the holder's list and the rows, so both steps
-// copy pointers and compare rows by pointer first. The select-all box: the
+// copy pointers and compare rows by pointer first; each shared product keeps
+// its search texts folded after the first keystroke, and a change of more
+// than 20 rows is replaced without sets of ids or a line per row. The select-all box: the
 // holder's new selection of every shown row and the state compared with the
 // last one, then every row's check looked up as the rows paint it; its floor
 // is a bare set of the ids and the same look-ups.
@@ -56,18 +58,26 @@ struct ProductsBenchScreen {
   ProductListRows rows{*model, effects};
 };
 
-void BM_ProductsSearchKeystroke(benchmark::State& state) {
+void productsSearchKeystrokes(benchmark::State& state, const QString& text) {
   ProductsBenchScreen bench;
   ProductsState& screen = bench.screen;
   bool narrowed = false;
   for (auto _ : state) {
     narrowed = !narrowed;
-    screen.searchText = narrowed ? QStringLiteral("caftan 1") : QString();
+    screen.searchText = narrowed ? text : QString();
     const std::optional<ProductList> target = filteredProducts(screen);
     bench.rows.sync(target);
     benchmark::DoNotOptimize(bench.model->rowCount());
   }
   state.SetItemsProcessed(state.iterations() * screen.products->size());
+}
+
+// A text that no product holds: every row goes, then every row comes back.
+void BM_ProductsSearchKeystroke(benchmark::State& state) { productsSearchKeystrokes(state, QStringLiteral("caftan 1")); }
+
+// A text that one product in twenty holds in its name.
+void BM_ProductsSearchKeystrokeMatching(benchmark::State& state) {
+  productsSearchKeystrokes(state, QStringLiteral("caftan"));
 }
 
 void BM_ProductsAnnouncedUpdate(benchmark::State& state) {
@@ -132,6 +142,7 @@ void BM_ProductsSelectAllFloor(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ProductsSearchKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductsSearchKeystrokeMatching)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsAnnouncedUpdate)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSearchFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductsSelectAll)->Unit(benchmark::kMillisecond);

@@ -120,6 +120,26 @@ class RecordListModel : public RecordListModelBase {
     endResetModel();
   }
 
+  // The same for records whose ids the owner keeps unique (a holder's list
+  // shown whole): no id is checked against another, and the ids are hashed
+  // at the first look-up by id, so a long list replaced at each keystroke
+  // is not hashed at each keystroke.
+  void setUniqueRecords(QList<T> records) {
+    stopPaging();
+    beginResetModel();
+    clearRecords();
+    QStringList ids;
+    ids.reserve(records.size());
+    for (const T& record : std::as_const(records)) ids.append(key_(record));
+    reserveRows(static_cast<int>(ids.size()));
+    insertRowIds(0, ids);
+    records_.reserve(static_cast<size_t>(records.size()));
+    const bool owned = records.isDetached();
+    for (qsizetype i = 0; i < records.size(); ++i)
+      records_.push_back(owned ? std::make_unique<T>(std::move(records[i])) : std::make_unique<T>(std::as_const(records)[i]));
+    endResetModel();
+  }
+
   // Page 1, loaded by the owner: one reset, then paging goes on from page 2.
   void setFirstPage(quelva::ListResponse<T> page) {
     restartPaging(static_cast<bool>(loader_));

@@ -50,6 +50,9 @@ enum class RecordListSync {
 class RecordListMotion {
  public:
   virtual ~RecordListMotion() = default;
+  // Whether any row is leaving: when none is, a long list's rows are not
+  // asked one by one.
+  [[nodiscard]] virtual bool hasLeaving() const = 0;
   [[nodiscard]] virtual bool isLeaving(const QString& key) const = 0;
   virtual void rowLeaving(const QString& key) = 0;
   // A leaving row is among the rows shown again.
@@ -74,13 +77,14 @@ RecordListSync syncRecordList(RecordListModel<T>& model, const QList<T>& target,
   for (const T& record : target) targetKeys.append(keyOf(record));
   const int rows = model.rowCount();
   // Only the animated form has rows that leave.
+  const bool leaving = motion && motion->hasLeaving();
   QSet<QString> targetSet;
-  if (motion) targetSet = QSet<QString>(targetKeys.begin(), targetKeys.end());
+  if (leaving) targetSet = QSet<QString>(targetKeys.begin(), targetKeys.end());
   // The model's rows that are shown: all but those leaving.
   QList<int> shown;
   shown.reserve(rows);
   for (int row = 0; row < rows; ++row) {
-    if (motion && motion->isLeaving(model.idAt(row))) {
+    if (leaving && motion->isLeaving(model.idAt(row))) {
       if (!targetSet.contains(model.idAt(row))) continue;
       motion->rowBack(model.idAt(row));
     }

@@ -173,22 +173,30 @@ TextPlaceholder::TextPlaceholder(QWidget* parent) : QWidget(parent) { setObjectN
 
 QSize TextPlaceholder::sizeHint() const { return UiScale::instance().size(90, 18); }
 
+double TextPlaceholder::randomBarWidth() { return 90 * (QRandomGenerator::global()->generateDouble() * 0.5 + 0.5); }
+
 void TextPlaceholder::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  barWidth_ = 90 * (QRandomGenerator::global()->generateDouble() * 0.5 + 0.5);
+  barWidth_ = randomBarWidth();
 }
 
-void TextPlaceholder::paintEvent(QPaintEvent*) {
+void TextPlaceholder::paintBar(QPainter& painter, const QRect& box, double barWidth, Qt::LayoutDirection direction) {
   const UiScale& scale = UiScale::instance();
-  QPainter painter(this);
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(currentTheme().roles.skeleton);
   const double barHeight = scale.scaled(14);
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  const double barWidth = scale.scaled(barWidth_);
-  const QRectF bar(rtl ? width() - barWidth : 0, (height() - barHeight) / 2, barWidth, barHeight);
+  const double width = std::min<double>(scale.scaled(barWidth), box.width());
+  const double left = direction == Qt::RightToLeft ? box.right() + 1 - width : box.left();
+  const QRectF bar(left, box.top() + (box.height() - barHeight) / 2, width, barHeight);
   painter.drawRoundedRect(bar, scale.scaled(8), scale.scaled(8));
+  painter.restore();
+}
+
+void TextPlaceholder::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paintBar(painter, rect(), barWidth_, layoutDirection());
 }
 
 ScrollFades scrollFades(double position, double maxExtent) {

@@ -16,6 +16,7 @@
 #include <optional>
 
 class QAbstractScrollArea;
+class QPainter;
 class QScrollBar;
 class QToolButton;
 class QHBoxLayout;
@@ -128,6 +129,12 @@ class TextPlaceholder final : public QWidget {
   explicit TextPlaceholder(QWidget* parent = nullptr);
   [[nodiscard]] double barWidth() const { return barWidth_; }
   [[nodiscard]] QSize sizeHint() const override;
+  // A fresh width from 45 to 90, logical pixels.
+  [[nodiscard]] static double randomBarWidth();
+  // The bar of `barWidth` logical pixels, centred in the height of `box` at
+  // its start side: for painted rows that show placeholders without a
+  // widget of their own.
+  static void paintBar(QPainter& painter, const QRect& box, double barWidth, Qt::LayoutDirection direction);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -33,6 +33,10 @@ RecordListEffects::RecordListEffects(QObject* parent) : QObject(parent) {}
 
 RecordListEffects::~RecordListEffects() = default;
 
+bool RecordListEffects::hasLeaving() const {
+  return std::any_of(rows_.cbegin(), rows_.cend(), [](const Row& row) { return row.leavingFrom.has_value(); });
+}
+
 bool RecordListEffects::isLeaving(const QString& key) const {
   const auto it = rows_.constFind(key);
   return it != rows_.cend() && it->leavingFrom;

@@ -37,6 +37,7 @@ class RecordListEffects final : public QObject, public RecordListMotion {
   ~RecordListEffects() override;
 
   // ---- told by the rows' sync ----
+  [[nodiscard]] bool hasLeaving() const override;
   [[nodiscard]] bool isLeaving(const QString& key) const override;
   void rowLeaving(const QString& key) override;
   void rowBack(const QString& key) override;

@@ -2,6 +2,8 @@
 
 #include "quelva/core/enum.h"
 
+#include <algorithm>
+
 namespace ravureda {
 
 using quelva::Json;
@@ -75,10 +77,20 @@ bool ProductListFilters::matches(const quelva::Product& product, const std::opti
 ProductList ProductListFilters::applyTo(const ProductList& products, const std::optional<QString>& search) const {
   // Nothing narrows: the same list, shared, without copying a product.
   if (statuses_.isEmpty() && (!search || search->isEmpty())) return products;
-  const QString lowered = search ? search->toLower() : QString();
+  // Each shared product keeps its texts folded: a keystroke folds the
+  // search text alone and compares exactly, which finds what a case-blind
+  // comparison of the originals finds.
+  const QString folded = search ? search->toCaseFolded() : QString();
   ProductList out;
-  for (const ProductRef& product : products)
-    if (matchesLowered(*product, lowered)) out.append(product);
+  for (const ProductRef& product : products) {
+    if (!statuses_.isEmpty() && !statuses_.contains(product->status)) continue;
+    if (!folded.isEmpty()) {
+      const QStringList& texts = product->foldedSearchTexts();
+      if (std::none_of(texts.cbegin(), texts.cend(), [&](const QString& text) { return text.contains(folded); }))
+        continue;
+    }
+    out.append(product);
+  }
   return out;
 }
 

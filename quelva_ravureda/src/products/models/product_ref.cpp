@@ -6,7 +6,17 @@
 
 namespace ravureda {
 
-ProductRef shareProduct(quelva::Product product) { return std::make_shared<const quelva::Product>(std::move(product)); }
+const QStringList& SharedProduct::foldedSearchTexts() const {
+  if (!folded_) {
+    QStringList texts{name.toCaseFolded(), slug.toCaseFolded(), id.toCaseFolded()};
+    if (sku) texts.append(sku->toCaseFolded());
+    if (description) texts.append(description->toCaseFolded());
+    folded_ = std::move(texts);
+  }
+  return *folded_;
+}
+
+ProductRef shareProduct(quelva::Product product) { return std::make_shared<const SharedProduct>(std::move(product)); }
 
 ProductList shareProducts(QList<quelva::Product> products) {
   ProductList shared;

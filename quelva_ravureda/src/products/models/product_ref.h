@@ -8,12 +8,31 @@
 #include "quelva/products/product.h"
 
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace ravureda {
 
-using ProductRef = std::shared_ptr<const quelva::Product>;
+// A product as the lists share it. Shared products are never changed (an
+// update makes a new one), so what is worked out of one for the lists is
+// worked out once and kept with it.
+class SharedProduct final : public quelva::Product {
+ public:
+  explicit SharedProduct(quelva::Product product) : quelva::Product(std::move(product)) {}
+
+  // The texts the search box looks through (name, slug, id, SKU,
+  // description), case-folded, at the first search that reads them. Only
+  // the thread that owns the lists reads it.
+  [[nodiscard]] const QStringList& foldedSearchTexts() const;
+
+ private:
+  mutable std::optional<QStringList> folded_;
+};
+
+using ProductRef = std::shared_ptr<const SharedProduct>;
 using ProductList = QList<ProductRef>;
 
 [[nodiscard]] ProductRef shareProduct(quelva::Product product);

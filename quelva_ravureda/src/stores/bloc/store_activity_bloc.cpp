@@ -10,7 +10,12 @@
 namespace ravureda {
 
 StoreActivityBloc::StoreActivityBloc(quelva::StoreRepository& stores, QObject* parent)
-    : Bloc(StoreActivityState{}, EventOrder::inOrder, parent), stores_(stores) {}
+    : StoreActivityBloc(
+          [&stores](QString storeId, quelva::CancelToken token) { return stores.liteOrdersReport(storeId, token); },
+          parent) {}
+
+StoreActivityBloc::StoreActivityBloc(ReportFetch fetch, QObject* parent)
+    : Bloc(StoreActivityState{}, EventOrder::inOrder, parent), fetch_(std::move(fetch)) {}
 
 StoreActivityBloc::~StoreActivityBloc() { close(); }
 
@@ -18,6 +23,11 @@ bool StoreActivityBloc::admit(const StoreActivityEvent& event) {
   if (const auto* wanted = std::get_if<activity_event::Fetch>(&event)) {
     if (wanted->storeId.isEmpty() || asked_.contains(wanted->storeId)) return false;
     asked_.insert(wanted->storeId);
+    return true;
+  }
+  if (const auto* again = std::get_if<activity_event::Refresh>(&event)) {
+    if (again->storeId.isEmpty()) return false;
+    asked_.insert(again->storeId);
     return true;
   }
   asked_.clear();
@@ -31,6 +41,10 @@ QCoro::Task<void> StoreActivityBloc::handle(StoreActivityEvent event, Run run) {
     fetch(guard(), wanted->storeId);
     co_return;
   }
+  if (auto* again = std::get_if<activity_event::Refresh>(&event)) {
+    fetch(guard(), again->storeId);
+    co_return;
+  }
   run.setState(StoreActivityState{});
 }
 
@@ -41,7 +55,8 @@ QCoro::Task<void> StoreActivityBloc::fetch(Run run, QString storeId) {
   const quelva::CancelToken token = run.token();
   std::optional<quelva::LiteOrdersReport> report;
   try {
-    const quelva::LiteOrdersReport fetched = co_await stores_.liteOrdersReport(storeId, token);
+    QCoro::Task<quelva::LiteOrdersReport> pending = fetch_(storeId, token);
+    const quelva::LiteOrdersReport fetched = co_await std::move(pending);
     report = fetched;
   } catch (const std::exception& error) {
     qInfo() << "The order activity of a store could not be loaded:" << error.what();

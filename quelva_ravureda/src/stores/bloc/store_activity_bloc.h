@@ -10,10 +10,14 @@
 #include "quelva/reports/lite_orders_report.h"
 #include "quelva_ravureda/src/core/bloc.h"
 
+#include "quelva/core/cancel_token.h"
+
+#include <QCoro/QCoroTask>
 #include <QMap>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <variant>
 
 namespace quelva {
@@ -44,16 +48,27 @@ struct Fetch {
 struct Reload {
   friend bool operator==(const Reload&, const Reload&) = default;
 };
+// Asks for one report again, kept or not.
+struct Refresh {
+  QString storeId;
+  friend bool operator==(const Refresh&, const Refresh&) = default;
+};
 }  // namespace activity_event
 
-using StoreActivityEvent = std::variant<activity_event::Fetch, activity_event::Reload>;
+using StoreActivityEvent = std::variant<activity_event::Fetch, activity_event::Reload, activity_event::Refresh>;
 
 class StoreActivityBloc final : public Bloc<StoreActivityState, StoreActivityEvent> {
   Q_OBJECT
 
  public:
+  using ReportFetch =
+      std::function<QCoro::Task<quelva::LiteOrdersReport>(QString key, quelva::CancelToken token)>;
+
   // `stores` outlives the holder.
   explicit StoreActivityBloc(quelva::StoreRepository& stores, QObject* parent = nullptr);
+  // The reports of other keys through `fetch` (a store's products, by
+  // product id); the state's map is by those keys.
+  explicit StoreActivityBloc(ReportFetch fetch, QObject* parent = nullptr);
   ~StoreActivityBloc() override;
 
  protected:
@@ -63,7 +78,7 @@ class StoreActivityBloc final : public Bloc<StoreActivityState, StoreActivityEve
  private:
   QCoro::Task<void> fetch(Run run, QString storeId);
 
-  quelva::StoreRepository& stores_;
+  ReportFetch fetch_;
   // Asked for and not forgotten, including fetches still queued.
   QSet<QString> asked_;
 };

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 
 #include "quelva/core/cancel_token.h"
+#include "quelva/core/quelva.h"
+#include "quelva/products/product_repository.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -15,15 +17,20 @@
 #include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
 #include "quelva_ravureda/src/products/list/views/products_filter_area.h"
 #include "quelva_ravureda/src/products/list/views/products_status_tab_bar.h"
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/views/copy_product_dialog.h"
 #include "quelva_ravureda/src/stores/views/embed_code_setup_dialog.h"
+#include "quelva_ravureda/src/stores/views/widgets/product_lor_chart.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,11 +38,15 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -45,6 +56,76 @@ const Translations& productsScreenTexts() { return LocaleSettings::instance().cu
 
 // Ids put into a location are one encoded segment.
 QString productsPathSegment(const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); }
+
+// What the gradient draws of an AI entry: its icon and text, painted by
+// the entry itself, since the gradient renders it while it stays hidden
+// (no layout of its own lays it out then).
+class ProductsMaskedMenuContent final : public QWidget {
+ public:
+  ProductsMaskedMenuContent(LineIcon icon, QString text) : icon_(icon), text_(std::move(text)) {}
+  [[nodiscard]] QSize sizeHint() const override {
+    const UiScale& scale = UiScale::instance();
+    const QFontMetrics metrics(font());
+    return {scale.px(16 + 8) + metrics.horizontalAdvance(text_), std::max(scale.px(16), metrics.height())};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const UiScale& scale = UiScale::instance();
+    QPainter painter(this);
+    const int side = scale.px(16);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRect glyph(rtl ? width() - side : 0, (height() - side) / 2, side, side);
+    paintLineIcon(painter, glyph, icon_, currentTheme().roles.mutedText);
+    const QRect text = rtl ? QRect(0, 0, width() - side - scale.px(8), height())
+                           : QRect(side + scale.px(8), 0, width() - side - scale.px(8), height());
+    painter.setPen(currentTheme().colorScheme.onSurface);
+    painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, text_);
+  }
+
+ private:
+  LineIcon icon_;
+  QString text_;
+};
+
+// A row menu entry whose icon and text are drawn through the turning
+// gradient: a plain entry cannot paint itself, so the entry is a row that
+// triggers its action on a click, highlighted under the pointer.
+class ProductsMaskedMenuRow final : public QWidget {
+ public:
+  ProductsMaskedMenuRow(QAction* action, LineIcon icon, const QString& text, QMenu* menu)
+      : QWidget(menu), action_(action), menu_(menu) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    auto* content = new ProductsMaskedMenuContent(icon, text);
+    content->setFont(menu->font());
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(UiScale::instance().margins(12, 6, 12, 6));
+    auto* mask = new NiceMask(content, this);
+    // The menu sizes its rows before the mask is shown and takes the
+    // content's size.
+    mask->setMinimumSize(content->sizeHint());
+    layout->addWidget(mask);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (!underMouse()) return;
+    QPainter painter(this);
+    painter.fillRect(rect(), currentTheme().roles.rowTint);
+  }
+  void enterEvent(QEnterEvent*) override { update(); }
+  void leaveEvent(QEvent*) override { update(); }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() != Qt::LeftButton) return;
+    menu_->close();
+    action_->trigger();
+  }
+
+ private:
+  QAction* action_;
+  QMenu* menu_;
+};
 
 }  // namespace
 
@@ -56,6 +137,7 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   effects_ = new RecordListEffects(this);
   pictures_ = new PosPictures(this);
   rows_ = std::make_unique<ProductListRows>(*model_, *effects_);
+  if (session_.productActivity) lor_ = new ProductLorChart(*session_.productActivity, this);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -103,6 +185,9 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   list_->setItemDelegate(delegate_);
   list_->viewport()->installEventFilter(this);
   layout->addWidget(list_, 1);
+  placeholders_ = new ProductPlaceholderRows(*delegate_, list_->viewport());
+  placeholders_->hide();
+  fade_ = new ScrollGradientOverlay(list_, 0.8);
   pull_ = new OrderListPullRefresh(*list_, this);
   connect(pull_, &OrderListPullRefresh::refreshRequested, this, [this] {
     // The next rows come in again with their entrances.
@@ -154,6 +239,7 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   });
   connect(effects_, &RecordListEffects::rowLeft, this, [this](const QString& id) { model_->removeById(id); });
   connect(pictures_, &PosPictures::arrived, list_->viewport(), qOverload<>(&QWidget::update));
+  if (lor_) connect(lor_, &ProductLorChart::changed, list_->viewport(), qOverload<>(&QWidget::update));
   if (session_.watchStores) session_.watchStores(this, [this] { render(); });
   layoutColumns();
   render();
@@ -195,6 +281,7 @@ void MerchantStoreProductsView::layoutColumns() {
   delegate_->setColumns(columns);
   headerRow_->setColumns(std::move(columns));
   list_->viewport()->update();
+  placeholders_->update();
 }
 
 void MerchantStoreProductsView::resizeEvent(QResizeEvent* event) {
@@ -217,7 +304,11 @@ void MerchantStoreProductsView::render() {
   body_->setVisible(ready);
   add_->setVisible(ready);
   if (store) delegate_->setCurrencySymbol(quelva::getCurrencySymbol(*store));
+  // The sparkline needs the store's id for its report.
+  delegate_->setLorChart(store && !store->id.isEmpty() ? lor_ : nullptr);
   delegate_->setSelectedIds(state.selection.ids());
+  // Until the first page comes, rows of placeholders stand where it goes.
+  placeholders_->setVisible(!state.products && state.isLoading());
   footerLogo_->setVisible(state.isLoading());
   loadMore_->setVisible(!state.isLoading() && state.hasMorePages());
   footerBand_->setVisible(!state.isLoading() && !state.hasMorePages());
@@ -345,10 +436,19 @@ QMenu* MerchantStoreProductsView::openRowMenu(const quelva::Product& product, co
     showEmbedCodeSetupDialog(window(), product.id, current ? &*current : nullptr, clipboard());
   });
   menu_->addSeparator();
-  entry(LineIcon::image, texts.menu().createImageLandingPage(), QStringLiteral("createImageLandingPage"),
-        [this, product] { openAiTool(product, false); });
-  entry(LineIcon::upload, texts.menu().createVoiceOver(), QStringLiteral("createVoiceOver"),
-        [this, product] { openAiTool(product, true); });
+  // The AI tools' entries draw through the gradient.
+  const auto maskedEntry = [this](LineIcon icon, const QString& text, const QString& key, std::function<void()> run) {
+    auto* action = new QWidgetAction(menu_);
+    action->setText(text);
+    action->setData(key);
+    action->setDefaultWidget(new ProductsMaskedMenuRow(action, icon, text, menu_));
+    connect(action, &QAction::triggered, this, std::move(run));
+    menu_->addAction(action);
+  };
+  maskedEntry(LineIcon::image, texts.menu().createImageLandingPage(), QStringLiteral("createImageLandingPage"),
+              [this, product] { openAiTool(product, false); });
+  maskedEntry(LineIcon::upload, texts.menu().createVoiceOver(), QStringLiteral("createVoiceOver"),
+              [this, product] { openAiTool(product, true); });
   menu_->addSeparator();
   entry(LineIcon::edit, texts.menu().edit(), QStringLiteral("edit"), [this, product] {
     if (session_.go) session_.go(path_ + u'/' + productsPathSegment(product.id), {});
@@ -411,7 +511,9 @@ bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
   const QRect row = list_->visualRect(index);
   const std::optional<ProductColumn> column = delegate_->columnAt(row, pos, layoutDirection());
   const QPoint global = list_->viewport()->mapToGlobal(pos);
-  if (column == ProductColumn::selection)
+  if (lor_ && delegate_->lorChartRect(row, layoutDirection()).contains(pos))
+    lor_->openPanel(this, product);
+  else if (column == ProductColumn::selection)
     toggleSelection(product);
   else if (column == ProductColumn::actions)
     openRowMenu(product, global);
@@ -429,6 +531,11 @@ MerchantStoreProductsPage::MerchantStoreProductsPage(ProductsViewSession session
   services.preferences = session.preferences;
   bloc_ = std::make_unique<ProductsBloc>(services);
   storeId_ = request.match.pathParameters.value(QStringLiteral("storeId"));
+  // The page outlives its holder; the store is read at each request.
+  activity_ = std::make_unique<StoreActivityBloc>([this](QString productId, quelva::CancelToken token) {
+    return quelva::qv().products().liteOrdersReport(std::move(productId), storeId_, std::move(token));
+  });
+  session.productActivity = activity_.get();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new MerchantStoreProductsView(*bloc_, std::move(session), request.match.location.path, request.match.extra,
@@ -449,6 +556,7 @@ void MerchantStoreProductsPage::routeChanged(const PageRequest& request) {
   const QString storeId = request.match.pathParameters.value(QStringLiteral("storeId"));
   if (storeId == storeId_) return;
   storeId_ = storeId;
+  activity_->add(activity_event::Reload{});
   bloc_->add(products_event::Open{storeId_});
 }
 

@@ -35,12 +35,16 @@ class FormDialog;
 class PosPictures;
 class PreferencesStore;
 class ProductHeaderRow;
+class ProductPlaceholderRows;
 class ProductRowDelegate;
 class ProductsBloc;
 class ProductsFilterArea;
 class ProductsStatusTabBar;
 class QuelvaAnimatedLogo;
 class RecordListEffects;
+class ScrollGradientOverlay;
+class StoreActivityBloc;
+class ProductLorChart;
 class OrderListPullRefresh;
 class UrlLauncher;
 
@@ -58,6 +62,9 @@ struct ProductsViewSession {
   std::function<void(const QVariant& result)> closeWithResult;
   // Leaves the screen for the page before it (the tabs' back button).
   std::function<void()> back;
+  // The products' order-activity reports by product id, for the rows'
+  // sparklines; none: no sparkline.
+  StoreActivityBloc* productActivity = nullptr;
   // Where the saved filters are kept; none: for the visit only.
   PreferencesStore* preferences = nullptr;
   // None: the desktop's own.
@@ -93,6 +100,9 @@ class MerchantStoreProductsView final : public QWidget {
   [[nodiscard]] QWidget* footerBand() const { return footerBand_; }
   [[nodiscard]] QuelvaAnimatedLogo* footerLogo() const { return footerLogo_; }
   [[nodiscard]] QPushButton* addButton() const { return add_; }
+  [[nodiscard]] ProductPlaceholderRows* placeholderRows() const { return placeholders_; }
+  [[nodiscard]] ScrollGradientOverlay* edgeFade() const { return fade_; }
+  [[nodiscard]] ProductLorChart* lorChart() const { return lor_; }
   [[nodiscard]] QMenu* openMenu() const;
   [[nodiscard]] const QList<ProductColumnSpec>& activeColumns() const;
   // Whether the rows show the holder's list and no effect runs.
@@ -136,6 +146,9 @@ class MerchantStoreProductsView final : public QWidget {
   ProductHeaderRow* headerRow_ = nullptr;
   QListView* list_ = nullptr;
   ProductRowDelegate* delegate_ = nullptr;
+  ProductPlaceholderRows* placeholders_ = nullptr;
+  ScrollGradientOverlay* fade_ = nullptr;
+  ProductLorChart* lor_ = nullptr;
   OrderListPullRefresh* pull_ = nullptr;
   QWidget* footer_ = nullptr;
   QWidget* footerBand_ = nullptr;
@@ -164,6 +177,8 @@ class MerchantStoreProductsPage final : public QWidget, public RoutedPage {
 
  private:
   std::unique_ptr<ProductsBloc> bloc_;
+  // The rows' sparkline reports, of the route's store.
+  std::unique_ptr<StoreActivityBloc> activity_;
   MerchantStoreProductsView* view_ = nullptr;
   QString storeId_;
 };

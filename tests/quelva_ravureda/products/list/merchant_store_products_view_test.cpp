@@ -6,18 +6,25 @@
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva/products/product_repository.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
+#include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
 #include "quelva_ravureda/src/products/list/views/products_filter_area.h"
 #include "quelva_ravureda/src/products/list/views/products_status_tab_bar.h"
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
+#include "quelva_ravureda/src/stores/views/widgets/product_lor_chart.h"
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
@@ -31,12 +38,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace ravureda {
 namespace {
@@ -63,6 +75,7 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
   void TearDown() override {
     view.reset();
     bloc.reset();
+    activity.reset();
     window.reset();
     FreshQuelvaTest::TearDown();
   }
@@ -79,10 +92,15 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
     server().setCollection(QStringLiteral("products"), std::move(products));
   }
 
-  void open(QVariant extra = {}, QSize size = QSize(1400, 900)) {
-    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, size);
+  void open(QVariant extra = {}, QSize size = QSize(1400, 900), bool settle = true) {
+    window = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
     bloc = std::make_unique<ProductsBloc>();
+    activity = std::make_unique<StoreActivityBloc>([](QString productId, quelva::CancelToken token) {
+      return quelva::qv().products().liteOrdersReport(std::move(productId), QStringLiteral("sto_atlas01"),
+                                                      std::move(token));
+    });
     ProductsViewSession session;
+    session.productActivity = activity.get();
     session.currentStore = [this] { return std::optional(store); };
     session.go = [this](const QString& location, const QVariant& extra) { went.append({location, extra}); };
     session.closeWithResult = [this](const QVariant& result) { result_ = result; };
@@ -92,7 +110,7 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
     view->resize(window->window.size());
     view->show();
     bloc->add(products_event::Open{QStringLiteral("sto_atlas01")});
-    ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && !bloc->state().isLoading(); }));
+    if (settle) ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && !bloc->state().isLoading(); }));
   }
   static QString snackText() {
     SnackBarView* shown = SnackBarQueue::instance().current();
@@ -107,10 +125,12 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
     return nullptr;
   }
 
+  AppLocale locale = AppLocale::en;
   quelva::Store store;
   ProductsViewClipboard clipboard;
   std::unique_ptr<common_views_test::CommonViewsWindow> window;
   std::unique_ptr<ProductsBloc> bloc;
+  std::unique_ptr<StoreActivityBloc> activity;
   std::unique_ptr<MerchantStoreProductsView> view;
   QList<std::pair<QString, QVariant>> went;
   QVariant result_;
@@ -148,6 +168,57 @@ TEST_F(ProductsViewTest, LoadMoreAppendsRowsUntilTheBandAndARepeatedIdShowsOnce)
   EXPECT_TRUE(view->footerBand()->isVisible());
 }
 
+// Until the first page comes, rows of placeholders fill the list; then the
+// edges fade as far as the rows can still scroll that way.
+TEST_F(ProductsViewTest, PlaceholdersUntilTheFirstPageThenTheEdgesFadeWithTheScroll) {
+  setProducts(45);
+  server().overrideRoute("GET", QStringLiteral("/v1/products"),
+                         fake_platform::Override::delayed(std::chrono::milliseconds(800), 1));
+  open({}, QSize(1400, 900), /*settle=*/false);
+  ASSERT_TRUE(waitUntil([&] { return view->placeholderRows()->isVisible(); }));
+  EXPECT_GE(view->placeholderRows()->rowCount(), 8);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("products_placeholder_rows"));
+  EXPECT_EQ(view->listModel().rowCount(), 0);
+  ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && !bloc->state().isLoading(); }));
+  EXPECT_FALSE(view->placeholderRows()->isVisible());
+  QScrollBar* bar = view->list()->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(view->edgeFade()->fades(), (ScrollFades{0, 1}));
+  bar->setValue(bar->maximum());
+  EXPECT_EQ(view->edgeFade()->fades(), (ScrollFades{1, 0}));
+}
+
+// Each painted row asks once for its product's order activity; a click on
+// the sparkline opens the report's panel under the product's name, whose
+// action asks again.
+TEST_F(ProductsViewTest, TheSparklineLoadsItsReportOnceAndOpensItsPanel) {
+  open();
+  const QString lor = QStringLiteral("/v1/stores/sto_atlas01/products/prd_001/analytics/lor");
+  ASSERT_TRUE(waitUntil([&] {
+    return view->lorChart()->statusOf(QStringLiteral("prd_001")) == StoreLorChart::Status::loaded;
+  }));
+  view->list()->viewport()->repaint();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server().requests("GET", lor).size(), 1);
+
+  const QRect row = view->list()->visualRect(view->listModel().index(0, 0));
+  const QRect chart = view->delegate().lorChartRect(row, view->layoutDirection());
+  ASSERT_FALSE(chart.isEmpty());
+  EXPECT_EQ(chart.size(), UiScale::instance().size(ProductLorChart::kWidth, ProductLorChart::kHeight));
+  QTest::mouseClick(view->list()->viewport(), Qt::LeftButton, {}, chart.center());
+  QLabel* title = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    title = window->window.findChild<QLabel*>(QStringLiteral("lorPanelTitle"));
+    return title != nullptr && title->isVisible();
+  }));
+  EXPECT_EQ(title->text(), isolatedText(QStringLiteral("Caftan brodé")));
+  EXPECT_TRUE(went.isEmpty());  // the row's own tap did not run
+  auto* reload = window->window.findChild<QToolButton*>(QStringLiteral("lorPanelReload"));
+  ASSERT_NE(reload, nullptr);
+  reload->click();
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", lor).size() == 2; }));
+}
+
 TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSays) {
   open();
   const quelva::Product product = *view->listModel().recordAt(0);
@@ -157,7 +228,18 @@ TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSay
   EXPECT_EQ(keys, (QStringList{"openProductPage", "copyProductLink", "-", "copyProduct", "copyEmbedCode", "-",
                                "createImageLandingPage", "createVoiceOver", "-", "edit", "delete"}));
   EXPECT_EQ(entry(menu, QStringLiteral("edit"))->text(), QStringLiteral("Edit"));
+  // Only the two AI entries draw through the gradient; a click on one
+  // leads where its entry does.
+  EXPECT_EQ(menu->findChildren<NiceMask*>().size(), 2);
+  test_support::keepScreenshot(menu->grab().toImage(), QStringLiteral("products_row_menu"));
+  auto* landing = qobject_cast<QWidgetAction*>(entry(menu, QStringLiteral("createImageLandingPage")));
+  ASSERT_NE(landing, nullptr);
+  ASSERT_NE(landing->defaultWidget()->findChild<NiceMask*>(), nullptr);
+  QTest::mouseClick(landing->defaultWidget(), Qt::LeftButton);
+  ASSERT_EQ(went.size(), 1);
+  EXPECT_EQ(went.takeFirst().first, QStringLiteral("/tools/imageLandingPageGen"));
 
+  menu = view->openRowMenu(product, QPoint(10, 10));
   entry(menu, QStringLiteral("copyProductLink"))->trigger();
   EXPECT_EQ(clipboard.text(), productPageUrl(store, product));
   EXPECT_TRUE(clipboard.text().endsWith(QStringLiteral("/p/") + product.slug));
@@ -292,6 +374,24 @@ TEST_F(ProductsFilterAreaViewTest, ChoosingATypeReplacesTheSavedFilterAndItsChip
   EXPECT_TRUE(marked);
   view->filterArea().typeControl()->chip()->clearButton()->click();
   EXPECT_TRUE(waitUntil([&] { return !bloc->state().filters.savedFilter(); }));
+}
+
+// The wide search box holds its whole hint in every language, not only
+// the short English one.
+TEST_F(ProductsFilterAreaViewTest, TheWideSearchBoxHoldsItsWholeHint) {
+  for (const AppLocale shown : {AppLocale::fr, AppLocale::ar}) {
+    locale = shown;
+    open();
+    QLineEdit* field = view->searchBox();
+    ASSERT_NE(field, nullptr);
+    const int hint = QFontMetrics(field->font()).horizontalAdvance(field->placeholderText());
+    // The leading search icon and the field's own margins beside the text.
+    EXPECT_LE(hint + UiScale::instance().px(16 + 16), field->width()) << field->placeholderText().toStdString();
+    view.reset();
+    bloc.reset();
+    activity.reset();
+    window.reset();
+  }
 }
 
 TEST_F(ProductsFilterAreaViewTest, WithoutCategoriesTheMenuOffersOnlyAll) {

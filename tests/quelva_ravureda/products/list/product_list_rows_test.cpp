@@ -109,7 +109,8 @@ TEST_F(ProductListRowsTest, ThirtyOutReplaceTheRowsAtOnceAndAFewOutClear) {
   EXPECT_EQ(rows.sync(ProductList()), RecordListSync::replaced);
   const QStringList events = take();
   ASSERT_EQ(events.size(), 2);
-  EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace toRemove=30 toInsert=0 resetCounter=1"));
+  // The 30 came at once too: this is the second generation.
+  EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace toRemove=30 toInsert=0 resetCounter=2"));
   EXPECT_EQ(model->rowCount(), 0);
 
   rows.sync(productRowsOf(0, 5));
@@ -117,6 +118,30 @@ TEST_F(ProductListRowsTest, ThirtyOutReplaceTheRowsAtOnceAndAFewOutClear) {
   rows.sync(ProductList());
   EXPECT_EQ(take().last(), QStringLiteral("sync_path path=full_replace_clear reason=removing_all"));
   EXPECT_EQ(model->rowCount(), 0);
+}
+
+// Beyond 20 changes the rows are replaced at once, also into an empty list
+// (a search that found nothing, cleared) and when the lengths alone tell
+// it; the counts the line reports are the real ones.
+TEST_F(ProductListRowsTest, MoreThanTwentyChangesReplaceAtOnceWithTheirCounts) {
+  EXPECT_EQ(rows.sync(productRowsOf(0, 30)), RecordListSync::replaced);
+  QStringList events = take();
+  ASSERT_EQ(events.size(), 2);
+  EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace toRemove=0 toInsert=30 resetCounter=1"));
+  EXPECT_EQ(model->rowCount(), 30);
+  EXPECT_FALSE(effects.resizesRows());
+
+  // 30 shown, 5 kept and 2 new: 25 go.
+  ProductList narrowed = productRowsOf(10, 15);
+  narrowed.append(productRowsOf(40, 42));
+  EXPECT_EQ(rows.sync(narrowed), RecordListSync::replaced);
+  events = take();
+  EXPECT_EQ(events[1], QStringLiteral("sync_path path=full_replace toRemove=25 toInsert=2 resetCounter=2"));
+  QStringList expected;
+  for (const ProductRef& product : narrowed) expected.append(product->id);
+  EXPECT_EQ(modelIds(), expected);
+  EXPECT_EQ(model->rowOfId(QStringLiteral("r41")), 6);
+  EXPECT_EQ(rows.sync(narrowed), RecordListSync::unchanged);
 }
 
 TEST_F(ProductListRowsTest, TwentyMoreAfterTwentyComeInWithoutTheStaggeredEntrance) {

@@ -50,5 +50,29 @@ TEST(ProductListFilters, ClientSideMatchByStatusAndSearch) {
   EXPECT_EQ(published.applyTo(products, std::nullopt).size(), 2);
 }
 
+// The search looks case-blind through the name, slug, id, SKU and
+// description that each shared product folds once; a product made anew (an
+// announced update) is searched by its own texts.
+TEST(ProductListFilters, SearchIsCaseBlindOverEveryFieldOfEachSharedProduct) {
+  quelva::Product full = sampleListProduct("prd_7", "Écouteurs SANS fil", ProductStatus::draft);
+  full.sku = QStringLiteral("EC-ß42");
+  full.description = QStringLiteral("Autonomie\n30 heures");
+  const ProductList products = shareProducts({full, sampleListProduct("p2", "Robe kabyle", ProductStatus::published)});
+  const struct {
+    const char* search;
+    int found;
+  } cases[] = {{"écouteurs", 1}, {"ÉCOUTEURS sans", 1}, {"PRD_7", 1}, {"écouteurs-sans", 1},
+               {"EC-ß42", 1},    {"autonomie\n30", 1},     {"KABYLE", 1}, {"fil robe", 0},         {"e", 2}};
+  for (const auto& row : cases)
+    EXPECT_EQ(ProductListFilters().applyTo(products, QString::fromUtf8(row.search)).size(), row.found) << row.search;
+
+  quelva::Product renamed = *products[1];
+  renamed.name = QStringLiteral("Karakou");
+  const ProductList updated{products[0], shareProduct(std::move(renamed))};
+  EXPECT_EQ(ProductListFilters().applyTo(updated, QStringLiteral("kabyle")).size(), 1);  // its slug
+  EXPECT_EQ(ProductListFilters().applyTo(updated, QStringLiteral("KARAKOU")).size(), 1);
+  EXPECT_EQ(ProductListFilters().applyTo(products, QStringLiteral("karakou")).size(), 0);
+}
+
 }  // namespace
 }  // namespace ravureda

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <chrono>
+#include <cstdlib>
 
 namespace ravureda {
 
@@ -57,10 +58,30 @@ QString productsListLogLine(qint64 nowMs, std::optional<qint64>& startMs, const 
 }
 
 ProductListSyncPlan planProductListSync(const QStringList& current, const QStringList& target) {
+  using Path = ProductListSyncPlan::Path;
   ProductListSyncPlan plan;
   if (current == target) return plan;
+  const qsizetype limit = kProductListMaxAnimatedChanges;
+  // Lengths that differ by more than the limit are more changes than are
+  // played, whatever the ids: only the counts the log reports are worked
+  // out, from one set of the shorter list (ids are unique within a list).
+  if (std::abs(current.size() - target.size()) > limit) {
+    const bool currentShorter = current.size() < target.size();
+    const QStringList& shorter = currentShorter ? current : target;
+    const QStringList& longer = currentShorter ? target : current;
+    qsizetype common = 0;
+    if (!shorter.isEmpty()) {
+      const QSet<QString> few(shorter.begin(), shorter.end());
+      for (const QString& id : longer) common += few.contains(id) ? 1 : 0;
+    }
+    plan.path = Path::fullReplace;
+    plan.removeCount = current.size() - common;
+    plan.insertCount = target.size() - common;
+    return plan;
+  }
   if (current.isEmpty()) {
-    plan.path = ProductListSyncPlan::Path::emptyToFull;
+    plan.path = Path::emptyToFull;
+    plan.insertCount = target.size();
     return plan;
   }
   const QSet<QString> targetSet(target.begin(), target.end());
@@ -69,12 +90,14 @@ ProductListSyncPlan planProductListSync(const QStringList& current, const QStrin
     if (!targetSet.contains(current[i])) plan.removals.append(i);
   for (int j = 0; j < target.size(); ++j)
     if (!currentSet.contains(target[j])) plan.insertions.append(j);
-  if (plan.removals.size() + plan.insertions.size() > kProductListMaxAnimatedChanges)
-    plan.path = ProductListSyncPlan::Path::fullReplace;
+  plan.removeCount = plan.removals.size();
+  plan.insertCount = plan.insertions.size();
+  if (plan.removeCount + plan.insertCount > limit)
+    plan.path = Path::fullReplace;
   else if (target.isEmpty())
-    plan.path = ProductListSyncPlan::Path::fullReplaceClear;
+    plan.path = Path::fullReplaceClear;
   else
-    plan.path = ProductListSyncPlan::Path::removalsInsertions;
+    plan.path = Path::removalsInsertions;
   return plan;
 }
 
@@ -89,8 +112,9 @@ void ProductListRows::forget() {
 QStringList ProductListRows::shownIds() const {
   QStringList ids;
   ids.reserve(model_.rowCount());
+  const bool leaving = effects_.hasLeaving();
   for (int row = 0; row < model_.rowCount(); ++row)
-    if (!effects_.isLeaving(model_.idAt(row))) ids.append(model_.idAt(row));
+    if (!leaving || !effects_.isLeaving(model_.idAt(row))) ids.append(model_.idAt(row));
   return ids;
 }
 
@@ -140,8 +164,8 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
     }
     case Path::fullReplace:
       log(QStringLiteral("sync_path"), {{QStringLiteral("path"), QStringLiteral("full_replace")},
-                                        {QStringLiteral("toRemove"), QString::number(plan.removals.size())},
-                                        {QStringLiteral("toInsert"), QString::number(plan.insertions.size())},
+                                        {QStringLiteral("toRemove"), QString::number(plan.removeCount)},
+                                        {QStringLiteral("toInsert"), QString::number(plan.insertCount)},
                                         {QStringLiteral("resetCounter"), QString::number(generation_ + 1)}});
       break;
     case Path::fullReplaceClear:
@@ -180,7 +204,8 @@ RecordListSync ProductListRows::sync(const std::optional<ProductList>& target) {
   }
   ++generation_;
   effects_.reset();
-  model_.setRecords(*target);
+  // The holder keeps one product per id.
+  model_.setUniqueRecords(*target);
   effects_.playEntrances(targetIds);
   return RecordListSync::replaced;
 }

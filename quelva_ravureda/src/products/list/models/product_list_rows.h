@@ -40,14 +40,18 @@ using ProductsListLogEntries = QList<std::pair<QString, QString>>;
 [[nodiscard]] QString productsListLogLine(qint64 nowMs, std::optional<qint64>& startMs, const QString& event,
                                           const ProductsListLogEntries& entries);
 
-// The ids of a sync of `current` shown rows to `target`: removal positions
-// (descending) and insertion positions (ascending), and whether they are
-// few enough to be played.
+// The ids of a sync of `current` shown rows to `target`: how many go and
+// come, and whether they are few enough to be played. Rows into an empty
+// list are played up to the limit too; more come at once, as any larger
+// change. Positions (removals descending, insertions ascending) only for the
+// played paths.
 struct ProductListSyncPlan {
   enum class Path { noop, emptyToFull, fullReplace, fullReplaceClear, removalsInsertions };
   Path path = Path::noop;
   QList<int> removals;
   QList<int> insertions;
+  qsizetype removeCount = 0;
+  qsizetype insertCount = 0;
 };
 inline constexpr int kProductListMaxAnimatedChanges = 20;
 [[nodiscard]] ProductListSyncPlan planProductListSync(const QStringList& current, const QStringList& target);

@@ -6,17 +6,21 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/pos/pos_pictures.h"
 #include "quelva_ravureda/src/products/models/product_ref.h"
+#include "quelva_ravureda/src/stores/views/widgets/product_lor_chart.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ravureda {
@@ -43,6 +47,40 @@ QList<QRect> productCellRects(const QList<ProductColumnSpec>& columns, const QRe
     x += width;
   }
   return rects;
+}
+
+constexpr int kProductPlaceholderRows = 20;
+
+// The sparkline at the end side of the name cell, centred in its height.
+QRect productLorBox(const QRect& cell, bool rtl) {
+  const int width = productRowPx(ProductLorChart::kWidth);
+  const int height = productRowPx(ProductLorChart::kHeight);
+  const int space = productRowPx(ProductLorChart::kSpace);
+  const int x = rtl ? cell.left() + space : cell.right() + 1 - space - width;
+  return {x, cell.center().y() - height / 2, width, height};
+}
+
+// The picture's 48 by 48 tile at the start of its cell.
+QRect productPictureTile(const QRect& cell, bool rtl) {
+  const int side = productRowPx(48);
+  QRect tile(0, 0, side, side);
+  tile.moveCenter(cell.center());
+  tile.moveLeft(rtl ? cell.right() - side + 1 : cell.left());
+  return tile;
+}
+
+void paintProductPicturePlaceholder(QPainter& painter, const QRect& cell, bool rtl) {
+  const Theme& theme = currentTheme();
+  const QRect tile = productPictureTile(cell, rtl);
+  const int side = tile.width();
+  QPainterPath shape;
+  shape.addRoundedRect(tile, productRowPx(13), productRowPx(13));
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.fillPath(shape, theme.pictures.placeholder);
+  paintLineIcon(painter, QRectF(tile).adjusted(side * 0.28, side * 0.28, -side * 0.28, -side * 0.28), LineIcon::image,
+                theme.pictures.onPlaceholder);
+  painter.restore();
 }
 
 }  // namespace
@@ -125,30 +163,36 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
       break;
     }
     case ProductColumn::picture: {
-      const int side = productRowPx(48);
-      QRect tile(0, 0, side, side);
-      tile.moveCenter(cell.center());
-      tile.moveLeft(rtl ? cell.right() - side + 1 : cell.left());
+      const QRect tile = productPictureTile(cell, rtl);
+      const int side = tile.width();
       QPainterPath shape;
       shape.addRoundedRect(tile, productRowPx(13), productRowPx(13));
       const QImage image = pictures_.picture(product.photoUrl);
+      if (image.isNull()) {
+        paintProductPicturePlaceholder(painter, cell, rtl);
+        break;
+      }
       painter.save();
       painter.setRenderHint(QPainter::Antialiasing);
       painter.setClipPath(shape);
-      if (image.isNull()) {
-        painter.fillPath(shape, theme.pictures.placeholder);
-        paintLineIcon(painter, QRectF(tile).adjusted(side * 0.28, side * 0.28, -side * 0.28, -side * 0.28),
-                      LineIcon::image, theme.pictures.onPlaceholder);
-      } else {
-        const QImage cover = image.scaled(tile.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QRect source((cover.width() - side) / 2, (cover.height() - side) / 2, side, side);
-        painter.drawImage(tile, cover, source);
-      }
+      const QImage cover = image.scaled(tile.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+      const QRect source((cover.width() - side) / 2, (cover.height() - side) / 2, side, side);
+      painter.drawImage(tile, cover, source);
       painter.restore();
       break;
     }
     case ProductColumn::name: {
-      const QRect box = cell.adjusted(productRowPx(4), productRowPx(8), -productRowPx(4), -productRowPx(8));
+      QRect box = cell.adjusted(productRowPx(4), productRowPx(8), -productRowPx(4), -productRowPx(8));
+      if (lor_) {
+        const QRect chart = productLorBox(cell, rtl);
+        lor_->paint(painter, QRectF(chart), product.id);
+        // The texts stop where the chart's room starts.
+        const int room = chart.width() + 2 * productRowPx(ProductLorChart::kSpace);
+        if (rtl)
+          box.setLeft(box.left() + room);
+        else
+          box.setRight(box.right() - room);
+      }
       const bool hasSku = product.sku && !product.sku->isEmpty();
       QFont nameFont = font;
       nameFont.setWeight(QFont::DemiBold);
@@ -252,6 +296,66 @@ void ProductRowDelegate::paintCell(QPainter& painter, const QRect& cell, Product
       break;
     }
   }
+}
+
+QRect ProductRowDelegate::lorChartRect(const QRect& row, Qt::LayoutDirection direction) const {
+  if (!lor_) return {};
+  const QRect cell = cellRect(row, ProductColumn::name, direction);
+  if (cell.isEmpty()) return {};
+  return productLorBox(cell, direction == Qt::RightToLeft);
+}
+
+void ProductRowDelegate::paintPlaceholderRow(QPainter& painter, const QRect& row, Qt::LayoutDirection direction,
+                                             bool alternate, const std::array<double, 4>& barWidths) const {
+  if (alternate) painter.fillRect(row, currentTheme().roles.rowTint);
+  const QList<QRect> rects = productCellRects(columns_, row, direction);
+  for (qsizetype i = 0; i < columns_.size(); ++i) {
+    const QRect inner = rects[i].adjusted(productRowPx(4), 0, -productRowPx(4), 0);
+    const ProductColumn column = columns_[i].column;
+    if (column == ProductColumn::picture) {
+      paintProductPicturePlaceholder(painter, rects[i], direction == Qt::RightToLeft);
+      continue;
+    }
+    // The text columns, in the order of `barWidths`.
+    constexpr std::array<ProductColumn, 4> texts{ProductColumn::name, ProductColumn::price, ProductColumn::stock,
+                                                 ProductColumn::status};
+    const auto bar = std::find(texts.begin(), texts.end(), column);
+    if (bar != texts.end()) TextPlaceholder::paintBar(painter, inner, barWidths[size_t(bar - texts.begin())], direction);
+  }
+}
+
+ProductPlaceholderRows::ProductPlaceholderRows(const ProductRowDelegate& delegate, QWidget* viewport)
+    : QWidget(viewport), delegate_(delegate) {
+  setObjectName(QStringLiteral("productPlaceholderRows"));
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  viewport->installEventFilter(this);
+  setGeometry(viewport->rect());
+}
+
+int ProductPlaceholderRows::rowCount() const {
+  const int row = productRowPx(ProductRowDelegate::kRowHeight);
+  return std::min(kProductPlaceholderRows, (height() + row - 1) / row);
+}
+
+void ProductPlaceholderRows::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  widths_.clear();
+  for (int i = 0; i < kProductPlaceholderRows; ++i)
+    widths_.append({TextPlaceholder::randomBarWidth(), TextPlaceholder::randomBarWidth(),
+                    TextPlaceholder::randomBarWidth(), TextPlaceholder::randomBarWidth()});
+}
+
+bool ProductPlaceholderRows::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+  return QWidget::eventFilter(watched, event);
+}
+
+void ProductPlaceholderRows::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const int height = productRowPx(ProductRowDelegate::kRowHeight);
+  for (int i = 0; i < rowCount() && i < widths_.size(); ++i)
+    delegate_.paintPlaceholderRow(painter, QRect(0, i * height, width(), height), layoutDirection(), i % 2 == 1,
+                                  widths_[i]);
 }
 
 ProductHeaderRow::ProductHeaderRow(QWidget* parent) : QWidget(parent) {

@@ -9,11 +9,13 @@
 #include <QSet>
 #include <QStyledItemDelegate>
 
+#include <array>
 #include <optional>
 
 namespace ravureda {
 
 class PosPictures;
+class ProductLorChart;
 class RecordListEffects;
 
 // The status's label in the interface language ("Draft", ...).
@@ -33,6 +35,8 @@ class ProductRowDelegate final : public QStyledItemDelegate {
   [[nodiscard]] const QList<ProductColumnSpec>& columns() const { return columns_; }
   void setSelectedIds(QSet<QString> ids) { selected_ = std::move(ids); }
   void setCurrencySymbol(QString symbol) { currency_ = std::move(symbol); }
+  // The sparkline in the name cell; none while the store is not known.
+  void setLorChart(ProductLorChart* chart) { lor_ = chart; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -42,6 +46,14 @@ class ProductRowDelegate final : public QStyledItemDelegate {
   [[nodiscard]] QRect cellRect(const QRect& row, ProductColumn column, Qt::LayoutDirection direction) const;
   [[nodiscard]] std::optional<ProductColumn> columnAt(const QRect& row, const QPoint& pos,
                                                       Qt::LayoutDirection direction) const;
+  // The sparkline's box in the name cell of a row drawn in `row`; empty
+  // without a sparkline or a name column.
+  [[nodiscard]] QRect lorChartRect(const QRect& row, Qt::LayoutDirection direction) const;
+  // A row without a product (the first page still loading): a bar in the
+  // name, price, stock and status cells, of the given widths in that order,
+  // and the picture placeholder in the picture cell.
+  void paintPlaceholderRow(QPainter& painter, const QRect& row, Qt::LayoutDirection direction, bool alternate,
+                           const std::array<double, 4>& barWidths) const;
 
  private:
   void paintCell(QPainter& painter, const QRect& cell, ProductColumn column, const quelva::Product& product,
@@ -52,6 +64,28 @@ class ProductRowDelegate final : public QStyledItemDelegate {
   QList<ProductColumnSpec> columns_;
   QSet<QString> selected_;
   QString currency_;
+  ProductLorChart* lor_ = nullptr;
+};
+
+// Rows of placeholders over the list's empty viewport while the first page
+// loads, as many as fit (at most a page); their bars take fresh widths each
+// time they show.
+class ProductPlaceholderRows final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Covers `viewport` and lets input through.
+  ProductPlaceholderRows(const ProductRowDelegate& delegate, QWidget* viewport);
+  [[nodiscard]] int rowCount() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  const ProductRowDelegate& delegate_;
+  QList<std::array<double, 4>> widths_;
 };
 
 // The header row over the painted rows: the column titles at half opacity.

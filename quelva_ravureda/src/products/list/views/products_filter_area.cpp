@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,8 @@
 #include <QStackedLayout>
 #include <QTemporaryDir>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -240,7 +243,7 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
   wideSearch_->addAction(lineIcon(LineIcon::search, ink, scale.px(16)), QLineEdit::LeadingPosition);
   auto* card = new QuelvaCard(wideSearch_, filterRow_);
   wideSearchCard_ = card;
-  card->setMaximumSize(scale.size(200, 38));
+  card->setMaximumHeight(scale.px(38));
   row->addWidget(card);
   searchButton_ = new QToolButton(filterRow_);
   searchButton_->setObjectName(QStringLiteral("productsSearchOpen"));
@@ -291,6 +294,12 @@ ProductsFilterArea::ProductsFilterArea(ProductsBloc& bloc, PreferencesStore* pre
         entry->setText(productStatusTabConfig(*status).label);
     wideSearch_->setPlaceholderText(texts.search().hint());
     compactField_->setPlaceholderText(texts.search().hint());
+    // The wide box is 200 wide unless its hint needs more in the language
+    // shown (the icon, the field's margins and the card's around it).
+    const UiScale& scale = UiScale::instance();
+    const int hintWidth = QFontMetrics(wideSearch_->font()).horizontalAdvance(texts.search().hint());
+    wideSearchCard_->setMaximumWidth(std::max(scale.px(200), hintWidth + scale.px(16 + 48)));
+    wideSearchCard_->setMinimumWidth(wideSearchCard_->maximumWidth());
     searchButton_->setToolTip(texts.search().search());
     selectionCount_->setText(fillTextMarkers(texts.bulkActions().selectedCount(),
                                              {{u"count", QString::number(state_.selection.size())}}));

@@ -8,11 +8,13 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtDebug>
 
@@ -84,6 +86,7 @@ class LorBarsView final : public QWidget {
 
 QWidget* lorPanelBody(const QString& storeName, const QString& storeSlug, StoreLorChart::Status status,
                       const quelva::LiteOrdersReport& report) {
+  // A title and, when there is one, what stands before the period.
   const Theme theme = currentTheme();
   const auto& texts = LocaleSettings::instance().currentTranslations().productsView().lorPanel();
   auto* body = new QWidget;
@@ -94,7 +97,8 @@ QWidget* lorPanelBody(const QString& storeName, const QString& storeSlug, StoreL
   QLabel* title = storesElidedLabel(storeName, theme.textTheme.titleMedium, 700);
   title->setObjectName(QStringLiteral("lorPanelTitle"));
   column->addWidget(title);
-  QLabel* subtitle = storesLabel(isolatedText(storeSlug) + QStringLiteral(" · ") + texts.period(), theme.textTheme.bodySmall, 0, 0, 0.6);
+  const QString lead = storeSlug.isEmpty() ? QString() : isolatedText(storeSlug) + QStringLiteral(" · ");
+  QLabel* subtitle = storesLabel(lead + texts.period(), theme.textTheme.bodySmall, 0, 0, 0.6);
   column->addWidget(subtitle);
   if (status == StoreLorChart::Status::failed) {
     QLabel* failed = storesLabel(texts.loadFailed(), theme.textTheme.bodyMedium);
@@ -173,30 +177,46 @@ void StoreLorChart::follow() {
   if (settled) emit reportSettled();
 }
 
-void StoreLorChart::openPanel() {
-  const QString name = storeName_;
-  const QString slug = storeSlug_;
-  const Status status = status_;
-  const quelva::LiteOrdersReport report = report_;
-  showPanel(this, [name, slug, status, report](PanelRoute& route) -> QWidget* {
-    StandardPanelContent::Options options;
-    return new StandardPanelContent(route, lorPanelBody(name, slug, status, report), options);
-  });
-}
+void StoreLorChart::openPanel() { showLorPanel(this, storeName_, storeSlug_, status_, report_); }
 
 void StoreLorChart::paintEvent(QPaintEvent*) {
-  const Theme theme = currentTheme();
   QPainter painter(this);
+  paintLorSparkline(painter, QRectF(rect()), UiScale::instance().scaled(8), report_);
+}
+
+void paintLorSparkline(QPainter& painter, const QRectF& box, double radius, const quelva::LiteOrdersReport& report) {
+  const Theme theme = currentTheme();
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const double radius = UiScale::instance().scaled(8);
   QColor background = theme.colorScheme.surfaceContainerHighest;
   background.setAlphaF(background.alphaF() * 0.6);
   painter.setPen(Qt::NoPen);
   painter.setBrush(background);
-  painter.drawRoundedRect(QRectF(rect()), radius, radius);
-  const double inset = UiScale::instance().scaled(5);
-  paintLorBars(painter, QRectF(rect()).adjusted(inset, inset, -inset, -inset), lorLastDays(report_.rows),
-               UiScale::instance().scaled(3));
+  painter.drawRoundedRect(box, radius, radius);
+  const double inset = std::min(UiScale::instance().scaled(5), box.height() / 6);
+  paintLorBars(painter, box.adjusted(inset, inset, -inset, -inset), lorLastDays(report.rows),
+               std::max(1.0, box.width() / 24));
+  painter.restore();
+}
+
+void showLorPanel(QWidget* anchor, const QString& title, const QString& subtitle, StoreLorChart::Status status,
+                  const quelva::LiteOrdersReport& report, std::function<void()> reload) {
+  showPanel(anchor, [title, subtitle, status, report, reload](PanelRoute& route) -> QWidget* {
+    StandardPanelContent::Options options;
+    if (reload) {
+      auto* again = new QToolButton;
+      again->setObjectName(QStringLiteral("lorPanelReload"));
+      again->setAutoRaise(true);
+      again->setIcon(lineIcon(LineIcon::systemUpdate, currentTheme().colorScheme.onSurface, 18));
+      again->setToolTip(LocaleSettings::instance().currentTranslations().app().general().retry());
+      QObject::connect(again, &QToolButton::clicked, again, [reload, &route] {
+        reload();
+        route.dismiss();
+      });
+      options.actions.append(again);
+    }
+    return new StandardPanelContent(route, lorPanelBody(title, subtitle, status, report), options);
+  });
 }
 
 }  // namespace ravureda

@@ -9,7 +9,11 @@
 #include <QAbstractButton>
 #include <QString>
 
+#include <functional>
 #include <optional>
+
+class QPainter;
+class QRectF;
 
 namespace ravureda {
 
@@ -48,5 +52,16 @@ class StoreLorChart final : public QAbstractButton {
   Status status_ = Status::idle;
   quelva::LiteOrdersReport report_;
 };
+
+// The small chart inside `box` as the store cards and the products table
+// draw it: a faint card of corner `radius` with the last eight days' bars,
+// the card alone while loading and when the report failed.
+void paintLorSparkline(QPainter& painter, const QRectF& box, double radius, const quelva::LiteOrdersReport& report);
+
+// The panel of a report drawn large, titled `title`; `subtitle` (none: the
+// period alone) goes before the period. `reload`, when given, is the
+// panel's action that asks for the report again.
+void showLorPanel(QWidget* anchor, const QString& title, const QString& subtitle, StoreLorChart::Status status,
+                  const quelva::LiteOrdersReport& report, std::function<void()> reload = {});
 
 }  // namespace ravureda
