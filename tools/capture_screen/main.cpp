@@ -66,6 +66,7 @@
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
+#include "tools/capture_screen/variants_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
@@ -416,7 +417,19 @@ int capture(const Options& options) {
 
   if (!options.dialog.isEmpty()) {
     if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
-    if (capture_dialogs::productDialogNames().contains(options.dialog)) {
+    if (capture_dialogs::variantsDialogNames().contains(options.dialog)) {
+      std::optional<quelva::ProductVariant> tree;
+      QStringList images;
+      if (!options.dialogOrders.isEmpty()) {
+        const auto record = platform.record(QStringLiteral("products"), options.dialogOrders.first());
+        if (record.is_null() || record.empty())
+          throw CaptureFailure(("no product " + options.dialogOrders.first()).toStdString());
+        const quelva::Product product = quelva::Product::fromJson(quelva::Json(record));
+        tree = product.variant;
+        images = product.media;
+      }
+      capture_dialogs::openVariantsDialog(&root, options.dialog, tree, images);
+    } else if (capture_dialogs::productDialogNames().contains(options.dialog)) {
       awaitVoid(capture_dialogs::openProductDialog(&root, stores, options.dialog,
                                                    options.dialogOrders.contains(QStringLiteral("error"))),
                 deadline, "opening the dialog");
@@ -595,11 +608,13 @@ int main(int argc, char** argv) {
   else if (options.theme != u"light" && options.theme != u"dark") problem = QStringLiteral("--theme must be light or dark");
   else if (options.timeoutSeconds <= 0) problem = QStringLiteral("--timeout must be a number of seconds");
   else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
+           !capture_dialogs::variantsDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +
               capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) +
               QStringLiteral(", or one of ") + capture_dialogs::productDialogNames().join(QStringLiteral(", ")) +
-              QStringLiteral(" with an optional :error");
+              QStringLiteral(" with an optional :error, or one of ") +
+              capture_dialogs::variantsDialogNames().join(QStringLiteral(", ")) + QStringLiteral(" with a product id");
   if (!problem.isEmpty()) {
     std::fprintf(stderr, "capture_screen: %s\n", qPrintable(problem));
     return 2;
