@@ -114,7 +114,7 @@ class ColorPickerSwatchPage final : public QWidget {
     const int rows = int((swatches_.size() + kColumns - 1) / kColumns);
     const UiScale& scale = UiScale::instance();
     return {scale.px(kColumns * kMain + (kColumns - 1) * kGap),
-            scale.px(rows * kMain + (rows - 1) * kGap + kCaption + shadeDiameter() + 4)};
+            scale.px(rows * kMain + rows * kGap + kCaption + shadeDiameter() + 4)};
   }
   [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
 
