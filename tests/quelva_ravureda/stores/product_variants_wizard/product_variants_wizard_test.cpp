@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/simple_attribute_card.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variant_settings_dialogs.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variant_tree.h"
+#include "quelva_ravureda/src/widgets/color_picker_dialog.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/reorderable_card_list.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -215,6 +216,43 @@ TEST(ProductVariantsWizardView, DraggingACardBelowAnotherReordersWithoutTellingT
   for (const VariantAttribute& attribute : screen.wizard->attributes()) names.append(attribute.name);
   EXPECT_EQ(names, (QStringList{"B", "C", "A", "D"}));
   EXPECT_EQ(screen.received.size(), told);
+}
+
+TEST(ProductVariantsWizardView, PanelPicturesAndColoursChangeOnlyTheirValue) {
+  const QStringList images{QStringLiteral("/media/front.png"), QStringLiteral("/media/back.png")};
+  VariantsWizardScreen screen{std::nullopt, {1000, 800}, AppLocale::en, images};
+  screen.wizard->showAttributeDialog();
+  AttributePanel* panel = screen.panel();
+  ASSERT_NE(panel, nullptr);
+  panel->addValue();
+  auto* second = static_cast<VariantValueCard*>(panel->valueList()->cards()[1]);
+  EXPECT_EQ(second->input()->text(), u"Item 2");
+  second->input()->selectAll();
+  QTest::keyClick(second->input(), Qt::Key_Delete);
+  EXPECT_EQ(panel->values()[1].text, QString());
+  panel->selectType(VariantOptionType::image);
+  ASSERT_NE(panel->selectImage(1), nullptr);
+  auto* chooser = screen.screen.window.findChild<QWidget*>(QStringLiteral("attributeImageChooser"));
+  ASSERT_NE(chooser, nullptr);
+  const QList<VariantsMediaTile*> tiles = chooser->findChildren<VariantsMediaTile*>();
+  ASSERT_EQ(tiles.size(), 2);
+  QTest::mouseClick(tiles[1], Qt::LeftButton);
+  EXPECT_EQ(panel->values()[1], (VariantValue{QStringLiteral("Image 2"), std::nullopt, QStringLiteral("/media/back.png")}));
+  EXPECT_EQ(second->input()->text(), u"Image 2") << "the card shows the new text at once";
+  EXPECT_EQ(panel->values()[0].image, std::nullopt);
+
+  // Cancelling the picker on a value without colour gives it the standard blue.
+  panel->selectType(VariantOptionType::color);
+  panel->selectColor(0);
+  auto* picker = screen.screen.window.findChild<ColorPickerDialog*>();
+  ASSERT_NE(picker, nullptr);
+  picker->cancelButton()->click();
+  test_support::waitUntil([&] { return panel->values()[0].color.has_value(); });
+  EXPECT_EQ(panel->values()[0].color, u"4280391411");
+  panel->save();
+  ASSERT_EQ(screen.received.size(), 1);
+  EXPECT_EQ(screen.wizard->attributes()[0].values,
+            (QStringList{QStringLiteral("Item 1|4280391411"), QStringLiteral("Image 2|/media/back.png")}));
 }
 
 TEST(ProductVariantsWizardView, Screenshots) {

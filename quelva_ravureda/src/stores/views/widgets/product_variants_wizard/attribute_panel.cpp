@@ -35,18 +35,6 @@ namespace {
 constexpr VariantOptionType kAttributePanelTypes[] = {VariantOptionType::text, VariantOptionType::color,
                                                       VariantOptionType::image};
 
-// Covers `box` with `image`, cut to a rounded rectangle.
-void attributePanelPaintCover(QPainter& painter, const QRectF& box, const QImage& image, double radius) {
-  QPainterPath clip;
-  clip.addRoundedRect(box, radius, radius);
-  painter.save();
-  painter.setClipPath(clip);
-  const QSizeF scaled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-  const QRectF target(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled);
-  painter.drawImage(target, image);
-  painter.restore();
-}
-
 // The value card's 32 by 32 preview, by the attribute's type.
 class VariantValuePreview final : public QWidget {
  public:
@@ -97,7 +85,7 @@ class VariantValuePreview final : public QWidget {
         painter.setBrush(theme.pictures.placeholder);
         painter.drawRoundedRect(box, radius, radius);
         if (!image_.isNull())
-          attributePanelPaintCover(painter, box, image_, radius);
+          paintVariantsCover(painter, box, image_, radius);
         else
           paintLineIcon(painter, iconBox, LineIcon::image, theme.pictures.onPlaceholder);
         break;
@@ -247,7 +235,7 @@ void VariantsMediaTile::paintEvent(QPaintEvent*) {
   painter.setBrush(theme.colorScheme.surface);
   painter.drawRoundedRect(box, radius, radius);
   if (!image_.isNull()) {
-    attributePanelPaintCover(painter, box, image_, radius);
+    paintVariantsCover(painter, box, image_, radius);
   } else {
     const double side = std::min(box.width(), box.height()) * 0.35;
     paintLineIcon(painter, QRectF(box.center() - QPointF(side / 2, side / 2), QSizeF(side, side)), LineIcon::image,
@@ -274,6 +262,27 @@ void VariantsMediaTile::paintEvent(QPaintEvent*) {
 
 void VariantsMediaTile::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+}
+
+QWidget* variantsImageGrid(const QStringList& images, const QString& current,
+                           const std::function<void(const QString& url, int place)>& onTap, QList<QWidget*>* tiles) {
+  auto* host = new QWidget;
+  auto* grid = new QGridLayout(host);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(UiScale::instance().px(8));
+  for (qsizetype i = 0; i < images.size(); ++i) {
+    const QString url = images[i];
+    const int place = int(i) + 1;
+    auto* tile = new VariantsMediaTile(url, url == current, [onTap, url, place] { onTap(url, place); });
+    if (tiles != nullptr) tiles->append(tile);
+    grid->addWidget(tile, int(i / 3), int(i % 3));
+  }
+  for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(host);
+  return scroll;
 }
 
 VariantValueCard::VariantValueCard(int position, VariantValue value, VariantOptionType type, bool mayRemove,
@@ -543,32 +552,18 @@ PanelRoute* AttributePanel::selectImage(int position) {
       }
       column->addStretch(1);
     } else {
-      auto* gridHost = new QWidget;
-      auto* grid = new QGridLayout(gridHost);
-      grid->setContentsMargins(0, 0, 0, 0);
-      grid->setSpacing(UiScale::instance().px(8));
-      for (qsizetype i = 0; i < images_.size(); ++i) {
-        const QString url = images_[i];
-        const int place = int(i) + 1;
-        auto* tile = new VariantsMediaTile(url, url == current, [self, chooser, position, url, place] {
-          if (self && position < self->values_.size()) {
-            VariantValue& value = self->values_[position];
-            const std::optional<QString> text =
-                value.text.isEmpty() ? std::optional<QString>(variantsWizardTexts().imageWithNumber(QString::number(place)))
-                                     : std::nullopt;
-            value = value.copyWith(text, std::nullopt, url);
-            self->renderValues();
-          }
-          if (chooser) chooser->dismiss();
-        });
-        grid->addWidget(tile, int(i / 3), int(i % 3));
-      }
-      for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
-      auto* scroll = new QScrollArea;
-      scroll->setWidgetResizable(true);
-      scroll->setFrameShape(QFrame::NoFrame);
-      scroll->setWidget(gridHost);
-      column->addWidget(scroll, 1);
+      QWidget* grid = variantsImageGrid(images_, current, [self, chooser, position](const QString& url, int place) {
+        if (self && position < self->values_.size()) {
+          VariantValue& value = self->values_[position];
+          const std::optional<QString> text =
+              value.text.isEmpty() ? std::optional<QString>(variantsWizardTexts().imageWithNumber(QString::number(place)))
+                                   : std::nullopt;
+          value = value.copyWith(text, std::nullopt, url);
+          self->renderValues();
+        }
+        if (chooser) chooser->dismiss();
+      });
+      column->addWidget(grid, 1);
     }
     auto* cancel = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().cancel());
     setThemeRole(cancel, ThemeRole::textButton);

@@ -61,6 +61,13 @@ class VariantsMediaTile final : public QWidget {
   QImage image_;
 };
 
+// The product's images as media tiles in a scrolling grid of 3 columns, 8
+// apart; `current` is shown selected, and a tap reports the tile's URL and
+// its place counting from 1.
+[[nodiscard]] QWidget* variantsImageGrid(const QStringList& images, const QString& current,
+                                         const std::function<void(const QString& url, int place)>& onTap,
+                                         QList<QWidget*>* tiles = nullptr);
+
 // One value of the panel: grip, preview, the text input and, when it may
 // go, the remove action. Every change of the input goes out at once.
 class VariantValueCard final : public QFrame {

@@ -128,6 +128,16 @@ LineIcon variantViewIcon(ProductVariantView view) {
   return LineIcon::unfold;
 }
 
+// Waits for `dialog` to close and takes what it gives; closed() comes before
+// the dialog deletes itself, so that is still there.
+template <typename Dialog, typename Result>
+QCoro::Task<std::optional<Result>> variantDialogAnswer(QPointer<Dialog> dialog,
+                                                       std::optional<Result> (*answer)(const Dialog&)) {
+  if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
+  std::optional<Result> given = dialog ? answer(*dialog) : std::nullopt;
+  co_return given;
+}
+
 }  // namespace
 
 VariantSettingsDialog::VariantSettingsDialog(QWidget* context, ProductVariant variant)
@@ -167,10 +177,8 @@ VariantSettingsDialog::VariantSettingsDialog(QWidget* context, ProductVariant va
 
 QCoro::Task<std::optional<ProductVariant>> showVariantSettingsDialog(QWidget* context, ProductVariant variant) {
   QPointer<VariantSettingsDialog> dialog(new VariantSettingsDialog(context, std::move(variant)));
-  if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
-  // closed() comes before the dialog deletes itself, so what it saved is still there.
-  std::optional<ProductVariant> saved = dialog ? dialog->saved() : std::nullopt;
-  co_return saved;
+  return variantDialogAnswer<VariantSettingsDialog, ProductVariant>(
+      dialog, [](const VariantSettingsDialog& shown) { return shown.saved(); });
 }
 
 OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOption option, QStringList images)
@@ -380,9 +388,8 @@ QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidge
                                                                          ProductVariantOption option,
                                                                          QStringList images) {
   QPointer<OptionSettingsDialog> dialog(new OptionSettingsDialog(context, std::move(option), std::move(images)));
-  if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
-  std::optional<ProductVariantOption> saved = dialog ? dialog->saved() : std::nullopt;
-  co_return saved;
+  return variantDialogAnswer<OptionSettingsDialog, ProductVariantOption>(
+      dialog, [](const OptionSettingsDialog& shown) { return shown.saved(); });
 }
 
 VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStringList& images)
@@ -390,27 +397,16 @@ VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStri
   setObjectName(QStringLiteral("variantImagePickerDialog"));
   auto* title = new QLabel(variantsWizardTexts().chooseImage());
   QVBoxLayout* column = variantDialogFrame(this, title, 520);
-  auto* host = new QWidget;
-  auto* grid = new QGridLayout(host);
-  grid->setContentsMargins(0, 0, 0, 0);
-  grid->setSpacing(UiScale::instance().px(8));
-  for (qsizetype i = 0; i < images.size(); ++i) {
-    const QString url = images[i];
-    auto* tile = new VariantsMediaTile(url, false, [this, url] {
-      if (isClosed()) return;
-      chosen_ = url;
-      dismissWith(url);
-    });
-    tiles_.append(tile);
-    grid->addWidget(tile, int(i / 3), int(i % 3));
-  }
-  for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidget(host);
-  scroll->setMinimumHeight(UiScale::instance().px(400));
-  column->addWidget(scroll);
+  QWidget* grid = variantsImageGrid(
+      images, QString(),
+      [this](const QString& url, int) {
+        if (isClosed()) return;
+        chosen_ = url;
+        dismissWith(url);
+      },
+      &tiles_);
+  grid->setMinimumSize(UiScale::instance().size(520, 400));
+  column->addWidget(grid);
   cancel_ = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().cancel());
   setThemeRole(cancel_, ThemeRole::textButton);
   auto* row = new QHBoxLayout;
@@ -422,9 +418,8 @@ VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStri
 
 QCoro::Task<std::optional<QString>> showImagePickerDialog(QWidget* context, QStringList images) {
   QPointer<VariantImagePickerDialog> dialog(new VariantImagePickerDialog(context, images));
-  if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
-  std::optional<QString> chosen = dialog ? dialog->chosen() : std::nullopt;
-  co_return chosen;
+  return variantDialogAnswer<VariantImagePickerDialog, QString>(
+      dialog, [](const VariantImagePickerDialog& shown) { return shown.chosen(); });
 }
 
 }  // namespace ravureda

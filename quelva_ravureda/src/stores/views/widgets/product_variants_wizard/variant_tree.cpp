@@ -101,13 +101,7 @@ class VariantOptionValuePreview final : public QWidget {
     painter.setBrush(theme.pictures.placeholder);
     painter.drawRoundedRect(box, 3, 3);
     if (!image_.isNull()) {
-      QPainterPath clip;
-      clip.addRoundedRect(box, 3, 3);
-      painter.save();
-      painter.setClipPath(clip);
-      const QSizeF scaled = QSizeF(image_.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-      painter.drawImage(QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), image_);
-      painter.restore();
+      paintVariantsCover(painter, box, image_, 3);
     } else {
       paintLineIcon(painter, box.adjusted(2, 2, -2, -2), LineIcon::image, theme.pictures.onPlaceholder);
     }

@@ -7,7 +7,10 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -53,6 +56,16 @@ QColor variantTypeBadgeColor(quelva::VariantOptionType type) {
       break;
   }
   return QColor::fromRgba(0xFF2196F3);
+}
+
+void paintVariantsCover(QPainter& painter, const QRectF& box, const QImage& image, double radius) {
+  QPainterPath clip;
+  clip.addRoundedRect(box, radius, radius);
+  painter.save();
+  painter.setClipPath(clip);
+  const QSizeF scaled = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+  painter.drawImage(QRectF(box.center() - QPointF(scaled.width() / 2, scaled.height() / 2), scaled), image);
+  painter.restore();
 }
 
 QCoro::Task<bool> confirmVariantsWizardDelete(QWidget* context, QString title, QString message) {

@@ -11,7 +11,10 @@
 #include <QColor>
 #include <QString>
 
+class QImage;
 class QLabel;
+class QPainter;
+class QRectF;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -27,6 +30,9 @@ class TranslationsMerchantStoreProductsCreateViewVariantsWizardAr;
 [[nodiscard]] QString variantTypeName(quelva::VariantOptionType type);
 // The attribute card's badge: blue for text, green for image, purple for colour.
 [[nodiscard]] QColor variantTypeBadgeColor(quelva::VariantOptionType type);
+
+// Covers `box` with `image`, cut to a rounded rectangle of `radius`.
+void paintVariantsCover(QPainter& painter, const QRectF& box, const QImage& image, double radius);
 
 // Asks before a removal: true only when "Delete" was pressed; "Cancel", a
 // tap outside and Escape answer false.
