@@ -130,7 +130,7 @@ class ColorPickerSwatchPage final : public QWidget {
     painter.setPen(theme.roles.mutedText);
     painter.setFont(scale.font(theme.textTheme.labelMedium));
     painter.drawText(QRect(0, captionTop, width(), scale.px(kCaption)),
-                     Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft),
+                     Qt::AlignVCenter | Qt::AlignLeading,
                      colorPickerTexts().shades());
     const QList<QRgb>& shades = swatches_[swatch_].shades;
     for (qsizetype i = 0; i < shades.size(); ++i)

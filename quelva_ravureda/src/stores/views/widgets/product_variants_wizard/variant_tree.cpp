@@ -78,7 +78,7 @@ class VariantOptionValuePreview final : public QWidget {
     const UiScale& scale = UiScale::instance();
     painter.setFont(font11());
     painter.setPen(theme.roles.mutedText);
-    const int flags = Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    const int flags = Qt::AlignVCenter | Qt::AlignLeading;
     if (text_.isEmpty()) {
       painter.drawText(rect(), flags, variantTypeName(type_));
       return;
@@ -262,6 +262,8 @@ void VariantOptionTile::setOption(const ProductVariantOption& option) {
 
 void VariantOptionTile::renderOption() {
   name_->setDataText(option_.name);
+  // Beside the drag handle, in the interface's direction whatever the name's script.
+  placeDataTextAtStart(*name_);
   static_cast<VariantOptionValuePreview*>(preview_)->show(option_.type, optionValueText(option_.value));
   if (variantTreePriceFieldStale(price_->text(), option_.price)) price_->setText(optionPriceText(option_.price));
   addChild_->setVisible(!option_.child);
@@ -404,6 +406,7 @@ void VariantNodeTile::setVariant(const ProductVariant& variant) {
 
 void VariantNodeTile::renderRows() {
   title_->setDataText(variant_.name);
+  placeDataTextAtStart(*title_);
   const QList<VariantOptionTile*> shown = rows();
   QList<QWidget*> cards;
   bool same = shown.size() == variant_.options.size();
