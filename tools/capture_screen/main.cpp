@@ -73,6 +73,7 @@
 #include "tools/capture_screen/media_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
 #include "tools/capture_screen/record_dialogs.h"
+#include "tools/capture_screen/variants_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
@@ -440,6 +441,18 @@ int capture(const Options& options) {
     if (capture_dialogs::mediaDialogNames().contains(options.dialog)) {
       awaitVoid(capture_dialogs::openMediaDialog(&root, options.dialog, stores.state().store->id), deadline,
                 "opening the media picker");
+    } else if (capture_dialogs::variantsDialogNames().contains(options.dialog)) {
+      std::optional<quelva::ProductVariant> tree;
+      QStringList images;
+      if (!options.dialogOrders.isEmpty()) {
+        const auto record = platform.record(QStringLiteral("products"), options.dialogOrders.first());
+        if (record.is_null() || record.empty())
+          throw CaptureFailure(("no product " + options.dialogOrders.first()).toStdString());
+        const quelva::Product product = quelva::Product::fromJson(quelva::Json(record));
+        tree = product.variant;
+        images = product.media;
+      }
+      capture_dialogs::openVariantsDialog(&root, options.dialog, tree, images);
     } else if (capture_dialogs::productDialogNames().contains(options.dialog)) {
       awaitVoid(capture_dialogs::openProductDialog(&root, stores, options.dialog,
                                                    options.dialogOrders.contains(QStringLiteral("error"))),
@@ -627,11 +640,14 @@ int main(int argc, char** argv) {
                 capture_dialogs::recordDialogStates().join(QStringLiteral(", "));
   } else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
            !capture_dialogs::mediaDialogNames().contains(options.dialog) &&
+           !capture_dialogs::variantsDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +
               capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) +
               QStringLiteral(", or one of ") + capture_dialogs::productDialogNames().join(QStringLiteral(", ")) +
-              QStringLiteral(" with an optional :error, or ") + capture_dialogs::mediaDialogNames().join(QStringLiteral(", "));
+              QStringLiteral(" with an optional :error, or ") + capture_dialogs::mediaDialogNames().join(QStringLiteral(", ")) +
+              QStringLiteral(", or one of ") + capture_dialogs::variantsDialogNames().join(QStringLiteral(", ")) +
+              QStringLiteral(" with a product id");
   if (!problem.isEmpty()) {
     std::fprintf(stderr, "capture_screen: %s\n", qPrintable(problem));
     return 2;

@@ -7,6 +7,7 @@
 #include <QPixmap>
 
 #include <cmath>
+#include <numbers>
 
 namespace ravureda {
 
@@ -306,6 +307,60 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       break;
     case LineIcon::chevron:
       painter.drawPolyline(QPolygonF({{9, 5}, {16, 12}, {9, 19}}));
+      break;
+    case LineIcon::add:
+      painter.drawLine(QPointF(12, 5), QPointF(12, 19));
+      painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+      break;
+    case LineIcon::refresh:
+      painter.drawArc(QRectF(5, 5, 14, 14), 30 * 16, 300 * 16);
+      painter.drawPolyline(QPolygonF({{19.5, 3.5}, {18.8, 8.4}, {14, 7.6}}));
+      break;
+    case LineIcon::palette: {
+      QPainterPath palette;
+      palette.moveTo(12, 3);
+      palette.cubicTo(6.5, 3, 3, 7, 3, 12);
+      palette.cubicTo(3, 17, 7, 21, 12, 21);
+      palette.cubicTo(13.5, 21, 14, 20, 13.6, 18.8);
+      palette.cubicTo(13, 17, 14, 15.5, 16, 15.5);
+      palette.lineTo(17.5, 15.5);
+      palette.cubicTo(19.5, 15.5, 21, 14, 21, 11.5);
+      palette.cubicTo(21, 6.8, 17, 3, 12, 3);
+      painter.drawPath(palette);
+      dot({7.5, 11.5}, 1.4);
+      dot({10, 7.3}, 1.4);
+      dot({15, 7.5}, 1.4);
+      break;
+    }
+    case LineIcon::textFields:
+      painter.drawLine(QPointF(3, 5), QPointF(13, 5));
+      painter.drawLine(QPointF(8, 5), QPointF(8, 19));
+      painter.drawLine(QPointF(14, 11), QPointF(21, 11));
+      painter.drawLine(QPointF(17.5, 11), QPointF(17.5, 19));
+      break;
+    case LineIcon::dragHandle:
+      for (const double y : {6.0, 12.0, 18.0}) {
+        dot({9, y}, 1.6);
+        dot({15, y}, 1.6);
+      }
+      break;
+    case LineIcon::settings: {
+      painter.drawEllipse(QPointF(12, 12), 3, 3);
+      QPainterPath cog;
+      for (int tooth = 0; tooth < 8; ++tooth) {
+        const double angle = tooth * std::numbers::pi / 4;
+        const QPointF inner(12 + 6.5 * std::cos(angle), 12 + 6.5 * std::sin(angle));
+        const QPointF outer(12 + 9 * std::cos(angle), 12 + 9 * std::sin(angle));
+        cog.moveTo(inner);
+        cog.lineTo(outer);
+      }
+      painter.drawPath(cog);
+      painter.drawEllipse(QPointF(12, 12), 6.5, 6.5);
+      break;
+    }
+    case LineIcon::unfold:
+      painter.drawPolyline(QPolygonF({{7, 9}, {12, 4}, {17, 9}}));
+      painter.drawPolyline(QPolygonF({{7, 15}, {12, 20}, {17, 15}}));
       break;
   }
   painter.restore();

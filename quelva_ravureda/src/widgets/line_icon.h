@@ -58,6 +58,13 @@ enum class LineIcon {
   chevron,       // an arrow head pointing ahead (mirrored by the caller in right to left)
   sparkle,       // a four-pointed star, the mark of the AI tools
   openInNew,     // an arrow leaving a box at its top corner
+  add,           // a plus
+  refresh,       // a circling arrow
+  palette,       // a painter's palette with three paint dots
+  textFields,    // a capital T beside a small one
+  dragHandle,    // six dots in two columns
+  settings,      // a cog
+  unfold,        // two arrow heads pointing apart
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

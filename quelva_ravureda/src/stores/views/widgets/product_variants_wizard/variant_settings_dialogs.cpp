@@ -1,0 +1,425 @@
+#include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variant_settings_dialogs.h"
+
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/attribute_panel.h"
+#include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
+#include "quelva_ravureda/src/widgets/color_picker_dialog.h"
+
+#include <qcorosignal.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+using quelva::ProductVariant;
+using quelva::ProductVariantOption;
+using quelva::ProductVariantView;
+using quelva::VariantOptionType;
+
+namespace {
+
+constexpr VariantOptionType kOptionDialogTypes[] = {VariantOptionType::text, VariantOptionType::color,
+                                                    VariantOptionType::image};
+
+// Title, content and the Cancel / Save row in the dialog card.
+QVBoxLayout* variantDialogFrame(ModalOverlay* dialog, QLabel* title, double width) {
+  auto* column = new QVBoxLayout(dialog->card());
+  column->setSizeConstraint(QLayout::SetMinimumSize);
+  column->addWidget(title);
+  const Theme& theme = currentTheme();
+  title->setTextFormat(Qt::PlainText);
+  UiScale::instance().bind(dialog->card(), [dialog, column, title, theme, width] {
+    const UiScale& scale = UiScale::instance();
+    column->setContentsMargins(scale.margins(24));
+    column->setSpacing(scale.px(8));
+    title->setFont(scale.font(theme.textTheme.titleLarge));
+    // Narrower on small windows, inside the overlay's margins.
+    const int room = dialog->parentWidget()->width() - scale.px(80);
+    dialog->card()->setFixedWidth(std::max(scale.px(240), std::min(scale.px(width + 48), room)));
+  });
+  return column;
+}
+
+QHBoxLayout* variantDialogActions(QPushButton* cancel, QPushButton* save) {
+  setThemeRole(cancel, ThemeRole::textButton);
+  setThemeRole(save, ThemeRole::filledButton);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(cancel);
+  row->addWidget(save);
+  return row;
+}
+
+// A labelled dense field: the label above the input.
+QWidget* variantDialogField(QLabel* label, QWidget* input) {
+  auto* box = new QWidget;
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(UiScale::instance().px(2));
+  QPalette muted = label->palette();
+  muted.setColor(QPalette::WindowText, currentTheme().roles.mutedText);
+  label->setPalette(muted);
+  column->addWidget(label);
+  column->addWidget(input);
+  return box;
+}
+
+// The 32 by 32 swatch of the colour value.
+class OptionDialogSwatch final : public QWidget {
+ public:
+  explicit OptionDialogSwatch(const OptionSettingsDraft* draft) : draft_(draft) {
+    UiScale::instance().bind(this, [this] { setFixedSize(UiScale::instance().size(32, 32)); });
+  }
+  [[nodiscard]] std::optional<QColor> shown() const { return parseColor(draft_->colorValue); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const std::optional<QColor> color = shown();
+    // The swatch's own greys, apart from the theme like the colour inside.
+    painter.setPen(QPen(QColor::fromRgba(0xFF9E9E9E), 1));
+    painter.setBrush(color ? *color : QColor::fromRgba(0xFFE0E0E0));
+    const double radius = UiScale::instance().scaled(8);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  }
+
+ private:
+  const OptionSettingsDraft* draft_;
+};
+
+QString variantViewLabel(ProductVariantView view) {
+  switch (view) {
+    case ProductVariantView::list:
+      return QStringLiteral("List");
+    case ProductVariantView::chips:
+      return QStringLiteral("Chips");
+    case ProductVariantView::dropdown:
+      break;
+  }
+  return QStringLiteral("Dropdown");
+}
+
+LineIcon variantViewIcon(ProductVariantView view) {
+  switch (view) {
+    case ProductVariantView::list:
+      return LineIcon::moreVertical;
+    case ProductVariantView::chips:
+      return LineIcon::apps;
+    case ProductVariantView::dropdown:
+      break;
+  }
+  return LineIcon::unfold;
+}
+
+// Waits for `dialog` to close and takes what it gives; closed() comes before
+// the dialog deletes itself, so that is still there.
+template <typename Dialog, typename Result>
+QCoro::Task<std::optional<Result>> variantDialogAnswer(QPointer<Dialog> dialog,
+                                                       std::optional<Result> (*answer)(const Dialog&)) {
+  if (dialog && !dialog->isClosed()) co_await qCoro(dialog.data(), &ModalOverlay::closed);
+  std::optional<Result> given = dialog ? answer(*dialog) : std::nullopt;
+  co_return given;
+}
+
+}  // namespace
+
+VariantSettingsDialog::VariantSettingsDialog(QWidget* context, ProductVariant variant)
+    : ModalOverlay(context), variant_(std::move(variant)) {
+  setObjectName(QStringLiteral("variantSettingsDialog"));
+  const auto& texts = variantsWizardTexts();
+  const auto& general = LocaleSettings::instance().currentTranslations().app().general();
+  auto* title = new QLabel(texts.variantSettings());
+  QVBoxLayout* column = variantDialogFrame(this, title, 420);
+  column->addWidget(variantsDialogSectionTitle(texts.basics()));
+  name_ = variantsDialogLineEdit(LineIcon::edit);
+  name_->setText(variant_.name);
+  name_->setPlaceholderText(texts.variantName());
+  column->addWidget(variantDialogField(new QLabel(texts.variantName()), name_));
+  column->addSpacing(UiScale::instance().px(12));
+  view_ = new QComboBox;
+  const QColor iconColor = currentTheme().roles.mutedText;
+  for (ProductVariantView view : {ProductVariantView::list, ProductVariantView::chips, ProductVariantView::dropdown})
+    view_->addItem(lineIcon(variantViewIcon(view), iconColor, 16), variantViewLabel(view), int(view));
+  view_->setCurrentIndex(int(variant_.view));
+  column->addWidget(variantDialogField(new QLabel(texts.displayMethod()), view_));
+  column->addSpacing(UiScale::instance().px(12));
+  column->addWidget(variantsDialogSectionTitle(texts.options()));
+  required_ = new QCheckBox(texts.required());
+  required_->setChecked(variant_.required);
+  column->addWidget(required_);
+  cancel_ = new QPushButton(general.cancel());
+  save_ = new QPushButton(general.save());
+  column->addLayout(variantDialogActions(cancel_, save_));
+  connect(cancel_, &QPushButton::clicked, this, [this] { dismiss(); });
+  connect(save_, &QPushButton::clicked, this, [this] {
+    const auto view = static_cast<ProductVariantView>(view_->currentData().toInt());
+    saved_ = variantSettingsResult(variant_, name_->text(), view, required_->isChecked());
+    dismissWith(true);
+  });
+}
+
+QCoro::Task<std::optional<ProductVariant>> showVariantSettingsDialog(QWidget* context, ProductVariant variant) {
+  QPointer<VariantSettingsDialog> dialog(new VariantSettingsDialog(context, std::move(variant)));
+  return variantDialogAnswer<VariantSettingsDialog, ProductVariant>(
+      dialog, [](const VariantSettingsDialog& shown) { return shown.saved(); });
+}
+
+OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOption option, QStringList images)
+    : ModalOverlay(context), option_(std::move(option)), images_(std::move(images)) {
+  setObjectName(QStringLiteral("optionSettingsDialog"));
+  draft_ = optionSettingsDraftFrom(option_);
+  const auto& texts = variantsWizardTexts();
+  const auto& general = LocaleSettings::instance().currentTranslations().app().general();
+  const Theme& theme = currentTheme();
+  auto* title = new QLabel(texts.optionSettings());
+  QVBoxLayout* column = variantDialogFrame(this, title, 460);
+
+  column->addWidget(variantsDialogSectionTitle(texts.basics()));
+  name_ = variantsDialogLineEdit(LineIcon::edit);
+  name_->setText(draft_.name);
+  column->addWidget(variantDialogField(new QLabel(texts.optionName()), name_));
+  connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.name = text; });
+
+  column->addSpacing(UiScale::instance().px(12));
+  column->addWidget(variantsDialogSectionTitle(texts.optionType()));
+  auto* segments = new QHBoxLayout;
+  segments->setSpacing(0);
+  for (VariantOptionType type : kOptionDialogTypes) {
+    auto* button = variantsButton(VariantsButtonKind::outlined, variantTypeIcon(type), theme.colorScheme.primary);
+    button->setText(variantTypeName(type));
+    button->setCheckable(true);
+    connect(button, &QPushButton::clicked, this, [this, type] { switchType(type); });
+    segments->addWidget(button, 1);
+    typeButtons_.append(button);
+  }
+  column->addLayout(segments);
+
+  column->addSpacing(UiScale::instance().px(12));
+  column->addWidget(variantsDialogSectionTitle(texts.value()));
+  editors_ = new QStackedWidget;
+  textValue_ = variantsDialogLineEdit(LineIcon::textFields);
+  textValue_->setObjectName(QStringLiteral("optionTextValue"));
+  editors_->addWidget(variantDialogField(new QLabel(texts.value()), textValue_));
+
+  auto* colorRow = new QWidget;
+  auto* colorLine = new QHBoxLayout(colorRow);
+  colorLine->setContentsMargins(0, 0, 0, 0);
+  swatch_ = new OptionDialogSwatch(&draft_);
+  colorValue_ = variantsDialogLineEdit(LineIcon::palette);
+  colorValue_->setObjectName(QStringLiteral("optionColorValue"));
+  selectColor_ = variantsButton(VariantsButtonKind::outlined, LineIcon::palette, theme.colorScheme.primary);
+  selectColor_->setText(texts.select());
+  colorLine->addWidget(swatch_, 0, Qt::AlignBottom);
+  colorLine->addWidget(variantDialogField(new QLabel(texts.colorValueDecimal()), colorValue_), 1);
+  colorLine->addWidget(selectColor_, 0, Qt::AlignBottom);
+  editors_->addWidget(colorRow);
+
+  auto* imageBox = new QWidget;
+  auto* imageColumn = new QVBoxLayout(imageBox);
+  imageColumn->setContentsMargins(0, 0, 0, 0);
+  auto* imageLine = new QHBoxLayout;
+  imagePreview_ = new QWidget;
+  imagePreview_->setFixedSize(UiScale::instance().size(40, 40));
+  new QVBoxLayout(imagePreview_);
+  imagePreview_->layout()->setContentsMargins(0, 0, 0, 0);
+  imageValue_ = variantsDialogLineEdit(LineIcon::image);
+  imageValue_->setObjectName(QStringLiteral("optionImageValue"));
+  imageLine->addWidget(imagePreview_, 0, Qt::AlignBottom);
+  imageLine->addWidget(variantDialogField(new QLabel(texts.imageUrl()), imageValue_), 1);
+  imageColumn->addLayout(imageLine);
+  selectImage_ = variantsButton(VariantsButtonKind::outlined, LineIcon::image, theme.colorScheme.primary);
+  selectImage_->setText(images_.isEmpty() ? texts.noImages() : texts.selectImages());
+  selectImage_->setEnabled(!images_.isEmpty());
+  imageColumn->addWidget(selectImage_, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+  editors_->addWidget(imageBox);
+  column->addWidget(editors_);
+
+  connect(textValue_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.valueText = text; });
+  connect(colorValue_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    typeColorValue(draft_, text);
+    swatch_->update();
+  });
+  connect(imageValue_, &QLineEdit::textEdited, this, [this](const QString& text) {
+    typeImageUrl(draft_, text);
+    render();
+  });
+  connect(selectColor_, &QPushButton::clicked, this, [this] { selectColor(); });
+  connect(selectImage_, &QPushButton::clicked, this, [this] { selectImage(); });
+
+  column->addSpacing(UiScale::instance().px(8));
+  column->addWidget(variantsDialogSectionTitle(texts.pricingStock()));
+  auto* numbers = new QGridLayout;
+  numbers->setHorizontalSpacing(UiScale::instance().px(12));
+  sku_ = variantsDialogLineEdit(LineIcon::qrCode);
+  price_ = variantsDialogLineEdit(LineIcon::wallet);
+  discount_ = variantsDialogLineEdit(LineIcon::wallet);
+  quantity_ = variantsDialogLineEdit(LineIcon::box);
+  sku_->setText(draft_.sku);
+  price_->setText(draft_.price);
+  discount_->setText(draft_.discount);
+  quantity_->setText(draft_.quantity);
+  for (QLineEdit* number : {price_, discount_, quantity_}) number->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  numbers->addWidget(variantDialogField(new QLabel(texts.sku()), sku_), 0, 0);
+  numbers->addWidget(variantDialogField(new QLabel(texts.price()), price_), 0, 1);
+  numbers->addWidget(variantDialogField(new QLabel(texts.discount()), discount_), 1, 0);
+  numbers->addWidget(variantDialogField(new QLabel(texts.quantity()), quantity_), 1, 1);
+  column->addLayout(numbers);
+  connect(sku_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.sku = text; });
+  connect(price_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.price = text; });
+  connect(discount_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.discount = text; });
+  connect(quantity_, &QLineEdit::textEdited, this, [this](const QString& text) { draft_.quantity = text; });
+
+  column->addSpacing(UiScale::instance().px(8));
+  column->addWidget(variantsDialogSectionTitle(texts.status()));
+  auto* flags = new QHBoxLayout;
+  hidden_ = new QCheckBox(texts.hidden());
+  hidden_->setChecked(draft_.hidden);
+  mustSelectChild_ = new QCheckBox(texts.forceBranchSelection());
+  mustSelectChild_->setChecked(draft_.mustSelectChild);
+  flags->addWidget(hidden_);
+  flags->addStretch(1);
+  flags->addWidget(mustSelectChild_);
+  column->addLayout(flags);
+  connect(hidden_, &QCheckBox::toggled, this, [this](bool on) { draft_.hidden = on; });
+  connect(mustSelectChild_, &QCheckBox::toggled, this, [this](bool on) { draft_.mustSelectChild = on; });
+
+  cancel_ = new QPushButton(general.cancel());
+  save_ = new QPushButton(general.save());
+  column->addLayout(variantDialogActions(cancel_, save_));
+  connect(cancel_, &QPushButton::clicked, this, [this] { dismiss(); });
+  connect(save_, &QPushButton::clicked, this, [this] {
+    saved_ = saveOptionSettings(option_, draft_);
+    dismissWith(true);
+  });
+  render();
+}
+
+QPushButton* OptionSettingsDialog::typeButton(VariantOptionType type) const {
+  for (qsizetype i = 0; i < typeButtons_.size(); ++i)
+    if (kOptionDialogTypes[i] == type) return typeButtons_[i];
+  return nullptr;
+}
+
+QLineEdit* OptionSettingsDialog::valueField() const {
+  switch (draft_.type) {
+    case VariantOptionType::color:
+      return colorValue_;
+    case VariantOptionType::image:
+      return imageValue_;
+    case VariantOptionType::text:
+      break;
+  }
+  return textValue_;
+}
+
+void OptionSettingsDialog::switchType(VariantOptionType type) {
+  switchOptionType(draft_, type);
+  render();
+}
+
+void OptionSettingsDialog::render() {
+  const Theme& theme = currentTheme();
+  for (qsizetype i = 0; i < typeButtons_.size(); ++i) {
+    const bool selected = kOptionDialogTypes[i] == draft_.type;
+    typeButtons_[i]->setChecked(selected);
+    setThemeRole(typeButtons_[i], selected ? ThemeRole::filledButton : ThemeRole::outlinedButton);
+    typeButtons_[i]->setIcon(lineIcon(variantTypeIcon(kOptionDialogTypes[i]),
+                                      selected ? filledButtonForeground(theme) : theme.colorScheme.primary, 16));
+  }
+  const int page = draft_.type == VariantOptionType::text ? 0 : draft_.type == VariantOptionType::color ? 1 : 2;
+  // The stack as high as the editor shown, not the highest of the three.
+  for (int i = 0; i < editors_->count(); ++i)
+    editors_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+  editors_->setCurrentIndex(page);
+  editors_->adjustSize();
+  // The three editors share the one value text.
+  for (QLineEdit* field : {textValue_, colorValue_, imageValue_})
+    if (field->text() != draft_.valueText) field->setText(draft_.valueText);
+  swatch_->update();
+  const QString shownUrl = imagePreview_->property("shownUrl").toString();
+  if (shownUrl != draft_.imageUrl || imagePreview_->layout()->count() == 0) {
+    imagePreview_->setProperty("shownUrl", draft_.imageUrl);
+    while (QLayoutItem* item = imagePreview_->layout()->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    imagePreview_->layout()->addWidget(new VariantsMediaTile(draft_.imageUrl, false, {}));
+  }
+}
+
+QCoro::Task<void> OptionSettingsDialog::selectColor() {
+  QPointer<OptionSettingsDialog> self(this);
+  const QColor start = parseColor(draft_.colorValue).value_or(variantsDefaultPickerColor());
+  // The primary and accent swatches and the wheel only.
+  ColorPickerOptions options;
+  const QColor picked = co_await pickColor(this, start, options);
+  if (!self || isClosed()) co_return;
+  pickOptionColor(draft_, picked);
+  render();
+}
+
+QCoro::Task<void> OptionSettingsDialog::selectImage() {
+  QPointer<OptionSettingsDialog> self(this);
+  const QStringList images = images_;
+  const std::optional<QString> url = co_await showImagePickerDialog(this, images);
+  if (!self || isClosed() || !url) co_return;
+  pickOptionImage(draft_, *url);
+  render();
+}
+
+QCoro::Task<std::optional<ProductVariantOption>> showOptionSettingsDialog(QWidget* context,
+                                                                         ProductVariantOption option,
+                                                                         QStringList images) {
+  QPointer<OptionSettingsDialog> dialog(new OptionSettingsDialog(context, std::move(option), std::move(images)));
+  return variantDialogAnswer<OptionSettingsDialog, ProductVariantOption>(
+      dialog, [](const OptionSettingsDialog& shown) { return shown.saved(); });
+}
+
+VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStringList& images)
+    : ModalOverlay(context) {
+  setObjectName(QStringLiteral("variantImagePickerDialog"));
+  auto* title = new QLabel(variantsWizardTexts().chooseImage());
+  QVBoxLayout* column = variantDialogFrame(this, title, 520);
+  QWidget* grid = variantsImageGrid(
+      images, QString(),
+      [this](const QString& url, int) {
+        if (isClosed()) return;
+        chosen_ = url;
+        dismissWith(url);
+      },
+      &tiles_);
+  grid->setMinimumSize(UiScale::instance().size(520, 400));
+  column->addWidget(grid);
+  cancel_ = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().cancel());
+  setThemeRole(cancel_, ThemeRole::textButton);
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(cancel_);
+  column->addLayout(row);
+  connect(cancel_, &QPushButton::clicked, this, [this] { dismiss(); });
+}
+
+QCoro::Task<std::optional<QString>> showImagePickerDialog(QWidget* context, QStringList images) {
+  QPointer<VariantImagePickerDialog> dialog(new VariantImagePickerDialog(context, images));
+  return variantDialogAnswer<VariantImagePickerDialog, QString>(
+      dialog, [](const VariantImagePickerDialog& shown) { return shown.chosen(); });
+}
+
+}  // namespace ravureda

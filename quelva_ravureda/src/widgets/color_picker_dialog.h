@@ -1,0 +1,95 @@
+#pragma once
+// The application's colour picker: a modal card over the window with up to
+// three pages (the Material primary swatches with their shades, the Material
+// accent swatches, and a painted hue wheel with a brightness slider), a
+// preview of the colour in hand, and "Cancel" / "Select". It always gives a
+// colour back: the one selected, or the start colour when the merchant
+// cancels, taps outside or presses Escape. Every screen that lets the
+// merchant choose a colour opens it through pickColor.
+
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+
+#include <qcorotask.h>
+
+#include <QColor>
+#include <QList>
+#include <QRgb>
+#include <QString>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QStackedWidget;
+
+namespace ravureda {
+
+// Which pages the picker offers, in this order; at least one is shown (the
+// primary swatches when all are off).
+struct ColorPickerOptions {
+  bool primarySwatches = true;
+  bool accentSwatches = true;
+  bool wheel = true;
+  // Above the pages; the current language's "Pick a color" when empty.
+  QString title;
+};
+
+// One Material colour: its main shade and its shades from light to dark
+// (50 to 900 for primaries, A100 to A700 for accents).
+struct MaterialSwatch {
+  QRgb main;
+  QList<QRgb> shades;
+};
+[[nodiscard]] const QList<MaterialSwatch>& materialPrimarySwatches();
+[[nodiscard]] const QList<MaterialSwatch>& materialAccentSwatches();
+
+class ColorPickerDialog final : public ModalOverlay {
+  Q_OBJECT
+
+ public:
+  enum class Page { primary, accent, wheel };
+
+  ColorPickerDialog(QWidget* context, const QColor& start, ColorPickerOptions options = {});
+
+  [[nodiscard]] QColor startColor() const { return start_; }
+  // The colour in hand (opaque colours from the pages; the start colour keeps
+  // its alpha until another is chosen).
+  [[nodiscard]] QColor color() const { return color_; }
+  void setColor(const QColor& color);
+  // What the dialog gives: the selected colour after "Select", else the start.
+  [[nodiscard]] QColor answer() const;
+
+  [[nodiscard]] const QList<Page>& pages() const { return pages_; }
+  [[nodiscard]] Page currentPage() const { return current_; }
+  void showPage(Page page);
+  // The page's widget, for tests and screenshots: swatch pages and the
+  // wheel react to presses like the merchant's.
+  [[nodiscard]] QWidget* pageWidget(Page page) const;
+  [[nodiscard]] QPushButton* selectButton() const { return select_; }
+  [[nodiscard]] QPushButton* cancelButton() const { return cancel_; }
+  [[nodiscard]] QSlider* brightnessSlider() const { return brightness_; }
+
+ signals:
+  void colorChanged(const QColor& color);
+
+ private:
+  void applyColorToViews();
+
+  QColor start_;
+  QColor color_;
+  QList<Page> pages_;
+  Page current_ = Page::primary;
+  QStackedWidget* stack_ = nullptr;
+  QList<QAbstractButton*> pageButtons_;
+  QList<QWidget*> pageWidgets_;
+  QWidget* preview_ = nullptr;
+  QLabel* hex_ = nullptr;
+  QSlider* brightness_ = nullptr;
+  QPushButton* select_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};
+
+// Opens the picker over the overlay layer of `context` and waits for it.
+QCoro::Task<QColor> pickColor(QWidget* context, QColor start, ColorPickerOptions options = {});
+
+}  // namespace ravureda

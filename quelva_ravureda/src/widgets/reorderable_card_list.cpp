@@ -1,0 +1,160 @@
+#include "quelva_ravureda/src/widgets/reorderable_card_list.h"
+
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+bool reorderDragsAtOnce(const QWidget* context) { return logicalWindowWidthOf(context) >= 500; }
+
+ReorderableCardList::ReorderableCardList(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
+  column_->setContentsMargins(0, 0, 0, 0);
+  // Cards keep their own height when the list is given more.
+  column_->addStretch(1);
+  setSpacing(8);
+}
+
+void ReorderableCardList::setSpacing(double logical) { column_->setSpacing(UiScale::instance().px(logical)); }
+
+void ReorderableCardList::setCards(const QList<QWidget*>& cards) {
+  longPress_.cancel();
+  pressed_ = -1;
+  dragging_ = false;
+  if (ghost_ != nullptr) ghost_->hide();
+  if (dropLine_ != nullptr) dropLine_->hide();
+  for (QWidget* card : cards_) {
+    if (cards.contains(card)) continue;
+    card->hide();
+    card->deleteLater();
+  }
+  cards_ = cards;
+  for (QWidget* card : cards_) {
+    column_->removeWidget(card);
+  }
+  for (QWidget* card : cards_) {
+    if (card->parentWidget() != this) card->setParent(this);
+    card->installEventFilter(this);
+    column_->insertWidget(column_->count() - 1, card);
+    card->show();
+  }
+}
+
+bool ReorderableCardList::eventFilter(QObject* watched, QEvent* event) {
+  auto* card = qobject_cast<QWidget*>(watched);
+  const int index = card ? int(cards_.indexOf(card)) : -1;
+  if (index < 0) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::LeftButton) break;
+      pressed_ = index;
+      pressAt_ = mouse->globalPosition().toPoint();
+      pressOffset_ = card->mapFromGlobal(pressAt_);
+      longPressed_ = false;
+      dragging_ = false;
+      if (!reorderDragsAtOnce(this)) {
+        longPress_ = timing::clock().singleShot(kLongPress, this, [this] {
+          if (pressed_ < 0) return;
+          longPressed_ = true;
+          startDrag();
+        });
+      }
+      // Taken here so that the moves and the release come to this card, even
+      // when the press landed on a label inside it.
+      return true;
+    }
+    case QEvent::MouseMove: {
+      if (pressed_ != index) break;
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const QPoint at = mouse->globalPosition().toPoint();
+      if (!dragging_ && reorderDragsAtOnce(this) &&
+          (at - pressAt_).manhattanLength() >= QApplication::startDragDistance())
+        startDrag();
+      if (dragging_) followPointer(at);
+      return dragging_;
+    }
+    case QEvent::MouseButtonRelease: {
+      if (pressed_ != index) break;
+      longPress_.cancel();
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      const bool dragged = dragging_ || longPressed_;
+      if (dragging_) finishDrag(mouse->globalPosition().toPoint());
+      pressed_ = -1;
+      dragging_ = false;
+      // A drag is no tap on the card.
+      return dragged;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ReorderableCardList::startDrag() {
+  if (pressed_ < 0 || pressed_ >= cards_.size()) return;
+  dragging_ = true;
+  QWidget* card = cards_[pressed_];
+  if (ghost_ == nullptr) {
+    ghost_ = new QLabel(this);
+    ghost_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* opacity = new QGraphicsOpacityEffect(ghost_);
+    opacity->setOpacity(0.85);
+    ghost_->setGraphicsEffect(opacity);
+  }
+  if (dropLine_ == nullptr) {
+    dropLine_ = new QFrame(this);
+    dropLine_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+  dropLine_->setStyleSheet(
+      QStringLiteral("background-color: %1; border-radius: 1px;").arg(currentTheme().colorScheme.primary.name()));
+  ghost_->setPixmap(card->grab());
+  ghost_->resize(card->size());
+  ghost_->move(card->pos());
+  ghost_->show();
+  ghost_->raise();
+  followPointer(pressAt_);
+}
+
+void ReorderableCardList::followPointer(const QPoint& global) {
+  if (ghost_ == nullptr || pressed_ < 0) return;
+  const QPoint local = mapFromGlobal(global);
+  ghost_->move(cards_[pressed_]->x(), local.y() - pressOffset_.y());
+  const int slot = dropSlotAt(global);
+  const int spacing = column_->spacing();
+  const int y = slot < cards_.size() ? cards_[slot]->y() - spacing / 2 : cards_.last()->geometry().bottom() + spacing / 2;
+  const int thickness = UiScale::instance().px(2);
+  dropLine_->setGeometry(0, std::clamp(y - thickness / 2, 0, std::max(0, height() - thickness)), width(), thickness);
+  dropLine_->show();
+  dropLine_->raise();
+}
+
+void ReorderableCardList::finishDrag(const QPoint& global) {
+  const int from = pressed_;
+  const int to = dropSlotAt(global);
+  if (ghost_ != nullptr) ghost_->hide();
+  if (dropLine_ != nullptr) dropLine_->hide();
+  dragging_ = false;
+  pressed_ = -1;
+  // Dropping a card on its own place moves nothing.
+  if (from < 0 || to == from || to == from + 1) return;
+  if (onMove) onMove(from, to);
+}
+
+int ReorderableCardList::dropSlotAt(const QPoint& global) const {
+  const int y = mapFromGlobal(global).y();
+  int slot = 0;
+  for (QWidget* card : cards_)
+    if (card->geometry().center().y() < y) ++slot;
+  return slot;
+}
+
+}  // namespace ravureda

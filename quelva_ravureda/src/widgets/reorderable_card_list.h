@@ -1,0 +1,72 @@
+#pragma once
+// A column of cards that the merchant puts in order by dragging a card
+// itself (there are no separate handles). On windows at least 500 logical
+// pixels wide a press and move starts the drag at once; on narrower ones
+// (touch-sized layouts, where a move also scrolls) a long press starts it.
+// While dragging, a picture of the card follows the pointer and a line shows
+// where it will land. The list does not reorder itself: it reports the move
+// and its owner hands it the cards again in the new order.
+//
+// Presses that a card's own controls take (buttons, text fields) never
+// start a drag; a press that ends without a drag reaches the card as usual.
+
+#include "timing/clock.h"
+
+#include <QList>
+#include <QPoint>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QVBoxLayout;
+
+namespace ravureda {
+
+// Whether a drag starts on press and move (true) or needs a long press.
+[[nodiscard]] bool reorderDragsAtOnce(const QWidget* context);
+
+class ReorderableCardList final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr timing::Duration kLongPress{500};
+
+  explicit ReorderableCardList(QWidget* parent = nullptr);
+
+  // Space between the cards, in logical pixels.
+  void setSpacing(double logical);
+  // Replaces the cards (the old ones are deleted) and takes the new ones.
+  void setCards(const QList<QWidget*>& cards);
+  [[nodiscard]] const QList<QWidget*>& cards() const { return cards_; }
+  [[nodiscard]] bool isDragging() const { return dragging_; }
+
+  // A drop: the card's old place and its new one counted in the list as it
+  // was before the move (a drop just below the card at k reports k + 1).
+  std::function<void(int from, int to)> onMove;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void startDrag();
+  void followPointer(const QPoint& global);
+  void finishDrag(const QPoint& global);
+  // The place the pointer would drop at, 0 .. cards().size().
+  [[nodiscard]] int dropSlotAt(const QPoint& global) const;
+
+  QVBoxLayout* column_;
+  QList<QWidget*> cards_;
+  int pressed_ = -1;
+  QPoint pressAt_;
+  QPoint pressOffset_;
+  bool longPressed_ = false;
+  bool dragging_ = false;
+  timing::Timer longPress_;
+  QLabel* ghost_ = nullptr;
+  QFrame* dropLine_ = nullptr;
+};
+
+}  // namespace ravureda
