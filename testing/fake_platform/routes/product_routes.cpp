@@ -241,6 +241,22 @@ FAKE_PLATFORM_ROUTES(products) {
       return p->listReply(word, r, p->collection(word));
     });
   }
+  // A category is made in a store the caller works in; it needs a name.
+  p->addRoute("POST", QStringLiteral("/v1/categories"), [p](const Request& r) {
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
+    const Json storeId = r.json.value("storeId", Json());
+    if (auto refused = refuseStoreAccess(*p, r, storeId.is_string() ? QString::fromStdString(storeId.get<std::string>()) : QString()))
+      return *refused;
+    const Json name = r.json.value("name", Json());
+    if (!name.is_string() || name.get<std::string>().empty())
+      return Reply::validation(Json::array({violation(QStringLiteral("The name field is required"),
+                                                      QStringLiteral("required"), QStringLiteral("name"))}));
+    Json value = r.json;
+    value["id"] = (QStringLiteral("cat_") + p->newId()).toStdString();
+    value["createdAt"] = FakePlatform::nowText().toStdString();
+    value["updatedAt"] = value["createdAt"];
+    return Reply::json(p->putRecord(QStringLiteral("categories"), std::move(value)), 201);
+  });
   // The product's store never changes through an update; the caller must
   // work in it.
   const auto productUpdate = [p](const Request& r) {
