@@ -231,10 +231,10 @@ TEST_F(ProductsCreateOrEditViewTest, PicturesFromTheLibraryJoinTheGridAndADismis
   settle();
   EXPECT_EQ(editor->state().values.media, *picker.answer);
   EXPECT_FALSE(find<QWidget>("productMediaEmpty")->isVisible());
-  ASSERT_TRUE(find<QPushButton>("media-add"));
+  ASSERT_TRUE(find<QToolButton>("media-add"));
   // A dismissed picker changes nothing.
   picker.answer.reset();
-  find<QPushButton>("media-add")->click();
+  find<QToolButton>("media-add")->click();
   settle();
   EXPECT_EQ(editor->state().values.media.size(), 2);
   EXPECT_EQ(picker.opened, 2);

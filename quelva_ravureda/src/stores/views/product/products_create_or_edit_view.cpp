@@ -54,16 +54,23 @@ constexpr int kProductEditorTile = 96;
 
 const Translations& productEditorTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QFrame* productEditorCard(QWidget* parent = nullptr) {
-  auto* card = new QFrame(parent);
-  card->setObjectName(QStringLiteral("productEditorCard"));
-  bindTheme(card, [card] {
-    const Theme& theme = currentTheme();
-    card->setStyleSheet(QStringLiteral("QFrame#productEditorCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                            .arg(theme.colorScheme.surfaceContainerLow.name(QColor::HexArgb),
-                                 theme.colorScheme.outlineVariant.name(QColor::HexArgb)));
+// A frame named `name` whose look `rule` writes from the theme (the body of
+// its style rule), following a change of theme.
+QFrame* productEditorFrame(const QString& name, std::function<QString(const Theme&)> rule) {
+  auto* frame = new QFrame;
+  frame->setObjectName(name);
+  bindTheme(frame, [frame, name, rule = std::move(rule)] {
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { %2 }").arg(name, rule(currentTheme())));
   });
-  return card;
+  return frame;
+}
+
+QFrame* productEditorCard() {
+  return productEditorFrame(QStringLiteral("productEditorCard"), [](const Theme& theme) {
+    return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 14px;")
+        .arg(theme.colorScheme.surfaceContainerLow.name(QColor::HexArgb),
+             theme.colorScheme.outlineVariant.name(QColor::HexArgb));
+  });
 }
 
 QString productEditorAmountText(const quelva::Number& number) { return number.toText(); }
@@ -73,6 +80,27 @@ quelva::Number productEditorFinalPrice(const quelva::Number& price, const std::o
   const quelva::Number off = discount.value_or(quelva::Number(0));
   if (price.isInteger() && off.isInteger()) return quelva::Number(price.toInt() - off.toInt());
   return quelva::Number(price.toDouble() - off.toDouble());
+}
+
+// Text at the reading start of the layout, whatever the direction of the
+// text itself (an Arabic caption in an English layout stays on the left).
+Qt::Alignment productEditorStart(const QWidget* widget) {
+  return Qt::AlignAbsolute | Qt::AlignVCenter |
+         (widget->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+void productEditorStartButton(QPushButton* button, const QString& objectName, bool framed) {
+  // Qt mirrors "left" in a right-to-left layout: it is the start on both sides.
+  const QString side = QStringLiteral("left");
+  const Theme& theme = currentTheme();
+  button->setStyleSheet(
+      QStringLiteral("QPushButton#%1 { text-align: %2; padding: 6px 10px; border-radius: 10px; %3 }")
+          .arg(objectName, side,
+               framed ? QStringLiteral("border: 1px solid %1; background: %2;")
+                            .arg(theme.colorScheme.outline.name(QColor::HexArgb),
+                                 theme.colorScheme.surface.name(QColor::HexArgb))
+                      : QStringLiteral("border: none; background: transparent; color: %1;")
+                            .arg(theme.colorScheme.primary.name(QColor::HexArgb))));
 }
 
 QLabel* productEditorSmallLabel(QWidget* parent = nullptr) {
@@ -237,11 +265,9 @@ QWidget* ProductsCreateOrEditView::buildForm() {
 }
 
 QWidget* ProductsCreateOrEditView::buildPermalinkBar() {
-  permalink_ = new QFrame;
-  permalink_->setObjectName(QStringLiteral("productPermalink"));
-  bindTheme(permalink_, [bar = permalink_] {
-    bar->setStyleSheet(QStringLiteral("QFrame#productPermalink { background: %1; border-radius: 10px; }")
-                           .arg(currentTheme().colorScheme.primaryContainer.name(QColor::HexArgb)));
+  permalink_ = productEditorFrame(QStringLiteral("productPermalink"), [](const Theme& theme) {
+    return QStringLiteral("background: %1; border-radius: 10px;")
+        .arg(theme.colorScheme.primaryContainer.name(QColor::HexArgb));
   });
   auto* layout = new QHBoxLayout(permalink_);
   layout->setContentsMargins(8, 4, 8, 4);
@@ -256,7 +282,9 @@ QWidget* ProductsCreateOrEditView::buildPermalinkBar() {
   addressButton_->setFlat(true);
   addressButton_->setMinimumHeight(34);
   addressButton_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  addressButton_->setStyleSheet(QStringLiteral("text-align: start;"));
+  bindTexts(addressButton_, [button = addressButton_] {
+    productEditorStartButton(button, QStringLiteral("productPermalinkAddress"), false);
+  });
   connect(addressButton_, &QPushButton::clicked, this, [this] { openPreview(); });
   auto* edit = new QPushButton;
   edit->setObjectName(QStringLiteral("productPermalinkEdit"));
@@ -321,11 +349,9 @@ QWidget* ProductsCreateOrEditView::buildMediaSection() {
   column->addWidget(title);
   // The picture-prompt wizard's "Generate with AI" joins this header with its panel.
 
-  mediaEmpty_ = new QFrame;
-  mediaEmpty_->setObjectName(QStringLiteral("productMediaEmpty"));
-  bindTheme(mediaEmpty_, [empty = mediaEmpty_] {
-    empty->setStyleSheet(QStringLiteral("QFrame#productMediaEmpty { border: 1.5px dashed %1; border-radius: 12px; }")
-                             .arg(currentTheme().colorScheme.outline.name(QColor::HexArgb)));
+  mediaEmpty_ = productEditorFrame(QStringLiteral("productMediaEmpty"), [](const Theme& theme) {
+    return QStringLiteral("border: 1.5px dashed %1; border-radius: 12px;")
+        .arg(theme.colorScheme.outline.name(QColor::HexArgb));
   });
   auto* emptyLayout = new QVBoxLayout(mediaEmpty_);
   auto* emptyIcon = new QLabel;
@@ -373,11 +399,17 @@ void ProductsCreateOrEditView::renderMedia() {
   if (media.isEmpty()) return;
   const Theme& theme = currentTheme();
   const auto& texts = productEditorTexts();
-  auto* add = new QPushButton(texts.app().products().fields().media().addMedia());
+  auto* add = new QToolButton;
   add->setObjectName(QStringLiteral("media-add"));
+  add->setText(texts.app().products().fields().media().addMedia());
+  add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   add->setIcon(lineIcon(LineIcon::image, theme.colorScheme.primary, 28));
+  add->setIconSize(QSize(28, 28));
   add->setFixedSize(kProductEditorTile, kProductEditorTile);
-  connect(add, &QPushButton::clicked, this, [this] { addFromLibrary(); });
+  add->setStyleSheet(QStringLiteral("QToolButton { border: 1.5px dashed %1; border-radius: 12px; color: %2; }")
+                         .arg(theme.colorScheme.outline.name(QColor::HexArgb),
+                              theme.colorScheme.primary.name(QColor::HexArgb)));
+  connect(add, &QToolButton::clicked, this, [this] { addFromLibrary(); });
   mediaGrid_->addWidget(add, 0, 0);
   for (int index = 0; index < media.size(); ++index) {
     const QString url = media[index];
@@ -398,7 +430,8 @@ void ProductsCreateOrEditView::renderMedia() {
     });
     auto* more = new QToolButton(tile);
     more->setObjectName(QStringLiteral("mediaTileMore"));
-    more->setGeometry(4, 4, 32, 32);
+    // At the tile's start corner.
+    more->setGeometry(isRightToLeft() ? kProductEditorTile - 36 : 4, 4, 32, 32);
     more->setIcon(lineIcon(LineIcon::moreVertical, theme.colorScheme.onSurface, 18));
     connect(more, &QToolButton::clicked, this, [this, more, index, url] {
       const auto& mediaTexts = productEditorTexts().app().products().fields().media();
@@ -516,7 +549,6 @@ void ProductsCreateOrEditView::renderFinalPrice() {
 
 QWidget* ProductsCreateOrEditView::buildCategoryCard() {
   auto* card = productEditorCard();
-  card->setObjectName(QStringLiteral("productEditorCard"));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(8);
@@ -524,14 +556,19 @@ QWidget* ProductsCreateOrEditView::buildCategoryCard() {
   categoryField_ = new QPushButton;
   categoryField_->setObjectName(QStringLiteral("productCategoryField"));
   categoryField_->setMinimumHeight(40);
-  categoryField_->setStyleSheet(QStringLiteral("text-align: start; padding: 4px 10px;"));
+  bindTexts(categoryField_, [field = categoryField_] {
+    productEditorStartButton(field, QStringLiteral("productCategoryField"), true);
+  });
   connect(categoryField_, &QPushButton::clicked, this, [this] { showCategoryMenu(); });
   categoryLine_ = productEditorSmallLabel();
   categoryLine_->setObjectName(QStringLiteral("productCategoryLine"));
   layout->addWidget(label);
   layout->addWidget(categoryField_);
   layout->addWidget(categoryLine_);
-  bindTexts(label, [label] { label->setText(productEditorTexts().merchantStoreProductsCreateView().fixedTexts().category()); });
+  bindTexts(label, [label] {
+    label->setText(productEditorTexts().merchantStoreProductsCreateView().fixedTexts().category());
+    label->setAlignment(productEditorStart(label));
+  });
   return card;
 }
 
@@ -643,7 +680,6 @@ QWidget* ProductsCreateOrEditView::buildSideColumn() {
   // The AI assistant and shipping cards join above these with their panels.
   const auto addSlot = [layout](const QString& objectName) {
     auto* card = productEditorCard();
-    card->setObjectName(QStringLiteral("productEditorCard"));
     card->setProperty("slot", objectName);
     auto* cardLayout = new QVBoxLayout(card);
     auto* title = new QLabel;
@@ -732,7 +768,7 @@ void ProductsCreateOrEditView::renderPermalink() {
   permalink_->setVisible(address.has_value());
   if (!address) return;
   const QString shown = isolatedText(*address);
-  addressButton_->setText(addressButton_->fontMetrics().elidedText(shown, Qt::ElideRight, addressButton_->width() - 16));
+  addressButton_->setText(addressButton_->fontMetrics().elidedText(shown, Qt::ElideRight, addressButton_->width() - 32));
   addressButton_->setToolTip(dataToolTip(*address));
 }
 
