@@ -7,6 +7,7 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva/files/file_service.h"
 #include "quelva/files/storage_service.h"
+#include "quelva/categories/category_repository.h"
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva/stores/store_extensions.h"
@@ -28,6 +29,7 @@
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+#include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
@@ -130,6 +132,12 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   products.back = orders.back;
   products.preferences = preferences;
   registerProductsPage(pages, std::move(products));
+  ProductEditorSession editor;
+  editor.products = &quelva::qv().products();
+  editor.categories = &quelva::qv().categories();
+  editor.currentStore = currentStore;
+  editor.watchStores = orders.watchStores;
+  registerProductEditorPage(pages, std::move(editor));
   // Without a store the gate could not keep the answer, and the tools show
   // their placeholder frame instead.
   if (preferences) registerAiConsentGate(pages, *preferences, systemUrlLauncher());

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/router/router_session.h"
 
 #include <exception>
+#include <utility>
 
 namespace ravureda {
 
@@ -48,7 +49,65 @@ void Router::releaseWaitersFrom(size_t depth, const QVariant& result) {
   for (const auto& answer : answered) answer(result);
 }
 
+void Router::setLeaveGuard(QObject* owner, LeaveGuard guard) {
+  leaveGuardOwner_ = owner;
+  leaveGuard_ = owner ? std::move(guard) : LeaveGuard();
+}
+
+void Router::clearLeaveGuard(QObject* owner) {
+  if (leaveGuardOwner_ != owner) return;
+  leaveGuardOwner_ = nullptr;
+  leaveGuard_ = {};
+}
+
+void Router::goPastLeaveGuard(const QString& location, const QVariant& extra) {
+  passLeaveGuard_ = true;
+  navigate(Mode::Go, location, extra);
+}
+
+void Router::popPastLeaveGuard() {
+  passLeaveGuard_ = true;
+  pop();
+}
+
+QCoro::Task<bool> Router::mayLeave(std::optional<QString> location) {
+  const bool pass = std::exchange(passLeaveGuard_, false);
+  if (pass || !hasLeaveGuard()) co_return true;
+  // Arriving where we already are leaves nothing behind.
+  if (location && !stack_.empty() && RouteLocation::parse(*location).toString() == currentMatch().uri()) co_return true;
+  if (askingLeaveGuard_) co_return false;
+  QPointer<Router> self(this);
+  askingLeaveGuard_ = true;
+  const LeaveGuard guard = leaveGuard_;
+  bool allowed = false;
+  try {
+    allowed = co_await guard();
+  } catch (...) {
+    allowed = false;
+  }
+  if (!self) co_return false;
+  askingLeaveGuard_ = false;
+  co_return allowed;
+}
+
+QCoro::Task<void> Router::popAfterAsking() {
+  QPointer<Router> self(this);
+  // Built before the await: g++ 12 has miscompiled temporaries made inside one.
+  std::optional<QString> anywhere;
+  const bool allowed = co_await mayLeave(std::move(anywhere));
+  if (!self || !allowed) co_return;
+  popNow();
+}
+
 void Router::pop() {
+  if (hasLeaveGuard() || passLeaveGuard_) {
+    popAfterAsking();
+    return;
+  }
+  popNow();
+}
+
+void Router::popNow() {
   if (stack_.size() > 1) {
     // A navigation still resolving was started from the page now leaving.
     ++generation_;
@@ -57,7 +116,11 @@ void Router::pop() {
     emit locationChanged(stack_.back());
     return;
   }
-  if (auto parent = parentLocation()) go(*parent);
+  if (auto parent = parentLocation()) {
+    // The pop was let through already: its navigation to the parent is not asked again.
+    passLeaveGuard_ = true;
+    go(*parent);
+  }
 }
 
 bool Router::canPop() const { return stack_.size() > 1 || parentLocation().has_value(); }
@@ -80,6 +143,15 @@ QCoro::Task<void> Router::navigate(Mode mode, QString location, QVariant extra) 
 QCoro::Task<void> Router::navigateWith(Mode mode, QString location, QVariant extra,
                                        std::function<void(const QVariant&)> onResult) {
   QPointer<Router> self(this);
+  if (hasLeaveGuard() || passLeaveGuard_) {
+    std::optional<QString> target = location;
+    const bool allowed = co_await mayLeave(std::move(target));
+    if (!self) co_return;
+    if (!allowed) {
+      if (onResult) onResult(QVariant());
+      co_return;
+    }
+  }
   const quint64 generation = ++generation_;
   RouteMatch match = co_await resolve(std::move(location), std::move(extra));
   if (!self || generation != generation_) {

@@ -7,6 +7,13 @@
 // has settled (a route group still loading), the first is dropped when it
 // settles. The guards of the current location run again whenever the session
 // reports another signed-in user.
+//
+// Leave guard: a page with work that leaving would discard (an editor)
+// registers one. Every navigation that would change the location, and every
+// pop, awaits it before the stack changes and is dropped when it answers no;
+// one asked for while the guard is still answering is dropped without asking
+// again. The page's own navigations go past it (goPastLeaveGuard,
+// popPastLeaveGuard). The guard ends with its owner.
 
 #include "quelva_ravureda/src/router/route.h"
 
@@ -58,8 +65,21 @@ class Router final : public QObject {
   void popWithResult(const QVariant& result);
 
   // Resolves `location` and applies it to the stack; completes when settled
-  // (also when superseded by a later navigation).
+  // (also when superseded by a later navigation, or refused by the leave
+  // guard).
   QCoro::Task<void> navigate(Mode mode, QString location, QVariant extra = {});
+
+  // True lets the navigation go on.
+  using LeaveGuard = std::function<QCoro::Task<bool>()>;
+  // Replaces any earlier guard; `owner` going removes it.
+  void setLeaveGuard(QObject* owner, LeaveGuard guard);
+  // Removes the guard when `owner` registered it.
+  void clearLeaveGuard(QObject* owner);
+  [[nodiscard]] bool hasLeaveGuard() const { return !leaveGuardOwner_.isNull() && static_cast<bool>(leaveGuard_); }
+  // True while the guard is being asked.
+  [[nodiscard]] bool isAskingLeaveGuard() const { return askingLeaveGuard_; }
+  void goPastLeaveGuard(const QString& location, const QVariant& extra = {});
+  void popPastLeaveGuard();
 
   // Resolves without touching the stack. Never throws: a failure is put in
   // the match's `error`.
@@ -83,6 +103,11 @@ class Router final : public QObject {
   // Answers, with `result`, the openers of the pages from `depth` up.
   void releaseWaitersFrom(size_t depth, const QVariant& result = {});
   [[nodiscard]] std::optional<QString> parentLocation() const;
+  // Asks the guard (when one is set and `location` is not the current one);
+  // true lets the navigation go on.
+  QCoro::Task<bool> mayLeave(std::optional<QString> location);
+  QCoro::Task<void> popAfterAsking();
+  void popNow();
 
   RouterSession& session_;
   RouteGroups& groups_;
@@ -92,6 +117,11 @@ class Router final : public QObject {
   quint64 generation_ = 0;
   // The openers waiting for an answer, by the stack position of their page.
   std::vector<std::pair<size_t, std::function<void(const QVariant&)>>> waiters_;
+  QPointer<QObject> leaveGuardOwner_;
+  LeaveGuard leaveGuard_;
+  bool askingLeaveGuard_ = false;
+  // The next navigation goes past the guard (set only by the past-guard calls).
+  bool passLeaveGuard_ = false;
 };
 
 }  // namespace ravureda

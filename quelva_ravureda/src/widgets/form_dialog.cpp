@@ -87,6 +87,12 @@ void FormKey::setError(std::optional<QuelvaValidationException> error) {
   emit errorChanged();
 }
 
+bool FormTextField::check() {
+  ownMessage_ = validator_ ? validator_(edit_->text()) : std::nullopt;
+  showMessage(ownMessage_);
+  return !ownMessage_.has_value();
+}
+
 FormTextField::FormTextField(FormKey& key, const QString& label, QString field, Validator validator, QWidget* parent)
     : QWidget(parent),
       key_(key),
@@ -110,11 +116,7 @@ FormTextField::FormTextField(FormKey& key, const QString& label, QString field, 
       QStringLiteral("color: %1;").arg(cssColor(currentTheme().colorScheme.error)));
   message_->hide();
   column->addWidget(message_);
-  key_.addValidator([this] {
-    ownMessage_ = validator_ ? validator_(edit_->text()) : std::nullopt;
-    showMessage(ownMessage_);
-    return !ownMessage_.has_value();
-  });
+  key_.addValidator([this] { return check(); });
   connect(&key_, &FormKey::errorChanged, this, [this] {
     if (ownMessage_) return;
     showMessage(key_.error() ? key_.error()->getFieldMessage(field_) : std::nullopt);

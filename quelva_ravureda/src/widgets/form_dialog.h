@@ -72,6 +72,9 @@ class FormTextField final : public QWidget {
   [[nodiscard]] QString label() const;
   // The message shown under the field; empty when none.
   [[nodiscard]] QString message() const;
+  // Runs the field's own check now and shows its message (a form that checks
+  // as the merchant types calls it on every edit); true when it passes.
+  bool check();
 
  private:
   void showMessage(const std::optional<QString>& message);

@@ -228,6 +228,25 @@ Json liteOrdersReportOfProduct(const Json& product, const Json& orders, const QD
   return Json{{"lor", std::move(lor)}};
 }
 
+namespace {
+
+// A product or category is made in a store the caller works in, as the
+// platform checks it, from a JSON object; the name is the one field it
+// cannot make up.
+std::optional<Reply> refuseNewStoreRecord(FakePlatform& p, const Request& r) {
+  if (auto refused = refuseNonJsonObject(r)) return refused;
+  const Json storeId = r.json.value("storeId", Json());
+  if (auto refused = refuseStoreAccess(p, r, storeId.is_string() ? QString::fromStdString(storeId.get<std::string>()) : QString()))
+    return refused;
+  const Json name = r.json.value("name", Json());
+  if (!name.is_string() || name.get<std::string>().empty())
+    return Reply::validation(Json::array({violation(QStringLiteral("The name field is required"),
+                                                    QStringLiteral("required"), QStringLiteral("name"))}));
+  return std::nullopt;
+}
+
+}  // namespace
+
 FAKE_PLATFORM_ROUTES(products) {
   FakePlatform* p = &platform;
   // One store's products or categories, paged: the generic list once the
@@ -241,6 +260,15 @@ FAKE_PLATFORM_ROUTES(products) {
       return p->listReply(word, r, p->collection(word));
     });
   }
+  // A category is made in a store the caller works in; it needs a name.
+  p->addRoute("POST", QStringLiteral("/v1/categories"), [p](const Request& r) {
+    if (auto refused = refuseNewStoreRecord(*p, r)) return *refused;
+    Json value = r.json;
+    value["id"] = (QStringLiteral("cat_") + p->newId()).toStdString();
+    value["createdAt"] = FakePlatform::nowText().toStdString();
+    value["updatedAt"] = value["createdAt"];
+    return Reply::json(p->putRecord(QStringLiteral("categories"), std::move(value)), 201);
+  });
   // The product's store never changes through an update; the caller must
   // work in it.
   const auto productUpdate = [p](const Request& r) {
@@ -274,16 +302,7 @@ FAKE_PLATFORM_ROUTES(products) {
     return Reply::noContent();
   });
   p->addRoute("POST", QStringLiteral("/v1/products"), [p](const Request& r) {
-    if (auto refused = refuseNonJsonObject(r)) return *refused;
-    // A product is made in a store the caller works in, as the platform
-    // checks it; the name is the one field it cannot make up.
-    const Json storeId = r.json.value("storeId", Json());
-    if (auto refused = refuseStoreAccess(*p, r, storeId.is_string() ? QString::fromStdString(storeId.get<std::string>()) : QString()))
-      return *refused;
-    const Json name = r.json.value("name", Json());
-    if (!name.is_string() || name.get<std::string>().empty())
-      return Reply::validation(Json::array({violation(QStringLiteral("The name field is required"),
-                                                      QStringLiteral("required"), QStringLiteral("name"))}));
+    if (auto refused = refuseNewStoreRecord(*p, r)) return *refused;
     Json value = r.json;
     value.erase("createdAt");
     value.erase("updatedAt");

@@ -1,0 +1,883 @@
+#include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+
+#include "quelva/core/client_id.h"
+#include "quelva/core/number.h"
+#include "quelva/core/slugify.h"
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_fields.h"
+#include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/for_screen.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/tab_chip.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <utility>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kProductEditorWideFrom = 960;
+constexpr int kProductEditorSideWidth = 350;
+constexpr int kProductEditorContentWidth = 1000;
+constexpr int kProductEditorTile = 96;
+
+const Translations& productEditorTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+// A frame named `name` whose look `rule` writes from the theme (the body of
+// its style rule), following a change of theme.
+QFrame* productEditorFrame(const QString& name, std::function<QString(const Theme&)> rule) {
+  auto* frame = new QFrame;
+  frame->setObjectName(name);
+  bindTheme(frame, [frame, name, rule = std::move(rule)] {
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { %2 }").arg(name, rule(currentTheme())));
+  });
+  return frame;
+}
+
+QFrame* productEditorCard() {
+  return productEditorFrame(QStringLiteral("productEditorCard"), [](const Theme& theme) {
+    return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 14px;")
+        .arg(theme.colorScheme.surfaceContainerLow.name(QColor::HexArgb),
+             theme.colorScheme.outlineVariant.name(QColor::HexArgb));
+  });
+}
+
+QString productEditorAmountText(const quelva::Number& number) { return number.toText(); }
+
+// The price less the discount, a whole number while both are whole.
+quelva::Number productEditorFinalPrice(const quelva::Number& price, const std::optional<quelva::Number>& discount) {
+  const quelva::Number off = discount.value_or(quelva::Number(0));
+  if (price.isInteger() && off.isInteger()) return quelva::Number(price.toInt() - off.toInt());
+  return quelva::Number(price.toDouble() - off.toDouble());
+}
+
+// Text at the reading start of the layout, whatever the direction of the
+// text itself (an Arabic caption in an English layout stays on the left).
+Qt::Alignment productEditorStart(const QWidget* widget) {
+  return Qt::AlignAbsolute | Qt::AlignVCenter |
+         (widget->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+void productEditorStartButton(QPushButton* button, const QString& objectName, bool framed) {
+  // Qt mirrors "left" in a right-to-left layout: it is the start on both sides.
+  const QString side = QStringLiteral("left");
+  const Theme& theme = currentTheme();
+  button->setStyleSheet(
+      QStringLiteral("QPushButton#%1 { text-align: %2; padding: 6px 10px; border-radius: 10px; %3 }")
+          .arg(objectName, side,
+               framed ? QStringLiteral("border: 1px solid %1; background: %2;")
+                            .arg(theme.colorScheme.outline.name(QColor::HexArgb),
+                                 theme.colorScheme.surface.name(QColor::HexArgb))
+                      : QStringLiteral("border: none; background: transparent; color: %1;")
+                            .arg(theme.colorScheme.primary.name(QColor::HexArgb))));
+}
+
+QLabel* productEditorSmallLabel(QWidget* parent = nullptr) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  QFont font = label->font();
+  font.setPointSizeF(font.pointSizeF() * 0.85);
+  label->setFont(font);
+  return label;
+}
+
+}  // namespace
+
+int productMediaColumns(double width) {
+  return forScreen(width, ScreenValues<int>{.sm = 3, .md = 4, .lg = 5}).value_or(3);
+}
+
+QStringList reorderProductMedia(const QStringList& media, int from, int to) {
+  // The grid's cells: the add cell (locked at 0), then the media.
+  if (from <= 0 || to <= 0 || from > media.size() || to > media.size() || from == to) return media;
+  QStringList next = media;
+  next.move(from - 1, to - 1);
+  return next;
+}
+
+ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, ProductCategoriesBloc& categories,
+                                                   ProductEditorSession session, Router* router, QWidget* parent)
+    : QWidget(parent), editor_(editor), categories_(categories), session_(std::move(session)), router_(router) {
+  setObjectName(QStringLiteral("productsCreateOrEditView"));
+  formKey_ = new FormKey(this);
+  savedValues_ = editor_.state().values;
+  shownRevision_ = editor_.state().formRevision;
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  buildHeader(column);
+
+  pages_ = new QStackedWidget;
+  loadingPage_ = new QWidget;
+  auto* loadingLayout = new QVBoxLayout(loadingPage_);
+  loadingLayout->addWidget(new QuelvaAnimatedLogo, 0, Qt::AlignCenter);
+  pages_->addWidget(loadingPage_);
+
+  failedPage_ = new QWidget;
+  failedPage_->setObjectName(QStringLiteral("productReadFailed"));
+  auto* failedLayout = new QVBoxLayout(failedPage_);
+  failedLayout->addStretch();
+  failedText_ = new QLabel;
+  failedText_->setTextFormat(Qt::PlainText);
+  failedText_->setWordWrap(true);
+  failedText_->setAlignment(Qt::AlignCenter);
+  failedLayout->addWidget(failedText_);
+  auto* retry = new QPushButton;
+  retry->setObjectName(QStringLiteral("productReadRetry"));
+  connect(retry, &QPushButton::clicked, this, [this] { editor_.add(product_editor_event::Read{}); });
+  bindTexts(retry, [retry] { retry->setText(productEditorTexts().app().general().retry()); });
+  failedLayout->addWidget(retry, 0, Qt::AlignCenter);
+  failedLayout->addStretch();
+  pages_->addWidget(failedPage_);
+
+  formPage_ = buildForm();
+  pages_->addWidget(formPage_);
+  column->addWidget(pages_, 1);
+
+  connect(&editor_, &BlocBase::stateChanged, this, [this] { render(); });
+  connect(&categories_, &BlocBase::stateChanged, this, [this] { renderCategories(); });
+  if (session_.watchStores) session_.watchStores(this, [this] { render(); });
+  bindTexts(this, [this] {
+    render();
+    renderCategories();
+  });
+
+  if (router_) {
+    router_->setLeaveGuard(this, [this] { return askToLeave(); });
+  }
+  syncFieldsFromValues();
+}
+
+ProductsCreateOrEditView::~ProductsCreateOrEditView() {
+  if (router_) router_->clearLeaveGuard(this);
+}
+
+bool ProductsCreateOrEditView::hasUnsavedEdits() const { return editor_.state().values != savedValues_; }
+
+QCoro::Task<bool> ProductsCreateOrEditView::askToLeave() {
+  // Nothing of this view is touched after the question: it may be gone.
+  if (!hasUnsavedEdits()) co_return true;
+  const auto& dialog = productEditorTexts().merchantStoreProductsCreateView().confirmDialog();
+  SnackbarContextX::ConfirmTexts texts{dialog.sure(), dialog.changesMadeCancelled(), dialog.cancel(), dialog.confirm()};
+  const bool confirmed = co_await SnackbarContextX::confirm(this, std::move(texts));
+  co_return confirmed;
+}
+
+void ProductsCreateOrEditView::buildHeader(QBoxLayout* column) {
+  auto* header = new QWidget;
+  header->setObjectName(QStringLiteral("productEditorHeader"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(8, 4, 8, 4);
+  auto* back = new QToolButton;
+  back->setObjectName(QStringLiteral("productEditorBack"));
+  back->setFixedSize(36, 36);
+  back->setAutoRaise(true);
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (router_ && router_->canPop()) router_->pop();
+  });
+  auto* tabs = new TabChipRow;
+  row->addWidget(back);
+  row->addWidget(tabs, 1);
+  bindTexts(back, [back] {
+    back->setToolTip(productEditorTexts().app().general().back());
+    back->setText(back->layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+  });
+  bindTexts(tabs, [tabs] {
+    const QString label = productEditorTexts().merchantStoreProductsCreateView().fixedTexts().productDetails();
+    tabs->setChips({new TabChip(label, std::nullopt, QIcon(), true, std::nullopt, {})});
+  });
+  column->addWidget(header);
+  auto* divider = new QFrame;
+  divider->setFrameShape(QFrame::HLine);
+  column->addWidget(divider);
+}
+
+QWidget* ProductsCreateOrEditView::buildForm() {
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("productEditorForm"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* holder = new QWidget;
+  auto* centred = new QHBoxLayout(holder);
+  centred->setContentsMargins(0, 0, 0, 0);
+  auto* content = new QWidget;
+  content->setMaximumWidth(kProductEditorContentWidth);
+  centred->addStretch();
+  centred->addWidget(content, 100);
+  centred->addStretch();
+
+  columns_ = new QBoxLayout(QBoxLayout::TopToBottom, content);
+  columns_->setContentsMargins(12, 12, 12, 12);
+  columns_->setSpacing(16);
+
+  auto* main = new QWidget;
+  auto* mainLayout = new QVBoxLayout(main);
+  mainLayout->setContentsMargins(6, 0, 6, 0);
+  mainLayout->setSpacing(12);
+  mainLayout->addWidget(buildPermalinkBar());
+  mainLayout->addWidget(buildMediaSection());
+  mainLayout->addWidget(buildFieldsCard());
+  // The detailed information card (the body) comes here with its own panel.
+  mainLayout->addWidget(buildCategoryCard());
+  mainEnd_ = new QWidget;
+  mainEnd_->setFixedHeight(200);
+  mainLayout->addWidget(mainEnd_);
+  mainLayout->addStretch();
+
+  sideColumn_ = buildSideColumn();
+  columns_->addWidget(main, 1, Qt::AlignTop);
+  columns_->addWidget(sideColumn_, 0, Qt::AlignTop);
+  scroll->setWidget(holder);
+  return scroll;
+}
+
+QWidget* ProductsCreateOrEditView::buildPermalinkBar() {
+  permalink_ = productEditorFrame(QStringLiteral("productPermalink"), [](const Theme& theme) {
+    return QStringLiteral("background: %1; border-radius: 10px;")
+        .arg(theme.colorScheme.primaryContainer.name(QColor::HexArgb));
+  });
+  auto* layout = new QHBoxLayout(permalink_);
+  layout->setContentsMargins(8, 4, 8, 4);
+  permalinkModes_ = new QStackedWidget;
+  layout->addWidget(permalinkModes_);
+
+  auto* readonly = new QWidget;
+  auto* readRow = new QHBoxLayout(readonly);
+  readRow->setContentsMargins(0, 0, 0, 0);
+  addressButton_ = new QPushButton;
+  addressButton_->setObjectName(QStringLiteral("productPermalinkAddress"));
+  addressButton_->setFlat(true);
+  addressButton_->setMinimumHeight(34);
+  addressButton_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  bindTexts(addressButton_, [button = addressButton_] {
+    productEditorStartButton(button, QStringLiteral("productPermalinkAddress"), false);
+  });
+  connect(addressButton_, &QPushButton::clicked, this, [this] { openPreview(); });
+  auto* edit = new QPushButton;
+  edit->setObjectName(QStringLiteral("productPermalinkEdit"));
+  connect(edit, &QPushButton::clicked, this, [this] {
+    slugEdit_->setText(editor_.state().values.slug);
+    permalinkModes_->setCurrentIndex(1);
+    slugEdit_->setFocus();
+  });
+  readRow->addWidget(addressButton_, 1);
+  readRow->addWidget(edit);
+  permalinkModes_->addWidget(readonly);
+
+  auto* editing = new QWidget;
+  auto* editRow = new QHBoxLayout(editing);
+  editRow->setContentsMargins(0, 0, 0, 0);
+  slugEdit_ = new QLineEdit;
+  slugEdit_->setObjectName(QStringLiteral("productSlugEdit"));
+  slugEdit_->setMinimumHeight(34);
+  connect(slugEdit_, &QLineEdit::returnPressed, this, [this] { saveSlug(); });
+  auto* cancel = new QPushButton;
+  cancel->setObjectName(QStringLiteral("productSlugCancel"));
+  cancel->setFlat(true);
+  connect(cancel, &QPushButton::clicked, this, [this] {
+    slugEdit_->setText(editor_.state().values.slug);
+    permalinkModes_->setCurrentIndex(0);
+  });
+  auto* save = new QPushButton;
+  save->setObjectName(QStringLiteral("productSlugSave"));
+  connect(save, &QPushButton::clicked, this, [this] { saveSlug(); });
+  editRow->addWidget(slugEdit_, 1);
+  editRow->addWidget(cancel);
+  editRow->addWidget(save);
+  permalinkModes_->addWidget(editing);
+
+  bindTexts(permalink_, [this, edit, cancel, save] {
+    const auto& general = productEditorTexts().app().general();
+    edit->setText(general.edit());
+    cancel->setText(general.cancel());
+    save->setText(general.save());
+    slugEdit_->setPlaceholderText(productEditorTexts().merchantStoreProductsCreateView().fixedTexts().slugHint());
+  });
+  return permalink_;
+}
+
+void ProductsCreateOrEditView::saveSlug() {
+  const QString text = slugEdit_->text();
+  change([text](ProductEditorValues& values) { saveProductSlug(values, text); });
+  permalinkModes_->setCurrentIndex(0);
+}
+
+QWidget* ProductsCreateOrEditView::buildMediaSection() {
+  mediaArea_ = new QWidget;
+  mediaArea_->setObjectName(QStringLiteral("productMedia"));
+  auto* column = new QVBoxLayout(mediaArea_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(8);
+  auto* title = new QLabel;
+  title->setTextFormat(Qt::PlainText);
+  QFont font = title->font();
+  font.setBold(true);
+  title->setFont(font);
+  column->addWidget(title);
+  // The picture-prompt wizard's "Generate with AI" joins this header with its panel.
+
+  mediaEmpty_ = productEditorFrame(QStringLiteral("productMediaEmpty"), [](const Theme& theme) {
+    return QStringLiteral("border: 1.5px dashed %1; border-radius: 12px;")
+        .arg(theme.colorScheme.outline.name(QColor::HexArgb));
+  });
+  auto* emptyLayout = new QVBoxLayout(mediaEmpty_);
+  auto* emptyIcon = new QLabel;
+  emptyIcon->setAlignment(Qt::AlignCenter);
+  bindTheme(emptyIcon, [emptyIcon] {
+    emptyIcon->setPixmap(lineIcon(LineIcon::image, currentTheme().colorScheme.outline, 40).pixmap(40, 40));
+  });
+  auto* emptyText = new QLabel;
+  emptyText->setAlignment(Qt::AlignCenter);
+  auto* emptyAdd = new QPushButton;
+  emptyAdd->setObjectName(QStringLiteral("productMediaEmptyAdd"));
+  connect(emptyAdd, &QPushButton::clicked, this, [this] { addFromLibrary(); });
+  emptyLayout->addWidget(emptyIcon);
+  emptyLayout->addWidget(emptyText);
+  emptyLayout->addWidget(emptyAdd, 0, Qt::AlignCenter);
+  column->addWidget(mediaEmpty_);
+
+  mediaGridHost_ = new QWidget;
+  mediaGrid_ = new QGridLayout(mediaGridHost_);
+  mediaGrid_->setContentsMargins(0, 0, 0, 0);
+  mediaGrid_->setSpacing(10);
+  column->addWidget(mediaGridHost_);
+
+  bindTexts(mediaArea_, [title, emptyText, emptyAdd] {
+    const auto& media = productEditorTexts().app().products().fields().media();
+    title->setText(media.label());
+    emptyText->setText(media.noMedia());
+    emptyAdd->setText(media.addMedia());
+  });
+  return mediaArea_;
+}
+
+void ProductsCreateOrEditView::renderMedia() {
+  const QStringList& media = editor_.state().values.media;
+  const int columns = productMediaColumns(window() ? window()->width() : width());
+  mediaEmpty_->setVisible(media.isEmpty());
+  mediaGridHost_->setVisible(!media.isEmpty());
+  if (media == shownMedia_ && columns == mediaColumns_) return;
+  shownMedia_ = media;
+  mediaColumns_ = columns;
+  while (QLayoutItem* item = mediaGrid_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  if (media.isEmpty()) return;
+  const Theme& theme = currentTheme();
+  const auto& texts = productEditorTexts();
+  auto* add = new QToolButton;
+  add->setObjectName(QStringLiteral("media-add"));
+  add->setText(texts.app().products().fields().media().addMedia());
+  add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  add->setIcon(lineIcon(LineIcon::image, theme.colorScheme.primary, 28));
+  add->setIconSize(QSize(28, 28));
+  add->setFixedSize(kProductEditorTile, kProductEditorTile);
+  add->setStyleSheet(QStringLiteral("QToolButton { border: 1.5px dashed %1; border-radius: 12px; color: %2; }")
+                         .arg(theme.colorScheme.outline.name(QColor::HexArgb),
+                              theme.colorScheme.primary.name(QColor::HexArgb)));
+  connect(add, &QToolButton::clicked, this, [this] { addFromLibrary(); });
+  mediaGrid_->addWidget(add, 0, 0);
+  for (int index = 0; index < media.size(); ++index) {
+    const QString url = media[index];
+    auto* tile = new QFrame;
+    tile->setObjectName(QStringLiteral("media-%1-%2").arg(index).arg(url));
+    tile->setFixedSize(kProductEditorTile, kProductEditorTile);
+    tile->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 12px; }")
+                            .arg(theme.colorScheme.surfaceContainerHighest.name(QColor::HexArgb)));
+    auto* picture = new QLabel(tile);
+    picture->setGeometry(0, 0, kProductEditorTile, kProductEditorTile);
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setText(texts.app().products().fields().media().noMedia());
+    QPointer<QLabel> shown(picture);
+    QCoro::connect(NetworkImageCache::instance().load(QUrl(url)), picture, [shown](const QImage& image) {
+      if (!shown || image.isNull()) return;
+      shown->setPixmap(QPixmap::fromImage(
+          image.scaled(kProductEditorTile, kProductEditorTile, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
+    });
+    auto* more = new QToolButton(tile);
+    more->setObjectName(QStringLiteral("mediaTileMore"));
+    // At the tile's start corner.
+    more->setGeometry(isRightToLeft() ? kProductEditorTile - 36 : 4, 4, 32, 32);
+    more->setIcon(lineIcon(LineIcon::moreVertical, theme.colorScheme.onSurface, 18));
+    connect(more, &QToolButton::clicked, this, [this, more, index, url] {
+      const auto& mediaTexts = productEditorTexts().app().products().fields().media();
+      QMenu menu(more);
+      QAction* remove = menu.addAction(productEditorTexts().app().general().delete_());
+      QAction* main = menu.addAction(mediaTexts.setMainImage());
+      // "Update" (the image field's dialog) and "Generate with AI" join with
+      // the media library's uploader and the picture-prompt wizard.
+      QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())));
+      if (chosen == remove) {
+        change([index](ProductEditorValues& values) {
+          if (index < values.media.size()) values.media.removeAt(index);
+        });
+      } else if (chosen == main) {
+        change([url](ProductEditorValues& values) { values.photoUrl = url; });
+      }
+    });
+    const int cell = index + 1;
+    mediaGrid_->addWidget(tile, cell / columns, cell % columns);
+  }
+  mediaGrid_->setColumnStretch(columns, 1);
+}
+
+void ProductsCreateOrEditView::addFromLibrary() {
+  if (!session_.mediaPicker) return;
+  pickMedia(QPointer<ProductsCreateOrEditView>(this), session_.mediaPicker);
+}
+
+QCoro::Task<void> ProductsCreateOrEditView::pickMedia(QPointer<ProductsCreateOrEditView> self,
+                                                      ProductMediaPicker* picker) {
+  auto request = picker->pickImages(self.data());
+  const std::optional<QStringList> picked = co_await std::move(request);
+  if (!self || !picked || picked->isEmpty()) co_return;
+  const QStringList urls = *picked;
+  // Picking a file already in the list adds it again: the merchant chose it.
+  self->change([urls](ProductEditorValues& values) { values.media.append(urls); });
+}
+
+QWidget* ProductsCreateOrEditView::buildFieldsCard() {
+  auto* card = productEditorCard();
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(12);
+  name_ = new FormTextField(*formKey_, QString(), QStringLiteral("name"), fieldValidator(productNameChecks()));
+  description_ = new FormTextField(*formKey_, QString(), QStringLiteral("description"),
+                                   fieldValidator(productDescriptionChecks()));
+  description_->edit()->setMaxLength(255);
+  price_ = new FormTextField(*formKey_, QString(), QStringLiteral("price"), fieldValidator(productPriceChecks()));
+  discount_ =
+      new FormTextField(*formKey_, QString(), QStringLiteral("discount"), fieldValidator(productDiscountChecks()));
+  layout->addWidget(name_);
+  layout->addWidget(description_);
+  auto* amounts = new QHBoxLayout;
+  amounts->setSpacing(12);
+  amounts->addWidget(price_, 1);
+  amounts->addWidget(discount_, 1);
+  layout->addLayout(amounts);
+
+  auto* priceRow = new QHBoxLayout;
+  finalPrice_ = new QLabel;
+  finalPrice_->setObjectName(QStringLiteral("productFinalPrice"));
+  finalPrice_->setTextFormat(Qt::PlainText);
+  QFont bold = finalPrice_->font();
+  bold.setBold(true);
+  finalPrice_->setFont(bold);
+  finalPriceFormula_ = productEditorSmallLabel();
+  finalPriceFormula_->setWordWrap(false);
+  priceRow->addWidget(finalPrice_);
+  priceRow->addStretch();
+  priceRow->addWidget(finalPriceFormula_);
+  layout->addLayout(priceRow);
+
+  connect(name_->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    name_->check();
+    change([text](ProductEditorValues& values) { changeProductName(values, text); });
+  });
+  connect(description_->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    description_->check();
+    change([text](ProductEditorValues& values) { values.description = text; });
+  });
+  connect(price_->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    price_->check();
+    const quelva::Number price = readFieldNumber(text).value_or(quelva::Number(0));
+    change([price](ProductEditorValues& values) { values.price = price; });
+  });
+  connect(discount_->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    discount_->check();
+    const std::optional<quelva::Number> discount = readFieldNumber(text);
+    change([discount](ProductEditorValues& values) { values.discount = discount; });
+  });
+  bindTexts(card, [this] {
+    const auto& fields = productEditorTexts().app().products().fields();
+    name_->setLabel(fields.name().label());
+    name_->edit()->setPlaceholderText(fields.name().hint());
+    description_->setLabel(fields.description().label());
+    description_->edit()->setPlaceholderText(fields.description().hint());
+    price_->setLabel(fields.price().label());
+    price_->edit()->setPlaceholderText(fields.price().hint());
+    discount_->setLabel(fields.discount().label());
+    discount_->edit()->setPlaceholderText(fields.discount().hint());
+    finalPriceFormula_->setText(QStringLiteral("= ") + fields.price().label() + QStringLiteral(" - ") +
+                                fields.discount().label());
+  });
+  return card;
+}
+
+void ProductsCreateOrEditView::renderFinalPrice() {
+  const ProductEditorValues& values = editor_.state().values;
+  const quelva::Number final = productEditorFinalPrice(values.price, values.discount);
+  QString symbol;
+  if (session_.currentStore)
+    if (const auto store = session_.currentStore()) symbol = quelva::getCurrencySymbol(*store);
+  finalPrice_->setText(productEditorAmountText(final) + symbol);
+}
+
+QWidget* ProductsCreateOrEditView::buildCategoryCard() {
+  auto* card = productEditorCard();
+  auto* layout = new QVBoxLayout(card);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(8);
+  auto* label = productEditorSmallLabel();
+  categoryField_ = new QPushButton;
+  categoryField_->setObjectName(QStringLiteral("productCategoryField"));
+  categoryField_->setMinimumHeight(40);
+  bindTexts(categoryField_, [field = categoryField_] {
+    productEditorStartButton(field, QStringLiteral("productCategoryField"), true);
+  });
+  connect(categoryField_, &QPushButton::clicked, this, [this] { showCategoryMenu(); });
+  categoryLine_ = productEditorSmallLabel();
+  categoryLine_->setObjectName(QStringLiteral("productCategoryLine"));
+  layout->addWidget(label);
+  layout->addWidget(categoryField_);
+  layout->addWidget(categoryLine_);
+  bindTexts(label, [label] {
+    label->setText(productEditorTexts().merchantStoreProductsCreateView().fixedTexts().category());
+    label->setAlignment(productEditorStart(label));
+  });
+  return card;
+}
+
+void ProductsCreateOrEditView::renderCategories() {
+  if (!categoryField_) return;
+  const ProductCategoriesState& state = categories_.state();
+  const auto& texts = productEditorTexts();
+  const auto& fixed = texts.merchantStoreProductsCreateView().fixedTexts();
+  const std::optional<QString>& chosen = editor_.state().values.categoryId;
+  QString shown = texts.app().dashboard().sections().settings().store().selectCategory();
+  if (chosen) {
+    for (const quelva::Category& category : state.categories)
+      if (category.id == *chosen) shown = isolatedText(category.name);
+  }
+  categoryField_->setText(shown);
+  categoryField_->setEnabled(!state.loading);
+  const Theme& theme = currentTheme();
+  if (state.failure) {
+    categoryLine_->setText(fixed.categoriesFailed() + errorText(state.failure));
+    categoryLine_->setStyleSheet(QStringLiteral("color: %1;").arg(theme.colorScheme.error.name(QColor::HexArgb)));
+  } else if (!state.categories.isEmpty() || state.loading) {
+    categoryLine_->setText(texts.app().products().sections().descriptiveData().helpsCustomersFindProducts());
+    categoryLine_->setStyleSheet(QString());
+  } else {
+    categoryLine_->setText(fixed.noCategoriesHint());
+    QColor faded = theme.colorScheme.onSurface;
+    faded.setAlphaF(0.6);
+    categoryLine_->setStyleSheet(QStringLiteral("color: %1;").arg(faded.name(QColor::HexArgb)));
+  }
+}
+
+void ProductsCreateOrEditView::showCategoryMenu() {
+  const ProductCategoriesState& state = categories_.state();
+  const auto& texts = productEditorTexts();
+  auto* menu = new QMenu(categoryField_);
+  menu->setObjectName(QStringLiteral("productCategoryMenu"));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  connect(menu->addAction(texts.app().dashboard().sections().createMenu().createCategory()), &QAction::triggered, this,
+          [this] { showCreateCategoryDialog(); });
+  connect(menu->addAction(texts.app().dashboard().sections().settings().store().noCategory()), &QAction::triggered,
+          this, [this] { change([](ProductEditorValues& values) { values.categoryId.reset(); }); });
+  if (state.categories.isEmpty() && !state.loading) {
+    menu->addAction(texts.merchantStoreProductsCreateView().fixedTexts().noCategories())->setEnabled(false);
+  }
+  for (const quelva::Category& category : state.categories) {
+    const QString id = category.id;
+    QAction* entry = menu->addAction(dataMenuText(category.name, menu->fontMetrics(), 320));
+    entry->setCheckable(true);
+    entry->setChecked(editor_.state().values.categoryId == id);
+    connect(entry, &QAction::triggered, this, [this, id] {
+      change([id](ProductEditorValues& values) { values.categoryId = id; });
+    });
+  }
+  menu->popup(categoryField_->mapToGlobal(QPoint(0, categoryField_->height())));
+}
+
+void ProductsCreateOrEditView::showCreateCategoryDialog() {
+  const auto& texts = productEditorTexts();
+  const auto& fixed = texts.merchantStoreProductsCreateView().fixedTexts();
+  // Made per opening: the category's own id in its metadata.
+  const QString metadataId = quelva::makeClientId(8);
+  auto nameField = std::make_shared<QPointer<FormTextField>>();
+  auto descriptionField = std::make_shared<QPointer<FormTextField>>();
+  FormDialog::Options options;
+  options.form.title = texts.settingsView().categories().addCategory();
+  const QString nameLabel = fixed.categoryName();
+  const QString descriptionLabel = fixed.categoryDescription();
+  options.form.builder = [nameField, descriptionField, nameLabel, descriptionLabel](FormKey& key) -> QWidget* {
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    auto* name = new FormTextField(key, nameLabel, QStringLiteral("name"),
+                                   fieldValidator({requiredCheck(), maxLengthCheck(32)}));
+    name->setObjectName(QStringLiteral("categoryNameField"));
+    auto* description = new FormTextField(key, descriptionLabel, QStringLiteral("description"));
+    description->setObjectName(QStringLiteral("categoryDescriptionField"));
+    layout->addWidget(name);
+    layout->addWidget(description);
+    // The category's picture joins with the media library's uploader.
+    *nameField = name;
+    *descriptionField = description;
+    return body;
+  };
+  QPointer<ProductsCreateOrEditView> self(this);
+  QPointer<ProductCategoriesBloc> categories(&categories_);
+  options.form.onSubmit = [self, categories, nameField, descriptionField, metadataId]() -> QCoro::Task<QVariant> {
+    quelva::CategoryCreate create;
+    create.name = *nameField ? (*nameField)->text() : QString();
+    const QString description = *descriptionField ? (*descriptionField)->text() : QString();
+    if (!description.isEmpty()) create.description = description;
+    create.metadata.set(QStringLiteral("id"), quelva::Json(metadataId));
+    if (!categories) co_return QVariant();
+    // A failure reaches the dialog, which stays open with it and the input.
+    auto request = categories->create(std::move(create));
+    const quelva::Category created = co_await std::move(request);
+    const QString id = created.id;
+    if (self) self->change([id](ProductEditorValues& values) { values.categoryId = id; });
+    co_return QVariant(id);
+  };
+  auto* dialog = new FormDialog(this, std::move(options));
+  dialog->setObjectName(QStringLiteral("createCategoryDialog"));
+}
+
+QWidget* ProductsCreateOrEditView::buildSideColumn() {
+  auto* side = new QWidget;
+  side->setObjectName(QStringLiteral("productEditorSide"));
+  auto* layout = new QVBoxLayout(side);
+  layout->setContentsMargins(6, 0, 6, 0);
+  layout->setSpacing(12);
+  // The AI assistant and shipping cards join above these with their panels.
+  const auto addSlot = [layout](const QString& objectName) {
+    auto* card = productEditorCard();
+    card->setProperty("slot", objectName);
+    auto* cardLayout = new QVBoxLayout(card);
+    auto* title = new QLabel;
+    title->setTextFormat(Qt::PlainText);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    auto* subtitle = productEditorSmallLabel();
+    cardLayout->addWidget(title);
+    cardLayout->addWidget(subtitle);
+    layout->addWidget(card);
+    return std::pair{title, subtitle};
+  };
+  const auto [modifiersTitle, modifiersSubtitle] = addSlot(QStringLiteral("modifiers"));
+  const auto [advancedTitle, advancedSubtitle] = addSlot(QStringLiteral("advancedSettings"));
+
+  auto* actions = new QHBoxLayout;
+  actions->setSpacing(8);
+  saveButton_ = new QPushButton;
+  saveButton_->setObjectName(QStringLiteral("productEditorSave"));
+  saveButton_->setDefault(true);
+  connect(saveButton_, &QPushButton::clicked, this, [this] { submit(); });
+  auto* preview = new QPushButton;
+  preview->setObjectName(QStringLiteral("productEditorPreview"));
+  preview->setFlat(true);
+  connect(preview, &QPushButton::clicked, this, [this] { openPreview(); });
+  actions->addWidget(saveButton_, 1);
+  actions->addWidget(preview, 1);
+  layout->addLayout(actions);
+
+  bindTexts(side, [this, preview, modifiersTitle, modifiersSubtitle, advancedTitle, advancedSubtitle] {
+    const auto& texts = productEditorTexts();
+    const auto& sections = texts.merchantStoreProductsCreateView().sections();
+    modifiersTitle->setText(sections.modifiers());
+    modifiersSubtitle->setText(sections.colorsOffersAddons());
+    advancedTitle->setText(texts.app().products().sections().advancedSettings().advancedSettings());
+    advancedSubtitle->setText(sections.templateLinkShippingMore());
+    saveButton_->setText(editor_.state().isUpdate() ? texts.app().general().update() : texts.app().general().save());
+    preview->setText(texts.app().general().preview());
+  });
+  return side;
+}
+
+std::optional<QString> ProductsCreateOrEditView::publicAddress() const {
+  if (!session_.currentStore) return std::nullopt;
+  const auto store = session_.currentStore();
+  if (!store) return std::nullopt;
+  return quelva::getPublicUrl(*store, false, QStringLiteral("/p/") + editor_.state().values.slug);
+}
+
+void ProductsCreateOrEditView::openPreview() {
+  const auto address = publicAddress();
+  if (!address) return;
+  // What opening gave is not shown: a page that does not open tells nothing.
+  const QUrl url(*address);
+  if (!isWebAddress(url)) return;
+  UrlLauncher& launcher = session_.launcher ? *session_.launcher : systemUrlLauncher();
+  static_cast<void>(launcher.open(url));
+}
+
+void ProductsCreateOrEditView::submit() {
+  if (!editor_.state().canSave()) return;
+  if (!formKey_->validate()) {
+    SnackbarContextX::showWarningSnackBar(
+        this, productEditorTexts().merchantStoreProductsCreateView().validation().fillRequiredFields(), 6s);
+    return;
+  }
+  editor_.add(product_editor_event::Save{});
+}
+
+void ProductsCreateOrEditView::change(std::function<void(ProductEditorValues&)> apply) {
+  editor_.add(product_editor_event::Change{std::move(apply)});
+}
+
+void ProductsCreateOrEditView::syncFieldsFromValues() {
+  const ProductEditorValues& values = editor_.state().values;
+  name_->edit()->setText(values.name);
+  description_->edit()->setText(values.description.value_or(QString()));
+  price_->edit()->setText(productEditorAmountText(values.price));
+  discount_->edit()->setText(values.discount ? productEditorAmountText(*values.discount) : QString());
+  slugEdit_->setText(values.slug);
+}
+
+void ProductsCreateOrEditView::renderPermalink() {
+  const auto address = publicAddress();
+  permalink_->setVisible(address.has_value());
+  if (!address) return;
+  const QString shown = isolatedText(*address);
+  addressButton_->setText(addressButton_->fontMetrics().elidedText(shown, Qt::ElideRight, addressButton_->width() - 32));
+  addressButton_->setToolTip(dataToolTip(*address));
+}
+
+void ProductsCreateOrEditView::render() {
+  const ProductEditorState& state = editor_.state();
+  switch (state.phase) {
+    case ProductEditorState::Phase::reading:
+    case ProductEditorState::Phase::saving:
+      pages_->setCurrentWidget(loadingPage_);
+      break;
+    case ProductEditorState::Phase::readFailed:
+      failedText_->setText(errorText(state.readFailure));
+      pages_->setCurrentWidget(failedPage_);
+      break;
+    case ProductEditorState::Phase::editing:
+      pages_->setCurrentWidget(formPage_);
+      break;
+  }
+  if (state.formRevision != shownRevision_) {
+    // The values came from the read: they are the saved ones, and the fields show them.
+    shownRevision_ = state.formRevision;
+    savedValues_ = state.values;
+    syncFieldsFromValues();
+  }
+  if (state.saved && state.saved->serial != toldSave_) {
+    toldSave_ = state.saved->serial;
+    const auto& success = productEditorTexts().merchantStoreProductsCreateView().success();
+    switch (state.saved->kind) {
+      case ProductEditorSaveOutcome::Kind::updated:
+        savedValues_ = state.values;
+        SnackbarContextX::showSuccessSnackBar(this, success.productUpdatedSuccessfully());
+        break;
+      case ProductEditorSaveOutcome::Kind::created: {
+        savedValues_ = state.values;
+        SnackbarContextX::showSuccessSnackBar(this, success.productCreatedSuccessfully());
+        const QString location = QStringLiteral("/stores/") +
+                                 QString::fromLatin1(QUrl::toPercentEncoding(state.storeId)) +
+                                 QStringLiteral("/products/") +
+                                 QString::fromLatin1(QUrl::toPercentEncoding(state.saved->productId));
+        if (router_) router_->goPastLeaveGuard(location);
+        break;
+      }
+      case ProductEditorSaveOutcome::Kind::failed:
+        SnackbarContextX::showErrorSnackBar(this, errorText(state.saved->failure));
+        break;
+    }
+  }
+  renderPermalink();
+  renderMedia();
+  renderFinalPrice();
+  renderCategories();
+  arrange();
+}
+
+void ProductsCreateOrEditView::arrange() {
+  const int windowWidth = window() ? window()->width() : width();
+  const bool wide = windowWidth >= kProductEditorWideFrom;
+  if (wide != wide_ || sideColumn_->maximumWidth() == QWIDGETSIZE_MAX) {
+    wide_ = wide;
+    columns_->setDirection(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    if (wide) {
+      sideColumn_->setFixedWidth(kProductEditorSideWidth);
+    } else {
+      sideColumn_->setMinimumWidth(0);
+      sideColumn_->setMaximumWidth(QWIDGETSIZE_MAX - 1);
+    }
+    mainEnd_->setVisible(wide);
+  }
+}
+
+void ProductsCreateOrEditView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrange();
+  renderMedia();
+  renderPermalink();
+}
+
+namespace {
+
+// The visit's holders live with the page that shows them.
+class ProductsCreateOrEditPage final : public QWidget {
+ public:
+  ProductsCreateOrEditPage(const ProductEditorSession& session, const PageRequest& request) {
+    const QString storeId = request.match.pathParameter(QStringLiteral("storeId"));
+    std::optional<QString> productId;
+    if (request.arguments.contains(QStringLiteral("productId")))
+      productId = request.arguments.value(QStringLiteral("productId")).toString();
+    editor_ = std::make_unique<ProductEditorBloc>(*session.products, storeId, productId);
+    categories_ = std::make_unique<ProductCategoriesBloc>(*session.categories, storeId);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new ProductsCreateOrEditView(*editor_, *categories_, session, request.router));
+  }
+  ~ProductsCreateOrEditPage() override {
+    // The view goes before the holders it draws.
+    qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+  }
+
+ private:
+  std::unique_ptr<ProductEditorBloc> editor_;
+  std::unique_ptr<ProductCategoriesBloc> categories_;
+};
+
+}  // namespace
+
+void registerProductEditorPage(PageRegistry& pages, ProductEditorSession session) {
+  pages.registerPage(QStringLiteral("ProductsCreateOrEditView"), [session](const PageRequest& request) -> QWidget* {
+    return new ProductsCreateOrEditPage(session, request);
+  });
+}
+
+}  // namespace ravureda

@@ -1,0 +1,173 @@
+#pragma once
+// The product editor screen: create a product ("products/create") or change
+// one ("products/:productId"). It draws the state of its ProductEditorBloc
+// and ProductCategoriesBloc and sends them what the merchant does: the main
+// fields, the permalink bar, the media grid, the category menu and its
+// creation dialog, Save or Update, Preview.
+//
+// Leaving: the page registers the router's leave guard; while the values
+// differ from those last read or saved, every way out (a link, the back
+// button, a pop) asks the shared confirmation first. The page's own
+// navigation to a product it just created passes without asking.
+//
+// Slots left for the later panels (advanced settings, shipping, templates,
+// modifiers, variants, body, AI): the side column's cards are drawn without
+// an action until their panels exist.
+
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+
+namespace quelva {
+class CategoryRepository;
+class ProductRepository;
+}  // namespace quelva
+
+namespace ravureda {
+
+class FormKey;
+class FormTextField;
+class ProductCategoriesBloc;
+class ProductEditorBloc;
+class ProductMediaPicker;
+class Router;
+class UrlLauncher;
+struct ProductCategoriesState;
+struct ProductEditorState;
+
+struct ProductEditorSession {
+  // Outlive the page.
+  quelva::ProductRepository* products = nullptr;
+  quelva::CategoryRepository* categories = nullptr;
+  std::function<std::optional<quelva::Store>()> currentStore;
+  // Calls `changed` whenever the current store may have changed, while
+  // `context` lives.
+  std::function<void(QObject* context, std::function<void()> changed)> watchStores;
+  // None: the add cell and the empty state's button do nothing yet.
+  ProductMediaPicker* mediaPicker = nullptr;
+  // None: the desktop's own.
+  UrlLauncher* launcher = nullptr;
+};
+
+// The number of columns of the media grid for a window `width` wide.
+[[nodiscard]] int productMediaColumns(double width);
+// The media after the grid moved the cell at `from` to `to`, both counted as
+// the grid counts its cells: the add cell is cell 0 and cannot move, so a
+// move from or to it changes nothing.
+[[nodiscard]] QStringList reorderProductMedia(const QStringList& media, int from, int to);
+
+class ProductsCreateOrEditView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The holders and `router` (may be null) outlive the view.
+  ProductsCreateOrEditView(ProductEditorBloc& editor, ProductCategoriesBloc& categories, ProductEditorSession session,
+                           Router* router, QWidget* parent = nullptr);
+  ~ProductsCreateOrEditView() override;
+
+  // Whether the values differ from those last read or saved.
+  [[nodiscard]] bool hasUnsavedEdits() const;
+  // The main column and the side column stand side by side.
+  [[nodiscard]] bool isWide() const { return wide_; }
+  [[nodiscard]] int mediaColumns() const { return mediaColumns_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void buildHeader(QBoxLayout* column);
+  QWidget* buildForm();
+  QWidget* buildPermalinkBar();
+  QWidget* buildMediaSection();
+  QWidget* buildFieldsCard();
+  QWidget* buildCategoryCard();
+  QWidget* buildSideColumn();
+
+  void render();
+  void renderPermalink();
+  void renderMedia();
+  void renderFinalPrice();
+  void renderCategories();
+  // Writes the values into the fields; after a read or a save.
+  void syncFieldsFromValues();
+  void arrange();
+
+  void change(std::function<void(ProductEditorValues&)> apply);
+  void submit();
+  void openPreview();
+  void saveSlug();
+  void addFromLibrary();
+  void showCategoryMenu();
+  void showCreateCategoryDialog();
+  QCoro::Task<bool> askToLeave();
+  static QCoro::Task<void> pickMedia(QPointer<ProductsCreateOrEditView> self, ProductMediaPicker* picker);
+  [[nodiscard]] std::optional<QString> publicAddress() const;
+
+  ProductEditorBloc& editor_;
+  ProductCategoriesBloc& categories_;
+  ProductEditorSession session_;
+  QPointer<Router> router_;
+
+  FormKey* formKey_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  QWidget* loadingPage_ = nullptr;
+  QWidget* failedPage_ = nullptr;
+  QLabel* failedText_ = nullptr;
+  QWidget* formPage_ = nullptr;
+  QBoxLayout* columns_ = nullptr;
+  QWidget* sideColumn_ = nullptr;
+  QWidget* mainEnd_ = nullptr;
+
+  QWidget* permalink_ = nullptr;
+  QStackedWidget* permalinkModes_ = nullptr;
+  QPushButton* addressButton_ = nullptr;
+  QLineEdit* slugEdit_ = nullptr;
+
+  QWidget* mediaArea_ = nullptr;
+  QGridLayout* mediaGrid_ = nullptr;
+  QWidget* mediaEmpty_ = nullptr;
+  QWidget* mediaGridHost_ = nullptr;
+  QStringList shownMedia_;
+
+  FormTextField* name_ = nullptr;
+  FormTextField* description_ = nullptr;
+  FormTextField* price_ = nullptr;
+  FormTextField* discount_ = nullptr;
+  QLabel* finalPrice_ = nullptr;
+  QLabel* finalPriceFormula_ = nullptr;
+
+  QPushButton* categoryField_ = nullptr;
+  QLabel* categoryLine_ = nullptr;
+
+  QPushButton* saveButton_ = nullptr;
+
+  // The values as last read or saved: what leaving would not lose.
+  ProductEditorValues savedValues_;
+  quint64 shownRevision_ = 0;
+  quint64 toldSave_ = 0;
+  bool wide_ = false;
+  int mediaColumns_ = 0;
+};
+
+// Registers "ProductsCreateOrEditView": the page builds the two holders of
+// its visit and the view over them.
+void registerProductEditorPage(PageRegistry& pages, ProductEditorSession session);
+
+}  // namespace ravureda
