@@ -150,3 +150,5 @@ void DragDropSession::endDrag() {
 }
 
 }  // namespace ravureda
+
+#include "moc_drag_drop.cpp"

@@ -1220,3 +1220,5 @@ void TemplateEditorController::updateThemeProperty(const QString& key, const Jso
 }
 
 }  // namespace ravureda
+
+#include "moc_template_editor_controller.cpp"

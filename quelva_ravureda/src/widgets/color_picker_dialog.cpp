@@ -497,3 +497,5 @@ QCoro::Task<QColor> pickColor(QWidget* context, QColor start, ColorPickerOptions
 }
 
 }  // namespace ravureda
+
+#include "moc_color_picker_dialog.cpp"

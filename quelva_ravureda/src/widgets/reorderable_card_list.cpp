@@ -158,3 +158,5 @@ int ReorderableCardList::dropSlotAt(const QPoint& global) const {
 }
 
 }  // namespace ravureda
+
+#include "moc_reorderable_card_list.cpp"

@@ -299,3 +299,5 @@ QCoro::Task<void> MediaPickerController::saveEdited(FileObject original, QByteAr
 }
 
 }  // namespace ravureda
+
+#include "moc_media_picker_controller.cpp"

@@ -748,3 +748,5 @@ QWidget* createMediaLibraryPage(QWidget* parent) {
 }
 
 }  // namespace ravureda
+
+#include "moc_media_browser_view.cpp"

@@ -627,3 +627,5 @@ void MediaPickerDialog::editUploaded(const FileObject& file) {
 }
 
 }  // namespace ravureda
+
+#include "moc_media_picker_dialog.cpp"

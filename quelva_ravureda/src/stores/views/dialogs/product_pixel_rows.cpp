@@ -137,3 +137,5 @@ QRect ProductPixelRowList::rowRect(const QString& id) const {
 }
 
 }  // namespace ravureda
+
+#include "moc_product_pixel_rows.cpp"

@@ -56,3 +56,5 @@ QCoro::Task<quelva::Category> ProductCategoriesBloc::create(quelva::CategoryCrea
 }
 
 }  // namespace ravureda
+
+#include "moc_product_categories_bloc.cpp"

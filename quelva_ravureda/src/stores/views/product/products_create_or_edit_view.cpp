@@ -881,3 +881,5 @@ void registerProductEditorPage(PageRegistry& pages, ProductEditorSession session
 }
 
 }  // namespace ravureda
+
+#include "moc_products_create_or_edit_view.cpp"

@@ -48,3 +48,5 @@ void ProductLorChart::openPanel(QWidget* anchor, const quelva::Product& product)
 }
 
 }  // namespace ravureda
+
+#include "moc_product_lor_chart.cpp"

@@ -594,3 +594,5 @@ PanelRoute* showAttributePanel(QWidget* context, std::optional<VariantAttribute>
 }
 
 }  // namespace ravureda
+
+#include "moc_attribute_panel.cpp"

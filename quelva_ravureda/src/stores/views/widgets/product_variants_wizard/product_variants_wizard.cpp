@@ -177,3 +177,5 @@ void ProductVariantsWizard::changeFromTree(const ProductVariant& variant) {
 }
 
 }  // namespace ravureda
+
+#include "moc_product_variants_wizard.cpp"

@@ -109,3 +109,5 @@ QString SimpleAttributeCard::titleText(const VariantAttribute& attribute) {
 }
 
 }  // namespace ravureda
+
+#include "moc_simple_attribute_card.cpp"

@@ -423,3 +423,5 @@ QCoro::Task<std::optional<QString>> showImagePickerDialog(QWidget* context, QStr
 }
 
 }  // namespace ravureda
+
+#include "moc_variant_settings_dialogs.cpp"

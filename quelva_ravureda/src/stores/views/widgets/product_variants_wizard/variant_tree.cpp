@@ -495,3 +495,5 @@ VariantTree::VariantTree(ProductVariant variant, QStringList images, std::functi
 void VariantTree::setVariant(const ProductVariant& variant) { root_->setVariant(variant); }
 
 }  // namespace ravureda
+
+#include "moc_variant_tree.cpp"
