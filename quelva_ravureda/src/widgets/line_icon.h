@@ -58,6 +58,15 @@ enum class LineIcon {
   chevron,       // an arrow head pointing ahead (mirrored by the caller in right to left)
   sparkle,       // a four-pointed star, the mark of the AI tools
   openInNew,     // an arrow leaving a box at its top corner
+  undo,          // an arrow curving back to the start side
+  redo,          // an arrow curving on to the end side
+  title,         // a capital T
+  cropRotate,    // two crossing crop corners under a turning arrow
+  tune,          // three slider lines with their knobs
+  blurDrop,      // a drop with a dotted half
+  sticker,       // a smiling face with a peeled corner
+  send,          // a paper plane pointing ahead
+  arrowUp,       // a straight arrow pointing up
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
