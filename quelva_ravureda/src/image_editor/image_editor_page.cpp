@@ -613,6 +613,8 @@ void ImageEditorPage::openTool(Tool tool) {
   if (!ownBars_) {
     // With the caller's frosted action bar the tool's bar is frosted glass too.
     auto* glass = new FrostedGlassPane(canvas_, card());
+    // Named before the bar moves in: its buttons take their style from it.
+    glass->setObjectName(QStringLiteral("imageEditorBar"));
     glass->setRadius(0);
     auto* glassColumn = new QVBoxLayout(glass);
     glassColumn->setContentsMargins(0, 0, 0, 0);
