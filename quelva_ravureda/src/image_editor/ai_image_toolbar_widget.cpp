@@ -18,6 +18,7 @@
 #include <QRegion>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 
 namespace ravureda {
@@ -32,12 +33,12 @@ QColor aiToolbarBlend(const QColor& a, const QColor& b, double t) {
   return QColor(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()), mix(a.alpha(), b.alpha()));
 }
 
-// The position toggle: a small frosted square with an arrow up, turned half a
-// turn (down) while the toolbar sits at the top.
-class AiToolbarToggle final : public QAbstractButton {
+// A button the toolbar draws itself: the position toggle and send.
+class AiToolbarButton final : public QAbstractButton {
  public:
-  AiToolbarToggle(AnimationController* turn, QWidget* parent) : QAbstractButton(parent), turn_(turn) {
-    setFixedSize(UiScale::instance().size(32, 32));
+  using Painter = std::function<void(QPainter&, const AiToolbarButton&)>;
+  AiToolbarButton(QSize size, Painter paint, QWidget* parent) : QAbstractButton(parent), paint_(std::move(paint)) {
+    setFixedSize(size);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
   }
@@ -46,49 +47,45 @@ class AiToolbarToggle final : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const qreal radius = UiScale::instance().scaled(9);
-    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
-    painter.setBrush(QColor(255, 255, 255, isDown() ? 50 : 26));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.translate(width() / 2.0, height() / 2.0);
-    painter.rotate(180 * easeOutCubicCurve().valueForProgress(turn_->value()));
-    const qreal side = width() * 0.55;
-    paintLineIcon(painter, QRectF(-side / 2, -side / 2, side, side), LineIcon::arrowUp, Qt::white);
+    paint_(painter, *this);
   }
 
  private:
-  AnimationController* turn_;
+  Painter paint_;
 };
+
+// The position toggle: a small frosted square with an arrow up, turned half a
+// turn (down) while the toolbar sits at the top.
+QAbstractButton* aiToolbarToggle(AnimationController* turn, QWidget* parent) {
+  return new AiToolbarButton(UiScale::instance().size(32, 32), [turn](QPainter& painter, const AiToolbarButton& button) {
+    const qreal radius = UiScale::instance().scaled(9);
+    painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
+    painter.setBrush(QColor(255, 255, 255, button.isDown() ? 50 : 26));
+    painter.drawRoundedRect(QRectF(button.rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    painter.translate(button.width() / 2.0, button.height() / 2.0);
+    painter.rotate(180 * easeOutCubicCurve().valueForProgress(turn->value()));
+    const qreal side = button.width() * 0.55;
+    paintLineIcon(painter, QRectF(-side / 2, -side / 2, side, side), LineIcon::arrowUp, Qt::white);
+  }, parent);
+}
 
 // The send button: a 40 × 40 rounded square with a violet-to-blue diagonal and
 // a white paper plane, drawn at 40 % while an edit runs.
-class AiToolbarSendButton final : public QAbstractButton {
- public:
-  AiToolbarSendButton(AnimationController* busy, QWidget* parent) : QAbstractButton(parent), busy_(busy) {
-    setFixedSize(UiScale::instance().size(40, 40));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setOpacity(1.0 - 0.6 * busy_->value());
-    QLinearGradient gradient(0, 0, width(), height());
+QAbstractButton* aiToolbarSendButton(AnimationController* busy, QWidget* parent) {
+  return new AiToolbarButton(UiScale::instance().size(40, 40), [busy](QPainter& painter, const AiToolbarButton& button) {
+    painter.setOpacity(1.0 - 0.6 * busy->value());
+    QLinearGradient gradient(0, 0, button.width(), button.height());
     gradient.setColorAt(0, QColor(material::deepPurple));
     gradient.setColorAt(1, QColor(material::blue));
     painter.setPen(Qt::NoPen);
     painter.setBrush(gradient);
     const qreal radius = UiScale::instance().scaled(12);
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
-    const qreal side = width() * 0.5;
-    paintLineIcon(painter, QRectF((width() - side) / 2, (height() - side) / 2, side, side), LineIcon::send, Qt::white);
-  }
-
- private:
-  AnimationController* busy_;
-};
+    painter.drawRoundedRect(QRectF(button.rect()), radius, radius);
+    const qreal side = button.width() * 0.5;
+    paintLineIcon(painter, QRectF((button.width() - side) / 2, (button.height() - side) / 2, side, side),
+                  LineIcon::send, Qt::white);
+  }, parent);
+}
 
 }  // namespace
 
@@ -110,7 +107,7 @@ AiImageToolbarWidget::AiImageToolbarWidget(ObservableFlag* isGenerating, Observa
   auto* row = new QHBoxLayout(field_);
   row->setContentsMargins(scale.px(6), scale.px(4), scale.px(4), scale.px(4));
   row->setSpacing(scale.px(6));
-  fieldToggle_ = new AiToolbarToggle(position_, field_);
+  fieldToggle_ = aiToolbarToggle(position_, field_);
   fieldToggle_->setObjectName(QStringLiteral("aiImageToolbarToggle"));
   row->addWidget(fieldToggle_);
   prompt_ = new QLineEdit;
@@ -127,10 +124,10 @@ AiImageToolbarWidget::AiImageToolbarWidget(ObservableFlag* isGenerating, Observa
                                                                                          : Qt::LeftToRight);
   });
   row->addWidget(prompt_, 1);
-  send_ = new AiToolbarSendButton(busy_, field_);
+  send_ = aiToolbarSendButton(busy_, field_);
   send_->setObjectName(QStringLiteral("aiImageToolbarSend"));
   row->addWidget(send_);
-  belowToggle_ = new AiToolbarToggle(position_, this);
+  belowToggle_ = aiToolbarToggle(position_, this);
   belowToggle_->setObjectName(QStringLiteral("aiImageToolbarToggleBelow"));
   bindTexts(this, [this] {
     const auto& texts = imageEditorTexts().aiToolbar();
