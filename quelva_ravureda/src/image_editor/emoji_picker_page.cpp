@@ -108,6 +108,26 @@ void EmojiGridView::resizeEvent(QResizeEvent* event) {
   if (event->oldSize().width() != width()) setMinimumHeight(heightForWidth(width()));
 }
 
+const QPixmap& EmojiGridView::glyph(const QString& emoji, int cell, const QFont& font) {
+  if (cell != glyphCell_) {
+    glyphs_.clear();
+    glyphCell_ = cell;
+  }
+  if (const QPixmap* kept = glyphs_.object(emoji)) return *kept;
+  const qreal ratio = devicePixelRatioF();
+  auto* drawn = new QPixmap(QSize(cell, cell) * ratio);
+  drawn->setDevicePixelRatio(ratio);
+  drawn->fill(Qt::transparent);
+  QPainter painter(drawn);
+  painter.setFont(font);
+  // A glyph the colour font lacks falls back to a plain one, drawn light on the dark sheet.
+  painter.setPen(darkSurfacePalette().onSurface);
+  painter.drawText(QRect(0, 0, cell, cell), Qt::AlignCenter, emoji);
+  painter.end();
+  glyphs_.insert(emoji, drawn);
+  return *glyphs_.object(emoji);
+}
+
 void EmojiGridView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // The sheet reads left to right whatever the application's language.
@@ -138,11 +158,10 @@ void EmojiGridView::paintEvent(QPaintEvent* event) {
         painter.setPen(QColor(dark.onSurface.red(), dark.onSurface.green(), dark.onSurface.blue(), 150));
         painter.drawText(QRect(left, y, cell * kPerRow, cell), Qt::AlignCenter, section.emptyText);
       } else {
-        painter.setFont(emoji);
         for (int i = 0; i < section.emoji.size(); ++i) {
           const QRect box(left + (i % kPerRow) * cell, y + (i / kPerRow) * cell, cell, cell);
           if (box.bottom() < visible.top() || box.top() > visible.bottom()) continue;
-          painter.drawText(box, Qt::AlignCenter, section.emoji[i]);
+          painter.drawPixmap(box.topLeft(), glyph(section.emoji[i], cell, emoji));
         }
       }
     }
