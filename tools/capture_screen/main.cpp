@@ -77,6 +77,9 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
+#include "quelva_ravureda/src/image_editor/ai_image_toolbar_widget.h"
+#include "quelva_ravureda/src/image_editor/custom_frosted_glass_action_bar.h"
+#include "quelva_ravureda/src/core/observable_flag.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -132,6 +135,8 @@ struct Options {
   QStringList dialogOrders;
   // The image editor over the settled route, on a drawn sample picture.
   bool imageEditor = false;
+  // With the frosted action bar and the AI prompt bar in place of its own bars.
+  bool imageEditorBars = false;
   // Orders of the orders screen to select, then the object names of the
   // buttons and menu entries to press, in turn, each once the screen settled.
   QStringList select;
@@ -481,6 +486,14 @@ int capture(const Options& options) {
     label.text.text = QStringLiteral("Soldes -20%");
     label.text.fontSize = 90;
     page->addLayer(label);
+    if (options.imageEditorBars) {
+      page->setOwnBarsShown(false);
+      page->addMainOverlay(new CustomFrostedGlassActionBar(page, nullptr, [] {}),
+                           ImageEditorPage::OverlayScope::everyPage);
+      auto* generating = new ObservableFlag(false, page);
+      auto* atTop = new ObservableFlag(false, page);
+      page->addMainOverlay(new AiImageToolbarWidget(generating, atTop, [] {}, [page] { return page->canvas(); }));
+    }
     QCoreApplication::processEvents();
   }
 
@@ -592,6 +605,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption imageEditor(QStringLiteral("image-editor"),
                                        QStringLiteral("Open the image editor over the route on a sample picture "
                                                       "(--press imageEditorTool_paint and the like opens its tools)."));
+  const QCommandLineOption imageEditorBars(
+      QStringLiteral("image-editor-bars"),
+      QStringLiteral("With --image-editor: the frosted action bar and the AI prompt bar over it "
+                     "(--press imageEditorAction_paint and the like opens its tools)."));
   const QCommandLineOption onboarding(QStringLiteral("onboarding"),
                                       QStringLiteral("Open the route store's onboarding over the route."));
   const QCommandLineOption select(QStringLiteral("select"),
@@ -601,7 +618,7 @@ int main(int argc, char** argv) {
                                  QStringLiteral("Buttons or menu entries to press in turn, by object name, NAME[,NAME...]."),
                                  QStringLiteral("NAMES"));
   parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, data, timeout, dialog,
-                     select, press, imageEditor});
+                     select, press, imageEditor, imageEditorBars});
   parser.process(app);
 
   Options options;
@@ -614,6 +631,7 @@ int main(int argc, char** argv) {
   options.signedOut = parser.isSet(signedOut);
   options.onboarding = parser.isSet(onboarding);
   options.imageEditor = parser.isSet(imageEditor);
+  options.imageEditorBars = parser.isSet(imageEditorBars);
   options.timeoutSeconds = parser.value(timeout).toInt();
   options.select = parser.value(select).split(u',', Qt::SkipEmptyParts);
   options.press = parser.value(press).split(u',', Qt::SkipEmptyParts);

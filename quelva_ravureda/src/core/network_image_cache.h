@@ -33,6 +33,8 @@ class NetworkImageCache final : public QObject {
   // host does not answer 200, or the bytes are not an image. Failures are
   // not kept, so a later call tries again.
   QCoro::Task<QImage> load(QUrl url);
+  // Whether a load of `url` has already kept its picture.
+  [[nodiscard]] bool holds(const QUrl& url) const { return images_.contains(url); }
 
  private:
   quelva::HttpClient* client_;

@@ -3,6 +3,8 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
+#include "quelva_ravureda/src/image_editor/image_editor_texts.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -27,6 +29,27 @@ QStringList emojiPickerTexts(const std::vector<const EmojiEntry*>& entries) {
   texts.reserve(qsizetype(entries.size()));
   for (const EmojiEntry* entry : entries) texts.append(entry->emoji);
   return texts;
+}
+
+// A section's title in the interface's language: 0 is the recents, then the
+// catalogue's groups in their order (the Unicode groups without "Component").
+QString emojiSectionTitle(int section) {
+  const auto& groups = imageEditorTexts().emojiGroups();
+  switch (section) {
+    case 0: return imageEditorTexts().stickers().recents();
+    case 1: return groups.smileysEmotion();
+    case 2: return groups.peopleBody();
+    case 3: return groups.animalsNature();
+    case 4: return groups.foodDrink();
+    case 5: return groups.travelPlaces();
+    case 6: return groups.activities();
+    case 7: return groups.objects();
+    case 8: return groups.symbols();
+    case 9: return groups.flags();
+  }
+  // A group a newer emoji table adds keeps its Unicode name until it is translated.
+  const QStringList& names = EmojiCatalogue::instance().groupNames();
+  return section - 1 < names.size() ? names[section - 1] : QString();
 }
 
 }  // namespace
@@ -85,6 +108,26 @@ void EmojiGridView::resizeEvent(QResizeEvent* event) {
   if (event->oldSize().width() != width()) setMinimumHeight(heightForWidth(width()));
 }
 
+const QPixmap& EmojiGridView::glyph(const QString& emoji, int cell, const QFont& font) {
+  if (cell != glyphCell_) {
+    glyphs_.clear();
+    glyphCell_ = cell;
+  }
+  if (const QPixmap* kept = glyphs_.object(emoji)) return *kept;
+  const qreal ratio = devicePixelRatioF();
+  auto* drawn = new QPixmap(QSize(cell, cell) * ratio);
+  drawn->setDevicePixelRatio(ratio);
+  drawn->fill(Qt::transparent);
+  QPainter painter(drawn);
+  painter.setFont(font);
+  // A glyph the colour font lacks falls back to a plain one, drawn light on the dark sheet.
+  painter.setPen(darkSurfacePalette().onSurface);
+  painter.drawText(QRect(0, 0, cell, cell), Qt::AlignCenter, emoji);
+  painter.end();
+  glyphs_.insert(emoji, drawn);
+  return *glyphs_.object(emoji);
+}
+
 void EmojiGridView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // The sheet reads left to right whatever the application's language.
@@ -115,11 +158,10 @@ void EmojiGridView::paintEvent(QPaintEvent* event) {
         painter.setPen(QColor(dark.onSurface.red(), dark.onSurface.green(), dark.onSurface.blue(), 150));
         painter.drawText(QRect(left, y, cell * kPerRow, cell), Qt::AlignCenter, section.emptyText);
       } else {
-        painter.setFont(emoji);
         for (int i = 0; i < section.emoji.size(); ++i) {
           const QRect box(left + (i % kPerRow) * cell, y + (i / kPerRow) * cell, cell, cell);
           if (box.bottom() < visible.top() || box.top() > visible.bottom()) continue;
-          painter.drawText(box, Qt::AlignCenter, section.emoji[i]);
+          painter.drawPixmap(box.topLeft(), glyph(section.emoji[i], cell, emoji));
         }
       }
     }
@@ -181,9 +223,12 @@ StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
   column->setContentsMargins(scale.margins(12, 8, 12, 8));
   auto* tabRow = new QHBoxLayout;
   auto* tabGroup = new QButtonGroup(surface);
-  const QString tabNames[] = {QStringLiteral("Emoji"), QStringLiteral("Stickers")};
   for (int i = 0; i < 2; ++i) {
-    auto* button = new QPushButton(tabNames[i]);
+    auto* button = new QPushButton;
+    bindTexts(button, [button, i] {
+      const auto& texts = imageEditorTexts().stickers();
+      button->setText(i == 0 ? texts.emojiTab() : texts.stickersTab());
+    });
     button->setObjectName(QStringLiteral("stickerPageTab%1").arg(i));
     button->setCheckable(true);
     button->setChecked(i == 0);
@@ -207,7 +252,7 @@ StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
   emojiColumn->setContentsMargins(0, 0, 0, 0);
   search_ = new QLineEdit;
   search_->setObjectName(QStringLiteral("emojiSearch"));
-  search_->setPlaceholderText(QStringLiteral("Search"));
+  bindTexts(search_, [this] { search_->setPlaceholderText(imageEditorTexts().stickers().search()); });
   search_->setClearButtonEnabled(true);
   emojiColumn->addWidget(search_);
   emojiScroll_ = new QScrollArea;
@@ -225,15 +270,13 @@ StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
   // The recents, then each group, shown by its first emoji.
   for (int section = 0; section <= catalogue.groupNames().size(); ++section) {
     QString face = QStringLiteral("🕘");
-    QString tip = QStringLiteral("Recents");
     if (section > 0) {
       const auto entries = catalogue.group(section - 1);
       face = entries.empty() ? QString() : entries.front()->emoji;
-      tip = catalogue.groupNames()[section - 1];
     }
     auto* button = new QPushButton(face);
     button->setObjectName(QStringLiteral("emojiCategory%1").arg(section));
-    button->setToolTip(tip);
+    bindTexts(button, [button, section] { button->setToolTip(emojiSectionTitle(section)); });
     button->setFont(emojiFont(scale.px(18)));
     connect(button, &QPushButton::clicked, this, [this, section] { jumpToCategory(section); });
     categories->addWidget(button);
@@ -255,7 +298,8 @@ StickerPage::StickerPage(QWidget* context) : ModalOverlay(context, true) {
     layer.text.text = emoji;
     choose(std::move(layer));
   });
-  refill();
+  // The section titles and empty texts are painted from the sections.
+  bindTexts(this, [this] { refill(); });
   search_->setFocus();
 }
 
@@ -274,11 +318,11 @@ void StickerPage::refill() {
   const QString query = search_->text().trimmed();
   std::vector<EmojiGridView::Section> sections;
   if (!query.isEmpty()) {
-    sections.push_back({{}, emojiPickerTexts(catalogue.search(query)), QStringLiteral("No emoji found")});
+    sections.push_back({{}, emojiPickerTexts(catalogue.search(query)), imageEditorTexts().stickers().noEmojiFound()});
   } else {
-    sections.push_back({QStringLiteral("Recents"), EmojiRecents::shared().list(), QStringLiteral("No Recents")});
+    sections.push_back({emojiSectionTitle(0), EmojiRecents::shared().list(), imageEditorTexts().stickers().noRecents()});
     for (int group = 0; group < catalogue.groupNames().size(); ++group)
-      sections.push_back({catalogue.groupNames()[group], emojiPickerTexts(catalogue.group(group)), {}});
+      sections.push_back({emojiSectionTitle(group + 1), emojiPickerTexts(catalogue.group(group)), {}});
   }
   grid_->setSections(std::move(sections));
   categoryBar_->setVisible(query.isEmpty());

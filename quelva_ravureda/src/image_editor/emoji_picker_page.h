@@ -6,6 +6,8 @@
 #include "quelva_ravureda/src/image_editor/image_document.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 
+#include <QCache>
+#include <QPixmap>
 #include <QStringList>
 #include <QWidget>
 
@@ -59,7 +61,13 @@ class EmojiGridView final : public QWidget {
  private:
   [[nodiscard]] int titleHeight() const;
   [[nodiscard]] int sectionHeight(const Section& section, int cell) const;
+  // An emoji drawn once at the cell's size: colour glyphs cost far more to
+  // draw than a picture, and a search or a scroll shows the same ones again.
+  [[nodiscard]] const QPixmap& glyph(const QString& emoji, int cell, const QFont& font);
   std::vector<Section> sections_;
+  // Kept for the cell size they were drawn at; a few screens' worth.
+  QCache<QString, QPixmap> glyphs_{600};
+  int glyphCell_ = 0;
 };
 
 class StickerPage final : public ModalOverlay {

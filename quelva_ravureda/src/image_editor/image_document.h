@@ -118,7 +118,8 @@ struct ImageAdjustments {
 };
 
 enum class CropRatio { free, original, square, fourThree, threeFour, sixteenNine, nineSixteen };
-// "Free", "Original", "1*1", ...: the editor's own labels, the same in every language.
+// "Free", "Original", "1*1", ...: the ratios' fixed names (the page shows the
+// ratios as they are and puts "Free" and "Original" in the interface's language).
 [[nodiscard]] QString cropRatioLabel(CropRatio ratio);
 [[nodiscard]] const std::vector<CropRatio>& cropRatios();
 // The largest centred rectangle of the ratio inside `size`; free and original give the whole of it.

@@ -3,11 +3,13 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/image_editor/image_editor_model.h"
+#include "quelva_ravureda/src/image_editor/image_editor_texts.h"
 
 #include <QKeyEvent>
 #include <QLineF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -55,20 +57,21 @@ const std::vector<PaintTool>& paintTools() {
 }
 
 QString paintToolLabel(PaintTool tool) {
+  const auto& modes = imageEditorTexts().paintModes();
   switch (tool) {
-    case PaintTool::moveAndZoom: return QStringLiteral("Move and zoom");
-    case PaintTool::freeStyle: return QStringLiteral("Free style");
-    case PaintTool::arrow: return QStringLiteral("Arrow");
-    case PaintTool::line: return QStringLiteral("Line");
-    case PaintTool::rectangle: return QStringLiteral("Rectangle");
-    case PaintTool::circle: return QStringLiteral("Circle");
-    case PaintTool::dashLine: return QStringLiteral("Dash line");
-    case PaintTool::dashDotLine: return QStringLiteral("Dash-dot line");
-    case PaintTool::hexagon: return QStringLiteral("Hexagon");
-    case PaintTool::polygon: return QStringLiteral("Polygon");
-    case PaintTool::pixelate: return QStringLiteral("Pixelate");
-    case PaintTool::blur: return QStringLiteral("Blur");
-    case PaintTool::eraser: return QStringLiteral("Eraser");
+    case PaintTool::moveAndZoom: return modes.moveAndZoom();
+    case PaintTool::freeStyle: return modes.freeStyle();
+    case PaintTool::arrow: return modes.arrow();
+    case PaintTool::line: return modes.line();
+    case PaintTool::rectangle: return modes.rectangle();
+    case PaintTool::circle: return modes.circle();
+    case PaintTool::dashLine: return modes.dashLine();
+    case PaintTool::dashDotLine: return modes.dashDotLine();
+    case PaintTool::hexagon: return modes.hexagon();
+    case PaintTool::polygon: return modes.polygon();
+    case PaintTool::pixelate: return modes.pixelate();
+    case PaintTool::blur: return modes.blur();
+    case PaintTool::eraser: return modes.eraser();
   }
   return {};
 }
@@ -114,8 +117,117 @@ void ImageEditorCanvas::resetView() {
   update();
 }
 
+QSize ImageEditorCanvas::shownSize() const {
+  const ImageDocument& document = model_.document();
+  if (mode_ != Mode::crop || !document.picture) return document.outputSize();
+  return orientedSize(document.picture->size(), document.orientation.quarterTurnsLeft);
+}
+
+ImageDocument ImageEditorCanvas::cropView() const {
+  const ImageDocument& document = model_.document();
+  ImageDocument view;
+  view.picture = document.picture;
+  view.orientation = document.orientation;
+  view.orientation.crop = {};
+  view.adjustments = document.adjustments;
+  return view;
+}
+
+QRectF ImageEditorCanvas::shownCrop() const {
+  const ImageDocument& document = model_.document();
+  if (!document.picture) return {};
+  if (gesture_ == Gesture::cropCorner) return cropDraft_;
+  const QSizeF whole(document.picture->size());
+  const QRectF crop = document.orientation.crop.isEmpty() ? QRectF(QPointF(0, 0), whole) : QRectF(document.orientation.crop);
+  const int turns = document.orientation.quarterTurnsLeft;
+  const bool flipped = document.orientation.flipped;
+  return QRectF(orientPoint(crop.topLeft(), whole, turns, flipped), orientPoint(crop.bottomRight(), whole, turns, flipped))
+      .normalized();
+}
+
+std::vector<QPointF> ImageEditorCanvas::cropHandlePositions() const {
+  if (mode_ != Mode::crop) return {};
+  const QRectF frame = documentToWidget().mapRect(shownCrop());
+  return {frame.topLeft(), frame.topRight(), frame.bottomRight(), frame.bottomLeft()};
+}
+
+void ImageEditorCanvas::paintCropFrame(QPainter& painter) {
+  const QRectF picture = pictureRect();
+  const QRectF frame = documentToWidget().mapRect(shownCrop());
+  if (picture.isEmpty() || frame.isEmpty()) return;
+  const SurfacePalette surfaces = darkSurfacePalette();
+  QPainterPath outside;
+  outside.addRect(picture);
+  QPainterPath inside;
+  inside.addRect(frame);
+  painter.fillPath(outside.subtracted(inside), QColor(0, 0, 0, 140));
+  painter.setPen(QPen(surfaces.onSurface, 1.5));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(frame);
+  // The thirds, faint, to place the subject.
+  painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
+  for (int i = 1; i < 3; ++i) {
+    painter.drawLine(QPointF(frame.left() + frame.width() * i / 3, frame.top()),
+                     QPointF(frame.left() + frame.width() * i / 3, frame.bottom()));
+    painter.drawLine(QPointF(frame.left(), frame.top() + frame.height() * i / 3),
+                     QPointF(frame.right(), frame.top() + frame.height() * i / 3));
+  }
+  // Each corner an L, thick, reaching inward.
+  const qreal arm = std::min<qreal>(UiScale::instance().px(18), std::min(frame.width(), frame.height()) / 2);
+  painter.setPen(QPen(surfaces.onSurface, UiScale::instance().px(4), Qt::SolidLine, Qt::SquareCap));
+  const std::vector<QPointF> corners = cropHandlePositions();
+  const QPointF inward[] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+  for (size_t i = 0; i < corners.size(); ++i) {
+    painter.drawLine(corners[i], corners[i] + QPointF(inward[i].x() * arm, 0));
+    painter.drawLine(corners[i], corners[i] + QPointF(0, inward[i].y() * arm));
+  }
+}
+
+void ImageEditorCanvas::dragCropCorner(QPointF widgetPoint) {
+  const QSizeF size(shownSize());
+  const QPointF at = toDocument(widgetPoint);
+  // The opposite corner stays; the dragged one follows the pointer inside the picture.
+  const QRectF start = cropDraft_;
+  const QPointF corners[] = {start.topLeft(), start.topRight(), start.bottomRight(), start.bottomLeft()};
+  const QPointF fixed = corners[(cropCorner_ + 2) % 4];
+  const qreal least = std::max<qreal>(16, std::min(size.width(), size.height()) / 20);
+  const qreal signX = cropCorner_ == 1 || cropCorner_ == 2 ? 1 : -1;
+  const qreal signY = cropCorner_ >= 2 ? 1 : -1;
+  const qreal roomX = signX > 0 ? size.width() - fixed.x() : fixed.x();
+  const qreal roomY = signY > 0 ? size.height() - fixed.y() : fixed.y();
+  qreal w = std::clamp((at.x() - fixed.x()) * signX, least, roomX);
+  qreal h = std::clamp((at.y() - fixed.y()) * signY, least, roomY);
+  if (cropAspect_ > 0) {
+    // The ratio holds: the height follows the width, both shrunk to fit.
+    h = w / cropAspect_;
+    if (h > roomY) {
+      h = roomY;
+      w = h * cropAspect_;
+    }
+  }
+  const QPointF moved(fixed.x() + signX * w, fixed.y() + signY * h);
+  cropDraft_ = QRectF(fixed, moved).normalized();
+  update();
+}
+
+void ImageEditorCanvas::commitCrop() {
+  const ImageDocument& document = model_.document();
+  if (!document.picture) return;
+  const QSizeF whole(document.picture->size());
+  const int turns = document.orientation.quarterTurnsLeft;
+  const bool flipped = document.orientation.flipped;
+  // Back into the source's pixels, where the crop is kept.
+  const QRectF source = QRectF(unorientPoint(cropDraft_.topLeft(), whole, turns, flipped),
+                               unorientPoint(cropDraft_.bottomRight(), whole, turns, flipped))
+                            .normalized();
+  ImageOrientation next = document.orientation;
+  next.crop = source.toRect().intersected(QRect(QPoint(0, 0), document.picture->size()));
+  if (next.crop == QRect(QPoint(0, 0), document.picture->size())) next.crop = {};
+  if (!(next == document.orientation)) model_.setOrientation(next);
+}
+
 QRectF ImageEditorCanvas::pictureRect() const {
-  const QSizeF size = model_.document().outputSize();
+  const QSizeF size = shownSize();
   if (size.isEmpty()) return {};
   const qreal margin = UiScale::instance().px(16);
   QRectF area = QRectF(rect()).adjusted(margin, margin + insetTop_, -margin, -margin - insetBottom_);
@@ -162,14 +274,38 @@ std::optional<QPointF> ImageEditorCanvas::handlePosition() const {
   return outline.size() >= 3 ? std::optional<QPointF>(outline[2]) : std::nullopt;
 }
 
-void ImageEditorCanvas::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  const SurfacePalette surfaces = darkSurfacePalette();
-  painter.fillRect(rect(), surfaces.scaffoldBackground);
+void ImageEditorCanvas::paintPicture(QPainter& painter) {
+  painter.fillRect(rect(), darkSurfacePalette().scaffoldBackground);
   const QRectF target = pictureRect();
   if (target.isEmpty()) return;
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  renderer_.paint(painter, model_.document(), target);
+  if (mode_ == Mode::crop) {
+    cropRenderer_.paint(painter, cropView(), target);
+  } else {
+    renderer_.paint(painter, model_.document(), target);
+  }
+}
+
+QImage ImageEditorCanvas::pictureBehind(const QRect& area) {
+  const QRect shown = area.intersected(rect());
+  QImage image(area.size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  image.fill(darkSurfacePalette().scaffoldBackground);
+  if (shown.isEmpty()) return image;
+  // Moved only, never scaled: the renderer's cached pictures are made for the
+  // canvas' own pixel size and are reused as they are.
+  QPainter painter(&image);
+  painter.translate(-area.topLeft());
+  painter.setClipRect(shown);
+  paintPicture(painter);
+  return image;
+}
+
+void ImageEditorCanvas::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const SurfacePalette surfaces = darkSurfacePalette();
+  paintPicture(painter);
+  const QRectF target = pictureRect();
+  if (target.isEmpty()) return;
   painter.setRenderHint(QPainter::Antialiasing);
   if (drawing_ && !current_.points.isEmpty()) {
     painter.save();
@@ -189,6 +325,7 @@ void ImageEditorCanvas::paintEvent(QPaintEvent*) {
     }
     painter.restore();
   }
+  if (mode_ == Mode::crop) paintCropFrame(painter);
   const int index = model_.document().layerIndex(selected_);
   if (mode_ == Mode::layers && index >= 0) {
     const QPolygonF outline = layerOutline(model_.document().layers[size_t(index)]);
@@ -217,6 +354,17 @@ void ImageEditorCanvas::mousePressEvent(QMouseEvent* event) {
     update();
     return;
   }
+  if (mode_ == Mode::crop) {
+    const qreal reach = UiScale::instance().px(kImageCanvasHandleRadius) * 1.5;
+    const std::vector<QPointF> corners = cropHandlePositions();
+    for (size_t i = 0; i < corners.size(); ++i) {
+      if (QLineF(corners[i], event->position()).length() > reach) continue;
+      cropDraft_ = shownCrop();
+      cropCorner_ = int(i);
+      gesture_ = Gesture::cropCorner;
+      return;
+    }
+  }
   if (mode_ == Mode::layers) {
     const qreal reach = UiScale::instance().px(kImageCanvasHandleRadius) * 1.5;
     const std::optional<QPointF> handle = handlePosition();
@@ -239,6 +387,9 @@ void ImageEditorCanvas::mouseMoveEvent(QMouseEvent* event) {
   const QPointF at = event->position();
   switch (gesture_) {
     case Gesture::none: return;
+    case Gesture::cropCorner:
+      dragCropCorner(at);
+      break;
     case Gesture::pan:
       pan_ += at - lastWidget_;
       update();
@@ -284,6 +435,12 @@ void ImageEditorCanvas::mouseReleaseEvent(QMouseEvent* event) {
 void ImageEditorCanvas::endGesture() {
   const Gesture ended = std::exchange(gesture_, Gesture::none);
   if (ended == Gesture::move || ended == Gesture::scaleTurn) model_.endLayerTransform();
+  if (ended == Gesture::cropCorner) {
+    commitCrop();
+    cropCorner_ = -1;
+    update();
+    return;
+  }
   if (ended != Gesture::stroke) return;
   drawing_ = false;
   const PaintStroke stroke = std::exchange(current_, {});

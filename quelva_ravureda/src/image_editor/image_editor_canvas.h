@@ -36,9 +36,11 @@ class ImageEditorCanvas final : public QWidget {
 
   explicit ImageEditorCanvas(ImageEditorModel& model, QWidget* parent = nullptr);
 
-  // Layers: select, move, scale, turn. Paint: strokes with the brush. Crop:
-  // nothing but pan and zoom (the crop page frames the picture itself).
-  enum class Mode { layers, paint, view };
+  // Layers: select, move, scale, turn. Paint: strokes with the brush. View:
+  // nothing but pan and zoom. Crop: the whole picture as it is turned, without
+  // strokes or layers, under a frame whose corner handles drag the crop (one
+  // change per drag), and pan and zoom elsewhere.
+  enum class Mode { layers, paint, view, crop };
   void setMode(Mode mode);
   [[nodiscard]] Mode mode() const { return mode_; }
   void setPaintTool(PaintTool tool) { paintTool_ = tool; }
@@ -61,7 +63,16 @@ class ImageEditorCanvas final : public QWidget {
   [[nodiscard]] QTransform documentToWidget() const;
   // The selected layer's corner handle on the widget; none without a selection.
   [[nodiscard]] std::optional<QPointF> handlePosition() const;
+  // The crop frame's corners on the widget (top left, top right, bottom
+  // right, bottom left); none outside the crop mode.
+  [[nodiscard]] std::vector<QPointF> cropHandlePositions() const;
+  // Width over height that a corner drag keeps; 0 leaves the crop free.
+  void setCropAspect(qreal aspect) { cropAspect_ = aspect; }
   [[nodiscard]] ImageRenderer& renderer() { return renderer_; }
+  // What the canvas shows over `area` of the widget (the surface, the picture,
+  // its strokes and layers; no selection marks), drawn from the same caches as
+  // its own frames: the frosted bars over it blur this.
+  [[nodiscard]] QImage pictureBehind(const QRect& area);
 
  signals:
   void selectionChanged(int layerId);
@@ -79,14 +90,28 @@ class ImageEditorCanvas final : public QWidget {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  enum class Gesture { none, pan, move, scaleTurn, stroke };
+  enum class Gesture { none, pan, move, scaleTurn, stroke, cropCorner };
   [[nodiscard]] QPointF toDocument(QPointF widgetPoint) const;
   [[nodiscard]] int layerAt(QPointF widgetPoint) const;
   [[nodiscard]] QPolygonF layerOutline(const EditorLayer& layer) const;
   void endGesture();
+  void paintPicture(QPainter& painter);
+  // The crop mode's picture: the source turned and flipped, uncropped, unadjusted by strokes or layers.
+  [[nodiscard]] ImageDocument cropView() const;
+  [[nodiscard]] QSize shownSize() const;
+  // The crop in the coordinates of the turned whole picture.
+  [[nodiscard]] QRectF shownCrop() const;
+  void paintCropFrame(QPainter& painter);
+  void dragCropCorner(QPointF widgetPoint);
+  void commitCrop();
 
   ImageEditorModel& model_;
   ImageRenderer renderer_;
+  // Its own cache: the crop page's uncropped picture never evicts the editing view's.
+  ImageRenderer cropRenderer_;
+  qreal cropAspect_ = 0;
+  int cropCorner_ = -1;
+  QRectF cropDraft_;
   Mode mode_ = Mode::layers;
   PaintTool paintTool_ = PaintTool::freeStyle;
   PaintStroke brush_ = defaultBrush();

@@ -1,11 +1,15 @@
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/image_editor/emoji_picker_page.h"
+#include "quelva_ravureda/src/image_editor/frosted_glass_pane.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
+#include "quelva_ravureda/src/image_editor/image_editor_texts.h"
 #include "quelva_ravureda/src/image_editor/image_renderer.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
@@ -64,14 +68,24 @@ QWidget* imagePageBar(QWidget* parent) {
   return bar;
 }
 
-QPushButton* imagePageButton(const QString& text, const QString& name, QWidget* parent = nullptr) {
+// A text of the editor, read again on every change of language.
+using ImagePageText = std::function<QString()>;
+
+QPushButton* imagePageButton(const ImagePageText& text, const QString& name, QWidget* parent = nullptr) {
+  auto* button = new QPushButton(parent);
   // A left-to-right mark first: labels such as "4*3" keep their order when the
   // application around the editor reads right to left.
-  auto* button = new QPushButton(text.isEmpty() ? text : QChar(0x200E) + text, parent);
+  if (text) bindTexts(button, [button, text] { button->setText(QChar(0x200E) + text()); });
   button->setObjectName(name);
   button->setCursor(Qt::PointingHandCursor);
   button->setFocusPolicy(Qt::NoFocus);
   return button;
+}
+
+QLabel* imagePageLabel(const ImagePageText& text) {
+  auto* label = new QLabel;
+  bindTexts(label, [label, text] { label->setText(text()); });
+  return label;
 }
 
 QSlider* imagePageSlider(Qt::Orientation orientation, int from, int to, int value, const QString& name) {
@@ -156,29 +170,38 @@ QWidget* imagePageColourRow(const QString& name, std::function<void(QColor)> cho
 }
 
 QString imageFilterLabel(ImageFilter filter) {
+  const auto& filters = imageEditorTexts().filters();
   switch (filter) {
-    case ImageFilter::none: return QStringLiteral("None");
-    case ImageFilter::mono: return QStringLiteral("Mono");
-    case ImageFilter::sepia: return QStringLiteral("Sepia");
-    case ImageFilter::cool: return QStringLiteral("Cool");
-    case ImageFilter::warm: return QStringLiteral("Warm");
-    case ImageFilter::vivid: return QStringLiteral("Vivid");
-    case ImageFilter::fade: return QStringLiteral("Fade");
+    case ImageFilter::none: return filters.none();
+    case ImageFilter::mono: return filters.mono();
+    case ImageFilter::sepia: return filters.sepia();
+    case ImageFilter::cool: return filters.cool();
+    case ImageFilter::warm: return filters.warm();
+    case ImageFilter::vivid: return filters.vivid();
+    case ImageFilter::fade: return filters.fade();
   }
   return {};
 }
 
 QString imageToolTitle(ImageEditorPage::Tool tool) {
+  const auto& page = imageEditorTexts().page();
   switch (tool) {
     case ImageEditorPage::Tool::none: return {};
-    case ImageEditorPage::Tool::paint: return QStringLiteral("Paint");
-    case ImageEditorPage::Tool::text: return QStringLiteral("Text");
-    case ImageEditorPage::Tool::cropRotate: return QStringLiteral("Crop / Rotate");
-    case ImageEditorPage::Tool::tune: return QStringLiteral("Tune");
-    case ImageEditorPage::Tool::filter: return QStringLiteral("Filter");
-    case ImageEditorPage::Tool::blur: return QStringLiteral("Blur");
+    case ImageEditorPage::Tool::paint: return page.paint();
+    case ImageEditorPage::Tool::text: return page.textTool();
+    case ImageEditorPage::Tool::cropRotate: return page.cropRotate();
+    case ImageEditorPage::Tool::tune: return page.tune();
+    case ImageEditorPage::Tool::filter: return page.filter();
+    case ImageEditorPage::Tool::blur: return page.blur();
   }
   return {};
+}
+
+// The ratios' own spellings ("4*3") are the same in every language.
+QString imageCropRatioText(CropRatio ratio) {
+  if (ratio == CropRatio::free) return imageEditorTexts().page().ratioFree();
+  if (ratio == CropRatio::original) return imageEditorTexts().page().ratioOriginal();
+  return cropRatioLabel(ratio);
 }
 
 // Covers the canvas: the text page's darkening, the loading veil. It takes
@@ -186,7 +209,9 @@ QString imageToolTitle(ImageEditorPage::Tool tool) {
 class ImagePageVeil final : public QWidget {
  public:
   ImagePageVeil(QWidget* parent, qreal opacity, bool spinnerText)
-      : QWidget(parent), opacity_(opacity), spinnerText_(spinnerText) {}
+      : QWidget(parent), opacity_(opacity), spinnerText_(spinnerText) {
+    if (spinnerText_) onLanguageChange(this, [this] { update(); });
+  }
   // Drawn over the darkening: the text page's draft.
   std::function<void(QPainter&)> content;
 
@@ -197,7 +222,7 @@ class ImagePageVeil final : public QWidget {
     if (content) content(painter);
     if (!spinnerText_) return;
     painter.setPen(darkSurfacePalette().onSurface);
-    painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("Loading…"));
+    painter.drawText(rect(), Qt::AlignCenter, imageEditorTexts().page().loading());
   }
 
  private:
@@ -218,6 +243,8 @@ ImageEditorPage::ImageEditorPage(QWidget* context, ImageDocument document)
   // The editor reads left to right in every language.
   setLayoutDirection(Qt::LeftToRight);
   build();
+  // The open tool's title is set by refresh.
+  onLanguageChange(this, [this] { refresh(); });
 }
 
 ImageEditorPage::~ImageEditorPage() {
@@ -281,7 +308,7 @@ void ImageEditorPage::build() {
   connect(&model_->undoStack(), &QUndoStack::canRedoChanged, this, changed);
   connect(canvas_, &ImageEditorCanvas::drawingChanged, this, [this](bool drawing) {
     // The paint page's bar steps aside while a stroke is drawn.
-    if (tool_ == Tool::paint) toolTopBar_->setVisible(!drawing);
+    if (tool_ == Tool::paint) toolTopBar_->setVisible(ownBars_ && !drawing);
   });
   connect(canvas_, &ImageEditorCanvas::selectionChanged, this, changed);
   connect(canvas_, &ImageEditorCanvas::layerActivated, this, [this](int id) {
@@ -300,12 +327,12 @@ QWidget* ImageEditorPage::buildTopBar() {
   auto* row = new QHBoxLayout(bar);
   const UiScale& scale = UiScale::instance();
   row->setContentsMargins(scale.margins(8, 6, 8, 6));
-  auto* close = imagePageButton(QStringLiteral("Close"), QStringLiteral("imageEditorClose"));
+  auto* close = imagePageButton([] { return imageEditorTexts().page().close(); }, QStringLiteral("imageEditorClose"));
   toolTitle_ = new QLabel;
   toolTitle_->setObjectName(QStringLiteral("imageEditorToolTitle"));
-  undo_ = imagePageButton(QStringLiteral("Undo"), QStringLiteral("imageEditorUndo"));
-  redo_ = imagePageButton(QStringLiteral("Redo"), QStringLiteral("imageEditorRedo"));
-  done_ = imagePageButton(QStringLiteral("Done"), QStringLiteral("imageEditorDone"));
+  undo_ = imagePageButton([] { return imageEditorTexts().page().undo(); }, QStringLiteral("imageEditorUndo"));
+  redo_ = imagePageButton([] { return imageEditorTexts().page().redo(); }, QStringLiteral("imageEditorRedo"));
+  done_ = imagePageButton([] { return imageEditorTexts().page().done(); }, QStringLiteral("imageEditorDone"));
   QFont bold = done_->font();
   bold.setBold(true);
   done_->setFont(bold);
@@ -334,12 +361,12 @@ QWidget* ImageEditorPage::buildMainBottomBar() {
                                                  {Tool::filter, "filter"}, {Tool::blur, "blur"}};
   QList<QPushButton*> buttons;
   for (const auto& [tool, name] : tools) {
-    auto* button = imagePageButton(tool == Tool::cropRotate ? QStringLiteral("Crop") : imageToolTitle(tool),
+    auto* button = imagePageButton([tool = tool] { return tool == Tool::cropRotate ? imageEditorTexts().page().crop() : imageToolTitle(tool); },
                                    QStringLiteral("imageEditorTool_") + QString::fromLatin1(name));
     connect(button, &QPushButton::clicked, this, [this, tool = tool] { openTool(tool); });
     buttons.append(button);
   }
-  auto* emoji = imagePageButton(QStringLiteral("Emoji"), QStringLiteral("imageEditorTool_emoji"));
+  auto* emoji = imagePageButton([] { return imageEditorTexts().page().emoji(); }, QStringLiteral("imageEditorTool_emoji"));
   connect(emoji, &QPushButton::clicked, this, &ImageEditorPage::openStickerPage);
   buttons.append(emoji);
   auto* row = imagePageShareRow(buttons);
@@ -358,7 +385,7 @@ QWidget* ImageEditorPage::buildPaintBar() {
   modes->setContentsMargins(0, 0, 0, 0);
   auto* group = new QButtonGroup(bar);
   for (PaintTool tool : paintTools()) {
-    auto* button = imagePageButton(paintToolLabel(tool), QStringLiteral("imagePaintMode_%1").arg(int(tool)));
+    auto* button = imagePageButton([tool] { return paintToolLabel(tool); }, QStringLiteral("imagePaintMode_%1").arg(int(tool)));
     button->setCheckable(true);
     button->setChecked(tool == canvas_->paintTool());
     group->addButton(button);
@@ -384,7 +411,7 @@ QWidget* ImageEditorPage::buildTextBar() {
   column->setContentsMargins(UiScale::instance().margins(8, 6, 8, 8));
   textField_ = new QLineEdit(textDraft_.text);
   textField_->setObjectName(QStringLiteral("imageTextField"));
-  textField_->setPlaceholderText(QStringLiteral("Enter text"));
+  bindTexts(textField_, [field = textField_] { field->setPlaceholderText(imageEditorTexts().page().enterText()); });
   connect(textField_, &QLineEdit::textChanged, this, [this](const QString& text) {
     textDraft_.text = text;
     backdrop_->update();
@@ -399,12 +426,15 @@ QWidget* ImageEditorPage::buildTextBar() {
       },
       textDraft_.color), 1);
   auto* styles = new QButtonGroup(bar);
-  const std::pair<TextFontStyle, QString> choices[] = {{TextFontStyle::regular, QStringLiteral("Aa")},
-                                                       {TextFontStyle::bold, QStringLiteral("Bold")},
-                                                       {TextFontStyle::italic, QStringLiteral("Italic")},
-                                                       {TextFontStyle::serif, QStringLiteral("Serif")}};
+  using PageTexts = TranslationsAppImageEditorPageAr;
+  const std::pair<TextFontStyle, QString (PageTexts::*)() const> choices[] = {
+      {TextFontStyle::regular, &PageTexts::regular},
+      {TextFontStyle::bold, &PageTexts::bold},
+      {TextFontStyle::italic, &PageTexts::italic},
+      {TextFontStyle::serif, &PageTexts::serif}};
   for (const auto& [style, label] : choices) {
-    auto* button = imagePageButton(label, QStringLiteral("imageTextStyle_%1").arg(int(style)));
+    auto* button = imagePageButton([label = label] { return (imageEditorTexts().page().*label)(); },
+                                   QStringLiteral("imageTextStyle_%1").arg(int(style)));
     button->setCheckable(true);
     button->setChecked(style == textDraft_.fontStyle);
     styles->addButton(button);
@@ -425,24 +455,35 @@ QWidget* ImageEditorPage::buildCropBar() {
   auto* group = new QButtonGroup(bar);
   QList<QPushButton*> ratios;
   for (CropRatio ratio : cropRatios()) {
-    auto* button = imagePageButton(cropRatioLabel(ratio), QStringLiteral("imageCropRatio_") + cropRatioLabel(ratio));
+    auto* button = imagePageButton([ratio] { return imageCropRatioText(ratio); },
+                                   QStringLiteral("imageCropRatio_") + cropRatioLabel(ratio));
     button->setCheckable(true);
     button->setChecked(ratio == CropRatio::free);
     group->addButton(button);
-    connect(button, &QPushButton::clicked, this, [this, ratio] { model_->setCropRatio(ratio); });
+    connect(button, &QPushButton::clicked, this, [this, ratio] {
+      model_->setCropRatio(ratio);
+      // The corner handles keep the chosen ratio; free leaves them free.
+      const QRect shown = model_->document().picture
+                              ? cropRectForRatio(orientedSize(model_->document().picture->size(),
+                                                              model_->document().orientation.quarterTurnsLeft),
+                                                 ratio)
+                              : QRect();
+      canvas_->setCropAspect(ratio == CropRatio::free || shown.isEmpty() ? 0 : qreal(shown.width()) / shown.height());
+    });
     ratios.append(button);
   }
   auto* ratioRow = imagePageShareRow(ratios);
   ratioRow->setMaximumWidth(UiScale::instance().px(640));
   column->addWidget(ratioRow, 0, Qt::AlignHCenter);
   auto* row = new QHBoxLayout;
-  auto* rotate = imagePageButton(QStringLiteral("Rotate"), QStringLiteral("imageCropRotate"));
-  auto* flip = imagePageButton(QStringLiteral("Flip"), QStringLiteral("imageCropFlip"));
-  auto* reset = imagePageButton(QStringLiteral("Reset"), QStringLiteral("imageCropReset"));
+  auto* rotate = imagePageButton([] { return imageEditorTexts().page().rotate(); }, QStringLiteral("imageCropRotate"));
+  auto* flip = imagePageButton([] { return imageEditorTexts().page().flip(); }, QStringLiteral("imageCropFlip"));
+  auto* reset = imagePageButton([] { return imageEditorTexts().page().reset(); }, QStringLiteral("imageCropReset"));
   connect(rotate, &QPushButton::clicked, this, [this] { model_->rotateLeft(); });
   connect(flip, &QPushButton::clicked, this, [this] { model_->flip(); });
   connect(reset, &QPushButton::clicked, this, [this, group] {
     model_->resetOrientation();
+    canvas_->setCropAspect(0);
     group->buttons().constFirst()->setChecked(true);
   });
   row->addStretch(1);
@@ -458,16 +499,22 @@ QWidget* ImageEditorPage::buildTuneBar() {
   auto* bar = imagePageBar(card());
   auto* grid = new QGridLayout(bar);
   grid->setContentsMargins(UiScale::instance().margins(12, 8, 12, 8));
-  const std::pair<qreal TuneValues::*, QString> fields[] = {{&TuneValues::brightness, QStringLiteral("Brightness")},
-                                                            {&TuneValues::contrast, QStringLiteral("Contrast")},
-                                                            {&TuneValues::saturation, QStringLiteral("Saturation")},
-                                                            {&TuneValues::warmth, QStringLiteral("Warmth")}};
+  using PageTexts = TranslationsAppImageEditorPageAr;
+  struct TuneField {
+    qreal TuneValues::*field;
+    QString (PageTexts::*label)() const;
+    const char* name;
+  };
+  const TuneField fields[] = {{&TuneValues::brightness, &PageTexts::brightness, "brightness"},
+                              {&TuneValues::contrast, &PageTexts::contrast, "contrast"},
+                              {&TuneValues::saturation, &PageTexts::saturation, "saturation"},
+                              {&TuneValues::warmth, &PageTexts::warmth, "warmth"}};
   int line = 0;
-  for (const auto& [field, label] : fields) {
-    grid->addWidget(new QLabel(label), line, 0);
+  for (const auto& [field, label, name] : fields) {
+    grid->addWidget(imagePageLabel([label = label] { return (imageEditorTexts().page().*label)(); }), line, 0);
     auto* slider = imagePageSlider(Qt::Horizontal, -100, 100,
                                    int(std::lround(model_->document().adjustments.tune.*field * 100)),
-                                   QStringLiteral("imageTune_") + label.toLower());
+                                   QStringLiteral("imageTune_") + QLatin1String(name));
     connect(slider, &QSlider::valueChanged, this, [this, field = field](int value) {
       TuneValues tune = model_->document().adjustments.tune;
       tune.*field = value / 100.0;
@@ -495,7 +542,8 @@ QWidget* ImageEditorPage::buildFilterBar() {
   ImageRenderer previews;
   for (ImageFilter filter : {ImageFilter::none, ImageFilter::mono, ImageFilter::sepia, ImageFilter::cool,
                              ImageFilter::warm, ImageFilter::vivid, ImageFilter::fade}) {
-    auto* button = imagePageButton(imageFilterLabel(filter), QStringLiteral("imageFilter_%1").arg(int(filter)));
+    auto* button = imagePageButton([filter] { return imageFilterLabel(filter); },
+                                   QStringLiteral("imageFilter_%1").arg(int(filter)));
     sample.adjustments.filter = filter;
     sample.adjustments.filterStrength = 1;
     if (sample.picture) {
@@ -514,7 +562,7 @@ QWidget* ImageEditorPage::buildFilterBar() {
   }
   column->addWidget(imagePageStrip(strip));
   auto* line = new QHBoxLayout;
-  line->addWidget(new QLabel(QStringLiteral("Strength")));
+  line->addWidget(imagePageLabel([] { return imageEditorTexts().page().strength(); }));
   auto* strength = imagePageSlider(Qt::Horizontal, 0, 100,
                                    int(std::lround(model_->document().adjustments.filterStrength * 100)),
                                    QStringLiteral("imageFilterStrength"));
@@ -530,7 +578,7 @@ QWidget* ImageEditorPage::buildBlurBar() {
   auto* bar = imagePageBar(card());
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(UiScale::instance().margins(12, 10, 12, 10));
-  row->addWidget(new QLabel(QStringLiteral("Blur")));
+  row->addWidget(imagePageLabel([] { return imageEditorTexts().page().blur(); }));
   auto* slider = imagePageSlider(Qt::Horizontal, 0, int(kImageEditorMaxBlur * 100),
                                  int(std::lround(model_->document().adjustments.blur * 100)),
                                  QStringLiteral("imageBlurAmount"));
@@ -540,10 +588,13 @@ QWidget* ImageEditorPage::buildBlurBar() {
 }
 
 void ImageEditorPage::openTool(Tool tool) {
-  if (tool == Tool::none || tool_ != Tool::none || finishing_) return;
+  if (tool == Tool::none || tool_ != Tool::none || finishing_ || loading()) return;
   tool_ = tool;
   model_->beginToolSession(imageToolTitle(tool));
-  canvas_->setMode(tool == Tool::paint ? ImageEditorCanvas::Mode::paint : ImageEditorCanvas::Mode::view);
+  canvas_->setMode(tool == Tool::paint        ? ImageEditorCanvas::Mode::paint
+                   : tool == Tool::cropRotate ? ImageEditorCanvas::Mode::crop
+                                              : ImageEditorCanvas::Mode::view);
+  canvas_->setCropAspect(0);
   if (tool == Tool::text) {
     const int index = model_->document().layerIndex(textLayer_);
     textDraft_ = index >= 0 ? model_->document().layers[size_t(index)].text : TextLayerContent{};
@@ -558,6 +609,18 @@ void ImageEditorPage::openTool(Tool tool) {
     case Tool::tune: toolBar_ = buildTuneBar(); break;
     case Tool::filter: toolBar_ = buildFilterBar(); break;
     case Tool::blur: toolBar_ = buildBlurBar(); break;
+  }
+  if (!ownBars_) {
+    // With the caller's frosted action bar the tool's bar is frosted glass too.
+    auto* glass = new FrostedGlassPane(canvas_, card());
+    // Named before the bar moves in: its buttons take their style from it.
+    glass->setObjectName(QStringLiteral("imageEditorBar"));
+    glass->setRadius(0);
+    auto* glassColumn = new QVBoxLayout(glass);
+    glassColumn->setContentsMargins(0, 0, 0, 0);
+    toolBar_->setObjectName(QStringLiteral("imageEditorToolContent"));
+    glassColumn->addWidget(toolBar_);
+    toolBar_ = glass;
   }
   toolBar_->setObjectName(QStringLiteral("imageEditorBar"));
   auto* grid = static_cast<QGridLayout*>(card()->layout());
@@ -577,7 +640,7 @@ void ImageEditorPage::openTool(Tool tool) {
   }
   topBar_->raise();
   toolBar_->raise();
-  loadingOverlay_->raise();
+  raiseOverlays();
   refresh();
 }
 
@@ -594,7 +657,7 @@ void ImageEditorPage::leaveTool() {
   textField_ = nullptr;
   backdrop_->hide();
   textSizeBox_->hide();
-  toolTopBar_->show();
+  toolTopBar_->setVisible(ownBars_);
   canvas_->setMode(ImageEditorCanvas::Mode::layers);
   refresh();
 }
@@ -632,6 +695,7 @@ void ImageEditorPage::redo() {
 
 void ImageEditorPage::refresh() {
   const bool main = tool_ == Tool::none;
+  topBar_->setVisible(ownBars_ && (main || !canvas_->drawing()));
   undo_->setVisible(main);
   redo_->setVisible(main);
   undo_->setEnabled(canUndo());
@@ -639,9 +703,9 @@ void ImageEditorPage::refresh() {
   toolTitle_->setVisible(!main);
   toolTitle_->setText(imageToolTitle(tool_));
   const bool transforming = model_->layersBeingTransformed();
-  bottomBar_->setVisible(main && !transforming);
-  for (const QPointer<QWidget>& overlay : std::as_const(mainOverlays_))
-    if (overlay) overlay->setVisible(main && !transforming);
+  bottomBar_->setVisible(ownBars_ && main && !transforming);
+  for (const Overlay& overlay : std::as_const(overlays_))
+    if (overlay.widget) overlay.widget->setVisible(!transforming && (main || overlay.scope == OverlayScope::everyPage));
   fitCanvas();
   emit editorStateChanged();
 }
@@ -665,13 +729,30 @@ bool ImageEditorPage::eventFilter(QObject* watched, QEvent* event) {
   return ModalOverlay::eventFilter(watched, event);
 }
 
-void ImageEditorPage::addMainOverlay(QWidget* overlay) {
+void ImageEditorPage::addMainOverlay(QWidget* overlay, OverlayScope scope) {
   overlay->setParent(card());
-  mainOverlays_.append(overlay);
+  static_cast<QGridLayout*>(card()->layout())->addWidget(overlay, 0, 0);
+  overlays_.append({overlay, scope});
   overlay->show();
-  overlay->raise();
-  loadingOverlay_->raise();
+  raiseOverlays();
   refresh();
+}
+
+void ImageEditorPage::setOwnBarsShown(bool shown) {
+  ownBars_ = shown;
+  refresh();
+}
+
+void ImageEditorPage::raiseOverlays() {
+  for (const Overlay& overlay : std::as_const(overlays_))
+    if (overlay.widget) overlay.widget->raise();
+  loadingOverlay_->raise();
+  // While the picture loads, leaving stays at hand above the veil.
+  if (loading()) {
+    topBar_->raise();
+    for (const Overlay& overlay : std::as_const(overlays_))
+      if (overlay.widget && overlay.scope == OverlayScope::everyPage) overlay.widget->raise();
+  }
 }
 
 void ImageEditorPage::setDocument(ImageDocument document) {
@@ -684,17 +765,41 @@ void ImageEditorPage::setDocument(ImageDocument document) {
   delete card()->layout();
   model_ = std::make_unique<ImageEditorModel>(std::move(document));
   build();
-  for (const QPointer<QWidget>& overlay : std::as_const(mainOverlays_))
-    if (overlay) overlay->raise();
+  auto* grid = static_cast<QGridLayout*>(card()->layout());
+  for (const Overlay& overlay : std::as_const(overlays_))
+    if (overlay.widget) grid->addWidget(overlay.widget, 0, 0);
   setLoading(false);
 }
 
 void ImageEditorPage::setLoading(bool loading) {
   loadingOverlay_->setVisible(loading);
-  if (loading) loadingOverlay_->raise();
+  undo_->setEnabled(!loading && canUndo());
+  done_->setEnabled(!loading);
+  raiseOverlays();
 }
 
-bool ImageEditorPage::loading() const { return loadingOverlay_->isVisible(); }
+ImageEditorPage* ImageEditorPage::openAddress(QWidget* context, const QUrl& address) {
+  auto* page = new ImageEditorPage(context);
+  // Runs on by itself; it holds the page only by a guarded pointer.
+  loadAddress(QPointer<ImageEditorPage>(page), address);
+  return page;
+}
+
+QCoro::Task<void> ImageEditorPage::loadAddress(QPointer<ImageEditorPage> page, QUrl address) {
+  auto loading = NetworkImageCache::instance().load(address);
+  const QImage picture = co_await std::move(loading);
+  if (!page || page->isClosed() || page->finishing_) co_return;
+  const Translations& texts = LocaleSettings::instance().currentTranslations();
+  try {
+    ImageDocument document = imageDocumentFromPicture(picture, texts);
+    page->setDocument(std::move(document));
+  } catch (const LocalizedFailure& failure) {
+    SnackbarContextX::showErrorSnackBar(page->parentWidget(), failure.text());
+    page->leave();
+  }
+}
+
+bool ImageEditorPage::loading() const { return !loadingOverlay_->isHidden(); }
 
 int ImageEditorPage::addLayer(EditorLayer layer) {
   if (layer.transform.position.isNull()) {
@@ -705,7 +810,7 @@ int ImageEditorPage::addLayer(EditorLayer layer) {
 }
 
 void ImageEditorPage::openStickerPage() {
-  if (tool_ != Tool::none || finishing_) return;
+  if (tool_ != Tool::none || finishing_ || loading()) return;
   auto* page = new StickerPage(this);
   if (stickerTab_) page->setStickerTab(stickerTab_);
   connect(page, &StickerPage::chosen, this, [this](EditorLayer layer) {
@@ -722,11 +827,13 @@ void ImageEditorPage::close() {
     leave();
     return;
   }
-  auto* title = new QLabel(QStringLiteral("Discard changes?"));
-  auto* content = new QLabel(QStringLiteral("The edits you made will be lost."));
-  auto* keep = new QPushButton(QStringLiteral("No"));
+  auto* title = imagePageLabel([] { return imageEditorTexts().page().discardTitle(); });
+  auto* content = imagePageLabel([] { return imageEditorTexts().page().discardBody(); });
+  auto* keep = new QPushButton;
+  bindTexts(keep, [keep] { keep->setText(imageEditorTexts().page().no()); });
   keep->setObjectName(QStringLiteral("imageEditorKeepEdits"));
-  auto* discard = new QPushButton(QStringLiteral("Yes"));
+  auto* discard = new QPushButton;
+  bindTexts(discard, [discard] { discard->setText(imageEditorTexts().page().yes()); });
   discard->setObjectName(QStringLiteral("imageEditorDiscardEdits"));
   IconDialog* dialog = SnackbarContextX::showIconDialog(this, title, content, {keep, discard});
   dialog->setObjectName(QStringLiteral("imageEditorCloseConfirm"));
@@ -768,6 +875,19 @@ void ImageEditorPage::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+namespace {
+
+// What the page hands over before it closes: the PNG of done, or none.
+QCoro::Task<std::optional<QByteArray>> imageEditorOutcome(QPointer<ImageEditorPage> page) {
+  auto result = std::make_shared<std::optional<QByteArray>>();
+  QObject::connect(page, &ImageEditorPage::finished, page, [result](const QByteArray& png) { *result = png; });
+  co_await qCoro(page.data(), &ModalOverlay::closed);
+  const std::optional<QByteArray> edited = *result;
+  co_return edited;
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes) {
   ImageDocument document;
   try {
@@ -776,11 +896,16 @@ QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray by
     SnackbarContextX::showErrorSnackBar(context, failure.text());
     co_return std::nullopt;
   }
-  QPointer<ImageEditorPage> page = new ImageEditorPage(context, std::move(document));
-  auto result = std::make_shared<std::optional<QByteArray>>();
-  QObject::connect(page, &ImageEditorPage::finished, page, [result](const QByteArray& png) { *result = png; });
-  co_await qCoro(page.data(), &ModalOverlay::closed);
-  const std::optional<QByteArray> edited = *result;
+  auto* page = new ImageEditorPage(context, std::move(document));
+  auto waiting = imageEditorOutcome(page);
+  const std::optional<QByteArray> edited = co_await std::move(waiting);
+  co_return edited;
+}
+
+QCoro::Task<std::optional<QByteArray>> editImageAt(QWidget* context, QUrl address) {
+  ImageEditorPage* page = ImageEditorPage::openAddress(context, address);
+  auto waiting = imageEditorOutcome(page);
+  const std::optional<QByteArray> edited = co_await std::move(waiting);
   co_return edited;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The full-screen image editor: the canvas with a top bar (close, undo, redo,
 // done) and a bottom bar of tools, each tool a page of its own whose changes
-// are one step on done and none on close. Always dark and left to right; its
-// texts stay in the editor's English, as the editor's own.
+// are one step on done and none on close. Always dark and left to right in
+// every language; its words follow the interface's language.
 //
 // Done exports the picture once and hands the PNG over through `finished`;
 // leaving gives nothing. Either way the page closes.
@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QPointer>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 
@@ -42,6 +43,12 @@ class ImageEditorPage final : public ModalOverlay {
   explicit ImageEditorPage(QWidget* context);
   ~ImageEditorPage() override;
 
+  // Opens under the loading overlay on the picture at `address` (http or
+  // https, through the shared image cache). A picture that does not arrive
+  // shows the error and closes the page. Closing while it loads leaves
+  // nothing: the late picture finds no page and is handed to no one.
+  static ImageEditorPage* openAddress(QWidget* context, const QUrl& address);
+
   void setDocument(ImageDocument document);
   void setLoading(bool loading);
   [[nodiscard]] bool loading() const;
@@ -69,9 +76,14 @@ class ImageEditorPage final : public ModalOverlay {
   // Opens the sticker page; an emoji chosen there lands at scale 5.
   void openStickerPage();
 
-  // The caller's own widgets over the main page (an action bar, a prompt
-  // bar); shown only on the main page, hidden while a layer is transformed.
-  void addMainOverlay(QWidget* overlay);
+  // The caller's own widgets over the page (an action bar, a prompt bar),
+  // laid over the whole of it and hidden while a layer is transformed; a
+  // main-page overlay also while a tool page is open.
+  enum class OverlayScope { mainPage, everyPage };
+  void addMainOverlay(QWidget* overlay, OverlayScope scope = OverlayScope::mainPage);
+  // Off when the caller's action bar stands in for the page's own top bar and
+  // main bottom bar; the tool pages keep their own bottom bars.
+  void setOwnBarsShown(bool shown);
   // What the sticker page's stickers tab shows: the caller's widget, given the
   // function that adds a layer and the sheet's scroll area.
   using StickerTabFactory = std::function<QWidget*(std::function<void(EditorLayer)> addLayer, QScrollArea* sheet)>;
@@ -107,6 +119,8 @@ class ImageEditorPage final : public ModalOverlay {
   void leave();
   void leaveTool();
   void fitCanvas();
+  void raiseOverlays();
+  static QCoro::Task<void> loadAddress(QPointer<ImageEditorPage> page, QUrl address);
 
   std::unique_ptr<ImageEditorModel> model_;
   ImageEditorCanvas* canvas_ = nullptr;
@@ -122,7 +136,12 @@ class ImageEditorPage final : public ModalOverlay {
   QPushButton* undo_ = nullptr;
   QPushButton* redo_ = nullptr;
   QPushButton* done_ = nullptr;
-  QList<QPointer<QWidget>> mainOverlays_;
+  struct Overlay {
+    QPointer<QWidget> widget;
+    OverlayScope scope;
+  };
+  QList<Overlay> overlays_;
+  bool ownBars_ = true;
   Tool tool_ = Tool::none;
   // The text page's draft and the layer it edits (0 for a new one).
   TextLayerContent textDraft_;
@@ -135,5 +154,7 @@ class ImageEditorPage final : public ModalOverlay {
 // Opens the editor on `bytes` over the overlay layer of `context`; the edited
 // picture as PNG, or none when the merchant leaves or the bytes are no picture.
 QCoro::Task<std::optional<QByteArray>> editImage(QWidget* context, QByteArray bytes);
+// The same on the picture at `address`, loaded under the editor's loading overlay.
+QCoro::Task<std::optional<QByteArray>> editImageAt(QWidget* context, QUrl address);
 
 }  // namespace ravureda

@@ -458,9 +458,17 @@ ImageDocument openImageDocument(const QByteArray& bytes, const Translations& tex
     qWarning() << "Image editor: the picture could not be decoded:" << reader.errorString();
     throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureUnreadable()));
   }
-  image.convertTo(QImage::Format_ARGB32_Premultiplied);
+  return imageDocumentFromPicture(std::move(image), texts);
+}
+
+ImageDocument imageDocumentFromPicture(QImage picture, const Translations& texts) {
+  const auto& editorTexts = texts.app().imageEditor();
+  if (picture.isNull()) throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureNotLoaded()));
+  if (qint64(picture.width()) * picture.height() * 4 > kImageEditorMaxPictureBytes)
+    throw LocalizedFailure(editorTexts.failedToOpen(editorTexts.pictureTooLarge()));
+  picture.convertTo(QImage::Format_ARGB32_Premultiplied);
   ImageDocument document;
-  document.picture = makeSharedPicture(std::move(image));
+  document.picture = makeSharedPicture(std::move(picture));
   return document;
 }
 

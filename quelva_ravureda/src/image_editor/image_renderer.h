@@ -92,5 +92,9 @@ inline constexpr qint64 kImageEditorMaxPictureBytes = 128LL * 1024 * 1024;
 // limit above, read from its declared size before any pixel is allocated.
 // Throws LocalizedFailure with "Failed to open image editor: {error}".
 [[nodiscard]] ImageDocument openImageDocument(const QByteArray& bytes, const Translations& texts);
+// The same for a picture decoded elsewhere (the shared image cache): a null
+// picture is one that did not arrive, "Failed to open image editor: the
+// picture could not be downloaded".
+[[nodiscard]] ImageDocument imageDocumentFromPicture(QImage picture, const Translations& texts);
 
 }  // namespace ravureda

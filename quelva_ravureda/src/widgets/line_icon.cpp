@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace ravureda {
 
@@ -361,6 +362,83 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
     case LineIcon::unfold:
       painter.drawPolyline(QPolygonF({{7, 9}, {12, 4}, {17, 9}}));
       painter.drawPolyline(QPolygonF({{7, 15}, {12, 20}, {17, 15}}));
+      break;
+    case LineIcon::undo:
+    case LineIcon::redo: {
+      painter.save();
+      if (icon == LineIcon::redo) {
+        painter.translate(24, 0);
+        painter.scale(-1, 1);
+      }
+      QPainterPath curve;
+      curve.moveTo(5, 10);
+      curve.lineTo(15, 10);
+      curve.cubicTo(22, 10, 22, 19, 15, 19);
+      curve.lineTo(9, 19);
+      painter.drawPath(curve);
+      painter.drawPolyline(QPolygonF({{9, 6}, {5, 10}, {9, 14}}));
+      painter.restore();
+      break;
+    }
+    case LineIcon::title:
+      painter.drawLine(QPointF(5, 5.5), QPointF(19, 5.5));
+      painter.drawLine(QPointF(12, 5.5), QPointF(12, 19.5));
+      painter.drawLine(QPointF(9, 19.5), QPointF(15, 19.5));
+      break;
+    case LineIcon::cropRotate:
+      painter.drawPolyline(QPolygonF({{7, 2.5}, {7, 17}, {21.5, 17}}));
+      painter.drawPolyline(QPolygonF({{2.5, 7}, {17, 7}, {17, 21.5}}));
+      painter.drawArc(QRectF(11, 1.5, 10, 10), 0, 90 * 16);
+      painter.drawPolyline(QPolygonF({{14.5, 0.8}, {16, 1.5}, {14.5, 3}}));
+      break;
+    case LineIcon::tune:
+      for (const auto& [y, knob] : {std::pair{6.0, 15.0}, std::pair{12.0, 8.0}, std::pair{18.0, 13.0}}) {
+        painter.drawLine(QPointF(3.5, y), QPointF(knob - 2.2, y));
+        painter.drawLine(QPointF(knob + 2.2, y), QPointF(20.5, y));
+        painter.drawEllipse(QPointF(knob, y), 2.2, 2.2);
+      }
+      break;
+    case LineIcon::blurDrop: {
+      QPainterPath drop;
+      drop.moveTo(12, 3);
+      drop.cubicTo(16, 8, 19, 11, 19, 14.5);
+      drop.cubicTo(19, 18.5, 16, 21, 12, 21);
+      drop.cubicTo(8, 21, 5, 18.5, 5, 14.5);
+      drop.cubicTo(5, 11, 8, 8, 12, 3);
+      painter.drawPath(drop);
+      dot({9, 14}, 1);
+      dot({9, 17.5}, 1);
+      dot({12, 12}, 1);
+      dot({12, 15.5}, 1);
+      dot({12, 19}, 1);
+      break;
+    }
+    case LineIcon::sticker: {
+      QPainterPath face;
+      face.moveTo(20, 13);
+      face.arcTo(QRectF(3, 3, 18, 18), -3.2, -326.8);
+      face.lineTo(20, 13);
+      painter.drawPath(face);
+      painter.drawLine(QPointF(13, 20.5), QPointF(20.5, 13));
+      dot({9.5, 10}, 1.2);
+      dot({14.5, 10}, 1.2);
+      painter.drawArc(QRectF(8, 10, 8, 6), -20 * 16, -140 * 16);
+      break;
+    }
+    case LineIcon::send: {
+      QPainterPath plane;
+      plane.moveTo(3, 4);
+      plane.lineTo(21, 12);
+      plane.lineTo(3, 20);
+      plane.lineTo(6, 12);
+      plane.closeSubpath();
+      painter.drawPath(plane);
+      painter.drawLine(QPointF(6, 12), QPointF(13, 12));
+      break;
+    }
+    case LineIcon::arrowUp:
+      painter.drawLine(QPointF(12, 19.5), QPointF(12, 4.5));
+      painter.drawPolyline(QPolygonF({{6, 10.5}, {12, 4.5}, {18, 10.5}}));
       break;
   }
   painter.restore();

@@ -65,6 +65,15 @@ enum class LineIcon {
   dragHandle,    // six dots in two columns
   settings,      // a cog
   unfold,        // two arrow heads pointing apart
+  undo,          // an arrow curving back to the start side
+  redo,          // an arrow curving on to the end side
+  title,         // a capital T
+  cropRotate,    // two crossing crop corners under a turning arrow
+  tune,          // three slider lines with their knobs
+  blurDrop,      // a drop with a dotted half
+  sticker,       // a smiling face with a peeled corner
+  send,          // a paper plane pointing ahead
+  arrowUp,       // a straight arrow pointing up
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -4,8 +4,13 @@
 #include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
 #include "quelva_ravureda/src/image_editor/emoji_picker_page.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/image_editor/image_editor_texts.h"
 #include "quelva_ravureda/src/image_editor/image_renderer.h"
+#include "testing/fake_platform/fake_platform.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "timing/test_clock.h"
 #include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 
@@ -202,6 +207,33 @@ TEST_F(ImageEditorPageTest, CropSixteenByNineThenRotateLeft) {
   EXPECT_EQ(decodedSize(finished.at(0).at(0).toByteArray()), QSize(900, 1600));
 }
 
+TEST_F(ImageEditorPageTest, CropHandlesDragTheFrameFreeOrAtTheChosenRatio) {
+  open({400, 300});
+  click(QStringLiteral("imageEditorTool_crop"));
+  std::vector<QPointF> corners = page_->canvas()->cropHandlePositions();
+  ASSERT_EQ(corners.size(), 4u);
+  // The bottom right corner pulled to the middle: a quarter of the picture is kept.
+  drag(corners[2].toPoint(), ((corners[0] + corners[2]) / 2).toPoint());
+  click(QStringLiteral("imageEditorDone"));
+  const QSize quarter = page_->model()->document().outputSize();
+  EXPECT_NEAR(quarter.width(), 200, 6);
+  EXPECT_NEAR(quarter.height(), 150, 6);
+  EXPECT_EQ(page_->model()->undoStack().count(), 1);
+
+  // At 1*1 (300 × 300 over the whole picture) the top left corner pulled
+  // down and to the middle keeps the square: the height follows the width.
+  click(QStringLiteral("imageEditorTool_crop"));
+  click(QStringLiteral("imageCropRatio_1*1"));
+  corners = page_->canvas()->cropHandlePositions();
+  drag(corners[0].toPoint(), page_->canvas()->documentToWidget().map(QPointF(200, 250)).toPoint());
+  click(QStringLiteral("imageEditorDone"));
+  const QSize square = page_->model()->document().outputSize();
+  EXPECT_EQ(square.width(), square.height());
+  EXPECT_NEAR(square.width(), 150, 4);
+  page_->undo();
+  EXPECT_EQ(page_->model()->document().outputSize(), quarter);
+}
+
 TEST_F(ImageEditorPageTest, CloseWithEditsAsksAndNoKeepsThem) {
   open();
   click(QStringLiteral("imageEditorTool_tune"));
@@ -252,7 +284,7 @@ TEST_F(ImageEditorPageTest, EmojiSearchCategoryJumpAndRecents) {
   QApplication::processEvents();
   // No emoji used yet: the recents say so.
   EXPECT_EQ(sticker->grid()->sections().front().emoji.size(), 0);
-  EXPECT_EQ(sticker->grid()->sections().front().emptyText, QStringLiteral("No Recents"));
+  EXPECT_EQ(sticker->grid()->sections().front().emptyText, imageEditorTexts().stickers().noRecents());
 
   QTest::mouseClick(root_.findChild<QPushButton*>(QStringLiteral("emojiCategory3")), Qt::LeftButton);
   EXPECT_EQ(sticker->emojiScroll()->verticalScrollBar()->value(),
@@ -314,6 +346,89 @@ TEST_F(ImageEditorPageTest, EditImageGivesThePngOrNothing) {
   EXPECT_EQ(decodedSize(*edited), QSize(64, 48));
 
   EXPECT_FALSE(test_support::runTask(editImage(&root_, QByteArrayLiteral("not a picture"))).has_value());
+}
+
+// The editor on a picture at an address of the content host.
+class ImageEditorAddressTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    root_.resize(390, 844);
+    root_.show();
+  }
+  // A picture route of its own per test: the image cache is the process' one.
+  QUrl servePicture(const QString& path) {
+    server().addRoute("GET", path,
+                      [](const fake_platform::Request&) {
+                        fake_platform::Reply reply;
+                        reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+                        reply.body = test_support::pngBytes(Qt::blue, {64, 48});
+                        return reply;
+                      },
+                      fake_platform::Access::Public);
+    return QUrl(hostUrl() + path);
+  }
+  ImageEditorPage* page() { return root_.findChild<ImageEditorPage*>(); }
+
+  QWidget root_;
+};
+
+TEST_F(ImageEditorAddressTest, LoadsUnderTheLoadingOverlayThenEdits) {
+  timing::TestClock clock;
+  server().setClock(clock);
+  const QUrl address = servePicture(QStringLiteral("/media/editor-loads.png"));
+  server().overrideRoute("GET", address.path(), fake_platform::Override::delayed(std::chrono::seconds(2), 1));
+  auto task = editImageAt(&root_, address);
+  ASSERT_NE(page(), nullptr);
+  QPointer<ImageEditorPage> editor = page();
+  EXPECT_TRUE(editor->loading());
+  // Nothing to hand over yet, and no tool opens on the empty page.
+  QSignalSpy finished(editor.data(), &ImageEditorPage::finished);
+  editor->done();
+  editor->openTool(ImageEditorPage::Tool::paint);
+  EXPECT_EQ(finished.count(), 0);
+  EXPECT_FALSE(editor->subEditorOpen());
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", address.path()).size() == 1; }));
+  clock.advance(std::chrono::seconds(3));
+  ASSERT_TRUE(waitUntil([&] { return !editor->loading(); }));
+  EXPECT_EQ(editor->model()->document().outputSize(), QSize(64, 48));
+  QTimer::singleShot(0, editor, [editor] { editor->done(); });
+  const std::optional<QByteArray> edited = test_support::runTask(std::move(task));
+  ASSERT_TRUE(edited.has_value());
+  EXPECT_EQ(decodedSize(*edited), QSize(64, 48));
+}
+
+TEST_F(ImageEditorAddressTest, ClosingWhileThePictureLoadsLeavesNothingBehind) {
+  timing::TestClock clock;
+  server().setClock(clock);
+  const QUrl address = servePicture(QStringLiteral("/media/editor-closed.png"));
+  server().overrideRoute("GET", address.path(), fake_platform::Override::delayed(std::chrono::seconds(5), 1));
+  auto task = editImageAt(&root_, address);
+  QPointer<ImageEditorPage> editor = page();
+  ASSERT_NE(editor, nullptr);
+  QSignalSpy finished(editor.data(), &ImageEditorPage::finished);
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", address.path()).size() == 1; }));
+  // Leaving is at hand above the loading veil.
+  auto* close = editor->findChild<QPushButton*>(QStringLiteral("imageEditorClose"));
+  ASSERT_NE(close, nullptr);
+  QWidget* card = editor->card();
+  EXPECT_EQ(card->childAt(close->mapTo(card, close->rect().center())), close);
+  QTest::mouseClick(close, Qt::LeftButton);
+  EXPECT_FALSE(test_support::runTask(std::move(task)).has_value());
+  ASSERT_TRUE(waitUntil([&] { return editor.isNull(); }));
+
+  // The picture arrives late: it lands in the cache and nowhere else.
+  clock.advance(std::chrono::seconds(6));
+  ASSERT_TRUE(waitUntil([&] { return NetworkImageCache::instance().holds(address); }));
+  test_support::drainEvents();
+  EXPECT_EQ(page(), nullptr);
+  EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(ImageEditorAddressTest, APictureThatDoesNotArriveClosesThePage) {
+  const QUrl missing(hostUrl() + QStringLiteral("/media/editor-missing.png"));
+  EXPECT_FALSE(test_support::runTask(editImageAt(&root_, missing)).has_value());
+  EXPECT_TRUE(waitUntil([&] { return page() == nullptr; }));
 }
 
 TEST_F(ImageEditorPageTest, Screens) {

@@ -37,6 +37,7 @@ inline constexpr QRgb blue = 0xFF2196F3;
 inline constexpr QRgb blueGrey = 0xFF607D8B;
 inline constexpr QRgb teal = 0xFF009688;
 inline constexpr QRgb purple = 0xFF9C27B0;
+inline constexpr QRgb deepPurple = 0xFF673AB7;
 inline constexpr QRgb amber = 0xFFFFC107;
 inline constexpr QRgb grey = 0xFF9E9E9E;
 inline constexpr QRgb grey800 = 0xFF424242;
