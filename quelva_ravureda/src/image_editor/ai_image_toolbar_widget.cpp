@@ -205,3 +205,5 @@ void AiImageToolbarWidget::place() {
 }
 
 }  // namespace ravureda
+
+#include "moc_ai_image_toolbar_widget.cpp"

@@ -234,3 +234,5 @@ void CustomFrostedGlassActionBar::place() {
 }
 
 }  // namespace ravureda
+
+#include "moc_custom_frosted_glass_action_bar.cpp"

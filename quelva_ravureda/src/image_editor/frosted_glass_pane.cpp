@@ -123,3 +123,5 @@ void FrostedGlassPane::mouseDoubleClickEvent(QMouseEvent* event) { event->accept
 void FrostedGlassPane::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 }  // namespace ravureda
+
+#include "moc_frosted_glass_pane.cpp"

@@ -59,7 +59,11 @@ TEST(AiGenerateLabelWithPrice, NarrowButtonCutsTheLabelAndKeepsTheBadgeWhole) {
     button.show();
     layout->activate();
     EXPECT_EQ(label->badge()->size(), label->badge()->sizeHint());
-    EXPECT_TRUE(label->shownLabel().endsWith(QStringLiteral("…"))) << label->shownLabel().toStdString();
+    // Qt elides with "…", or with "..." in a font that lacks that glyph
+    // (the theme's font, once an earlier test has applied it).
+    const QString shown = label->shownLabel();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("…")) || shown.endsWith(QStringLiteral("..."))) << shown.toStdString();
+    EXPECT_LT(shown.size(), label->label().size());
     EXPECT_TRUE(label->rect().contains(label->badge()->geometry())) << direction;
     // Wide enough: nothing is cut.
     button.resize(label->sizeHint().width() + 40, 40);

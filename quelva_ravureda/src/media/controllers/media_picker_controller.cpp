@@ -17,7 +17,7 @@ using quelva::FileObject;
 
 namespace {
 
-const auto& mediaPickerTexts() {
+const auto& mediaPickerControllerTexts() {
   return LocaleSettings::instance().currentTranslations().app().media().browser().upload();
 }
 
@@ -165,7 +165,7 @@ QCoro::Task<std::optional<FileObject>> MediaPickerController::sendTelling(QStrin
   if (!run) co_return std::nullopt;
   setProgress(name, std::nullopt);
   if (failure) {
-    emit notice({true, mediaPickerTexts().uploadFailedNamed(name, errorText(failure))});
+    emit notice({true, mediaPickerControllerTexts().uploadFailedNamed(name, errorText(failure))});
     co_return std::nullopt;
   }
   const std::optional<FileObject> stored = record;
@@ -211,7 +211,7 @@ QCoro::Task<void> MediaPickerController::uploadDropped(QByteArray bytes, QString
   if (!run) co_return;
   if (record) {
     addUploaded(*record);
-    emit notice({false, mediaPickerTexts().uploadedNamed(name)});
+    emit notice({false, mediaPickerControllerTexts().uploadedNamed(name)});
   }
   uploadsChanged(-1);
 }
@@ -234,7 +234,7 @@ QCoro::Task<void> MediaPickerController::deleteUploaded(FileObject file) {
   next.deletingPaths.remove(file.path);
   if (failure) {
     run.setState(next);
-    emit notice({true, mediaPickerTexts().deleteFailedNamed(file.name, errorText(failure))});
+    emit notice({true, mediaPickerControllerTexts().deleteFailedNamed(file.name, errorText(failure))});
     co_return;
   }
   const auto same = [&](const FileObject& entry) { return entry.path == file.path; };
@@ -243,7 +243,7 @@ QCoro::Task<void> MediaPickerController::deleteUploaded(FileObject file) {
   QList<FileObject> selection = state().selectedFiles;
   selection.removeIf(same);
   setSelection(std::move(selection));
-  emit notice({false, mediaPickerTexts().deletedNamed(file.name)});
+  emit notice({false, mediaPickerControllerTexts().deletedNamed(file.name)});
 }
 
 QCoro::Task<void> MediaPickerController::saveEdited(FileObject original, QByteArray bytes, bool replace) {
@@ -268,13 +268,13 @@ QCoro::Task<void> MediaPickerController::saveEdited(FileObject original, QByteAr
   if (!run) co_return;
   setProgress(name, std::nullopt);
   if (failure && record.path.isEmpty()) {
-    emit notice({true, mediaPickerTexts().saveEditedFailed(errorText(failure))});
+    emit notice({true, mediaPickerControllerTexts().saveEditedFailed(errorText(failure))});
     uploadsChanged(-1);
     co_return;
   }
   if (!replace) {
     addUploaded(record);
-    emit notice({false, mediaPickerTexts().editedCopyUploaded()});
+    emit notice({false, mediaPickerControllerTexts().editedCopyUploaded()});
   } else {
     MediaPickerState next = state();
     for (FileObject& entry : next.uploadedFiles)
@@ -292,8 +292,8 @@ QCoro::Task<void> MediaPickerController::saveEdited(FileObject original, QByteAr
     setSelection(std::move(selection));
     // The new picture is stored; a failed removal of the old one leaves a
     // spare copy, which the merchant is told about.
-    emit notice(failure ? MediaPickerNotice{true, mediaPickerTexts().saveEditedFailed(errorText(failure))}
-                        : MediaPickerNotice{false, mediaPickerTexts().imageReplaced()});
+    emit notice(failure ? MediaPickerNotice{true, mediaPickerControllerTexts().saveEditedFailed(errorText(failure))}
+                        : MediaPickerNotice{false, mediaPickerControllerTexts().imageReplaced()});
   }
   uploadsChanged(-1);
 }
