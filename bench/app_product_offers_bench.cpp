@@ -1,7 +1,7 @@
 // The offers list of the product editor at its largest: 500 offers laid out
-// as cards in the reorderable list, then one dragged from the top to the end
-// and the list handed its cards again in the new order, as a drop does.
-// Target: under 16 ms in a release build.
+// as cards in the reorderable list, and one dragged from the top to the end
+// with the list handed its own cards again in the new order, as a drop does.
+// Target: under 16 ms each in a release build.
 
 #include "quelva/products/product.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
@@ -46,25 +46,40 @@ QWidget* offersBenchCard(const quelva::ProductOffer& offer) {
   return card;
 }
 
-void offersBenchLayOut(ReorderableCardList& list, const QList<quelva::ProductOffer>& offers) {
+QList<QWidget*> offersBenchLayOut(ReorderableCardList& list, const QList<quelva::ProductOffer>& offers) {
   QList<QWidget*> cards;
   cards.reserve(offers.size());
   for (const quelva::ProductOffer& offer : offers) cards.append(offersBenchCard(offer));
   list.setCards(cards);
   list.resize(420, list.sizeHint().height());
   list.layout()->activate();
+  return cards;
 }
 
-void BM_ProductOffersLayOutAndMoveOne(benchmark::State& state) {
-  const ModifierList<quelva::ProductOffer> offers = offersBenchList();
+// The list drawn from nothing, as when the modifiers panel opens.
+void BM_ProductOffersLayOut(benchmark::State& state) {
+  const QList<quelva::ProductOffer> offers = offersBenchList();
   for (auto _ : state) {
     ReorderableCardList list;
-    offersBenchLayOut(list, *offers);
-    const ModifierList<quelva::ProductOffer> moved = withModifierMoved(offers, 0, kOffersBenchCount);
-    offersBenchLayOut(list, *moved);
+    benchmark::DoNotOptimize(offersBenchLayOut(list, offers).size());
+  }
+}
+BENCHMARK(BM_ProductOffersLayOut)->Unit(benchmark::kMillisecond);
+
+// A drop: the cards keep their items, so the list gets its own cards back
+// in the new order and only the column is laid out again.
+void BM_ProductOffersMoveOne(benchmark::State& state) {
+  ModifierList<quelva::ProductOffer> offers = offersBenchList();
+  ReorderableCardList list;
+  ModifierList<QWidget*> cards = offersBenchLayOut(list, *offers);
+  for (auto _ : state) {
+    offers = withModifierMoved(offers, 0, kOffersBenchCount);
+    cards = withModifierMoved(cards, 0, kOffersBenchCount);
+    list.setCards(*cards);
+    list.layout()->activate();
     benchmark::DoNotOptimize(list.cards().size());
   }
 }
-BENCHMARK(BM_ProductOffersLayOutAndMoveOne)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductOffersMoveOne)->Unit(benchmark::kMillisecond);
 
 }  // namespace
