@@ -209,6 +209,46 @@ TEST_F(ProductEditorBlocTest, OffersAndAddonsReachTheSaveAsSwitched) {
   EXPECT_TRUE(body["addons"].is_null());
 }
 
+// An AI reply changes only its own section, and only when it holds a value
+// the record reader takes; otherwise nothing changes and no revision rises,
+// so the panel tells no success.
+TEST_F(ProductEditorBlocTest, AnAiReplyReplacesOnlyAUsableSection) {
+  open(kEditorProduct);
+  ASSERT_TRUE(bloc->state().product);
+  const auto apply = [&](ModifierSection section, const char* reply) {
+    bloc->add(product_editor_event::ApplyModifiersReply{section, quelva::Json::parse(QByteArray(reply))});
+    settle();
+  };
+  change([](ProductEditorValues& v) {
+    v.variant = quelva::ProductVariant{};
+    v.variant->name = QStringLiteral("option");
+  });
+  settle();
+  const ProductEditorState before = bloc->state();
+
+  apply(ModifierSection::variants, R"({"variant":[{"name":"color"}]})");
+  apply(ModifierSection::offers, R"({"name":"Renamed"})");
+  apply(ModifierSection::addons, R"({"addons":[{"title":7}]})");
+  EXPECT_EQ(bloc->state(), before);
+
+  apply(ModifierSection::offers,
+        R"({"name":"Renamed","price":1,"offers":[{"code":"A","title":"one"},{"code":"B","title":"two"}]})");
+  const ProductEditorState& after = bloc->state();
+  EXPECT_EQ(after.modifiersRevision, before.modifiersRevision + 1);
+  EXPECT_EQ(after.formRevision, before.formRevision + 1);
+  ASSERT_TRUE(after.values.offers);
+  ASSERT_EQ(after.values.offers->size(), 2);
+  EXPECT_EQ(after.values.offers->at(1).title, QStringLiteral("two"));
+  EXPECT_EQ(after.values.name, before.values.name);
+  EXPECT_EQ(after.values.price, before.values.price);
+  EXPECT_EQ(after.values.variant, before.values.variant);
+
+  apply(ModifierSection::variants, R"({"variant":{"name":"color","options":[{"name":"Red"}]}})");
+  ASSERT_TRUE(bloc->state().values.variant);
+  EXPECT_EQ(bloc->state().values.variant->name, QStringLiteral("color"));
+  EXPECT_EQ(bloc->state().modifiersRevision, before.modifiersRevision + 2);
+}
+
 // An update built from the empty first values would wipe the stored product:
 // after a failed read nothing is saved until a retry read it.
 TEST_F(ProductEditorBlocTest, AFailedReadOffersARetryAndSavesNothingUntilTheProductWasRead) {
