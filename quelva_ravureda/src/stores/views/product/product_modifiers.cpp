@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <exception>
+#include <utility>
 
 namespace ravureda {
 
@@ -47,11 +48,6 @@ const auto& modifierFixedTexts(const Translations& texts) {
 
 FieldMessage modifierValidNumber() {
   return [](const Translations& t) { return modifierFixedTexts(t).validNumber(); };
-}
-
-std::optional<QString> firstModifierError(const QList<FieldCheck>& checks, const QString& value,
-                                          const Translations& texts) {
-  return runFieldChecks(checks, value, texts);
 }
 
 }  // namespace
@@ -128,14 +124,14 @@ OfferFormFields offerFormFields(const std::optional<quelva::ProductOffer>& offer
 
 OfferFormErrors checkOfferForm(const OfferFormFields& fields, const Translations& texts) {
   OfferFormErrors errors;
-  errors.code = firstModifierError(offerCodeChecks(), fields.code, texts);
-  errors.title = firstModifierError(offerTitleChecks(), fields.title, texts);
-  errors.subtitle = firstModifierError(modifierSubtitleChecks(), fields.subtitle, texts);
-  errors.price = firstModifierError(offerPriceChecks(), fields.price, texts);
-  errors.minQuantity = firstModifierError(offerMinQuantityChecks(), fields.minQuantity, texts);
+  errors.code = runFieldChecks(offerCodeChecks(), fields.code, texts);
+  errors.title = runFieldChecks(offerTitleChecks(), fields.title, texts);
+  errors.subtitle = runFieldChecks(modifierSubtitleChecks(), fields.subtitle, texts);
+  errors.price = runFieldChecks(offerPriceChecks(), fields.price, texts);
+  errors.minQuantity = runFieldChecks(offerMinQuantityChecks(), fields.minQuantity, texts);
   const QString minimum = fields.minQuantity;
   errors.maxQuantity =
-      firstModifierError(modifierMaximumChecks([minimum] { return minimum; }), fields.maxQuantity, texts);
+      runFieldChecks(modifierMaximumChecks([minimum] { return minimum; }), fields.maxQuantity, texts);
   return errors;
 }
 
@@ -176,11 +172,11 @@ AddonFormFields addonFormFields(const std::optional<quelva::ProductAddon>& addon
 
 AddonFormErrors checkAddonForm(const AddonFormFields& fields, const Translations& texts) {
   AddonFormErrors errors;
-  errors.title = firstModifierError(addonTitleChecks(), fields.title, texts);
-  errors.subtitle = firstModifierError(modifierSubtitleChecks(), fields.subtitle, texts);
-  errors.price = firstModifierError(addonPriceChecks(), fields.price, texts);
+  errors.title = runFieldChecks(addonTitleChecks(), fields.title, texts);
+  errors.subtitle = runFieldChecks(modifierSubtitleChecks(), fields.subtitle, texts);
+  errors.price = runFieldChecks(addonPriceChecks(), fields.price, texts);
   const QString minimum = fields.min;
-  errors.max = firstModifierError(modifierMaximumChecks([minimum] { return minimum; }), fields.max, texts);
+  errors.max = runFieldChecks(modifierMaximumChecks([minimum] { return minimum; }), fields.max, texts);
   return errors;
 }
 
