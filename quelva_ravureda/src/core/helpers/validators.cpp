@@ -182,6 +182,38 @@ std::optional<quelva::Number> readFieldNumber(const QString& text) {
   return quelva::Number(parsed);
 }
 
+FieldCheck withMessage(FieldCheck check, FieldMessage message) {
+  return [check = std::move(check), message = std::move(message)](
+             const QString& value, const Translations& texts) -> std::optional<QString> {
+    if (!check(value, texts)) return std::nullopt;
+    return message(texts);
+  };
+}
+
+namespace {
+
+std::optional<qint64> wholeFieldNumber(const QString& text) {
+  static const QRegularExpression whole(QRegularExpression::anchoredPattern(QStringLiteral(R"(\s*[+-]?\d+\s*)")));
+  if (!whole.match(text).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const qint64 number = text.trimmed().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return number;
+}
+
+}  // namespace
+
+FieldCheck notBelowFieldCheck(std::function<QString()> lowerText, FieldMessage message) {
+  return [lowerText = std::move(lowerText), message = std::move(message)](
+             const QString& value, const Translations& texts) -> std::optional<QString> {
+    if (blankFieldValue(value)) return std::nullopt;
+    const qint64 lower = wholeFieldNumber(lowerText()).value_or(0);
+    const std::optional<qint64> number = wholeFieldNumber(value);
+    if (!number || *number >= lower) return std::nullopt;
+    return message(texts);
+  };
+}
+
 std::function<std::optional<QString>(const QString&)> fieldValidator(QList<FieldCheck> checks) {
   return [checks = std::move(checks)](const QString& text) { return runFieldChecks(checks, text); };
 }

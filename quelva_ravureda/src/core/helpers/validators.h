@@ -58,6 +58,15 @@ enum class EmptyValues { fail, pass };
 // The 8-4-4-4-12 hexadecimal form, either case.
 [[nodiscard]] FieldCheck uuidCheck(EmptyValues empty = EmptyValues::fail);
 
+// The message of a failing check, in the language of the tables it is given.
+using FieldMessage = std::function<QString(const Translations& texts)>;
+// `check` speaking with `message` instead of its own when it fails.
+[[nodiscard]] FieldCheck withMessage(FieldCheck check, FieldMessage message);
+// A whole number not below the whole number in `lowerText()` (0 when that
+// is empty or no whole number). Empty passes, and so does a value that is
+// no whole number: another check reports those.
+[[nodiscard]] FieldCheck notBelowFieldCheck(std::function<QString()> lowerText, FieldMessage message);
+
 // Runs `checks` in order; the first failing message. Without `texts`, in the
 // current language.
 [[nodiscard]] std::optional<QString> runFieldChecks(const QList<FieldCheck>& checks, const QString& value);

@@ -5,6 +5,8 @@
 
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 
+#include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
+
 #include "quelva/core/quelva.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -167,6 +169,84 @@ TEST_F(ProductEditorBlocTest, AnUpdateClearsWhatTheEditorLetsTheMerchantEmptyAnd
   EXPECT_EQ(bloc->state().saved->serial, 3U);
   EXPECT_EQ(failureReason(bloc->state().saved->failure).kind, FailureKind::serverError);
   EXPECT_EQ(bloc->state().values.media, QStringList{QStringLiteral("https://cdn.example/a.png")});
+}
+
+// The offers and add-ons travel in the save: switched on and empty they are
+// an empty list, switched off they are null, so the platform clears them.
+TEST_F(ProductEditorBlocTest, OffersAndAddonsReachTheSaveAsSwitched) {
+  open(kEditorProduct);
+  ASSERT_TRUE(bloc->state().product);
+  const QString path = QStringLiteral("/v1/products/") + kEditorProduct;
+
+  change([](ProductEditorValues& v) {
+    v.offers = withModifiersSwitched(ModifierList<quelva::ProductOffer>{}, true);
+    quelva::ProductAddon wrap;
+    wrap.title = QStringLiteral("Gift wrap");
+    wrap.price = quelva::Number(200);
+    v.addons = withModifierAdded(withModifiersSwitched(ModifierList<quelva::ProductAddon>{}, true), wrap);
+  });
+  save();
+  ASSERT_EQ(bloc->state().saved->kind, ProductEditorSaveOutcome::Kind::updated);
+  Json body = lastBody("PUT", path);
+  EXPECT_EQ(body["offers"], Json::array());
+  ASSERT_EQ(body["addons"].size(), 1U);
+  EXPECT_EQ(body["addons"][0]["title"], "Gift wrap");
+  EXPECT_EQ(body["addons"][0]["price"], 200);
+
+  change([](ProductEditorValues& v) {
+    quelva::ProductOffer pack;
+    pack.code = QStringLiteral("PACK01");
+    pack.title = QStringLiteral("Pack");
+    v.offers = withModifierAdded(v.offers, pack);
+    v.offers = withModifiersSwitched(v.offers, false);
+    v.addons = withModifiersSwitched(v.addons, false);
+  });
+  save();
+  body = lastBody("PUT", path);
+  ASSERT_TRUE(body.contains("offers"));
+  EXPECT_TRUE(body["offers"].is_null());
+  ASSERT_TRUE(body.contains("addons"));
+  EXPECT_TRUE(body["addons"].is_null());
+}
+
+// An AI reply changes only its own section, and only when it holds a value
+// the record reader takes; otherwise nothing changes and no revision rises,
+// so the panel tells no success.
+TEST_F(ProductEditorBlocTest, AnAiReplyReplacesOnlyAUsableSection) {
+  open(kEditorProduct);
+  ASSERT_TRUE(bloc->state().product);
+  const auto apply = [&](ModifierSection section, const char* reply) {
+    bloc->add(product_editor_event::ApplyModifiersReply{section, quelva::Json::parse(QByteArray(reply))});
+    settle();
+  };
+  change([](ProductEditorValues& v) {
+    v.variant = quelva::ProductVariant{};
+    v.variant->name = QStringLiteral("option");
+  });
+  settle();
+  const ProductEditorState before = bloc->state();
+
+  apply(ModifierSection::variants, R"({"variant":[{"name":"color"}]})");
+  apply(ModifierSection::offers, R"({"name":"Renamed"})");
+  apply(ModifierSection::addons, R"({"addons":[{"title":7}]})");
+  EXPECT_EQ(bloc->state(), before);
+
+  apply(ModifierSection::offers,
+        R"({"name":"Renamed","price":1,"offers":[{"code":"A","title":"one"},{"code":"B","title":"two"}]})");
+  const ProductEditorState& after = bloc->state();
+  EXPECT_EQ(after.modifiersRevision, before.modifiersRevision + 1);
+  EXPECT_EQ(after.formRevision, before.formRevision + 1);
+  ASSERT_TRUE(after.values.offers);
+  ASSERT_EQ(after.values.offers->size(), 2);
+  EXPECT_EQ(after.values.offers->at(1).title, QStringLiteral("two"));
+  EXPECT_EQ(after.values.name, before.values.name);
+  EXPECT_EQ(after.values.price, before.values.price);
+  EXPECT_EQ(after.values.variant, before.values.variant);
+
+  apply(ModifierSection::variants, R"({"variant":{"name":"color","options":[{"name":"Red"}]}})");
+  ASSERT_TRUE(bloc->state().values.variant);
+  EXPECT_EQ(bloc->state().values.variant->name, QStringLiteral("color"));
+  EXPECT_EQ(bloc->state().modifiersRevision, before.modifiersRevision + 2);
 }
 
 // An update built from the empty first values would wipe the stored product:

@@ -43,10 +43,39 @@ QCoro::Task<void> ProductEditorBloc::handle(ProductEditorEvent event, Run run) {
     ProductEditorState next = state();
     change->apply(next.values);
     run.setState(std::move(next));
+  } else if (const auto* reply = std::get_if<product_editor_event::ApplyModifiersReply>(&event)) {
+    applyModifiersReply(*reply, run);
   } else {
     saveQueued_ = false;
     co_await save(run);
   }
+}
+
+void ProductEditorBloc::applyModifiersReply(const product_editor_event::ApplyModifiersReply& event, const Run& run) {
+  ProductEditorState next = state();
+  switch (event.section) {
+    case ModifierSection::variants: {
+      std::optional<quelva::ProductVariant> variant = variantFromAiReply(event.reply);
+      if (!variant) return;
+      next.values.variant = std::move(variant);
+      break;
+    }
+    case ModifierSection::offers: {
+      std::optional<QList<quelva::ProductOffer>> offers = offersFromAiReply(event.reply);
+      if (!offers) return;
+      next.values.offers = std::move(offers);
+      break;
+    }
+    case ModifierSection::addons: {
+      std::optional<QList<quelva::ProductAddon>> addons = addonsFromAiReply(event.reply);
+      if (!addons) return;
+      next.values.addons = std::move(addons);
+      break;
+    }
+  }
+  ++next.formRevision;
+  ++next.modifiersRevision;
+  run.setState(std::move(next));
 }
 
 QCoro::Task<void> ProductEditorBloc::read(Run run) {

@@ -10,6 +10,7 @@
 
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
 
 #include <QString>
 
@@ -60,6 +61,9 @@ struct ProductEditorState {
   // Raised when the values are replaced from outside the typing (the read),
   // so that every field shows the values again.
   quint64 formRevision = 0;
+  // Raised when an AI reply replaced the variant tree, the offers or the
+  // add-ons, so that the modifiers panel builds its editors from them again.
+  quint64 modifiersRevision = 0;
 
   [[nodiscard]] bool isUpdate() const { return productId.has_value(); }
   [[nodiscard]] bool canSave() const { return phase == Phase::editing && (!isUpdate() || product.has_value()); }
@@ -75,10 +79,17 @@ struct Change {
   std::function<void(ProductEditorValues&)> apply;
 };
 struct Save {};
+// An AI reply for one section of the modifiers: only that section's key is
+// read. A reply without it, or with one the record reader refuses, changes
+// nothing and raises no revision.
+struct ApplyModifiersReply {
+  ModifierSection section = ModifierSection::variants;
+  quelva::Json reply;
+};
 }  // namespace product_editor_event
 
-using ProductEditorEvent =
-    std::variant<product_editor_event::Read, product_editor_event::Change, product_editor_event::Save>;
+using ProductEditorEvent = std::variant<product_editor_event::Read, product_editor_event::Change,
+                                        product_editor_event::Save, product_editor_event::ApplyModifiersReply>;
 
 class ProductEditorBloc final : public Bloc<ProductEditorState, ProductEditorEvent> {
   Q_OBJECT
@@ -101,6 +112,7 @@ class ProductEditorBloc final : public Bloc<ProductEditorState, ProductEditorEve
  private:
   QCoro::Task<void> read(Run run);
   QCoro::Task<void> save(Run run);
+  void applyModifiersReply(const product_editor_event::ApplyModifiersReply& event, const Run& run);
 
   quelva::ProductRepository& products_;
   bool saveQueued_ = false;
