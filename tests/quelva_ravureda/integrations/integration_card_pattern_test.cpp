@@ -10,6 +10,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -205,6 +206,29 @@ TEST_F(IntegrationCardPatternTest, DisconnectWaitsForThePlatformAndShowsItsFailu
   ASSERT_TRUE(body.contains("integrations"));
   EXPECT_FALSE(body["integrations"].contains("googleAnalytics"));
   EXPECT_TRUE(waitUntil([&] { return common_views_test::shownSnackText() == QStringLiteral("Disconnected"); }));
+}
+
+}  // namespace
+}  // namespace ravureda
+
+namespace ravureda {
+namespace {
+
+// The tile's title reads as the way on: the large body style at weight 500,
+// in the theme's primary colour; a tap runs its action.
+TEST(IntegrationActionTileLook, TitleInThePrimaryColourAndATapRunsTheAction) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  int taps = 0;
+  auto* tile = new IntegrationActionTile(new QWidget, QStringLiteral("Settings"), QStringLiteral("Keys and events"),
+                                         [&taps] { ++taps; }, &screen.window);
+  tile->resize(360, 64);
+  tile->show();
+  auto* title = tile->findChild<QLabel*>(QStringLiteral("integrationTileTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->palette().color(QPalette::WindowText), currentTheme().colorScheme.primary);
+  EXPECT_EQ(title->font().weight(), QFont::Medium);
+  QTest::mouseClick(tile, Qt::LeftButton, Qt::NoModifier, tile->rect().center());
+  EXPECT_EQ(taps, 1);
 }
 
 }  // namespace

@@ -216,7 +216,12 @@ IntegrationActionTile::IntegrationActionTile(QWidget* icon, const QString& title
   if (icon) row->addWidget(icon, 0, Qt::AlignVCenter);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(scale.px(2));
-  texts->addWidget(integrationPlainLabel(title, theme.textTheme.titleSmall, theme.colorScheme.onSurface));
+  // The large body style at weight 500, in the primary colour: the tile reads as the way on.
+  TextStyle titleStyle = theme.textTheme.bodyLarge;
+  titleStyle.weight = 500;
+  auto* titleLabel = integrationPlainLabel(title, titleStyle, theme.colorScheme.primary);
+  titleLabel->setObjectName(QStringLiteral("integrationTileTitle"));
+  texts->addWidget(titleLabel);
   if (!subtitle.isEmpty()) {
     // Two lines at most: the text is cut where the second line ends.
     auto* sub = integrationPlainLabel(subtitle, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
