@@ -58,6 +58,11 @@ enum class LineIcon {
   chevron,       // an arrow head pointing ahead (mirrored by the caller in right to left)
   sparkle,       // a four-pointed star, the mark of the AI tools
   openInNew,     // an arrow leaving a box at its top corner
+  plus,          // a thin cross of two strokes
+  link,          // two chain links at a slant
+  globe,         // a circle with its meridian and two parallels
+  shoppingBag,   // a bag with a handle
+  label,         // a tag with its hole
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
