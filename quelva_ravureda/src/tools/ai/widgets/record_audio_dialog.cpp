@@ -123,7 +123,10 @@ class RecordSaveButton final : public QPushButton {
     } else {
       setIcon(idleIcon);
     }
-    spinner_->setColor(filledButtonForeground(currentTheme()));
+    // The text's colour: the button stays disabled while the upload runs, and
+    // the style sheet greys its text then.
+    const Theme& theme = currentTheme();
+    spinner_->setColor(isEnabled() ? filledButtonForeground(theme) : withOpacity(theme.colorScheme.onSurface, 38));
     spinner_->setVisible(busy);
     placeSpinner();
   }
