@@ -201,15 +201,7 @@ class AttachmentUrlDialogTest : public ::testing::Test {
  protected:
   common_views_test::CommonViewsWindow screen_{AppLocale::ar, {900, 600}};
 
-  FormDialog* openDialog() {
-    FormDialog* dialog = nullptr;
-    waitUntil([&] {
-      for (auto* found : screen_.window.findChildren<FormDialog*>())
-        if (!found->isClosed()) dialog = found;
-      return dialog != nullptr;
-    });
-    return dialog;
-  }
+  FormDialog* openDialog() { return common_views_test::waitForOpenOverlay<FormDialog>(screen_.window); }
   static QLineEdit* fieldOf(FormDialog* dialog) {
     auto* field = dialog->findChild<FormTextField*>(QStringLiteral("attachmentUrlField"));
     return field ? field->edit() : nullptr;

@@ -21,13 +21,7 @@ using test_support::waitUntil;
 class AiSudioEditLabelDialogTest : public ::testing::Test {
  protected:
   AiSudioEditLabelDialog* openDialog() {
-    AiSudioEditLabelDialog* dialog = nullptr;
-    waitUntil([&] {
-      for (auto* found : screen_.window.findChildren<AiSudioEditLabelDialog*>())
-        if (!found->isClosed()) dialog = found;
-      return dialog != nullptr;
-    });
-    return dialog;
+    return common_views_test::waitForOpenOverlay<AiSudioEditLabelDialog>(screen_.window);
   }
   common_views_test::CommonViewsWindow screen_{AppLocale::en, {900, 600}};
 };

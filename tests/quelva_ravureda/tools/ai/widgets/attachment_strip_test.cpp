@@ -107,13 +107,7 @@ class AttachmentStripTest : public test_support::FakePlatformTest {
   }
 
   AiSudioEditLabelDialog* openLabelDialog() {
-    AiSudioEditLabelDialog* dialog = nullptr;
-    waitUntil([&] {
-      for (auto* found : screen_->window.findChildren<AiSudioEditLabelDialog*>())
-        if (!found->isClosed()) dialog = found;
-      return dialog != nullptr;
-    });
-    return dialog;
+    return common_views_test::waitForOpenOverlay<AiSudioEditLabelDialog>(screen_->window);
   }
 
   [[nodiscard]] QStringList playFiles() const {
