@@ -70,6 +70,22 @@ T runTask(QCoro::Task<T> task, std::chrono::milliseconds bound = 10s) {
   if constexpr (!std::is_void_v<T>) return std::move(*outcome->value);
 }
 
+// A task under way, driven on the event loop while the test works the
+// screen it opened (a picker, a dialog); read it once done() holds.
+template <typename T>
+class PendingTask {
+ public:
+  explicit PendingTask(QCoro::Task<T> task)
+      : outcome_(std::make_shared<detail::TaskOutcome<T>>()), driver_(detail::drive<T>(std::move(task), outcome_)) {}
+  [[nodiscard]] bool done() const { return outcome_->done; }
+  [[nodiscard]] const auto& value() const { return *outcome_->value; }
+  [[nodiscard]] std::exception_ptr error() const { return outcome_->error; }
+
+ private:
+  std::shared_ptr<detail::TaskOutcome<T>> outcome_;
+  QCoro::Task<void> driver_;
+};
+
 // Spins the event loop until `predicate` holds or `bound` passes; returns the
 // predicate's last value.
 template <typename Predicate>

@@ -69,6 +69,7 @@
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "tools/capture_screen/attachment_dialogs.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
 #include "tools/capture_screen/media_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
@@ -434,7 +435,12 @@ int capture(const Options& options) {
     }
   }
 
-  if (capture_dialogs::recordDialogNames().contains(options.dialog)) {
+  if (capture_dialogs::attachmentDialogNames().contains(options.dialog)) {
+    const std::function<bool()> ready = capture_dialogs::openAttachmentDialog(&root, platform, options.dialog);
+    if (!waitFor(ready, deadline)) throw CaptureFailure(("the view " + options.dialog + " did not settle").toStdString());
+    waitFor([&] { return captureSettled(root); }, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 3000)));
+    QCoreApplication::processEvents();
+  } else if (capture_dialogs::recordDialogNames().contains(options.dialog)) {
     const QString state = options.dialogOrders.value(0, QStringLiteral("idle"));
     const std::function<bool()> reached = capture_dialogs::openRecordDialog(&root, platform, state);
     if (!waitFor(reached, deadline)) throw CaptureFailure(("the record dialog did not reach " + state).toStdString());
@@ -599,8 +605,10 @@ int main(int argc, char** argv) {
   const QCommandLineOption dialog(QStringLiteral("dialog"),
                                   QStringLiteral("A dispatch dialog over the route, NAME:ORDER_ID[,ORDER_ID...] (") +
                                       capture_dialogs::dispatchDialogNames().join(QStringLiteral(", ")) +
-                                      QStringLiteral("), or record-audio[:STATE] (") +
-                                      capture_dialogs::recordDialogStates().join(QStringLiteral(", ")) + u')',
+                                      QStringLiteral("), record-audio[:STATE] (") +
+                                      capture_dialogs::recordDialogStates().join(QStringLiteral(", ")) +
+                                      QStringLiteral("), or one of ") +
+                                      capture_dialogs::attachmentDialogNames().join(QStringLiteral(", ")),
                                   QStringLiteral("NAME:IDS"));
   const QCommandLineOption imageEditor(QStringLiteral("image-editor"),
                                        QStringLiteral("Open the image editor over the route on a sample picture "
@@ -651,7 +659,9 @@ int main(int argc, char** argv) {
     problem = QStringLiteral("--locale must be ar, en or fr");
   else if (options.theme != u"light" && options.theme != u"dark") problem = QStringLiteral("--theme must be light or dark");
   else if (options.timeoutSeconds <= 0) problem = QStringLiteral("--timeout must be a number of seconds");
-  else if (parser.isSet(dialog) && capture_dialogs::recordDialogNames().contains(options.dialog)) {
+  else if (parser.isSet(dialog) && capture_dialogs::attachmentDialogNames().contains(options.dialog)) {
+    if (!options.dialogOrders.isEmpty()) problem = QStringLiteral("--dialog ") + options.dialog + QStringLiteral(" takes nothing after it");
+  } else if (parser.isSet(dialog) && capture_dialogs::recordDialogNames().contains(options.dialog)) {
     if (options.dialogOrders.size() > 1 ||
         (options.dialogOrders.size() == 1 && !capture_dialogs::recordDialogStates().contains(options.dialogOrders[0])))
       problem = QStringLiteral("--dialog record-audio takes one state of ") +

@@ -239,6 +239,39 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawLine(QPointF(12, 12), QPointF(19.5, 4.5));
       painter.drawPolyline(QPolygonF({{14, 4.5}, {19.5, 4.5}, {19.5, 10}}));
       break;
+    case LineIcon::plus:
+      painter.drawLine(QPointF(12, 5), QPointF(12, 19));
+      painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+      break;
+    case LineIcon::link: {
+      painter.save();
+      painter.translate(12, 12);
+      painter.rotate(-45);
+      painter.drawRoundedRect(QRectF(-9.5, -3.5, 9, 7), 3.5, 3.5);
+      painter.drawRoundedRect(QRectF(0.5, -3.5, 9, 7), 3.5, 3.5);
+      painter.drawLine(QPointF(-3.5, 0), QPointF(3.5, 0));
+      painter.restore();
+      break;
+    }
+    case LineIcon::globe:
+      painter.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+      painter.drawEllipse(QPointF(12, 12), 3.8, 8.5);
+      painter.drawLine(QPointF(3.5, 12), QPointF(20.5, 12));
+      break;
+    case LineIcon::shoppingBag: {
+      painter.drawRoundedRect(QRectF(4.5, 8, 15, 12.5), 1.5, 1.5);
+      QPainterPath handle;
+      handle.moveTo(8.5, 10.5);
+      handle.lineTo(8.5, 7);
+      handle.arcTo(QRectF(8.5, 3.5, 7, 7), 180, -180);
+      handle.lineTo(15.5, 10.5);
+      painter.drawPath(handle);
+      break;
+    }
+    case LineIcon::label:
+      painter.drawPolygon(QPolygonF({{3.5, 7}, {15, 7}, {20.5, 12}, {15, 17}, {3.5, 17}}));
+      dot({14.5, 12}, 1.2);
+      break;
     case LineIcon::moreVertical:
       dot({12, 5.5}, 1.8);
       dot({12, 12}, 1.8);

@@ -74,6 +74,11 @@ enum class LineIcon {
   sticker,       // a smiling face with a peeled corner
   send,          // a paper plane pointing ahead
   arrowUp,       // a straight arrow pointing up
+  plus,          // a thin cross of two strokes
+  link,          // two chain links at a slant
+  globe,         // a circle with its meridian and two parallels
+  shoppingBag,   // a bag with a handle
+  label,         // a tag with its hole
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -2,12 +2,17 @@
 // form with the part "file" and an optional field "folder") and the public
 // addresses of the stored files ("/storage/<path>", at any depth: these
 // uploads and the file service's objects), kept in memory for the life of
-// the double.
+// the double. One short sample clip is there from the start
+// ("/storage/ai/audio/sample_clip.wav"), for the screens that play audio
+// attachments.
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
 
 #include <QHash>
+#include <QtEndian>
+
+#include <cstring>
 
 #include <memory>
 
@@ -58,10 +63,31 @@ QByteArray drawnStoragePicture(const QString& path) {
   return bmp;
 }
 
+// A tenth of a second of 16-bit mono silence at 8 kHz.
+QByteArray storageSampleClipWav() {
+  constexpr quint32 dataBytes = 800 * 2;
+  QByteArray wav(44 + dataBytes, '\0');
+  char* h = wav.data();
+  std::memcpy(h, "RIFF", 4);
+  qToLittleEndian<quint32>(36 + dataBytes, h + 4);
+  std::memcpy(h + 8, "WAVEfmt ", 8);
+  qToLittleEndian<quint32>(16, h + 16);
+  qToLittleEndian<quint16>(1, h + 20);
+  qToLittleEndian<quint16>(1, h + 22);
+  qToLittleEndian<quint32>(8000, h + 24);
+  qToLittleEndian<quint32>(16000, h + 28);
+  qToLittleEndian<quint16>(2, h + 32);
+  qToLittleEndian<quint16>(16, h + 34);
+  std::memcpy(h + 36, "data", 4);
+  qToLittleEndian<quint32>(dataBytes, h + 40);
+  return wav;
+}
+
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(storage) {
   auto files = std::make_shared<QHash<QString, StoredFile>>();
+  files->insert(QStringLiteral("ai/audio/sample_clip.wav"), {storageSampleClipWav(), QByteArray("audio/wav")});
   FakePlatform* p = &platform;
 
   p->addRoute("POST", QStringLiteral("/v1/services/storage/upload"), [p, files](const Request& r) {

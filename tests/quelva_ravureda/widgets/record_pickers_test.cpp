@@ -48,23 +48,7 @@ quelva::Store pickerStore(const QString& id, const QString& name, std::optional<
   return store;
 }
 
-// A picker call under way, driven on the event loop while the test works
-// the panel.
-template <typename T>
-class PendingPick {
- public:
-  explicit PendingPick(QCoro::Task<T> task)
-      : outcome_(std::make_shared<test_support::detail::TaskOutcome<T>>()),
-        driver_(test_support::detail::drive<T>(std::move(task), outcome_)) {}
-
-  [[nodiscard]] bool done() const { return outcome_->done; }
-  [[nodiscard]] const T& value() const { return *outcome_->value; }
-  [[nodiscard]] std::exception_ptr error() const { return outcome_->error; }
-
- private:
-  std::shared_ptr<test_support::detail::TaskOutcome<T>> outcome_;
-  QCoro::Task<void> driver_;
-};
+using test_support::PendingTask;
 
 class RecordPickersTest : public test_support::FakePlatformTest {
  protected:
@@ -121,7 +105,7 @@ class RecordPickersTest : public test_support::FakePlatformTest {
 TEST_F(RecordPickersTest, StorePickerCompletesWithTheTappedStoreOrNothingWhenClosed) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1000, 700});
   {
-    PendingPick pick(showStorePicker(&screen.window, services()));
+    PendingTask pick(showStorePicker(&screen.window, services()));
     PanelRoute* route = openPanel(screen);
     ASSERT_NE(route, nullptr);
     EXPECT_TRUE(route->isSidePanel());
@@ -135,7 +119,7 @@ TEST_F(RecordPickersTest, StorePickerCompletesWithTheTappedStoreOrNothingWhenClo
   }
   {
     stores_.stores_.clear();
-    PendingPick pick(showStorePicker(&screen.window, services()));
+    PendingTask pick(showStorePicker(&screen.window, services()));
     PanelRoute* route = openPanel(screen);
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(listOf(route), nullptr);
@@ -150,7 +134,7 @@ TEST_F(RecordPickersTest, StorePickerCompletesWithTheTappedStoreOrNothingWhenClo
 
 TEST_F(RecordPickersTest, ProductPickerListsOnePageOfTheStoreAndSearchesOnTheServer) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1000, 700});
-  PendingPick pick(showProductPicker(&screen.window, services(), QStringLiteral("sto_atlas01")));
+  PendingTask pick(showProductPicker(&screen.window, services(), QStringLiteral("sto_atlas01")));
   PanelRoute* route = openPanel(screen);
   ASSERT_NE(route, nullptr);
   ASSERT_TRUE(waitUntil([&] { return listOf(route) != nullptr; }));
@@ -183,7 +167,7 @@ TEST_F(RecordPickersTest, ProductPickerListsOnePageOfTheStoreAndSearchesOnTheSer
 
 TEST_F(RecordPickersTest, ProductPickerWithoutStoreSwitchesTheCurrentStoreEvenWhenClosedEmpty) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1000, 700});
-  PendingPick pick(showProductPicker(&screen.window, services()));
+  PendingTask pick(showProductPicker(&screen.window, services()));
   PanelRoute* storePanel = openPanel(screen);
   ASSERT_NE(listOf(storePanel), nullptr);
   clickRow(listOf(storePanel), 1);
@@ -204,7 +188,7 @@ TEST_F(RecordPickersTest, FailedListShowsTheErrorStateAndRetryLoadsAgain) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1000, 700});
   server().overrideRoute("GET", QStringLiteral("/v1/products"),
                          fake_platform::Override::reply(500, QByteArray(R"({"message":"boom"})"), 1));
-  PendingPick pick(showProductPicker(&screen.window, services(), QStringLiteral("sto_atlas01")));
+  PendingTask pick(showProductPicker(&screen.window, services(), QStringLiteral("sto_atlas01")));
   PanelRoute* route = openPanel(screen);
   ASSERT_NE(route, nullptr);
   auto* view = route->findChild<ResourceView*>();
@@ -227,7 +211,7 @@ TEST_F(RecordPickersTest, FailedListShowsTheErrorStateAndRetryLoadsAgain) {
 TEST_F(RecordPickersTest, TemplatePickerListsTheCurrentStoresTemplatesAndNeedsAStore) {
   {
     common_views_test::CommonViewsWindow screen(AppLocale::en, {1000, 700});
-    PendingPick pick(showTemplatePicker(&screen.window, services()));
+    PendingTask pick(showTemplatePicker(&screen.window, services()));
     ASSERT_TRUE(waitUntil([&] { return pick.done(); }));
     EXPECT_TRUE(pick.error());
     EXPECT_THROW(std::rethrow_exception(pick.error()), NoCurrentStoreError);
@@ -241,7 +225,7 @@ TEST_F(RecordPickersTest, TemplatePickerListsTheCurrentStoresTemplatesAndNeedsAS
   }
   common_views_test::CommonViewsWindow screen(AppLocale::en, {1000, 700});
   stores_.current_ = stores_.stores_.first();
-  PendingPick pick(showTemplatePicker(&screen.window, services()));
+  PendingTask pick(showTemplatePicker(&screen.window, services()));
   PanelRoute* route = openPanel(screen);
   ASSERT_NE(route, nullptr);
   ASSERT_TRUE(waitUntil([&] { return route->findChild<FlexGrid*>() != nullptr; }));
@@ -259,7 +243,7 @@ TEST_F(RecordPickersTest, TemplatePickerListsTheCurrentStoresTemplatesAndNeedsAS
 TEST_F(RecordPickersTest, ScreenshotsOfTheProductPicker) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     common_views_test::CommonViewsWindow screen(locale, {1000, 700});
-    PendingPick pick(showProductPicker(&screen.window, services(), QStringLiteral("sto_atlas01")));
+    PendingTask pick(showProductPicker(&screen.window, services(), QStringLiteral("sto_atlas01")));
     PanelRoute* route = openPanel(screen);
     ASSERT_TRUE(waitUntil([&] { return listOf(route) != nullptr; }));
     test_support::drainEvents();

@@ -54,4 +54,17 @@ class CommonViewsWindow {
   return label ? label->text() : QString();
 }
 
+// The last overlay of type T still open over `window`, once one is there;
+// null when none opens in time.
+template <typename T>
+T* waitForOpenOverlay(QWidget& window) {
+  T* open = nullptr;
+  test_support::waitUntil([&] {
+    for (auto* found : window.findChildren<T*>())
+      if (!found->isClosed()) open = found;
+    return open != nullptr;
+  });
+  return open;
+}
+
 }  // namespace ravureda::common_views_test

@@ -50,6 +50,9 @@ class AudioPlayer : public QObject {
   void stateChanged(ravureda::AudioPlayerState state);
   void positionChanged(qint64 positionMs);
   void durationChanged(qint64 durationMs);
+  // Playback of a loaded source broke off (a stream that stopped, a device
+  // that went away); the source calls throw their own failures instead.
+  void playbackFailed(QString errorCode, QString message);
 };
 
 using AudioPlayerFactory = std::function<std::unique_ptr<AudioPlayer>()>;

@@ -23,7 +23,12 @@ QtAudioPlayer::QtAudioPlayer() : player_((chooseMediaBackend(), std::make_unique
   connect(player_.get(), &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
     if (error == QMediaPlayer::NoError) return;
     const char* name = QMetaEnum::fromType<QMediaPlayer::Error>().valueToKey(error);
-    error_.emplace(QString::fromLatin1(name != nullptr ? name : "UnknownError"), text);
+    const QString code = QString::fromLatin1(name != nullptr ? name : "UnknownError");
+    if (loaded_) {
+      emit playbackFailed(code, text);
+      return;
+    }
+    error_.emplace(code, text);
     emit settled();
   });
   connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {

@@ -126,6 +126,7 @@ class FakeAudioPlayer final : public AudioPlayer {
     duration_ = ms;
     emit durationChanged(ms);
   }
+  void reportFailure(const QString& code, const QString& message) { emit playbackFailed(code, message); }
 
   // Error codes the sources of each kind fail with; none: they load.
   std::optional<QString> fileError;

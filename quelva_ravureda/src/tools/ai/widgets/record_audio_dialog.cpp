@@ -15,6 +15,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QAbstractButton>
@@ -26,7 +27,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -101,8 +106,56 @@ class RecordPulseButton final : public QAbstractButton {
   double pulse_ = 0;
 };
 
-QPushButton* recordActionButton(LineIcon icon, ThemeRole role, const QColor& iconColor, const char* name) {
-  auto* button = new QPushButton;
+// Save, which shows a turning spinner in its icon's place while the upload
+// runs. The style keeps the slot free through a blank icon of the spinner's
+// size; the spinner sits where the style would paint that icon.
+class RecordSaveButton final : public QPushButton {
+ public:
+  RecordSaveButton() : spinner_(new ProgressSpinner(UiScale::instance().px(18), this)) { spinner_->hide(); }
+
+  [[nodiscard]] ProgressSpinner* spinner() const { return spinner_; }
+
+  void setBusy(bool busy, const QIcon& idleIcon) {
+    if (busy) {
+      QPixmap blank(spinner_->size());
+      blank.fill(Qt::transparent);
+      setIcon(QIcon(blank));
+    } else {
+      setIcon(idleIcon);
+    }
+    // The text's colour: the button stays disabled while the upload runs, and
+    // the style sheet greys its text then.
+    const Theme& theme = currentTheme();
+    spinner_->setColor(isEnabled() ? filledButtonForeground(theme) : withOpacity(theme.colorScheme.onSurface, 38));
+    spinner_->setVisible(busy);
+    placeSpinner();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QPushButton::resizeEvent(event);
+    placeSpinner();
+  }
+
+ private:
+  // The common style's label layout: icon, 4 pixels, text, centred together
+  // in the contents, mirrored right to left.
+  void placeSpinner() {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    const int side = spinner_->width();
+    const int textWidth = text().isEmpty() ? 0 : fontMetrics().horizontalAdvance(text()) + 4;
+    const QRect slot(contents.x() + (contents.width() - side - textWidth) / 2,
+                     contents.y() + (contents.height() - side) / 2, side, side);
+    spinner_->setGeometry(QStyle::visualRect(layoutDirection(), contents, slot));
+  }
+
+  ProgressSpinner* const spinner_;
+};
+
+QPushButton* recordActionButton(LineIcon icon, ThemeRole role, const QColor& iconColor, const char* name,
+                                QPushButton* button = new QPushButton) {
   button->setObjectName(QString::fromLatin1(name));
   setThemeRole(button, role);
   button->setIcon(lineIcon(icon, iconColor, UiScale::instance().px(18)));
@@ -254,7 +307,7 @@ RecordAudioDialog::RecordAudioDialog(QWidget* context, RecordAudioDialogParams p
                                        theme.colorScheme.primary, "recordAudioDownload");
   connect(downloadButton_, &QPushButton::clicked, this, &RecordAudioDialog::saveToDevice);
   saveButton_ = recordActionButton(LineIcon::check, ThemeRole::filledButton,
-                                   theme.colorScheme.onPrimary, "recordAudioSave");
+                                   theme.colorScheme.onPrimary, "recordAudioSave", new RecordSaveButton);
   connect(saveButton_, &QPushButton::clicked, this, &RecordAudioDialog::save);
   // Save on a row of its own: the three side by side don't fit a phone-wide
   // window.
@@ -317,9 +370,12 @@ void RecordAudioDialog::render() {
   downloadButton_->setEnabled(!uploading_);
   saveButton_->setEnabled(!uploading_);
   saveButton_->setText(uploading_ ? recordTexts().uploading() : recordTexts().save());
-  // The check promises a done save; while the upload runs the text alone tells.
-  saveButton_->setIcon(uploading_ ? QIcon() : lineIcon(LineIcon::check, theme.colorScheme.onPrimary, scale.px(18)));
+  // The check promises a done save; while the upload runs a spinner takes its place.
+  static_cast<RecordSaveButton*>(saveButton_)
+      ->setBusy(uploading_, lineIcon(LineIcon::check, theme.colorScheme.onPrimary, scale.px(18)));
 }
+
+ProgressSpinner* RecordAudioDialog::saveSpinner() const { return static_cast<RecordSaveButton*>(saveButton_)->spinner(); }
 
 std::optional<QString> RecordAudioDialog::error() const {
   if (!error_) return std::nullopt;

@@ -35,6 +35,7 @@ namespace ravureda {
 
 class AudioRecorder;
 class FileShareService;
+class ProgressSpinner;
 
 struct RecordAudioDialogParams {
   quelva::FileService* files = nullptr;
@@ -107,6 +108,8 @@ class RecordAudioDialog final : public ModalOverlay {
   [[nodiscard]] QPushButton* removeButton() const { return removeButton_; }
   [[nodiscard]] QPushButton* downloadButton() const { return downloadButton_; }
   [[nodiscard]] QPushButton* saveButton() const { return saveButton_; }
+  // Shown on Save while the upload runs.
+  [[nodiscard]] ProgressSpinner* saveSpinner() const;
 
  signals:
   void attached(QList<quelva::Attachment> attachments);

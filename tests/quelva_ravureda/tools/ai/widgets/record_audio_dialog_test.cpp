@@ -4,6 +4,7 @@
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
 #include "testing/fake_platform/http_message.h"
 #include "tests/quelva_ravureda/core/audio/test_audio_devices.h"
@@ -289,6 +290,33 @@ TEST_F(RecordAudioDialogTest, AFailedUploadStaysStoppedWithItsMessage) {
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   EXPECT_EQ(snacks_.texts.back(), dialog->errorLabel()->text());
   EXPECT_FALSE(dialog->attachments());
+}
+
+TEST_F(RecordAudioDialogTest, SaveShowsATurningSpinnerWhileTheUploadRunsAndNoneAfter) {
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
+                         fake_platform::Override::reply(500, QByteArray(R"({"message": "disk full"})")));
+  timing::TestClock clock;
+  RecordAudioDialog* dialog = recordOnce();
+  ASSERT_EQ(dialog->state(), RecordAudioState::stopped);
+  ProgressSpinner* spinner = dialog->saveSpinner();
+  EXPECT_FALSE(spinner->isVisible());
+  dialog->saveButton()->click();
+  ASSERT_TRUE(dialog->uploading());
+  EXPECT_EQ(dialog->saveButton()->text(), QStringLiteral("Uploading…"));
+  ASSERT_TRUE(spinner->isVisible());
+  EXPECT_TRUE(spinner->isSpinning());
+  // Inside the button, where its icon would be.
+  EXPECT_TRUE(dialog->saveButton()->rect().contains(spinner->geometry()));
+  const double before = spinner->startAngle();
+  clock.advance(300ms);
+  EXPECT_NE(spinner->startAngle(), before);
+  // It keeps turning past the end of one turn.
+  clock.advance(1500ms);
+  EXPECT_TRUE(spinner->isSpinning());
+  ASSERT_TRUE(waitUntil([&] { return !dialog->uploading(); }));
+  EXPECT_FALSE(spinner->isVisible());
+  EXPECT_FALSE(spinner->isSpinning());
+  EXPECT_FALSE(dialog->saveButton()->icon().isNull());
 }
 
 TEST_F(RecordAudioDialogTest, ClosingDuringTheUploadCancelsItAndAttachesNothing) {
