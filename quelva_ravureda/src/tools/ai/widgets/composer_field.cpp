@@ -11,12 +11,14 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStaticText>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -289,6 +291,16 @@ void ComposerField::resizeEvent(QResizeEvent* event) {
 }
 
 bool ComposerField::eventFilter(QObject* watched, QEvent* event) {
+  // The editor gets its width from the layout after the field's resize: the
+  // placeholder and the text's height follow it.
+  if (watched == editor_ && event->type() == QEvent::Resize) {
+    const auto* resize = static_cast<QResizeEvent*>(event);
+    if (resize->size().width() != resize->oldSize().width()) {
+      QTimer::singleShot(0, this, [this] { updateHeights(); });
+    }
+    placeHint();
+  }
+  if (watched == editor_ && event->type() == QEvent::Move) placeHint();
   if (event->type() == QEvent::MouseButtonPress && options_.onTapOutside) {
     auto* widget = qobject_cast<QWidget*>(watched);
     const auto* press = static_cast<QMouseEvent*>(event);

@@ -219,6 +219,7 @@ TEST_F(ComposerFieldTest, LooksOfTheCardInArabicAndEnglish) {
     column->addStretch(1);
     drainEvents();
     clock.advance(1900ms);
+    EXPECT_EQ(card->field()->hintView()->width(), card->field()->editor()->width() - 8);
     test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("composer_card_empty_") + look.name);
     card->field()->editor()->setPlainText(
         ar ? QStringLiteral("قارورة عطر زجاجية على رخام أبيض، ضوء صباحي ناعم من اليسار، ظلال خفيفة.\nألوان هادئة.")
