@@ -7,6 +7,7 @@
 // wrapped text.
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_overlay.h"
+#include "timing/test_clock.h"
 
 #include <QApplication>
 #include <QImage>
@@ -50,6 +51,8 @@ QString composerBenchHint() {
 }
 
 void BM_ComposerPlaceholderFrame(benchmark::State& state) {
+  // Held at 0.7 of the cycle, where every word is drawn.
+  timing::TestClock clock;
   ravureda::ComposerFieldOptions options;
   options.hintText = composerBenchHint();
   options.contentPadding = QMargins(16, 12, 16, 56);
@@ -57,6 +60,7 @@ void BM_ComposerPlaceholderFrame(benchmark::State& state) {
   field.resize(600, 240);
   field.show();
   QApplication::processEvents();
+  clock.advance(std::chrono::milliseconds(2940));
   QWidget* hint = field.hintView();
   QImage image(hint->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
