@@ -32,6 +32,10 @@ bool AnimationController::isAnimating() const { return frame_.isActive(); }
 double AnimationController::value() const {
   if (!frame_.isActive()) return value_;
   const auto passed = timing::clock().steadyNow() - start_;
+  if (repeating_) {
+    const double laps = std::chrono::duration<double>(passed) / std::chrono::duration<double>(length_);
+    return laps - std::floor(laps);
+  }
   const double progress =
       std::min(1.0, std::chrono::duration<double>(passed) / std::chrono::duration<double>(length_));
   return from_ + (to_ - from_) * progress;
@@ -45,11 +49,20 @@ void AnimationController::reverse() {
   run(0, std::chrono::milliseconds(std::lround(duration_.count() * value())), Status::reverse);
 }
 
+void AnimationController::repeat() {
+  run(0, duration_, Status::forward);
+  from_ = 0;
+  to_ = 1;
+  value_ = 0;
+  repeating_ = true;
+}
+
 void AnimationController::animateTo(double target, std::chrono::milliseconds duration) {
   run(std::clamp(target, 0.0, 1.0), duration, target >= value() ? Status::forward : Status::reverse);
 }
 
 void AnimationController::run(double target, std::chrono::milliseconds duration, Status direction) {
+  repeating_ = false;
   value_ = value();
   status_ = direction;
   from_ = value_;
@@ -68,6 +81,16 @@ void AnimationController::nextFrame() {
 }
 
 void AnimationController::onFrame() {
+  if (repeating_) {
+    // Whole laps are dropped from the start, so the value keeps in step
+    // with the clock however late a frame comes.
+    const auto now = timing::clock().steadyNow();
+    while (now - start_ >= length_) start_ += length_;
+    nextFrame();
+    value_ = value();
+    emit valueChanged(value_);
+    return;
+  }
   if (timing::clock().steadyNow() - start_ >= length_) {
     value_ = to_;
     emit valueChanged(value_);
@@ -82,6 +105,7 @@ void AnimationController::onFrame() {
 }
 
 void AnimationController::setValue(double value) {
+  repeating_ = false;
   frame_.cancel();
   value_ = std::clamp(value, 0.0, 1.0);
   status_ = value_ >= 1 ? Status::completed : Status::dismissed;
@@ -90,6 +114,7 @@ void AnimationController::setValue(double value) {
 
 void AnimationController::stop() {
   value_ = value();
+  repeating_ = false;
   frame_.cancel();
 }
 

@@ -45,6 +45,9 @@ class AnimationController final : public QObject {
   // a millisecond, never inside the call.
   void forward();
   void reverse();
+  // Runs from 0 to 1 over the duration, then again from 0, until stopped;
+  // finished is never reported.
+  void repeat();
   // Runs to `target` over `duration` exactly.
   void animateTo(double target, std::chrono::milliseconds duration);
   // Jumps; stops a run without reporting it finished.
@@ -71,6 +74,7 @@ class AnimationController final : public QObject {
   double to_ = 0;
   timing::SteadyTime start_{};
   std::chrono::milliseconds length_{0};
+  bool repeating_ = false;
   timing::Timer frame_;
 };
 
