@@ -167,6 +167,32 @@ TEST_F(TemplateEditorScreen, AReplyAfterTheScreenWentChangesNothing) {
   EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
 }
 
+TEST_F(TemplateEditorScreen, TheInspectorSitsBesideTheCanvasWhenWideAndInASheetWhenNarrow) {
+  open();
+  ASSERT_TRUE(settled());
+  QWidget* panel = find<QWidget>("templateEditorRightPanel");
+  QWidget* sheet = find<QWidget>("templateEditorSheet");
+  EXPECT_TRUE(panel->isVisible());
+  EXPECT_EQ(panel->width(), TemplateEditorView::kRightPanelWidth);
+  EXPECT_FALSE(sheet->isVisible());
+  // Selecting a component shows its properties.
+  view->controller()->selectComponent(0, QStringLiteral("header"), 0);
+  EXPECT_EQ(view->tab(), TemplateEditorView::propertiesTab);
+
+  view->controller()->clearSelection();
+  window->resize(420, 900);
+  view->resize(420, 900);
+  EXPECT_FALSE(panel->isVisible());
+  ASSERT_TRUE(sheet->isVisible());
+  EXPECT_EQ(sheet->maximumHeight(), TemplateEditorView::kSheetStripHeight);
+  view->controller()->selectComponent(0, QStringLiteral("header"), 0);
+  EXPECT_EQ(sheet->maximumHeight(), 900 * 4 / 10);
+  view->controller()->selectComponent(0, QStringLiteral("header"), 0);
+  EXPECT_EQ(sheet->maximumHeight(), 900 * 7 / 10);
+  // Without the reset flag the bar holds Save alone.
+  EXPECT_NE(find<QToolButton>("templateEditorReset"), nullptr);
+}
+
 TEST(TemplateMerge, StoredOverDefaults) {
   struct Case {
     const char* name;

@@ -354,7 +354,7 @@ QWidget* TemplateEditorView::buildFloatingBar() {
   auto* menu = new QMenu(pageSwitch_);
   pageSwitch_->setMenu(menu);
   const auto refresh = [this, editor, menu] {
-    pageSwitch_->setText(isolatedText(templatePageTitle(editor->currentPage())) + QStringLiteral("  ▾"));
+    pageSwitch_->setText(isolatedText(templatePageTitle(editor->currentPage())));
     menu->clear();
     for (const QString& pageId : editor->data().pages.keys()) {
       QAction* action = menu->addAction(templatePageTitle(pageId));
@@ -372,12 +372,16 @@ QWidget* TemplateEditorView::buildTabBar(const QString& name) {
   auto* bar = new QWidget;
   bar->setObjectName(name + QStringLiteral("Tabs"));
   auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(8, 4, 8, 4);
+  row->setContentsMargins(4, 4, 4, 4);
+  row->setSpacing(4);
   for (int index = componentsTab; index <= themeTab; ++index) {
     auto* button = new QPushButton;
     button->setObjectName(name + QStringLiteral("Tab") + QString::number(index));
     button->setCheckable(true);
     button->setFlat(true);
+    // Three labels share the 320-pixel panel.
+    button->setStyleSheet(QStringLiteral("padding: 6px 2px;"));
+    button->setMinimumWidth(0);
     bindTexts(button, [button, index] {
       const auto& texts = templateEditorTexts();
       button->setText(index == componentsTab ? texts.components()
@@ -414,7 +418,7 @@ QWidget* TemplateEditorView::buildInspector(const QString& name) {
 void TemplateEditorView::setTab(int tab) {
   tab_ = tab;
   redrawInspectors();
-  if (sheet_ && narrow() && sheet_->height() < height() * 4 / 10) sheet_->setFixedHeight(height() * 4 / 10);
+  if (sheet_ && narrow() && sheet_->maximumHeight() < height() * 4 / 10) sheet_->setFixedHeight(height() * 4 / 10);
 }
 
 void TemplateEditorView::redrawInspectors() {
@@ -453,7 +457,7 @@ void TemplateEditorView::followSelection() {
   if (component && tab_ != propertiesTab) tab_ = propertiesTab;
   if (component && narrow() && sheet_) {
     const int opened = height() * 4 / 10;
-    sheet_->setFixedHeight(sheet_->height() < opened ? opened : height() * 7 / 10);
+    sheet_->setFixedHeight(sheet_->maximumHeight() < opened ? opened : height() * 7 / 10);
   }
   redrawInspectors();
 }
