@@ -193,6 +193,32 @@ TEST_F(TemplateEditorScreen, TheInspectorSitsBesideTheCanvasWhenWideAndInASheetW
   EXPECT_NE(find<QToolButton>("templateEditorReset"), nullptr);
 }
 
+TEST_F(TemplateEditorScreen, AHostedEditorUsesItsCallersControllerAndSave) {
+  const TemplateFetchResult fetched = runTask(TemplateService(QUrl(hostUrl())).fetchTemplateData());
+  TemplateEditorController caller(QStringLiteral("sm"), QStringLiteral("home"), TemplateData::fromJson(fetched.defaults),
+                                  TemplateData::fromJson(fetched.defaults), fetched.rawSchema, fetched.schema);
+  std::optional<TemplateData> handed;
+  TemplateEditorOptions options;
+  options.hosting.controller = &caller;
+  options.hosting.onSave = [&handed](TemplateData data) -> QCoro::Task<void> {
+    handed = std::move(data);
+    co_return;
+  };
+  server().clearRequests();
+  open(std::move(options));
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(view->controller(), &caller);
+  EXPECT_TRUE(templatePaths().isEmpty());
+  EXPECT_EQ(find<QToolButton>("templateEditorReset"), nullptr);
+  find<QToolButton>("templateEditorSave")->click();
+  ASSERT_TRUE(waitUntil([&] { return handed.has_value() && !view->holder().state().saving; }));
+  EXPECT_EQ(*handed, caller.data());
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
+  EXPECT_EQ(view->holder().state().notice.kind, TemplateEditorNotice::Kind::none);
+  delete view;
+  view = nullptr;
+}
+
 TEST(TemplateMerge, StoredOverDefaults) {
   struct Case {
     const char* name;
