@@ -178,6 +178,10 @@ TEST_F(TemplateEditorScreen, TheInspectorSitsBesideTheCanvasWhenWideAndInASheetW
   // Selecting a component shows its properties.
   view->controller()->selectComponent(0, QStringLiteral("header"), 0);
   EXPECT_EQ(view->tab(), TemplateEditorView::propertiesTab);
+  // An edit of the theme with that component still selected stays on the theme.
+  find<QPushButton>("templateEditorRightPanelTab2")->click();
+  view->controller()->updateThemeProperty(QStringLiteral("padding"), quelva::Json(8));
+  EXPECT_EQ(view->tab(), TemplateEditorView::themeTab);
 
   view->controller()->clearSelection();
   window->resize(420, 900);

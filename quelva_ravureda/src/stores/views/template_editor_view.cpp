@@ -227,6 +227,7 @@ void TemplateEditorView::buildReady() {
   TemplateEditorController* editor = controller();
   scope_ = new TemplateEditorScope(*editor);
   tab_ = componentsTab;
+  lastSelection_.reset();
   arrangedNarrow_.reset();
   auto* column = new QVBoxLayout(scope_);
   column->setContentsMargins(0, 0, 0, 0);
@@ -454,7 +455,15 @@ void TemplateEditorView::followSelection() {
   TemplateEditorController* editor = controller();
   const TemplateSelection& selection = editor->selection();
   const bool component = selection.layout && selection.section && selection.component;
-  if (component && tab_ != propertiesTab) tab_ = propertiesTab;
+  // The side panel moves to the properties only for a newly selected
+  // component, so that editing the theme with a component selected stays on
+  // the theme; the sheet follows every change (it also raises itself).
+  const bool isNew = !lastSelection_ || lastSelection_->layout != selection.layout ||
+                     lastSelection_->section != selection.section ||
+                     lastSelection_->component != selection.component ||
+                     lastSelection_->slotPath != selection.slotPath;
+  lastSelection_ = selection;
+  if (component && tab_ != propertiesTab && (isNew || narrow())) tab_ = propertiesTab;
   if (component && narrow() && sheet_) {
     const int opened = height() * 4 / 10;
     sheet_->setFixedHeight(sheet_->maximumHeight() < opened ? opened : height() * 7 / 10);

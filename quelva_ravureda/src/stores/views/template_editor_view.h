@@ -80,6 +80,7 @@ class TemplateEditorView final : public QWidget {
   quint64 shownGeneration_ = 0;
   quint64 shownNotice_ = 0;
   std::optional<bool> arrangedNarrow_;
+  std::optional<TemplateSelection> lastSelection_;
 
   QStackedWidget* pages_ = nullptr;
   QLabel* errorText_ = nullptr;
