@@ -400,8 +400,12 @@ QWidget* TemplateEditorView::buildInspector(const QString& name) {
   panel->setObjectName(name);
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(0, 0, 0, 0);
-  column->addWidget(buildTabBar(name));
+  QWidget* tabs = buildTabBar(name);
+  // The sheet's 78-pixel strip shows the whole tab row above the content.
+  tabs->setMinimumHeight(tabs->sizeHint().height());
+  column->addWidget(tabs);
   auto* scroll = new QScrollArea;
+  scroll->setMinimumHeight(0);
   scroll->setObjectName(name + QStringLiteral("Scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
