@@ -81,6 +81,7 @@
 #include "quelva_ravureda/src/image_editor/ai_image_toolbar_widget.h"
 #include "quelva_ravureda/src/image_editor/custom_frosted_glass_action_bar.h"
 #include "quelva_ravureda/src/core/observable_flag.h"
+#include "quelva_ravureda/src/template/services/template_service.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -286,6 +287,8 @@ int capture(const Options& options) {
   if (!platform.start(0, options.data)) throw CaptureFailure("the test double did not start: " + platform.errorString().toStdString());
   // Stored files are served by the double, as scripts/run points the program at it.
   quelva::setStoragePublicBaseUrl(platform.hostUrl() + QStringLiteral("/storage/"));
+  // The double serves the template service's schema and defaults as well.
+  ravureda::TemplateService::setTemplateServiceUrl(QUrl(platform.hostUrl()));
 
   // The texts first, so that the first frame already reads in the language.
   const AppLocale locale = AppLocaleUtils::instance().match(options.locale);

@@ -31,6 +31,7 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
+#include "quelva_ravureda/src/stores/views/template_editor_view.h"
 
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
 
@@ -141,6 +142,11 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // Without a store the gate could not keep the answer, and the tools show
   // their placeholder frame instead.
   if (preferences) registerAiConsentGate(pages, *preferences, systemUrlLauncher());
+  groups.addInitializer(RouteGroup::Store, [pages = &pages, currentStore, saver = shell_.storeSaver,
+                                           watch = orders.watchStores] {
+    registerTemplateEditorPages(
+        *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch);
+  });
   groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);

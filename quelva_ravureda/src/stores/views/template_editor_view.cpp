@@ -1,0 +1,575 @@
+#include "quelva_ravureda/src/stores/views/template_editor_view.h"
+
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/stores/views/template_editor_scope.h"
+#include "quelva_ravureda/src/stores/views/templates_view.h"
+#include "quelva_ravureda/src/template/template_editor_controller.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace ravureda {
+
+namespace {
+
+const auto& templateEditorTexts() { return LocaleSettings::instance().currentTranslations().templateEditor(); }
+
+// The library's display name of a component type, else the type.
+QString templateComponentName(const TemplateEditorController& editor, const QString& type) {
+  const QString name = editor.componentLibrary().value(type).value(QStringLiteral("name")).isString()
+                           ? editor.componentLibrary().value(type).value(QStringLiteral("name")).toString()
+                           : QString();
+  return name.isEmpty() ? type : name;
+}
+
+// A card of the canvas that selects what it shows when pressed.
+class TemplateCanvasCard final : public QFrame {
+ public:
+  TemplateCanvasCard(std::function<void()> onPress, QWidget* parent = nullptr)
+      : QFrame(parent), onPress_(std::move(onPress)) {
+    setFrameShape(QFrame::StyledPanel);
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && onPress_) {
+      event->accept();
+      onPress_();
+      return;
+    }
+    QFrame::mousePressEvent(event);
+  }
+
+ private:
+  std::function<void()> onPress_;
+};
+
+QLabel* templateEditorCentredLabel(QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setWordWrap(true);
+  return label;
+}
+
+}  // namespace
+
+QString templatePageTitle(const QString& pageId) {
+  QString out;
+  bool upper = true;
+  for (const QChar c : pageId) {
+    if (c == u'_' || c == u'-' || c == u' ') {
+      upper = true;
+      continue;
+    }
+    out.append(upper ? c.toUpper() : c);
+    upper = false;
+  }
+  return out;
+}
+
+TemplateEditorView::TemplateEditorView(TemplateEditorServices services, TemplateEditorOptions options, Router* router,
+                                       QWidget* parent)
+    : QWidget(parent), holder_(std::move(services), options.hosting), options_(std::move(options)), router_(router) {
+  setObjectName(QStringLiteral("templateEditorView"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  pages_ = new QStackedWidget(this);
+  column->addWidget(pages_);
+
+  auto* loadingPage = new QWidget;
+  loadingPage->setObjectName(QStringLiteral("templateEditorLoading"));
+  auto* loadingColumn = new QVBoxLayout(loadingPage);
+  loadingColumn->addStretch();
+  loadingColumn->addWidget(new QuelvaAnimatedLogo, 0, Qt::AlignCenter);
+  loadingColumn->addSpacing(16);
+  auto* loadingText = templateEditorCentredLabel(loadingPage);
+  bindTexts(loadingText, [loadingText] { loadingText->setText(templateEditorTexts().loading()); });
+  loadingColumn->addWidget(loadingText);
+  loadingColumn->addStretch();
+  pages_->addWidget(loadingPage);
+
+  auto* failedPage = new QWidget;
+  failedPage->setObjectName(QStringLiteral("templateEditorFailed"));
+  auto* failedColumn = new QVBoxLayout(failedPage);
+  failedColumn->addStretch();
+  auto* icon = templateEditorCentredLabel(failedPage);
+  icon->setObjectName(QStringLiteral("templateEditorErrorIcon"));
+  icon->setText(QStringLiteral("⚠"));
+  QFont iconFont = icon->font();
+  iconFont.setPixelSize(48);
+  icon->setFont(iconFont);
+  icon->setStyleSheet(QStringLiteral("color: palette(highlight);"));
+  failedColumn->addWidget(icon);
+  failedColumn->addSpacing(16);
+  auto* failedTitle = templateEditorCentredLabel(failedPage);
+  bindTexts(failedTitle, [failedTitle] { failedTitle->setText(templateEditorTexts().loadFailed()); });
+  failedColumn->addWidget(failedTitle);
+  failedColumn->addSpacing(8);
+  errorText_ = templateEditorCentredLabel(failedPage);
+  errorText_->setObjectName(QStringLiteral("templateEditorErrorText"));
+  errorText_->setTextFormat(Qt::PlainText);
+  failedColumn->addWidget(errorText_);
+  failedColumn->addSpacing(16);
+  auto* retry = new QPushButton(failedPage);
+  retry->setObjectName(QStringLiteral("templateEditorRetry"));
+  bindTexts(retry, [retry] { retry->setText(templateEditorTexts().retry()); });
+  connect(retry, &QPushButton::clicked, this, [this] { load(); });
+  failedColumn->addWidget(retry, 0, Qt::AlignCenter);
+  failedColumn->addStretch();
+  pages_->addWidget(failedPage);
+
+  connect(&holder_, &BlocBase::stateChanged, this, [this] { render(); });
+  render();
+  // After the first frame, as every screen's first request.
+  QMetaObject::invokeMethod(this, [this] { load(); }, Qt::QueuedConnection);
+}
+
+TemplateEditorView::~TemplateEditorView() { holder_.close(); }
+
+void TemplateEditorView::load() { holder_.add(template_editor_event::Load{}); }
+
+void TemplateEditorView::save() { holder_.add(template_editor_event::Save{}); }
+
+QCoro::Task<void> TemplateEditorView::reset() {
+  QPointer<TemplateEditorView> self(this);
+  const auto& texts = templateEditorTexts();
+  SnackbarContextX::ConfirmTexts question{texts.resetTitle(), texts.resetConfirm(), texts.cancel(), texts.reset()};
+  QCoro::Task<bool> asking = SnackbarContextX::confirm(this, std::move(question));
+  const bool confirmed = co_await std::move(asking);
+  if (!self || !confirmed) co_return;
+  holder_.add(template_editor_event::Reset{});
+}
+
+void TemplateEditorView::render() {
+  const TemplateEditorState& state = holder_.state();
+  switch (state.status) {
+    case TemplateEditorStatus::loading:
+      pages_->setCurrentIndex(0);
+      break;
+    case TemplateEditorStatus::failed:
+      errorText_->setText(state.error);
+      pages_->setCurrentIndex(1);
+      break;
+    case TemplateEditorStatus::ready:
+      if (state.controllerGeneration != shownGeneration_ && controller()) {
+        shownGeneration_ = state.controllerGeneration;
+        buildReady();
+      }
+      if (scope_) pages_->setCurrentWidget(scope_);
+      break;
+  }
+  renderButtons();
+  if (state.notice.serial != shownNotice_) {
+    shownNotice_ = state.notice.serial;
+    showNotice(state.notice);
+  }
+}
+
+void TemplateEditorView::renderButtons() {
+  const TemplateEditorState& state = holder_.state();
+  if (saveButton_) {
+    saveButton_->setEnabled(!state.saving);
+    saveButton_->setText(state.saving ? QStringLiteral("…") : templateEditorTexts().save());
+  }
+  if (resetButton_) {
+    resetButton_->setEnabled(!state.resetting);
+    resetButton_->setToolTip(state.resetting ? templateEditorTexts().resetting() : templateEditorTexts().reset());
+  }
+}
+
+void TemplateEditorView::showNotice(const TemplateEditorNotice& notice) {
+  const auto& texts = templateEditorTexts();
+  switch (notice.kind) {
+    case TemplateEditorNotice::Kind::none:
+      break;
+    case TemplateEditorNotice::Kind::saved:
+      SnackbarContextX::showSuccessSnackBar(this, texts.saved());
+      break;
+    case TemplateEditorNotice::Kind::saveFailed:
+      SnackbarContextX::showErrorSnackBar(this, notice.text);
+      break;
+    case TemplateEditorNotice::Kind::resetDone:
+      SnackbarContextX::showSuccessSnackBar(this, texts.resetDone());
+      break;
+    case TemplateEditorNotice::Kind::resetFailed:
+      SnackbarContextX::showErrorSnackBar(this, texts.resetFailed(notice.text));
+      break;
+  }
+}
+
+void TemplateEditorView::buildReady() {
+  if (scope_) {
+    pages_->removeWidget(scope_);
+    scope_->deleteLater();
+  }
+  TemplateEditorController* editor = controller();
+  scope_ = new TemplateEditorScope(*editor);
+  tab_ = componentsTab;
+  lastSelection_.reset();
+  arrangedNarrow_.reset();
+  auto* column = new QVBoxLayout(scope_);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(buildTopBar());
+
+  auto* body = new QHBoxLayout;
+  body->setSpacing(0);
+  auto* canvasArea = new QVBoxLayout;
+  canvasArea->setSpacing(0);
+  auto* scroll = new QScrollArea;
+  scroll->setObjectName(QStringLiteral("templateEditorCanvas"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  canvas_ = new QWidget;
+  canvasColumn_ = new QVBoxLayout(canvas_);
+  canvasColumn_->setContentsMargins(16, 16, 16, 80);
+  scroll->setWidget(canvas_);
+  canvasArea->addWidget(scroll, 1);
+  canvasArea->addWidget(buildFloatingBar(), 0, Qt::AlignHCenter);
+  sheet_ = buildInspector(QStringLiteral("templateEditorSheet"));
+  sheet_->setMinimumHeight(kSheetStripHeight);
+  canvasArea->addWidget(sheet_);
+  body->addLayout(canvasArea, 1);
+  auto* divider = new QFrame;
+  divider->setFrameShape(QFrame::VLine);
+  divider->setObjectName(QStringLiteral("templateEditorDivider"));
+  body->addWidget(divider);
+  rightPanel_ = buildInspector(QStringLiteral("templateEditorRightPanel"));
+  rightPanel_->setFixedWidth(kRightPanelWidth);
+  body->addWidget(rightPanel_);
+  column->addLayout(body, 1);
+  pages_->addWidget(scope_);
+
+  connect(editor, &TemplateEditorController::changed, scope_, [this] {
+    redrawCanvas();
+    followSelection();
+  });
+  redrawCanvas();
+  redrawInspectors();
+  arrange();
+}
+
+QWidget* TemplateEditorView::buildTopBar() {
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("templateEditorTopBar"));
+  bar->setFixedHeight(56);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(12, 4, 12, 4);
+  auto* back = new QToolButton;
+  back->setObjectName(QStringLiteral("templateEditorBack"));
+  back->setAutoRaise(true);
+  bindTexts(back, [back] {
+    back->setText(back->layoutDirection() == Qt::RightToLeft ? QStringLiteral("→") : QStringLiteral("←"));
+  });
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (router_ && router_->canPop()) router_->pop();
+  });
+  row->addWidget(back);
+  row->addStretch();
+  // The breakpoint switch: phone, tablet, laptop.
+  TemplateEditorController* editor = controller();
+  auto* nav = new QWidget;
+  nav->setObjectName(QStringLiteral("templateEditorNav"));
+  auto* navRow = new QHBoxLayout(nav);
+  navRow->setContentsMargins(0, 0, 0, 0);
+  const std::pair<const char*, const char*> breakpoints[] = {{"sm", "📱"}, {"md", "▭"}, {"lg", "💻"}};
+  for (const auto& [key, glyph] : breakpoints) {
+    auto* button = new QToolButton;
+    const QString breakpoint = QString::fromLatin1(key);
+    button->setObjectName(QStringLiteral("templateEditorBreakpoint_") + breakpoint);
+    button->setText(QString::fromUtf8(glyph));
+    button->setToolTip(breakpoint);
+    button->setCheckable(true);
+    button->setAutoRaise(true);
+    button->setChecked(editor->breakpoint() == breakpoint);
+    connect(button, &QToolButton::clicked, editor, [editor, breakpoint] { editor->setBreakpoint(breakpoint); });
+    connect(editor, &TemplateEditorController::changed, button,
+            [button, editor, breakpoint] { button->setChecked(editor->breakpoint() == breakpoint); });
+    navRow->addWidget(button);
+  }
+  row->addWidget(nav);
+  row->addStretch();
+  if (options_.showReset) {
+    resetButton_ = new QToolButton;
+    resetButton_->setObjectName(QStringLiteral("templateEditorReset"));
+    resetButton_->setText(QStringLiteral("↺"));
+    resetButton_->setAutoRaise(true);
+    connect(resetButton_, &QToolButton::clicked, this, [this] { reset(); });
+    row->addWidget(resetButton_);
+  }
+  saveButton_ = new QToolButton;
+  saveButton_->setObjectName(QStringLiteral("templateEditorSave"));
+  saveButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  connect(saveButton_, &QToolButton::clicked, this, [this] { save(); });
+  bindTexts(saveButton_, [this] {
+    saveButton_->setToolTip(templateEditorTexts().save());
+    renderButtons();
+  });
+  row->addWidget(saveButton_);
+  row->addSpacing(12);
+  return bar;
+}
+
+QWidget* TemplateEditorView::buildFloatingBar() {
+  auto* bar = new QFrame;
+  bar->setObjectName(QStringLiteral("templateEditorFloatingBar"));
+  bar->setFixedHeight(48);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 0, 8, 0);
+  if (options_.previewUrl) {
+    auto* preview = new QPushButton;
+    preview->setObjectName(QStringLiteral("templateEditorPreview"));
+    bindTexts(preview, [preview] { preview->setText(LocaleSettings::instance().currentTranslations().g().preview()); });
+    connect(preview, &QPushButton::clicked, this, [url = *options_.previewUrl] {
+      const QUrl address(url);
+      if (address.scheme() == u"http" || address.scheme() == u"https") systemUrlLauncher().open(address);
+    });
+    row->addWidget(preview);
+  }
+  TemplateEditorController* editor = controller();
+  pageSwitch_ = new QToolButton;
+  pageSwitch_->setObjectName(QStringLiteral("templateEditorPageSwitch"));
+  pageSwitch_->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(pageSwitch_);
+  pageSwitch_->setMenu(menu);
+  const auto refresh = [this, editor, menu] {
+    pageSwitch_->setText(isolatedText(templatePageTitle(editor->currentPage())));
+    menu->clear();
+    for (const QString& pageId : editor->data().pages.keys()) {
+      QAction* action = menu->addAction(templatePageTitle(pageId));
+      action->setData(pageId);
+      connect(action, &QAction::triggered, editor, [editor, pageId] { editor->setPage(pageId); });
+    }
+  };
+  refresh();
+  connect(editor, &TemplateEditorController::changed, pageSwitch_, refresh);
+  row->addWidget(pageSwitch_);
+  return bar;
+}
+
+QWidget* TemplateEditorView::buildTabBar(const QString& name) {
+  auto* bar = new QWidget;
+  bar->setObjectName(name + QStringLiteral("Tabs"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 4, 4, 4);
+  row->setSpacing(4);
+  for (int index = componentsTab; index <= themeTab; ++index) {
+    auto* button = new QPushButton;
+    button->setObjectName(name + QStringLiteral("Tab") + QString::number(index));
+    button->setCheckable(true);
+    button->setFlat(true);
+    // Three labels share the 320-pixel panel.
+    button->setStyleSheet(QStringLiteral("padding: 6px 2px;"));
+    button->setMinimumWidth(0);
+    bindTexts(button, [button, index] {
+      const auto& texts = templateEditorTexts();
+      button->setText(index == componentsTab ? texts.components()
+                      : index == propertiesTab ? texts.properties()
+                                               : texts.theme());
+    });
+    connect(button, &QPushButton::clicked, this, [this, index] { setTab(index); });
+    row->addWidget(button, 1);
+  }
+  return bar;
+}
+
+QWidget* TemplateEditorView::buildInspector(const QString& name) {
+  auto* panel = new QFrame;
+  panel->setObjectName(name);
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  QWidget* tabs = buildTabBar(name);
+  // The sheet's 78-pixel strip shows the whole tab row above the content.
+  tabs->setMinimumHeight(tabs->sizeHint().height());
+  column->addWidget(tabs);
+  auto* scroll = new QScrollArea;
+  scroll->setMinimumHeight(0);
+  scroll->setObjectName(name + QStringLiteral("Scroll"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* content = new QLabel;
+  content->setObjectName(name + QStringLiteral("Content"));
+  content->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+  content->setWordWrap(true);
+  content->setTextFormat(Qt::PlainText);
+  content->setMargin(12);
+  scroll->setWidget(content);
+  column->addWidget(scroll, 1);
+  return panel;
+}
+
+void TemplateEditorView::setTab(int tab) {
+  tab_ = tab;
+  redrawInspectors();
+  if (sheet_ && narrow() && sheet_->maximumHeight() < height() * 4 / 10) sheet_->setFixedHeight(height() * 4 / 10);
+}
+
+void TemplateEditorView::redrawInspectors() {
+  TemplateEditorController* editor = controller();
+  if (!editor) return;
+  const auto& texts = templateEditorTexts();
+  QString text;
+  if (tab_ == componentsTab) {
+    QStringList names;
+    for (const QString& type : editor->componentLibrary().keys()) names.append(templateComponentName(*editor, type));
+    text = names.join(u'\n');
+  } else if (tab_ == propertiesTab) {
+    const std::optional<TemplateComponent> selected = editor->selectedComponent();
+    text = selected ? templateComponentName(*editor, selected->type) + u'\n' + selected->props.dumpString(2)
+                    : texts.selectComponent();
+  } else {
+    text = texts.themeSettings() + u'\n' + editor->data().props.dumpString(2);
+  }
+  for (QWidget* panel : {sheet_, rightPanel_}) {
+    if (!panel) continue;
+    const QString name = panel->objectName();
+    if (auto* content = panel->findChild<QLabel*>(name + QStringLiteral("Content"))) content->setText(text);
+    for (int index = componentsTab; index <= themeTab; ++index) {
+      if (auto* button = panel->findChild<QPushButton*>(name + QStringLiteral("Tab") + QString::number(index)))
+        button->setChecked(index == tab_);
+    }
+    // A new tab starts at its top.
+    if (auto* scroll = panel->findChild<QScrollArea*>(name + QStringLiteral("Scroll"))) scroll->verticalScrollBar()->setValue(0);
+  }
+}
+
+void TemplateEditorView::followSelection() {
+  TemplateEditorController* editor = controller();
+  const TemplateSelection& selection = editor->selection();
+  const bool component = selection.layout && selection.section && selection.component;
+  // The side panel moves to the properties only for a newly selected
+  // component, so that editing the theme with a component selected stays on
+  // the theme; the sheet follows every change (it also raises itself).
+  const bool isNew = !lastSelection_ || lastSelection_->layout != selection.layout ||
+                     lastSelection_->section != selection.section ||
+                     lastSelection_->component != selection.component ||
+                     lastSelection_->slotPath != selection.slotPath;
+  lastSelection_ = selection;
+  if (component && tab_ != propertiesTab && (isNew || narrow())) tab_ = propertiesTab;
+  if (component && narrow() && sheet_) {
+    const int opened = height() * 4 / 10;
+    sheet_->setFixedHeight(sheet_->maximumHeight() < opened ? opened : height() * 7 / 10);
+  }
+  redrawInspectors();
+}
+
+void TemplateEditorView::redrawCanvas() {
+  TemplateEditorController* editor = controller();
+  if (!editor || !canvasColumn_) return;
+  while (QLayoutItem* item = canvasColumn_->takeAt(0)) {
+    if (QWidget* widget = item->widget()) widget->deleteLater();
+    delete item;
+  }
+  const std::optional<TemplatePage> page = editor->data().pages.value(editor->currentPage());
+  const std::optional<TemplatePageSchema> pageSchema = editor->schema().pages.value(editor->currentPage());
+  QList<TemplatePageRowSchema> rows;
+  if (pageSchema) {
+    const QString key = resolveSlotLayoutKey(editor->breakpoint(), pageSchema->layout.keys());
+    rows = pageSchema->layout.value(key).value_or(QList<TemplatePageRowSchema>{});
+  }
+  if (rows.isEmpty() && page) {
+    for (const QString& section : page->sections.keys()) rows.append(TemplatePageRowSchema{QStringLiteral("column"), {section}});
+  }
+  const TemplateSelection& selection = editor->selection();
+  for (int layoutIndex = 0; layoutIndex < rows.size(); ++layoutIndex) {
+    const TemplatePageRowSchema& rowSchema = rows.at(layoutIndex);
+    auto* rowWidget = new QWidget;
+    QBoxLayout* row = rowSchema.type == u"row" ? static_cast<QBoxLayout*>(new QHBoxLayout(rowWidget))
+                                               : static_cast<QBoxLayout*>(new QVBoxLayout(rowWidget));
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const QString& sectionKey : rowSchema.children) {
+      auto* card = new TemplateCanvasCard([editor, layoutIndex, sectionKey] { editor->selectSection(layoutIndex, sectionKey); });
+      card->setObjectName(QStringLiteral("templateSectionCard_") + sectionKey);
+      auto* cardColumn = new QVBoxLayout(card);
+      auto* title = new DataLabel(sectionKey);
+      QFont bold = title->font();
+      bold.setBold(true);
+      title->setFont(bold);
+      cardColumn->addWidget(title);
+      const std::optional<TemplateSectionData> section = page ? page->sections.value(sectionKey) : std::nullopt;
+      const TemplateComponentList components = section ? section->components : TemplateComponentList{};
+      if (components.isEmpty()) {
+        auto* empty = new QLabel(templateEditorTexts().dragComponentsHere());
+        empty->setAlignment(Qt::AlignCenter);
+        cardColumn->addWidget(empty);
+      }
+      for (int index = 0; index < components.size(); ++index) {
+        const TemplateComponent& component = components.at(index);
+        auto* tile = new TemplateCanvasCard(
+            [editor, layoutIndex, sectionKey, index] { editor->selectComponent(layoutIndex, sectionKey, index); });
+        tile->setObjectName(QStringLiteral("templateComponentCard"));
+        const bool selected = selection.section == sectionKey && selection.component == index;
+        tile->setFrameShadow(selected ? QFrame::Sunken : QFrame::Raised);
+        tile->setLineWidth(selected ? 2 : 1);
+        auto* tileRow = new QHBoxLayout(tile);
+        tileRow->addWidget(new DataLabel(component.title.value_or(templateComponentName(*editor, component.type))), 1);
+        auto* type = new DataLabel(component.type);
+        type->setEnabled(false);
+        tileRow->addWidget(type);
+        cardColumn->addWidget(tile);
+      }
+      row->addWidget(card, 1);
+    }
+    canvasColumn_->addWidget(rowWidget);
+  }
+  canvasColumn_->addStretch();
+}
+
+void TemplateEditorView::arrange() {
+  if (!scope_) return;
+  const bool isNarrow = narrow();
+  if (arrangedNarrow_ == isNarrow) return;
+  arrangedNarrow_ = isNarrow;
+  rightPanel_->setVisible(!isNarrow);
+  if (auto* divider = scope_->findChild<QFrame*>(QStringLiteral("templateEditorDivider"))) divider->setVisible(!isNarrow);
+  sheet_->setVisible(isNarrow);
+  if (isNarrow) sheet_->setFixedHeight(kSheetStripHeight);
+}
+
+void TemplateEditorView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrange();
+}
+
+void registerTemplateEditorPages(PageRegistry& pages, std::function<TemplateEditorServices()> services,
+                                 std::function<void(QObject*, std::function<void()>)> watchStores) {
+  pages.registerPage(QStringLiteral("TemplateEditorView"), [services](const PageRequest& request) -> QWidget* {
+    TemplateEditorOptions options;
+    options.showReset = request.arguments.value(QStringLiteral("showReset")).toBool();
+    if (request.arguments.contains(QStringLiteral("previewUrl")))
+      options.previewUrl = request.arguments.value(QStringLiteral("previewUrl")).toString();
+    return new TemplateEditorView(services(), std::move(options), request.router);
+  });
+  pages.registerPage(QStringLiteral("TemplatesView"), [services, watchStores](const PageRequest& request) -> QWidget* {
+    auto* view = new TemplatesView(request.arguments.value(QStringLiteral("storeId")).toString(),
+                                   services().currentStore, request.router);
+    if (watchStores) watchStores(view, [view] { view->refresh(); });
+    return view;
+  });
+}
+
+}  // namespace ravureda
+
+#include "moc_template_editor_view.cpp"

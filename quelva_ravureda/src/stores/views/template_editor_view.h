@@ -1,0 +1,106 @@
+#pragma once
+// The storefront template editor screen: the load (with its loading and
+// error screens), the top bar with Save and Reset, the canvas of the page's
+// sections, and the inspector with its three tabs, beside the canvas on a
+// wide window and in a bottom sheet below 600 pixels.
+
+#include "quelva_ravureda/src/stores/bloc/template_editor_bloc.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace ravureda {
+
+class PageRegistry;
+class Router;
+class TemplateEditorScope;
+
+struct TemplateEditorOptions {
+  bool showReset = false;
+  std::optional<QString> previewUrl;  // the public address of what is edited
+  TemplateEditorHosting hosting;      // none: the open store's template
+};
+
+class TemplateEditorView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kNarrowWidth = 600;
+  static constexpr int kRightPanelWidth = 320;
+  static constexpr int kSheetStripHeight = 78;
+  enum Tab { componentsTab = 0, propertiesTab = 1, themeTab = 2 };
+
+  TemplateEditorView(TemplateEditorServices services, TemplateEditorOptions options, Router* router = nullptr,
+                     QWidget* parent = nullptr);
+  ~TemplateEditorView() override;
+
+  [[nodiscard]] TemplateEditorBloc& holder() { return holder_; }
+  [[nodiscard]] TemplateEditorController* controller() const { return holder_.controller(); }
+  [[nodiscard]] int tab() const { return tab_; }
+  [[nodiscard]] bool narrow() const { return width() < kNarrowWidth; }
+
+  void load();
+  void save();
+  // Asks first; only "Reset" goes on.
+  QCoro::Task<void> reset();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void render();
+  void renderButtons();
+  void buildReady();
+  QWidget* buildTopBar();
+  QWidget* buildFloatingBar();
+  QWidget* buildTabBar(const QString& name);
+  QWidget* buildInspector(const QString& name);
+  void setTab(int tab);
+  void arrange();
+  void redrawCanvas();
+  void redrawInspectors();
+  void followSelection();
+  void showNotice(const TemplateEditorNotice& notice);
+
+  TemplateEditorBloc holder_;
+  TemplateEditorOptions options_;
+  QPointer<Router> router_;
+  int tab_ = componentsTab;
+  quint64 shownGeneration_ = 0;
+  quint64 shownNotice_ = 0;
+  std::optional<bool> arrangedNarrow_;
+  std::optional<TemplateSelection> lastSelection_;
+
+  QStackedWidget* pages_ = nullptr;
+  QLabel* errorText_ = nullptr;
+  TemplateEditorScope* scope_ = nullptr;
+  QVBoxLayout* canvasColumn_ = nullptr;
+  QWidget* canvas_ = nullptr;
+  QWidget* rightPanel_ = nullptr;
+  QWidget* sheet_ = nullptr;
+  QToolButton* saveButton_ = nullptr;
+  QToolButton* resetButton_ = nullptr;
+  QToolButton* pageSwitch_ = nullptr;
+};
+
+// "home" as "Home", "landing_page" as "LandingPage".
+[[nodiscard]] QString templatePageTitle(const QString& pageId);
+
+// The "TemplateEditorView" and "TemplatesView" pages of the store routes.
+// `watchStores` calls back, under a context object, whenever the stores
+// holder changes.
+void registerTemplateEditorPages(PageRegistry& pages, std::function<TemplateEditorServices()> services,
+                                 std::function<void(QObject*, std::function<void()>)> watchStores);
+
+}  // namespace ravureda
