@@ -237,6 +237,48 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawLine(QPointF(12, 12), QPointF(19.5, 4.5));
       painter.drawPolyline(QPolygonF({{14, 4.5}, {19.5, 4.5}, {19.5, 10}}));
       break;
+    case LineIcon::plus:
+      painter.drawLine(QPointF(12, 5), QPointF(12, 19));
+      painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+      break;
+    case LineIcon::globe:
+      painter.drawEllipse(QPointF(12, 12), 8.5, 8.5);
+      painter.drawEllipse(QPointF(12, 12), 3.8, 8.5);
+      painter.drawLine(QPointF(3.5, 12), QPointF(20.5, 12));
+      break;
+    case LineIcon::translate:
+      painter.drawPolyline(QPolygonF({{3, 20}, {7, 9}, {11, 20}}));
+      painter.drawLine(QPointF(4.5, 16), QPointF(9.5, 16));
+      painter.drawLine(QPointF(12, 5), QPointF(21, 5));
+      painter.drawLine(QPointF(16.5, 3), QPointF(16.5, 5));
+      painter.drawPolyline(QPolygonF({{19, 5}, {17.5, 10}, {14, 13}}));
+      painter.drawLine(QPointF(15.5, 8.5), QPointF(20.5, 13));
+      break;
+    case LineIcon::payments:
+      painter.drawRoundedRect(QRectF(3, 6.5, 18, 11), 1.5, 1.5);
+      painter.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+      break;
+    case LineIcon::star:
+      painter.drawPolygon(QPolygonF({{12, 3.5},
+                                     {14.6, 9},
+                                     {20.5, 9.6},
+                                     {16, 13.6},
+                                     {17.3, 19.5},
+                                     {12, 16.5},
+                                     {6.7, 19.5},
+                                     {8, 13.6},
+                                     {3.5, 9.6},
+                                     {9.4, 9}}));
+      break;
+    case LineIcon::refresh:
+      painter.drawArc(QRectF(4.5, 4.5, 15, 15), 60 * 16, 300 * 16);
+      painter.drawPolyline(QPolygonF({{15.5, 3}, {16, 6.2}, {12.8, 7}}));
+      break;
+    case LineIcon::searchOff:
+      painter.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+      painter.drawLine(QPointF(15.3, 15.3), QPointF(20.5, 20.5));
+      painter.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+      break;
     case LineIcon::moreVertical:
       dot({12, 5.5}, 1.8);
       dot({12, 12}, 1.8);

@@ -58,6 +58,13 @@ enum class LineIcon {
   chevron,       // an arrow head pointing ahead (mirrored by the caller in right to left)
   sparkle,       // a four-pointed star, the mark of the AI tools
   openInNew,     // an arrow leaving a box at its top corner
+  plus,          // a cross of two strokes
+  globe,         // a circle with a meridian and two parallels
+  translate,     // a letter A beside a written character
+  payments,      // a banknote with a coin in its middle
+  star,          // a five-pointed star, outlined
+  refresh,       // a circling arrow
+  searchOff,     // a magnifying glass crossed out
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
