@@ -5,9 +5,11 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/screenshots.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -125,6 +127,8 @@ TEST_F(ModularLanguagesWidgetTest, AddingFrenchToAStoreWithoutConfigurationSaves
   EXPECT_EQ(body["configs"]["customStatusEnabled"], false);
   ASSERT_TRUE(test_support::waitUntil([&] { return holder->state().store && holder->state().store->configs; }));
   EXPECT_EQ(editor->working().defaultCode, QStringLiteral("fr"));
+  QApplication::processEvents();
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("modular_languages_after_add"));
 }
 
 // A list changed elsewhere with the same length and default is taken over,
@@ -133,6 +137,8 @@ TEST_F(ModularLanguagesWidgetTest, TakesOverAChangeOfTheSameLength) {
   openStore(kAtlas);
   openEditor();
   ASSERT_FALSE(editor->working().languages.isEmpty());
+  QApplication::processEvents();
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("modular_languages_stored"));
   quelva::Store changed = *holder->state().store;
   changed.configs->languages.last().nativeName = QStringLiteral("Français (Algérie)");
   holder->add(stores_event::Set{changed});

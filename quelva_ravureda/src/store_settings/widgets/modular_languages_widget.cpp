@@ -31,17 +31,19 @@ QString modularLanguagesRgba(const QColor& color) {
   return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
 }
 
-QLabel* modularLanguagesBadge(const QString& code) {
+// On the default row, whose own tint is the primary container, the badge
+// takes the primary colour so that it still stands out.
+QLabel* modularLanguagesBadge(const QString& code, bool strong = false) {
   auto* badge = new QLabel(code.toUpper());
   badge->setObjectName(QStringLiteral("languageCodeBadge"));
   badge->setTextFormat(Qt::PlainText);
   badge->setAlignment(Qt::AlignCenter);
   badge->setFixedSize(40, 40);
-  bindTheme(badge, [badge] {
+  bindTheme(badge, [badge, strong] {
     const auto& scheme = currentTheme().colorScheme;
     badge->setStyleSheet(QStringLiteral("#languageCodeBadge{background:%1;color:%2;border-radius:8px;font-weight:bold;}")
-                             .arg(modularLanguagesRgba(scheme.primaryContainer))
-                             .arg(modularLanguagesRgba(scheme.onPrimaryContainer)));
+                             .arg(modularLanguagesRgba(strong ? scheme.primary : scheme.primaryContainer))
+                             .arg(modularLanguagesRgba(strong ? scheme.onPrimary : scheme.onPrimaryContainer)));
   });
   return badge;
 }
@@ -66,6 +68,7 @@ QWidget* modularLanguagesNames(const quelva::StoreLanguageConfig& language) {
   if (language.rtl) {
     auto* rtl = new QLabel(QStringLiteral("RTL"));
     rtl->setObjectName(QStringLiteral("languageRtlBadge"));
+    rtl->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bindTheme(rtl, [rtl] {
       rtl->setStyleSheet(QStringLiteral("#languageRtlBadge{background:%1;border-radius:6px;padding:0 6px;font-size:10px;}")
                              .arg(modularLanguagesRgba(currentTheme().colorScheme.secondaryContainer)));
@@ -122,7 +125,6 @@ void ModularLanguagesWidget::render() {
     layout->addWidget(busy);
     return;
   }
-  const auto& texts = modularLanguagesTexts();
   std::function<void()> openSheet;
   if (!saving_) openSheet = [this] { showAddLanguageSheet(); };
   if (working_.languages.isEmpty()) {
@@ -147,7 +149,6 @@ void ModularLanguagesWidget::render() {
         [] { return modularLanguagesTexts().settingsView().languages().addLanguage(); }, openSheet));
     layout->addWidget(card);
   }
-  (void)texts;
   if (saving_) {
     auto* busy = new QProgressBar;
     busy->setObjectName(QStringLiteral("modularLanguagesSaving"));
@@ -156,6 +157,7 @@ void ModularLanguagesWidget::render() {
     busy->setMaximumHeight(4);
     layout->addWidget(busy);
   }
+  layout->addStretch(1);
 }
 
 QWidget* ModularLanguagesWidget::languageTile(const quelva::StoreLanguageConfig& language, bool removable) {
@@ -174,7 +176,7 @@ QWidget* ModularLanguagesWidget::languageTile(const quelva::StoreLanguageConfig&
   auto* row = new QHBoxLayout(tile);
   row->setContentsMargins(12, 8, 8, 8);
   row->setSpacing(12);
-  row->addWidget(modularLanguagesBadge(language.code));
+  row->addWidget(modularLanguagesBadge(language.code, isDefault));
   row->addWidget(modularLanguagesNames(language), 1);
   const auto& texts = modularLanguagesTexts();
   if (isDefault) {
@@ -188,6 +190,7 @@ QWidget* ModularLanguagesWidget::languageTile(const quelva::StoreLanguageConfig&
   more->setAutoRaise(true);
   more->setEnabled(!saving_);
   more->setPopupMode(QToolButton::InstantPopup);
+  more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;}"));
   auto* menu = new QMenu(more);
   const QString code = language.code;
   if (!isDefault) {

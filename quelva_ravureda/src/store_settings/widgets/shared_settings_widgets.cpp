@@ -206,20 +206,31 @@ SettingsSearchableListContent::SettingsSearchableListContent(SettingsText title,
 }
 
 QWidget* SettingsSearchableListContent::itemWidget(qsizetype shownRow) const {
-  return shownRow >= 0 && shownRow < rowWidgets_.size() ? rowWidgets_[shownRow] : nullptr;
+  return shownRow >= 0 && shownRow < shown_.size() ? rowWidgets_[shown_[shownRow]] : nullptr;
 }
 
 void SettingsSearchableListContent::rebuild() {
-  const QList<qsizetype> matches = settingsSearchMatches(searchTexts_, search_->text());
-  if (matches == shown_ && !rowWidgets_.isEmpty()) return;
-  for (QWidget* row : rowWidgets_) delete row;
-  rowWidgets_.clear();
-  shown_ = matches;
-  for (qsizetype index : shown_) {
-    QWidget* row = build_(index, [this, index] { onSelect_(index); });
-    rows_->insertWidget(rows_->count() - 1, row);
-    rowWidgets_.append(row);
+  // Every item's row is built once, on the first pass; a keystroke only
+  // shows and hides rows, which keeps a long list within one frame.
+  if (rowWidgets_.isEmpty() && !searchTexts_.isEmpty()) {
+    for (qsizetype index = 0; index < searchTexts_.size(); ++index) {
+      QWidget* row = build_(index, [this, index] { onSelect_(index); });
+      rows_->insertWidget(rows_->count() - 1, row);
+      rowWidgets_.append(row);
+    }
   }
+  const QList<qsizetype> matches = settingsSearchMatches(searchTexts_, search_->text());
+  if (matches == shown_ && !rowWidgets_.isEmpty() && shownOnce_) return;
+  shownOnce_ = true;
+  list_->setUpdatesEnabled(false);
+  qsizetype next = 0;
+  for (qsizetype index = 0; index < rowWidgets_.size(); ++index) {
+    const bool keep = next < matches.size() && matches[next] == index;
+    if (keep) ++next;
+    rowWidgets_[index]->setVisible(keep);
+  }
+  list_->setUpdatesEnabled(true);
+  shown_ = matches;
   list_->parentWidget()->parentWidget()->setVisible(!shown_.isEmpty());
   noResults_->setVisible(shown_.isEmpty());
 }

@@ -101,6 +101,8 @@ class SettingsSearchableListContent final : public QWidget {
   QVBoxLayout* rows_;
   QWidget* noResults_;
   QList<qsizetype> shown_;
+  bool shownOnce_ = false;
+  // One row per item, in item order.
   QList<QWidget*> rowWidgets_;
 };
 
