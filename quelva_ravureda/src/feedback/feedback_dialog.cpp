@@ -369,7 +369,9 @@ void FeedbackDialog::showNotice(const FeedbackNotice& notice) {
     case FeedbackNotice::Kind::screenshotEditFailed:
       return showErrorSnackBar(this, texts.editScreenshotFailed(notice.detail));
     case FeedbackNotice::Kind::screenshotDeleted: return showSuccessSnackBar(this, texts.screenshotDeleted());
-    case FeedbackNotice::Kind::sending: return showLoadingSnackBar(this, texts.sending());
+    case FeedbackNotice::Kind::sending:
+      showLoadingSnackBar(this, texts.sending());
+      return;
     case FeedbackNotice::Kind::sendFailed: return showErrorSnackBar(this, texts.sendFailedWithError(notice.detail));
     case FeedbackNotice::Kind::sent: return showSuccessSnackBar(this, texts.thanks());
   }

@@ -272,6 +272,35 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPolygon(QPolygonF({{3.5, 7}, {15, 7}, {20.5, 12}, {15, 17}, {3.5, 17}}));
       dot({14.5, 12}, 1.2);
       break;
+    case LineIcon::translate:
+      painter.drawPolyline(QPolygonF({{3, 20}, {7, 9}, {11, 20}}));
+      painter.drawLine(QPointF(4.5, 16), QPointF(9.5, 16));
+      painter.drawLine(QPointF(12, 5), QPointF(21, 5));
+      painter.drawLine(QPointF(16.5, 3), QPointF(16.5, 5));
+      painter.drawPolyline(QPolygonF({{19, 5}, {17.5, 10}, {14, 13}}));
+      painter.drawLine(QPointF(15.5, 8.5), QPointF(20.5, 13));
+      break;
+    case LineIcon::payments:
+      painter.drawRoundedRect(QRectF(3, 6.5, 18, 11), 1.5, 1.5);
+      painter.drawEllipse(QPointF(12, 12), 2.5, 2.5);
+      break;
+    case LineIcon::star:
+      painter.drawPolygon(QPolygonF({{12, 3.5},
+                                     {14.6, 9},
+                                     {20.5, 9.6},
+                                     {16, 13.6},
+                                     {17.3, 19.5},
+                                     {12, 16.5},
+                                     {6.7, 19.5},
+                                     {8, 13.6},
+                                     {3.5, 9.6},
+                                     {9.4, 9}}));
+      break;
+    case LineIcon::searchOff:
+      painter.drawEllipse(QPointF(10.5, 10.5), 6.5, 6.5);
+      painter.drawLine(QPointF(15.3, 15.3), QPointF(20.5, 20.5));
+      painter.drawLine(QPointF(3.5, 3.5), QPointF(20.5, 20.5));
+      break;
     case LineIcon::moreVertical:
       dot({12, 5.5}, 1.8);
       dot({12, 12}, 1.8);

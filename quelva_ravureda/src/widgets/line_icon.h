@@ -79,6 +79,10 @@ enum class LineIcon {
   globe,         // a circle with its meridian and two parallels
   shoppingBag,   // a bag with a handle
   label,         // a tag with its hole
+  translate,     // a letter A beside a written character
+  payments,      // a banknote with a coin in its middle
+  star,          // a five-pointed star, outlined
+  searchOff,     // a magnifying glass crossed out
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

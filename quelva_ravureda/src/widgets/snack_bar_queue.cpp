@@ -66,16 +66,33 @@ SnackBarQueue& SnackBarQueue::instance() {
 
 SnackBarView* SnackBarQueue::current() const { return static_cast<SnackBarView*>(current_.data()); }
 
-void SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
+SnackBarId SnackBarQueue::enqueue(QWidget* context, SnackBarItem item) {
   if (showing_) {
+    item.id = nextId_++;
     queue_.append(std::move(item));
-    return;
+    return queue_.last().id;
   }
   QWidget* overlay = overlayLayerOf(context);  // throws before anything changes
   overlay_ = overlay;
   showing_ = true;
+  item.id = nextId_++;
   queue_.append(std::move(item));
   insert(overlay, queue_.first());
+  return queue_.first().id;
+}
+
+void SnackBarQueue::close(SnackBarId id) {
+  for (qsizetype i = 0; i < queue_.size(); ++i) {
+    if (queue_[i].id != id) continue;
+    // The head is the one on screen; its exit ends in onDismissed, which
+    // takes it off the queue and shows the next.
+    if (i == 0 && showing_) {
+      if (auto* view = current()) view->startExit();
+    } else {
+      queue_.removeAt(i);
+    }
+    return;
+  }
 }
 
 void SnackBarQueue::insert(QWidget* overlay, const SnackBarItem& item) {

@@ -47,8 +47,13 @@ using SnackBarContent = std::function<QWidget*(const SnackBarLook& look)>;
 [[nodiscard]] SnackBarContent textContent(QString text);
 [[nodiscard]] SnackBarContent textContent(SnackBarTextSource text);
 
+// Names one requested snack bar, so that its caller can take it away early.
+using SnackBarId = quint64;
+
 // One requested snack bar, fixed when it is requested. Lengths are logical pixels.
 struct SnackBarItem {
+  // Given by the queue when the item is enqueued.
+  SnackBarId id = 0;
   SnackBarContent content;
   std::optional<SnackBarAction> action;
   std::chrono::milliseconds duration{3000};
@@ -92,7 +97,11 @@ class SnackBarQueue final : public QObject {
   // Shows `item` now in the overlay layer of `context` when the queue is idle
   // (that layer is kept for the whole busy period), else appends it. Throws
   // std::logic_error, changing nothing, when idle and `context` has no layer.
-  void enqueue(QWidget* context, SnackBarItem item);
+  SnackBarId enqueue(QWidget* context, SnackBarItem item);
+
+  // Takes the item away: one on screen slides out at once, a waiting one
+  // never shows. An item already gone (or an unknown id) changes nothing.
+  void close(SnackBarId id);
 
   [[nodiscard]] bool isShowing() const { return showing_; }
   // Waiting and shown items; the head is the one on screen.
@@ -113,6 +122,7 @@ class SnackBarQueue final : public QObject {
   void onDismissed(SnackBarView* view);
 
   QList<SnackBarItem> queue_;
+  SnackBarId nextId_ = 1;
   bool showing_ = false;
   QPointer<QWidget> overlay_;
   QPointer<QWidget> current_;  // the SnackBarView on screen

@@ -122,9 +122,9 @@ SnackBarItem snackBarItem(QWidget* context, SnackBarContent content, std::option
   return item;
 }
 
-void showSnackBar(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action,
-                  std::optional<QColor> background, std::chrono::milliseconds duration) {
-  SnackBarQueue::instance().enqueue(
+SnackBarId showSnackBar(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action,
+                        std::optional<QColor> background, std::chrono::milliseconds duration) {
+  return SnackBarQueue::instance().enqueue(
       context, snackBarItem(context, std::move(content), std::move(action), background, duration));
 }
 
@@ -168,13 +168,13 @@ void showWarningSnackBar(QWidget* context, const QString& text, std::chrono::mil
   showWarningSnackBar(context, fixedSnackText(text), duration);
 }
 
-void showLoadingSnackBar(QWidget* context, const QString& text) {
+SnackBarId showLoadingSnackBar(QWidget* context, const QString& text) {
   auto leading = [] {
     auto* logo = new QuelvaAnimatedLogo;
     UiScale::instance().bind(logo, [logo] { logo->setFixedSize(UiScale::instance().size(24, 24)); });
     return logo;
   };
-  showSnackBar(context, kindRow(leading, fixedSnackText(text), false), std::nullopt, std::nullopt, 30s);
+  return showSnackBar(context, kindRow(leading, fixedSnackText(text), false), std::nullopt, std::nullopt, 30s);
 }
 
 IconDialog* showIconDialog(QWidget* context, QWidget* title, QWidget* content, QList<QWidget*> actions) {

@@ -42,8 +42,8 @@ using namespace std::chrono_literals;
 
 // Throws std::logic_error (nothing queued) when nothing is showing and
 // `context` lies in no window.
-void showSnackBar(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action = std::nullopt,
-                  std::optional<QColor> background = std::nullopt, std::chrono::milliseconds duration = 3s);
+SnackBarId showSnackBar(QWidget* context, SnackBarContent content, std::optional<SnackBarAction> action = std::nullopt,
+                        std::optional<QColor> background = std::nullopt, std::chrono::milliseconds duration = 3s);
 void showSnackBar(QWidget* context, const QString& text, std::optional<SnackBarAction> action = std::nullopt,
                   std::optional<QColor> background = std::nullopt, std::chrono::milliseconds duration = 3s);
 
@@ -61,8 +61,9 @@ void showInfoSnackBar(QWidget* context, SnackBarTextSource text, std::optional<S
 // Orange towards the primary container, 5 s unless told.
 void showWarningSnackBar(QWidget* context, const QString& text, std::chrono::milliseconds duration = 5s);
 void showWarningSnackBar(QWidget* context, SnackBarTextSource text, std::chrono::milliseconds duration = 5s);
-// The animated logo, 30 s.
-void showLoadingSnackBar(QWidget* context, const QString& text);
+// The animated logo, 30 s; the work it stands for closes it when it ends
+// (SnackBarQueue::close).
+SnackBarId showLoadingSnackBar(QWidget* context, const QString& text);
 
 // The kind backgrounds, for a theme.
 [[nodiscard]] QColor successBackground(const Theme& theme);
