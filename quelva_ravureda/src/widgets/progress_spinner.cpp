@@ -82,3 +82,5 @@ void ProgressSpinner::paintEvent(QPaintEvent*) {
 }
 
 }  // namespace ravureda
+
+#include "moc_progress_spinner.cpp"

@@ -284,3 +284,5 @@ void ModularLanguagesWidget::saveLanguages() {
 }
 
 }  // namespace ravureda
+
+#include "moc_modular_languages_widget.cpp"

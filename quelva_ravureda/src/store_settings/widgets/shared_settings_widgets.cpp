@@ -257,3 +257,5 @@ QCoro::Task<std::optional<qsizetype>> showSettingsSearchableListPanel(QWidget* c
 }
 
 }  // namespace ravureda
+
+#include "moc_shared_settings_widgets.cpp"

@@ -144,3 +144,5 @@ QCoro::Task<std::optional<QString>> showAiSudioEditLabelDialog(QWidget* context,
 }
 
 }  // namespace ravureda
+
+#include "moc_ai_sudio_edit_label_dialog.cpp"

@@ -643,3 +643,5 @@ void AttachmentStrip::renderAudio() {
 }
 
 }  // namespace ravureda
+
+#include "moc_attachment_strip.cpp"

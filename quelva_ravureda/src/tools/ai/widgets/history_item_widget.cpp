@@ -114,3 +114,5 @@ void HistoryItemWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 }  // namespace ravureda
+
+#include "moc_history_item_widget.cpp"
