@@ -7,6 +7,7 @@
 #include "quelva/core/number.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_editor_bloc.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 
@@ -41,6 +42,7 @@ class ShippingPriceEditorTest : public test_support::FreshQuelvaTest {
     runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
   }
   void TearDown() override {
+    SnackBarQueue::instance().clear();
     view.reset();
     FreshQuelvaTest::TearDown();
   }

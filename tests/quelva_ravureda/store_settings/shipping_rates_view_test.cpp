@@ -144,6 +144,9 @@ class ShippingRatesViewTest : public ::testing::Test {
     ASSERT_TRUE(waitUntil([&] { return view->rateField(0, 0) != nullptr; }));
   }
 
+  // The snack bars shown here go with the test, not into the next one.
+  void TearDown() override { SnackBarQueue::instance().clear(); }
+
   // Snack bars wait their turn on this clock.
   timing::TestClock clock;
   std::unique_ptr<ShippingRatesModel> model;

@@ -70,6 +70,14 @@ QCoro::Task<void> ShippingPriceEditorBloc::handle(ShippingPriceEditorEvent event
   }
 }
 
+void ShippingPriceEditorBloc::keepFailure(const Run& run, std::exception_ptr failure) {
+  if (!run) return;
+  ShippingPriceEditorState failed = state();
+  failed.busy = false;
+  failed.error = std::move(failure);
+  run.setState(std::move(failed));
+}
+
 QCoro::Task<void> ShippingPriceEditorBloc::load(Run run) {
   ShippingPriceEditorState next = state();
   next.busy = true;
@@ -85,12 +93,7 @@ QCoro::Task<void> ShippingPriceEditorBloc::load(Run run) {
     done.record = std::move(record);
     run.setState(std::move(done));
   } catch (...) {
-    std::exception_ptr failure = std::current_exception();
-    if (!run) co_return;
-    ShippingPriceEditorState failed = state();
-    failed.busy = false;
-    failed.error = std::move(failure);
-    run.setState(std::move(failed));
+    keepFailure(run, std::current_exception());
   }
 }
 
@@ -130,12 +133,7 @@ QCoro::Task<void> ShippingPriceEditorBloc::submit(shipping_price_editor_event::S
     done.outcome = outcome;
     run.setState(std::move(done));
   } catch (...) {
-    std::exception_ptr failure = std::current_exception();
-    if (!run) co_return;
-    ShippingPriceEditorState failed = state();
-    failed.busy = false;
-    failed.error = std::move(failure);
-    run.setState(std::move(failed));
+    keepFailure(run, std::current_exception());
   }
 }
 

@@ -86,6 +86,8 @@ class ShippingPriceEditorBloc final : public Bloc<ShippingPriceEditorState, Ship
 
  private:
   QCoro::Task<void> load(Run run);
+  // The state without busy, holding `failure`, unless the run was dropped.
+  void keepFailure(const Run& run, std::exception_ptr failure);
   QCoro::Task<void> submit(shipping_price_editor_event::Submit submit, Run run);
 
   QString storeId_;
