@@ -28,4 +28,16 @@ std::optional<Reply> refuseNonJsonObject(const Request& request) {
   return Reply::error(400, QStringLiteral("The body must be a JSON object"));
 }
 
+std::optional<Reply> refuseNewStoreRecord(const FakePlatform& p, const Request& r) {
+  if (auto refused = refuseNonJsonObject(r)) return refused;
+  const Json storeId = r.json.value("storeId", Json());
+  if (auto refused = refuseStoreAccess(p, r, storeId.is_string() ? QString::fromStdString(storeId.get<std::string>()) : QString()))
+    return refused;
+  const Json name = r.json.value("name", Json());
+  if (!name.is_string() || name.get<std::string>().empty())
+    return Reply::validation(Json::array({violation(QStringLiteral("The name field is required"),
+                                                    QStringLiteral("required"), QStringLiteral("name"))}));
+  return std::nullopt;
+}
+
 }  // namespace fake_platform

@@ -29,4 +29,9 @@ class FakePlatform;
 // 400 unless the body came as a JSON object.
 [[nodiscard]] std::optional<Reply> refuseNonJsonObject(const Request& request);
 
+// A record made in a store (a product, a category, a shipping table): the
+// body a JSON object whose "storeId" names a store the caller works in, and
+// a name, the one field the platform cannot make up.
+[[nodiscard]] std::optional<Reply> refuseNewStoreRecord(const FakePlatform& platform, const Request& request);
+
 }  // namespace fake_platform

@@ -23,6 +23,7 @@
 #include "quelva_ravureda/src/pos/pos_view.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
@@ -151,6 +152,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });
+  groups.addInitializer(RouteGroup::Shipping, [pages = &pages] { registerShippingPricePage(*pages); });
 }
 
 StoreScreens::~StoreScreens() = default;

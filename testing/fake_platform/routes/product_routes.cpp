@@ -228,25 +228,6 @@ Json liteOrdersReportOfProduct(const Json& product, const Json& orders, const QD
   return Json{{"lor", std::move(lor)}};
 }
 
-namespace {
-
-// A product or category is made in a store the caller works in, as the
-// platform checks it, from a JSON object; the name is the one field it
-// cannot make up.
-std::optional<Reply> refuseNewStoreRecord(FakePlatform& p, const Request& r) {
-  if (auto refused = refuseNonJsonObject(r)) return refused;
-  const Json storeId = r.json.value("storeId", Json());
-  if (auto refused = refuseStoreAccess(p, r, storeId.is_string() ? QString::fromStdString(storeId.get<std::string>()) : QString()))
-    return refused;
-  const Json name = r.json.value("name", Json());
-  if (!name.is_string() || name.get<std::string>().empty())
-    return Reply::validation(Json::array({violation(QStringLiteral("The name field is required"),
-                                                    QStringLiteral("required"), QStringLiteral("name"))}));
-  return std::nullopt;
-}
-
-}  // namespace
-
 FAKE_PLATFORM_ROUTES(products) {
   FakePlatform* p = &platform;
   // One store's products or categories, paged: the generic list once the

@@ -1,0 +1,490 @@
+#include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
+
+#include "quelva/core/list_response.h"
+#include "quelva/core/quelva.h"
+#include "quelva/places/place_repositories.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/shipping_prices/create/shipping_price_editor_bloc.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoro/QCoroSignal>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+// The screen's own texts, held in Arabic in every language as the product
+// shows them.
+namespace shipping_price_editor_text {
+const QString kAddTitle = QStringLiteral("إضافة سعر شحن");
+const QString kEditTitle = QStringLiteral("تعديل سعر شحن");
+const QString kInfoSection = QStringLiteral("معلومات سعر الشحن");
+const QString kNameLabel = QStringLiteral("اسم سعر الشحن");
+const QString kRegionsSection = QStringLiteral("المناطق والأسعار");
+const QString kRegionsHint = QStringLiteral("أضف البلدان والولايات لتحديد أسعار الشحن");
+const QString kHome = QStringLiteral("للبيت");
+const QString kDesk = QStringLiteral("للمكتب");
+const QString kPickup = QStringLiteral("للاستلام");
+const QString kCreated = QStringLiteral("تم إنشاء سعر الشحن");
+const QString kUpdated = QStringLiteral("تم تحديث سعر الشحن");
+const QString kFailedPrefix = QStringLiteral("حدث خطأ: ");
+const QString kChooseCountry = QStringLiteral("اختر البلد");
+const QString kNoCountries = QStringLiteral("لا توجد بلدان متاحة");
+const QString kCountriesFailedPrefix = QStringLiteral("خطأ في تحميل البلدان: ");
+const QString kSheetTitle = QStringLiteral("إضافة ولايات");
+const QString kSearchHint = QStringLiteral("ابحث عن ولاية...");
+const QString kSelectAll = QStringLiteral("تحديد الكل");
+const QString kDeselectAll = QStringLiteral("إلغاء تحديد الكل");
+const QString kSelectedSuffix = QStringLiteral(" محدد");
+const QString kNoStates = QStringLiteral("لا توجد ولايات متاحة");
+const QString kNoResults = QStringLiteral("لا توجد نتائج للبحث");
+const QString kStatesFailedPrefix = QStringLiteral("خطأ في تحميل الولايات: ");
+const QString kAddStatesStart = QStringLiteral("إضافة ");
+const QString kAddStatesEnd = QStringLiteral(" ولاية");
+}  // namespace shipping_price_editor_text
+
+QLineEdit* shippingPriceRateInput(const QString& label, const QString& text) {
+  auto* edit = new QLineEdit(text);
+  edit->setPlaceholderText(label);
+  edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+  return edit;
+}
+
+// The states of one country not chosen yet, offered with a search; its
+// confirm closes the sheet with the codes in the order they were ticked.
+QWidget* shippingPriceStatesSheet(PanelRoute& route, const QList<quelva::places::State>& offered) {
+  namespace t = shipping_price_editor_text;
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("shippingPriceStatesSheet"));
+  auto* column = new QVBoxLayout(body);
+  auto* title = new QLabel(t::kSheetTitle);
+  column->addWidget(title);
+  auto* search = new QLineEdit;
+  search->setObjectName(QStringLiteral("search"));
+  search->setPlaceholderText(t::kSearchHint);
+  search->setClearButtonEnabled(true);
+  column->addWidget(search);
+  auto* selectAll = new QPushButton(t::kSelectAll);
+  selectAll->setObjectName(QStringLiteral("selectAll"));
+  auto* count = new QLabel;
+  auto* allRow = new QHBoxLayout;
+  allRow->addWidget(selectAll);
+  allRow->addStretch(1);
+  allRow->addWidget(count);
+  column->addLayout(allRow);
+  auto* empty = new QLabel(offered.isEmpty() ? t::kNoStates : t::kNoResults);
+  column->addWidget(empty);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  auto* list = new QWidget;
+  auto* listColumn = new QVBoxLayout(list);
+  scroll->setWidget(list);
+  column->addWidget(scroll, 1);
+  auto* confirm = new QPushButton;
+  confirm->setObjectName(QStringLiteral("confirm"));
+  confirm->setMinimumHeight(UiScale::instance().px(48));
+  column->addWidget(confirm);
+
+  auto selected = std::make_shared<QStringList>();
+  QList<QCheckBox*> boxes;
+  for (const quelva::places::State& state : offered) {
+    auto* box = new QCheckBox(isolatedText(shippingPlaceLocalizedName(state.name, state.locales)));
+    box->setProperty("code", state.code);
+    listColumn->addWidget(box);
+    boxes.append(box);
+  }
+  listColumn->addStretch(1);
+  const auto refresh = [=] {
+    const QString filter = search->text().toLower();
+    int visible = 0;
+    for (QCheckBox* box : boxes) {
+      const bool shows = filter.isEmpty() || box->text().toLower().contains(filter);
+      box->setVisible(shows);
+      visible += shows ? 1 : 0;
+      const QSignalBlocker quiet(box);
+      box->setChecked(selected->contains(box->property("code").toString()));
+    }
+    empty->setVisible(visible == 0);
+    selectAll->setVisible(visible > 0);
+    selectAll->setText(visible > 0 && selected->size() == visible ? t::kDeselectAll : t::kSelectAll);
+    count->setText(QString::number(selected->size()) + t::kSelectedSuffix);
+    confirm->setText(t::kAddStatesStart + QString::number(selected->size()) + t::kAddStatesEnd);
+    confirm->setEnabled(!selected->isEmpty());
+  };
+  for (QCheckBox* box : boxes)
+    QObject::connect(box, &QCheckBox::toggled, body, [=] {
+      const QString code = box->property("code").toString();
+      if (selected->contains(code)) {
+        selected->removeAll(code);
+      } else {
+        selected->append(code);
+      }
+      refresh();
+    });
+  QObject::connect(search, &QLineEdit::textChanged, body, refresh);
+  QObject::connect(selectAll, &QPushButton::clicked, body, [=] {
+    QStringList shown;
+    for (QCheckBox* box : boxes)
+      if (!box->isHidden()) shown.append(box->property("code").toString());
+    if (selected->size() == shown.size()) {
+      selected->clear();
+    } else {
+      *selected = shown;
+    }
+    refresh();
+  });
+  QObject::connect(confirm, &QPushButton::clicked, body, [selected, r = &route] { r->dismissWith(*selected); });
+  refresh();
+  return body;
+}
+
+}  // namespace
+
+QString shippingPlaceLocalizedName(const QString& name, const std::optional<QMap<QString, QString>>& locales) {
+  if (!locales || locales->isEmpty()) return name;
+  const QString language = languageCode(LocaleSettings::instance().currentLocale());
+  if (locales->contains(language)) return locales->value(language);
+  if (locales->contains(QStringLiteral("en"))) return locales->value(QStringLiteral("en"));
+  return name;
+}
+
+ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<QString> shippingPriceId,
+                                                 std::function<void()> leave, QWidget* parent)
+    : QWidget(parent),
+      storeId_(storeId),
+      leave_(std::move(leave)),
+      bloc_(std::make_unique<ShippingPriceEditorBloc>(storeId, shippingPriceId)) {
+  namespace t = shipping_price_editor_text;
+  const UiScale& scale = UiScale::instance();
+  auto* layout = new QVBoxLayout(this);
+  loading_ = new QuelvaAnimatedLogo;
+  layout->addWidget(loading_, 1, Qt::AlignCenter);
+
+  form_ = new QWidget;
+  auto* formColumn = new QVBoxLayout(form_);
+  auto* bar = new QHBoxLayout;
+  title_ = new QLabel;
+  submit_ = new QPushButton;
+  submit_->setObjectName(QStringLiteral("submit"));
+  bar->addWidget(title_, 1);
+  bar->addWidget(submit_);
+  formColumn->addLayout(bar);
+  error_ = new QLabel;
+  error_->setObjectName(QStringLiteral("error"));
+  error_->setWordWrap(true);
+  error_->setTextFormat(Qt::PlainText);
+  formColumn->addWidget(error_);
+
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* page = new QWidget;
+  auto* pageColumn = new QVBoxLayout(page);
+  pageColumn->setSpacing(scale.px(12));
+  pageColumn->addWidget(new QLabel(t::kInfoSection));
+  name_ = new QLineEdit;
+  name_->setObjectName(QStringLiteral("name"));
+  name_->setPlaceholderText(t::kNameLabel);
+  auto* nameMessage = new QLabel;
+  nameMessage->hide();
+  pageColumn->addWidget(name_);
+  pageColumn->addWidget(nameMessage);
+  connect(name_, &QLineEdit::textEdited, nameMessage, [nameMessage](const QString& text) {
+    const std::optional<QString> problem = runFieldChecks({requiredCheck(), maxLengthCheck(255)}, text);
+    nameMessage->setText(problem.value_or(QString()));
+    nameMessage->setVisible(problem.has_value());
+  });
+  pageColumn->addWidget(new QLabel(t::kRegionsSection));
+  pageColumn->addWidget(new QLabel(t::kRegionsHint));
+  countrySelector_ = new QComboBox;
+  countrySelector_->setObjectName(QStringLiteral("countrySelector"));
+  pageColumn->addWidget(countrySelector_);
+  auto* regions = new QWidget;
+  regions_ = new QVBoxLayout(regions);
+  regions_->setContentsMargins(0, 0, 0, 0);
+  pageColumn->addWidget(regions);
+  pageColumn->addStretch(1);
+  scroll->setWidget(page);
+  formColumn->addWidget(scroll, 1);
+  layout->addWidget(form_, 1);
+
+  connect(countrySelector_, &QComboBox::activated, this, [this](int index) {
+    const QString code = countrySelector_->itemData(index).toString();
+    if (!code.isEmpty()) addCountry(code);
+  });
+  connect(submit_, &QPushButton::clicked, this, &ShippingPriceCreateView::submit);
+  connect(bloc_.get(), &BlocBase::stateChanged, this, &ShippingPriceCreateView::render);
+  bindTexts(this, [this] {
+    const Translations& texts = LocaleSettings::instance().currentTranslations();
+    submit_->setText(bloc_->state().isUpdate() ? texts.app().general().save() : texts.app().general().add());
+  });
+  bindTheme(this, [this] {
+    error_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(currentTheme().roles.danger.name(QColor::HexArgb)));
+  });
+  render();
+  loadCountries();
+}
+
+ShippingPriceCreateView::~ShippingPriceCreateView() = default;
+
+void ShippingPriceCreateView::render() {
+  namespace t = shipping_price_editor_text;
+  const ShippingPriceEditorState& state = bloc_->state();
+  if (state.record && !initialized_) {
+    initialized_ = true;
+    initializeFrom(*state.record);
+  }
+  const bool covering = state.busy && !state.record;
+  loading_->setVisible(covering);
+  form_->setVisible(!covering);
+  const QString name = name_->text();
+  title_->setText(name.isEmpty() ? (state.isUpdate() ? t::kEditTitle : t::kAddTitle) : isolatedText(name));
+  submit_->setEnabled(state.canSave());
+  error_->setVisible(bool(state.error));
+  if (state.error) error_->setText(errorText(state.error));
+  if (state.outcome != ShippingPriceEditorState::Outcome::none && !handledOutcome_) {
+    handledOutcome_ = true;
+    SnackbarContextX::showSuccessSnackBar(
+        this, state.outcome == ShippingPriceEditorState::Outcome::created ? t::kCreated : t::kUpdated);
+    if (leave_) leave_();
+  }
+}
+
+void ShippingPriceCreateView::initializeFrom(const quelva::ShippingPrice& price) {
+  name_->setText(price.name);
+  for (const ShippingPriceCountryTexts& country : shippingPriceTextsOf(price)) {
+    CountryInputs inputs{country.countryCode, {}};
+    for (const auto& [code, texts] : country.states)
+      inputs.states.append({code, shippingPriceRateInput(shipping_price_editor_text::kHome, texts.home),
+                            shippingPriceRateInput(shipping_price_editor_text::kDesk, texts.desk),
+                            shippingPriceRateInput(shipping_price_editor_text::kPickup, texts.pickup)});
+    countries_.append(inputs);
+  }
+  rebuildRegions();
+}
+
+QList<ShippingPriceCountryTexts> ShippingPriceCreateView::countryTexts() const {
+  QList<ShippingPriceCountryTexts> out;
+  for (const CountryInputs& country : countries_) {
+    ShippingPriceCountryTexts texts{country.code, {}};
+    for (const StateInputs& state : country.states)
+      texts.states.append({state.code, {state.home->text(), state.desk->text(), state.pickup->text()}});
+    out.append(texts);
+  }
+  return out;
+}
+
+void ShippingPriceCreateView::addCountry(const QString& countryCode) {
+  for (const CountryInputs& country : std::as_const(countries_))
+    if (country.code == countryCode) return;
+  countries_.append({countryCode, {}});
+  rebuildRegions();
+}
+
+void ShippingPriceCreateView::removeCountry(const QString& countryCode) {
+  for (qsizetype i = 0; i < countries_.size(); ++i) {
+    if (countries_[i].code != countryCode) continue;
+    for (const StateInputs& state : countries_[i].states) {
+      delete state.home;
+      delete state.desk;
+      delete state.pickup;
+    }
+    countries_.removeAt(i);
+    break;
+  }
+  rebuildRegions();
+}
+
+void ShippingPriceCreateView::addStates(const QString& countryCode, const QStringList& stateCodes) {
+  namespace t = shipping_price_editor_text;
+  for (CountryInputs& country : countries_) {
+    if (country.code != countryCode) continue;
+    for (const QString& code : stateCodes) {
+      const bool known = std::any_of(country.states.cbegin(), country.states.cend(),
+                                     [&](const StateInputs& state) { return state.code == code; });
+      if (known) continue;
+      country.states.append({code, shippingPriceRateInput(t::kHome, {}), shippingPriceRateInput(t::kDesk, {}),
+                             shippingPriceRateInput(t::kPickup, {})});
+    }
+  }
+  rebuildRegions();
+}
+
+void ShippingPriceCreateView::removeState(const QString& countryCode, const QString& stateCode) {
+  for (CountryInputs& country : countries_) {
+    if (country.code != countryCode) continue;
+    for (qsizetype i = 0; i < country.states.size(); ++i) {
+      if (country.states[i].code != stateCode) continue;
+      delete country.states[i].home;
+      delete country.states[i].desk;
+      delete country.states[i].pickup;
+      country.states.removeAt(i);
+      break;
+    }
+  }
+  rebuildRegions();
+}
+
+QLineEdit* ShippingPriceCreateView::rateField(const QString& countryCode, const QString& stateCode,
+                                              const QString& kind) const {
+  for (const CountryInputs& country : countries_) {
+    if (country.code != countryCode) continue;
+    for (const StateInputs& state : country.states) {
+      if (state.code != stateCode) continue;
+      if (kind == u"home") return state.home;
+      if (kind == u"desk") return state.desk;
+      return state.pickup;
+    }
+  }
+  return nullptr;
+}
+
+void ShippingPriceCreateView::submit() {
+  bloc_->add(shipping_price_editor_event::Submit{name_->text(), countryTexts()});
+}
+
+void ShippingPriceCreateView::rebuildRegions() {
+  namespace t = shipping_price_editor_text;
+  // The rate inputs outlive the cards: they hold what the merchant typed.
+  for (const CountryInputs& country : std::as_const(countries_))
+    for (const StateInputs& state : country.states)
+      for (QLineEdit* edit : {state.home, state.desk, state.pickup}) edit->setParent(this), edit->hide();
+  while (QLayoutItem* item = regions_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  const auto countryName = [this](const QString& code) {
+    if (!countryList_) return code;
+    for (const quelva::Country& country : *countryList_)
+      if (country.code == code) return shippingPlaceLocalizedName(country.name, country.locales);
+    return countryList_->isEmpty() ? code : shippingPlaceLocalizedName(countryList_->first().name, countryList_->first().locales);
+  };
+  for (const CountryInputs& country : std::as_const(countries_)) {
+    auto* card = new QFrame;
+    card->setFrameShape(QFrame::StyledPanel);
+    card->setObjectName(QStringLiteral("country_") + country.code);
+    auto* column = new QVBoxLayout(card);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(isolatedText(countryName(country.code))), 1);
+    auto* remove = new QPushButton(QStringLiteral("✕"));
+    head->addWidget(remove);
+    column->addLayout(head);
+    auto* addStatesButton = new QPushButton(LocaleSettings::instance().currentTranslations().shippingPrices().addStates());
+    addStatesButton->setObjectName(QStringLiteral("addStates"));
+    column->addWidget(addStatesButton);
+    const QString code = country.code;
+    connect(remove, &QPushButton::clicked, this, [this, code] { removeCountry(code); });
+    connect(addStatesButton, &QPushButton::clicked, this, [this, code] { showAddStatesSheet(code); });
+    for (const StateInputs& state : country.states) {
+      auto* stateHead = new QHBoxLayout;
+      stateHead->addWidget(new QLabel(state.code), 1);
+      auto* removeState = new QPushButton(QStringLiteral("✕"));
+      stateHead->addWidget(removeState);
+      column->addLayout(stateHead);
+      const QString stateCode = state.code;
+      connect(removeState, &QPushButton::clicked, this, [this, code, stateCode] { this->removeState(code, stateCode); });
+      auto* rates = new QHBoxLayout;
+      for (QLineEdit* edit : {state.home, state.desk, state.pickup}) {
+        rates->addWidget(edit);
+        edit->show();
+      }
+      column->addLayout(rates);
+    }
+    regions_->addWidget(card);
+  }
+  // The selector offers only the countries not chosen yet.
+  countrySelector_->clear();
+  countrySelector_->addItem(t::kChooseCountry);
+  if (countryList_) {
+    for (const quelva::Country& country : *countryList_) {
+      const bool chosen = std::any_of(countries_.cbegin(), countries_.cend(),
+                                      [&](const CountryInputs& c) { return c.code == country.code; });
+      if (!chosen) countrySelector_->addItem(shippingPlaceLocalizedName(country.name, country.locales), country.code);
+    }
+    if (countrySelector_->count() == 1) countrySelector_->setItemText(0, t::kNoCountries);
+  }
+  countrySelector_->setEnabled(countryList_ && countrySelector_->count() > 1);
+  render();
+}
+
+QCoro::Task<void> ShippingPriceCreateView::loadCountries() {
+  QPointer<ShippingPriceCreateView> self(this);
+  try {
+    const quelva::ListOptions options;
+    quelva::ListResponse<quelva::Country> reply = co_await quelva::qv().countries().list(options);
+    if (!self) co_return;
+    countryList_ = reply.data;
+    rebuildRegions();
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (!self) co_return;
+    countrySelector_->clear();
+    countrySelector_->addItem(shipping_price_editor_text::kCountriesFailedPrefix + errorText(failure));
+    countrySelector_->setEnabled(false);
+  }
+}
+
+QCoro::Task<void> ShippingPriceCreateView::showAddStatesSheet(QString countryCode) {
+  QPointer<ShippingPriceCreateView> self(this);
+  QList<quelva::places::State> offered;
+  try {
+    quelva::ListOptions options;
+    options.params = quelva::Json::object();
+    options.params.set(QStringLiteral("countryCode"), countryCode);
+    quelva::ListResponse<quelva::places::State> reply = co_await quelva::qv().states().list(options);
+    if (!self) co_return;
+    QStringList chosen;
+    for (const CountryInputs& country : std::as_const(countries_))
+      if (country.code == countryCode)
+        for (const StateInputs& state : country.states) chosen.append(state.code);
+    for (const quelva::places::State& state : reply.data)
+      if (!chosen.contains(state.code)) offered.append(state);
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (self) SnackbarContextX::showErrorSnackBar(this, shipping_price_editor_text::kStatesFailedPrefix + errorText(failure));
+    co_return;
+  }
+  PanelRoute* route = showPanel(
+      this, [&offered](PanelRoute& r) { return shippingPriceStatesSheet(r, offered); }, PanelMode::sheet);
+  QPointer<PanelRoute> open(route);
+  co_await qCoro(route, &PanelRoute::closed);
+  if (!self || !open) co_return;
+  const std::optional<QVariant> result = open->result();
+  if (result && !result->toStringList().isEmpty()) addStates(countryCode, result->toStringList());
+}
+
+void registerShippingPricePage(PageRegistry& pages) {
+  pages.registerPage(QStringLiteral("ShippingPriceCreateView"), [](const PageRequest& request) -> QWidget* {
+    const QString storeId = request.arguments.value(QStringLiteral("storeId")).toString();
+    std::optional<QString> priceId;
+    if (request.arguments.contains(QStringLiteral("shippingPriceId")))
+      priceId = request.arguments.value(QStringLiteral("shippingPriceId")).toString();
+    QPointer<Router> router(request.router);
+    return new ShippingPriceCreateView(storeId, priceId, [router] {
+      if (router && router->canPop()) router->pop();
+    });
+  });
+}
+
+}  // namespace ravureda
+
+#include "moc_shipping_price_create_view.cpp"

@@ -1,0 +1,100 @@
+#pragma once
+// The screen that creates or edits one shipping price table: its name and,
+// per chosen country and state, the home, desk and pickup rates. It keeps
+// the typed texts; its holder reads the table and saves it.
+
+#include "quelva/places/country.h"
+#include "quelva/places/state.h"
+#include "quelva/shipping/shipping_price.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QComboBox;
+
+namespace ravureda {
+
+class PageRegistry;
+class ShippingPriceEditorBloc;
+struct ShippingPriceCountryTexts;
+
+// The name to show for a country or state: the one of the interface's
+// language, else the English one, else `name`.
+[[nodiscard]] QString shippingPlaceLocalizedName(const QString& name,
+                                                 const std::optional<QMap<QString, QString>>& locales);
+
+class ShippingPriceCreateView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `leave` closes the screen after a successful save (the router's pop).
+  ShippingPriceCreateView(QString storeId, std::optional<QString> shippingPriceId, std::function<void()> leave,
+                          QWidget* parent = nullptr);
+  ~ShippingPriceCreateView() override;
+
+  [[nodiscard]] ShippingPriceEditorBloc& bloc() const { return *bloc_; }
+  [[nodiscard]] QLineEdit* nameField() const { return name_; }
+  [[nodiscard]] QPushButton* submitButton() const { return submit_; }
+  // The merchant's choices, as the save reads them.
+  [[nodiscard]] QList<ShippingPriceCountryTexts> countryTexts() const;
+
+  void addCountry(const QString& countryCode);
+  void removeCountry(const QString& countryCode);
+  void addStates(const QString& countryCode, const QStringList& stateCodes);
+  void removeState(const QString& countryCode, const QString& stateCode);
+  // The rate field of a chosen state: "home", "desk" or "pickup".
+  [[nodiscard]] QLineEdit* rateField(const QString& countryCode, const QString& stateCode, const QString& kind) const;
+  void submit();
+
+ private:
+  struct StateInputs {
+    QString code;
+    QLineEdit* home = nullptr;
+    QLineEdit* desk = nullptr;
+    QLineEdit* pickup = nullptr;
+  };
+  struct CountryInputs {
+    QString code;
+    QList<StateInputs> states;
+  };
+
+  void render();
+  void rebuildRegions();
+  void initializeFrom(const quelva::ShippingPrice& price);
+  QCoro::Task<void> loadCountries();
+  QCoro::Task<void> showAddStatesSheet(QString countryCode);
+
+  QString storeId_;
+  std::function<void()> leave_;
+  std::unique_ptr<ShippingPriceEditorBloc> bloc_;
+  QWidget* loading_ = nullptr;
+  QWidget* form_ = nullptr;
+  QLabel* title_ = nullptr;
+  QLabel* error_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QPushButton* submit_ = nullptr;
+  QComboBox* countrySelector_ = nullptr;
+  QVBoxLayout* regions_ = nullptr;
+  QList<CountryInputs> countries_;
+  std::optional<QList<quelva::Country>> countryList_;
+  bool initialized_ = false;
+  bool handledOutcome_ = false;
+};
+
+// Registers "ShippingPriceCreateView" (arguments "storeId" and, to edit,
+// "shippingPriceId").
+void registerShippingPricePage(PageRegistry& pages);
+
+}  // namespace ravureda

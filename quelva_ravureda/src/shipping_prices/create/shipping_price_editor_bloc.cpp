@@ -1,0 +1,142 @@
+#include "quelva_ravureda/src/shipping_prices/create/shipping_price_editor_bloc.h"
+
+#include "quelva/core/cancel_token.h"
+#include "quelva/core/number.h"
+#include "quelva/core/quelva.h"
+#include "quelva/shipping/shipping_price_repository.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
+
+namespace ravureda {
+
+std::optional<quelva::Number> shippingPriceRateFromText(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return std::nullopt;
+  return readFieldNumber(trimmed);
+}
+
+quelva::ShippingPrices shippingPricesFromTexts(const QList<ShippingPriceCountryTexts>& countries) {
+  quelva::ShippingPrices prices;
+  for (const ShippingPriceCountryTexts& country : countries) {
+    QMap<QString, quelva::ShippingStateRates>& states = prices[country.countryCode];
+    for (const auto& [stateCode, texts] : country.states) {
+      states.insert(stateCode, quelva::ShippingStateRates{shippingPriceRateFromText(texts.home),
+                                                          shippingPriceRateFromText(texts.desk),
+                                                          shippingPriceRateFromText(texts.pickup)});
+    }
+  }
+  return prices;
+}
+
+QString shippingPriceRateText(const std::optional<quelva::Number>& rate) { return rate ? rate->toText() : QString(); }
+
+QList<ShippingPriceCountryTexts> shippingPriceTextsOf(const quelva::ShippingPrice& price) {
+  QList<ShippingPriceCountryTexts> out;
+  for (auto country = price.prices.cbegin(); country != price.prices.cend(); ++country) {
+    ShippingPriceCountryTexts texts{country.key(), {}};
+    for (auto state = country.value().cbegin(); state != country.value().cend(); ++state)
+      texts.states.append({state.key(), ShippingStateRateTexts{shippingPriceRateText(state.value().home),
+                                                               shippingPriceRateText(state.value().desk),
+                                                               shippingPriceRateText(state.value().pickup)}});
+    out.append(texts);
+  }
+  return out;
+}
+
+bool ShippingPriceEditorState::operator==(const ShippingPriceEditorState& other) const {
+  return shippingPriceId == other.shippingPriceId && busy == other.busy && error == other.error &&
+         record == other.record && outcome == other.outcome;
+}
+
+ShippingPriceEditorBloc::ShippingPriceEditorBloc(QString storeId, std::optional<QString> shippingPriceId,
+                                                 quelva::ShippingPriceRepository* repository, QObject* parent)
+    : Bloc(ShippingPriceEditorState{shippingPriceId, shippingPriceId.has_value(), nullptr, std::nullopt,
+                                    ShippingPriceEditorState::Outcome::none},
+           EventOrder::inOrder, parent),
+      storeId_(std::move(storeId)),
+      repository_(repository ? repository : &quelva::qv().shippingPrices()) {
+  if (shippingPriceId) add(shipping_price_editor_event::Load{});
+}
+
+bool ShippingPriceEditorBloc::admit(const ShippingPriceEditorEvent& event) {
+  if (std::holds_alternative<shipping_price_editor_event::Load>(event)) return state().isUpdate();
+  return state().canSave() && !isBusy();
+}
+
+QCoro::Task<void> ShippingPriceEditorBloc::handle(ShippingPriceEditorEvent event, Run run) {
+  if (std::holds_alternative<shipping_price_editor_event::Load>(event)) {
+    co_await load(run);
+  } else {
+    co_await submit(std::get<shipping_price_editor_event::Submit>(std::move(event)), run);
+  }
+}
+
+void ShippingPriceEditorBloc::keepFailure(const Run& run, std::exception_ptr failure) {
+  if (!run) return;
+  ShippingPriceEditorState failed = state();
+  failed.busy = false;
+  failed.error = std::move(failure);
+  run.setState(std::move(failed));
+}
+
+QCoro::Task<void> ShippingPriceEditorBloc::load(Run run) {
+  ShippingPriceEditorState next = state();
+  next.busy = true;
+  next.error = nullptr;
+  run.setState(next);
+  const QString id = *state().shippingPriceId;
+  const quelva::CancelToken token = run.token();
+  try {
+    quelva::ShippingPrice record = co_await repository_->find(id, token);
+    if (!run) co_return;
+    ShippingPriceEditorState done = state();
+    done.busy = false;
+    done.record = std::move(record);
+    run.setState(std::move(done));
+  } catch (...) {
+    keepFailure(run, std::current_exception());
+  }
+}
+
+QCoro::Task<void> ShippingPriceEditorBloc::submit(shipping_price_editor_event::Submit submit, Run run) {
+  if (!state().canSave()) co_return;
+  ShippingPriceEditorState next = state();
+  next.busy = true;
+  next.error = nullptr;
+  run.setState(next);
+  const quelva::ShippingPrices prices = shippingPricesFromTexts(submit.countries);
+  const quelva::CancelToken token = run.token();
+  try {
+    ShippingPriceEditorState::Outcome outcome = ShippingPriceEditorState::Outcome::created;
+    if (state().isUpdate()) {
+      const quelva::ShippingPrice& record = *state().record;
+      quelva::ShippingPriceUpdate update;
+      update.name = submit.name;
+      update.logoUrl = record.logoUrl;
+      update.status = record.status;
+      update.prices = prices;
+      const QString id = *state().shippingPriceId;
+      const quelva::ShippingPriceRepository::UpdateOptions options;
+      co_await repository_->update(update, id, options, token);
+      outcome = ShippingPriceEditorState::Outcome::updated;
+    } else {
+      quelva::ShippingPriceCreate create;
+      create.name = submit.name;
+      create.storeId = storeId_;
+      create.status = quelva::ShippingPriceStatus::published;
+      create.prices = prices;
+      const quelva::Json params;
+      co_await repository_->create(create, params, token);
+    }
+    if (!run) co_return;
+    ShippingPriceEditorState done = state();
+    done.busy = false;
+    done.outcome = outcome;
+    run.setState(std::move(done));
+  } catch (...) {
+    keepFailure(run, std::current_exception());
+  }
+}
+
+}  // namespace ravureda
+
+#include "moc_shipping_price_editor_bloc.cpp"

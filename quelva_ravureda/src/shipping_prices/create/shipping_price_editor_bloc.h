@@ -1,0 +1,97 @@
+#pragma once
+// The holder of the shipping price editor: the read of the table in edit
+// mode and its save. The screen keeps the typed texts and hands them over
+// with each save, so a failed save loses nothing the merchant typed.
+
+#include "quelva/shipping/shipping_price.h"
+#include "quelva_ravureda/src/core/bloc.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <variant>
+
+namespace quelva {
+class ShippingPriceRepository;
+}
+
+namespace ravureda {
+
+// The three typed rates of one state, as the screen holds them.
+struct ShippingStateRateTexts {
+  QString home;
+  QString desk;
+  QString pickup;
+};
+
+// One chosen country with its chosen states, in the merchant's order.
+struct ShippingPriceCountryTexts {
+  QString countryCode;
+  QList<QPair<QString, ShippingStateRateTexts>> states;
+};
+
+// A typed rate: trimmed, a whole number when it is one, else a decimal, else
+// absent (empty or not a number).
+[[nodiscard]] std::optional<quelva::Number> shippingPriceRateFromText(const QString& text);
+// The table's prices: every chosen country, also one without states.
+[[nodiscard]] quelva::ShippingPrices shippingPricesFromTexts(const QList<ShippingPriceCountryTexts>& countries);
+// A rate as the editor shows it: its digits, or its decimals; empty when absent.
+[[nodiscard]] QString shippingPriceRateText(const std::optional<quelva::Number>& rate);
+// The screen's texts for a stored table, in the table's order.
+[[nodiscard]] QList<ShippingPriceCountryTexts> shippingPriceTextsOf(const quelva::ShippingPrice& price);
+
+struct ShippingPriceEditorState {
+  enum class Outcome { none, created, updated };
+
+  // Absent in create mode.
+  std::optional<QString> shippingPriceId;
+  bool busy = false;
+  std::exception_ptr error;
+  std::optional<quelva::ShippingPrice> record;
+  // Set once a save went through; the screen then leaves.
+  Outcome outcome = Outcome::none;
+
+  [[nodiscard]] bool isUpdate() const { return shippingPriceId.has_value(); }
+  // An edit whose table never arrived has nothing to save over it: saving
+  // the empty form would wipe the table's name and rates.
+  [[nodiscard]] bool canSave() const { return !busy && (!isUpdate() || record.has_value()); }
+  bool operator==(const ShippingPriceEditorState& other) const;
+};
+
+namespace shipping_price_editor_event {
+struct Load {};
+struct Submit {
+  QString name;
+  QList<ShippingPriceCountryTexts> countries;
+};
+}  // namespace shipping_price_editor_event
+using ShippingPriceEditorEvent = std::variant<shipping_price_editor_event::Load, shipping_price_editor_event::Submit>;
+
+class ShippingPriceEditorBloc final : public Bloc<ShippingPriceEditorState, ShippingPriceEditorEvent> {
+  Q_OBJECT
+
+ public:
+  ShippingPriceEditorBloc(QString storeId, std::optional<QString> shippingPriceId,
+                          quelva::ShippingPriceRepository* repository = nullptr, QObject* parent = nullptr);
+
+  [[nodiscard]] const QString& storeId() const { return storeId_; }
+
+ protected:
+  QCoro::Task<void> handle(ShippingPriceEditorEvent event, Run run) override;
+  // A press while a save runs, or with nothing loaded to save over, is ignored.
+  bool admit(const ShippingPriceEditorEvent& event) override;
+
+ private:
+  QCoro::Task<void> load(Run run);
+  // The state without busy, holding `failure`, unless the run was dropped.
+  void keepFailure(const Run& run, std::exception_ptr failure);
+  QCoro::Task<void> submit(shipping_price_editor_event::Submit submit, Run run);
+
+  QString storeId_;
+  quelva::ShippingPriceRepository* repository_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,122 @@
+// The shipping price editor against the test double: the body of a new
+// table, the texts of its rates, the read and save of an existing one, and a
+// failed read that must not let an empty form replace the table.
+
+#include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
+
+#include "quelva/core/number.h"
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/shipping_prices/create/shipping_price_editor_bloc.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using test_support::runTask;
+using test_support::waitUntil;
+
+const QString kEditorTestStore = QStringLiteral("sto_atlas01");
+
+TEST(ShippingPriceRatesTest, TrimsAndKeepsWholeAndDecimalNumbersApart) {
+  EXPECT_EQ(shippingPriceRateFromText(QStringLiteral("400 ")), quelva::Number(qint64(400)));
+  EXPECT_TRUE(shippingPriceRateFromText(QStringLiteral("400 "))->isInteger());
+  EXPECT_EQ(shippingPriceRateFromText(QStringLiteral("12.5")), quelva::Number(12.5));
+  EXPECT_EQ(shippingPriceRateFromText(QStringLiteral("abc")), std::nullopt);
+  EXPECT_EQ(shippingPriceRateFromText(QString()), std::nullopt);
+}
+
+class ShippingPriceEditorTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+  }
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    view.reset();
+    FreshQuelvaTest::TearDown();
+  }
+  void open(std::optional<QString> id) {
+    view = std::make_unique<ShippingPriceCreateView>(kEditorTestStore, std::move(id), [this] { ++left; });
+    view->resize(1000, 800);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return !view->bloc().isBusy(); }));
+  }
+  [[nodiscard]] static std::vector<std::string> keysOf(const Json& body) {
+    std::vector<std::string> keys;
+    for (auto it = body.begin(); it != body.end(); ++it) keys.push_back(it.key());
+    return keys;
+  }
+  [[nodiscard]] Json lastBody(const QByteArray& method, const QString& path) {
+    const auto request = server().lastRequest(method, path);
+    return request ? Json::parse(request->body.toStdString()) : Json();
+  }
+
+  std::unique_ptr<ShippingPriceCreateView> view;
+  int left = 0;
+};
+
+TEST_F(ShippingPriceEditorTest, ANewTableIsSentWholeWithItsTypedRatesAndACountryWithoutStates) {
+  open(std::nullopt);
+  view->nameField()->setText(QStringLiteral("Express "));
+  view->addCountry(QStringLiteral("DZ"));
+  view->addCountry(QStringLiteral("DZ"));
+  view->addStates(QStringLiteral("DZ"), {QStringLiteral("16"), QStringLiteral("16")});
+  view->addCountry(QStringLiteral("TN"));
+  view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("home"))->setText(QStringLiteral("400 "));
+  view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("desk"))->setText(QStringLiteral("abc"));
+  view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("pickup"))->setText(QStringLiteral("12.5"));
+  view->submitButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return left == 1; }));
+
+  const Json body = lastBody("POST", QStringLiteral("/v1/shipping_prices"));
+  EXPECT_EQ(keysOf(body), (std::vector<std::string>{"id", "metadata", "name", "logoUrl", "storeId", "prices", "status"}));
+  const Json expected = Json::parse(R"({"id":null,"metadata":{},"name":"Express ","logoUrl":null,"storeId":"sto_atlas01",
+      "prices":{"DZ":{"16":{"home":400,"desk":null,"pickup":12.5}},"TN":{}},"status":"published"})");
+  EXPECT_EQ(body, expected) << body.dump();
+  EXPECT_EQ(keysOf(body["prices"]["DZ"]["16"]), (std::vector<std::string>{"home", "desk", "pickup"}));
+  EXPECT_TRUE(body["prices"]["DZ"]["16"]["home"].is_number_integer());
+}
+
+TEST_F(ShippingPriceEditorTest, AnEditSendsTheChangedTableAndKeepsItsStatus) {
+  open(QStringLiteral("shp_atlas"));
+  EXPECT_EQ(view->nameField()->text(), QStringLiteral("Tarifs Atlas Mode"));
+  QLineEdit* home = view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home"));
+  ASSERT_NE(home, nullptr);
+  EXPECT_EQ(home->text(), QStringLiteral("1400"));
+  home->setText(QStringLiteral("1500"));
+  view->removeState(QStringLiteral("DZ"), QStringLiteral("02"));
+  view->submitButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return left == 1; }));
+  const Json body = lastBody("PUT", QStringLiteral("/v1/shipping_prices/shp_atlas"));
+  EXPECT_EQ(keysOf(body), (std::vector<std::string>{"name", "prices", "status"}));
+  EXPECT_EQ(body["prices"]["DZ"]["01"]["home"], Json(1500));
+  EXPECT_FALSE(body["prices"]["DZ"].contains("02"));
+  EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/shipping_prices")).isEmpty());
+}
+
+TEST_F(ShippingPriceEditorTest, AFailedReadKeepsSaveOffSoAnEmptyFormCannotReplaceTheTable) {
+  server().overrideRoute("GET", QStringLiteral("/v1/shipping_prices/shp_atlas"),
+                         fake_platform::Override::reply(500, Json{{"message", "down"}}));
+  open(QStringLiteral("shp_atlas"));
+  EXPECT_TRUE(view->bloc().state().error);
+  EXPECT_FALSE(view->submitButton()->isEnabled());
+  view->submit();
+  test_support::drainEvents();
+  ASSERT_TRUE(waitUntil([&] { return !view->bloc().isBusy(); }));
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/shipping_prices/shp_atlas")).isEmpty());
+  EXPECT_EQ(left, 0);
+}
+
+}  // namespace
+}  // namespace ravureda
