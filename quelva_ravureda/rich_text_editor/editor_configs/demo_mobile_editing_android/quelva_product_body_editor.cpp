@@ -349,55 +349,71 @@ QList<BodyNode> QuelvaProductBodyEditor::readNodes() {
   QSet<QUuid> seen;
   QTextDocument* doc = text_->document();
   nodes.reserve(doc->blockCount());
-  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    QTextBlockFormat format = block.blockFormat();
-    QUuid id = QUuid::fromString(format.stringProperty(kBodyNodeIdProperty));
-    if (id.isNull() || seen.contains(id)) {
-      // A block split off by Enter carries its neighbour's id: it is a new node.
-      id = QUuid::createUuid();
-      format.setProperty(kBodyNodeIdProperty, id.toString());
-      const bool wasRendering = std::exchange(rendering_, true);
-      QTextCursor(block).setBlockFormat(format);
-      rendering_ = wasRendering;
-    }
-    seen.insert(id);
-    const QString text = block.text();
-    if (text.size() == 1 && text.front() == QChar::ObjectReplacementCharacter) {
-      const QTextCharFormat object = block.begin().fragment().charFormat();
-      if (object.objectType() == kBodyRuleObjectType) {
-        nodes.append(BodyNode{id, BodyHorizontalRule{}});
-        continue;
-      }
-      if (object.objectType() == kBodyImageObjectType) {
-        BodyImage image{object.stringProperty(kBodyImageUrlProperty), object.stringProperty(kBodyImageAltProperty), {}};
-        if (object.hasProperty(kBodyImageWidthProperty) || object.hasProperty(kBodyImageHeightProperty)) {
-          BodyImageSize size;
-          if (object.hasProperty(kBodyImageWidthProperty)) size.width = object.intProperty(kBodyImageWidthProperty);
-          if (object.hasProperty(kBodyImageHeightProperty)) size.height = object.intProperty(kBodyImageHeightProperty);
-          image.expectedSize = size;
-        }
-        nodes.append(BodyNode{id, std::move(image)});
-        continue;
-      }
-    }
-    if (QTextList* list = block.textList()) {
-      const BodyListType type =
-          list->format().style() == QTextListFormat::ListDecimal ? BodyListType::Ordered : BodyListType::Unordered;
-      nodes.append(BodyNode{id, BodyListItem{type, bodyEditorReadText(block), std::max(0, list->format().indent() - 1)}});
-      continue;
-    }
-    BodyParagraph paragraph;
-    paragraph.text = bodyEditorReadText(block);
-    paragraph.blockType = static_cast<BodyBlockType>(format.intProperty(kBodyBlockTypeProperty));
-    paragraph.textAlign = format.stringProperty(kBodyTextAlignProperty);
-    nodes.append(BodyNode{id, std::move(paragraph)});
-  }
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) nodes.append(readBlock(block, seen));
   return nodes;
+}
+
+QList<BodyNode> QuelvaProductBodyEditor::readChangedNodes(int position, int added) {
+  QTextDocument* doc = text_->document();
+  const QList<BodyNode>& old = document_->nodes();
+  const int first = doc->findBlock(position).blockNumber();
+  const int last = doc->findBlock(position + added).blockNumber();
+  const qsizetype delta = doc->blockCount() - old.size();
+  const qsizetype keptAfter = last + 1 - delta;
+  if (first < 0 || last < first || first > old.size() || keptAfter < first || keptAfter > old.size()) return readNodes();
+  QList<BodyNode> nodes;
+  nodes.reserve(doc->blockCount());
+  nodes.append(old.mid(0, first));
+  QSet<QUuid> seen;
+  for (const BodyNode& node : nodes) seen.insert(node.id);
+  for (QTextBlock block = doc->findBlockByNumber(first); block.isValid() && block.blockNumber() <= last; block = block.next())
+    nodes.append(readBlock(block, seen));
+  nodes.append(old.mid(keptAfter));
+  return nodes;
+}
+
+BodyNode QuelvaProductBodyEditor::readBlock(const QTextBlock& block, QSet<QUuid>& seen) {
+  QTextBlockFormat format = block.blockFormat();
+  QUuid id = QUuid::fromString(format.stringProperty(kBodyNodeIdProperty));
+  if (id.isNull() || seen.contains(id)) {
+    // A block split off by Enter carries its neighbour's id: it is a new node.
+    id = QUuid::createUuid();
+    format.setProperty(kBodyNodeIdProperty, id.toString());
+    const bool wasRendering = std::exchange(rendering_, true);
+    QTextCursor(block).setBlockFormat(format);
+    rendering_ = wasRendering;
+  }
+  seen.insert(id);
+  const QString text = block.text();
+  if (text.size() == 1 && text.front() == QChar::ObjectReplacementCharacter) {
+    const QTextCharFormat object = block.begin().fragment().charFormat();
+    if (object.objectType() == kBodyRuleObjectType) return BodyNode{id, BodyHorizontalRule{}};
+    if (object.objectType() == kBodyImageObjectType) {
+      BodyImage image{object.stringProperty(kBodyImageUrlProperty), object.stringProperty(kBodyImageAltProperty), {}};
+      if (object.hasProperty(kBodyImageWidthProperty) || object.hasProperty(kBodyImageHeightProperty)) {
+        BodyImageSize size;
+        if (object.hasProperty(kBodyImageWidthProperty)) size.width = object.intProperty(kBodyImageWidthProperty);
+        if (object.hasProperty(kBodyImageHeightProperty)) size.height = object.intProperty(kBodyImageHeightProperty);
+        image.expectedSize = size;
+      }
+      return BodyNode{id, std::move(image)};
+    }
+  }
+  if (QTextList* list = block.textList()) {
+    const BodyListType type =
+        list->format().style() == QTextListFormat::ListDecimal ? BodyListType::Ordered : BodyListType::Unordered;
+    return BodyNode{id, BodyListItem{type, bodyEditorReadText(block), std::max(0, list->format().indent() - 1)}};
+  }
+  BodyParagraph paragraph;
+  paragraph.text = bodyEditorReadText(block);
+  paragraph.blockType = static_cast<BodyBlockType>(format.intProperty(kBodyBlockTypeProperty));
+  paragraph.textAlign = format.stringProperty(kBodyTextAlignProperty);
+  return BodyNode{id, std::move(paragraph)};
 }
 
 void QuelvaProductBodyEditor::onContentsChange(int position, int removed, int added) {
   if (rendering_ || !document_) return;
-  QList<BodyNode> nodes = readNodes();
+  QList<BodyNode> nodes = readChangedNodes(position, added);
   const bool typedSpace = added == 1 && removed == 0 && text_->document()->characterAt(position) == u' ';
   if (typedSpace && applyTypingShortcut(nodes, position)) return;
   writing_ = true;

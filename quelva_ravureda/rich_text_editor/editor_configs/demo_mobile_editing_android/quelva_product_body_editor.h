@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QTextEdit>
 #include <QUuid>
 #include <QWidget>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+class QTextBlock;
 class QToolButton;
 
 namespace ravureda {
@@ -131,6 +133,9 @@ class QuelvaProductBodyEditor final : public QWidget {
   friend class BodyImageObject;
   void render();
   [[nodiscard]] QList<BodyNode> readNodes();
+  // The nodes after a change of the text: only the blocks it touched are read.
+  [[nodiscard]] QList<BodyNode> readChangedNodes(int position, int added);
+  [[nodiscard]] BodyNode readBlock(const QTextBlock& block, QSet<QUuid>& seen);
   void onContentsChange(int position, int removed, int added);
   [[nodiscard]] bool applyTypingShortcut(QList<BodyNode>& nodes, int position);
   void onDocumentChanged();

@@ -104,7 +104,7 @@ QuelvaKeyboardEditingToolbar::QuelvaKeyboardEditingToolbar(QuelvaProductBodyEdit
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* buttons = new QWidget;
   buttons->setObjectName(QStringLiteral("keyboardToolbarButtons"));
   auto* buttonRow = new QHBoxLayout(buttons);
@@ -136,7 +136,7 @@ QuelvaKeyboardEditingToolbar::QuelvaKeyboardEditingToolbar(QuelvaProductBodyEdit
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("keyboardToolbar_") + QLatin1String(spec.name));
     button->setAutoRaise(true);
-    button->setFixedSize(40, 40);
+    button->setFixedSize(34, 40);
     button->setFocusPolicy(Qt::NoFocus);
     if (!spec.label.isEmpty()) button->setText(spec.label);
     if (spec.which == KeyboardToolbarButton::InsertImage) button->setToolTip(QStringLiteral("Insert image"));

@@ -184,7 +184,10 @@ TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
     controller.apply(getTheme(brightness, QColor::fromRgba(0xFF18AC18)));
     const QString shade = brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
     for (const auto& [language, body] : bodies) {
-      const Qt::LayoutDirection direction = QString::fromLatin1(language) == u"ar" ? Qt::RightToLeft : Qt::LeftToRight;
+      const bool arabic = QString::fromLatin1(language) == u"ar";
+      const Qt::LayoutDirection direction = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+      applyLocaleToApplication(arabic ? AppLocale::ar : AppLocale::en);
+      test_support::runTask(LocaleSettings::instance().setLocale(arabic ? AppLocale::ar : AppLocale::en));
       for (const int width : {480, 1400}) {
         QWidget window;
         window.setLayoutDirection(direction);
@@ -217,6 +220,7 @@ TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
     }
   }
   resetApplicationLook();
+  resetApplicationLocale();
 }
 
 }  // namespace

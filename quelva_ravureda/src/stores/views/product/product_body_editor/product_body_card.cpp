@@ -96,7 +96,7 @@ ProductBodyCard::ProductBodyCard(QWidget* parent) : QFrame(parent) {
   empty_ = new QWidget(area);
   empty_->setObjectName(QStringLiteral("productBodyEmpty"));
   auto* emptyColumn = new QVBoxLayout(empty_);
-  emptyColumn->setContentsMargins(0, 0, 0, 40);
+  emptyColumn->setContentsMargins(0, 0, 0, 0);
   emptyColumn->setSpacing(16);
   auto* emptyIcon = new QLabel;
   emptyIcon->setAlignment(Qt::AlignCenter);
@@ -104,7 +104,6 @@ ProductBodyCard::ProductBodyCard(QWidget* parent) : QFrame(parent) {
   emptyText->setObjectName(QStringLiteral("productBodyEmptyText"));
   emptyText->setAlignment(Qt::AlignCenter);
   emptyText->setWordWrap(true);
-  emptyColumn->addStretch();
   emptyColumn->addWidget(emptyIcon);
   emptyColumn->addWidget(emptyText);
   emptyColumn->addStretch();

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -45,6 +46,8 @@ ProductBodyEditor::ProductBodyEditor(QWidget* context, const QString& body, Prod
   setObjectName(QStringLiteral("productBodyEditor"));
   setPlacement(Placement::fill);
   setPaintsCardSurface(false);
+  // The sheet fills the window: it is the page, with nothing showing through.
+  setBarrierColor(Qt::transparent);
   card()->setObjectName(QStringLiteral("productBodyEditorCard"));
   card()->setAttribute(Qt::WA_StyledBackground);
   bindTheme(card(), [this] {
@@ -155,6 +158,11 @@ void ProductBodyEditor::applyAiText(const QString& text) {
   document_->setNodes(readMarkdownBodyNodes(text));
   applying_ = false;
   currentBody_ = text;
+}
+
+void ProductBodyEditor::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), currentTheme().scaffoldBackgroundColor);
 }
 
 void ProductBodyEditor::keyPressEvent(QKeyEvent* event) {

@@ -55,6 +55,7 @@ class ProductBodyEditor final : public ModalOverlay {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   QString initialBody_;
