@@ -614,59 +614,46 @@ qsizetype bodyEditorExtentIndex(const QList<BodyNode>& nodes, const std::optiona
 
 }  // namespace
 
-void QuelvaProductBodyEditor::convertToParagraph(std::optional<BodyBlockType> type) {
+void QuelvaProductBodyEditor::editExtentNode(const std::function<void(BodyNode&)>& change) {
   const std::optional<BodySelection> current = selection();
   edit(
       [&](QList<BodyNode>& nodes) {
         const qsizetype index = bodyEditorExtentIndex(nodes, current);
-        if (index < 0) return;
-        if (const auto* item = std::get_if<BodyListItem>(&nodes[index].content)) {
-          nodes[index].content = BodyParagraph{item->text, type.value_or(BodyBlockType::Paragraph), {}};
-        } else if (auto* paragraph = std::get_if<BodyParagraph>(&nodes[index].content)) {
-          paragraph->blockType = type.value_or(BodyBlockType::Paragraph);
-        }
+        if (index >= 0) change(nodes[index]);
       },
       current);
+}
+
+void QuelvaProductBodyEditor::convertToParagraph(std::optional<BodyBlockType> type) {
+  editExtentNode([type](BodyNode& node) {
+    if (const auto* item = std::get_if<BodyListItem>(&node.content)) {
+      node.content = BodyParagraph{item->text, type.value_or(BodyBlockType::Paragraph), {}};
+    } else if (auto* paragraph = std::get_if<BodyParagraph>(&node.content)) {
+      paragraph->blockType = type.value_or(BodyBlockType::Paragraph);
+    }
+  });
 }
 
 void QuelvaProductBodyEditor::setParagraphBlockType(BodyBlockType type) {
-  const std::optional<BodySelection> current = selection();
-  edit(
-      [&](QList<BodyNode>& nodes) {
-        const qsizetype index = bodyEditorExtentIndex(nodes, current);
-        if (index < 0) return;
-        if (auto* paragraph = std::get_if<BodyParagraph>(&nodes[index].content)) paragraph->blockType = type;
-      },
-      current);
+  editExtentNode([type](BodyNode& node) {
+    if (auto* paragraph = std::get_if<BodyParagraph>(&node.content)) paragraph->blockType = type;
+  });
 }
 
 void QuelvaProductBodyEditor::convertToListItem(BodyListType type) {
-  const std::optional<BodySelection> current = selection();
-  edit(
-      [&](QList<BodyNode>& nodes) {
-        const qsizetype index = bodyEditorExtentIndex(nodes, current);
-        if (index < 0) return;
-        const AttributedText* text = bodyEditorTextOf(nodes[index]);
-        if (text == nullptr) return;
-        const int indent = std::holds_alternative<BodyListItem>(nodes[index].content)
-                               ? std::get<BodyListItem>(nodes[index].content).indent
-                               : 0;
-        nodes[index].content = BodyListItem{type, *text, indent};
-      },
-      current);
+  editExtentNode([type](BodyNode& node) {
+    const AttributedText* text = bodyEditorTextOf(node);
+    if (text == nullptr) return;
+    const auto* item = std::get_if<BodyListItem>(&node.content);
+    node.content = BodyListItem{type, *text, item ? item->indent : 0};
+  });
 }
 
 void QuelvaProductBodyEditor::convertToBlockquote() {
-  const std::optional<BodySelection> current = selection();
-  edit(
-      [&](QList<BodyNode>& nodes) {
-        const qsizetype index = bodyEditorExtentIndex(nodes, current);
-        if (index < 0) return;
-        const AttributedText* text = bodyEditorTextOf(nodes[index]);
-        if (text == nullptr) return;
-        nodes[index].content = BodyParagraph{*text, BodyBlockType::Blockquote, {}};
-      },
-      current);
+  editExtentNode([](BodyNode& node) {
+    const AttributedText* text = bodyEditorTextOf(node);
+    if (text != nullptr) node.content = BodyParagraph{*text, BodyBlockType::Blockquote, {}};
+  });
 }
 
 void QuelvaProductBodyEditor::typeText(const QString& text) {

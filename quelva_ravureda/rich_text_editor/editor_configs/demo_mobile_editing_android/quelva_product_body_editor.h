@@ -132,6 +132,8 @@ class QuelvaProductBodyEditor final : public QWidget {
  private:
   friend class BodyImageObject;
   void render();
+  // Changes the node under the selection's extent through the edit path.
+  void editExtentNode(const std::function<void(BodyNode&)>& change);
   [[nodiscard]] QList<BodyNode> readNodes();
   // The nodes after a change of the text: only the blocks it touched are read.
   [[nodiscard]] QList<BodyNode> readChangedNodes(int position, int added);
