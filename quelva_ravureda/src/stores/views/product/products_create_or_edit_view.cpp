@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_fields.h"
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
@@ -250,7 +251,7 @@ QWidget* ProductsCreateOrEditView::buildForm() {
   mainLayout->addWidget(buildPermalinkBar());
   mainLayout->addWidget(buildMediaSection());
   mainLayout->addWidget(buildFieldsCard());
-  // The detailed information card (the body) comes here with its own panel.
+  mainLayout->addWidget(buildBodyCard());
   mainLayout->addWidget(buildCategoryCard());
   mainEnd_ = new QWidget;
   mainEnd_->setFixedHeight(200);
@@ -763,6 +764,39 @@ void ProductsCreateOrEditView::syncFieldsFromValues() {
   slugEdit_->setText(values.slug);
 }
 
+QWidget* ProductsCreateOrEditView::buildBodyCard() {
+  bodyCard_ = new ProductBodyCard;
+  connect(bodyCard_, &ProductBodyCard::editRequested, this,
+          [this] { showProductBodyEditor(QPointer<ProductsCreateOrEditView>(this)); });
+  connect(bodyCard_, &ProductBodyCard::aiRequested, this, [this] { showBodyAiDialog(); });
+  return bodyCard_;
+}
+
+void ProductsCreateOrEditView::renderBody() {
+  if (bodyCard_) bodyCard_->setBody(editor_.state().values.body);
+}
+
+QCoro::Task<void> ProductsCreateOrEditView::showProductBodyEditor(QPointer<ProductsCreateOrEditView> self) {
+  if (!self) co_return;
+  ProductBodyEditorServices services{self->session_.bodyAiDialog, self->session_.mediaPicker, self->session_.bodyImageEdit};
+  const QString body = self->editor_.state().values.body.value_or(QString());
+  const std::optional<QString> result = co_await ravureda::showProductBodyEditor(self, body, std::move(services));
+  if (!self || !result) co_return;
+  const QString text = *result;
+  self->change([text](ProductEditorValues& values) { values.body = text; });
+}
+
+void ProductsCreateOrEditView::showBodyAiDialog() {
+  if (!session_.bodyAiDialog) return;
+  const QString body = editor_.state().values.body.value_or(QString());
+  std::optional<QString> code;
+  if (!body.isEmpty()) code = body;
+  QPointer<ProductsCreateOrEditView> self(this);
+  session_.bodyAiDialog(this, QStringLiteral("markdown"), code, [self](QString text) {
+    if (self) self->change([text](ProductEditorValues& values) { values.body = text; });
+  });
+}
+
 void ProductsCreateOrEditView::renderPermalink() {
   const auto address = publicAddress();
   permalink_->setVisible(address.has_value());
@@ -820,6 +854,7 @@ void ProductsCreateOrEditView::render() {
   renderMedia();
   renderFinalPrice();
   renderCategories();
+  renderBody();
   arrange();
 }
 

@@ -16,6 +16,7 @@
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
 
 #include <QCoro/QCoroTask>
@@ -44,6 +45,7 @@ namespace ravureda {
 
 class FormKey;
 class FormTextField;
+class ProductBodyCard;
 class ProductCategoriesBloc;
 class ProductEditorBloc;
 class ProductMediaPicker;
@@ -64,6 +66,10 @@ struct ProductEditorSession {
   ProductMediaPicker* mediaPicker = nullptr;
   // None: the desktop's own.
   UrlLauncher* launcher = nullptr;
+  // The AI writing of the body and the body image field; none: their
+  // buttons do nothing yet.
+  BodyAiDialogOpener bodyAiDialog;
+  BodyImageEditOpener bodyImageEdit;
 };
 
 // The number of columns of the media grid for a window `width` wide.
@@ -98,6 +104,7 @@ class ProductsCreateOrEditView final : public QWidget {
   QWidget* buildMediaSection();
   QWidget* buildFieldsCard();
   QWidget* buildCategoryCard();
+  QWidget* buildBodyCard();
   QWidget* buildSideColumn();
 
   void render();
@@ -105,6 +112,9 @@ class ProductsCreateOrEditView final : public QWidget {
   void renderMedia();
   void renderFinalPrice();
   void renderCategories();
+  void renderBody();
+  static QCoro::Task<void> showProductBodyEditor(QPointer<ProductsCreateOrEditView> self);
+  void showBodyAiDialog();
   // Writes the values into the fields; after a read or a save.
   void syncFieldsFromValues();
   void arrange();
@@ -133,6 +143,7 @@ class ProductsCreateOrEditView final : public QWidget {
   QWidget* formPage_ = nullptr;
   QBoxLayout* columns_ = nullptr;
   QWidget* sideColumn_ = nullptr;
+  ProductBodyCard* bodyCard_ = nullptr;
   QWidget* mainEnd_ = nullptr;
 
   QWidget* permalink_ = nullptr;

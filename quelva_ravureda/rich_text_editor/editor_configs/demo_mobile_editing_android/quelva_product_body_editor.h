@@ -1,0 +1,169 @@
+#pragma once
+// The product body editor: a text edit over a body document. Each node of
+// the document is one block of the text (its id in the block format), the
+// attributions are character formats, list items are list blocks, and images
+// and rules are objects drawn by their own painters. The document stays the
+// truth: typing, the toolbar's actions and the image buttons all end in one
+// write of the document's nodes, which raises its change notice, and the
+// change callback then gets that same document.
+
+#include "quelva_ravureda/src/stores/views/product/body_document.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QSet>
+#include <QTextEdit>
+#include <QUuid>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QTextBlock;
+class QToolButton;
+
+namespace ravureda {
+
+class ProductMediaPicker;
+class QuelvaKeyboardEditingToolbar;
+
+// A place in the document: a node and a character offset in its text (0 for
+// images and rules).
+struct BodyPosition {
+  QUuid node;
+  int offset = 0;
+  friend bool operator==(const BodyPosition&, const BodyPosition&) = default;
+};
+
+struct BodySelection {
+  BodyPosition base;
+  BodyPosition extent;
+  [[nodiscard]] bool isCollapsed() const { return base == extent; }
+  [[nodiscard]] static BodySelection collapsed(BodyPosition at) { return {at, at}; }
+  friend bool operator==(const BodySelection&, const BodySelection&) = default;
+};
+
+// How the image of a block is changed: completes with the new address, the
+// empty text when the merchant removed the image, or none when cancelled.
+// `folder` is where an upload goes.
+using BodyImageEditOpener = std::function<QCoro::Task<std::optional<QString>>(QWidget* context, QString url, QString folder)>;
+
+// The text edit inside the editor: it answers the input action asked by the
+// input method.
+class BodyTextEdit final : public QTextEdit {
+  Q_OBJECT
+
+ public:
+  using QTextEdit::QTextEdit;
+  void setEnterKeyType(Qt::EnterKeyType type);
+  void setBodyMargins(int start, int top, int end, int bottom) { setViewportMargins(start, top, end, bottom); }
+  [[nodiscard]] Qt::EnterKeyType enterKeyType() const { return enterKeyType_; }
+  [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+ signals:
+  void focusedIn();
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  Qt::EnterKeyType enterKeyType_ = Qt::EnterKeyReturn;
+};
+
+class QuelvaProductBodyEditor final : public QWidget {
+  Q_OBJECT
+
+ public:
+  using ChangeCallback = std::function<void(BodyDocument&)>;
+
+  // `document` outlives the editor and is never replaced by it.
+  QuelvaProductBodyEditor(BodyDocument* document, ChangeCallback onChange, QWidget* parent = nullptr);
+  ~QuelvaProductBodyEditor() override;
+
+  [[nodiscard]] BodyDocument& document() const { return *document_; }
+  [[nodiscard]] BodyTextEdit* textEdit() const { return text_; }
+  [[nodiscard]] QuelvaKeyboardEditingToolbar* toolbar() const { return toolbar_; }
+
+  void setMediaPicker(ProductMediaPicker* picker);
+  [[nodiscard]] ProductMediaPicker* mediaPicker() const { return mediaPicker_; }
+  void setImageEditOpener(BodyImageEditOpener opener);
+
+  // The composer: none until the merchant places the caret.
+  [[nodiscard]] std::optional<BodySelection> selection() const;
+  void setSelection(const std::optional<BodySelection>& selection);
+  [[nodiscard]] Qt::EnterKeyType inputAction() const { return text_->enterKeyType(); }
+
+  // The common operations.
+  [[nodiscard]] bool selectionHasAttribution(BodyAttribution attribution) const;
+  void toggleAttribution(BodyAttribution attribution);
+  // A list item becomes a paragraph of `type` (a plain one when none); a
+  // paragraph takes `type` when given.
+  void convertToParagraph(std::optional<BodyBlockType> type = std::nullopt);
+  void setParagraphBlockType(BodyBlockType type);
+  void convertToListItem(BodyListType type);
+  void convertToBlockquote();
+  // Types at the caret as the keyboard would, shortcuts included.
+  void typeText(const QString& text);
+  // An image node at the caret when the caret lies in one paragraph; false
+  // when it does not.
+  bool insertImageAtCaret(const QString& url);
+
+  // The one edit path: `change` edits the nodes, the document takes them
+  // (and tells its listeners), the text is drawn again and the caret set.
+  void edit(const std::function<void(QList<BodyNode>&)>& change, std::optional<BodySelection> caret = std::nullopt);
+
+  void deleteImage(const QUuid& id);
+  QCoro::Task<void> editImage(QUuid id);
+
+  // The image as loaded, null while loading or after a failure.
+  [[nodiscard]] QImage loadedImage(const QString& url) const;
+  [[nodiscard]] bool imageFailed(const QString& url) const;
+
+ signals:
+  void selectionChanged();
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  friend class BodyImageObject;
+  void render();
+  // Changes the node under the selection's extent through the edit path.
+  void editExtentNode(const std::function<void(BodyNode&)>& change);
+  [[nodiscard]] QList<BodyNode> readNodes();
+  // The nodes after a change of the text: only the blocks it touched are read.
+  [[nodiscard]] QList<BodyNode> readChangedNodes(int position, int added);
+  [[nodiscard]] BodyNode readBlock(const QTextBlock& block, QSet<QUuid>& seen);
+  void onContentsChange(int position, int removed, int added);
+  [[nodiscard]] bool applyTypingShortcut(QList<BodyNode>& nodes, int position);
+  void onDocumentChanged();
+  void onCursorMoved();
+  void configureImeActionButton();
+  void layoutImageButtons();
+  void requestImage(const QString& url);
+  void applyStyle();
+  [[nodiscard]] std::optional<BodySelection> selectionOf(int anchor, int position) const;
+  [[nodiscard]] int textPositionOf(const BodyPosition& position) const;
+
+  QPointer<BodyDocument> document_;
+  ChangeCallback onChange_;
+  BodyTextEdit* text_;
+  QuelvaKeyboardEditingToolbar* toolbar_;
+  ProductMediaPicker* mediaPicker_ = nullptr;
+  BodyImageEditOpener imageEditOpener_;
+  bool rendering_ = false;
+  bool writing_ = false;
+  bool hasSelection_ = false;
+  struct ImageSlot {
+    QImage image;
+    bool failed = false;
+  };
+  QHash<QString, ImageSlot> images_;
+  QHash<QUuid, QWidget*> imageButtons_;
+};
+
+}  // namespace ravureda

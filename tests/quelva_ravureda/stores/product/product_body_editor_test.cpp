@@ -1,0 +1,227 @@
+// The body editor sheet: what it returns on "Update" and on closing, the
+// discard question, images deleted in it and AI text applied to it; and the
+// detailed-information card that opens it.
+
+#include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
+
+#include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
+#include "quelva_ravureda/src/stores/views/product/product_mardown_preview.h"
+#include "tests/quelva_ravureda/application_reset.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/screenshots.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace ravureda {
+namespace {
+
+using test_support::waitUntil;
+
+struct BodySheetFixture {
+  explicit BodySheetFixture(const QString& body, ProductBodyEditorServices services = {}) {
+    window.resize(480, 900);
+    window.show();
+    task.emplace(showProductBodyEditor(&window, body, std::move(services)));
+    QApplication::processEvents();
+    sheet = window.findChild<ProductBodyEditor*>();
+  }
+  template <typename T>
+  T* find(const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+  }
+  void typeAtEnd(const QString& text) {
+    QuelvaProductBodyEditor* editor = sheet->editor();
+    const BodyNode& last = editor->document().nodes().last();
+    const auto* paragraph = std::get_if<BodyParagraph>(&last.content);
+    editor->setSelection(BodySelection::collapsed({last.id, paragraph ? int(paragraph->text.text().size()) : 0}));
+    QTest::keyClicks(editor->textEdit(), text);
+  }
+  [[nodiscard]] bool asking() { return find<QPushButton>("confirmDialogConfirm") != nullptr; }
+  std::optional<QString> finish() { return test_support::runTask(std::move(*task)); }
+
+  QWidget window;
+  std::optional<QCoro::Task<std::optional<QString>>> task;
+  QPointer<ProductBodyEditor> sheet;
+};
+
+TEST(ProductBodyEditor, ClosingWithoutEditsAsksNothing) {
+  BodySheetFixture fixture(QStringLiteral("Old body"));
+  ASSERT_NE(fixture.sheet, nullptr);
+  fixture.find<QToolButton>("productBodyEditorClose")->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(fixture.asking());
+  EXPECT_EQ(fixture.finish(), std::nullopt);
+}
+
+TEST(ProductBodyEditor, AnEditAsksBeforeItIsThrownAway) {
+  BodySheetFixture fixture(QStringLiteral("Old body"));
+  fixture.typeAtEnd(QStringLiteral("!"));
+  EXPECT_EQ(fixture.sheet->currentBody(), QStringLiteral("Old body!"));
+
+  // Escape (from inside the text) asks; Cancel keeps the sheet and the edit.
+  QTest::keyClick(fixture.sheet->editor()->textEdit(), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return fixture.asking(); }));
+  bool titled = false;
+  for (QLabel* label : fixture.window.findChildren<QLabel*>()) titled |= label->text() == QStringLiteral("Discard changes?");
+  EXPECT_TRUE(titled);
+  fixture.find<QPushButton>("confirmDialogCancel")->click();
+  ASSERT_TRUE(waitUntil([&] { return !fixture.asking(); }));
+  ASSERT_TRUE(fixture.sheet && !fixture.sheet->isClosed());
+  EXPECT_EQ(fixture.sheet->currentBody(), QStringLiteral("Old body!"));
+
+  // The close button asks too; Discard closes with nothing.
+  fixture.find<QToolButton>("productBodyEditorClose")->click();
+  ASSERT_TRUE(waitUntil([&] { return fixture.asking(); }));
+  fixture.find<QPushButton>("confirmDialogConfirm")->click();
+  EXPECT_EQ(fixture.finish(), std::nullopt);
+}
+
+TEST(ProductBodyEditor, EmptyBodyShowsThePlaceholderAndUpdatesToEmpty) {
+  BodySheetFixture fixture{QString()};
+  const QList<BodyNode>& nodes = fixture.sheet->document().nodes();
+  ASSERT_EQ(nodes.size(), 2);
+  EXPECT_EQ(std::get<BodyParagraph>(nodes[0].content).blockType, BodyBlockType::Header1);
+  EXPECT_EQ(std::get<BodyParagraph>(nodes[0].content).text.text(), QStringLiteral("عنوان المنتج"));
+  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  EXPECT_EQ(fixture.finish(), QString());
+}
+
+TEST(ProductBodyEditor, ADeletedImageLeavesTheUpdatedBody) {
+  BodySheetFixture fixture(QStringLiteral("Intro\n\n![](https://cdn.example/shirt.png)\n\nEnd"));
+  auto* remove = fixture.find<QToolButton>("productBodyImageDelete");
+  ASSERT_NE(remove, nullptr);
+  remove->click();
+  ASSERT_TRUE(waitUntil([&] { return !fixture.sheet->currentBody().contains(QStringLiteral("shirt.png")); }));
+  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  const std::optional<QString> body = fixture.finish();
+  ASSERT_TRUE(body.has_value());
+  EXPECT_FALSE(body->contains(QStringLiteral("shirt.png")));
+  EXPECT_EQ(*body, QStringLiteral("Intro\n\nEnd"));
+}
+
+TEST(ProductBodyEditor, AppliedAiTextIsWhatTheNextKeystrokeExtends) {
+  std::optional<QString> askedCode = QStringLiteral("unset");
+  std::function<void(QString)> apply;
+  ProductBodyEditorServices services;
+  services.aiDialog = [&](QWidget*, QString language, std::optional<QString> code, std::function<void(QString)> done) {
+    EXPECT_EQ(language, QStringLiteral("markdown"));
+    askedCode = code;
+    apply = std::move(done);
+  };
+  BodySheetFixture fixture(QString(), services);
+  fixture.find<QToolButton>("productBodyEditorAi")->click();
+  EXPECT_EQ(askedCode, std::nullopt) << "an empty body starts the dialog in create mode";
+  ASSERT_TRUE(apply);
+  apply(QStringLiteral("# Caftan\n\nSilk"));
+  EXPECT_EQ(fixture.sheet->currentBody(), QStringLiteral("# Caftan\n\nSilk"));
+  fixture.typeAtEnd(QStringLiteral("s"));
+  EXPECT_EQ(fixture.sheet->currentBody(), QStringLiteral("# Caftan\n\nSilks"));
+  fixture.find<QToolButton>("productBodyEditorAi")->click();
+  EXPECT_EQ(askedCode, QStringLiteral("# Caftan\n\nSilks"));
+  fixture.find<QPushButton>("productBodyEditorUpdate")->click();
+  EXPECT_EQ(fixture.finish(), QStringLiteral("# Caftan\n\nSilks"));
+}
+
+TEST(ProductBodyEditor, ImageLinksStandOnLinesOfTheirOwn) {
+  BodyDocument document({BodyNode::make(BodyParagraph{AttributedText(QStringLiteral("a"))}),
+                         BodyNode::make(BodyImage{QStringLiteral("https://cdn.example/x.png"), QStringLiteral("x"),
+                                                  BodyImageSize{300, 200}})});
+  const QString markdown = productBodyMarkdown(document);
+  EXPECT_TRUE(markdown.contains(QStringLiteral("\n![x](https://cdn.example/x.png)\n"))) << markdown.toStdString();
+}
+
+TEST(ProductBodyCard, ShowsThePreviewOrTheEmptyStateAndAsksForTheEditor) {
+  ProductBodyCard card;
+  card.resize(600, 300);
+  card.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(card.findChild<QWidget*>(QStringLiteral("productBodyEmpty"))->isVisible());
+  EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("productBodyPreviewArea"))->height(), 200);
+  int edits = 0;
+  int ai = 0;
+  QObject::connect(&card, &ProductBodyCard::editRequested, [&] { ++edits; });
+  QObject::connect(&card, &ProductBodyCard::aiRequested, [&] { ++ai; });
+  card.findChild<QPushButton*>(QStringLiteral("productBodyCreateAi"))->click();
+  EXPECT_EQ(ai, 1);
+  EXPECT_EQ(edits, 0);
+  QTest::mouseClick(card.findChild<QWidget*>(QStringLiteral("productBodyPreviewArea")), Qt::LeftButton, {}, QPoint(30, 30));
+  EXPECT_EQ(edits, 1);
+  card.findChild<QPushButton*>(QStringLiteral("productBodyEdit"))->click();
+  EXPECT_EQ(edits, 2);
+
+  // White space is a body; a long one keeps the area at 200.
+  card.setBody(QStringLiteral("  "));
+  EXPECT_FALSE(card.findChild<QWidget*>(QStringLiteral("productBodyEmpty"))->isVisible());
+  EXPECT_TRUE(card.preview()->isVisible());
+  QString longBody;
+  for (int i = 0; i < 40; ++i) longBody += QStringLiteral("Line %1\n").arg(i);
+  card.setBody(longBody);
+  QApplication::processEvents();
+  EXPECT_EQ(card.findChild<QWidget*>(QStringLiteral("productBodyPreviewArea"))->height(), 200);
+  EXPECT_EQ(card.preview()->markdown(), longBody);
+}
+
+TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
+  UiScale scale;
+  ThemeController controller{scale};
+  const QList<std::pair<const char*, QString>> bodies{
+      {"ar", QStringLiteral("# قفطان تقليدي\n\nقماش حريري **مطرز يدويا**.\n\n  * مقاسات من S إلى XL\n  * توصيل إلى 58 ولاية\n\n---\n\n"
+                            "## العناية\n\n> غسل يدوي بماء بارد\n\n![](http://127.0.0.1:9/missing.png)")},
+      {"en", QStringLiteral("# Traditional caftan\n\nHand-embroidered **silk** fabric.\n\n  * Sizes S to XL\n  * Delivery to 58 "
+                            "wilayas\n\n---\n\n## Care\n\n> Hand wash in cold water\n\n![](http://127.0.0.1:9/missing.png)")},
+  };
+  for (const Brightness brightness : {Brightness::light, Brightness::dark}) {
+    controller.apply(getTheme(brightness, QColor::fromRgba(0xFF18AC18)));
+    const QString shade = brightness == Brightness::dark ? QStringLiteral("dark") : QStringLiteral("light");
+    for (const auto& [language, body] : bodies) {
+      const bool arabic = QString::fromLatin1(language) == u"ar";
+      const Qt::LayoutDirection direction = arabic ? Qt::RightToLeft : Qt::LeftToRight;
+      applyLocaleToApplication(arabic ? AppLocale::ar : AppLocale::en);
+      test_support::runTask(LocaleSettings::instance().setLocale(arabic ? AppLocale::ar : AppLocale::en));
+      for (const int width : {480, 1400}) {
+        QWidget window;
+        window.setLayoutDirection(direction);
+        window.resize(width, 900);
+        window.show();
+        ProductBodyEditor* sheet = new ProductBodyEditor(&window, body);
+        sheet->show();
+        const BodyNode& first = sheet->document().nodes()[2];
+        sheet->editor()->setSelection(BodySelection::collapsed({first.id, 3}));
+        waitUntil([&] { return sheet->editor()->imageFailed(QStringLiteral("http://127.0.0.1:9/missing.png")); });
+        QApplication::processEvents();
+        EXPECT_TRUE(sheet->editor()->toolbar()->isVisible());
+        test_support::keepScreenshot(window.grab().toImage(),
+                                     QStringLiteral("product_body_sheet_%1_%2_%3").arg(language).arg(width).arg(shade));
+        sheet->dismiss();
+      }
+      for (const int width : {420, 1400}) {
+        QWidget holder;
+        holder.setLayoutDirection(direction);
+        auto* card = new ProductBodyCard(&holder);
+        card->setBody(width == 420 ? QString() : body);
+        holder.resize(width, 320);
+        card->setGeometry(12, 12, width - 24, card->sizeHint().height());
+        holder.setAutoFillBackground(true);
+        holder.show();
+        QApplication::processEvents();
+        test_support::keepScreenshot(holder.grab().toImage(),
+                                     QStringLiteral("product_body_card_%1_%2_%3").arg(language).arg(width).arg(shade));
+      }
+    }
+  }
+  resetApplicationLook();
+  resetApplicationLocale();
+}
+
+}  // namespace
+}  // namespace ravureda
