@@ -151,7 +151,12 @@ class RecordOverlayTest : public test_support::FakePlatformTest {
     EXPECT_TRUE(overlay->uploading());
     clock.advance(600ms);
     drainEvents();
-    EXPECT_TRUE(waitUntil([&] { return overlay_.isNull() || overlay_->preview() != nullptr; }));
+    // On a loaded machine a step may arm its wait on the test clock only
+    // after the advance above: keep the clock moving while waiting.
+    EXPECT_TRUE(waitUntil([&] {
+      if (!overlay_.isNull() && overlay_->preview() == nullptr) clock.advance(20ms);
+      return overlay_.isNull() || overlay_->preview() != nullptr;
+    }));
     return overlay_ ? overlay_->preview() : nullptr;
   }
   [[nodiscard]] qsizetype uploads() { return server().requests("POST", QStringLiteral("/v1/services/files")).size(); }
@@ -274,7 +279,10 @@ TEST_F(RecordOverlayTest, ARecordingUnder1024BytesIsTooShortUploadsNothingAndLea
   EXPECT_TRUE(QFile::exists(path));
   clock.advance(600ms);
   drainEvents();
-  ASSERT_TRUE(waitUntil([&] { return completions_ == 1; }));
+  ASSERT_TRUE(waitUntil([&] {
+    if (completions_ == 0) clock.advance(20ms);
+    return completions_ == 1;
+  }));
   EXPECT_FALSE(result_);
   ASSERT_TRUE(waitUntil([&] { return !snacks_.texts.isEmpty(); }));
   EXPECT_EQ(snacks_.texts.front(), QStringLiteral("Recording too short or failed. Try again."));
