@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,7 +36,14 @@ QCoro::Task<std::optional<QString>> saveAudioCopy(FileShareService& share, QByte
 }
 
 QString getRecordPathForNative() {
-  return QDir(QDir::tempPath()).filePath(QStringLiteral("recording_") + recordingMillisNow() + QStringLiteral(".wav"));
+  // The process id and a count keep two recordings of one millisecond apart:
+  // two windows, or two programs, never write into one file.
+  static int recordingCount = 0;
+  return QDir(QDir::tempPath())
+      .filePath(QStringLiteral("recording_%1_%2_%3.wav")
+                    .arg(recordingMillisNow())
+                    .arg(QCoreApplication::applicationPid())
+                    .arg(++recordingCount));
 }
 
 std::optional<QByteArray> readRecordingFileBytes(const QString& path) {

@@ -186,7 +186,7 @@ TEST_F(RecordOverlayTest, TheCircleSitsOnItsButtonRecordsAndFollowsTheLevel) {
   ASSERT_TRUE(overlay->recording());
   EXPECT_TRUE(recorder_.capturing);
   EXPECT_TRUE(recorder_.writing);
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("recording_\\d{13}\\.wav$")).match(recorder_.filePath).hasMatch());
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("recording_\\d{13}_\\d+_\\d+\\.wav$")).match(recorder_.filePath).hasMatch());
   EXPECT_EQ(overlay->amplitude(), 0);
   clock.advance(80ms);
   EXPECT_DOUBLE_EQ(overlay->amplitude(), 0.5);

@@ -4,6 +4,7 @@
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,10 +28,14 @@ void recordIoWrite(const QString& path, const QByteArray& bytes) {
   file.write(bytes);
 }
 
-TEST(RecordAudioUploadIo, RecordPathIsNamedByTheClockInTheTemporaryDirectory) {
+TEST(RecordAudioUploadIo, RecordPathIsNamedByTheClockInTheTemporaryDirectoryAndNeverRepeats) {
   timing::TestClock clock;
   const QFileInfo info(getRecordPathForNative());
-  EXPECT_EQ(info.fileName(), QStringLiteral("recording_1735689600000.wav"));
+  // Two recordings in one millisecond, in this program or another, get files of their own.
+  const QString prefix = QStringLiteral("recording_1735689600000_%1_").arg(QCoreApplication::applicationPid());
+  EXPECT_TRUE(info.fileName().startsWith(prefix)) << info.fileName().toStdString();
+  EXPECT_TRUE(info.fileName().endsWith(u".wav"));
+  EXPECT_NE(getRecordPathForNative(), info.filePath());
   EXPECT_EQ(info.absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
   EXPECT_FALSE(info.exists());
 }
