@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva/core/quelva.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
@@ -97,7 +98,7 @@ QCoro::Task<QList<quelva::QuelvaUploadFile>> pickMediaPickerFiles(QWidget* conte
 }
 
 // One line of a drag's log, as the platform's developers read it.
-void mediaDropLog(const QString& line) { qDebug().noquote() << line; }
+void mediaDropLog(const QString& line) { qCDebug(lcApp).noquote() << line; }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/tools/ai/attachments/resolve_reference_images.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QDebug>
@@ -67,7 +68,7 @@ QCoro::Task<ReferenceImageUrls> resolveAttachmentsToReferenceImageUrls(QList<que
         referenceStoreIfPresent(out, found->logoUrl ? found->logoUrl : found->iconUrl, label);
       }
     } catch (...) {
-      qDebug() << "reference image lookup failed for" << attachment.typeId() << errorLogText(std::current_exception());
+      qCWarning(lcApp) << "reference image lookup failed for" << attachment.typeId() << errorLogText(std::current_exception());
     }
   }
   ReferenceImageUrls result = out;

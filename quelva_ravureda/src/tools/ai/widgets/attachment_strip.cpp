@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 
+#include "quelva_ravureda/src/core/app_log.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -526,7 +527,7 @@ QCoro::Task<std::optional<QString>> AttachmentStrip::downloadAudioCopy(QPointer<
     if (reply.statusCode() != 200) co_return std::nullopt;
     bytes = reply.body();
   } catch (...) {
-    qDebug() << "audio copy not downloaded:" << errorLogText(std::current_exception());
+    qCWarning(lcApp) << "audio copy not downloaded:" << errorLogText(std::current_exception());
     co_return std::nullopt;
   }
   QFile file(*path);

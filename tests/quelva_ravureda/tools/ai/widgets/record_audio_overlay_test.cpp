@@ -299,6 +299,10 @@ TEST_F(RecordOverlayTest, AttachUploadsOnceAndGivesOneAudioAttachmentWhateverIsP
   // Releases during the preview do nothing.
   tapCircle();
   tapCircle();
+  // The double holds its answer a moment, so the upload is still under way
+  // when the circle is pressed again, however quickly this machine runs.
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
+                         fake_platform::Override::delayed(std::chrono::milliseconds(400), 1));
   preview->attachButton()->click();
   ASSERT_TRUE(waitUntil([&] { return overlay_.isNull() || overlay_->uploading(); }));
   ASSERT_TRUE(overlay_);
