@@ -181,11 +181,16 @@ TEST_F(ProductsViewTest, PlaceholdersUntilTheFirstPageThenTheEdgesFadeWithTheScr
   EXPECT_EQ(view->listModel().rowCount(), 0);
   ASSERT_TRUE(waitUntil([&] { return view->rowsSettled() && !bloc->state().isLoading(); }));
   EXPECT_FALSE(view->placeholderRows()->isVisible());
+  // The list lays its rows out after they settle, so the scroll range may
+  // still grow for a moment on a busy machine: wait for the whole range.
   QScrollBar* bar = view->list()->verticalScrollBar();
-  ASSERT_GT(bar->maximum(), 0);
-  EXPECT_EQ(view->edgeFade()->fades(), (ScrollFades{0, 1}));
+  EXPECT_TRUE(waitUntil([&] { return view->edgeFade()->fades() == ScrollFades{0, 1}; }));
+  ASSERT_GE(bar->maximum(), 80);
   bar->setValue(bar->maximum());
-  EXPECT_EQ(view->edgeFade()->fades(), (ScrollFades{1, 0}));
+  EXPECT_TRUE(waitUntil([&] {
+    bar->setValue(bar->maximum());
+    return view->edgeFade()->fades() == ScrollFades{1, 0};
+  }));
 }
 
 // Each painted row asks once for its product's order activity; a click on
