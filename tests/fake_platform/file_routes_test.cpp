@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 namespace {
 
 using fake_platform::Json;
@@ -87,6 +89,21 @@ TEST_F(FileRoutesTest, AStoreFolderIsItsPeoplesAndSamplePicturesAreDrawn) {
   EXPECT_TRUE(sample.body.startsWith("BM"));
   EXPECT_EQ(sample.body.size(), 54 + 96 * 96 * 3);
   EXPECT_EQ(upload(QStringLiteral("uploads"), QStringLiteral("../x.png"), "x", sampleMerchantBearer()).status, 422);
+}
+
+TEST_F(FileRoutesTest, AiPicturesAndPlaceholderPhotosAreRealPngs) {
+  // The address an AI image action answers with, and the photo service's.
+  const auto ai = send("GET", QStringLiteral("/storage/ai/edit_01.png"), {});
+  ASSERT_EQ(ai.status, 200);
+  EXPECT_EQ(QImage::fromData(ai.body, "PNG").size(), QSize(256, 256));
+  const auto photo = send("GET", QStringLiteral("/id/42/80/60"), {});
+  ASSERT_EQ(photo.status, 200);
+  const QImage picture = QImage::fromData(photo.body, "PNG");
+  EXPECT_EQ(picture.size(), QSize(80, 60));
+  // The same id draws the same picture.
+  EXPECT_EQ(send("GET", QStringLiteral("/id/42/80/60"), {}).body, photo.body);
+  for (const char* wrong : {"/id/x/80/60", "/id/1/0/60", "/id/1/5000/60"})
+    EXPECT_EQ(send("GET", QString::fromLatin1(wrong), {}).status, 404) << wrong;
 }
 
 }  // namespace

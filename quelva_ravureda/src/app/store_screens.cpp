@@ -35,6 +35,7 @@
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 
 #include "quelva_ravureda/src/feedback/screenshot_feedback_wrapper.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 
 #include <QFileDialog>
 #include <QPointer>
@@ -139,6 +140,10 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.categories = &quelva::qv().categories();
   editor.currentStore = currentStore;
   editor.watchStores = orders.watchStores;
+  editor.bodyImageEdit = [currentStore](QWidget* context, QString url, QString folder) {
+    const std::optional<quelva::Store> store = currentStore();
+    return editAndStoreImage(context, std::move(url), std::move(folder), store ? store->id : QString());
+  };
   registerProductEditorPage(pages, std::move(editor));
   // Without a store the gate could not keep the answer, and the tools show
   // their placeholder frame instead.

@@ -5,14 +5,19 @@
 #include "quelva_ravureda/src/image_editor/frosted_glass_pane.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/image_editor/image_editor_texts.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+#include "quelva_ravureda/src/widgets/ink_ripple.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QRegion>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace ravureda {
 
@@ -39,6 +44,9 @@ QToolButton* actionBarButton(const QString& name, LineIcon icon, int iconSize, i
   button->setIconSize(QSize(iconSize, iconSize));
   return button;
 }
+
+// The shared-element move of the top bar's pill between the main page and a tool page.
+constexpr std::chrono::milliseconds kActionBarToolPageMove{300};
 
 // A round glass button: the plain one (close) dark with a slightly dimmed
 // icon, the emphasised one (done) light with a fully white icon.
@@ -89,6 +97,7 @@ CustomFrostedGlassActionBar::CustomFrostedGlassActionBar(ImageEditorPage* editor
   auto* close = actionBarButton(QStringLiteral("imageEditorActionClose"), LineIcon::close, scale.px(20), 215);
   auto* done = actionBarButton(QStringLiteral("imageEditorActionDone"), LineIcon::check, scale.px(22));
   auto* pill = new FrostedGlassPane(canvas);
+  pill_ = pill;
   pill->setObjectName(QStringLiteral("imageEditorActionPill"));
   pill->setRadius(-1);
   pill->setFixedHeight(scale.px(44));
@@ -100,7 +109,19 @@ CustomFrostedGlassActionBar::CustomFrostedGlassActionBar(ImageEditorPage* editor
   for (QToolButton* button : {undo_, redo_}) {
     button->setFixedSize(scale.size(40, 40));
     pillRow->addWidget(button);
+    new InkRipple(button);
   }
+  // On a tool page the pill names the tool instead.
+  toolTitle_ = new QLabel;
+  toolTitle_->setObjectName(QStringLiteral("imageEditorActionToolTitle"));
+  toolTitle_->setAlignment(Qt::AlignCenter);
+  toolTitle_->setStyleSheet(QStringLiteral("color: white; font-weight: 600;"));
+  toolTitle_->hide();
+  pillRow->addWidget(toolTitle_);
+  new InkRipple(close);
+  new InkRipple(done);
+  toolPage_ = new AnimationController(kActionBarToolPageMove, this);
+  connect(toolPage_, &AnimationController::valueChanged, this, &CustomFrostedGlassActionBar::place);
   top->addWidget(actionBarCircle(canvas, close, FrostedGlassPane::Look::plain));
   top->addStretch(1);
   top->addWidget(pill);
@@ -177,6 +198,7 @@ CustomFrostedGlassActionBar::CustomFrostedGlassActionBar(ImageEditorPage* editor
     });
     items->addWidget(item);
     items_.push_back(item);
+    new InkRipple(item, scale.px(12));
   }
   items->addStretch(1);
   actionsScroll_->setWidget(row);
@@ -192,17 +214,59 @@ int CustomFrostedGlassActionBar::availableRowWidth() const {
   return std::max(0, width() - 2 * UiScale::instance().px(kSideGap));
 }
 
+double CustomFrostedGlassActionBar::toolPageProgress() const { return toolPage_->value(); }
+
+std::chrono::milliseconds CustomFrostedGlassActionBar::toolPageTransition(int tool) {
+  using Tool = ImageEditorPage::Tool;
+  switch (Tool(tool)) {
+    // Tune opens without the shared-element move; text with a short one.
+    case Tool::tune: return std::chrono::milliseconds(0);
+    case Tool::text: return std::chrono::milliseconds(150);
+    default: return kActionBarToolPageMove;
+  }
+}
+
 void CustomFrostedGlassActionBar::render() {
   if (!editor_) return;
   undo_->setEnabled(editor_->canUndo());
   redo_->setEnabled(editor_->canRedo());
   bottomBar_->setVisible(!editor_->subEditorOpen());
+  const bool toolPage = editor_->subEditorOpen();
+  if (toolPage) toolTitle_->setText(imageToolTitle(editor_->openTool()));
+  if (toolPage != onToolPage_) {
+    onToolPage_ = toolPage;
+    // Back to the main page the same way it came.
+    const std::chrono::milliseconds transition = toolPageTransition(toolPage ? int(editor_->openTool()) : lastTool_);
+    if (toolPage) lastTool_ = int(editor_->openTool());
+    if (transition.count() == 0) {
+      toolPage_->setValue(toolPage ? 1 : 0);
+    } else {
+      toolPage_->setDuration(transition);
+      toolPage ? toolPage_->forward() : toolPage_->reverse();
+    }
+  }
+  // On the paint page the top bar steps aside while a stroke is drawn.
+  topBar_->setVisible(!editor_->strokeBeingDrawn());
   place();
 }
 
 void CustomFrostedGlassActionBar::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   place();
+}
+
+void CustomFrostedGlassActionBar::placePill() {
+  // The pill's width moves from the undo and redo pair to the title; halfway
+  // its content changes.
+  const UiScale& scale = UiScale::instance();
+  const double t = easeInOutCubicCurve().valueForProgress(toolPage_->value());
+  const int mainWidth = scale.px(6 + 40 + 2 + 40 + 6);
+  const int titleWidth = std::max(mainWidth, toolTitle_->sizeHint().width() + scale.px(32));
+  pill_->setFixedWidth(int(std::lround(mainWidth + (titleWidth - mainWidth) * t)));
+  const bool title = toolPage_->value() >= 0.5;
+  undo_->setVisible(!title);
+  redo_->setVisible(!title);
+  toolTitle_->setVisible(title);
 }
 
 void CustomFrostedGlassActionBar::place() {
@@ -220,6 +284,7 @@ void CustomFrostedGlassActionBar::place() {
     actionsScroll_->widget()->adjustSize();
     actionsScroll_->setFixedHeight(items_.front()->height());
   }
+  placePill();
   const int topHeight = topBar_->sizeHint().height();
   topBar_->setGeometry(gap, scale.px(8), std::max(0, width() - 2 * gap), topHeight);
   const int bottomHeight = bottomBar_->sizeHint().height();
@@ -227,8 +292,10 @@ void CustomFrostedGlassActionBar::place() {
   // The pointer reaches the canvas everywhere but on the bars' own parts.
   topBar_->layout()->activate();
   QRegion taken;
-  for (const QWidget* part : topBar_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    taken += part->geometry().translated(topBar_->pos());
+  if (topBar_->isVisibleTo(this)) {
+    for (const QWidget* part : topBar_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      taken += part->geometry().translated(topBar_->pos());
+  }
   if (bottomBar_->isVisibleTo(this)) taken += bottomBar_->geometry();
   setMask(taken);
 }

@@ -7,20 +7,26 @@
 //
 // It covers the page but takes the pointer only on its bars: elsewhere the
 // canvas beneath gets it. On a tool page its top bar stands for the tool
-// page's own (close discards the tool's changes, done keeps them).
+// page's own (close discards the tool's changes, done keeps them), and its
+// centre pill turns from undo and redo into the tool's title: the pill moves
+// to its new width over the tool's transition (none for tune, 150 ms for
+// text) and back when the tool page closes. Pressed buttons ripple.
 
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
 class QHBoxLayout;
+class QLabel;
 class QScrollArea;
 class QToolButton;
 
 namespace ravureda {
 
+class AnimationController;
 class FrostedGlassPane;
 class ImageEditorPage;
 
@@ -42,6 +48,10 @@ class CustomFrostedGlassActionBar final : public QWidget {
   // The width the bottom bar's row has, in device-independent pixels.
   [[nodiscard]] int availableRowWidth() const;
   [[nodiscard]] bool labelsShown() const { return labelsShown_; }
+  // How far the top bar has moved from the main page's look (0) to a tool
+  // page's (1), and the transition used for a tool page (an ImageEditorPage::Tool).
+  [[nodiscard]] double toolPageProgress() const;
+  [[nodiscard]] static std::chrono::milliseconds toolPageTransition(int tool);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -50,6 +60,7 @@ class CustomFrostedGlassActionBar final : public QWidget {
   struct EditorAction;
   void render();
   void place();
+  void placePill();
 
   QPointer<ImageEditorPage> editor_;
   QWidget* topBar_ = nullptr;
@@ -57,6 +68,11 @@ class CustomFrostedGlassActionBar final : public QWidget {
   QScrollArea* actionsScroll_ = nullptr;
   QToolButton* undo_ = nullptr;
   QToolButton* redo_ = nullptr;
+  FrostedGlassPane* pill_ = nullptr;
+  QLabel* toolTitle_ = nullptr;
+  AnimationController* toolPage_ = nullptr;
+  bool onToolPage_ = false;
+  int lastTool_ = 0;  // the tool page last opened, whose move the way back takes
   std::vector<QToolButton*> items_;
   bool labelsShown_ = false;
   bool itemsStyled_ = false;

@@ -31,7 +31,10 @@ std::vector<const EmojiEntry*> EmojiCatalogue::group(int index) const {
 
 std::vector<const EmojiEntry*> EmojiCatalogue::search(const QString& query) const {
   std::vector<const EmojiEntry*> found;
-  const QByteArray wanted = query.trimmed().toLower().toUtf8();
+  // The keys hold plain spaces only, single ones.
+  QString plain = query;
+  plain.replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x00A0), QLatin1Char(' '));
+  const QByteArray wanted = plain.simplified().toLower().toUtf8();
   if (wanted.isEmpty()) return found;
   // The table's keys are lower-cased UTF-8 already: a byte search, no conversion per entry.
   const auto table = emojiTable();

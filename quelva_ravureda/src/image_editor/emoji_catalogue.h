@@ -23,7 +23,8 @@ class EmojiCatalogue {
   [[nodiscard]] const QStringList& groupNames() const { return groupNames_; }
   [[nodiscard]] const std::vector<EmojiEntry>& entries() const { return entries_; }
   [[nodiscard]] std::vector<const EmojiEntry*> group(int index) const;
-  // Entries whose name holds the query (case does not matter), in the
+  // Entries whose name, or one of their names and keywords in English,
+  // Arabic or French, holds the query (case does not matter), in the
   // catalogue's order; an empty query finds nothing.
   [[nodiscard]] std::vector<const EmojiEntry*> search(const QString& query) const;
 

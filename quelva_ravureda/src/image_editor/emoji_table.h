@@ -1,5 +1,5 @@
 #pragma once
-// The emoji table compiled from Unicode's emoji-test.txt at build time
+// The emoji table compiled from Unicode's emoji-test.txt and CLDR's annotations at build time
 // (tools/generate_emoji_table.py): the fully-qualified emoji without the
 // Component group and skin-tone variants, in Unicode's order.
 
@@ -10,7 +10,7 @@ namespace ravureda {
 struct EmojiTableRow {
   const char* emoji;      // UTF-8
   const char* name;       // Unicode's short name: "grinning face"
-  const char* searchKey;  // the name in lower case
+  const char* searchKey;  // in lower case: the name, then CLDR's names and keywords in en, ar, fr
   int group;              // index into emojiGroupNames()
 };
 

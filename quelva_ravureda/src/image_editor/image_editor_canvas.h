@@ -68,6 +68,7 @@ class ImageEditorCanvas final : public QWidget {
   [[nodiscard]] std::vector<QPointF> cropHandlePositions() const;
   // Width over height that a corner drag keeps; 0 leaves the crop free.
   void setCropAspect(qreal aspect) { cropAspect_ = aspect; }
+  [[nodiscard]] qreal cropAspect() const { return cropAspect_; }
   [[nodiscard]] ImageRenderer& renderer() { return renderer_; }
   // What the canvas shows over `area` of the widget (the surface, the picture,
   // its strokes and layers; no selection marks), drawn from the same caches as

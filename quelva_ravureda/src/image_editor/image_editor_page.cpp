@@ -183,19 +183,6 @@ QString imageFilterLabel(ImageFilter filter) {
   return {};
 }
 
-QString imageToolTitle(ImageEditorPage::Tool tool) {
-  const auto& page = imageEditorTexts().page();
-  switch (tool) {
-    case ImageEditorPage::Tool::none: return {};
-    case ImageEditorPage::Tool::paint: return page.paint();
-    case ImageEditorPage::Tool::text: return page.textTool();
-    case ImageEditorPage::Tool::cropRotate: return page.cropRotate();
-    case ImageEditorPage::Tool::tune: return page.tune();
-    case ImageEditorPage::Tool::filter: return page.filter();
-    case ImageEditorPage::Tool::blur: return page.blur();
-  }
-  return {};
-}
 
 // The ratios' own spellings ("4*3") are the same in every language.
 QString imageCropRatioText(CropRatio ratio) {
@@ -231,6 +218,20 @@ class ImagePageVeil final : public QWidget {
 };
 
 }  // namespace
+
+QString imageToolTitle(ImageEditorPage::Tool tool) {
+  const auto& page = imageEditorTexts().page();
+  switch (tool) {
+    case ImageEditorPage::Tool::none: return {};
+    case ImageEditorPage::Tool::paint: return page.paint();
+    case ImageEditorPage::Tool::text: return page.textTool();
+    case ImageEditorPage::Tool::cropRotate: return page.cropRotate();
+    case ImageEditorPage::Tool::tune: return page.tune();
+    case ImageEditorPage::Tool::filter: return page.filter();
+    case ImageEditorPage::Tool::blur: return page.blur();
+  }
+  return {};
+}
 
 ImageEditorPage::ImageEditorPage(QWidget* context) : ImageEditorPage(context, ImageDocument{}) { setLoading(true); }
 
@@ -306,9 +307,9 @@ void ImageEditorPage::build() {
   connect(&model_->undoStack(), &QUndoStack::indexChanged, this, changed);
   connect(&model_->undoStack(), &QUndoStack::canUndoChanged, this, changed);
   connect(&model_->undoStack(), &QUndoStack::canRedoChanged, this, changed);
-  connect(canvas_, &ImageEditorCanvas::drawingChanged, this, [this](bool drawing) {
-    // The paint page's bar steps aside while a stroke is drawn.
-    if (tool_ == Tool::paint) toolTopBar_->setVisible(ownBars_ && !drawing);
+  // The paint page's top bar, its own or the caller's, steps aside while a stroke is drawn.
+  connect(canvas_, &ImageEditorCanvas::drawingChanged, this, [this] {
+    if (tool_ == Tool::paint) refresh();
   });
   connect(canvas_, &ImageEditorCanvas::selectionChanged, this, changed);
   connect(canvas_, &ImageEditorCanvas::layerActivated, this, [this](int id) {
@@ -479,7 +480,11 @@ QWidget* ImageEditorPage::buildCropBar() {
   auto* rotate = imagePageButton([] { return imageEditorTexts().page().rotate(); }, QStringLiteral("imageCropRotate"));
   auto* flip = imagePageButton([] { return imageEditorTexts().page().flip(); }, QStringLiteral("imageCropFlip"));
   auto* reset = imagePageButton([] { return imageEditorTexts().page().reset(); }, QStringLiteral("imageCropReset"));
-  connect(rotate, &QPushButton::clicked, this, [this] { model_->rotateLeft(); });
+  connect(rotate, &QPushButton::clicked, this, [this] {
+    model_->rotateLeft();
+    // A locked ratio turns with the picture: 16*9 stands as 9*16 after a quarter turn.
+    if (canvas_->cropAspect() > 0) canvas_->setCropAspect(1 / canvas_->cropAspect());
+  });
   connect(flip, &QPushButton::clicked, this, [this] { model_->flip(); });
   connect(reset, &QPushButton::clicked, this, [this, group] {
     model_->resetOrientation();
@@ -684,6 +689,7 @@ void ImageEditorPage::finishTool() {
 bool ImageEditorPage::canUndo() const { return tool_ == Tool::none && model_->canUndo(); }
 bool ImageEditorPage::canRedo() const { return tool_ == Tool::none && model_->canRedo(); }
 bool ImageEditorPage::layersBeingTransformed() const { return model_->layersBeingTransformed(); }
+bool ImageEditorPage::strokeBeingDrawn() const { return tool_ == Tool::paint && canvas_->drawing(); }
 
 void ImageEditorPage::undo() {
   if (canUndo()) model_->undo();

@@ -65,6 +65,8 @@ class ImageEditorPage final : public ModalOverlay {
   [[nodiscard]] bool canUndo() const;
   [[nodiscard]] bool canRedo() const;
   [[nodiscard]] bool layersBeingTransformed() const;
+  // A stroke is being drawn on the paint page: its top bar steps aside.
+  [[nodiscard]] bool strokeBeingDrawn() const;
   void undo();
   void redo();
   // Asks first when there are edits; leaves at once otherwise.
@@ -97,7 +99,7 @@ class ImageEditorPage final : public ModalOverlay {
  signals:
   // Emitted once, before the page closes, with the exported PNG.
   void finished(const QByteArray& png);
-  // Undo, redo, the open tool or a transform changed.
+  // Undo, redo, the open tool, a transform or a stroke being drawn changed.
   void editorStateChanged();
 
  protected:
@@ -150,6 +152,9 @@ class ImageEditorPage final : public ModalOverlay {
   bool finishing_ = false;
   StickerTabFactory stickerTab_;
 };
+
+// The tool page's title ("Paint", "Crop and rotate"); empty for the main page.
+[[nodiscard]] QString imageToolTitle(ImageEditorPage::Tool tool);
 
 // Opens the editor on `bytes` over the overlay layer of `context`; the edited
 // picture as PNG, or none when the merchant leaves or the bytes are no picture.

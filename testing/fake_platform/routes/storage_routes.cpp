@@ -4,7 +4,9 @@
 // uploads and the file service's objects), kept in memory for the life of
 // the double. One short sample clip is there from the start
 // ("/storage/ai/audio/sample_clip.wav"), for the screens that play audio
-// attachments.
+// attachments, and a drawn PNG stands at every "/storage/ai/<name>.png" the
+// AI image actions answer with. Beside them, the placeholder-photo service of
+// the sticker library ("/id/<n>/<w>/<h>").
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
@@ -63,6 +65,52 @@ QByteArray drawnStoragePicture(const QString& path) {
   return bmp;
 }
 
+// The same kind of picture as a PNG of `width` by `height` (RGB, filtered
+// rows, zlib through Qt), for addresses whose names promise one.
+quint32 storagePngCrc(const QByteArray& bytes) {
+  quint32 crc = 0xffffffffu;
+  for (const char c : bytes) {
+    crc ^= quint8(c);
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xedb88320u : crc >> 1;
+  }
+  return crc ^ 0xffffffffu;
+}
+
+QByteArray drawnStoragePng(const QString& seedText, int width, int height) {
+  const uint seed = qHash(seedText);
+  const int r1 = 80 + int(seed % 150), g1 = 80 + int((seed >> 8) % 150), b1 = 80 + int((seed >> 16) % 150);
+  QByteArray raw;
+  raw.reserve((width * 3 + 1) * height);
+  for (int y = 0; y < height; ++y) {
+    raw.append('\0');  // no filter
+    for (int x = 0; x < width; ++x) {
+      const double t = (double(x) / width + double(y) / height) / 2;
+      raw.append(char(qMin(255, int(r1 * (0.6 + t * 0.4)))));
+      raw.append(char(qMin(255, int(g1 * (1 - t * 0.4)))));
+      raw.append(char(qMin(255, int(b1 * (1 - t * 0.5)))));
+    }
+  }
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&](const char* type, const QByteArray& data) {
+    QByteArray length(4, '\0');
+    qToBigEndian<quint32>(quint32(data.size()), length.data());
+    const QByteArray typed = QByteArray(type, 4) + data;
+    QByteArray crc(4, '\0');
+    qToBigEndian<quint32>(storagePngCrc(typed), crc.data());
+    png += length + typed + crc;
+  };
+  QByteArray header(13, '\0');
+  qToBigEndian<quint32>(quint32(width), header.data());
+  qToBigEndian<quint32>(quint32(height), header.data() + 4);
+  header[8] = 8;  // bits per sample
+  header[9] = 2;  // RGB
+  chunk("IHDR", header);
+  // qCompress puts the length before the zlib stream.
+  chunk("IDAT", qCompress(raw).mid(4));
+  chunk("IEND", QByteArray());
+  return png;
+}
+
 // A tenth of a second of 16-bit mono silence at 8 kHz.
 QByteArray storageSampleClipWav() {
   constexpr quint32 dataBytes = 800 * 2;
@@ -86,6 +134,20 @@ QByteArray storageSampleClipWav() {
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(storage) {
+  // The placeholder-photo service of the sticker library: "/id/<n>/<w>/<h>"
+  // gives a PNG of that size (1 to 1000 a side) drawn from n.
+  platform.addRoute("GET", QStringLiteral("/id/:n/:w/:h"), [](const Request& r) {
+    bool okN = false, okW = false, okH = false;
+    const int n = r.param(QStringLiteral("n")).toInt(&okN);
+    const int w = r.param(QStringLiteral("w")).toInt(&okW);
+    const int h = r.param(QStringLiteral("h")).toInt(&okH);
+    if (!okN || !okW || !okH || n < 0 || w < 1 || h < 1 || w > 1000 || h > 1000) return Reply::notFound();
+    Reply reply;
+    reply.headers.append({QByteArray("Content-Type"), QByteArray("image/png")});
+    reply.body = drawnStoragePng(QStringLiteral("photo-%1").arg(n), w, h);
+    return reply;
+  }, Access::Public);
+
   auto files = std::make_shared<QHash<QString, StoredFile>>();
   files->insert(QStringLiteral("ai/audio/sample_clip.wav"), {storageSampleClipWav(), QByteArray("audio/wav")});
   FakePlatform* p = &platform;
@@ -122,6 +184,12 @@ FAKE_PLATFORM_ROUTES(storage) {
       reply.headers.append({"Content-Type", found->contentType.isEmpty() ? QByteArray("application/octet-stream")
                                                                          : found->contentType});
       reply.body = found->bytes;
+      return reply;
+    }
+    // The AI image actions answer with addresses under "ai/": a picture stands there.
+    if (path.startsWith(QLatin1String("ai/")) && path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+      reply.headers.append({QByteArray("Content-Type"), QByteArray("image/png")});
+      reply.body = drawnStoragePng(path, 256, 256);
       return reply;
     }
     if (!p->hasCollection(QStringLiteral("storage_objects"))) return Reply::notFound();

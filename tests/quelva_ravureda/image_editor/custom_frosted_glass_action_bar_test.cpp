@@ -7,10 +7,13 @@
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
+#include "quelva_ravureda/src/widgets/ink_ripple.h"
+#include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
@@ -72,6 +75,8 @@ TEST_F(ActionBarTest, UndoAndRedoFollowTheHistoryAndAToolPageTakesTheBottomBar) 
   QTest::mouseClick(button(QStringLiteral("imageEditorActionDone")), Qt::LeftButton);
   EXPECT_FALSE(page_->subEditorOpen());
   EXPECT_TRUE(bar_->bottomBar()->isVisible());
+  // The pill turns back into undo and redo.
+  ASSERT_TRUE(test_support::waitUntil([&] { return undo->isVisible(); }));
   ASSERT_TRUE(undo->isEnabled());
   EXPECT_FALSE(redo->isEnabled());
   QTest::mouseClick(undo, Qt::LeftButton);
@@ -86,6 +91,89 @@ TEST_F(ActionBarTest, UndoAndRedoFollowTheHistoryAndAToolPageTakesTheBottomBar) 
   EXPECT_FALSE(page_->subEditorOpen());
   EXPECT_EQ(page_->model()->document().adjustments.blur, 0);
   EXPECT_FALSE(page_->isClosed());
+}
+
+TEST_F(ActionBarTest, OnThePaintPageTheTopBarStepsAsideWhileAStrokeIsDrawn) {
+  open();
+  QTest::mouseClick(button(QStringLiteral("imageEditorAction_paint")), Qt::LeftButton);
+  ASSERT_EQ(page_->openTool(), ImageEditorPage::Tool::paint);
+  ImageEditorCanvas* canvas = page_->canvas();
+  const QPoint from = canvas->rect().center();
+  QTest::mousePress(canvas, Qt::LeftButton, {}, from);
+  QTest::mouseMove(canvas, from + QPoint(40, 30));
+  QApplication::processEvents();
+  EXPECT_TRUE(page_->strokeBeingDrawn());
+  EXPECT_FALSE(bar_->topBar()->isVisible());
+  // Nothing of the hidden bar takes the pointer.
+  EXPECT_FALSE(bar_->mask().contains(bar_->topBar()->geometry().center()));
+  QTest::mouseRelease(canvas, Qt::LeftButton, {}, from + QPoint(40, 30));
+  QApplication::processEvents();
+  EXPECT_FALSE(page_->strokeBeingDrawn());
+  EXPECT_TRUE(bar_->topBar()->isVisible());
+  EXPECT_EQ(page_->model()->document().strokes.size(), 1u);
+}
+
+TEST_F(ActionBarTest, ThePillMovesToTheToolsTitleOverTheToolsTransition) {
+  timing::TestClock clock;
+  open();
+  auto* pill = bar_->findChild<QWidget*>(QStringLiteral("imageEditorActionPill"));
+  auto* title = bar_->findChild<QLabel*>(QStringLiteral("imageEditorActionToolTitle"));
+  QToolButton* undo = button(QStringLiteral("imageEditorActionUndo"));
+  const int mainWidth = pill->width();
+  QTest::mouseClick(button(QStringLiteral("imageEditorAction_crop")), Qt::LeftButton);
+  EXPECT_EQ(bar_->toolPageProgress(), 0);
+  clock.advance(std::chrono::milliseconds(100));
+  const double early = bar_->toolPageProgress();
+  EXPECT_GT(early, 0);
+  EXPECT_LT(early, 0.5);
+  EXPECT_TRUE(undo->isVisible());
+  clock.advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(bar_->toolPageProgress(), 1);
+  QApplication::processEvents();
+  EXPECT_FALSE(undo->isVisible());
+  EXPECT_TRUE(title->isVisible());
+  EXPECT_EQ(title->text(), imageToolTitle(ImageEditorPage::Tool::cropRotate));
+  EXPECT_GT(pill->width(), mainWidth);
+  // Its mask follows: the wider pill takes the pointer at its new edge.
+  EXPECT_TRUE(bar_->mask().contains(pill->mapTo(bar_, QPoint(pill->width() - 3, pill->height() / 2))));
+  // Back the same way.
+  QTest::mouseClick(button(QStringLiteral("imageEditorActionClose")), Qt::LeftButton);
+  clock.advance(std::chrono::milliseconds(300));
+  QApplication::processEvents();
+  EXPECT_EQ(bar_->toolPageProgress(), 0);
+  EXPECT_TRUE(undo->isVisible());
+  EXPECT_EQ(pill->width(), mainWidth);
+
+  // Tune opens without the move, text with a short one.
+  QTest::mouseClick(button(QStringLiteral("imageEditorAction_tune")), Qt::LeftButton);
+  EXPECT_EQ(bar_->toolPageProgress(), 1);
+  QTest::mouseClick(button(QStringLiteral("imageEditorActionClose")), Qt::LeftButton);
+  EXPECT_EQ(bar_->toolPageProgress(), 0);
+  QTest::mouseClick(button(QStringLiteral("imageEditorAction_text")), Qt::LeftButton);
+  clock.advance(std::chrono::milliseconds(150));
+  EXPECT_EQ(bar_->toolPageProgress(), 1);
+}
+
+TEST_F(ActionBarTest, APressedButtonRipplesOnce) {
+  timing::TestClock clock;
+  open();
+  QToolButton* paint = button(QStringLiteral("imageEditorAction_blur"));
+  auto* ripple = paint->findChild<InkRipple*>();
+  ASSERT_NE(ripple, nullptr);
+  EXPECT_FALSE(ripple->running());
+  QTest::mousePress(paint, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(ripple->running());
+  EXPECT_TRUE(ripple->isVisible());
+  EXPECT_EQ(ripple->geometry(), paint->rect());
+  clock.advance(std::chrono::milliseconds(InkRipple::kDurationMs / 2));
+  EXPECT_GT(ripple->progress(), 0.3);
+  EXPECT_LT(ripple->progress(), 0.7);
+  QTest::mouseRelease(paint, Qt::LeftButton, {}, QPoint(5, 5));
+  clock.advance(std::chrono::milliseconds(InkRipple::kDurationMs));
+  EXPECT_FALSE(ripple->running());
+  EXPECT_EQ(ripple->progress(), 0);
+  // The ripple never takes the pointer from its button.
+  EXPECT_TRUE(ripple->testAttribute(Qt::WA_TransparentForMouseEvents));
 }
 
 TEST_F(ActionBarTest, LabelsShowFromSixtyFourPixelsPerAction) {

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
 
+#include <algorithm>
+
 #include <QColor>
 #include <QFontInfo>
 #include <QImage>
@@ -39,6 +41,23 @@ TEST(EmojiCatalogue, SearchFindsByNameWhateverTheCase) {
   EXPECT_EQ(algeria.front()->group, 8);
   EXPECT_TRUE(catalogue.search("").empty());
   EXPECT_TRUE(catalogue.search("no such emoji name").empty());
+}
+
+TEST(EmojiCatalogue, SearchFindsByKeywordInEachLanguage) {
+  const EmojiCatalogue& catalogue = EmojiCatalogue::instance();
+  const auto holds = [&](const char* query, const char* emoji) {
+    const auto found = catalogue.search(QString::fromUtf8(query));
+    return std::any_of(found.begin(), found.end(),
+                       [&](const EmojiEntry* entry) { return entry->emoji == QString::fromUtf8(emoji); });
+  };
+  // A keyword that is not in the English name, then the Arabic and French words.
+  EXPECT_TRUE(holds("smile", "😃"));
+  EXPECT_TRUE(holds("قلب", "❤️"));
+  EXPECT_TRUE(holds("CŒUR", "❤️"));
+  EXPECT_TRUE(holds("الجزائر", "🇩🇿"));
+  EXPECT_TRUE(holds("drapeau : algérie", "🇩🇿"));
+  // Words are matched one by one, never across the join of two.
+  EXPECT_TRUE(catalogue.search("face face").empty());
 }
 
 TEST(EmojiRecents, FortyNewestFirstAndAReusedOneMovesToTheFront) {

@@ -207,6 +207,21 @@ TEST_F(ImageEditorPageTest, CropSixteenByNineThenRotateLeft) {
   EXPECT_EQ(decodedSize(finished.at(0).at(0).toByteArray()), QSize(900, 1600));
 }
 
+TEST_F(ImageEditorPageTest, ALockedRatioTurnsWithTheRotation) {
+  open({1600, 1600});
+  click(QStringLiteral("imageEditorTool_crop"));
+  click(QStringLiteral("imageCropRatio_16*9"));
+  click(QStringLiteral("imageCropRotate"));
+  // The band now stands 900 × 1600; a corner pulled in keeps it standing.
+  const std::vector<QPointF> corners = page_->canvas()->cropHandlePositions();
+  ASSERT_EQ(corners.size(), 4u);
+  drag(corners[2].toPoint(), ((corners[0] * 1 + corners[2] * 3) / 4).toPoint());
+  click(QStringLiteral("imageEditorDone"));
+  const QSize kept = page_->model()->document().outputSize();
+  EXPECT_LT(kept.width(), 900);
+  EXPECT_NEAR(qreal(kept.height()) / kept.width(), 16.0 / 9.0, 0.02) << kept.width() << "x" << kept.height();
+}
+
 TEST_F(ImageEditorPageTest, CropHandlesDragTheFrameFreeOrAtTheChosenRatio) {
   open({400, 300});
   click(QStringLiteral("imageEditorTool_crop"));

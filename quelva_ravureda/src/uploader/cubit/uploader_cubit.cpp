@@ -1,0 +1,145 @@
+#include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/files/storage_service.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileDialog>
+
+#include <exception>
+
+namespace ravureda {
+
+namespace {
+
+QString uploaderFailureText() {
+  return LocaleSettings::instance().currentTranslations().app().media().browser().upload().uploadFailed();
+}
+
+QCoro::Task<std::optional<QString>> uploaderSystemPicker() {
+  std::optional<QString> picked;
+  const QString path = QFileDialog::getOpenFileName(nullptr, QString(), QString(),
+                                                    QStringLiteral("Images (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"));
+  if (!path.isEmpty()) picked = path;
+  co_return picked;
+}
+
+}  // namespace
+
+std::optional<QString> imageMimeTypeFromBytes(const QByteArray& bytes) {
+  const auto startsWith = [&](const char* magic, int length, int at = 0) {
+    return bytes.size() >= at + length && bytes.mid(at, length) == QByteArray(magic, length);
+  };
+  if (startsWith("\x89PNG\r\n\x1a\n", 8)) return QStringLiteral("image/png");
+  if (startsWith("\xff\xd8\xff", 3)) return QStringLiteral("image/jpeg");
+  if (startsWith("GIF87a", 6) || startsWith("GIF89a", 6)) return QStringLiteral("image/gif");
+  if (startsWith("RIFF", 4) && startsWith("WEBP", 4, 8)) return QStringLiteral("image/webp");
+  return std::nullopt;
+}
+
+UploaderCubit::UploaderCubit(quelva::StorageService* storage, ImageFilePicker picker, QObject* parent)
+    : Bloc(UploaderState::initial(), EventOrder::latestWins, parent),
+      storage_(storage),
+      picker_(picker ? std::move(picker) : ImageFilePicker(uploaderSystemPicker)) {}
+
+UploaderCubit::~UploaderCubit() { close(); }
+
+QCoro::Task<void> UploaderCubit::handle(UploaderEvent event, Run run) {
+  if (std::holds_alternative<uploader_event::Upload>(event)) {
+    auto work = uploadPicked(run);
+    co_await std::move(work);
+  } else if (auto* bytes = std::get_if<uploader_event::UploadBytes>(&event)) {
+    auto work = uploadBytes(std::move(bytes->bytes), run);
+    co_await std::move(work);
+  } else if (auto* set = std::get_if<uploader_event::SetUploaded>(&event)) {
+    run.setState(UploaderState::uploaded(std::move(set->urls), nextRevision()));
+  } else {
+    // Delete and cancel alike: the upload they supersede is cancelled with its token.
+    run.setState(UploaderState::initial());
+  }
+}
+
+std::function<void(qint64, qint64)> UploaderCubit::progressReporter(const Run& run) {
+  // Bytes sent over bytes to send, as computed: 0 of 0 is NaN.
+  return [run](qint64 sent, qint64 total) { run.setState(UploaderState::uploading(double(sent) / double(total))); };
+}
+
+QCoro::Task<void> UploaderCubit::uploadPicked(Run run) {
+  const UploaderState before = state();
+  run.setState(UploaderState::uploading(0));
+  auto picking = picker_();
+  const std::optional<QString> path = co_await std::move(picking);
+  if (!run) co_return;
+  if (!path) {
+    // Closing the picker changes nothing: the slot keeps what it showed.
+    run.setState(before);
+    co_return;
+  }
+  QFile file(*path);
+  quelva::QuelvaUploadFile upload;
+  upload.name = path->section(QLatin1Char('/'), -1);
+  if (file.open(QIODevice::ReadOnly)) upload.bytes = file.readAll();
+  upload.size = upload.bytes.size();
+  std::optional<QString> url;
+  std::exception_ptr failure;
+  if (!upload.bytes.isEmpty()) {
+    quelva::StorageService::UploadOptions options;
+    options.cancelToken = run.token();
+    options.onProgress = progressReporter(run);
+    try {
+      quelva::StorageService& storage = storage_ ? *storage_ : quelva::qv().storage();
+      auto sending = storage.upload(std::move(upload), std::move(options));
+      const QString stored = co_await std::move(sending);
+      url = stored;
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  if (!run) co_return;
+  if (url) {
+    run.setState(UploaderState::uploaded(QStringList{*url}, nextRevision()));
+    co_return;
+  }
+  if (failure) qInfo().noquote() << QStringLiteral("The picture could not be uploaded:") << errorLogText(failure);
+  const QString message = failure ? errorText(failure) : uploaderFailureText();
+  run.setState(UploaderState::error(message));
+}
+
+QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, Run run) {
+  run.setState(UploaderState::uploading(0));
+  const std::optional<QString> mime = imageMimeTypeFromBytes(bytes);
+  if (!mime) {
+    // Nothing is sent for bytes that are no picture.
+    run.setState(UploaderState::error(uploaderFailureText()));
+    co_return;
+  }
+  const QString fileName = QStringLiteral("image.") + mime->section(QLatin1Char('/'), 1);
+  std::optional<QString> url;
+  std::exception_ptr failure;
+  quelva::StorageService::UploadOptions options;
+  options.cancelToken = run.token();
+  options.onProgress = progressReporter(run);
+  try {
+    quelva::StorageService& storage = storage_ ? *storage_ : quelva::qv().storage();
+    auto sending = storage.uploadBytes(std::move(bytes), fileName, std::nullopt, std::move(options));
+    const QString stored = co_await std::move(sending);
+    url = stored;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!run) co_return;
+  if (url) {
+    run.setState(UploaderState::uploaded(QStringList{*url}, nextRevision()));
+    co_return;
+  }
+  qInfo().noquote() << QStringLiteral("The edited picture could not be uploaded:") << errorLogText(failure);
+  const QString message = errorText(failure);
+  run.setState(UploaderState::error(message));
+}
+
+}  // namespace ravureda
+
+#include "moc_uploader_cubit.cpp"

@@ -1,0 +1,45 @@
+#pragma once
+// The state of one picture slot: empty, uploading (with the fraction sent),
+// uploaded (the addresses and the holder's revision at that moment) or failed
+// (the failure's text). Immutable; equal only within one variant with equal
+// fields, a progress comparing as a number where NaN equals NaN.
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace ravureda {
+
+class UploaderState {
+ public:
+  enum class Kind { initial, uploading, uploaded, error };
+
+  [[nodiscard]] static UploaderState initial() { return {}; }
+  // `progress` is bytes sent over bytes to send as computed: with a total of
+  // 0 it is infinite or NaN (the view shows an indeterminate bar).
+  [[nodiscard]] static UploaderState uploading(double progress, std::optional<QStringList> urls = std::nullopt);
+  [[nodiscard]] static UploaderState uploaded(QStringList urls, int revision);
+  [[nodiscard]] static UploaderState error(QString message);
+
+  [[nodiscard]] Kind kind() const { return kind_; }
+  [[nodiscard]] double progress() const { return progress_; }
+  // The uploaded addresses; on the uploading variant the ones it was given.
+  [[nodiscard]] const QStringList& urls() const { return urls_; }
+  [[nodiscard]] bool hasUrls() const { return hasUrls_; }
+  [[nodiscard]] int revision() const { return revision_; }
+  [[nodiscard]] const QString& message() const { return message_; }
+
+  bool operator==(const UploaderState& other) const;
+  [[nodiscard]] size_t hash() const;
+
+ private:
+  Kind kind_ = Kind::initial;
+  double progress_ = 0;
+  QStringList urls_;
+  bool hasUrls_ = false;
+  int revision_ = 0;
+  QString message_;
+};
+
+}  // namespace ravureda
