@@ -1,7 +1,5 @@
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
 
-#include "quelva/core/quelva.h"
-#include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -739,7 +737,7 @@ void registerMediaLibraryPage(PageRegistry& pages) {
 }
 
 QWidget* createMediaLibraryPage(QWidget* parent) {
-  auto* controller = new MediaBrowserController(quelva::qv().files());
+  auto* controller = new MediaBrowserController();
   MediaBrowserViewOptions options;
   options.allowMultiSelect = true;
   auto* view = new MediaBrowserView(*controller, std::move(options), parent);
