@@ -122,8 +122,12 @@ class MediaSkeleton final : public QWidget {
     };
     if (grid_) {
       const double side = (width() - (columns_ - 1) * kMediaGridGap) / double(columns_);
-      for (int i = 0; i < 12; ++i)
-        box(QRectF((i % columns_) * (side + kMediaGridGap), (i / columns_) * (side + kMediaGridGap), side, side));
+      const bool rtl = layoutDirection() == Qt::RightToLeft;
+      for (int i = 0; i < 12; ++i) {
+        // The first tile at the start of the line, as the entries come.
+        const double x = (i % columns_) * (side + kMediaGridGap);
+        box(QRectF(rtl ? width() - side - x : x, (i / columns_) * (side + kMediaGridGap), side, side));
+      }
     } else {
       for (int i = 0; i < 10; ++i) {
         const double top = 12 + i * 64;

@@ -262,7 +262,10 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
 
   connect(&bloc_, &BlocBase::stateChanged, this, &MerchantStoreProductsView::render);
   connect(effects_, &RecordListEffects::frame, this, [this] {
-    if (effects_->resizesRows()) list_->doItemsLayout();
+    // The frame after the last resize lays the rows out at their full heights.
+    const bool resizing = effects_->resizesRows();
+    if (resizing || rowsResized_) list_->doItemsLayout();
+    rowsResized_ = resizing;
     list_->viewport()->update();
   });
   connect(effects_, &RecordListEffects::rowLeft, this, [this](const QString& id) { model_->removeById(id); });

@@ -165,6 +165,8 @@ class MerchantStoreProductsView final : public QWidget {
   // The holder's list the rows were last brought to.
   std::optional<ProductList> synced_;
   bool refreshing_ = false;
+  // The last effects frame resized rows.
+  bool rowsResized_ = false;
 };
 
 // The page of "/stores/:storeId/products": one products holder for the
