@@ -13,6 +13,7 @@
 #include "timing/test_clock.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QImage>
 #include <QListView>
 #include <QMimeData>
@@ -402,6 +403,10 @@ TEST_F(MediaPickerDialogTest, AnEditedPictureIsSavedAsACopyInPlaceOrDiscarded) {
     std::optional<QByteArray> out = edited;
     co_return out;
   };
+  // The uploaded picture is read back from the double's storage.
+  const QString storageBefore = quelva::storagePublicBaseUrl();
+  quelva::setStoragePublicBaseUrl(hostUrl() + QStringLiteral("/storage/"));
+  const auto restore = qScopeGuard([storageBefore] { quelva::setStoragePublicBaseUrl(storageBefore); });
   MediaPickerOptions options;
   options.allowMultiSelect = true;
   options.allowedFileTypes = QStringList{"jpg", "png"};

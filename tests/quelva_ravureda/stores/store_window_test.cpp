@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QFrame>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -206,8 +207,8 @@ TEST_F(StoreWindowTest, TheProductEditorsAddCellOpensTheMediaPicker) {
   ASSERT_NE(save, nullptr);
   QTest::mouseClick(save, Qt::LeftButton);
   ASSERT_TRUE(test_support::waitUntil([&] {
-    const QList<QToolButton*> tiles = window->root->findChildren<QToolButton*>();
-    return std::any_of(tiles.begin(), tiles.end(), [&](const QToolButton* tile) {
+    const QList<QFrame*> tiles = window->root->findChildren<QFrame*>();
+    return std::any_of(tiles.begin(), tiles.end(), [&](const QFrame* tile) {
       return tile->objectName().startsWith(u"media-") && tile->objectName().endsWith(chosen.url());
     });
   }));

@@ -29,6 +29,7 @@
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
@@ -536,8 +537,7 @@ bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
       band_->setFixedHeight(std::max(UiScale::instance().px(48), filterSlot_->height()));
     return QWidget::eventFilter(watched, event);
   }
-  // A turn of the wheel ends at the outer area whatever lies under the
-  // pointer (the rows cannot scroll by themselves): it counts there once.
+  // A turn of the wheel over the band, the header row or the footer.
   if (watched == scroll_->viewport()) {
     if (event->type() == QEvent::Wheel) pull_->handleViewportEvent(event);
     if (event->type() == QEvent::Resize) {
@@ -549,7 +549,13 @@ bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
   }
   if (watched != list_->viewport()) return QWidget::eventFilter(watched, event);
-  if (event->type() != QEvent::Wheel && pull_->handleViewportEvent(event)) return true;
+  if (event->type() == QEvent::Wheel) {
+    // The rows cannot scroll by themselves: the column scrolls.
+    pull_->handleViewportEvent(event);
+    QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
+    return true;
+  }
+  if (pull_->handleViewportEvent(event)) return true;
   if (event->type() != QEvent::MouseButtonRelease) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton) return false;

@@ -200,7 +200,9 @@ TEST_F(ProductsViewTest, HeaderRowsAndFooterScrollTogetherUnderTheFilterArea) {
   EXPECT_EQ(view->list()->model()->rowCount(), 20);
 
   const auto top = [&](QWidget* widget) { return widget->mapTo(area->viewport(), QPoint(0, 0)).y(); };
-  const int band = UiScale::instance().px(48);
+  // The band is the filter area's room: 48 at least, more when its row is taller.
+  const int band = view->filterAreaSlot().height();
+  EXPECT_GE(band, UiScale::instance().px(48));
   EXPECT_EQ(top(header), band);
   EXPECT_EQ(top(view->list()), band + header->height());
   EXPECT_EQ(view->list()->height(), 20 * UiScale::instance().px(ProductRowDelegate::kRowHeight));
