@@ -218,6 +218,7 @@ TEST_F(ProductsViewTest, HeaderRowsAndFooterScrollTogetherUnderTheFilterArea) {
   ASSERT_GT(bar->value(), 0);
   bar->setValue(100);
   EXPECT_EQ(top(header), band - 100);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("products_scrolled_under_the_filter_area"));
   EXPECT_EQ(view->filterAreaSlot().mapTo(view.get(), QPoint(0, 0)), filterAt);
   bar->setValue(bar->maximum());
   EXPECT_LE(top(view->loadMoreButton()) + view->loadMoreButton()->height(), area->viewport()->height());
