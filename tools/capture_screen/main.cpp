@@ -63,6 +63,8 @@
 #include "quelva_ravureda/src/settings/settings_preferences.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/orders_view.h"
+#include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
+#include "quelva_ravureda/src/media/views/media_browser_view.h"
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -417,8 +419,13 @@ int capture(const Options& options) {
         return listed && !view->listEffects().isRunning();
       });
       const QList<MerchantStoreProductsView*> products = root.findChildren<MerchantStoreProductsView*>();
-      return ordersListed && std::all_of(products.begin(), products.end(),
-                                         [](const MerchantStoreProductsView* view) { return view->rowsSettled(); });
+      // The media library shows a loading line and skeleton tiles, no logo.
+      const QList<MediaBrowserView*> media = root.findChildren<MediaBrowserView*>();
+      return ordersListed &&
+             std::all_of(products.begin(), products.end(),
+                         [](const MerchantStoreProductsView* view) { return view->rowsSettled(); }) &&
+             std::none_of(media.begin(), media.end(),
+                          [](const MediaBrowserView* view) { return view->controller().state().isLoading; });
     };
     waitFor(rowsInPlace, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 2000)));
     // The version item reads its information on a later turn of the loop.

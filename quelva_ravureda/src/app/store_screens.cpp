@@ -19,7 +19,9 @@
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
+#include "quelva_ravureda/src/media/utils/show_media_picker.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
+#include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
 #include "quelva_ravureda/src/pos/pos_view.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -30,6 +32,7 @@
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
+#include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
@@ -42,6 +45,29 @@
 #include <QUrl>
 
 namespace ravureda {
+
+namespace {
+
+// The product editor's media grid (its add cell and its empty state): several
+// pictures of the kinds a product page shows, uploads at the library's root.
+class ProductLibraryPictures final : public ProductMediaPicker {
+ public:
+  QCoro::Task<std::optional<QStringList>> pickImages(QWidget* context) override {
+    MediaPickerOptions options;
+    options.allowMultiSelect = true;
+    options.allowedFileTypes = QStringList{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                           QStringLiteral("webp")};
+    const QString root;
+    auto picking = showMediaPicker(context, root, options);
+    const std::optional<QList<quelva::FileObject>> files = co_await std::move(picking);
+    if (!files) co_return std::nullopt;
+    QStringList urls;
+    for (const quelva::FileObject& file : *files) urls.append(file.url());
+    co_return urls;
+  }
+};
+
+}  // namespace
 
 StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRouterSession& session, PageRegistry& pages,
                            RouteGroups& groups, PreferencesStore* preferences, QObject* parent)
@@ -144,6 +170,10 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     const std::optional<quelva::Store> store = currentStore();
     return editAndStoreImage(context, std::move(url), std::move(folder), store ? store->id : QString());
   };
+  productPictures_ = std::make_unique<ProductLibraryPictures>();
+  bodyPictures_ = std::make_unique<LazyMediaPickerDialog>();
+  editor.mediaPicker = productPictures_.get();
+  editor.bodyMediaPicker = bodyPictures_.get();
   registerProductEditorPage(pages, std::move(editor));
   // Without a store the gate could not keep the answer, and the tools show
   // their placeholder frame instead.

@@ -19,6 +19,7 @@ class HolderStoresViewSource;
 class PageRegistry;
 class RouteGroups;
 class PreferencesStore;
+class ProductMediaPicker;
 class StoreActivityBloc;
 class StoresRouterFacts;
 
@@ -43,6 +44,10 @@ class StoreScreens final : public QObject {
   std::unique_ptr<StoresRouterFacts> facts_;
   std::unique_ptr<HolderStoresViewSource> source_;
   std::unique_ptr<StoreActivityBloc> activity_;
+  // The product editor's pictures and its body's pictures, from the media
+  // library's picker.
+  std::unique_ptr<ProductMediaPicker> productPictures_;
+  std::unique_ptr<ProductMediaPicker> bodyPictures_;
   StoreShellContext shell_;
 };
 

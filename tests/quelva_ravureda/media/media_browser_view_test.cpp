@@ -126,6 +126,19 @@ TEST_F(MediaBrowserViewTest, TapsReplaceInSingleSelectionLongPressesAddAndFolder
   ASSERT_TRUE(waitUntil([&] { return controller->state().currentPath.isEmpty() && controller->state().files.size() == 3; }));
 }
 
+// Square tiles filling their cells, 2 px apart across and down.
+TEST_F(MediaBrowserViewTest, TilesAreSquareAndTwoPixelsApart) {
+  storeObjects({"a.pdf", "b.pdf", "c.pdf", "d.pdf", "e.pdf", "f.pdf"});
+  open(true, 6);
+  const QRect a = view->entryRect("a.pdf");
+  const QRect b = view->entryRect("b.pdf");
+  const QRect below = view->entryRect("f.pdf");
+  EXPECT_EQ(a.width(), a.height());
+  EXPECT_EQ(a.top(), b.top());
+  EXPECT_EQ(std::abs(b.center().x() - a.center().x()) - a.width(), 2);
+  EXPECT_EQ(below.top() - a.bottom() - 1, 2);
+}
+
 TEST_F(MediaBrowserViewTest, TheMenusDeleteAsksFirstAndCopyLinkTells) {
   storeObjects({"a.pdf", "b.pdf"});
   open(true, 2);

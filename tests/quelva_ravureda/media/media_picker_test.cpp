@@ -8,10 +8,12 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/quelva_ravureda/media/media_test_fixture.h"
+#include "tests/support/png_bytes.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 #include <QImage>
 #include <QListView>
 #include <QMimeData>
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace ravureda {
 namespace {
@@ -214,6 +217,95 @@ TEST_F(MediaPickerTest, PickedFilesGoOneAfterAnotherAndAFailureTellsAndGoesOn) {
   EXPECT_TRUE(body.contains("name=\"quality\"\r\n\r\n80\r\n"));
 }
 
+// The picture inside the first upload request's body of these bytes' kind.
+QImage mediaUploadedImage(const QByteArray& body, const QByteArray& start, const QByteArray& end) {
+  const qsizetype from = body.indexOf(start);
+  const qsizetype to = body.lastIndexOf(end);
+  if (from < 0 || to < from) return {};
+  return QImage::fromData(body.mid(from, to + end.size() - from));
+}
+
+QByteArray mediaJpegBytes(QSize size) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "JPEG", 95);
+  return bytes;
+}
+
+QCoro::Task<QList<quelva::QuelvaUploadFile>> mediaDialogUnavailable() {
+  throw std::runtime_error("no file dialog");
+  QList<quelva::QuelvaUploadFile> none;
+  co_return none;
+}
+
+// The file dialog cannot open: the gallery's pictures go instead, scaled down
+// to the bounds (a smaller one as it is), selected and told as one batch.
+TEST_F(MediaPickerTest, WithoutTheFileDialogTheGalleryUploadsScaledPicturesAsOneBatch) {
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  options.maxWidth = 100;
+  MediaPickerController& holder = open(options);
+  const QByteArray wide = mediaJpegBytes({400, 200});
+  const QByteArray small = test_support::pngBytes(Qt::red, {60, 40});
+  MediaPickerController::FilePick gallery = [wide, small]() -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+    QList<quelva::QuelvaUploadFile> images{{"a.jpg", wide.size(), wide}, {"Pictures/b.png", small.size(), small}};
+    co_return images;
+  };
+  runTask(holder.pickAndUpload(mediaDialogUnavailable, gallery));
+  EXPECT_EQ(paths(holder.state().uploadedFiles), (QStringList{"uploads/a.jpg", "uploads/b.png"}));
+  EXPECT_EQ(paths(holder.state().selectedFiles), (QStringList{"uploads/a.jpg", "uploads/b.png"}));
+  EXPECT_EQ(notices, QStringList{"ok: 2 images uploaded successfully"});
+  EXPECT_TRUE(holder.state().uploadProgress.isEmpty());
+  EXPECT_FALSE(holder.state().isUploading());
+  const QList<fake_platform::Request> uploads = server().requests("POST", QStringLiteral("/v1/services/files"));
+  ASSERT_EQ(uploads.size(), 2);
+  EXPECT_EQ(mediaUploadedImage(uploads[0].body, "\xFF\xD8\xFF", "\xFF\xD9").size(), QSize(100, 50));
+  EXPECT_TRUE(uploads[0].body.contains("name=\"quality\"\r\n\r\n80\r\n"));
+  EXPECT_TRUE(uploads[1].body.contains(small));
+
+  // One picture in single selection: alone selected, told by its name, and
+  // a picture without a name gets one of its own.
+  timing::TestClock frozen;
+  MediaPickerController& single = open({});
+  MediaPickerController::FilePick unnamed = [small]() -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+    QList<quelva::QuelvaUploadFile> images{{"", small.size(), small}};
+    co_return images;
+  };
+  runTask(single.pickAndUpload(mediaDialogUnavailable, unnamed));
+  const qint64 now = frozen.wallNow().time_since_epoch() / std::chrono::milliseconds(1);
+  const QString name = QStringLiteral("gallery_%1.jpg").arg(now);
+  EXPECT_EQ(paths(single.state().selectedFiles), QStringList{"uploads/" + name});
+  EXPECT_EQ(notices.last(), "ok: " + name + " uploaded successfully");
+}
+
+// A failed gallery upload ends the batch: nothing more is sent and what was
+// uploaded before it stays listed but unselected.
+TEST_F(MediaPickerTest, AFailedGalleryUploadEndsTheBatchUnselected) {
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  MediaPickerController& holder = open(options);
+  const QByteArray picture = test_support::pngBytes(Qt::blue, {8, 8});
+  MediaPickerController::FilePick gallery = [picture]() -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
+    QList<quelva::QuelvaUploadFile> images{
+        {"a.png", picture.size(), picture}, {"b.png", picture.size(), picture}, {"c.png", picture.size(), picture}};
+    co_return images;
+  };
+  runTask(holder.uploadGallery({{"first.png", picture.size(), picture}}));
+  holder.toggleFileSelection(holder.state().uploadedFiles[0]);
+  ASSERT_TRUE(holder.state().selectedFiles.isEmpty());
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
+  runTask(holder.pickAndUpload(mediaDialogUnavailable, gallery));
+  EXPECT_TRUE(notices.last().startsWith("error: Failed to upload image: ")) << notices.last().toStdString();
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), 2);
+  EXPECT_EQ(paths(holder.state().uploadedFiles), QStringList{"uploads/first.png"});
+  EXPECT_TRUE(holder.state().selectedFiles.isEmpty());
+  EXPECT_FALSE(holder.state().isUploading());
+}
+
 class MediaPickerDialogTest : public MediaPickerTest {
  protected:
   void SetUp() override {
@@ -223,6 +315,7 @@ class MediaPickerDialogTest : public MediaPickerTest {
   void show(QSize size, MediaPickerOptions options) {
     screen = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, size);
     MediaPickerServices services = defaultMediaPickerServices();
+    if (editImage) services.editImage = editImage;
     services.pickFiles = [](QWidget*, MediaPickerFileKind kind, QStringList, bool) -> QCoro::Task<QList<quelva::QuelvaUploadFile>> {
       QImage dot(8, 8, QImage::Format_RGB32);
       dot.fill(Qt::darkCyan);
@@ -252,6 +345,7 @@ class MediaPickerDialogTest : public MediaPickerTest {
   std::unique_ptr<QCoro::Task<void>> run;
   std::shared_ptr<std::optional<std::optional<QList<FileObject>>>> result;
   MediaPickerDialog* dialog = nullptr;
+  std::function<QCoro::Task<std::optional<QByteArray>>(QWidget*, QByteArray)> editImage;
 };
 
 TEST_F(MediaPickerDialogTest, TwoChosenInBrowseAreSavedAfterASwitchOfTab) {
@@ -295,6 +389,65 @@ TEST_F(MediaPickerDialogTest, ANarrowWindowGetsTheSheetAndCancelGivesNothing) {
   QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerCancel"), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return result->has_value(); }));
   EXPECT_FALSE(result->value());
+}
+
+// Edit: the uploaded picture goes to the editor and comes back edited; Save as
+// Copy lists and selects "edited_" and the name, Replace Original puts the new
+// file in the original's place (same path: nothing deleted), Discard keeps all.
+TEST_F(MediaPickerDialogTest, AnEditedPictureIsSavedAsACopyInPlaceOrDiscarded) {
+  const QByteArray edited = test_support::pngBytes(Qt::red, {16, 16});
+  int edits = 0;
+  editImage = [&edits, edited](QWidget*, QByteArray bytes) -> QCoro::Task<std::optional<QByteArray>> {
+    ++edits;
+    EXPECT_FALSE(QImage::fromData(bytes).isNull());
+    std::optional<QByteArray> out = edited;
+    co_return out;
+  };
+  // The uploaded picture is read back from the double's storage.
+  const QString storageBefore = quelva::storagePublicBaseUrl();
+  quelva::setStoragePublicBaseUrl(hostUrl() + QStringLiteral("/storage/"));
+  const auto restore = qScopeGuard([storageBefore] { quelva::setStoragePublicBaseUrl(storageBefore); });
+  MediaPickerOptions options;
+  options.allowMultiSelect = true;
+  options.allowedFileTypes = QStringList{"jpg", "png"};
+  show({1000, 700}, options);
+  QTest::mouseClick(screen->window.findChild<QPushButton*>("mediaPickerUpload"), Qt::LeftButton);
+  auto* holder = screen->window.findChild<MediaPickerController*>();
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return holder->state().uploadedFiles.size() == 1 && !holder->state().isUploading(); }));
+  QObject::connect(holder, &MediaPickerController::notice, &screen->window,
+                   [this](const MediaPickerNotice& n) { notices.append((n.failure ? "error: " : "ok: ") + n.text); });
+  const FileObject original = holder->state().uploadedFiles[0];
+  const auto choose = [&](const char* name) {
+    QPushButton* button = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (button = screen->window.findChild<QPushButton*>(name)) != nullptr; }));
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->window.findChild<QPushButton*>(name) == nullptr; }));
+  };
+
+  dialog->editUploaded(original);
+  choose("mediaPickerSaveCopy");
+  ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }));
+  EXPECT_EQ(notices.last(), "ok: Edited copy uploaded successfully");
+  EXPECT_EQ(paths(holder->state().uploadedFiles), (QStringList{"uploads/dot.png", "uploads/edited_dot.png"}));
+  EXPECT_EQ(paths(holder->state().selectedFiles), (QStringList{"uploads/dot.png", "uploads/edited_dot.png"}));
+
+  dialog->editUploaded(original);
+  choose("mediaPickerReplace");
+  ASSERT_TRUE(waitUntil([&] { return notices.size() == 2; }));
+  EXPECT_EQ(notices.last(), "ok: Image replaced successfully");
+  EXPECT_EQ(paths(holder->state().uploadedFiles), (QStringList{"uploads/dot.png", "uploads/edited_dot.png"}));
+  EXPECT_EQ(holder->state().uploadedFiles[0].size, edited.size());
+  EXPECT_EQ(holder->state().selectedFiles[0].size, edited.size());
+  EXPECT_TRUE(server().requests("DELETE", QStringLiteral("/v1/services/files")).isEmpty());
+
+  const qsizetype sent = server().requests("POST", QStringLiteral("/v1/services/files")).size();
+  dialog->editUploaded(holder->state().uploadedFiles[0]);
+  choose("mediaPickerDiscard");
+  QApplication::processEvents();
+  EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/services/files")).size(), sent);
+  EXPECT_EQ(notices.size(), 2);
+  EXPECT_EQ(edits, 3);
 }
 
 }  // namespace

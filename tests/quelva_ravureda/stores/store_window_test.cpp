@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 #include "quelva/files/storage_service.h"
+#include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
 #include "tests/support/png_bytes.h"
 #include "quelva_ravureda/src/stores/views/widgets/navigation_sidebar.h"
 
@@ -14,6 +15,8 @@
 #include <QMap>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QFrame>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -177,6 +180,37 @@ TEST_F(StoreWindowTest, TheSwitcherShowsTheStoresPicture) {
       if (shown.pixelColor(shown.width() / 2, shown.height() / 2) == QColor(0x21, 0x96, 0xF3)) return true;
     }
     return false;
+  }));
+}
+
+
+// The product editor's add cell opens the media library's picker at the
+// library's root for several pictures of a product's kinds; Save adds the
+// chosen picture to the product's media.
+TEST_F(StoreWindowTest, TheProductEditorsAddCellOpensTheMediaPicker) {
+  open({1400, 900});
+  go(QStringLiteral("/stores/sto_atlas01/products/prd_001"));
+  auto* add = window->root->findChild<QToolButton*>(QStringLiteral("media-add"));
+  ASSERT_NE(add, nullptr);
+  QTest::mouseClick(add, Qt::LeftButton);
+  MediaPickerController* picker = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] { return (picker = window->root->findChild<MediaPickerController*>()) != nullptr; }));
+  EXPECT_EQ(picker->folder(), QString());
+  EXPECT_TRUE(picker->options().allowMultiSelect);
+  EXPECT_EQ(picker->options().allowedFileTypes, (QStringList{"jpg", "jpeg", "png", "webp"}));
+  quelva::FileObject chosen;
+  chosen.name = QStringLiteral("shoe.png");
+  chosen.path = QStringLiteral("products/shoe.png");
+  picker->handleFilesSelected({chosen});
+  QApplication::processEvents();
+  auto* save = window->root->findChild<QPushButton*>(QStringLiteral("mediaPickerSave"));
+  ASSERT_NE(save, nullptr);
+  QTest::mouseClick(save, Qt::LeftButton);
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    const QList<QFrame*> tiles = window->root->findChildren<QFrame*>();
+    return std::any_of(tiles.begin(), tiles.end(), [&](const QFrame* tile) {
+      return tile->objectName().startsWith(u"media-") && tile->objectName().endsWith(chosen.url());
+    });
   }));
 }
 

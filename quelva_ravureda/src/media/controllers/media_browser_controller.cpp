@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva/core/quelva.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "timing/clock.h"
@@ -98,6 +99,10 @@ MediaBrowserController::MediaBrowserController(quelva::FileService& files, QStri
       pickFiles_(pickMediaFilesWithDialog) {
   QCoro::connect(loadFiles(), this, [] {});
 }
+
+MediaBrowserController::MediaBrowserController(QString initialPath, QList<FileObject> initialSelection,
+                                               QObject* parent)
+    : MediaBrowserController(quelva::qv().files(), std::move(initialPath), std::move(initialSelection), parent) {}
 
 MediaBrowserController::~MediaBrowserController() {
   if (batchToken_) batchToken_->cancel();

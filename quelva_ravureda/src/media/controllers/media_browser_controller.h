@@ -39,6 +39,9 @@ class MediaBrowserController final : public Bloc<MediaBrowserState, MediaBrowser
   // `initialPath` (kept as mediaFolderPath gives it).
   MediaBrowserController(quelva::FileService& files, QString initialPath = {},
                          QList<quelva::FileObject> initialSelection = {}, QObject* parent = nullptr);
+  // The same over the platform client's file service.
+  explicit MediaBrowserController(QString initialPath = {}, QList<quelva::FileObject> initialSelection = {},
+                                  QObject* parent = nullptr);
   ~MediaBrowserController() override;
 
   // The system's file dialog by default.

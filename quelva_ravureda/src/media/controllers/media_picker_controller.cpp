@@ -6,9 +6,15 @@
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "timing/clock.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QPointer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 
 namespace ravureda {
@@ -27,6 +33,38 @@ QString mediaPickerCanonicalExtension(QString extension) {
 }
 
 }  // namespace
+
+QByteArray mediaGalleryImage(const QByteArray& bytes, std::optional<double> maxWidth, std::optional<double> maxHeight,
+                             std::optional<int> quality) {
+  QBuffer source;
+  source.setData(bytes);
+  source.open(QIODevice::ReadOnly);
+  QImageReader reader(&source);
+  // As a camera's pictures are seen.
+  reader.setAutoTransform(true);
+  const QByteArray format = reader.format();
+  QImage image = reader.read();
+  if (image.isNull()) return bytes;
+  double scale = 1;
+  if (maxWidth && *maxWidth > 0 && image.width() > *maxWidth) scale = std::min(scale, *maxWidth / image.width());
+  if (maxHeight && *maxHeight > 0 && image.height() > *maxHeight) scale = std::min(scale, *maxHeight / image.height());
+  // Quality only means something to the lossy formats.
+  const bool lossy = format == "jpeg" || format == "jpg" || format == "webp";
+  if (scale >= 1 && !(quality && lossy)) return bytes;
+  if (scale < 1) {
+    const QSize size(std::max(1, int(std::lround(image.width() * scale))),
+                     std::max(1, int(std::lround(image.height() * scale))));
+    image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  QByteArray written;
+  QBuffer target(&written);
+  target.open(QIODevice::WriteOnly);
+  QImageWriter writer(&target, format);
+  if (!writer.canWrite()) return bytes;
+  if (quality) writer.setQuality(*quality);
+  if (!writer.write(image)) return bytes;
+  return written;
+}
 
 QString mediaFileExtension(const QString& name) {
   const qsizetype dot = name.lastIndexOf(u'.');
@@ -153,22 +191,27 @@ QCoro::Task<FileObject> MediaPickerController::send(QString name, QByteArray byt
   co_return record;
 }
 
+QCoro::Task<MediaPickerController::Sent> MediaPickerController::sendRow(QString name, QByteArray bytes) {
+  const Run run = guard();
+  Sent sent;
+  try {
+    sent.record = co_await send(name, bytes);
+  } catch (...) {
+    sent.failure = std::current_exception();
+  }
+  if (run) setProgress(name, std::nullopt);
+  co_return sent;
+}
+
 QCoro::Task<std::optional<FileObject>> MediaPickerController::sendTelling(QString name, QByteArray bytes) {
   const Run run = guard();
-  std::exception_ptr failure;
-  FileObject record;
-  try {
-    record = co_await send(name, bytes);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  const Sent sent = co_await sendRow(name, bytes);
   if (!run) co_return std::nullopt;
-  setProgress(name, std::nullopt);
-  if (failure) {
-    emit notice({true, mediaPickerControllerTexts().uploadFailedNamed(name, errorText(failure))});
+  if (sent.failure) {
+    emit notice({true, mediaPickerControllerTexts().uploadFailedNamed(name, errorText(sent.failure))});
     co_return std::nullopt;
   }
-  const std::optional<FileObject> stored = record;
+  const std::optional<FileObject> stored = sent.record;
   co_return stored;
 }
 
@@ -189,6 +232,83 @@ QCoro::Task<void> MediaPickerController::uploadPicked(QList<quelva::QuelvaUpload
   done.uploadProgress.clear();
   done.uploadsRunning = qMax(0, done.uploadsRunning - 1);
   run.setState(done);
+}
+
+QCoro::Task<void> MediaPickerController::pickAndUpload(FilePick pickFiles, FilePick pickGallery) {
+  const Run run = guard();
+  if (!run) co_return;
+  // The button reads "Uploading..." while the dialog is open.
+  uploadsChanged(+1);
+  QList<quelva::QuelvaUploadFile> picked;
+  bool unavailable = false;
+  try {
+    auto picking = pickFiles();
+    picked = co_await std::move(picking);
+  } catch (...) {
+    unavailable = true;
+  }
+  if (!run) co_return;
+  if (unavailable && pickGallery) {
+    QList<quelva::QuelvaUploadFile> images;
+    std::exception_ptr failure;
+    try {
+      auto choosing = pickGallery();
+      images = co_await std::move(choosing);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (!run) co_return;
+    if (failure) {
+      emit notice({true, mediaPickerControllerTexts().galleryUploadFailed(errorText(failure))});
+    } else {
+      co_await uploadGallery(std::move(images));
+    }
+  } else if (!picked.isEmpty()) {
+    co_await uploadPicked(std::move(picked));
+  }
+  if (!run) co_return;
+  MediaPickerState done = state();
+  done.uploadProgress.clear();
+  done.uploadsRunning = qMax(0, done.uploadsRunning - 1);
+  run.setState(done);
+}
+
+QCoro::Task<void> MediaPickerController::uploadGallery(QList<quelva::QuelvaUploadFile> images) {
+  const Run run = guard();
+  if (!run || images.isEmpty()) co_return;
+  uploadsChanged(+1);
+  const std::optional<int> quality = options_.allowCompression ? std::optional<int>(80) : std::nullopt;
+  QList<FileObject> batch;
+  for (const quelva::QuelvaUploadFile& image : images) {
+    QString name = image.name.section(u'/', -1);
+    if (name.isEmpty()) {
+      const qint64 now = timing::clock().wallNow().time_since_epoch() / std::chrono::milliseconds(1);
+      name = QStringLiteral("gallery_%1.jpg").arg(now);
+    }
+    const QByteArray bytes = mediaGalleryImage(image.bytes, options_.maxWidth, options_.maxHeight, quality);
+    setProgress(name, 0.0);
+    const Sent sent = co_await sendRow(name, bytes);
+    if (!run) co_return;
+    if (sent.failure) {
+      emit notice({true, mediaPickerControllerTexts().galleryUploadFailed(errorText(sent.failure))});
+      uploadsChanged(-1);
+      co_return;
+    }
+    MediaPickerState next = state();
+    next.uploadedFiles.append(*sent.record);
+    run.setState(next);
+    batch.append(*sent.record);
+  }
+  QList<FileObject> selection = state().selectedFiles;
+  if (options_.allowMultiSelect) {
+    selection.append(batch);
+  } else {
+    selection = {batch.last()};
+  }
+  setSelection(std::move(selection));
+  emit notice({false, batch.size() == 1 ? mediaPickerControllerTexts().uploadedNamed(batch.first().name)
+                                        : mediaPickerControllerTexts().imagesUploaded(QString::number(batch.size()))});
+  uploadsChanged(-1);
 }
 
 QString MediaPickerController::droppedFileName(const QString& extension) {

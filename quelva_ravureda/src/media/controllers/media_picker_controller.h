@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -47,6 +49,13 @@ struct MediaPickerOptions {
 // Whether `extension` is among `allowed` (ignoring case; jpg and jpeg are one
 // type). No list allows every extension.
 [[nodiscard]] bool mediaExtensionAllowed(const QString& extension, const std::optional<QStringList>& allowed);
+
+// A picture as the gallery hands it over: scaled down to fit within the
+// bounds, its proportions kept, and with `quality` written again at that
+// quality in its own format. Bytes that cannot be read or written again
+// (HEIC, GIF) are kept as they are.
+[[nodiscard]] QByteArray mediaGalleryImage(const QByteArray& bytes, std::optional<double> maxWidth,
+                                           std::optional<double> maxHeight, std::optional<int> quality);
 
 struct MediaPickerState {
   // In the order selected; Save returns it.
@@ -95,8 +104,19 @@ class MediaPickerController final : public Bloc<MediaPickerState, MediaPickerEve
   void handleFilesSelected(const QList<quelva::FileObject>& files);
   // An uploaded file's tap or checkbox.
   void toggleFileSelection(const quelva::FileObject& file);
+  // Files to upload, read whole; empty when none was chosen; throws when
+  // the dialog cannot open.
+  using FilePick = std::function<QCoro::Task<QList<quelva::QuelvaUploadFile>>()>;
+  // The Upload button: uploading from the start, the files `pickFiles` gives
+  // one after another; when it cannot open, the gallery's pictures instead.
+  // The progress rows go at the end.
+  QCoro::Task<void> pickAndUpload(FilePick pickFiles, FilePick pickGallery);
   // Picked files, one after another; a failed one is told and the next follows.
   QCoro::Task<void> uploadPicked(QList<quelva::QuelvaUploadFile> files);
+  // Gallery pictures, prepared as mediaGalleryImage says and uploaded one
+  // after another; the batch is selected and told at its end. A failure ends
+  // the batch: what was uploaded stays listed, unselected.
+  QCoro::Task<void> uploadGallery(QList<quelva::QuelvaUploadFile> images);
   // One dropped file of `extension`, under a name no other drop of this
   // picker has, also within one millisecond.
   QCoro::Task<void> uploadDropped(QByteArray bytes, QString extension);
@@ -119,8 +139,14 @@ class MediaPickerController final : public Bloc<MediaPickerState, MediaPickerEve
  private:
   // Uploads one file with the picker's options; the stored record as the tab lists it.
   QCoro::Task<quelva::FileObject> send(QString name, QByteArray bytes);
-  // The same, its row gone afterwards; a failure is told ("Failed to upload")
-  // and gives none.
+  // What one upload ended with: the record, or the failure.
+  struct Sent {
+    std::optional<quelva::FileObject> record;
+    std::exception_ptr failure;
+  };
+  // The same, its row gone afterwards (unless the holder closed meanwhile).
+  QCoro::Task<Sent> sendRow(QString name, QByteArray bytes);
+  // The same; a failure is told ("Failed to upload") and gives none.
   QCoro::Task<std::optional<quelva::FileObject>> sendTelling(QString name, QByteArray bytes);
   void setProgress(const QString& name, std::optional<double> fraction);
   void uploadsChanged(int delta);

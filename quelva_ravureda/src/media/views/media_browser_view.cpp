@@ -1,7 +1,5 @@
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
 
-#include "quelva/core/quelva.h"
-#include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -124,8 +122,12 @@ class MediaSkeleton final : public QWidget {
     };
     if (grid_) {
       const double side = (width() - (columns_ - 1) * kMediaGridGap) / double(columns_);
-      for (int i = 0; i < 12; ++i)
-        box(QRectF((i % columns_) * (side + kMediaGridGap), (i / columns_) * (side + kMediaGridGap), side, side));
+      const bool rtl = layoutDirection() == Qt::RightToLeft;
+      for (int i = 0; i < 12; ++i) {
+        // The first tile at the start of the line, as the entries come.
+        const double x = (i % columns_) * (side + kMediaGridGap);
+        box(QRectF(rtl ? width() - side - x : x, (i / columns_) * (side + kMediaGridGap), side, side));
+      }
     } else {
       for (int i = 0; i < 10; ++i) {
         const double top = 12 + i * 64;
@@ -739,7 +741,7 @@ void registerMediaLibraryPage(PageRegistry& pages) {
 }
 
 QWidget* createMediaLibraryPage(QWidget* parent) {
-  auto* controller = new MediaBrowserController(quelva::qv().files());
+  auto* controller = new MediaBrowserController();
   MediaBrowserViewOptions options;
   options.allowMultiSelect = true;
   auto* view = new MediaBrowserView(*controller, std::move(options), parent);

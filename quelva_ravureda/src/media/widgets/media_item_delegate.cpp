@@ -185,7 +185,8 @@ void MediaItemDelegate::paintRecord(QPainter* painter, const RecordCardPaint& ca
 
 void MediaItemDelegate::paintTile(QPainter* painter, const RecordCardPaint& card, const FileObject& file) const {
   const Theme& theme = currentTheme();
-  const QRect tile = card.card.adjusted(card.px(4), card.px(4), -card.px(4), -card.px(4));
+  // The tile fills its item: the grid keeps the 2 px between tiles.
+  const QRect tile = card.card;
   const int position = selectionPosition(file);
   painter->setRenderHint(QPainter::Antialiasing);
   if (file.isImage()) {

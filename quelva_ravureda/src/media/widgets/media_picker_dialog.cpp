@@ -75,9 +75,8 @@ const auto& mediaPickerGeneral() { return LocaleSettings::instance().currentTran
 
 QString mediaPickerCss(const QColor& color) { return color.name(QColor::HexArgb); }
 
-QCoro::Task<QList<quelva::QuelvaUploadFile>> pickMediaPickerFiles(QWidget* context, MediaPickerFileKind kind,
-                                                                  QStringList extensions, bool multiple) {
-  const QString filter = mediaPickerNameFilter(kind, extensions);
+// The desktop's file dialog for one file or several, each read whole.
+QList<quelva::QuelvaUploadFile> readMediaPickerFiles(QWidget* context, const QString& filter, bool multiple) {
   QStringList paths;
   if (multiple) {
     paths = QFileDialog::getOpenFileNames(context, QString(), QString(), filter);
@@ -94,7 +93,25 @@ QCoro::Task<QList<quelva::QuelvaUploadFile>> pickMediaPickerFiles(QWidget* conte
     file.size = QFileInfo(path).size();
     picked.append(file);
   }
+  return picked;
+}
+
+QCoro::Task<QList<quelva::QuelvaUploadFile>> pickMediaPickerFiles(QWidget* context, MediaPickerFileKind kind,
+                                                                  QStringList extensions, bool multiple) {
+  QList<quelva::QuelvaUploadFile> picked = readMediaPickerFiles(context, mediaPickerNameFilter(kind, extensions), multiple);
   co_return picked;
+}
+
+// The gallery on this desktop: the image file dialog.
+QCoro::Task<QList<quelva::QuelvaUploadFile>> pickMediaPickerGallery(QWidget* context, bool multiple) {
+  QList<quelva::QuelvaUploadFile> picked =
+      readMediaPickerFiles(context, mediaPickerNameFilter(MediaPickerFileKind::image, {}), multiple);
+  co_return picked;
+}
+
+QCoro::Task<QList<quelva::QuelvaUploadFile>> noMediaPickerFiles() {
+  QList<quelva::QuelvaUploadFile> none;
+  co_return none;
 }
 
 // One line of a drag's log, as the platform's developers read it.
@@ -168,6 +185,7 @@ QMimeData* mediaPickerDragData(const FileObject& file) {
 MediaPickerServices defaultMediaPickerServices() {
   MediaPickerServices services;
   services.pickFiles = pickMediaPickerFiles;
+  services.pickGallery = pickMediaPickerGallery;
   services.editImage = [](QWidget* context, QByteArray bytes) { return editImage(context, std::move(bytes)); };
   services.launcher = &systemUrlLauncher();
   return services;
@@ -179,6 +197,7 @@ MediaPickerDialog::MediaPickerDialog(MediaPickerController& controller, MediaPic
     : QWidget(parent), controller_(controller), services_(std::move(services)), onClose_(std::move(onClose)) {
   setObjectName(QStringLiteral("mediaPickerDialog"));
   if (!services_.pickFiles) services_.pickFiles = pickMediaPickerFiles;
+  if (!services_.pickGallery) services_.pickGallery = pickMediaPickerGallery;
   if (!services_.launcher) services_.launcher = &systemUrlLauncher();
   const Theme& theme = currentTheme();
   if (presentation == MediaPickerPresentation::bottomSheet) {
@@ -555,18 +574,18 @@ void MediaPickerDialog::dropped(const QMimeData& data) {
 }
 
 void MediaPickerDialog::pickAndUpload() {
-  [](QPointer<MediaPickerDialog> self) -> QCoro::Task<void> {
-    if (!self) co_return;
-    const MediaPickerOptions& options = self->controller_.options();
-    const MediaPickerFileKind kind = mediaPickerFileKind(options.allowedFileTypes);
-    const QStringList extensions = options.allowedFileTypes.value_or(QStringList());
-    const bool multiple = options.allowMultiSelect;
-    auto picking = self->services_.pickFiles(self, kind, extensions, multiple);
-    QList<quelva::QuelvaUploadFile> picked = co_await std::move(picking);
-    if (!self || picked.isEmpty()) co_return;
-    QPointer<MediaPickerController> holder(&self->controller_);
-    co_await holder->uploadPicked(std::move(picked));
-  }(this);
+  const MediaPickerOptions& options = controller_.options();
+  const MediaPickerFileKind kind = mediaPickerFileKind(options.allowedFileTypes);
+  const QStringList extensions = options.allowedFileTypes.value_or(QStringList());
+  const bool multiple = options.allowMultiSelect;
+  QPointer<MediaPickerDialog> self(this);
+  MediaPickerController::FilePick files = [self, kind, extensions, multiple] {
+    return self ? self->services_.pickFiles(self, kind, extensions, multiple) : noMediaPickerFiles();
+  };
+  MediaPickerController::FilePick gallery = [self, multiple] {
+    return self ? self->services_.pickGallery(self, multiple) : noMediaPickerFiles();
+  };
+  QCoro::connect(controller_.pickAndUpload(std::move(files), std::move(gallery)), this, [] {});
 }
 
 void MediaPickerDialog::confirmDeleteUploaded(const FileObject& file) {

@@ -63,6 +63,9 @@ struct MediaPickerServices {
   std::function<QCoro::Task<QList<quelva::QuelvaUploadFile>>(QWidget* context, MediaPickerFileKind kind,
                                                                QStringList extensions, bool multiple)>
       pickFiles;
+  // The gallery, when the file dialog cannot open: pictures read whole
+  // (the desktop's image file dialog).
+  std::function<QCoro::Task<QList<quelva::QuelvaUploadFile>>(QWidget* context, bool multiple)> pickGallery;
   // The edited picture's bytes, or none when the merchant left the editor.
   std::function<QCoro::Task<std::optional<QByteArray>>(QWidget* context, QByteArray bytes)> editImage;
   UrlLauncher* launcher = nullptr;

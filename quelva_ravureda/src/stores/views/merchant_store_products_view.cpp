@@ -1,8 +1,6 @@
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
 
 #include "quelva/core/cancel_token.h"
-#include "quelva/core/quelva.h"
-#include "quelva/products/product_repository.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -24,14 +22,17 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/full_height_list_view.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -137,7 +139,7 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   effects_ = new RecordListEffects(this);
   pictures_ = new PosPictures(this);
   rows_ = std::make_unique<ProductListRows>(*model_, *effects_);
-  if (session_.productActivity) lor_ = new ProductLorChart(*session_.productActivity, this);
+  lor_ = new ProductLorChart(bloc_.productActivity(), this);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
@@ -161,22 +163,31 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   divider->setFrameShape(QFrame::HLine);
   layout->addWidget(divider);
 
-  filterSlot_ = new QWidget(body_);
-  filterSlot_->setObjectName(QStringLiteral("productsFilterAreaSlot"));
-  filterSlot_->setMinimumHeight(UiScale::instance().px(48));
-  auto* filterLayout = new QHBoxLayout(filterSlot_);
-  filterLayout->setContentsMargins(UiScale::instance().margins(16, 6, 16, 6));
-  filterArea_ = new ProductsFilterArea(bloc_, session_.preferences, filterSlot_);
-  filterLayout->addWidget(filterArea_);
-  layout->addWidget(filterSlot_);
+  // The table area: the scrolled column (the band under the filter area,
+  // the header row, the rows and the footer), its edge fade, and the filter
+  // area across its top.
+  tableArea_ = new QWidget(body_);
+  auto* stack = new QGridLayout(tableArea_);
+  stack->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(tableArea_, 1);
+  scroll_ = new QScrollArea(tableArea_);
+  scroll_->setObjectName(QStringLiteral("productsScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setWidgetResizable(true);
+  scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* column = new QWidget(scroll_);
+  column->setObjectName(QStringLiteral("productsColumn"));
+  auto* columnLayout = new QVBoxLayout(column);
+  columnLayout->setContentsMargins(0, 0, 0, 0);
+  columnLayout->setSpacing(0);
+  band_ = new QWidget(column);
+  band_->setFixedHeight(UiScale::instance().px(48));
+  columnLayout->addWidget(band_);
+  headerRow_ = new ProductHeaderRow(column);
+  columnLayout->addWidget(headerRow_);
 
-  headerRow_ = new ProductHeaderRow(body_);
-  layout->addWidget(headerRow_);
-
-  list_ = new QListView(body_);
+  list_ = new FullHeightListView(column);
   list_->setObjectName(QStringLiteral("productsList"));
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setUniformItemSizes(false);
   list_->setMouseTracking(true);
@@ -184,18 +195,12 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   delegate_ = new ProductRowDelegate(*effects_, *pictures_, list_);
   list_->setItemDelegate(delegate_);
   list_->viewport()->installEventFilter(this);
-  layout->addWidget(list_, 1);
-  placeholders_ = new ProductPlaceholderRows(*delegate_, list_->viewport());
+  placeholders_ = new ProductPlaceholderRows(*delegate_, column);
   placeholders_->hide();
-  fade_ = new ScrollGradientOverlay(list_, 0.8);
-  pull_ = new OrderListPullRefresh(*list_, this);
-  connect(pull_, &OrderListPullRefresh::refreshRequested, this, [this] {
-    // The next rows come in again with their entrances.
-    refreshing_ = true;
-    bloc_.add(products_event::Reload{});
-  });
+  columnLayout->addWidget(placeholders_);
+  columnLayout->addWidget(list_);
 
-  footer_ = new QWidget(body_);
+  footer_ = new QWidget(column);
   auto* footerLayout = new QVBoxLayout(footer_);
   footerLayout->setContentsMargins(0, 0, 0, 0);
   footerLogo_ = new QuelvaAnimatedLogo(footer_);
@@ -210,7 +215,31 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
   footerBand_ = new QWidget(footer_);
   footerBand_->setFixedHeight(UiScale::instance().px(80));
   footerLayout->addWidget(footerBand_);
-  layout->addWidget(footer_);
+  columnLayout->addWidget(footer_);
+  columnLayout->addStretch(1);
+  scroll_->setWidget(column);
+  stack->addWidget(scroll_, 0, 0);
+  scroll_->viewport()->installEventFilter(this);
+
+  fade_ = new ScrollGradientOverlay(scroll_, 0.8);
+  pull_ = new OrderListPullRefresh(*scroll_, this);
+  connect(pull_, &OrderListPullRefresh::refreshRequested, this, [this] {
+    // The next rows come in again with their entrances.
+    refreshing_ = true;
+    bloc_.add(products_event::Reload{});
+  });
+
+  filterSlot_ = new QWidget(tableArea_);
+  filterSlot_->setObjectName(QStringLiteral("productsFilterAreaSlot"));
+  filterSlot_->setMinimumHeight(UiScale::instance().px(48));
+  filterSlot_->installEventFilter(this);
+  auto* filterLayout = new QHBoxLayout(filterSlot_);
+  filterLayout->setContentsMargins(UiScale::instance().margins(16, 6, 16, 6));
+  filterArea_ = new ProductsFilterArea(bloc_, session_.preferences, filterSlot_);
+  filterLayout->addWidget(filterArea_);
+  stack->addWidget(filterSlot_, 0, 0, Qt::AlignTop);
+  // Over the rows and their fade.
+  filterSlot_->raise();
   connect(loadMore_, &QPushButton::clicked, this, [this] { bloc_.add(products_event::LoadMore{}); });
 
   add_ = new QPushButton(this);
@@ -234,7 +263,10 @@ MerchantStoreProductsView::MerchantStoreProductsView(ProductsBloc& bloc, Product
 
   connect(&bloc_, &BlocBase::stateChanged, this, &MerchantStoreProductsView::render);
   connect(effects_, &RecordListEffects::frame, this, [this] {
-    if (effects_->resizesRows()) list_->doItemsLayout();
+    // The frame after the last resize lays the rows out at their full heights.
+    const bool resizing = effects_->resizesRows();
+    if (resizing || rowsResized_) list_->doItemsLayout();
+    rowsResized_ = resizing;
     list_->viewport()->update();
   });
   connect(effects_, &RecordListEffects::rowLeft, this, [this](const QString& id) { model_->removeById(id); });
@@ -498,7 +530,31 @@ FormDialog* MerchantStoreProductsView::openDeleteDialog(const quelva::Product& p
 }
 
 bool MerchantStoreProductsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filterSlot_) {
+    // The band keeps the room the filter area takes (more than 48 when its
+    // row wraps), so the header row shows under it.
+    if (event->type() == QEvent::Resize)
+      band_->setFixedHeight(std::max(UiScale::instance().px(48), filterSlot_->height()));
+    return QWidget::eventFilter(watched, event);
+  }
+  // A turn of the wheel over the band, the header row or the footer.
+  if (watched == scroll_->viewport()) {
+    if (event->type() == QEvent::Wheel) pull_->handleViewportEvent(event);
+    if (event->type() == QEvent::Resize) {
+      // The placeholders fill what shows under the header row.
+      const int row = UiScale::instance().px(ProductRowDelegate::kRowHeight);
+      const int room = std::max(0, scroll_->viewport()->height() - band_->height() - headerRow_->height());
+      placeholders_->setFixedHeight(ProductPlaceholderRows::heightForRows((room + row - 1) / row));
+    }
+    return QWidget::eventFilter(watched, event);
+  }
   if (watched != list_->viewport()) return QWidget::eventFilter(watched, event);
+  if (event->type() == QEvent::Wheel) {
+    // The rows cannot scroll by themselves: the column scrolls.
+    pull_->handleViewportEvent(event);
+    QCoreApplication::sendEvent(scroll_->verticalScrollBar(), event);
+    return true;
+  }
   if (pull_->handleViewportEvent(event)) return true;
   if (event->type() != QEvent::MouseButtonRelease) return false;
   auto* mouse = static_cast<QMouseEvent*>(event);
@@ -531,11 +587,6 @@ MerchantStoreProductsPage::MerchantStoreProductsPage(ProductsViewSession session
   services.preferences = session.preferences;
   bloc_ = std::make_unique<ProductsBloc>(services);
   storeId_ = request.match.pathParameters.value(QStringLiteral("storeId"));
-  // The page outlives its holder; the store is read at each request.
-  activity_ = std::make_unique<StoreActivityBloc>([this](QString productId, quelva::CancelToken token) {
-    return quelva::qv().products().liteOrdersReport(std::move(productId), storeId_, std::move(token));
-  });
-  session.productActivity = activity_.get();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   view_ = new MerchantStoreProductsView(*bloc_, std::move(session), request.match.location.path, request.match.extra,
@@ -556,7 +607,6 @@ void MerchantStoreProductsPage::routeChanged(const PageRequest& request) {
   const QString storeId = request.match.pathParameters.value(QStringLiteral("storeId"));
   if (storeId == storeId_) return;
   storeId_ = storeId;
-  activity_->add(activity_event::Reload{});
   bloc_->add(products_event::Open{storeId_});
 }
 

@@ -27,6 +27,7 @@ class QLineEdit;
 class QListView;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 
 namespace ravureda {
 
@@ -43,7 +44,6 @@ class ProductsStatusTabBar;
 class QuelvaAnimatedLogo;
 class RecordListEffects;
 class ScrollGradientOverlay;
-class StoreActivityBloc;
 class ProductLorChart;
 class OrderListPullRefresh;
 class UrlLauncher;
@@ -62,9 +62,6 @@ struct ProductsViewSession {
   std::function<void(const QVariant& result)> closeWithResult;
   // Leaves the screen for the page before it (the tabs' back button).
   std::function<void()> back;
-  // The products' order-activity reports by product id, for the rows'
-  // sparklines; none: no sparkline.
-  StoreActivityBloc* productActivity = nullptr;
   // Where the saved filters are kept; none: for the visit only.
   PreferencesStore* preferences = nullptr;
   // None: the desktop's own.
@@ -87,7 +84,11 @@ class MerchantStoreProductsView final : public QWidget {
   [[nodiscard]] QWidget& filterAreaSlot() const { return *filterSlot_; }
 
   // ---- for tests and the screenshot tool ----
+  // The painted rows, as tall as they are, inside the scrolled column.
   [[nodiscard]] QListView* list() const { return list_; }
+  // What scrolls: the band under the filter area, the header row, the rows
+  // and the footer.
+  [[nodiscard]] QScrollArea* scrollArea() const { return scroll_; }
   [[nodiscard]] ProductListModel& listModel() const { return *model_; }
   [[nodiscard]] RecordListEffects& listEffects() const { return *effects_; }
   [[nodiscard]] ProductRowDelegate& delegate() const { return *delegate_; }
@@ -143,6 +144,10 @@ class MerchantStoreProductsView final : public QWidget {
   QWidget* filterSlot_ = nullptr;
   ProductsStatusTabBar* tabs_ = nullptr;
   ProductsFilterArea* filterArea_ = nullptr;
+  QWidget* tableArea_ = nullptr;
+  QScrollArea* scroll_ = nullptr;
+  // The room under the filter area at the top of the scrolled column.
+  QWidget* band_ = nullptr;
   ProductHeaderRow* headerRow_ = nullptr;
   QListView* list_ = nullptr;
   ProductRowDelegate* delegate_ = nullptr;
@@ -160,6 +165,8 @@ class MerchantStoreProductsView final : public QWidget {
   // The holder's list the rows were last brought to.
   std::optional<ProductList> synced_;
   bool refreshing_ = false;
+  // The last effects frame resized rows.
+  bool rowsResized_ = false;
 };
 
 // The page of "/stores/:storeId/products": one products holder for the
@@ -177,8 +184,6 @@ class MerchantStoreProductsPage final : public QWidget, public RoutedPage {
 
  private:
   std::unique_ptr<ProductsBloc> bloc_;
-  // The rows' sparkline reports, of the route's store.
-  std::unique_ptr<StoreActivityBloc> activity_;
   MerchantStoreProductsView* view_ = nullptr;
   QString storeId_;
 };

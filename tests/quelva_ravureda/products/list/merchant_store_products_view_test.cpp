@@ -48,7 +48,9 @@
 #include <QWidgetAction>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace ravureda {
 namespace {
@@ -75,7 +77,6 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
   void TearDown() override {
     view.reset();
     bloc.reset();
-    activity.reset();
     window.reset();
     FreshQuelvaTest::TearDown();
   }
@@ -95,12 +96,7 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
   void open(QVariant extra = {}, QSize size = QSize(1400, 900), bool settle = true) {
     window = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
     bloc = std::make_unique<ProductsBloc>();
-    activity = std::make_unique<StoreActivityBloc>([](QString productId, quelva::CancelToken token) {
-      return quelva::qv().products().liteOrdersReport(std::move(productId), QStringLiteral("sto_atlas01"),
-                                                      std::move(token));
-    });
     ProductsViewSession session;
-    session.productActivity = activity.get();
     session.currentStore = [this] { return std::optional(store); };
     session.go = [this](const QString& location, const QVariant& extra) { went.append({location, extra}); };
     session.closeWithResult = [this](const QVariant& result) { result_ = result; };
@@ -130,7 +126,6 @@ class ProductsViewTest : public test_support::FreshQuelvaTest {
   ProductsViewClipboard clipboard;
   std::unique_ptr<common_views_test::CommonViewsWindow> window;
   std::unique_ptr<ProductsBloc> bloc;
-  std::unique_ptr<StoreActivityBloc> activity;
   std::unique_ptr<MerchantStoreProductsView> view;
   QList<std::pair<QString, QVariant>> went;
   QVariant result_;
@@ -183,7 +178,7 @@ TEST_F(ProductsViewTest, PlaceholdersUntilTheFirstPageThenTheEdgesFadeWithTheScr
   EXPECT_FALSE(view->placeholderRows()->isVisible());
   // The list lays its rows out after they settle, so the scroll range may
   // still grow for a moment on a busy machine: wait for the whole range.
-  QScrollBar* bar = view->list()->verticalScrollBar();
+  QScrollBar* bar = view->scrollArea()->verticalScrollBar();
   EXPECT_TRUE(waitUntil([&] { return view->edgeFade()->fades() == ScrollFades{0, 1}; }));
   ASSERT_GE(bar->maximum(), 80);
   bar->setValue(bar->maximum());
@@ -191,6 +186,47 @@ TEST_F(ProductsViewTest, PlaceholdersUntilTheFirstPageThenTheEdgesFadeWithTheScr
     bar->setValue(bar->maximum());
     return view->edgeFade()->fades() == ScrollFades{1, 0};
   }));
+}
+
+// The band under the filter area, the header row, the painted rows and the
+// footer scroll as one column; the filter area stays across the top.
+TEST_F(ProductsViewTest, HeaderRowsAndFooterScrollTogetherUnderTheFilterArea) {
+  setProducts(45);
+  open();
+  QScrollArea* area = view->scrollArea();
+  QWidget* column = area->widget();
+  auto* header = view->findChild<ProductHeaderRow*>();
+  ASSERT_NE(header, nullptr);
+  for (QWidget* part : {static_cast<QWidget*>(header), static_cast<QWidget*>(view->list()),
+                        static_cast<QWidget*>(view->loadMoreButton())})
+    EXPECT_TRUE(column->isAncestorOf(part));
+  EXPECT_FALSE(column->isAncestorOf(&view->filterAreaSlot()));
+  // One painted row per product: no widget per row.
+  EXPECT_EQ(view->list()->model()->rowCount(), 20);
+
+  const auto top = [&](QWidget* widget) { return widget->mapTo(area->viewport(), QPoint(0, 0)).y(); };
+  // The band is the filter area's room: 48 at least, more when its row is taller.
+  const int band = view->filterAreaSlot().height();
+  EXPECT_GE(band, UiScale::instance().px(48));
+  EXPECT_EQ(top(header), band);
+  EXPECT_EQ(top(view->list()), band + header->height());
+  EXPECT_EQ(view->list()->height(), 20 * UiScale::instance().px(ProductRowDelegate::kRowHeight));
+  EXPECT_EQ(view->filterAreaSlot().geometry().top(), area->geometry().top());
+  const QPoint filterAt = view->filterAreaSlot().mapTo(view.get(), QPoint(0, 0));
+
+  // The wheel over a row scrolls the column.
+  const QPoint over = view->list()->visualRect(view->listModel().index(0, 0)).center();
+  QWheelEvent wheel(over, view->list()->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->list()->viewport(), &wheel);
+  QScrollBar* bar = area->verticalScrollBar();
+  ASSERT_GT(bar->value(), 0);
+  bar->setValue(100);
+  EXPECT_EQ(top(header), band - 100);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("products_scrolled_under_the_filter_area"));
+  EXPECT_EQ(view->filterAreaSlot().mapTo(view.get(), QPoint(0, 0)), filterAt);
+  bar->setValue(bar->maximum());
+  EXPECT_LE(top(view->loadMoreButton()) + view->loadMoreButton()->height(), area->viewport()->height());
 }
 
 // Each painted row asks once for its product's order activity; a click on
@@ -394,7 +430,6 @@ TEST_F(ProductsFilterAreaViewTest, TheWideSearchBoxHoldsItsWholeHint) {
     EXPECT_LE(hint + UiScale::instance().px(16 + 16), field->width()) << field->placeholderText().toStdString();
     view.reset();
     bloc.reset();
-    activity.reset();
     window.reset();
   }
 }

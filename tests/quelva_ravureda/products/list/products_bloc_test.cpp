@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -319,6 +320,26 @@ TEST_F(ProductsBlocTest, TheDoubleRefusesAnotherMerchantsStore) {
   bloc->add(products_event::Open{QStringLiteral("sto_other")});
   ASSERT_TRUE(waitUntil([&] { return bloc->state().notice.kind == ProductsNotice::Kind::loadFailed; }));
   EXPECT_FALSE(bloc->state().products.has_value());
+}
+
+// The rows' sparkline reports are asked by the holder, of the store open
+// now, and forgotten when another store opens.
+TEST_F(ProductsBlocTest, ProductReportsAreAskedOfTheOpenStoreAndForgottenWithIt) {
+  open();
+  StoreActivityBloc& activity = bloc->productActivity();
+  activity.add(activity_event::Fetch{QStringLiteral("prd_001")});
+  ASSERT_TRUE(waitUntil([&] {
+    const auto found = activity.state().stores.constFind(QStringLiteral("prd_001"));
+    return found != activity.state().stores.constEnd() && found->status == StoreActivity::Status::loaded;
+  }));
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01/products/prd_001/analytics/lor")).size(), 1);
+
+  bloc->add(products_event::Open{QStringLiteral("sto_sahel02")});
+  ASSERT_TRUE(waitUntil([&] { return activity.state().stores.isEmpty(); }));
+  activity.add(activity_event::Fetch{QStringLiteral("prd_001")});
+  ASSERT_TRUE(waitUntil([&] {
+    return !server().requests("GET", QStringLiteral("/v1/stores/sto_sahel02/products/prd_001/analytics/lor")).isEmpty();
+  }));
 }
 
 // ---- bulk actions ----

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
+#include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 
 #include <QHash>
@@ -43,6 +44,10 @@ ProductsBloc::ProductsBloc(ProductsServices services, QObject* parent)
     : Bloc(ProductsState{}, EventOrder::inOrder, parent), services_(services) {
   if (!services_.products) services_.products = &quelva::qv().products();
   if (!services_.categories) services_.categories = &quelva::qv().categories();
+  // Asked of the store open at the time of each request.
+  activity_ = std::make_unique<StoreActivityBloc>([this](QString productId, quelva::CancelToken token) {
+    return services_.products->liteOrdersReport(std::move(productId), state().storeId, std::move(token));
+  });
   createdListener_ = services_.products->modelCreateStream().listen(
       this, [this](const quelva::Product& product) { onCreated(product); });
   updatedListener_ = services_.products->modelUpdateStream().listen(
@@ -69,6 +74,8 @@ quelva::Json ProductsBloc::listParams(const ProductsState& state) {
 QCoro::Task<void> ProductsBloc::handle(ProductsEvent event, Run run) {
   using namespace products_event;
   if (auto* open = std::get_if<Open>(&event)) {
+    // Another store's products have other reports.
+    if (open->storeId != state().storeId) activity_->add(activity_event::Reload{});
     ProductsState next;
     next.storeId = open->storeId;
     searchTimer_.cancel();

@@ -31,6 +31,7 @@
 #include <QMetaObject>
 
 #include <chrono>
+#include <memory>
 
 namespace quelva {
 class CancelToken;
@@ -41,6 +42,7 @@ class ProductRepository;
 namespace ravureda {
 
 class PreferencesStore;
+class StoreActivityBloc;
 
 // Where the holder sends its requests; each one left null is the platform
 // client's. Without preferences the saved filters live for the visit only.
@@ -63,6 +65,9 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   ~ProductsBloc() override;
 
   [[nodiscard]] quelva::ProductRepository& products() const;
+  // The order activity of the open store's products, by product id (the
+  // rows' sparklines); forgotten when another store opens.
+  [[nodiscard]] StoreActivityBloc& productActivity() const { return *activity_; }
 
   // The delete dialog's submit: waits kDeleteDelay, then sends the DELETE
   // unless `cancelled` was cancelled meanwhile (the dialog closed), then
@@ -101,6 +106,7 @@ class ProductsBloc final : public Bloc<ProductsState, ProductsEvent> {
   void onUpdated(const QString& id, const quelva::Json& body);
 
   ProductsServices services_;
+  std::unique_ptr<StoreActivityBloc> activity_;
   // The newest full load; replies of older ones are stale.
   quint64 fullLoadSerial_ = 0;
   quint64 loadSerial_ = 0;

@@ -324,17 +324,19 @@ void ProductRowDelegate::paintPlaceholderRow(QPainter& painter, const QRect& row
   }
 }
 
-ProductPlaceholderRows::ProductPlaceholderRows(const ProductRowDelegate& delegate, QWidget* viewport)
-    : QWidget(viewport), delegate_(delegate) {
+ProductPlaceholderRows::ProductPlaceholderRows(const ProductRowDelegate& delegate, QWidget* parent)
+    : QWidget(parent), delegate_(delegate) {
   setObjectName(QStringLiteral("productPlaceholderRows"));
   setAttribute(Qt::WA_TransparentForMouseEvents);
-  viewport->installEventFilter(this);
-  setGeometry(viewport->rect());
 }
 
 int ProductPlaceholderRows::rowCount() const {
   const int row = productRowPx(ProductRowDelegate::kRowHeight);
   return std::min(kProductPlaceholderRows, (height() + row - 1) / row);
+}
+
+int ProductPlaceholderRows::heightForRows(int rows) {
+  return std::clamp(rows, 0, kProductPlaceholderRows) * productRowPx(ProductRowDelegate::kRowHeight);
 }
 
 void ProductPlaceholderRows::showEvent(QShowEvent* event) {
@@ -343,11 +345,6 @@ void ProductPlaceholderRows::showEvent(QShowEvent* event) {
   for (int i = 0; i < kProductPlaceholderRows; ++i)
     widths_.append({TextPlaceholder::randomBarWidth(), TextPlaceholder::randomBarWidth(),
                     TextPlaceholder::randomBarWidth(), TextPlaceholder::randomBarWidth()});
-}
-
-bool ProductPlaceholderRows::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-  return QWidget::eventFilter(watched, event);
 }
 
 void ProductPlaceholderRows::paintEvent(QPaintEvent*) {

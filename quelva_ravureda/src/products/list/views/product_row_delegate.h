@@ -67,21 +67,22 @@ class ProductRowDelegate final : public QStyledItemDelegate {
   ProductLorChart* lor_ = nullptr;
 };
 
-// Rows of placeholders over the list's empty viewport while the first page
-// loads, as many as fit (at most a page); their bars take fresh widths each
-// time they show.
+// Rows of placeholders where the rows go while the first page loads, as
+// many as its height holds (at most a page); their bars take fresh widths
+// each time they show.
 class ProductPlaceholderRows final : public QWidget {
   Q_OBJECT
 
  public:
-  // Covers `viewport` and lets input through.
-  ProductPlaceholderRows(const ProductRowDelegate& delegate, QWidget* viewport);
+  // Lets input through.
+  ProductPlaceholderRows(const ProductRowDelegate& delegate, QWidget* parent = nullptr);
   [[nodiscard]] int rowCount() const;
+  // The height of `rows` rows (at most a page).
+  [[nodiscard]] static int heightForRows(int rows);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void showEvent(QShowEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   const ProductRowDelegate& delegate_;

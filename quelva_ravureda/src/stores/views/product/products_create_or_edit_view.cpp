@@ -778,7 +778,8 @@ void ProductsCreateOrEditView::renderBody() {
 
 QCoro::Task<void> ProductsCreateOrEditView::showProductBodyEditor(QPointer<ProductsCreateOrEditView> self) {
   if (!self) co_return;
-  ProductBodyEditorServices services{self->session_.bodyAiDialog, self->session_.mediaPicker, self->session_.bodyImageEdit};
+  ProductMediaPicker* pictures = self->session_.bodyMediaPicker ? self->session_.bodyMediaPicker : self->session_.mediaPicker;
+  ProductBodyEditorServices services{self->session_.bodyAiDialog, pictures, self->session_.bodyImageEdit};
   const QString body = self->editor_.state().values.body.value_or(QString());
   const std::optional<QString> result = co_await ravureda::showProductBodyEditor(self, body, std::move(services));
   if (!self || !result) co_return;

@@ -64,6 +64,8 @@ struct ProductEditorSession {
   std::function<void(QObject* context, std::function<void()> changed)> watchStores;
   // None: the add cell and the empty state's button do nothing yet.
   ProductMediaPicker* mediaPicker = nullptr;
+  // The body editor's pictures; none: `mediaPicker`.
+  ProductMediaPicker* bodyMediaPicker = nullptr;
   // None: the desktop's own.
   UrlLauncher* launcher = nullptr;
   // The AI writing of the body and the body image field; none: their
