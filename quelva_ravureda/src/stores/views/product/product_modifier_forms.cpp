@@ -18,6 +18,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -106,11 +107,20 @@ void digitsOnlyModifierField(QLineEdit* edit) {
   edit->setValidator(new QRegularExpressionValidator(digits, edit));
 }
 
+// A caption at the reading start of the layout whatever the direction of its
+// own text: the fixed Arabic captions stay on the left in an English form.
+void modifierStartAligned(QLabel* label) {
+  const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+  label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+}
+
 FormTextField* modifierField(FormKey& key, const QString& label, const QString& name, QList<FieldCheck> checks,
                              const QString& text) {
   auto* field = new FormTextField(key, label, name, checks.isEmpty() ? FormTextField::Validator{}
                                                                      : fieldValidator(std::move(checks)));
   field->edit()->setText(text);
+  for (QLabel* caption : field->findChildren<QLabel*>())
+    if (caption->text() == label) modifierStartAligned(caption);
   return field;
 }
 
@@ -167,14 +177,19 @@ QWidget* modifierFormHeader(const Theme& theme, LineIcon icon, const QString& ti
   return band;
 }
 
+// Fields side by side in equal parts of the width, however long their captions.
 QWidget* modifierFieldRow(const QList<QWidget*>& fields) {
   auto* row = new QWidget;
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(UiScale::instance().px(8));
-  for (QWidget* field : fields) layout->addWidget(field, 1, Qt::AlignTop);
+  for (QWidget* field : fields) {
+    field->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(field, 1, Qt::AlignTop);
+  }
   return row;
 }
+
 
 QCoro::Task<QVariant> modifierFormAccepted() { co_return QVariant(true); }
 
@@ -294,6 +309,7 @@ void addonInputDecoration(const Theme& theme, FormTextField* field, const AddonI
   help->setWordWrap(true);
   help->setFont(scale.font(theme.textTheme.bodySmall));
   help->setStyleSheet(muted);
+  modifierStartAligned(help);
   row->addWidget(help, 1);
   if (decoration.counterLimit) {
     auto* counter = new QLabel;

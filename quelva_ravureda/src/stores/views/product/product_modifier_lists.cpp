@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -49,6 +51,41 @@ struct ModifierListMember<ProductAddon> {
   static constexpr auto member = &ProductEditorValues::addons;
 };
 
+}  // namespace
+
+// Drawn once per panel: a long list would draw them for every card.
+struct ModifierCardIcons {
+  QIcon edit;
+  QIcon remove;
+  QPixmap addon;
+};
+
+namespace {
+
+// The look of every card of a list, set once on the list rather than on
+// each of its widgets.
+QString modifierCardsStyleSheet(const Theme& theme) {
+  const UiScale& scale = UiScale::instance();
+  const QColor success = theme.roles.success;
+  const QColor code = theme.colorScheme.onSurfaceVariant;
+  const QString chip = QStringLiteral("border-radius: %1px; padding: %2px %3px;")
+                           .arg(scale.px(6))
+                           .arg(scale.px(2))
+                           .arg(scale.px(6));
+  return QStringLiteral("QFrame#offerCard, QFrame#addonCard { background: %1; border: 1px solid %2; border-radius: %3px; }"
+                        "QLabel#modifierCardSubtitle { color: %4; }"
+                        "QLabel#modifierCardPrice { color: %5; }"
+                        "QLabel#offerCardCode { color: %6; background: %7; %8 }"
+                        "QLabel#offerCardFreeDelivery { color: %9; background: %10; %8 }"
+                        "QLabel#addonCardPhoto { background: %11; border-radius: %12px; }")
+      .arg(cssColor(theme.colorScheme.surface), cssColor(withOpacity(theme.colorScheme.outlineVariant, 80)))
+      .arg(scale.px(12))
+      .arg(cssColor(theme.roles.mutedText), cssColor(theme.colorScheme.primary), cssColor(code),
+           cssColor(withOpacity(code, 12)), chip, cssColor(success), cssColor(withOpacity(success, 12)),
+           cssColor(withOpacity(theme.colorScheme.primary, 10)))
+      .arg(scale.px(10));
+}
+
 // A card of the lists: a tap that is no drag opens the item.
 class ModifierCardFrame final : public QFrame {
  public:
@@ -61,12 +98,12 @@ class ModifierCardFrame final : public QFrame {
   }
 };
 
-QToolButton* modifierCardAction(LineIcon icon, const QColor& color, const QString& toolTip, const char* name) {
+QToolButton* modifierCardAction(const QIcon& icon, const QString& toolTip, const char* name) {
   const UiScale& scale = UiScale::instance();
   auto* button = new QToolButton;
   button->setObjectName(QString::fromLatin1(name));
   setThemeRole(button, ThemeRole::iconButton);
-  button->setIcon(lineIcon(icon, color, scale.px(18)));
+  button->setIcon(icon);
   button->setIconSize(scale.size(18, 18));
   button->setToolTip(toolTip);
   button->setAccessibleName(toolTip);
@@ -79,7 +116,6 @@ QLabel* modifierCardLine(const QString& text, const Theme& theme, bool secondary
   label->setObjectName(secondary ? QStringLiteral("modifierCardSubtitle") : QStringLiteral("modifierCardTitle"));
   if (secondary) {
     label->setFont(scale.font(theme.textTheme.bodySmall));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.roles.mutedText)));
   } else {
     QFont font = scale.font(theme.textTheme.bodyMedium);
     font.setWeight(QFont::DemiBold);
@@ -88,15 +124,11 @@ QLabel* modifierCardLine(const QString& text, const Theme& theme, bool secondary
   return label;
 }
 
-QLabel* modifierCardChip(const QString& text, const QColor& color, bool monospace) {
+QLabel* modifierCardChip(const QString& text, const QString& name, bool monospace) {
   const UiScale& scale = UiScale::instance();
   auto* chip = new QLabel(text);
+  chip->setObjectName(name);
   chip->setTextFormat(Qt::PlainText);
-  chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border-radius: %3px; padding: %4px %5px; }")
-                          .arg(cssColor(color), cssColor(withOpacity(color, 12)))
-                          .arg(scale.px(6))
-                          .arg(scale.px(2))
-                          .arg(scale.px(6)));
   QFont font = monospace ? QFont(QStringLiteral("monospace")) : chip->font();
   if (monospace) font.setStyleHint(QFont::Monospace);
   font.setPixelSize(scale.px(11));
@@ -106,17 +138,14 @@ QLabel* modifierCardChip(const QString& text, const QColor& color, bool monospac
 
 // The addon's photo as a rounded 48 square: a tinted square with the addon
 // icon without a photo, the picture icon when it does not load.
-QLabel* addonCardPhoto(const std::optional<QString>& url, const Theme& theme) {
+QLabel* addonCardPhoto(const std::optional<QString>& url, const Theme& theme, const ModifierCardIcons& icons) {
   const UiScale& scale = UiScale::instance();
   const int side = scale.px(kAddonCardPhoto);
   auto* photo = new QLabel;
   photo->setObjectName(QStringLiteral("addonCardPhoto"));
   photo->setFixedSize(side, side);
   photo->setAlignment(Qt::AlignCenter);
-  photo->setStyleSheet(QStringLiteral("QLabel#addonCardPhoto { background: %1; border-radius: %2px; }")
-                           .arg(cssColor(withOpacity(theme.colorScheme.primary, 10)))
-                           .arg(scale.px(10)));
-  photo->setPixmap(lineIcon(LineIcon::shoppingBag, theme.colorScheme.primary, scale.px(24)).pixmap(scale.px(24)));
+  photo->setPixmap(icons.addon);
   if (!url) return photo;
   [](QPointer<QLabel> label, QUrl address, int size, QColor placeholder) -> QCoro::Task<void> {
     const QImage image = co_await NetworkImageCache::instance().load(address);
@@ -132,17 +161,14 @@ QLabel* addonCardPhoto(const std::optional<QString>& url, const Theme& theme) {
 
 // The look shared by both cards: the drag handle, `leading`, the lines and
 // the edit and delete actions.
-ModifierCardFrame* modifierCard(const Theme& theme, QWidget* leading, const QList<QWidget*>& lines,
+ModifierCardFrame* modifierCard(const QString& name, const Theme& theme, const ModifierCardIcons& icons,
+                                QWidget* leading, const QList<QWidget*>& lines,
                                 const std::function<void(QWidget* card)>& onEdit,
                                 const std::function<void(QWidget* card)>& onRemove) {
   const UiScale& scale = UiScale::instance();
   const auto& general = modifierListTexts().app().general();
   auto* card = new ModifierCardFrame;
-  card->setObjectName(QStringLiteral("modifierCard"));
-  card->setStyleSheet(QStringLiteral("QFrame#modifierCard { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                          .arg(cssColor(theme.colorScheme.surface),
-                               cssColor(withOpacity(theme.colorScheme.outlineVariant, 80)))
-                          .arg(scale.px(12)));
+  card->setObjectName(name);
   card->setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(scale.margins(8, 10, 6, 10));
@@ -154,9 +180,8 @@ ModifierCardFrame* modifierCard(const Theme& theme, QWidget* leading, const QLis
   column->setSpacing(scale.px(4));
   for (QWidget* line : lines) column->addWidget(line);
   row->addLayout(column, 1);
-  QToolButton* edit = modifierCardAction(LineIcon::edit, theme.colorScheme.primary, general.edit(), "modifierCardEdit");
-  QToolButton* remove =
-      modifierCardAction(LineIcon::trash, theme.colorScheme.error, general.delete_(), "modifierCardDelete");
+  QToolButton* edit = modifierCardAction(icons.edit, general.edit(), "modifierCardEdit");
+  QToolButton* remove = modifierCardAction(icons.remove, general.delete_(), "modifierCardDelete");
   QObject::connect(edit, &QToolButton::clicked, card, [card, onEdit] { onEdit(card); });
   QObject::connect(remove, &QToolButton::clicked, card, [card, onRemove] { onRemove(card); });
   row->addWidget(edit, 0, Qt::AlignVCenter);
@@ -176,7 +201,6 @@ QWidget* modifierPriceLine(const QString& price, const Theme& theme, QWidget* ch
   QFont font = UiScale::instance().font(theme.textTheme.bodyMedium);
   font.setWeight(QFont::DemiBold);
   amount->setFont(font);
-  amount->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.primary)));
   row->addWidget(amount);
   if (chip != nullptr) row->addWidget(chip);
   row->addStretch(1);
@@ -267,6 +291,12 @@ ModifierListPanel::ModifierListPanel(Kind kind, ProductEditorBloc& editor, Modif
   bodyColumn->addWidget(add_);
   list_ = new ReorderableCardList;
   list_->setSpacing(8);
+  list_->setStyleSheet(modifierCardsStyleSheet(theme));
+  auto icons = std::make_shared<ModifierCardIcons>();
+  icons->edit = lineIcon(LineIcon::edit, theme.colorScheme.primary, scale.px(18));
+  icons->remove = lineIcon(LineIcon::trash, theme.colorScheme.error, scale.px(18));
+  icons->addon = lineIcon(LineIcon::shoppingBag, theme.colorScheme.primary, scale.px(24)).pixmap(scale.px(24));
+  icons_ = std::move(icons);
   list_->onMove = [this](int from, int to) { move(from, to); };
   bodyColumn->addWidget(list_);
 
@@ -368,8 +398,7 @@ QWidget* ModifierListPanel::makeCard(const ProductOffer& offer) {
   auto* firstRow = new QHBoxLayout(first);
   firstRow->setContentsMargins(0, 0, 0, 0);
   firstRow->addWidget(modifierCardLine(offer.title, theme, false), 1);
-  QLabel* code = modifierCardChip(offer.code, theme.colorScheme.onSurfaceVariant, true);
-  code->setObjectName(QStringLiteral("offerCardCode"));
+  QLabel* code = modifierCardChip(offer.code, QStringLiteral("offerCardCode"), true);
   firstRow->addWidget(code);
   lines.append(first);
   if (offer.subtitle && !offer.subtitle->trimmed().isEmpty())
@@ -377,12 +406,10 @@ QWidget* ModifierListPanel::makeCard(const ProductOffer& offer) {
   QLabel* chip = nullptr;
   if (offer.freeShipping) {
     chip = modifierCardChip(modifierListTexts().merchantStoreProductsCreateView().offers().freeDelivery(),
-                            theme.roles.success, false);
-    chip->setObjectName(QStringLiteral("offerCardFreeDelivery"));
+                            QStringLiteral("offerCardFreeDelivery"), false);
   }
   lines.append(modifierPriceLine(modifierPriceText(offer.price, shownCurrency_), theme, chip));
-  auto* card = modifierCard(theme, nullptr, lines, editCard(), removeCard());
-  card->setObjectName(QStringLiteral("offerCard"));
+  auto* card = modifierCard(QStringLiteral("offerCard"), theme, *icons_, nullptr, lines, editCard(), removeCard());
   return card;
 }
 
@@ -393,8 +420,9 @@ QWidget* ModifierListPanel::makeCard(const ProductAddon& addon) {
   if (addon.subtitle && !addon.subtitle->trimmed().isEmpty())
     lines.append(modifierCardLine(*addon.subtitle, theme, true));
   lines.append(modifierPriceLine(modifierPriceText(addon.price, shownCurrency_), theme, nullptr));
-  auto* card = modifierCard(theme, addonCardPhoto(addon.photoUrl, theme), lines, editCard(), removeCard());
-  card->setObjectName(QStringLiteral("addonCard"));
+  auto* card =
+      modifierCard(QStringLiteral("addonCard"), theme, *icons_, addonCardPhoto(addon.photoUrl, theme, *icons_), lines,
+                   editCard(), removeCard());
   return card;
 }
 

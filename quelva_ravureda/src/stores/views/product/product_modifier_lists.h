@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -29,6 +30,7 @@ class AddonPhotoOpener;
 class ProductEditorBloc;
 class ReorderableCardList;
 enum class LineIcon;
+struct ModifierCardIcons;
 
 // The header row of a modifiers section: the icon, the title, the section's
 // AI button (none until it is given) and the switch. A tap on the row or a
@@ -124,6 +126,7 @@ class ModifierListPanel final : public QWidget {
   ModifierList<quelva::ProductAddon> shownAddons_;
   bool rendered_ = false;
   QString shownCurrency_;
+  std::shared_ptr<const ModifierCardIcons> icons_;
 
   ModifierSectionTile* header_ = nullptr;
   QWidget* body_ = nullptr;
