@@ -1,12 +1,19 @@
 // The offers list of the product editor at its largest: 500 offers laid out
-// as cards in the reorderable list, and one dragged from the top to the end
-// with the list handed its own cards again in the new order, as a drop does.
+// as the offers panel of the modifiers panel draws them (the real cards in
+// the reorderable list), and one dragged from the top to the end, the cards
+// kept and put in the new order as a drop does. The floor beside them: the
+// same list of plain cards (title and code, subtitle, price labels).
 // Target: under 16 ms each in a release build.
 
+#include "quelva/core/http_client.h"
 #include "quelva/products/product.h"
+#include "quelva/products/product_repository.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifier_lists.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
 #include "quelva_ravureda/src/widgets/reorderable_card_list.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -46,38 +53,67 @@ QWidget* offersBenchCard(const quelva::ProductOffer& offer) {
   return card;
 }
 
-QList<QWidget*> offersBenchLayOut(ReorderableCardList& list, const QList<quelva::ProductOffer>& offers) {
-  QList<QWidget*> cards;
-  cards.reserve(offers.size());
-  for (const quelva::ProductOffer& offer : offers) cards.append(offersBenchCard(offer));
-  list.setCards(cards);
-  list.resize(420, list.sizeHint().height());
-  list.layout()->activate();
-  return cards;
-}
-
-// The list drawn from nothing, as when the modifiers panel opens.
-void BM_ProductOffersLayOut(benchmark::State& state) {
+void BM_ProductOffersLayOutFloor(benchmark::State& state) {
   const QList<quelva::ProductOffer> offers = offersBenchList();
   for (auto _ : state) {
     ReorderableCardList list;
-    benchmark::DoNotOptimize(offersBenchLayOut(list, offers).size());
+    QList<QWidget*> cards;
+    cards.reserve(offers.size());
+    for (const quelva::ProductOffer& offer : offers) cards.append(offersBenchCard(offer));
+    list.setCards(cards);
+    list.resize(420, list.sizeHint().height());
+    list.layout()->activate();
+    benchmark::DoNotOptimize(list.cards().size());
+  }
+}
+BENCHMARK(BM_ProductOffersLayOutFloor)->Unit(benchmark::kMillisecond);
+
+// The editor holder of a new product whose offers are the 500.
+struct OffersBenchEditor {
+  quelva::HttpClient client;
+  quelva::ProductRepository products{client};
+  ProductEditorBloc editor{products, QStringLiteral("sto_atlas01"), std::nullopt};
+
+  OffersBenchEditor() {
+    const QList<quelva::ProductOffer> offers = offersBenchList();
+    editor.add(product_editor_event::Change{[offers](ProductEditorValues& values) { values.offers = offers; }});
+    settle();
+  }
+  void settle() {
+    while (editor.isBusy()) QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+  }
+};
+
+void offersBenchLayOut(ModifierListPanel& panel) {
+  panel.resize(420, panel.sizeHint().height());
+  panel.layout()->activate();
+  panel.cardList()->layout()->activate();
+}
+
+// The panel drawn from nothing, as when the modifiers panel opens.
+void BM_ProductOffersLayOut(benchmark::State& state) {
+  OffersBenchEditor holder;
+  for (auto _ : state) {
+    ModifierListPanel panel(ModifierListPanel::Kind::offers, holder.editor, {});
+    offersBenchLayOut(panel);
+    benchmark::DoNotOptimize(panel.cardList()->cards().size());
   }
 }
 BENCHMARK(BM_ProductOffersLayOut)->Unit(benchmark::kMillisecond);
 
-// A drop: the cards keep their items, so the list gets its own cards back
-// in the new order and only the column is laid out again.
+// A drop: the cards keep their items and go into the new order, the holder
+// takes the moved list, and the panel finds nothing to build again.
 void BM_ProductOffersMoveOne(benchmark::State& state) {
-  ModifierList<quelva::ProductOffer> offers = offersBenchList();
-  ReorderableCardList list;
-  ModifierList<QWidget*> cards = offersBenchLayOut(list, *offers);
+  OffersBenchEditor holder;
+  ModifierListPanel panel(ModifierListPanel::Kind::offers, holder.editor, {});
+  offersBenchLayOut(panel);
   for (auto _ : state) {
-    offers = withModifierMoved(offers, 0, kOffersBenchCount);
-    cards = withModifierMoved(cards, 0, kOffersBenchCount);
-    list.setCards(*cards);
-    list.layout()->activate();
-    benchmark::DoNotOptimize(list.cards().size());
+    panel.move(0, kOffersBenchCount);
+    holder.settle();
+    panel.render();
+    panel.cardList()->layout()->activate();
+    benchmark::DoNotOptimize(panel.cardList()->cards().size());
   }
 }
 BENCHMARK(BM_ProductOffersMoveOne)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,8 @@
 //   capture_screen --route /stores/sto_atlas01 --dialog record-audio:stopped \
 //                  --size 400x800 --out record.png
 //   capture_screen --route /stores/sto_atlas01/media --dialog media-picker-browse --out picker.png
+//   capture_screen --route /stores/sto_atlas01/products/prd_001 --dialog product-modifiers --out modifiers.png
+//   capture_screen --route /stores/sto_atlas01 --dialog offer-form:prd_001 --out offer.png
 //
 // Exits 0 with the PNG written; 1 with the reason on stderr when the route
 // does not exist or fails to load; 2 on bad arguments.
@@ -25,6 +27,7 @@
 #include "quelva/files/file_object.h"
 #include "quelva/core/http_client.h"
 #include "quelva/realtime/realtime.h"
+#include "quelva/stores/store_extensions.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -74,6 +77,7 @@
 #include "tools/capture_screen/attachment_dialogs.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
 #include "tools/capture_screen/media_dialogs.h"
+#include "tools/capture_screen/modifier_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
 #include "tools/capture_screen/record_dialogs.h"
 #include "tools/capture_screen/variants_dialogs.h"
@@ -474,6 +478,16 @@ int capture(const Options& options) {
         images = product.media;
       }
       capture_dialogs::openVariantsDialog(&root, options.dialog, tree, images);
+    } else if (capture_dialogs::modifierDialogNames().contains(options.dialog)) {
+      std::optional<quelva::Product> product;
+      if (!options.dialogOrders.isEmpty()) {
+        const auto record = platform.record(QStringLiteral("products"), options.dialogOrders.first());
+        if (record.is_null() || record.empty())
+          throw CaptureFailure(("no product " + options.dialogOrders.first()).toStdString());
+        product = quelva::Product::fromJson(quelva::Json(record));
+      }
+      capture_dialogs::openModifierDialog(&root, options.dialog, product,
+                                          quelva::getCurrencySymbol(*stores.state().store));
     } else if (capture_dialogs::productDialogNames().contains(options.dialog)) {
       awaitVoid(capture_dialogs::openProductDialog(&root, stores, options.dialog,
                                                    options.dialogOrders.contains(QStringLiteral("error"))),
@@ -677,6 +691,7 @@ int main(int argc, char** argv) {
       problem = QStringLiteral("--dialog record-audio takes one state of ") +
                 capture_dialogs::recordDialogStates().join(QStringLiteral(", "));
   } else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
+           !capture_dialogs::modifierDialogNames().contains(options.dialog) &&
            !capture_dialogs::mediaDialogNames().contains(options.dialog) &&
            !capture_dialogs::variantsDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
@@ -685,7 +700,9 @@ int main(int argc, char** argv) {
               QStringLiteral(", or one of ") + capture_dialogs::productDialogNames().join(QStringLiteral(", ")) +
               QStringLiteral(" with an optional :error, or ") + capture_dialogs::mediaDialogNames().join(QStringLiteral(", ")) +
               QStringLiteral(", or one of ") + capture_dialogs::variantsDialogNames().join(QStringLiteral(", ")) +
-              QStringLiteral(" with a product id");
+              QStringLiteral(" with a product id, or one of ") +
+              capture_dialogs::modifierDialogNames().join(QStringLiteral(", ")) +
+              QStringLiteral(" with an optional product id");
   if (!problem.isEmpty()) {
     std::fprintf(stderr, "capture_screen: %s\n", qPrintable(problem));
     return 2;

@@ -135,6 +135,7 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
   formKey_ = new FormKey(this);
   savedValues_ = editor_.state().values;
   shownRevision_ = editor_.state().formRevision;
+  shownModifiersRevision_ = editor_.state().modifiersRevision;
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -679,10 +680,16 @@ QWidget* ProductsCreateOrEditView::buildSideColumn() {
   layout->setContentsMargins(6, 0, 6, 0);
   layout->setSpacing(12);
   // The AI assistant and shipping cards join above these with their panels.
-  const auto addSlot = [layout](const QString& objectName) {
-    auto* card = productEditorCard();
+  const auto addSlot = [layout](const QString& objectName, std::function<void()> onTap = {}) {
+    QuelvaCard::Options options;
+    options.radius = 14;
+    options.onTap = std::move(onTap);
+    auto* card = new QuelvaCard(nullptr, options);
+    card->setObjectName(QStringLiteral("productEditorCard"));
     card->setProperty("slot", objectName);
-    auto* cardLayout = new QVBoxLayout(card);
+    if (options.onTap) card->setCursor(Qt::PointingHandCursor);
+    QVBoxLayout* cardLayout = card->contentLayout();
+    cardLayout->setContentsMargins(11, 11, 11, 11);
     auto* title = new QLabel;
     title->setTextFormat(Qt::PlainText);
     QFont bold = title->font();
@@ -694,7 +701,8 @@ QWidget* ProductsCreateOrEditView::buildSideColumn() {
     layout->addWidget(card);
     return std::pair{title, subtitle};
   };
-  const auto [modifiersTitle, modifiersSubtitle] = addSlot(QStringLiteral("modifiers"));
+  const auto [modifiersTitle, modifiersSubtitle] =
+      addSlot(QStringLiteral("modifiers"), [this] { showModifiersPanel(); });
   const auto [advancedTitle, advancedSubtitle] = addSlot(QStringLiteral("advancedSettings"));
 
   auto* actions = new QHBoxLayout;
@@ -722,6 +730,20 @@ QWidget* ProductsCreateOrEditView::buildSideColumn() {
     preview->setText(texts.app().general().preview());
   });
   return side;
+}
+
+PanelRoute* ProductsCreateOrEditView::showModifiersPanel() {
+  ModifiersPanelOptions options;
+  options.media = editor_.state().values.media;
+  options.productId = editor_.state().productId;
+  const auto currentStore = session_.currentStore;
+  options.currencySymbol = [currentStore] {
+    const std::optional<quelva::Store> store = currentStore ? currentStore() : std::nullopt;
+    return store ? quelva::getCurrencySymbol(*store) : QString();
+  };
+  options.watchStores = session_.watchStores;
+  options.services = session_.modifiers;
+  return ravureda::showModifiersPanel(this, editor_, std::move(options));
 }
 
 std::optional<QString> ProductsCreateOrEditView::publicAddress() const {
@@ -822,11 +844,18 @@ void ProductsCreateOrEditView::render() {
       pages_->setCurrentWidget(formPage_);
       break;
   }
+  const bool aiModifiers = state.modifiersRevision != shownModifiersRevision_;
   if (state.formRevision != shownRevision_) {
-    // The values came from the read: they are the saved ones, and the fields show them.
+    // After the read the values are the saved ones; an AI reply for the
+    // modifiers changed them without saving. The fields show them either way.
     shownRevision_ = state.formRevision;
-    savedValues_ = state.values;
+    if (!aiModifiers) savedValues_ = state.values;
     syncFieldsFromValues();
+  }
+  if (aiModifiers) {
+    shownModifiersRevision_ = state.modifiersRevision;
+    SnackbarContextX::showSuccessSnackBar(
+        this, productEditorTexts().merchantStoreProductsCreateView().aiAssistant().aiEditsApplied());
   }
   if (state.saved && state.saved->serial != toldSave_) {
     toldSave_ = state.saved->serial;

@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifiers_panel.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -45,6 +46,7 @@ namespace ravureda {
 
 class FormKey;
 class FormTextField;
+class PanelRoute;
 class ProductBodyCard;
 class ProductCategoriesBloc;
 class ProductEditorBloc;
@@ -72,6 +74,8 @@ struct ProductEditorSession {
   // buttons do nothing yet.
   BodyAiDialogOpener bodyAiDialog;
   BodyImageEditOpener bodyImageEdit;
+  // The modifiers panel's AI buttons and add-on photo picker.
+  ModifiersPanelServices modifiers;
 };
 
 // The number of columns of the media grid for a window `width` wide.
@@ -95,6 +99,8 @@ class ProductsCreateOrEditView final : public QWidget {
   // The main column and the side column stand side by side.
   [[nodiscard]] bool isWide() const { return wide_; }
   [[nodiscard]] int mediaColumns() const { return mediaColumns_; }
+  // Opens the modifiers panel over the editor (the modifiers card's tap).
+  PanelRoute* showModifiersPanel();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -174,6 +180,7 @@ class ProductsCreateOrEditView final : public QWidget {
   // The values as last read or saved: what leaving would not lose.
   ProductEditorValues savedValues_;
   quint64 shownRevision_ = 0;
+  quint64 shownModifiersRevision_ = 0;
   quint64 toldSave_ = 0;
   bool wide_ = false;
   int mediaColumns_ = 0;

@@ -1,0 +1,505 @@
+// The modifiers panel of the product editor offscreen against the test
+// double: the variants switch and its question, the wizard built anew for an
+// AI tree, the AI replies that change nothing and tell nothing, the offers
+// and add-ons lists acting on the card's position, their switch-off question
+// and what the save then sends, and the two forms with their checks.
+
+#include "quelva_ravureda/src/stores/views/product/product_modifiers_panel.h"
+
+#include "quelva/categories/category_repository.h"
+#include "quelva/core/quelva.h"
+#include "quelva/products/product_repository.h"
+#include "quelva/stores/store.h"
+#include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifier_lists.h"
+#include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/product_variants_wizard.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/reorderable_card_list.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using quelva::Number;
+using quelva::ProductAddon;
+using quelva::ProductOffer;
+using test_support::waitUntil;
+
+const QString kModifiersStore = QStringLiteral("sto_atlas01");
+const QString kModifiersProduct = QStringLiteral("prd_001");
+
+// Hands back the photo the test put in, and tells which folder it was asked for.
+class ModifiersTestPhotos final : public AddonPhotoOpener {
+ public:
+  std::optional<QString> answer;
+  QStringList folders;
+  QCoro::Task<std::optional<QString>> pickPhoto(QWidget*, QString folder) override {
+    folders.append(folder);
+    const std::optional<QString> picked = answer;
+    co_return picked;
+  }
+};
+
+const Translations& modifiersTestTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+ProductOffer modifiersPanelOffer(const QString& title) {
+  ProductOffer offer;
+  offer.code = QStringLiteral("PACK01");
+  offer.title = title;
+  offer.price = Number(1500);
+  return offer;
+}
+
+class ProductModifiersPanelTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    routes.session.signedIn = true;
+    routes.session.stores[kModifiersStore] = router_testing::TestStore{routes.session.user, {}};
+    routes.session.current = kModifiersStore;
+    routes.go(QStringLiteral("/stores/sto_atlas01/orders"));
+    store = quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), kModifiersStore)));
+    window.resize(1400, 900);
+    window.show();
+    SnackBarQueue::instance().clear();
+  }
+  void TearDown() override {
+    view = nullptr;
+    panel = nullptr;
+    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    categories.reset();
+    editor.reset();
+    SnackBarQueue::instance().clear();
+    FreshQuelvaTest::TearDown();
+  }
+  void open(std::optional<QString> productId) {
+    editor = std::make_unique<ProductEditorBloc>(quelva::qv().products(), kModifiersStore, std::move(productId));
+    categories = std::make_unique<ProductCategoriesBloc>(quelva::qv().categories(), kModifiersStore);
+    ProductEditorSession session;
+    session.products = &quelva::qv().products();
+    session.categories = &quelva::qv().categories();
+    session.currentStore = [this]() -> std::optional<quelva::Store> { return store; };
+    session.modifiers.addonPhotos = &photos;
+    view = new ProductsCreateOrEditView(*editor, *categories, session, &routes.router, &window);
+    view->resize(window.size());
+    view->show();
+    settle();
+    view->showModifiersPanel();
+    settle();
+    panel = window.findChild<ModifiersPanel*>();
+    ASSERT_TRUE(panel);
+  }
+  void settle() {
+    ASSERT_TRUE(waitUntil([&] { return !editor->isBusy() && !categories->isBusy(); }));
+    test_support::drainEvents();
+  }
+  template <typename T>
+  [[nodiscard]] T* find(const char* name) const {
+    return window.findChild<T*>(QString::fromLatin1(name));
+  }
+  // The shown button of that name (a closed question may linger until deleted).
+  [[nodiscard]] QPushButton* shownButton(const char* name) const {
+    for (QPushButton* button : window.findChildren<QPushButton*>(QString::fromLatin1(name)))
+      if (button->isVisible()) return button;
+    return nullptr;
+  }
+  // Presses Cancel or Confirm of the open question.
+  void answer(const char* button) {
+    ASSERT_TRUE(waitUntil([&] { return shownButton(button) != nullptr; }));
+    shownButton(button)->click();
+    settle();
+  }
+  // Taps the dimmed area beside the open question.
+  void tapOutsideQuestion() {
+    ASSERT_TRUE(waitUntil([&] { return shownButton("confirmDialogCancel") != nullptr; }));
+    IconDialog* question = nullptr;
+    for (IconDialog* open : window.findChildren<IconDialog*>())
+      if (!open->isClosed()) question = open;
+    ASSERT_TRUE(question);
+    QTest::mouseClick(question, Qt::LeftButton, {}, QPoint(3, 3));
+    settle();
+  }
+  void changeValues(std::function<void(ProductEditorValues&)> apply) {
+    editor->add(product_editor_event::Change{std::move(apply)});
+    settle();
+  }
+  [[nodiscard]] QStringList offerTitles() const {
+    QStringList titles;
+    for (const ProductOffer& offer : editor->state().values.offers.value_or(QList<ProductOffer>{}))
+      titles.append(offer.title);
+    return titles;
+  }
+  // The open form panel of type T, once shown.
+  template <typename T>
+  T* openForm() {
+    T* form = nullptr;
+    waitUntil([&] {
+      form = window.findChild<T*>();
+      return form != nullptr && form->isVisible();
+    });
+    return form;
+  }
+  void pressCardAction(ModifierListPanel* list, int position, const char* action) {
+    ASSERT_LT(position, list->cardList()->cards().size());
+    auto* button = list->cardList()->cards().at(position)->findChild<QToolButton*>(QString::fromLatin1(action));
+    ASSERT_TRUE(button);
+    button->click();
+    test_support::drainEvents();
+  }
+
+  router_testing::RouterFixture routes;
+  std::optional<quelva::Store> store;
+  QWidget window;
+  ModifiersTestPhotos photos;
+  std::unique_ptr<ProductEditorBloc> editor;
+  std::unique_ptr<ProductCategoriesBloc> categories;
+  ProductsCreateOrEditView* view = nullptr;
+  ModifiersPanel* panel = nullptr;
+};
+
+TEST_F(ProductModifiersPanelTest, TheVariantsSwitchAsksBeforeDroppingTheTreeAndStartsAnEmptyOne) {
+  open(kModifiersProduct);
+  ASSERT_TRUE(editor->state().values.variant);
+  const quelva::ProductVariant stored = *editor->state().values.variant;
+  ASSERT_TRUE(panel->variantsWizard());
+  EXPECT_TRUE(panel->variantsHeader()->switchButton()->isChecked());
+
+  panel->variantsHeader()->switchButton()->click();
+  answer("confirmDialogCancel");
+  EXPECT_EQ(editor->state().values.variant, stored);
+  EXPECT_TRUE(panel->variantsWizard());
+  EXPECT_TRUE(panel->variantsHeader()->switchButton()->isChecked());
+
+  panel->variantsHeader()->switchButton()->click();
+  answer("confirmDialogConfirm");
+  EXPECT_FALSE(editor->state().values.variant);
+  EXPECT_EQ(panel->variantsWizard(), nullptr);
+  EXPECT_FALSE(panel->variantsHeader()->switchButton()->isChecked());
+
+  // On again: an empty tree named "option", shown as chips, at once.
+  panel->variantsHeader()->switchButton()->click();
+  settle();
+  ASSERT_TRUE(editor->state().values.variant);
+  EXPECT_EQ(editor->state().values.variant->name, QStringLiteral("option"));
+  EXPECT_EQ(editor->state().values.variant->view, quelva::ProductVariantView::chips);
+  EXPECT_TRUE(editor->state().values.variant->options.isEmpty());
+  EXPECT_TRUE(panel->variantsWizard());
+  EXPECT_EQ(shownButton("confirmDialogCancel"), nullptr);
+}
+
+TEST_F(ProductModifiersPanelTest, AnAiTreeReplacesTheOneTheOpenWizardShowsAndAnUnusableReplyTellsNothing) {
+  open(kModifiersProduct);
+  QPointer<ProductVariantsWizard> before(panel->variantsWizard());
+  ASSERT_TRUE(before);
+
+  const quelva::Json reply = quelva::Json::parse(QStringLiteral(
+      R"({"name": "ignored", "variant": {"name": "Size", "view": "chips", "required": true, "options": [
+           {"name": "S", "type": "text", "value": "S"}, {"name": "M", "type": "text", "value": "M"}]}})"));
+  panel->applyAiResult(ModifierSection::variants, reply);
+  settle();
+  ASSERT_TRUE(editor->state().values.variant);
+  EXPECT_EQ(editor->state().values.variant->name, QStringLiteral("Size"));
+  EXPECT_NE(editor->state().values.name, QStringLiteral("ignored"));
+  ASSERT_TRUE(waitUntil([&] { return !before; }));
+  ASSERT_TRUE(panel->variantsWizard());
+  ASSERT_TRUE(panel->variantsWizard()->previewVariant());
+  EXPECT_EQ(panel->variantsWizard()->previewVariant()->name, QStringLiteral("Size"));
+  EXPECT_EQ(panel->variantsWizard()->previewVariant()->options.size(), 2);
+  const QString applied = modifiersTestTexts().merchantStoreProductsCreateView().aiAssistant().aiEditsApplied();
+  EXPECT_EQ(common_views_test::shownSnackText(), applied);
+  // The product with the AI tree is not saved: leaving would ask.
+  EXPECT_TRUE(view->hasUnsavedEdits());
+
+  // A list where the tree belongs, and a reply without the key: nothing
+  // changes, the wizard stays, and no success is told.
+  SnackBarQueue::instance().clear();
+  const ProductEditorState held = editor->state();
+  QPointer<ProductVariantsWizard> shown(panel->variantsWizard());
+  panel->applyAiResult(ModifierSection::variants, quelva::Json::parse(QStringLiteral(R"({"variant": []})")));
+  panel->applyAiResult(ModifierSection::offers, quelva::Json::parse(QStringLiteral(R"({"name": "x"})")));
+  settle();
+  EXPECT_EQ(editor->state(), held);
+  EXPECT_EQ(panel->variantsWizard(), shown.data());
+  EXPECT_TRUE(common_views_test::shownSnackText().isEmpty());
+
+  // Offers: the object items of the list, in order.
+  panel->applyAiResult(ModifierSection::offers, quelva::Json::parse(QStringLiteral(
+      R"({"offers": [{"code": "A", "title": "Two"}, 7, {"code": "B", "title": "Three", "freeShipping": true}]})")));
+  settle();
+  EXPECT_EQ(offerTitles(), (QStringList{QStringLiteral("Two"), QStringLiteral("Three")}));
+  EXPECT_EQ(panel->offersPanel()->cardList()->cards().size(), 2);
+}
+
+TEST_F(ProductModifiersPanelTest, SwitchingOffersOffAsksAndTheUpdateThenClearsThem) {
+  open(kModifiersProduct);
+  ModifierListPanel* offers = panel->offersPanel();
+  ASSERT_EQ(offerTitles().size(), 2);
+  EXPECT_EQ(offers->cardList()->cards().size(), 2);
+  EXPECT_TRUE(offers->addButton()->isVisible());
+
+  // A tap beside the question keeps them, and the switch stays on.
+  offers->header()->switchButton()->click();
+  tapOutsideQuestion();
+  EXPECT_EQ(offerTitles().size(), 2);
+  EXPECT_TRUE(offers->header()->switchButton()->isChecked());
+
+  offers->header()->switchButton()->click();
+  answer("confirmDialogConfirm");
+  EXPECT_FALSE(editor->state().values.offers);
+  EXPECT_FALSE(offers->cardList()->isVisible());
+  EXPECT_FALSE(offers->emptyState()->isVisible());
+
+  // The add-ons switched on from nothing show their empty state.
+  changeValues([](ProductEditorValues& v) { v.addons.reset(); });
+  panel->addonsPanel()->header()->switchButton()->click();
+  settle();
+  ASSERT_TRUE(editor->state().values.addons);
+  EXPECT_TRUE(editor->state().values.addons->isEmpty());
+  EXPECT_TRUE(panel->addonsPanel()->emptyState()->isVisible());
+  EXPECT_FALSE(panel->addonsPanel()->addButton()->isVisible());
+
+  editor->add(product_editor_event::Save{});
+  settle();
+  const auto request = server().lastRequest("PUT", QStringLiteral("/v1/products/") + kModifiersProduct);
+  ASSERT_TRUE(request);
+  const Json body = Json::parse(request->body.toStdString());
+  ASSERT_TRUE(body.contains("offers"));
+  EXPECT_TRUE(body["offers"].is_null());
+  EXPECT_EQ(body["addons"], Json::array());
+}
+
+TEST_F(ProductModifiersPanelTest, CardsActOnTheirOwnPositionAndAMoveKeepsTheCards) {
+  open(kModifiersProduct);
+  const ProductOffer pack = modifiersPanelOffer(QStringLiteral("Pack"));
+  changeValues([pack](ProductEditorValues& v) {
+    v.offers = QList<ProductOffer>{pack, pack, modifiersPanelOffer(QStringLiteral("Other"))};
+  });
+  ModifierListPanel* offers = panel->offersPanel();
+  ASSERT_EQ(offers->cardList()->cards().size(), 3);
+
+  // Editing the second of two equal offers changes that one.
+  pressCardAction(offers, 1, "modifierCardEdit");
+  auto* form = openForm<OfferFormPanel>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->titleField()->text(), QStringLiteral("Pack"));
+  form->titleField()->edit()->setText(QStringLiteral("Pack of 3"));
+  form->shell().submit();
+  settle();
+  EXPECT_EQ(offerTitles(), (QStringList{QStringLiteral("Pack"), QStringLiteral("Pack of 3"), QStringLiteral("Other")}));
+
+  // Removing the first card leaves the rest.
+  pressCardAction(offers, 0, "modifierCardDelete");
+  ASSERT_TRUE(waitUntil([&] { return shownButton("confirmDialogConfirm") != nullptr; }));
+  const QList<QLabel*> labels = window.findChildren<QLabel*>();
+  const QString question = modifierRemovalText(QStringLiteral("Pack"), modifiersTestTexts());
+  EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [&](QLabel* l) { return l->text() == question; }));
+  answer("confirmDialogConfirm");
+  EXPECT_EQ(offerTitles(), (QStringList{QStringLiteral("Pack of 3"), QStringLiteral("Other")}));
+
+  // A drop of the first of three below the third: second, third, first,
+  // with the cards that were there.
+  changeValues([](ProductEditorValues& v) {
+    v.offers = withModifierAdded(v.offers, modifiersPanelOffer(QStringLiteral("Third")));
+  });
+  const QList<QWidget*> cards = offers->cardList()->cards();
+  ASSERT_EQ(cards.size(), 3);
+  offers->cardList()->onMove(0, 3);
+  settle();
+  EXPECT_EQ(offerTitles(), (QStringList{QStringLiteral("Other"), QStringLiteral("Third"), QStringLiteral("Pack of 3")}));
+  EXPECT_EQ(offers->cardList()->cards(), (QList<QWidget*>{cards[1], cards[2], cards[0]}));
+
+  // A card shows the price with the currency symbol, and no blank subtitle.
+  changeValues([](ProductEditorValues& v) {
+    ProductOffer bare = modifiersPanelOffer(QStringLiteral("Bare"));
+    bare.price.reset();
+    bare.subtitle = QStringLiteral("   ");
+    v.offers = QList<ProductOffer>{bare};
+  });
+  QWidget* card = offers->cardList()->cards().value(0);
+  ASSERT_TRUE(card);
+  auto* price = card->findChild<QLabel*>(QStringLiteral("modifierCardPrice"));
+  ASSERT_TRUE(price);
+  EXPECT_EQ(price->text(), QStringLiteral("0 ") + quelva::getCurrencySymbol(*store));
+  EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("modifierCardSubtitle")), nullptr);
+}
+
+TEST_F(ProductModifiersPanelTest, TheOfferFormChecksOnSubmitAndHandsBackTheRecord) {
+  open(std::nullopt);
+  ModifierListPanel* offers = panel->offersPanel();
+  offers->header()->switchButton()->click();
+  settle();
+  ASSERT_TRUE(offers->emptyAddButton()->isVisible());
+  offers->emptyAddButton()->click();
+  auto* form = openForm<OfferFormPanel>();
+  ASSERT_TRUE(form);
+  const QString first = form->codeField()->text();
+  EXPECT_EQ(first.size(), 6);
+  EXPECT_EQ(first, first.toUpper());
+  form->newCodeButton()->click();
+  EXPECT_NE(form->codeField()->text(), first);
+  EXPECT_EQ(form->minQuantityField()->text(), QStringLiteral("1"));
+  EXPECT_TRUE(form->maxQuantityField()->text().isEmpty());
+  EXPECT_FALSE(form->freeShippingSwitch()->isChecked());
+  EXPECT_EQ(form->shell().submitButton()->text(), modifiersTestTexts().app().general().add());
+
+  // The price keeps only its leading number: a letter typed at the end is
+  // dropped, one inside a pasted text drops the rest.
+  QTest::keyClicks(form->priceField()->edit(), QStringLiteral("12a3.5.1"));
+  EXPECT_EQ(form->priceField()->text(), QStringLiteral("123.51"));
+  form->priceField()->edit()->setText(QStringLiteral("12a3"));
+  emit form->priceField()->edit()->textEdited(QStringLiteral("12a3"));
+  EXPECT_EQ(form->priceField()->text(), QStringLiteral("12"));
+
+  // Nothing checked while typing; on submit every field shows its message.
+  form->priceField()->edit()->setText(QStringLiteral("."));
+  form->minQuantityField()->edit()->setText(QStringLiteral("3"));
+  form->maxQuantityField()->edit()->setText(QStringLiteral("2"));
+  EXPECT_TRUE(form->titleField()->message().isEmpty());
+  form->shell().submit();
+  settle();
+  const auto& fixed = modifiersTestTexts().merchantStoreProductsCreateView().fixedTexts();
+  EXPECT_EQ(form->titleField()->message(), modifiersTestTexts().merchantStoreProductsCreateView().offers().enterOfferTitle());
+  EXPECT_EQ(form->priceField()->message(), fixed.validNumber());
+  EXPECT_EQ(form->maxQuantityField()->message(), fixed.maximumBelowMinimum());
+  EXPECT_FALSE(editor->state().values.offers->size());
+
+  form->codeField()->edit()->setText(QStringLiteral(" pack2 "));
+  form->titleField()->edit()->setText(QStringLiteral("  Two pieces "));
+  form->subtitleField()->edit()->setText(QStringLiteral("   "));
+  form->priceField()->edit()->setText(QStringLiteral("5."));
+  form->maxQuantityField()->edit()->setText(QStringLiteral("3"));
+  // A tap anywhere on the free delivery tile flips it.
+  QTest::mouseClick(form->freeShippingTile(), Qt::LeftButton, {}, QPoint(8, 8));
+  EXPECT_TRUE(form->freeShippingSwitch()->isChecked());
+  form->shell().submit();
+  settle();
+  ASSERT_TRUE(editor->state().values.offers);
+  ASSERT_EQ(editor->state().values.offers->size(), 1);
+  const ProductOffer made = editor->state().values.offers->first();
+  EXPECT_EQ(made.code, QStringLiteral("pack2"));
+  EXPECT_EQ(made.title, QStringLiteral("Two pieces"));
+  EXPECT_FALSE(made.subtitle);
+  ASSERT_TRUE(made.price);
+  EXPECT_FALSE(made.price->isInteger());
+  EXPECT_EQ(made.price->toText(), QStringLiteral("5.0"));
+  EXPECT_EQ(made.minQuantity, Number(3));
+  EXPECT_TRUE(made.freeShipping);
+  EXPECT_TRUE(offers->addButton()->isVisible());
+  EXPECT_TRUE(offers->cardList()->cards().first()->findChild<QLabel*>(QStringLiteral("offerCardFreeDelivery")));
+}
+
+TEST_F(ProductModifiersPanelTest, AnOfferMadeElsewhereWithALongTitleIsRefusedUntilShortened) {
+  open(kModifiersProduct);
+  ProductOffer long_ = modifiersPanelOffer(QString(101, u'x'));
+  long_.freeShipping = true;
+  changeValues([long_](ProductEditorValues& v) { v.offers = QList<ProductOffer>{long_}; });
+  pressCardAction(panel->offersPanel(), 0, "modifierCardEdit");
+  auto* form = openForm<OfferFormPanel>();
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(form->freeShippingSwitch()->isChecked());
+  EXPECT_EQ(form->headerTitle()->text(), modifiersTestTexts().merchantStoreProductsCreateView().offers().editOffer());
+  EXPECT_EQ(form->titleField()->text().size(), 101);
+  form->shell().submit();
+  settle();
+  EXPECT_EQ(form->titleField()->message(),
+            modifiersTestTexts().merchantStoreProductsCreateView().offers().mustNotExceed100());
+  EXPECT_EQ(editor->state().values.offers->first(), long_);
+
+  form->titleField()->edit()->setText(QString(100, u'x'));
+  form->shell().submit();
+  settle();
+  EXPECT_EQ(editor->state().values.offers->first().title.size(), 100);
+}
+
+TEST_F(ProductModifiersPanelTest, TheAddonFormTakesItsPhotoFromTheDraftFolderAndLeavesTheRestNull) {
+  open(std::nullopt);
+  ModifierListPanel* addons = panel->addonsPanel();
+  addons->header()->switchButton()->click();
+  settle();
+  addons->emptyAddButton()->click();
+  auto* form = openForm<AddonFormPanel>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->headerTitle()->text(), modifiersTestTexts().merchantStoreProductsCreateView().addons().addNew());
+  EXPECT_FALSE(form->photoUrl());
+
+  // A closed picker keeps no photo; a picked one is the photo.
+  form->pickPhotoButton()->click();
+  settle();
+  EXPECT_FALSE(form->photoUrl());
+  photos.answer = QStringLiteral("http://127.0.0.1:1/storage/products/draft/addons/wrap.png");
+  form->pickPhotoButton()->click();
+  settle();
+  EXPECT_EQ(photos.folders, (QStringList{QStringLiteral("products/draft/addons"), QStringLiteral("products/draft/addons")}));
+  EXPECT_EQ(form->photoUrl(), photos.answer);
+  EXPECT_TRUE(form->removePhotoButton()->isVisible());
+
+  form->minField()->edit()->setText(QStringLiteral("5"));
+  form->maxField()->edit()->setText(QStringLiteral("4"));
+  form->shell().submit();
+  settle();
+  const auto& fixed = modifiersTestTexts().merchantStoreProductsCreateView().fixedTexts();
+  EXPECT_EQ(form->titleField()->message(), fixed.enterAddonTitle());
+  EXPECT_EQ(form->priceField()->message(), fixed.enterAddonPrice());
+  EXPECT_EQ(form->maxField()->message(), fixed.maximumBelowMinimum());
+
+  form->removePhotoButton()->click();
+  form->minField()->edit()->clear();
+  form->maxField()->edit()->clear();
+  form->titleField()->edit()->setText(QStringLiteral("Gift wrap"));
+  form->priceField()->edit()->setText(QStringLiteral("0"));
+  form->shell().submit();
+  settle();
+  ASSERT_TRUE(editor->state().values.addons);
+  ASSERT_EQ(editor->state().values.addons->size(), 1);
+  const ProductAddon made = editor->state().values.addons->first();
+  EXPECT_EQ(made.title, QStringLiteral("Gift wrap"));
+  EXPECT_EQ(made.price, Number(0));
+  EXPECT_FALSE(made.photoUrl);
+  EXPECT_FALSE(made.subtitle);
+  EXPECT_FALSE(made.stock);
+  EXPECT_FALSE(made.min);
+  EXPECT_FALSE(made.max);
+}
+
+TEST_F(ProductModifiersPanelTest, ASavedProductsAddonPhotosGoToItsOwnFolderAndCancelChangesNothing) {
+  open(kModifiersProduct);
+  const ModifierList<ProductAddon> stored = editor->state().values.addons;
+  ASSERT_TRUE(stored && !stored->isEmpty());
+  pressCardAction(panel->addonsPanel(), 0, "modifierCardEdit");
+  auto* form = openForm<AddonFormPanel>();
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->titleField()->text(), stored->first().title);
+  form->pickPhotoButton()->click();
+  settle();
+  EXPECT_EQ(photos.folders, QStringList{QStringLiteral("products/prd_001/addons")});
+  form->titleField()->edit()->setText(QStringLiteral("Changed"));
+  form->shell().cancelButton()->click();
+  settle();
+  EXPECT_EQ(editor->state().values.addons, stored);
+}
+
+}  // namespace
+}  // namespace ravureda
