@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -46,33 +47,6 @@ QLabel* formTitle(const QString& title) {
   label->setFont(UiScale::instance().font(style));
   return label;
 }
-
-// A scroll area as tall as its content allows: the dialog grows with an
-// error alert or field messages up to its own limit, and scrolls beyond it.
-class FormScrollArea final : public QScrollArea {
- public:
-  FormScrollArea() {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  }
-  void setBody(QWidget* body) {
-    setWidget(body);
-    body->installEventFilter(this);
-  }
-  [[nodiscard]] QSize sizeHint() const override {
-    if (widget() == nullptr) return QScrollArea::sizeHint();
-    const QSize content = widget()->sizeHint();
-    // One pixel more than the content, so a body that fits shows no scroll bar.
-    return {content.width() + verticalScrollBar()->sizeHint().width(), content.height() + 1};
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-    return QScrollArea::eventFilter(watched, event);
-  }
-};
 
 }  // namespace
 
@@ -168,7 +142,9 @@ FormShell::FormShell(Options options, QWidget* parent)
     column->addWidget(formDivider());
   }
 
-  auto* scroll = new FormScrollArea;
+  // The dialog grows with an error alert or field messages up to its own
+  // limit, and scrolls beyond it.
+  auto* scroll = new FittingScrollArea;
   scroll->setObjectName(QStringLiteral("formScroll"));
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("formBody"));

@@ -319,6 +319,29 @@ void ScrollableArea::resizeEvent(QResizeEvent* event) {
   refresh();
 }
 
+FittingScrollArea::FittingScrollArea(QWidget* parent) : QScrollArea(parent) {
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void FittingScrollArea::setBody(QWidget* body) {
+  setWidget(body);
+  body->installEventFilter(this);
+}
+
+QSize FittingScrollArea::sizeHint() const {
+  if (widget() == nullptr) return QScrollArea::sizeHint();
+  const QSize content = widget()->sizeHint();
+  // One pixel more than the content, so a body that fits shows no scroll bar.
+  return {content.width() + verticalScrollBar()->sizeHint().width(), content.height() + 1};
+}
+
+bool FittingScrollArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QScrollArea::eventFilter(watched, event);
+}
+
 }  // namespace ravureda
 
 #include "moc_layout_kit.cpp"

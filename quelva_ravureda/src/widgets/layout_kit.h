@@ -3,7 +3,8 @@
 // columns shared by a table's header and rows, a grid of equal columns,
 // boxes that dim and shut out input while busy or unavailable, a bar in
 // place of text still loading, arrows over a scroll area and the fades at
-// the edges of a scrolling page. Lengths are logical pixels.
+// the edges of a scrolling page, a scroll area as tall as its content.
+// Lengths are logical pixels.
 
 #include "quelva_ravureda/src/core/flex_table_item_config.h"
 
@@ -203,6 +204,23 @@ class ScrollableArea final : public QScrollArea {
   Qt::Orientation axis_;
   QToolButton* backward_;
   QToolButton* forward_;
+};
+
+// A vertical scroll area as tall as its content allows: the box around it
+// grows with the content up to its own limit (a dialog inside the window),
+// and the content scrolls beyond it. Without a frame.
+class FittingScrollArea final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  explicit FittingScrollArea(QWidget* parent = nullptr);
+
+  // Takes `body` and follows its changes of size.
+  void setBody(QWidget* body);
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace ravureda

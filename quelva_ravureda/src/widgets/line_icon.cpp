@@ -502,18 +502,125 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawLine(QPointF(12, 19.5), QPointF(12, 4.5));
       painter.drawPolyline(QPolygonF({{6, 10.5}, {12, 4.5}, {18, 10.5}}));
       break;
+    case LineIcon::formatBold: {
+      QPainterPath letter;
+      letter.moveTo(7.5, 4.5);
+      letter.lineTo(13, 4.5);
+      letter.cubicTo(17.5, 4.5, 17.5, 11.5, 13, 11.5);
+      letter.lineTo(7.5, 11.5);
+      letter.moveTo(7.5, 11.5);
+      letter.lineTo(14, 11.5);
+      letter.cubicTo(19, 11.5, 19, 19.5, 14, 19.5);
+      letter.lineTo(7.5, 19.5);
+      letter.closeSubpath();
+      painter.drawPath(letter);
+      painter.drawLine(QPointF(7.5, 4.5), QPointF(7.5, 19.5));
+      break;
+    }
+    case LineIcon::formatItalic:
+      painter.drawLine(QPointF(10, 4.5), QPointF(18, 4.5));
+      painter.drawLine(QPointF(6, 19.5), QPointF(14, 19.5));
+      painter.drawLine(QPointF(14.5, 4.5), QPointF(9.5, 19.5));
+      break;
+    case LineIcon::formatUnderline: {
+      QPainterPath letter;
+      letter.moveTo(7, 4);
+      letter.lineTo(7, 11);
+      letter.cubicTo(7, 17.5, 17, 17.5, 17, 11);
+      letter.lineTo(17, 4);
+      painter.drawPath(letter);
+      painter.drawLine(QPointF(5, 20.5), QPointF(19, 20.5));
+      break;
+    }
+    case LineIcon::formatStrikethrough: {
+      QPainterPath letter;
+      letter.moveTo(16.5, 6.5);
+      letter.cubicTo(15, 3.5, 7, 3.5, 7.5, 8);
+      letter.cubicTo(8, 10.5, 11, 11, 12, 11.2);
+      letter.moveTo(13.5, 13.5);
+      letter.cubicTo(17.5, 15, 17, 20.5, 12, 20.5);
+      letter.cubicTo(9.5, 20.5, 7.5, 19.5, 7, 17.5);
+      painter.drawPath(letter);
+      painter.drawLine(QPointF(4, 12.5), QPointF(20, 12.5));
+      break;
+    }
+    case LineIcon::header1:
+    case LineIcon::header2:
+      painter.drawLine(QPointF(3.5, 5.5), QPointF(3.5, 18.5));
+      painter.drawLine(QPointF(12, 5.5), QPointF(12, 18.5));
+      painter.drawLine(QPointF(3.5, 12), QPointF(12, 12));
+      if (icon == LineIcon::header1) {
+        painter.drawPolyline(QPolygonF({{15.5, 10.5}, {18.5, 8}, {18.5, 18.5}}));
+      } else {
+        QPainterPath two;
+        two.moveTo(15, 10.5);
+        two.cubicTo(15.5, 7, 21, 7, 21, 10.5);
+        two.cubicTo(21, 13, 17, 15, 15, 18.5);
+        two.lineTo(21, 18.5);
+        painter.drawPath(two);
+      }
+      break;
+    case LineIcon::paragraph: {
+      QPainterPath bowl;
+      bowl.moveTo(14, 4.5);
+      bowl.lineTo(9.5, 4.5);
+      bowl.cubicTo(4, 4.5, 4, 12.5, 9.5, 12.5);
+      bowl.lineTo(11, 12.5);
+      painter.drawPath(bowl);
+      painter.drawLine(QPointF(11, 4.5), QPointF(11, 19.5));
+      painter.drawLine(QPointF(15.5, 4.5), QPointF(15.5, 19.5));
+      painter.drawLine(QPointF(14, 4.5), QPointF(18, 4.5));
+      break;
+    }
+    case LineIcon::listNumbered:
+      for (const double y : {6.0, 12.0, 18.0}) painter.drawLine(QPointF(10, y), QPointF(20.5, y));
+      painter.drawPolyline(QPolygonF({{3.5, 5}, {5, 4}, {5, 8}}));
+      painter.drawPolyline(QPolygonF({{3.5, 11}, {6, 11}, {3.5, 14}, {6.2, 14}}));
+      painter.drawPolyline(QPolygonF({{3.5, 16.5}, {6, 16.5}, {4.8, 18}, {6, 19.5}, {3.5, 19.5}}));
+      break;
+    case LineIcon::listBulleted:
+      for (const double y : {6.0, 12.0, 18.0}) {
+        painter.drawLine(QPointF(10, y), QPointF(20.5, y));
+        dot({5, y}, 1.6);
+      }
+      break;
+    case LineIcon::quote:
+      for (const double x : {5.0, 13.5}) {
+        dot({x + 2.5, 9}, 2.4);
+        QPainterPath tail;
+        tail.moveTo(x + 4.9, 9);
+        tail.cubicTo(x + 4.9, 13.5, x + 3, 16, x + 0.5, 17);
+        painter.drawPath(tail);
+      }
+      break;
+    case LineIcon::horizontalRule: {
+      painter.drawLine(QPointF(3.5, 12), QPointF(20.5, 12));
+      QColor faint = color;
+      faint.setAlphaF(color.alphaF() * 0.4);
+      painter.setPen(QPen(faint, stroke * 0.75, Qt::SolidLine, Qt::RoundCap));
+      painter.drawLine(QPointF(6, 6.5), QPointF(18, 6.5));
+      painter.drawLine(QPointF(6, 17.5), QPointF(18, 17.5));
+      break;
+    }
+    case LineIcon::keyboardHide:
+      painter.drawRoundedRect(QRectF(3, 3.5, 18, 11.5), 1.5, 1.5);
+      for (const double x : {7.0, 10.3, 13.7, 17.0}) dot({x, 7}, 0.9);
+      for (const double x : {7.0, 17.0}) dot({x, 10}, 0.9);
+      painter.drawLine(QPointF(9.5, 11.5), QPointF(14.5, 11.5));
+      painter.drawPolyline(QPolygonF({{9, 18}, {12, 21}, {15, 18}}));
+      break;
   }
   painter.restore();
 }
 
-QIcon lineIcon(LineIcon icon, const QColor& color, int size) {
+QIcon lineIcon(LineIcon icon, const QColor& color, int size, double stroke) {
   QIcon result;
   for (const double ratio : {1.0, 2.0}) {
     QPixmap pixmap(QSize(size, size) * ratio);
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    paintLineIcon(painter, QRectF(0, 0, size, size), icon, color);
+    paintLineIcon(painter, QRectF(0, 0, size, size), icon, color, stroke);
     painter.end();
     result.addPixmap(pixmap);
   }

@@ -83,6 +83,18 @@ enum class LineIcon {
   payments,      // a banknote with a coin in its middle
   star,          // a five-pointed star, outlined
   searchOff,     // a magnifying glass crossed out
+  formatBold,           // a bold capital B
+  formatItalic,         // a slanted capital I with its serifs
+  formatUnderline,      // a U over a base line
+  formatStrikethrough,  // an S struck through
+  header1,              // an H with a small 1
+  header2,              // an H with a small 2
+  paragraph,            // a pilcrow
+  listNumbered,         // three lines, each after a small number
+  listBulleted,         // three lines, each after a dot
+  quote,                // two closing quotation marks
+  horizontalRule,       // one line across between two faint ones
+  keyboardHide,         // a keyboard over an arrow head pointing down
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
@@ -92,8 +104,9 @@ inline constexpr double kLineIconStroke = 2.0;
 // `stroke` grid units.
 void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QColor& color,
                    double stroke = kLineIconStroke);
-// The icon as a QIcon of `size` device-independent pixels, for buttons.
-[[nodiscard]] QIcon lineIcon(LineIcon icon, const QColor& color, int size);
+// The icon as a QIcon of `size` device-independent pixels, for buttons; a
+// heavier `stroke` draws its filled form.
+[[nodiscard]] QIcon lineIcon(LineIcon icon, const QColor& color, int size, double stroke = kLineIconStroke);
 
 // A fixed-size widget that shows one icon.
 class LineIconWidget final : public QWidget {

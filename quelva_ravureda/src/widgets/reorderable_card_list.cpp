@@ -10,7 +10,10 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ravureda {
 
@@ -24,6 +27,37 @@ ReorderableCardList::ReorderableCardList(QWidget* parent) : QWidget(parent), col
 }
 
 void ReorderableCardList::setSpacing(double logical) { column_->setSpacing(UiScale::instance().px(logical)); }
+
+void ReorderableCardList::setDivider(std::optional<Divider> divider) {
+  divider_ = divider;
+  update();
+}
+
+QList<QRect> ReorderableCardList::dividerRects() const {
+  QList<QRect> rects;
+  if (!divider_) return rects;
+  const UiScale& scale = UiScale::instance();
+  const int start = scale.px(divider_->startInset);
+  const int end = scale.px(divider_->endInset);
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const int left = rtl ? end : start;
+  const int right = width() - (rtl ? start : end);
+  const int thickness = std::max(1, scale.px(1));
+  for (qsizetype i = 0; i + 1 < cards_.size(); ++i) {
+    // In the middle of the space between the two cards.
+    const int gapTop = cards_[i]->geometry().bottom() + 1;
+    const int y = gapTop + (cards_[i + 1]->y() - gapTop - thickness) / 2;
+    rects.append(QRect(left, y, std::max(0, right - left), thickness));
+  }
+  return rects;
+}
+
+void ReorderableCardList::paintEvent(QPaintEvent*) {
+  if (!divider_ || cards_.size() < 2) return;
+  QPainter painter(this);
+  const QColor line = withOpacity(currentTheme().colorScheme.outlineVariant, divider_->opacity);
+  for (const QRect& rect : dividerRects()) painter.fillRect(rect, line);
+}
 
 void ReorderableCardList::setCards(const QList<QWidget*>& cards) {
   longPress_.cancel();

@@ -38,6 +38,17 @@ class ReorderableCardList final : public QWidget {
 
   // Space between the cards, in logical pixels.
   void setSpacing(double logical);
+  // A thin line in the outline-variant colour at `opacity` percent, drawn in
+  // the space after every card but the last, `startInset` and `endInset`
+  // logical pixels in from the list's start and end sides.
+  struct Divider {
+    double startInset = 0;
+    double endInset = 0;
+    double opacity = 100;
+  };
+  void setDivider(std::optional<Divider> divider);
+  // Where the dividers are drawn now, in the list's coordinates.
+  [[nodiscard]] QList<QRect> dividerRects() const;
   // Replaces the cards (the old ones are deleted) and takes the new ones.
   void setCards(const QList<QWidget*>& cards);
   [[nodiscard]] const QList<QWidget*>& cards() const { return cards_; }
@@ -49,6 +60,7 @@ class ReorderableCardList final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void startDrag();
@@ -67,6 +79,7 @@ class ReorderableCardList final : public QWidget {
   timing::Timer longPress_;
   QLabel* ghost_ = nullptr;
   QFrame* dropLine_ = nullptr;
+  std::optional<Divider> divider_;
 };
 
 }  // namespace ravureda

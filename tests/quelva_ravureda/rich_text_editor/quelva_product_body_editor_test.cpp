@@ -3,6 +3,8 @@
 // seen through the document and its change notice.
 
 #include "quelva_ravureda/rich_text_editor/editor_configs/demo_mobile_editing_android/quelva_product_body_editor.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/keyboard_height_builder.h"
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"
 #include "tests/support/async_helpers.h"
@@ -10,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
+#include <QPointer>
 #include <QTest>
 #include <QTextBlock>
 #include <QToolButton>
@@ -115,6 +119,66 @@ TEST(QuelvaProductBodyEditor, EveryEditReachesTheDocumentWithFreshIdsForNewBlock
   fixture.editor->toolbar()->findChild<QToolButton*>(QStringLiteral("keyboardToolbar_closeKeyboard"))->click();
   EXPECT_FALSE(fixture.editor->selection().has_value());
   EXPECT_FALSE(fixture.editor->toolbar()->isVisible());
+}
+
+TEST(KeyboardEditingToolbar, ButtonsAreIconsAndTheOnStylesDrawFilled) {
+  BodyEditorFixture fixture({bodyEditorTestParagraph(QStringLiteral("ab"))});
+  fixture.caretAt(0, 1);
+  QuelvaKeyboardEditingToolbar& toolbar = *fixture.editor->toolbar();
+  for (int i = 0; i < kKeyboardToolbarButtonCount; ++i) {
+    const QToolButton* shown = toolbar.button(static_cast<KeyboardToolbarButton>(i));
+    EXPECT_TRUE(shown->text().isEmpty()) << shown->objectName().toStdString();
+    EXPECT_FALSE(shown->icon().isNull()) << shown->objectName().toStdString();
+  }
+  EXPECT_EQ(toolbar.button(KeyboardToolbarButton::InsertImage)->toolTip(),
+            LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().bodyToolbar().insertImage());
+  QToolButton* bold = toolbar.button(KeyboardToolbarButton::Bold);
+  auto picture = [bold] { return bold->icon().pixmap(QSize(22, 22), 1.0).toImage(); };
+  const QImage thin = picture();
+  bold->click();
+  ASSERT_TRUE(toolbar.operations().isBoldActive());
+  const QImage filled = picture();
+  EXPECT_NE(filled, thin);
+  // The on form is drawn in the primary colour: its ink is not the black or
+  // white of the bar.
+  bool tinted = false;
+  for (int y = 0; y < filled.height() && !tinted; ++y)
+    for (int x = 0; x < filled.width() && !tinted; ++x) {
+      const QColor ink = filled.pixelColor(x, y);
+      tinted = ink.alpha() == 255 && ink.saturation() > 60;
+    }
+  EXPECT_TRUE(tinted);
+  bold->click();
+  EXPECT_EQ(picture(), thin) << "off again, thin again";
+}
+
+TEST(KeyboardHeightBuilder, BuildsWithTheBottomInsetAndAgainOnlyWhenItChanges) {
+  QWidget window;
+  window.resize(400, 600);
+  double inset = 0;
+  QList<double> built;
+  auto* builder = new KeyboardHeightBuilder(
+      [&built](QWidget* context, double height) {
+        built.append(height);
+        return new QLabel(QString::number(height), context);
+      },
+      [&inset](const QWidget*) { return inset; }, &window);
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(built, QList<double>{0});
+  QPointer<QWidget> first = builder->view();
+  inset = 280;
+  window.resize(400, 620);
+  QApplication::processEvents();
+  EXPECT_EQ(built, (QList<double>{0, 280}));
+  EXPECT_EQ(builder->keyboardHeight(), 280);
+  test_support::drainEvents();
+  EXPECT_TRUE(first.isNull()) << "the earlier view goes";
+  window.resize(400, 640);
+  QApplication::processEvents();
+  EXPECT_EQ(built.size(), 2) << "the same inset builds nothing";
+  // Without an on-screen keyboard a desktop window has no inset.
+  EXPECT_EQ(KeyboardHeightBuilder::inputMethodBottomInset(&window), 0);
 }
 
 TEST(QuelvaProductBodyEditor, InputActionIsDoneOnlyForACaretInAListItem) {

@@ -90,5 +90,25 @@ TEST(ReorderableCardList, ADropOnItsOwnPlaceMovesNothing) {
   EXPECT_EQ(wide.drop.from, -1);
 }
 
+TEST(ReorderableCardList, DividersStandBetweenCardsInsetFromTheStartSide) {
+  ReorderListScreen screen(600);
+  EXPECT_TRUE(screen.list->dividerRects().isEmpty()) << "no divider unless asked";
+  screen.list->setDivider(ReorderableCardList::Divider{28, 4, 25});
+  const QList<QWidget*>& cards = screen.list->cards();
+  const QList<QRect> lines = screen.list->dividerRects();
+  ASSERT_EQ(lines.size(), 3) << "after every card but the last";
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    EXPECT_GT(lines[i].top(), cards[i]->geometry().bottom()) << i;
+    EXPECT_LT(lines[i].bottom(), cards[i + 1]->geometry().top()) << i;
+    EXPECT_EQ(lines[i].left(), 28);
+    EXPECT_EQ(lines[i].right(), screen.list->width() - 4 - 1);
+  }
+  screen.list->setLayoutDirection(Qt::RightToLeft);
+  EXPECT_EQ(screen.list->dividerRects().first().left(), 4) << "the start side is the right one";
+  screen.list->setCards({cards.first()});
+  QApplication::processEvents();
+  EXPECT_TRUE(screen.list->dividerRects().isEmpty()) << "one card, no divider";
+}
+
 }  // namespace
 }  // namespace ravureda

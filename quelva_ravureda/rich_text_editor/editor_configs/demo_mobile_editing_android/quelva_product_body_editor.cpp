@@ -542,7 +542,6 @@ void QuelvaProductBodyEditor::setSelection(const std::optional<BodySelection>& s
 void QuelvaProductBodyEditor::onCursorMoved() {
   configureImeActionButton();
   toolbar_->setVisible(hasSelection_);
-  toolbar_->refresh();
   emit selectionChanged();
 }
 

@@ -1,5 +1,8 @@
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
 
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/keyboard_height_builder.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -10,12 +13,45 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QUrl>
 
 #include <exception>
 
 namespace ravureda {
 namespace {
+
+constexpr double kKeyboardToolbarThinStroke = 1.7;
+constexpr double kKeyboardToolbarFilledStroke = 2.8;
+
+const auto& keyboardToolbarTexts() {
+  return LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().bodyToolbar();
+}
+
+// The bar follows the system's appearance, not the app's theme: with no
+// colour-scheme query in this Qt, the palette's window lightness stands in.
+QColor keyboardToolbarInk() {
+  const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+  return dark ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+LineIcon keyboardToolbarIcon(KeyboardToolbarButton which) {
+  switch (which) {
+    case KeyboardToolbarButton::InsertImage: return LineIcon::image;
+    case KeyboardToolbarButton::Bold: return LineIcon::formatBold;
+    case KeyboardToolbarButton::Italics: return LineIcon::formatItalic;
+    case KeyboardToolbarButton::Underline: return LineIcon::formatUnderline;
+    case KeyboardToolbarButton::Strikethrough: return LineIcon::formatStrikethrough;
+    case KeyboardToolbarButton::Header1: return LineIcon::header1;
+    case KeyboardToolbarButton::Header2: return LineIcon::header2;
+    case KeyboardToolbarButton::Paragraph: return LineIcon::paragraph;
+    case KeyboardToolbarButton::OrderedList: return LineIcon::listNumbered;
+    case KeyboardToolbarButton::UnorderedList: return LineIcon::listBulleted;
+    case KeyboardToolbarButton::Blockquote: return LineIcon::quote;
+    case KeyboardToolbarButton::HorizontalRule: break;
+  }
+  return LineIcon::horizontalRule;
+}
 
 const BodyNode* keyboardToolbarNode(const QList<BodyNode>& nodes, const QUuid& id) {
   for (const BodyNode& node : nodes) {
@@ -97,7 +133,21 @@ QuelvaKeyboardEditingToolbar::QuelvaKeyboardEditingToolbar(QuelvaProductBodyEdit
     : QFrame(editor), editor_(editor), toolbarOps_(editor) {
   setObjectName(QStringLiteral("quelvaKeyboardEditingToolbar"));
   setFixedHeight(48);
-  auto* row = new QHBoxLayout(this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  // The bar stands at the bottom whatever the keyboard's height: the height
+  // only makes it be built again.
+  column->addWidget(new KeyboardHeightBuilder([this](QWidget*, double) { return buildToolbar(); }));
+  bindTheme(this, [this] { applyTheming(); });
+  // Every change of the selection or of the typing style.
+  connect(editor, &QuelvaProductBodyEditor::selectionChanged, this, &QuelvaKeyboardEditingToolbar::refresh);
+}
+
+QWidget* QuelvaKeyboardEditingToolbar::buildToolbar() {
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("keyboardToolbarBar"));
+  auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   auto* scroll = new QScrollArea;
@@ -113,33 +163,30 @@ QuelvaKeyboardEditingToolbar::QuelvaKeyboardEditingToolbar(QuelvaProductBodyEdit
   struct KeyboardToolbarSpec {
     KeyboardToolbarButton which;
     const char* name;
-    QString label;
     std::function<void()> run;
   };
   auto& ops = toolbarOps_;
   const QList<KeyboardToolbarSpec> specs{
-      {KeyboardToolbarButton::InsertImage, "insertImage", {}, [this] { showInsertImageDialog(); }},
-      {KeyboardToolbarButton::Bold, "bold", QStringLiteral("B"), [&ops] { ops.toggleBold(); }},
-      {KeyboardToolbarButton::Italics, "italics", QStringLiteral("I"), [&ops] { ops.toggleItalics(); }},
-      {KeyboardToolbarButton::Underline, "underline", QStringLiteral("U"), [&ops] { ops.toggleUnderline(); }},
-      {KeyboardToolbarButton::Strikethrough, "strikethrough", QStringLiteral("S"), [&ops] { ops.toggleStrikethrough(); }},
-      {KeyboardToolbarButton::Header1, "header1", QStringLiteral("H1"), [&ops] { ops.convertToHeader1(); }},
-      {KeyboardToolbarButton::Header2, "header2", QStringLiteral("H2"), [&ops] { ops.convertToHeader2(); }},
-      {KeyboardToolbarButton::Paragraph, "paragraph", QStringLiteral("\u00B6"), [&ops] { ops.convertToParagraph(); }},
-      {KeyboardToolbarButton::OrderedList, "orderedList", QStringLiteral("1."), [&ops] { ops.convertToOrderedListItem(); }},
-      {KeyboardToolbarButton::UnorderedList, "unorderedList", QStringLiteral("\u2022"),
-       [&ops] { ops.convertToUnorderedListItem(); }},
-      {KeyboardToolbarButton::Blockquote, "blockquote", QStringLiteral("\u201D"), [&ops] { ops.convertToBlockquote(); }},
-      {KeyboardToolbarButton::HorizontalRule, "horizontalRule", QStringLiteral("\u2015"), [&ops] { ops.convertToHr(); }},
+      {KeyboardToolbarButton::InsertImage, "insertImage", [this] { showInsertImageDialog(); }},
+      {KeyboardToolbarButton::Bold, "bold", [&ops] { ops.toggleBold(); }},
+      {KeyboardToolbarButton::Italics, "italics", [&ops] { ops.toggleItalics(); }},
+      {KeyboardToolbarButton::Underline, "underline", [&ops] { ops.toggleUnderline(); }},
+      {KeyboardToolbarButton::Strikethrough, "strikethrough", [&ops] { ops.toggleStrikethrough(); }},
+      {KeyboardToolbarButton::Header1, "header1", [&ops] { ops.convertToHeader1(); }},
+      {KeyboardToolbarButton::Header2, "header2", [&ops] { ops.convertToHeader2(); }},
+      {KeyboardToolbarButton::Paragraph, "paragraph", [&ops] { ops.convertToParagraph(); }},
+      {KeyboardToolbarButton::OrderedList, "orderedList", [&ops] { ops.convertToOrderedListItem(); }},
+      {KeyboardToolbarButton::UnorderedList, "unorderedList", [&ops] { ops.convertToUnorderedListItem(); }},
+      {KeyboardToolbarButton::Blockquote, "blockquote", [&ops] { ops.convertToBlockquote(); }},
+      {KeyboardToolbarButton::HorizontalRule, "horizontalRule", [&ops] { ops.convertToHr(); }},
   };
   for (const KeyboardToolbarSpec& spec : specs) {
     auto* button = new QToolButton;
     button->setObjectName(QStringLiteral("keyboardToolbar_") + QLatin1String(spec.name));
     button->setAutoRaise(true);
-    button->setFixedSize(34, 40);
+    button->setFixedSize(40, 40);
     button->setFocusPolicy(Qt::NoFocus);
-    if (!spec.label.isEmpty()) button->setText(spec.label);
-    if (spec.which == KeyboardToolbarButton::InsertImage) button->setToolTip(QStringLiteral("Insert image"));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     connect(button, &QToolButton::clicked, this, spec.run);
     buttons_[static_cast<int>(spec.which)] = button;
     buttonRow->addWidget(button);
@@ -150,6 +197,9 @@ QuelvaKeyboardEditingToolbar::QuelvaKeyboardEditingToolbar(QuelvaProductBodyEdit
       buttonRow->addWidget(divider);
     }
   }
+  bindTexts(buttons, [this] {
+    button(KeyboardToolbarButton::InsertImage)->setToolTip(keyboardToolbarTexts().insertImage());
+  });
   buttonRow->addStretch();
   scroll->setWidget(buttons);
   row->addWidget(scroll, 1);
@@ -166,7 +216,8 @@ QuelvaKeyboardEditingToolbar::QuelvaKeyboardEditingToolbar(QuelvaProductBodyEdit
   connect(closeButton_, &QToolButton::clicked, this, [this] { toolbarOps_.closeKeyboard(); });
   row->addWidget(closeButton_);
   applyTheming();
-  bindTheme(this, [this] { applyTheming(); });
+  refresh();
+  return bar;
 }
 
 QToolButton* QuelvaKeyboardEditingToolbar::button(KeyboardToolbarButton which) const {
@@ -177,29 +228,34 @@ QToolButton* QuelvaKeyboardEditingToolbar::button(KeyboardToolbarButton which) c
 // colour-scheme query in this Qt, the palette's window lightness stands in.
 void QuelvaKeyboardEditingToolbar::applyTheming() {
   const Theme& theme = currentTheme();
-  const bool dark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
-  const QColor ink = dark ? QColor(Qt::white) : QColor(Qt::black);
+  const QColor ink = keyboardToolbarInk();
   const QColor disabled = withOpacity(ink, 50);
   setStyleSheet(QStringLiteral("#quelvaKeyboardEditingToolbar, #keyboardToolbarButtons, QScrollArea { background: %1; }"
-                               "QToolButton { color: %2; font-size: 15px; border: none; border-radius: 8px; }"
-                               "QToolButton:disabled { color: %3; }"
-                               "QToolButton[active=\"true\"] { color: %4; background: %5; font-weight: 800; }"
-                               "#keyboardToolbarDivider { background: %3; }")
-                    .arg(cssColor(theme.colorScheme.surfaceContainer), cssColor(ink), cssColor(disabled),
-                         cssColor(theme.colorScheme.primary), cssColor(withAlpha(theme.colorScheme.primary, 36))));
-  button(KeyboardToolbarButton::InsertImage)->setIcon(lineIcon(LineIcon::image, ink, 20));
-  closeButton_->setIcon(lineIcon(LineIcon::unfold, ink, 20));
-  auto setFont = [this](KeyboardToolbarButton which, int size, auto apply) {
-    QFont font = button(which)->font();
-    font.setPixelSize(size);
-    apply(font);
-    button(which)->setFont(font);
-  };
-  setFont(KeyboardToolbarButton::Bold, 16, [](QFont& f) { f.setBold(true); });
-  setFont(KeyboardToolbarButton::Italics, 16, [](QFont& f) { f.setItalic(true); });
-  setFont(KeyboardToolbarButton::Underline, 16, [](QFont& f) { f.setUnderline(true); });
-  setFont(KeyboardToolbarButton::Strikethrough, 16, [](QFont& f) { f.setStrikeOut(true); });
-  setFont(KeyboardToolbarButton::Header2, 13, [](QFont&) {});
+                               "QToolButton { border: none; border-radius: 8px; }"
+                               "#keyboardToolbarDivider { background: %2; }")
+                    .arg(cssColor(theme.colorScheme.surfaceContainer), cssColor(disabled)));
+  if (closeButton_ != nullptr) closeButton_->setIcon(lineIcon(LineIcon::keyboardHide, ink, 22));
+  for (int i = 0; i < kKeyboardToolbarButtonCount; ++i) paintButtonIcon(static_cast<KeyboardToolbarButton>(i));
+}
+
+// The icon in the normal and the disabled colour; a style button that is on
+// in its filled form and the theme's primary colour.
+void QuelvaKeyboardEditingToolbar::paintButtonIcon(KeyboardToolbarButton which) {
+  QToolButton* shown = button(which);
+  if (shown == nullptr) return;
+  const QColor ink = keyboardToolbarInk();
+  const LineIcon glyph = keyboardToolbarIcon(which);
+  const int size = which == KeyboardToolbarButton::Header2 ? 18 : 22;
+  QIcon icon;
+  if (shown->property("active").toBool()) {
+    icon = lineIcon(glyph, currentTheme().colorScheme.primary, size, kKeyboardToolbarFilledStroke);
+  } else {
+    icon = lineIcon(glyph, ink, size, kKeyboardToolbarThinStroke);
+    const QIcon off = lineIcon(glyph, withOpacity(ink, 50), size, kKeyboardToolbarThinStroke);
+    for (const double ratio : {1.0, 2.0}) icon.addPixmap(off.pixmap(QSize(size, size), ratio), QIcon::Disabled);
+  }
+  shown->setIcon(icon);
+  shown->setIconSize(QSize(size, size));
 }
 
 void QuelvaKeyboardEditingToolbar::refresh() {
@@ -216,8 +272,7 @@ void QuelvaKeyboardEditingToolbar::refresh() {
     QToolButton* styleButton = button(which);
     if (styleButton->property("active").toBool() == on) continue;
     styleButton->setProperty("active", on);
-    styleButton->style()->unpolish(styleButton);
-    styleButton->style()->polish(styleButton);
+    paintButtonIcon(which);
   }
 }
 
@@ -239,20 +294,20 @@ void QuelvaKeyboardEditingToolbar::insertImageWithErrorHandling(const QString& u
   try {
     const QUrl parsed(url, QUrl::StrictMode);
     if (url.isEmpty() || !parsed.isValid()) {
-      showErrorSnackBar(QStringLiteral("Invalid image URL"));
+      showErrorSnackBar(keyboardToolbarTexts().invalidImageUrl());
       return;
     }
     ensureParagraphSelection();
     const std::optional<BodySelection> selection = getSelection();
     if (!selection) {
-      showErrorSnackBar(QStringLiteral("Could not create a valid selection for image insertion"));
+      showErrorSnackBar(keyboardToolbarTexts().noValidSelection());
       return;
     }
     const BodyDocument& document = editor_->document();
     const BodyNode* node = document.node(selection->extent.node);
     if (node == nullptr || !std::holds_alternative<BodyParagraph>(node->content)) {
       if (document.nodes().isEmpty()) {
-        showErrorSnackBar(QStringLiteral("Could not find a valid position to insert the image"));
+        showErrorSnackBar(keyboardToolbarTexts().noInsertPosition());
         return;
       }
       editor_->edit([&url](QList<BodyNode>& nodes) {
@@ -279,7 +334,7 @@ void QuelvaKeyboardEditingToolbar::insertImageWithErrorHandling(const QString& u
       });
     }
   } catch (const std::exception& error) {
-    showErrorSnackBar(QStringLiteral("Error inserting image: ") + QString::fromUtf8(error.what()));
+    showErrorSnackBar(keyboardToolbarTexts().errorInsertingImage(QString::fromUtf8(error.what())));
   }
 }
 

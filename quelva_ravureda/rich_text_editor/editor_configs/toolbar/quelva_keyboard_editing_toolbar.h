@@ -1,6 +1,6 @@
 #pragma once
 // The formatting bar under the body editor: insert image, the four styles,
-// the block kinds and the rule. Which buttons are enabled is one function of
+// the block kinds and the rule, each drawn as a line icon. Which buttons are enabled is one function of
 // the selection and the kinds of the nodes it touches, so the bar and its
 // tests read the same answer.
 
@@ -92,7 +92,10 @@ class QuelvaKeyboardEditingToolbar final : public QFrame {
   void ensureParagraphSelection();
   [[nodiscard]] std::optional<BodySelection> getSelection() const;
   void showErrorSnackBar(const QString& text);
+  // The bar itself, built anew whenever the keyboard's height changes.
+  QWidget* buildToolbar();
   void applyTheming();
+  void paintButtonIcon(KeyboardToolbarButton which);
 
   QuelvaProductBodyEditor* editor_;
   KeyboardEditingToolbarOperations toolbarOps_;

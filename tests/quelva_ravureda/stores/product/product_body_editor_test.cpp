@@ -171,6 +171,34 @@ TEST(ProductBodyCard, ShowsThePreviewOrTheEmptyStateAndAsksForTheEditor) {
   EXPECT_EQ(card.preview()->markdown(), longBody);
 }
 
+// However the empty text wraps, it stays above "Create with AI", inside the
+// area, in every language and from the card of the narrowest window (400)
+// to wide ones.
+TEST(ProductBodyCard, TheEmptyTextStaysClearOfTheAiButton) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
+    applyLocaleToApplication(locale);
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    for (const int width : {352, 396, 700}) {
+      ProductBodyCard card;
+      card.setLayoutDirection(locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
+      card.resize(width, card.sizeHint().height());
+      card.show();
+      QApplication::processEvents();
+      auto* area = card.findChild<QWidget*>(QStringLiteral("productBodyPreviewArea"));
+      auto* text = card.findChild<QLabel*>(QStringLiteral("productBodyEmptyText"));
+      auto* ai = card.findChild<QPushButton*>(QStringLiteral("productBodyCreateAi"));
+      const QRect textBox(text->mapTo(area, QPoint(0, 0)), text->size());
+      const QRect button(ai->mapTo(area, QPoint(0, 0)), ai->size());
+      const std::string where = std::to_string(int(locale)) + " at " + std::to_string(width);
+      ASSERT_TRUE(text->isVisible()) << where;
+      EXPECT_GE(textBox.height(), text->heightForWidth(text->width())) << where << ": every line shows";
+      EXPECT_LT(textBox.bottom(), button.top()) << where;
+      EXPECT_GE(textBox.top(), 0) << where;
+    }
+  }
+  resetApplicationLocale();
+}
+
 TEST(ProductBodyEditor, ScreenshotsOfTheSheetAndTheCard) {
   UiScale scale;
   ThemeController controller{scale};

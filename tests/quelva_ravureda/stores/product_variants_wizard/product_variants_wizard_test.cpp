@@ -9,13 +9,16 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/reorderable_card_list.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/screenshots.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -253,6 +256,70 @@ TEST(ProductVariantsWizardView, PanelPicturesAndColoursChangeOnlyTheirValue) {
   ASSERT_EQ(screen.received.size(), 1);
   EXPECT_EQ(screen.wizard->attributes()[0].values,
             (QStringList{QStringLiteral("Item 1|4280391411"), QStringLiteral("Image 2|/media/back.png")}));
+}
+
+TEST(ProductVariantsWizardView, TheRequiredChipTurnsTheAttributesFlag) {
+  VariantsWizardScreen screen{ProductVariant{}};
+  screen.wizard->emptyAddButton()->click();
+  AttributePanel* panel = screen.panel();
+  ASSERT_NE(panel, nullptr);
+  FilterChip* chip = panel->requiredChip();
+  EXPECT_FALSE(chip->isChecked());
+  const int offWidth = chip->sizeHint().width();
+  QTest::mouseClick(chip, Qt::LeftButton);
+  EXPECT_TRUE(chip->isChecked());
+  EXPECT_GT(chip->sizeHint().width(), offWidth) << "the check mark takes room while on";
+  panel->saveButton()->click();
+  ASSERT_EQ(screen.received.size(), 1);
+  EXPECT_TRUE(screen.received.first()->required);
+  EXPECT_TRUE(screen.wizard->attributes().first().required);
+}
+
+// A dialog taller than a low window scrolls inside it, keeps its actions in
+// view, and its switches (and their labels) set the flags Save returns.
+TEST(ProductVariantsWizardView, SettingsDialogsScrollOnLowWindowsAndTheirSwitchesSave) {
+  const std::optional<ProductVariant> sample = variantsSampleTree();
+  ASSERT_TRUE(sample);
+  VariantsWizardScreen screen{sample, {480, 360}};
+  VariantOptionTile* first = screen.wizard->tree()->root()->rows()[0];
+  const quelva::ProductVariantOption shown = first->option();
+  first->editButton()->click();
+  auto* dialog = screen.screen.window.findChild<OptionSettingsDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  test_support::drainEvents();
+  EXPECT_TRUE(dialog->rect().contains(dialog->card()->geometry())) << "the card stays inside the window";
+  auto* scroll = dialog->findChild<QScrollArea*>(QStringLiteral("variantDialogScroll"));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_GT(scroll->verticalScrollBar()->maximum(), 0) << "the content scrolls";
+  const QRect save(dialog->saveButton()->mapTo(dialog, QPoint(0, 0)), dialog->saveButton()->size());
+  EXPECT_TRUE(dialog->rect().contains(save)) << "Save stays in view";
+  scroll->ensureWidgetVisible(dialog->mustSelectChildSwitch());
+  test_support::drainEvents();
+  QTest::mouseClick(dialog->hiddenSwitch(), Qt::LeftButton);
+  auto* forceLabel = dialog->mustSelectChildSwitch()->parentWidget()->findChild<QLabel*>();
+  ASSERT_NE(forceLabel, nullptr);
+  QTest::mouseClick(forceLabel, Qt::LeftButton);
+  dialog->saveButton()->click();
+  test_support::drainEvents();
+  ASSERT_FALSE(screen.received.isEmpty());
+  const quelva::ProductVariantOption& saved = screen.received.last()->options[0];
+  EXPECT_EQ(saved.hidden, !shown.hidden);
+  EXPECT_EQ(saved.mustSelectChild, !shown.mustSelectChild);
+
+  const bool required = screen.wizard->tree()->root()->variant().required;
+  screen.wizard->tree()->root()->settingsButton()->click();
+  auto* level = screen.screen.window.findChild<VariantSettingsDialog*>();
+  ASSERT_NE(level, nullptr);
+  test_support::drainEvents();
+  EXPECT_TRUE(level->rect().contains(level->card()->geometry()));
+  auto* requiredLabel = level->requiredSwitch()->parentWidget()->findChild<QLabel*>();
+  ASSERT_NE(requiredLabel, nullptr);
+  EXPECT_EQ(requiredLabel->text(), u"Required");
+  QTest::mouseClick(requiredLabel, Qt::LeftButton);
+  EXPECT_NE(level->requiredSwitch()->isChecked(), required);
+  level->saveButton()->click();
+  test_support::drainEvents();
+  EXPECT_EQ(screen.received.last()->required, !required);
 }
 
 TEST(ProductVariantsWizardView, Screenshots) {

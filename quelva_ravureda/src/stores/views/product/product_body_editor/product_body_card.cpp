@@ -38,22 +38,71 @@ class ProductBodyCardFade final : public QWidget {
   }
 };
 
-// Lays out the three layers of the preview area.
+// Lays out the three layers of the preview area. The preview runs under the
+// button and fades out. The empty state is centred in the room above the
+// button: where the icon and the wrapped text do not both fit there, the
+// icon is left out, and where the text alone does not, it is set smaller.
 class ProductBodyCardArea final : public QWidget {
  public:
   using QWidget::QWidget;
   QWidget* content = nullptr;
   QWidget* fade = nullptr;
   QWidget* button = nullptr;
+  QWidget* empty = nullptr;
+  QWidget* emptyIcon = nullptr;
+  QLabel* emptyText = nullptr;
 
  protected:
+  static constexpr int kInset = 16;
+
   void resizeEvent(QResizeEvent*) override {
-    if (content) content->setGeometry(16, 16, width() - 32, std::max(content->sizeHint().height(), height() - 32));
-    if (fade) fade->setGeometry(rect());
+    int roomBottom = height() - kInset;
     if (button) {
       const QSize size = button->sizeHint();
-      button->setGeometry((width() - size.width()) / 2, height() - 16 - size.height(), size.width(), size.height());
+      button->setGeometry((width() - size.width()) / 2, height() - kInset - size.height(), size.width(), size.height());
+      // The glow around the button may lie over the text, the button not.
+      const int faceTop = button->y() + (button->layout() ? button->layout()->contentsMargins().top() : 0);
+      roomBottom = faceTop - 8;
     }
+    if (fade) fade->setGeometry(rect());
+    if (content == nullptr) return;
+    const int contentWidth = width() - 2 * kInset;
+    if (content != empty) {
+      content->setGeometry(kInset, kInset, contentWidth, std::max(content->sizeHint().height(), height() - 2 * kInset));
+      return;
+    }
+    layOutEmptyState(contentWidth, roomBottom - kInset);
+  }
+
+ private:
+  void layOutEmptyState(int contentWidth, int room) {
+    auto needed = [this, contentWidth] {
+      empty->layout()->invalidate();
+      return empty->hasHeightForWidth() ? empty->heightForWidth(contentWidth) : empty->sizeHint().height();
+    };
+    const QFont base = empty->font();
+    if (emptyText) emptyText->setFont(base);
+    if (emptyIcon) emptyIcon->setVisible(true);
+    int height = needed();
+    if (height > room && emptyIcon) {
+      emptyIcon->setVisible(false);
+      height = needed();
+    }
+    if (emptyText) {
+      QFont smaller = base;
+      const double start = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize();
+      for (double size = start - 1; height > room && size >= start * 0.7; size -= 1) {
+        if (base.pointSizeF() > 0) {
+          smaller.setPointSizeF(size);
+        } else {
+          smaller.setPixelSize(int(size));
+        }
+        emptyText->setFont(smaller);
+        height = needed();
+      }
+    }
+    const int top = kInset + std::max(0, (room - height) / 2);
+    empty->setGeometry(kInset, top, contentWidth, height);
   }
 };
 
@@ -106,13 +155,15 @@ ProductBodyCard::ProductBodyCard(QWidget* parent) : QFrame(parent) {
   emptyText->setWordWrap(true);
   emptyColumn->addWidget(emptyIcon);
   emptyColumn->addWidget(emptyText);
-  emptyColumn->addStretch();
   empty_->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* fade = new ProductBodyCardFade(area);
   auto* ai = new QPushButton;
   ai->setObjectName(QStringLiteral("productBodyCreateAi"));
   auto* framed = new NiceContainer(ai, 2, area);
   area->content = preview_;
+  area->empty = empty_;
+  area->emptyIcon = emptyIcon;
+  area->emptyText = emptyText;
   area->fade = fade;
   area->button = framed;
   column->addWidget(area);

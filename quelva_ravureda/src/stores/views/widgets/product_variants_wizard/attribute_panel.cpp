@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/widgets/color_picker_dialog.h"
 #include "quelva_ravureda/src/widgets/reorderable_card_list.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -377,10 +378,9 @@ AttributePanel::AttributePanel(PanelRoute& route, std::optional<VariantAttribute
   }
   column->addLayout(segments);
 
-  required_ = variantsButton(VariantsButtonKind::outlined, LineIcon::check, theme.colorScheme.primary);
+  required_ = new FilterChip;
   required_->setObjectName(QStringLiteral("attributeRequired"));
-  required_->setCheckable(true);
-  connect(required_, &QPushButton::clicked, this, [this] {
+  connect(required_, &FilterChip::clicked, this, [this] {
     isRequired_ = !isRequired_;
     renderHeader();
   });
@@ -462,8 +462,6 @@ void AttributePanel::renderHeader() {
     typeButtons_[i]->setIcon(lineIcon(variantTypeIcon(kAttributePanelTypes[i]), iconColor, 16));
   }
   required_->setChecked(isRequired_);
-  required_->setIcon(isRequired_ ? lineIcon(LineIcon::check, currentTheme().colorScheme.primary, 16) : QIcon());
-  setThemeRole(required_, isRequired_ ? ThemeRole::outlinedButton : ThemeRole::textButton);
 }
 
 void AttributePanel::renderValues() {

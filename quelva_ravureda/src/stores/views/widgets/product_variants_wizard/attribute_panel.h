@@ -26,6 +26,8 @@ class QToolButton;
 
 namespace ravureda {
 
+class FilterChip;
+
 class PanelRoute;
 class ReorderableCardList;
 
@@ -119,7 +121,7 @@ class AttributePanel final : public QWidget {
   [[nodiscard]] bool isRequired() const { return isRequired_; }
   [[nodiscard]] QLineEdit* nameField() const { return name_; }
   [[nodiscard]] QPushButton* typeButton(quelva::VariantOptionType type) const;
-  [[nodiscard]] QPushButton* requiredChip() const { return required_; }
+  [[nodiscard]] FilterChip* requiredChip() const { return required_; }
   [[nodiscard]] QPushButton* addButton() const { return add_; }
   [[nodiscard]] QPushButton* saveButton() const { return save_; }
   [[nodiscard]] QPushButton* cancelButton() const { return cancel_; }
@@ -153,7 +155,7 @@ class AttributePanel final : public QWidget {
   QLabel* valuesBadge_ = nullptr;
   QLineEdit* name_ = nullptr;
   QList<QPushButton*> typeButtons_;
-  QPushButton* required_ = nullptr;
+  FilterChip* required_ = nullptr;
   QPushButton* add_ = nullptr;
   QPushButton* save_ = nullptr;
   QPushButton* cancel_ = nullptr;

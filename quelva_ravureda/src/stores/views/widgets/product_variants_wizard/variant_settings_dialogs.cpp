@@ -9,10 +9,11 @@
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/attribute_panel.h"
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
 #include "quelva_ravureda/src/widgets/color_picker_dialog.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
 
 #include <qcorosignal.h>
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -37,23 +39,48 @@ namespace {
 constexpr VariantOptionType kOptionDialogTypes[] = {VariantOptionType::text, VariantOptionType::color,
                                                     VariantOptionType::image};
 
-// Title, content and the Cancel / Save row in the dialog card.
-QVBoxLayout* variantDialogFrame(ModalOverlay* dialog, QLabel* title, double width) {
+// The dialog card: the title, the content (which scrolls when the window is
+// too low to hold it) and the row of actions under it.
+struct VariantDialogColumns {
+  QVBoxLayout* content;
+  QVBoxLayout* card;
+};
+
+VariantDialogColumns variantDialogFrame(ModalOverlay* dialog, QLabel* title, double width) {
   auto* column = new QVBoxLayout(dialog->card());
-  column->setSizeConstraint(QLayout::SetMinimumSize);
   column->addWidget(title);
+  auto* scroll = new FittingScrollArea;
+  scroll->setObjectName(QStringLiteral("variantDialogScroll"));
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* body = new QWidget;
+  body->setObjectName(QStringLiteral("variantDialogBody"));
+  body->setAttribute(Qt::WA_TranslucentBackground);
+  // As wide as the view beside the scroll bar, never wider.
+  body->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  auto* content = new QVBoxLayout(body);
+  content->setContentsMargins(0, 0, 0, 0);
+  scroll->setBody(body);
+  scroll->setStyleSheet(QStringLiteral("#variantDialogScroll, #variantDialogBody { background: transparent; }"));
+  column->addWidget(scroll, 1);
   const Theme& theme = currentTheme();
   title->setTextFormat(Qt::PlainText);
-  UiScale::instance().bind(dialog->card(), [dialog, column, title, theme, width] {
+  UiScale::instance().bind(dialog->card(), [dialog, column, content, scroll, title, theme, width] {
     const UiScale& scale = UiScale::instance();
-    column->setContentsMargins(scale.margins(24));
-    column->setSpacing(scale.px(8));
-    title->setFont(scale.font(theme.textTheme.titleLarge));
-    // Narrower on small windows, inside the overlay's margins.
+    // The scroll bar is drawn over the view: the content keeps clear of it
+    // on both sides, so it stays centred, and keeps its width. On small
+    // windows the card is narrower, inside the overlay's margins, with
+    // smaller margins.
+    const int bar = scroll->verticalScrollBar()->sizeHint().width();
+    const int wanted = scale.px(width + 48) + 2 * bar;
     const int room = dialog->parentWidget()->width() - scale.px(80);
-    dialog->card()->setFixedWidth(std::max(scale.px(240), std::min(scale.px(width + 48), room)));
+    column->setContentsMargins(scale.margins(wanted > room ? 16 : 24));
+    column->setSpacing(scale.px(8));
+    content->setContentsMargins(bar, 0, bar, 0);
+    content->setSpacing(scale.px(8));
+    title->setFont(scale.font(theme.textTheme.titleLarge));
+    dialog->card()->setFixedWidth(std::max(scale.px(240), std::min(wanted, room)));
   });
-  return column;
+  return {content, column};
 }
 
 QHBoxLayout* variantDialogActions(QPushButton* cancel, QPushButton* save) {
@@ -146,7 +173,8 @@ VariantSettingsDialog::VariantSettingsDialog(QWidget* context, ProductVariant va
   const auto& texts = variantsWizardTexts();
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   auto* title = new QLabel(texts.variantSettings());
-  QVBoxLayout* column = variantDialogFrame(this, title, 420);
+  const VariantDialogColumns columns = variantDialogFrame(this, title, 420);
+  QVBoxLayout* column = columns.content;
   column->addWidget(variantsDialogSectionTitle(texts.basics()));
   name_ = variantsDialogLineEdit(LineIcon::edit);
   name_->setText(variant_.name);
@@ -161,12 +189,13 @@ VariantSettingsDialog::VariantSettingsDialog(QWidget* context, ProductVariant va
   column->addWidget(variantDialogField(new QLabel(texts.displayMethod()), view_));
   column->addSpacing(UiScale::instance().px(12));
   column->addWidget(variantsDialogSectionTitle(texts.options()));
-  required_ = new QCheckBox(texts.required());
+  required_ = new ToggleSwitch;
+  required_->setObjectName(QStringLiteral("variantRequired"));
   required_->setChecked(variant_.required);
-  column->addWidget(required_);
+  column->addWidget(labelledToggleSwitch(required_, texts.required()), 0, Qt::AlignLeading);
   cancel_ = new QPushButton(general.cancel());
   save_ = new QPushButton(general.save());
-  column->addLayout(variantDialogActions(cancel_, save_));
+  columns.card->addLayout(variantDialogActions(cancel_, save_));
   connect(cancel_, &QPushButton::clicked, this, [this] { dismiss(); });
   connect(save_, &QPushButton::clicked, this, [this] {
     const auto view = static_cast<ProductVariantView>(view_->currentData().toInt());
@@ -189,7 +218,8 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   const auto& general = LocaleSettings::instance().currentTranslations().app().general();
   const Theme& theme = currentTheme();
   auto* title = new QLabel(texts.optionSettings());
-  QVBoxLayout* column = variantDialogFrame(this, title, 460);
+  const VariantDialogColumns columns = variantDialogFrame(this, title, 460);
+  QVBoxLayout* column = columns.content;
 
   column->addWidget(variantsDialogSectionTitle(texts.basics()));
   name_ = variantsDialogLineEdit(LineIcon::edit);
@@ -205,6 +235,8 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
     auto* button = variantsButton(VariantsButtonKind::outlined, variantTypeIcon(type), theme.colorScheme.primary);
     button->setText(variantTypeName(type));
     button->setCheckable(true);
+    // The three share the width and give way on narrow cards.
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     connect(button, &QPushButton::clicked, this, [this, type] { switchType(type); });
     segments->addWidget(button, 1);
     typeButtons_.append(button);
@@ -289,20 +321,22 @@ OptionSettingsDialog::OptionSettingsDialog(QWidget* context, ProductVariantOptio
   column->addSpacing(UiScale::instance().px(8));
   column->addWidget(variantsDialogSectionTitle(texts.status()));
   auto* flags = new QHBoxLayout;
-  hidden_ = new QCheckBox(texts.hidden());
+  hidden_ = new ToggleSwitch;
+  hidden_->setObjectName(QStringLiteral("optionHidden"));
   hidden_->setChecked(draft_.hidden);
-  mustSelectChild_ = new QCheckBox(texts.forceBranchSelection());
+  mustSelectChild_ = new ToggleSwitch;
+  mustSelectChild_->setObjectName(QStringLiteral("optionMustSelectChild"));
   mustSelectChild_->setChecked(draft_.mustSelectChild);
-  flags->addWidget(hidden_);
+  flags->addWidget(labelledToggleSwitch(hidden_, texts.hidden()));
   flags->addStretch(1);
-  flags->addWidget(mustSelectChild_);
+  flags->addWidget(labelledToggleSwitch(mustSelectChild_, texts.forceBranchSelection()));
   column->addLayout(flags);
-  connect(hidden_, &QCheckBox::toggled, this, [this](bool on) { draft_.hidden = on; });
-  connect(mustSelectChild_, &QCheckBox::toggled, this, [this](bool on) { draft_.mustSelectChild = on; });
+  connect(hidden_, &ToggleSwitch::toggled, this, [this](bool on) { draft_.hidden = on; });
+  connect(mustSelectChild_, &ToggleSwitch::toggled, this, [this](bool on) { draft_.mustSelectChild = on; });
 
   cancel_ = new QPushButton(general.cancel());
   save_ = new QPushButton(general.save());
-  column->addLayout(variantDialogActions(cancel_, save_));
+  columns.card->addLayout(variantDialogActions(cancel_, save_));
   connect(cancel_, &QPushButton::clicked, this, [this] { dismiss(); });
   connect(save_, &QPushButton::clicked, this, [this] {
     saved_ = saveOptionSettings(option_, draft_);
@@ -344,9 +378,11 @@ void OptionSettingsDialog::render() {
                                       selected ? filledButtonForeground(theme) : theme.colorScheme.primary, 16));
   }
   const int page = draft_.type == VariantOptionType::text ? 0 : draft_.type == VariantOptionType::color ? 1 : 2;
-  // The stack as high as the editor shown, not the highest of the three.
-  for (int i = 0; i < editors_->count(); ++i)
-    editors_->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+  // The stack as large as the editor shown, not the largest of the three.
+  for (int i = 0; i < editors_->count(); ++i) {
+    const QSizePolicy::Policy policy = i == page ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+    editors_->widget(i)->setSizePolicy(policy, policy);
+  }
   editors_->setCurrentIndex(page);
   editors_->adjustSize();
   // The three editors share the one value text.
@@ -396,7 +432,8 @@ VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStri
     : ModalOverlay(context) {
   setObjectName(QStringLiteral("variantImagePickerDialog"));
   auto* title = new QLabel(variantsWizardTexts().chooseImage());
-  QVBoxLayout* column = variantDialogFrame(this, title, 520);
+  const VariantDialogColumns columns = variantDialogFrame(this, title, 520);
+  QVBoxLayout* column = columns.content;
   QWidget* grid = variantsImageGrid(
       images, QString(),
       [this](const QString& url, int) {
@@ -412,7 +449,7 @@ VariantImagePickerDialog::VariantImagePickerDialog(QWidget* context, const QStri
   auto* row = new QHBoxLayout;
   row->addStretch(1);
   row->addWidget(cancel_);
-  column->addLayout(row);
+  columns.card->addLayout(row);
   connect(cancel_, &QPushButton::clicked, this, [this] { dismiss(); });
 }
 

@@ -15,13 +15,14 @@
 
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace ravureda {
+
+class ToggleSwitch;
 
 class VariantSettingsDialog final : public ModalOverlay {
   Q_OBJECT
@@ -31,7 +32,7 @@ class VariantSettingsDialog final : public ModalOverlay {
 
   [[nodiscard]] QLineEdit* nameField() const { return name_; }
   [[nodiscard]] QComboBox* viewBox() const { return view_; }
-  [[nodiscard]] QCheckBox* requiredSwitch() const { return required_; }
+  [[nodiscard]] ToggleSwitch* requiredSwitch() const { return required_; }
   [[nodiscard]] QPushButton* saveButton() const { return save_; }
   [[nodiscard]] QPushButton* cancelButton() const { return cancel_; }
   [[nodiscard]] const std::optional<quelva::ProductVariant>& saved() const { return saved_; }
@@ -41,7 +42,7 @@ class VariantSettingsDialog final : public ModalOverlay {
   std::optional<quelva::ProductVariant> saved_;
   QLineEdit* name_;
   QComboBox* view_;
-  QCheckBox* required_;
+  ToggleSwitch* required_;
   QPushButton* save_;
   QPushButton* cancel_;
 };
@@ -68,8 +69,8 @@ class OptionSettingsDialog final : public ModalOverlay {
   [[nodiscard]] QLineEdit* priceField() const { return price_; }
   [[nodiscard]] QLineEdit* discountField() const { return discount_; }
   [[nodiscard]] QLineEdit* quantityField() const { return quantity_; }
-  [[nodiscard]] QCheckBox* hiddenSwitch() const { return hidden_; }
-  [[nodiscard]] QCheckBox* mustSelectChildSwitch() const { return mustSelectChild_; }
+  [[nodiscard]] ToggleSwitch* hiddenSwitch() const { return hidden_; }
+  [[nodiscard]] ToggleSwitch* mustSelectChildSwitch() const { return mustSelectChild_; }
   [[nodiscard]] QPushButton* saveButton() const { return save_; }
   [[nodiscard]] QPushButton* cancelButton() const { return cancel_; }
 
@@ -98,8 +99,8 @@ class OptionSettingsDialog final : public ModalOverlay {
   QLineEdit* price_;
   QLineEdit* discount_;
   QLineEdit* quantity_;
-  QCheckBox* hidden_;
-  QCheckBox* mustSelectChild_;
+  ToggleSwitch* hidden_;
+  ToggleSwitch* mustSelectChild_;
   QPushButton* save_;
   QPushButton* cancel_;
 };

@@ -354,6 +354,7 @@ VariantNodeTile::VariantNodeTile(ProductVariant variant, QStringList images,
   column->setContentsMargins(UiScale::instance().px(4), 0, 0, 0);
   list_ = new ReorderableCardList;
   list_->setSpacing(4);
+  list_->setDivider(ReorderableCardList::Divider{28, 4, 25});
   list_->onMove = [this](int from, int to) { moveOption(from, to); };
   column->addWidget(list_);
   empty_ = new QFrame;

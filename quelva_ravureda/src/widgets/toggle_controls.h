@@ -1,0 +1,40 @@
+#pragma once
+// The two painted on/off controls of the forms: a switch (a rounded track
+// with its thumb at the end side while on) and a filter chip (a rounded
+// label box that shows a check mark and a tint while on). Both are
+// checkable buttons: click(), toggled() and setChecked() work as usual, and
+// Space turns them when they have the focus.
+
+#include <QAbstractButton>
+
+namespace ravureda {
+
+class ToggleSwitch final : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  explicit ToggleSwitch(QWidget* parent = nullptr);
+
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+class FilterChip final : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  explicit FilterChip(const QString& text = {}, QWidget* parent = nullptr);
+
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};
+
+// A switch with its label 8 after it; a press on the label turns the switch.
+[[nodiscard]] QWidget* labelledToggleSwitch(ToggleSwitch* toggle, const QString& label);
+
+}  // namespace ravureda
