@@ -25,9 +25,9 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
       {"app", 200}, {"appBarActions", 4}, {"createOrUpdateOrderForm", 18}, {"dispatcher", 5},
       {"filterBuilder", 6}, {"g", 2}, {"googleSheetsView", 4}, {"imageLandingPageGen", 12},
       {"imagePromptWizard", 7}, {"integrations", 21}, {"leaderboard", 3},
-      {"merchantStoreProductsCreateView", 25}, {"ordersDistributionMap", 3}, {"ordersFilters", 3}, {"ordersView", 35},
+      {"merchantStoreProductsCreateView", 25}, {"ordersDistributionMap", 3}, {"ordersFilters", 3}, {"ordersView", 38},
       {"partnersProgram", 7}, {"paymentMethodDialog", 4}, {"productLandingPage", 2},
-      {"productLandingPageWizard", 9}, {"productsView", 16}, {"recordPickers", 1}, {"resourceFilter", 1}, {"settingsView", 35}, {"shippingPrices", 2},
+      {"productLandingPageWizard", 9}, {"productsView", 16}, {"recordPickers", 1}, {"resourceFilter", 1}, {"settingsView", 35}, {"shippingPrices", 3},
       {"state", 1}, {"statusBar", 5}, {"templateEditor", 1}, {"templates", 4}, {"voiceGen", 9},
       {"yalidine", 8}, {"zrexpress", 13}};
   int total = 0;

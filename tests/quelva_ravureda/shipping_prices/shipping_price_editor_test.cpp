@@ -7,12 +7,16 @@
 #include "quelva/core/number.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_editor_bloc.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -116,6 +120,31 @@ TEST_F(ShippingPriceEditorTest, AFailedReadKeepsSaveOffSoAnEmptyFormCannotReplac
   ASSERT_TRUE(waitUntil([&] { return !view->bloc().isBusy(); }));
   EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/shipping_prices/shp_atlas")).isEmpty());
   EXPECT_EQ(left, 0);
+}
+
+TEST_F(ShippingPriceEditorTest, AFailedSaveKeepsTheFormAndSaysSoInTheInterfaceLanguage) {
+  for (const auto& [locale, prefix, home] : {std::tuple{AppLocale::ar, "حدث خطأ: ", "للبيت"},
+                                             std::tuple{AppLocale::en, "An error occurred: ", "Home"},
+                                             std::tuple{AppLocale::fr, "Une erreur est survenue : ", "À domicile"}}) {
+    runTask(LocaleSettings::instance().setLocale(locale));
+    SnackBarQueue::instance().clear();
+    server().overrideRoute("POST", QStringLiteral("/v1/shipping_prices"),
+                           fake_platform::Override::reply(400, Json{{"message", "Name taken"}}, 1));
+    open(std::nullopt);
+    view->nameField()->setText(QStringLiteral("Express"));
+    view->addCountry(QStringLiteral("DZ"));
+    view->addStates(QStringLiteral("DZ"), {QStringLiteral("16")});
+    QLineEdit* rate = view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("home"));
+    EXPECT_EQ(rate->placeholderText(), QString::fromUtf8(home));
+    rate->setText(QStringLiteral("450"));
+    view->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !common_views_test::shownSnackText().isEmpty(); }));
+    EXPECT_EQ(common_views_test::shownSnackText(), QString::fromUtf8(prefix) + QStringLiteral("Name taken"));
+    EXPECT_EQ(view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("home"))->text(),
+              QStringLiteral("450"));
+    EXPECT_EQ(left, 0);
+  }
+  runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
 }
 
 }  // namespace

@@ -32,39 +32,16 @@ namespace ravureda {
 
 namespace {
 
-// The screen's own texts, held in Arabic in every language as the product
-// shows them.
-namespace shipping_price_editor_text {
-const QString kAddTitle = QStringLiteral("إضافة سعر شحن");
-const QString kEditTitle = QStringLiteral("تعديل سعر شحن");
-const QString kInfoSection = QStringLiteral("معلومات سعر الشحن");
-const QString kNameLabel = QStringLiteral("اسم سعر الشحن");
-const QString kRegionsSection = QStringLiteral("المناطق والأسعار");
-const QString kRegionsHint = QStringLiteral("أضف البلدان والولايات لتحديد أسعار الشحن");
-const QString kHome = QStringLiteral("للبيت");
-const QString kDesk = QStringLiteral("للمكتب");
-const QString kPickup = QStringLiteral("للاستلام");
-const QString kCreated = QStringLiteral("تم إنشاء سعر الشحن");
-const QString kUpdated = QStringLiteral("تم تحديث سعر الشحن");
-const QString kFailedPrefix = QStringLiteral("حدث خطأ: ");
-const QString kChooseCountry = QStringLiteral("اختر البلد");
-const QString kNoCountries = QStringLiteral("لا توجد بلدان متاحة");
-const QString kCountriesFailedPrefix = QStringLiteral("خطأ في تحميل البلدان: ");
-const QString kSheetTitle = QStringLiteral("إضافة ولايات");
-const QString kSearchHint = QStringLiteral("ابحث عن ولاية...");
-const QString kSelectAll = QStringLiteral("تحديد الكل");
-const QString kDeselectAll = QStringLiteral("إلغاء تحديد الكل");
-const QString kSelectedSuffix = QStringLiteral(" محدد");
-const QString kNoStates = QStringLiteral("لا توجد ولايات متاحة");
-const QString kNoResults = QStringLiteral("لا توجد نتائج للبحث");
-const QString kStatesFailedPrefix = QStringLiteral("خطأ في تحميل الولايات: ");
-const QString kAddStatesStart = QStringLiteral("إضافة ");
-const QString kAddStatesEnd = QStringLiteral(" ولاية");
-}  // namespace shipping_price_editor_text
+const auto& shippingPriceEditorTexts() {
+  return LocaleSettings::instance().currentTranslations().shippingPrices().editor();
+}
 
-QLineEdit* shippingPriceRateInput(const QString& label, const QString& text) {
+// The rate labels are set with each drawing of the regions.
+QLineEdit* shippingPriceRateInput(const QString& text) {
   auto* edit = new QLineEdit(text);
-  edit->setPlaceholderText(label);
+  // Three share a row, also on a phone.
+  edit->setMinimumWidth(UiScale::instance().px(56));
+  edit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
   return edit;
 }
@@ -72,18 +49,18 @@ QLineEdit* shippingPriceRateInput(const QString& label, const QString& text) {
 // The states of one country not chosen yet, offered with a search; its
 // confirm closes the sheet with the codes in the order they were ticked.
 QWidget* shippingPriceStatesSheet(PanelRoute& route, const QList<quelva::places::State>& offered) {
-  namespace t = shipping_price_editor_text;
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("shippingPriceStatesSheet"));
   auto* column = new QVBoxLayout(body);
-  auto* title = new QLabel(t::kSheetTitle);
+  const auto& texts = shippingPriceEditorTexts();
+  auto* title = new QLabel(texts.sheetTitle());
   column->addWidget(title);
   auto* search = new QLineEdit;
   search->setObjectName(QStringLiteral("search"));
-  search->setPlaceholderText(t::kSearchHint);
+  search->setPlaceholderText(texts.searchHint());
   search->setClearButtonEnabled(true);
   column->addWidget(search);
-  auto* selectAll = new QPushButton(t::kSelectAll);
+  auto* selectAll = new QPushButton(texts.selectAll());
   selectAll->setObjectName(QStringLiteral("selectAll"));
   auto* count = new QLabel;
   auto* allRow = new QHBoxLayout;
@@ -91,7 +68,7 @@ QWidget* shippingPriceStatesSheet(PanelRoute& route, const QList<quelva::places:
   allRow->addStretch(1);
   allRow->addWidget(count);
   column->addLayout(allRow);
-  auto* empty = new QLabel(offered.isEmpty() ? t::kNoStates : t::kNoResults);
+  auto* empty = new QLabel(offered.isEmpty() ? texts.noStates() : texts.noResults());
   column->addWidget(empty);
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
@@ -125,9 +102,10 @@ QWidget* shippingPriceStatesSheet(PanelRoute& route, const QList<quelva::places:
     }
     empty->setVisible(visible == 0);
     selectAll->setVisible(visible > 0);
-    selectAll->setText(visible > 0 && selected->size() == visible ? t::kDeselectAll : t::kSelectAll);
-    count->setText(QString::number(selected->size()) + t::kSelectedSuffix);
-    confirm->setText(t::kAddStatesStart + QString::number(selected->size()) + t::kAddStatesEnd);
+    const auto& now = shippingPriceEditorTexts();
+    selectAll->setText(visible > 0 && selected->size() == visible ? now.deselectAll() : now.selectAll());
+    count->setText(now.selectedCount(QString::number(selected->size())));
+    confirm->setText(now.addStatesCount(QString::number(selected->size())));
     confirm->setEnabled(!selected->isEmpty());
   };
   for (QCheckBox* box : boxes)
@@ -173,7 +151,6 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
       storeId_(storeId),
       leave_(std::move(leave)),
       bloc_(std::make_unique<ShippingPriceEditorBloc>(storeId, shippingPriceId)) {
-  namespace t = shipping_price_editor_text;
   const UiScale& scale = UiScale::instance();
   auto* layout = new QVBoxLayout(this);
   loading_ = new QuelvaAnimatedLogo;
@@ -200,10 +177,10 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
   auto* page = new QWidget;
   auto* pageColumn = new QVBoxLayout(page);
   pageColumn->setSpacing(scale.px(12));
-  pageColumn->addWidget(new QLabel(t::kInfoSection));
+  auto* infoSection = new QLabel;
+  pageColumn->addWidget(infoSection);
   name_ = new QLineEdit;
   name_->setObjectName(QStringLiteral("name"));
-  name_->setPlaceholderText(t::kNameLabel);
   auto* nameMessage = new QLabel;
   nameMessage->hide();
   pageColumn->addWidget(name_);
@@ -213,10 +190,16 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
     nameMessage->setText(problem.value_or(QString()));
     nameMessage->setVisible(problem.has_value());
   });
-  pageColumn->addWidget(new QLabel(t::kRegionsSection));
-  pageColumn->addWidget(new QLabel(t::kRegionsHint));
+  auto* regionsSection = new QLabel;
+  auto* regionsHint = new QLabel;
+  regionsHint->setWordWrap(true);
+  pageColumn->addWidget(regionsSection);
+  pageColumn->addWidget(regionsHint);
   countrySelector_ = new QComboBox;
   countrySelector_->setObjectName(QStringLiteral("countrySelector"));
+  // The longest country name must not widen the page past a phone's width.
+  countrySelector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  countrySelector_->setMinimumContentsLength(12);
   pageColumn->addWidget(countrySelector_);
   auto* regions = new QWidget;
   regions_ = new QVBoxLayout(regions);
@@ -233,10 +216,18 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
   });
   connect(submit_, &QPushButton::clicked, this, &ShippingPriceCreateView::submit);
   connect(bloc_.get(), &BlocBase::stateChanged, this, &ShippingPriceCreateView::render);
-  bindTexts(this, [this] {
+  bindTexts(this, [this, infoSection, regionsSection, regionsHint] {
     const Translations& texts = LocaleSettings::instance().currentTranslations();
+    const auto& editor = texts.shippingPrices().editor();
     submit_->setText(bloc_->state().isUpdate() ? texts.app().general().save() : texts.app().general().add());
+    infoSection->setText(editor.infoSection());
+    name_->setPlaceholderText(editor.nameLabel());
+    regionsSection->setText(editor.regionsSection());
+    regionsHint->setText(editor.regionsHint());
   });
+  // The rate labels, the title and the country selector follow the
+  // language with the form's next drawing.
+  onLanguageChange(this, [this] { rebuildRegions(); });
   bindTheme(this, [this] {
     error_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(currentTheme().roles.danger.name(QColor::HexArgb)));
   });
@@ -247,7 +238,6 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
 ShippingPriceCreateView::~ShippingPriceCreateView() = default;
 
 void ShippingPriceCreateView::render() {
-  namespace t = shipping_price_editor_text;
   const ShippingPriceEditorState& state = bloc_->state();
   if (state.record && !initialized_) {
     initialized_ = true;
@@ -257,14 +247,20 @@ void ShippingPriceCreateView::render() {
   loading_->setVisible(covering);
   form_->setVisible(!covering);
   const QString name = name_->text();
-  title_->setText(name.isEmpty() ? (state.isUpdate() ? t::kEditTitle : t::kAddTitle) : isolatedText(name));
+  const auto& texts = shippingPriceEditorTexts();
+  title_->setText(name.isEmpty() ? (state.isUpdate() ? texts.editTitle() : texts.addTitle()) : isolatedText(name));
   submit_->setEnabled(state.canSave());
   error_->setVisible(bool(state.error));
   if (state.error) error_->setText(errorText(state.error));
+  // A failed save is also told in a snack bar; a failed read only in the card.
+  if (state.error && state.error != reportedError_) {
+    reportedError_ = state.error;
+    if (submitted_) SnackbarContextX::showErrorSnackBar(this, texts.failed(errorText(state.error)));
+  }
   if (state.outcome != ShippingPriceEditorState::Outcome::none && !handledOutcome_) {
     handledOutcome_ = true;
     SnackbarContextX::showSuccessSnackBar(
-        this, state.outcome == ShippingPriceEditorState::Outcome::created ? t::kCreated : t::kUpdated);
+        this, state.outcome == ShippingPriceEditorState::Outcome::created ? texts.created() : texts.updated());
     if (leave_) leave_();
   }
 }
@@ -274,9 +270,8 @@ void ShippingPriceCreateView::initializeFrom(const quelva::ShippingPrice& price)
   for (const ShippingPriceCountryTexts& country : shippingPriceTextsOf(price)) {
     CountryInputs inputs{country.countryCode, {}};
     for (const auto& [code, texts] : country.states)
-      inputs.states.append({code, shippingPriceRateInput(shipping_price_editor_text::kHome, texts.home),
-                            shippingPriceRateInput(shipping_price_editor_text::kDesk, texts.desk),
-                            shippingPriceRateInput(shipping_price_editor_text::kPickup, texts.pickup)});
+      inputs.states.append({code, shippingPriceRateInput(texts.home), shippingPriceRateInput(texts.desk),
+                            shippingPriceRateInput(texts.pickup)});
     countries_.append(inputs);
   }
   rebuildRegions();
@@ -315,15 +310,13 @@ void ShippingPriceCreateView::removeCountry(const QString& countryCode) {
 }
 
 void ShippingPriceCreateView::addStates(const QString& countryCode, const QStringList& stateCodes) {
-  namespace t = shipping_price_editor_text;
   for (CountryInputs& country : countries_) {
     if (country.code != countryCode) continue;
     for (const QString& code : stateCodes) {
       const bool known = std::any_of(country.states.cbegin(), country.states.cend(),
                                      [&](const StateInputs& state) { return state.code == code; });
       if (known) continue;
-      country.states.append({code, shippingPriceRateInput(t::kHome, {}), shippingPriceRateInput(t::kDesk, {}),
-                             shippingPriceRateInput(t::kPickup, {})});
+      country.states.append({code, shippingPriceRateInput({}), shippingPriceRateInput({}), shippingPriceRateInput({})});
     }
   }
   rebuildRegions();
@@ -359,15 +352,20 @@ QLineEdit* ShippingPriceCreateView::rateField(const QString& countryCode, const 
 }
 
 void ShippingPriceCreateView::submit() {
+  submitted_ = true;
   bloc_->add(shipping_price_editor_event::Submit{name_->text(), countryTexts()});
 }
 
 void ShippingPriceCreateView::rebuildRegions() {
-  namespace t = shipping_price_editor_text;
   // The rate inputs outlive the cards: they hold what the merchant typed.
+  const auto& texts = shippingPriceEditorTexts();
   for (const CountryInputs& country : std::as_const(countries_))
-    for (const StateInputs& state : country.states)
+    for (const StateInputs& state : country.states) {
+      state.home->setPlaceholderText(texts.home());
+      state.desk->setPlaceholderText(texts.desk());
+      state.pickup->setPlaceholderText(texts.pickup());
       for (QLineEdit* edit : {state.home, state.desk, state.pickup}) edit->setParent(this), edit->hide();
+    }
   while (QLayoutItem* item = regions_->takeAt(0)) {
     delete item->widget();
     delete item;
@@ -413,14 +411,14 @@ void ShippingPriceCreateView::rebuildRegions() {
   }
   // The selector offers only the countries not chosen yet.
   countrySelector_->clear();
-  countrySelector_->addItem(t::kChooseCountry);
+  countrySelector_->addItem(texts.chooseCountry());
   if (countryList_) {
     for (const quelva::Country& country : *countryList_) {
       const bool chosen = std::any_of(countries_.cbegin(), countries_.cend(),
                                       [&](const CountryInputs& c) { return c.code == country.code; });
       if (!chosen) countrySelector_->addItem(shippingPlaceLocalizedName(country.name, country.locales), country.code);
     }
-    if (countrySelector_->count() == 1) countrySelector_->setItemText(0, t::kNoCountries);
+    if (countrySelector_->count() == 1) countrySelector_->setItemText(0, texts.noCountries());
   }
   countrySelector_->setEnabled(countryList_ && countrySelector_->count() > 1);
   render();
@@ -438,7 +436,7 @@ QCoro::Task<void> ShippingPriceCreateView::loadCountries() {
     const std::exception_ptr failure = std::current_exception();
     if (!self) co_return;
     countrySelector_->clear();
-    countrySelector_->addItem(shipping_price_editor_text::kCountriesFailedPrefix + errorText(failure));
+    countrySelector_->addItem(shippingPriceEditorTexts().countriesFailed(errorText(failure)));
     countrySelector_->setEnabled(false);
   }
 }
@@ -460,7 +458,7 @@ QCoro::Task<void> ShippingPriceCreateView::showAddStatesSheet(QString countryCod
       if (!chosen.contains(state.code)) offered.append(state);
   } catch (...) {
     const std::exception_ptr failure = std::current_exception();
-    if (self) SnackbarContextX::showErrorSnackBar(this, shipping_price_editor_text::kStatesFailedPrefix + errorText(failure));
+    if (self) SnackbarContextX::showErrorSnackBar(this, shippingPriceEditorTexts().statesFailed(errorText(failure)));
     co_return;
   }
   PanelRoute* route = showPanel(

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,6 +92,9 @@ class ShippingPriceCreateView final : public QWidget {
   std::optional<QList<quelva::Country>> countryList_;
   bool initialized_ = false;
   bool handledOutcome_ = false;
+  // A failure after a press of Save is a save's; the one before it, the read's.
+  bool submitted_ = false;
+  std::exception_ptr reportedError_;
 };
 
 // Registers "ShippingPriceCreateView" (arguments "storeId" and, to edit,

@@ -43,7 +43,11 @@ using CarrierBulkRowEdit = std::function<QCoro::Task<void>(QPointer<QWidget> ove
 struct CarrierBulkDialogSpec {
   std::function<QString()> title;
   std::function<QString(const CarrierBulkSend&)> countLine;
-  std::function<QString()> sendLabel;
+  // The send button's line: the pending count, or the running count.
+  std::function<QString(const CarrierBulkSend&)> sendLabel;
+  // Maystro's send button goes once nothing is pending; the others' stays,
+  // disabled.
+  bool hidesSendWhenDone = false;
   // The snack bar after a run; none for no message.
   std::function<DispatchBulkNotice(const CarrierBulkSend&)> result;
   // None: rows are not edited.
@@ -167,8 +171,13 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     row->addWidget(retry);
     row->addWidget(sendButton);
     const QPointer<CarrierBulkSend> target(send);
-    QObject::connect(cancel, &QPushButton::clicked, buttons, [target] {
-      if (target) target->cancel();
+    const bool retries = spec.retries;
+    // Cancel while a run is out, else Close; Maystro's only closes.
+    QObject::connect(cancel, &QPushButton::clicked, buttons, [target, buttons, retries] {
+      if (!target) return;
+      if (retries && target->isProcessing()) return target->cancel();
+      for (QWidget* up = buttons; up; up = up->parentWidget())
+        if (auto* dialog = qobject_cast<FormDialog*>(up)) return dialog->dismiss();
     });
     QObject::connect(retry, &QPushButton::clicked, buttons, [target] {
       if (target) target->retryAllFailed();
@@ -177,16 +186,16 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
     QObject::connect(sendButton, &QPushButton::clicked, buttons,
                      [screen, target, result] { runCarrierBulkSend(screen, target, result); });
     const auto sendLabel = spec.sendLabel;
-    const bool retries = spec.retries;
-    const auto follow = [target, cancel, retry, sendButton, sendLabel, retries] {
+    const bool hidesSend = spec.hidesSendWhenDone;
+    const auto follow = [target, cancel, retry, sendButton, sendLabel, retries, hidesSend] {
       if (!target) return;
       const auto& bulk = carrierBulkDialogTexts().zrexpress().bulkSend();
-      cancel->setText(bulk.cancel());
-      cancel->setVisible(retries && target->isProcessing());
+      cancel->setText(retries && target->isProcessing() ? bulk.cancel() : carrierBulkDialogTexts().app().general().close());
       retry->setText(bulk.retryFailed(QString::number(target->count(CarrierBulkStatus::failed))));
       retry->setVisible(retries && !target->isProcessing() && target->hasRetryableOrders());
-      sendButton->setText(sendLabel());
-      sendButton->setVisible(target->canSend());
+      sendButton->setText(sendLabel(*target));
+      sendButton->setVisible(!hidesSend || target->canSend());
+      sendButton->setEnabled(target->canSend());
     };
     QObject::connect(send, &CarrierBulkSend::changed, buttons, follow);
     onLanguageChange(buttons, follow);
@@ -292,7 +301,12 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context,
     if (!send.isProcessing()) return now.ordersCount() + u' ' + QString::number(send.rows().size());
     return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
   };
-  spec.sendLabel = [] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().startSending(); };
+  spec.sendLabel = [](const CarrierBulkSend& send) {
+    const auto& now = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
+    if (send.isProcessing())
+      return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
+    return now.sendPending(QString::number(send.count(CarrierBulkStatus::pending)));
+  };
   spec.result = [](const CarrierBulkSend& send) {
     const auto& now = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
     const int sent = send.count(CarrierBulkStatus::success);
@@ -338,7 +352,12 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context
     if (!send.isProcessing()) return now.ordersCount(QString::number(send.rows().size()));
     return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
   };
-  spec.sendLabel = [] { return carrierBulkDialogTexts().zrexpress().bulkSend().send(); };
+  spec.sendLabel = [](const CarrierBulkSend& send) {
+    const auto& now = carrierBulkDialogTexts().zrexpress().bulkSend();
+    if (send.isProcessing())
+      return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
+    return now.sendPending(QString::number(send.count(CarrierBulkStatus::pending)));
+  };
   spec.result = [](const CarrierBulkSend& send) {
     const auto& now = carrierBulkDialogTexts().zrexpress().results();
     const int sent = send.count(CarrierBulkStatus::success);
@@ -360,13 +379,15 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, 
   auto made = std::make_unique<MaystroBulkSend>(orders, store);
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().bulkSendMaystro(); };
-  // The carrier's count line reads in English in every language.
   spec.countLine = [](const CarrierBulkSend& send) {
     return carrierBulkDialogTexts().app().orders().dialogs().maystro().countLine(
         QString::number(send.count(CarrierBulkStatus::success)), QString::number(send.count(CarrierBulkStatus::failed)),
         QString::number(send.count(CarrierBulkStatus::skipped)));
   };
-  spec.sendLabel = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().sendMaystro(); };
+  spec.sendLabel = [](const CarrierBulkSend&) {
+    return carrierBulkDialogTexts().app().orders().dialogs().maystro().sendMaystro();
+  };
+  spec.hidesSendWhenDone = true;
   spec.result = [](const CarrierBulkSend&) { return DispatchBulkNotice{}; };
   spec.trackingCopied = [] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().trackingNumberCopied(); };
   spec.showsProgress = false;

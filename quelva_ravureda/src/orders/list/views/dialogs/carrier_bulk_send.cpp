@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "timing/clock.h"
@@ -316,6 +317,10 @@ void CarrierBulkSend::applyReply(const QList<int>& batch, const quelva::Delivery
         // One unreadable row fails alone.
         failure = RowFailure{quelva::kDeliverySendFailed, std::nullopt};
       }
+      // The client library's generic line is Arabic; the row reads it in the
+      // interface language.
+      if (failure.message == quelva::kDeliverySendFailed)
+        failure.message = LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().sendFailed();
       log(QStringLiteral("Order %1 failed: %2").arg(id, failure.message));
       // The dump is written only where the log is.
       if (lcApp().isInfoEnabled())

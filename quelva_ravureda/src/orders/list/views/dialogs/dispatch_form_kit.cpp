@@ -280,11 +280,14 @@ DispatchPicker::DispatchPicker(DispatchForm& form, QString label, QString hint, 
   badge_ = new QLabel;
   badge_->setObjectName(QStringLiteral("dispatchPickerBadge"));
   badge_->setAlignment(Qt::AlignCenter);
-  badge_->setFixedSize(scale.size(26, 26));
-  badge_->setStyleSheet(QStringLiteral("#dispatchPickerBadge { border-radius: %1px; background: %2; color: %3; }")
+  // Round for two digits; a longer commune index widens it to a pill.
+  badge_->setFixedHeight(scale.px(26));
+  badge_->setMinimumWidth(scale.px(26));
+  badge_->setStyleSheet(QStringLiteral("#dispatchPickerBadge { border-radius: %1px; padding: 0 %4px; background: %2; color: %3; }")
                             .arg(scale.px(13))
                             .arg(currentTheme().colorScheme.primaryContainer.name())
-                            .arg(currentTheme().colorScheme.onPrimaryContainer.name()));
+                            .arg(currentTheme().colorScheme.onPrimaryContainer.name())
+                            .arg(scale.px(4)));
   row->addWidget(badge_);
   text_ = new QLabel;
   text_->setTextFormat(Qt::PlainText);

@@ -14,19 +14,16 @@
 namespace ravureda {
 namespace {
 
-// The carrier's own texts, the same in every language.
-const QString kEcotrackBulkNoReply = QStringLiteral("لم يتم استلام رد من الخادم");
-const QString kEcotrackBulkUnexpected = QStringLiteral("خطأ غير متوقع");
-const QString kEcotrackBulkSkippedDefault = QStringLiteral("تم التخطي");
+const Translations& ecotrackBulkTexts() { return LocaleSettings::instance().currentTranslations(); }
 
 void ecotrackBulkRule(LaravelValidationError::FieldErrors& errors, bool fails, const QString& key,
                       const QString& message) {
   if (fails) errors.append({key, {message}});
 }
 
-}  // namespace
-
-QString ecotrackBulkHttpErrorMessage(const quelva::HttpError& error) {
+// One line for a refused request: the reply's first field error, its
+// "message" or "error", else the kind of failure, else the client's message.
+QString ecotrackBulkHttpErrorMessage(const quelva::HttpError& error, const Translations& texts) {
   const quelva::Json body = error.body();
   if (body.isObject()) {
     const quelva::Json errors = body.value(QStringLiteral("errors"));
@@ -39,12 +36,14 @@ QString ecotrackBulkHttpErrorMessage(const quelva::HttpError& error) {
     if (body.value(QStringLiteral("message")).isString()) return body.value(QStringLiteral("message")).toString();
     if (body.value(QStringLiteral("error")).isString()) return body.value(QStringLiteral("error")).toString();
   }
-  if (error.kind() == quelva::HttpError::Kind::timeout) return QStringLiteral("انتهت مهلة الاتصال بالخادم");
-  if (error.kind() == quelva::HttpError::Kind::connectionError)
-    return QStringLiteral("خطأ في الاتصال - تحقق من الإنترنت");
+  const auto& lines = texts.ordersView().dialogs().ecotrack().bulkErrors();
+  if (error.kind() == quelva::HttpError::Kind::timeout) return lines.connectionTimeout();
+  if (error.kind() == quelva::HttpError::Kind::connectionError) return lines.connectionError();
   const QString message = error.message().value_or(QString());
-  return message.isEmpty() ? QStringLiteral("خطأ في الاتصال بالخادم") : message;
+  return message.isEmpty() ? lines.serverConnection() : message;
 }
+
+}  // namespace
 
 QCoro::Task<std::unique_ptr<EcotrackBulkSend>> EcotrackBulkSend::create(QList<quelva::Order> orders,
                                                                          quelva::Store store) {
@@ -72,59 +71,46 @@ EcotrackBulkSend::EcotrackBulkSend(const QList<quelva::Order>& orders, quelva::S
       requests_(std::move(requests)) {
   for (int i = 0; i < orders.size(); ++i)
     if (const std::optional<QString> tracking = quelva::ecotrackTrackingId(orders.at(i)); tracking && !tracking->isEmpty())
-      startSkipped(i, QStringLiteral("مرسل مسبقاً - ") + *tracking);
+      startSkipped(i, ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().alreadySent(*tracking));
   log(QStringLiteral("Initialized with %1 orders").arg(orders.size()));
 }
 
 QString EcotrackBulkSend::shopName() const { return store().name.trimmed(); }
 
 QString EcotrackBulkSend::statusMessage(const CarrierBulkRow& row) const {
-  switch (row.status) {
-    case CarrierBulkStatus::pending:
-      return QStringLiteral("في الانتظار");
-    case CarrierBulkStatus::validating:
-      return QStringLiteral("جاري التحقق...");
-    case CarrierBulkStatus::sending:
-      return QStringLiteral("جاري الإرسال...");
-    case CarrierBulkStatus::success:
-      return row.trackingNumber ? QStringLiteral("تم الإرسال - ") + *row.trackingNumber
-                                : QStringLiteral("تم الإرسال بنجاح");
-    case CarrierBulkStatus::failed:
-      return row.errorMessage.value_or(quelva::kDeliverySendFailed);
-    case CarrierBulkStatus::skipped:
-      return QStringLiteral("تم تخطيه (مرسل مسبقاً)");
-  }
-  return {};
+  const auto& status = ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkStatus();
+  return carrierBulkStatusLine(row, status, status.success(), CarrierBulkSkipLine::generic);
 }
 
 LaravelValidationError::FieldErrors EcotrackBulkSend::checkParcel(const quelva::ParcelCreate& parcel) const {
   const quelva::EcotrackOrderCreateRequest r = quelva::ecotrackOrderFromParcelCreateRequest(parcel, shopName());
+  const auto& checks = ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkChecks();
   LaravelValidationError::FieldErrors errors;
-  ecotrackBulkRule(errors, r.nomClient.isEmpty(), QStringLiteral("nom_client"), QStringLiteral("اسم العميل مطلوب"));
+  ecotrackBulkRule(errors, r.nomClient.isEmpty(), QStringLiteral("nom_client"), checks.customerNameRequired());
   ecotrackBulkRule(errors, r.nomClient.size() > 100, QStringLiteral("nom_client"),
-                   QStringLiteral("اسم العميل يجب أن لا يتجاوز 100 حرف"));
-  ecotrackBulkRule(errors, r.telephone.isEmpty(), QStringLiteral("telephone"), QStringLiteral("رقم الهاتف مطلوب"));
+                   checks.customerNameTooLong());
+  ecotrackBulkRule(errors, r.telephone.isEmpty(), QStringLiteral("telephone"), checks.phoneRequired());
   ecotrackBulkRule(errors, r.telephone.size() > 20, QStringLiteral("telephone"),
-                   QStringLiteral("رقم الهاتف يجب أن لا يتجاوز 20 حرف"));
+                   checks.phoneTooLong());
   ecotrackBulkRule(errors, r.telephone2 && r.telephone2->size() > 20, QStringLiteral("telephone_2"),
-                   QStringLiteral("رقم الهاتف الثاني يجب أن لا يتجاوز 20 حرف"));
-  ecotrackBulkRule(errors, r.adresse.isEmpty(), QStringLiteral("adresse"), QStringLiteral("العنوان مطلوب"));
+                   checks.secondPhoneTooLong());
+  ecotrackBulkRule(errors, r.adresse.isEmpty(), QStringLiteral("adresse"), checks.addressRequired());
   ecotrackBulkRule(errors, r.adresse.size() > 200, QStringLiteral("adresse"),
-                   QStringLiteral("العنوان يجب أن لا يتجاوز 200 حرف"));
-  ecotrackBulkRule(errors, r.commune.isEmpty(), QStringLiteral("commune"), QStringLiteral("البلدية مطلوبة"));
+                   checks.addressTooLong());
+  ecotrackBulkRule(errors, r.commune.isEmpty(), QStringLiteral("commune"), checks.communeRequired());
   ecotrackBulkRule(errors, r.commune.size() > 100, QStringLiteral("commune"),
-                   QStringLiteral("اسم البلدية يجب أن لا يتجاوز 100 حرف"));
+                   checks.communeTooLong());
   ecotrackBulkRule(errors, r.codeWilaya < 1 || r.codeWilaya > 58, QStringLiteral("code_wilaya"),
-                   QStringLiteral("الولاية مطلوبة (يجب أن تكون بين 1 و 58)"));
+                   checks.wilayaRequired());
   ecotrackBulkRule(errors, r.montant < 0, QStringLiteral("montant"),
-                   QStringLiteral("المبلغ يجب أن يكون أكبر من أو يساوي صفر"));
+                   checks.amountNotNegative());
   ecotrackBulkRule(errors, r.remarque && r.remarque->size() > 500, QStringLiteral("remarque"),
-                   QStringLiteral("الملاحظات يجب أن لا تتجاوز 500 حرف"));
+                   checks.noteTooLong());
   ecotrackBulkRule(errors, r.produit.size() > 500, QStringLiteral("produit"),
-                   QStringLiteral("اسم المنتج يجب أن لا يتجاوز 500 حرف"));
+                   checks.productTooLong());
   ecotrackBulkRule(errors, r.boutique && r.boutique->size() > 100, QStringLiteral("boutique"),
-                   QStringLiteral("اسم المتجر يجب أن لا يتجاوز 100 حرف"));
-  ecotrackBulkRule(errors, r.type < 0 || r.type > 10, QStringLiteral("type"), QStringLiteral("نوع الطلب غير صالح"));
+                   checks.storeNameTooLong());
+  ecotrackBulkRule(errors, r.type < 0 || r.type > 10, QStringLiteral("type"), checks.typeInvalid());
   if (!errors.isEmpty()) {
     QStringList keys;
     for (const auto& [key, messages] : errors) keys << key;
@@ -194,12 +180,14 @@ QCoro::Task<std::optional<QString>> EcotrackBulkSend::recordOne(int row, quelva:
 QString EcotrackBulkSend::skippedText(const quelva::JsonObject& entry) const {
   const QString reason = carrierBulkReplyText(entry.value(QStringLiteral("message")))
                              .value_or(carrierBulkReplyText(entry.value(QStringLiteral("reason")))
-                                           .value_or(kEcotrackBulkSkippedDefault));
+                                           .value_or(ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().skippedByCarrier()));
   const std::optional<QString> tracking = carrierBulkReplyText(entry.value(QStringLiteral("tracking")));
   return tracking ? reason + QStringLiteral(" - ") + *tracking : reason;
 }
 
-QString EcotrackBulkSend::noReplyText() const { return kEcotrackBulkNoReply; }
+QString EcotrackBulkSend::noReplyText() const {
+  return ecotrackBulkTexts().ordersView().dialogs().ecotrack().bulkErrors().noResponse();
+}
 
 QString EcotrackBulkSend::unrecordedText() const {
   return LocaleSettings::instance().currentTranslations().ordersView().dialogs().bulk().parcelNotRecorded(
@@ -207,34 +195,37 @@ QString EcotrackBulkSend::unrecordedText() const {
 }
 
 CarrierBulkSend::RunFailure EcotrackBulkSend::runFailure(const std::exception_ptr& error) const {
+  const Translations& texts = ecotrackBulkTexts();
+  const auto& lines = texts.ordersView().dialogs().ecotrack().bulkErrors();
   try {
     std::rethrow_exception(error);
   } catch (const quelva::QuelvaValidationException& refused) {
-    const QString first = refused.messages().value(0, kEcotrackBulkUnexpected);
+    const QString first = refused.messages().value(0, lines.unexpected());
     return RunFailure{first, first};
   } catch (const quelva::HttpError& failed) {
-    const QString text = ecotrackBulkHttpErrorMessage(failed);
+    const QString text = ecotrackBulkHttpErrorMessage(failed, texts);
     return RunFailure{text, text};
-  } catch (const quelva::StateError& state) {
-    const QString text = QString::fromUtf8(state.what());
+  } catch (const quelva::StateError&) {
+    const QString text = errorText(error, texts);
     return RunFailure{text, text};
   } catch (...) {
-    return RunFailure{kEcotrackBulkUnexpected + QStringLiteral(": ") + errorText(error), kEcotrackBulkUnexpected};
+    return RunFailure{lines.unexpectedWithError(errorText(error, texts)), lines.unexpected()};
   }
 }
 
 CarrierBulkSend::RowFailure EcotrackBulkSend::singleFailure(const std::exception_ptr& error) const {
+  const Translations& texts = ecotrackBulkTexts();
+  const auto& lines = texts.ordersView().dialogs().ecotrack().bulkErrors();
   try {
     std::rethrow_exception(error);
   } catch (const quelva::QuelvaValidationException& refused) {
-    return RowFailure{refused.messages().value(0, kEcotrackBulkUnexpected),
-                      carrierBulkViolationFields(refused)};
+    return RowFailure{refused.messages().value(0, lines.unexpected()), carrierBulkViolationFields(refused)};
   } catch (const quelva::HttpError& failed) {
-    return RowFailure{ecotrackBulkHttpErrorMessage(failed), std::nullopt};
-  } catch (const quelva::StateError& state) {
-    return RowFailure{QString::fromUtf8(state.what()), std::nullopt};
+    return RowFailure{ecotrackBulkHttpErrorMessage(failed, texts), std::nullopt};
+  } catch (const quelva::StateError&) {
+    return RowFailure{errorText(error, texts), std::nullopt};
   } catch (...) {
-    return RowFailure{kEcotrackBulkUnexpected + QStringLiteral(": ") + errorText(error), std::nullopt};
+    return RowFailure{lines.unexpectedWithError(errorText(error, texts)), std::nullopt};
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The Ecotrack member of the carrier bulk send: the parcel request of each
 // row, the carrier's checks, the sender's tag on the note of what goes out,
-// and the carrier's fixed Arabic texts, shown in every language.
+// and the carrier's status and error lines.
 
 #include "quelva/integrations/delivery/parcel.h"
 #include "quelva/integrations/ecotrack/ecotrack_order_create_request.h"
@@ -51,9 +51,5 @@ class EcotrackBulkSend final : public CarrierBulkSend {
   QString userId_;
   QList<quelva::ParcelCreate> requests_;
 };
-
-// One line for a refused request: the reply's first field error, its
-// "message" or "error", else the kind of failure, else the client's message.
-[[nodiscard]] QString ecotrackBulkHttpErrorMessage(const quelva::HttpError& error);
 
 }  // namespace ravureda

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
@@ -89,6 +90,7 @@ ZrexpressSendForm::ZrexpressSendForm(FormKey& key, ZrexpressSendSession& session
     connect(city_, &DispatchPicker::picked, this, [this](const PickerEntry& entry) { session_.pickCity(entry.value); });
     wilaya_->setRequired(edit);
     city_->setRequired(edit);
+    indexesCommunes_ = edit;
     column->addLayout(dispatchSideBySide({wilaya_, city_}));
   }
   if (!edit) {
@@ -156,21 +158,25 @@ void ZrexpressSendForm::render() {
   std::optional<PickerEntry> chosen = wilayaPickerEntry(twoDigits);
   if (!chosen && code > 0) chosen = PickerEntry{twoDigits, QString()};
   wilaya_->setChosen(chosen);
+  const QString name = session_.selectedCityName();
+  std::optional<PickerEntry> chosenCity;
+  if (!name.isEmpty()) chosenCity = PickerEntry{name, name};
   QList<PickerEntry> cities;
   QStringList withOffice;
   for (const quelva::places::City& city : session_.cities()) {
     PickerEntry entry{city.name, city.name};
-    // The green mark of a commune with an office.
-    if (zrexpressCityHasOffice(city)) {
-      entry.badge = QStringLiteral("●");
-      withOffice << city.name;
-    }
+    const bool hasOffice = zrexpressCityHasOffice(city);
+    if (hasOffice) withOffice << city.name;
+    if (indexesCommunes_)
+      entry.badge = cityIndexText(city).value_or(QString());
+    else if (hasOffice)
+      entry.badge = QStringLiteral("●");  // the green mark of a commune with an office
+    if (chosenCity && city.name == name) chosenCity = entry;
     cities.append(entry);
   }
   if (cities.isEmpty()) cities.append(PickerEntry{QString(), texts.selectCity(), {}, false});
   city_->setEntries(cities);
-  const QString name = session_.selectedCityName();
-  city_->setChosen(name.isEmpty() ? std::nullopt : std::optional<PickerEntry>(PickerEntry{name, name}));
+  city_->setChosen(chosenCity);
   city_->setLoading(session_.isLoadingCities());
   if (!offices_) return;
 

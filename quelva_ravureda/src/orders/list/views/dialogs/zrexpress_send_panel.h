@@ -63,6 +63,9 @@ class ZrexpressSendForm final : public QWidget {
   QLabel* officeHeading_ = nullptr;
   QLabel* officeList_ = nullptr;
   DispatchSwitchRow* pickup_ = nullptr;
+  // The edit's communes show their index in the platform's table; the send
+  // form marks those with an office.
+  bool indexesCommunes_ = false;
 };
 
 // Opens the panel over `context` on `request` (the order's parcel as

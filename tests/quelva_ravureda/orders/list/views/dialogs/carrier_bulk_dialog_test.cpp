@@ -217,7 +217,12 @@ TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
     if (*notice) {
       EXPECT_EQ(snackText(), QString::fromLatin1(notice));
     }
-    EXPECT_FALSE(button(dialog, "carrierBulkSend")->isVisibleTo(dialog));
+    // Nothing is left to send: Maystro's button goes, the others' reads 0.
+    QPushButton* sendButton = button(dialog, "carrierBulkSend");
+    EXPECT_FALSE(sendButton->isEnabled());
+    EXPECT_EQ(sendButton->isVisibleTo(dialog), QString::fromLatin1(carrier) != u"maystro");
+    if (QString::fromLatin1(carrier) != u"maystro") EXPECT_EQ(sendButton->text(), QStringLiteral("Send (0)"));
+    EXPECT_EQ(button(dialog, "carrierBulkCancel")->text(), QStringLiteral("Close"));
     // Maystro offers no retry.
     EXPECT_EQ(button(dialog, "carrierBulkRetry")->isVisibleTo(dialog), QString::fromLatin1(carrier) != u"maystro");
     test_support::keepScreenshot(screen->window.grab().toImage(),
@@ -225,6 +230,37 @@ TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
     dialog->deleteLater();
     ASSERT_TRUE(waitUntil([&] { return !dialog; }));
   }
+}
+
+TEST_F(CarrierBulkDialogTest, ASelectionSentBeforeOffersNoSendAndReportsNothing) {
+  for (const auto& [carrier, payload, counts] :
+       {std::tuple{"ecotrack", R"({"service": "ecotrack", "payload": {"tracking": "E-1"}})", "Orders count: 3"},
+        std::tuple{"maystro", R"({"service": "maystroDelivery", "payload": {"orderId": "M-1"}})",
+                   "0 sent, 0 failed, 3 skipped"}}) {
+    SCOPED_TRACE(carrier);
+    for (quelva::Order& order : orders)
+      order.metadata.set(QStringLiteral("delivery"), quelva::Json::parse(QByteArray(payload)));
+    SnackBarQueue::instance().clear();
+    QPointer<FormDialog> dialog = open(QString::fromLatin1(carrier));
+    ASSERT_TRUE(dialog);
+    auto* send = dialog->findChild<CarrierBulkSend*>();
+    EXPECT_EQ(send->count(CarrierBulkStatus::skipped), 3);
+    EXPECT_FALSE(button(dialog, "carrierBulkSend")->isEnabled());
+    EXPECT_EQ(dialog->findChild<CarrierBulkView*>()->countLabel()->text(), QString::fromLatin1(counts));
+    runTask(send->sendAll());
+    test_support::drainEvents();
+    EXPECT_TRUE(snackText().isEmpty());
+    EXPECT_TRUE(posts(QStringLiteral("ecotrack/sendMany")).isEmpty());
+    dialog->deleteLater();
+    ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  }
+  // The count line in Arabic.
+  openWindow(AppLocale::ar, QSize(420, 900));
+  QPointer<FormDialog> dialog = open(QStringLiteral("maystro"));
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->findChild<CarrierBulkView*>()->countLabel()->text(), QStringLiteral("أُرسل 0، فشل 0، تم تخطي 3"));
+  dialog->deleteLater();
+  ASSERT_TRUE(waitUntil([&] { return !dialog; }));
 }
 
 TEST_F(CarrierBulkDialogTest, ShowsInBothLanguagesAndWidths) {

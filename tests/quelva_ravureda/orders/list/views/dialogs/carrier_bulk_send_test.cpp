@@ -4,10 +4,12 @@
 // one, a parcel created but not recorded, and the refusals of a whole run.
 
 #include "quelva/integrations/delivery/order_delivery.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_bulk_send.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_bulk_send.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
+#include "tests/support/log_capture.h"
 
 #include <QSignalSpy>
 
@@ -63,9 +65,13 @@ TEST_F(CarrierBulkSendTest, EcotrackChecksTheWilayaAndTheNoteAsTypedAndSendsItTa
   }
   quelva::ParcelCreate longNote = parcel;
   longNote.note = QString(501, u'x');
-  const auto refused = send->checkParcel(longNote);
-  ASSERT_EQ(refused.size(), 1);
-  EXPECT_EQ(refused.first().second.first(), QStringLiteral("الملاحظات يجب أن لا تتجاوز 500 حرف"));
+  for (const auto& [locale, message] : {std::pair{AppLocale::ar, "الملاحظات يجب أن لا تتجاوز 500 حرف"},
+                                        std::pair{AppLocale::en, "Notes must not exceed 500 characters"}}) {
+    runTask(LocaleSettings::instance().setLocale(locale));
+    const auto refused = send->checkParcel(longNote);
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_EQ(refused.first().second.first(), QString::fromUtf8(message));
+  }
 
   parcel.note = QString(495, u'x');
   send->updateOrderRequest(0, parcel);
@@ -79,12 +85,17 @@ TEST_F(CarrierBulkSendTest, EcotrackChecksTheWilayaAndTheNoteAsTypedAndSendsItTa
 }
 
 TEST_F(CarrierBulkSendTest, CountersProgressAndARunOverSettledRows) {
+  openWindow(AppLocale::ar, QSize(1400, 900));
   for (quelva::Order& order : orders) markSentToEcotrack(order);
   auto allSent = ecotrack();
   EXPECT_EQ(statuses(*allSent), QStringList(3, QStringLiteral("تم تخطيه (مرسل مسبقاً)")));
   EXPECT_FALSE(allSent->canSend());
   QSignalSpy quiet(allSent.get(), &CarrierBulkSend::changed);
-  runTask(allSent->sendAll());
+  {
+    test_support::LogCapture log;
+    runTask(allSent->sendAll());
+    EXPECT_TRUE(log.texts().last().endsWith(QStringLiteral("] EcotrackBulkSend: No pending orders to send")));
+  }
   EXPECT_EQ(quiet.count(), 0);
   EXPECT_TRUE(posts(QStringLiteral("ecotrack/sendMany")).isEmpty());
 
@@ -196,16 +207,19 @@ TEST_F(CarrierBulkSendTest, ZrexpressChecksAndOneRequestForTenOrders) {
   orders = ten;
   auto many = runTask(ZrexpressBulkSend::create(orders, store));
   ASSERT_EQ(many->count(CarrierBulkStatus::pending), 10);
+  test_support::LogCapture log;
   runTask(many->sendAll());
+  EXPECT_TRUE(log.contains(QStringLiteral("] ZrexpressBulkSend: Bulk send completed. Success: 10, Failed: 0, Skipped: 0")));
   const auto posted = posts(QStringLiteral("zrexpress/sendMany"));
   ASSERT_EQ(posted.size(), 1);
   EXPECT_EQ(posted.first().json["parcels"].size(), 10u);
   EXPECT_EQ(many->count(CarrierBulkStatus::success), 10);
 }
 
-TEST_F(CarrierBulkSendTest, MaystroAndZrexpressWordEachRowStatusInTheirOwnTexts) {
+TEST_F(CarrierBulkSendTest, EachCarrierWordsTheRowStatusesInItsOwnTexts) {
   MaystroBulkSend maystro(orders, store);
   auto zr = runTask(ZrexpressBulkSend::create(orders, store));
+  auto eco = ecotrack();
   const auto row = [](CarrierBulkStatus status, std::optional<QString> tracking = std::nullopt,
                       std::optional<QString> error = std::nullopt) {
     CarrierBulkRow made;
@@ -218,25 +232,31 @@ TEST_F(CarrierBulkSendTest, MaystroAndZrexpressWordEachRowStatusInTheirOwnTexts)
     CarrierBulkRow row;
     const char* maystro;
     const char* zrexpress;
+    const char* ecotrack;
   };
   const QString tracking = QStringLiteral("T-1");
   const QString reason = QStringLiteral("Sent before");
   const StatusLineCase cases[] = {
-      {row(CarrierBulkStatus::pending), "Pending", "Pending"},
-      {row(CarrierBulkStatus::validating), "Validating", "Validating..."},
-      {row(CarrierBulkStatus::sending), "Sending", "Sending..."},
-      {row(CarrierBulkStatus::success), "Sent", "Sent successfully"},
-      {row(CarrierBulkStatus::success, tracking), "Sent (T-1)", "Sent - T-1"},
-      {row(CarrierBulkStatus::failed), "Failed", "Failed to send"},
-      {row(CarrierBulkStatus::failed, std::nullopt, QStringLiteral("Refused")), "Refused", "Refused"},
-      {row(CarrierBulkStatus::skipped), "Skipped", "Skipped (already sent)"},
-      // Maystro words every skipped row alike; ZR Express gives the reason.
-      {row(CarrierBulkStatus::skipped, std::nullopt, reason), "Skipped", "Sent before"},
+      {row(CarrierBulkStatus::pending), "Pending", "Pending", "Pending"},
+      {row(CarrierBulkStatus::validating), "Validating", "Validating...", "Checking..."},
+      {row(CarrierBulkStatus::sending), "Sending", "Sending...", "Sending..."},
+      {row(CarrierBulkStatus::success), "Sent", "Sent successfully", "Sent successfully"},
+      {row(CarrierBulkStatus::success, tracking), "Sent (T-1)", "Sent - T-1", "Sent - T-1"},
+      {row(CarrierBulkStatus::failed), "Failed", "Failed to send", "Failed to send"},
+      {row(CarrierBulkStatus::failed, std::nullopt, QStringLiteral("Refused")), "Refused", "Refused", "Refused"},
+      {row(CarrierBulkStatus::skipped), "Skipped", "Skipped (already sent)", "Skipped (already sent)"},
+      // Maystro and Ecotrack word every skipped row alike; ZR Express gives the reason.
+      {row(CarrierBulkStatus::skipped, std::nullopt, reason), "Skipped", "Sent before", "Skipped (already sent)"},
   };
   for (const StatusLineCase& c : cases) {
     EXPECT_EQ(maystro.statusMessage(c.row), QString::fromUtf8(c.maystro)) << c.maystro;
     EXPECT_EQ(zr->statusMessage(c.row), QString::fromUtf8(c.zrexpress)) << c.zrexpress;
+    EXPECT_EQ(eco->statusMessage(c.row), QString::fromUtf8(c.ecotrack)) << c.ecotrack;
   }
+  // Ecotrack's lines are the carrier's Arabic ones in Arabic.
+  runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  EXPECT_EQ(eco->statusMessage(cases[1].row), QStringLiteral("جاري التحقق..."));
+  EXPECT_EQ(eco->statusMessage(cases[4].row), QStringLiteral("تم الإرسال - T-1"));
 }
 
 TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
@@ -254,6 +274,14 @@ TEST_F(CarrierBulkSendTest, ARefusedRunShowsItsErrorOnTheRunAndItsRows) {
   ASSERT_TRUE(zr->globalError());
   EXPECT_FALSE(zr->globalError()->contains(QStringLiteral("Exception: ")));
   EXPECT_EQ(zr->count(CarrierBulkStatus::failed), 3);
+
+  // A lost connection reads as such on the run and on every row (every
+  // attempt is dropped: the network layer tries a dropped request again).
+  server().overrideRoute("POST", kEcotrackBulkSendMany, Override::drop());
+  auto eco = ecotrack();
+  runTask(eco->sendAll());
+  EXPECT_EQ(eco->globalError(), QStringLiteral("Connection error - check your internet"));
+  EXPECT_EQ(statuses(*eco), QStringList(3, QStringLiteral("Connection error - check your internet")));
 }
 
 }  // namespace

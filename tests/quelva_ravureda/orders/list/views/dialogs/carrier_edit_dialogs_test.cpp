@@ -127,6 +127,12 @@ TEST_F(CarrierEditDialogsTest, ZrexpressOpensAShortDescriptionAsStarsAndTakesThe
   ASSERT_TRUE(waitUntil([&] { return zrLoaded(); }));
   const QString expected = QString::fromStdString(commune16(4)["name"].get<std::string>());
   EXPECT_EQ(form->cityPicker()->shownText().contains(expected), true);
+  // Each commune shows its index in the platform's table, the chosen one too.
+  for (const PickerEntry& entry : form->cityPicker()->entries())
+    if (entry.value == expected) EXPECT_EQ(entry.badge, QStringLiteral("4"));
+  auto* badge = form->cityPicker()->findChild<QLabel*>(QStringLiteral("dispatchPickerBadge"));
+  ASSERT_TRUE(badge);
+  EXPECT_TRUE(waitUntil([&] { return badge->isVisibleTo(form) && badge->text() == QStringLiteral("4"); }));
   DispatchTextField* description = form->field(QStringLiteral("description"));
   description->typeText(QString());
   EXPECT_EQ(description->message(), QStringLiteral("Value must have a length greater than or equal to 2."));
