@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/tools/ai/widgets/aspect_ratio_icon_widget.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
 
@@ -138,8 +139,9 @@ QList<AiChoiceMenuElement> buildImageGenerationOutputSettingsMenuItems(
   for (const ImageResolution option : allImageResolutions()) {
     const QString value = imageResolutionValue(option);
     Element item;
-    item.text = aiChoicesResolutionLabel(option, texts) + QStringLiteral(" (+") +
-                aiChoicesCostText(costs.value(value, 0)) + u')';
+    // The cost keeps its sign before the figure in right-to-left text too.
+    item.text = aiChoicesResolutionLabel(option, texts) + u' ' +
+                isolatedText(QStringLiteral("(+") + aiChoicesCostText(costs.value(value, 0)) + u')');
     item.icon = Element::Icon::highQuality;
     item.selected = option == selectedResolution;
     item.choose = [onResolution, value] {
@@ -259,7 +261,8 @@ QWidget* buildAiChoiceMenuContent(const QList<AiChoiceMenuElement>& elements, Me
         const LineIcon drawn = icon == AiChoiceMenuElement::Icon::image ? LineIcon::image : LineIcon::star;
         glyph->setPixmap(lineIcon(drawn, colour, scale.px(18)).pixmap(scale.px(18)));
       }
-      item->setMinimumHeight(row->sizeHint().height());
+      // A button sizes itself by its own text, which it has none of.
+      item->setMinimumSize(row->sizeHint());
     });
     QObject::connect(item, &QPushButton::clicked, item, [closer, choose = element.choose] {
       if (closer) closer->close();

@@ -99,7 +99,7 @@ struct AiChoiceMenuElement {
 
 // The output-settings menu: the heading "Output size", the sizes 1K, 2K, 4K,
 // a divider, the heading "Reference resolution" and the three resolutions
-// with their extra cost ("Low (+0)"). A size or resolution value that is not
+// with their extra cost ("Low (+0)", the bracket isolated in direction). A size or resolution value that is not
 // one of the lists marks 2K, respectively high; without costs the defaults
 // are shown. Choosing an item hands its value to the handler.
 [[nodiscard]] QList<AiChoiceMenuElement> buildImageGenerationOutputSettingsMenuItems(

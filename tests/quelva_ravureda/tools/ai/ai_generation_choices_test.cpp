@@ -33,11 +33,15 @@ QStringList aiChoicesModelIds(const QList<quelva::AIModel>& models) {
   return ids;
 }
 
+// Without the marks that isolate a part in direction.
+QString aiChoicesPlain(QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); }
+
 QStringList aiChoicesElementTexts(const QList<AiChoiceMenuElement>& elements) {
   QStringList texts;
   for (const auto& element : elements)
-    texts << (element.kind == AiChoiceMenuElement::Kind::divider ? QStringLiteral("—")
-                                                                  : element.text + (element.selected ? "*" : ""));
+    texts << (element.kind == AiChoiceMenuElement::Kind::divider
+                  ? QStringLiteral("—")
+                  : aiChoicesPlain(element.text) + (element.selected ? "*" : ""));
   return texts;
 }
 
@@ -136,7 +140,7 @@ TEST(ImageGenerationChoices, OutputSettingsMenuMarksFallbacksAndShowsCosts) {
   const auto fr = aiChoicesTexts(AppLocale::fr);
   const auto french = buildImageGenerationOutputSettingsMenuItems(std::nullopt, onSize, onResolution, std::nullopt,
                                                                   std::nullopt, *fr);
-  EXPECT_EQ(french.at(6).text, QStringLiteral("Basse (+0)"));
+  EXPECT_EQ(french.at(6).text, QStringLiteral("Basse \u2068(+0)\u2069"));
 }
 
 TEST(ImageGenerationChoices, EstimateCountsSizeOnlyForTierModelsAndOnlyFinishedPictures) {
