@@ -14,7 +14,8 @@
 #include "quelva_ravureda/src/widgets/menu.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -226,43 +227,41 @@ QWidget* buildAiChoiceMenuContent(const QList<AiChoiceMenuElement>& elements, Me
       });
       continue;
     }
-    auto* item = new QPushButton(card);
+    auto* item = new QPushButton(element.text, card);
     item->setObjectName(QStringLiteral("aiChoiceMenuItem"));
     item->setProperty("selected", element.selected);
-    item->setCheckable(false);
     setThemeRole(item, ThemeRole::textButton);
-    auto* row = new QHBoxLayout(item);
-    QWidget* mark = nullptr;
-    if (element.icon == Element::Icon::shape) {
-      mark = new AspectRatioIconWidget(element.shape, element.selected, item);
-    } else if (element.icon != Element::Icon::none) {
-      auto* glyph = new QLabel(item);
-      glyph->setObjectName(QStringLiteral("aiChoiceMenuIcon"));
-      mark = glyph;
-    }
-    if (mark) row->addWidget(mark);
-    auto* text = new QLabel(element.text, item);
-    text->setObjectName(QStringLiteral("aiChoiceMenuText"));
-    text->setTextFormat(Qt::PlainText);
-    row->addWidget(text, 1);
     const bool selected = element.selected;
     const Element::Icon icon = element.icon;
-    UiScale::instance().bind(item, [item, row, mark, text, selected, icon, &theme] {
+    const ImageAspectRatio shape = element.shape;
+    UiScale::instance().bind(item, [item, selected, icon, shape, &theme] {
       const UiScale& scale = UiScale::instance();
       const QColor colour = selected ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant;
-      row->setContentsMargins(scale.margins(12, 8, 16, 8));
-      row->setSpacing(scale.px(8));
       QFont font = scale.font(theme.textTheme.bodyMedium);
       font.setPixelSize(scale.px(13));
       font.setBold(selected);
-      text->setFont(font);
-      text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colour)));
-      if (auto* glyph = qobject_cast<QLabel*>(mark)) {
+      item->setFont(font);
+      // The theme's button rules set a weight of their own.
+      item->setStyleSheet(QStringLiteral("text-align: left; padding: %1px %2px; color: %3; font-weight: %4;")
+                              .arg(scale.px(8))
+                              .arg(scale.px(12))
+                              .arg(cssColor(colour))
+                              .arg(selected ? 700 : 400));
+      const int side = scale.px(icon == AiChoiceMenuElement::Icon::shape ? 20 : 18);
+      item->setIconSize(QSize(side, side));
+      if (icon == AiChoiceMenuElement::Icon::shape) {
+        AspectRatioIconWidget outline(shape, selected);
+        outline.resize(outline.sizeHint());
+        // The outline alone, on nothing.
+        QPixmap picture(outline.size() * item->devicePixelRatioF());
+        picture.setDevicePixelRatio(item->devicePixelRatioF());
+        picture.fill(Qt::transparent);
+        outline.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        item->setIcon(QIcon(picture));
+      } else if (icon != AiChoiceMenuElement::Icon::none) {
         const LineIcon drawn = icon == AiChoiceMenuElement::Icon::image ? LineIcon::image : LineIcon::star;
-        glyph->setPixmap(lineIcon(drawn, colour, scale.px(18)).pixmap(scale.px(18)));
+        item->setIcon(lineIcon(drawn, colour, side));
       }
-      // A button sizes itself by its own text, which it has none of.
-      item->setMinimumSize(row->sizeHint());
     });
     QObject::connect(item, &QPushButton::clicked, item, [closer, choose = element.choose] {
       if (closer) closer->close();

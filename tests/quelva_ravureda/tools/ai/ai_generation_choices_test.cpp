@@ -253,10 +253,11 @@ TEST(AiChoiceMenuContent, ChoosingAnItemClosesTheMenuThenReports) {
   const auto buttons = content->findChildren<QPushButton*>(QStringLiteral("aiChoiceMenuItem"));
   ASSERT_EQ(buttons.size(), 6);
   EXPECT_EQ(content->findChildren<QLabel*>(QStringLiteral("aiChoiceMenuHeading")).size(), 2);
-  const auto* first = buttons.at(0)->findChild<QLabel*>(QStringLiteral("aiChoiceMenuText"));
-  const auto* second = buttons.at(1)->findChild<QLabel*>(QStringLiteral("aiChoiceMenuText"));
-  EXPECT_TRUE(first->font().bold());
-  EXPECT_FALSE(second->font().bold());
+  EXPECT_EQ(buttons.at(0)->text(), QStringLiteral("1K"));
+  EXPECT_TRUE(buttons.at(0)->font().bold());
+  EXPECT_FALSE(buttons.at(1)->font().bold());
+  // Each item is as wide as its icon and text need.
+  EXPECT_GE(buttons.at(5)->sizeHint().width(), buttons.at(5)->fontMetrics().horizontalAdvance(buttons.at(5)->text()));
   buttons.at(2)->click();
   EXPECT_EQ(chosen, QStringList{"4K"});
   EXPECT_FALSE(controller.isOpen());
