@@ -200,6 +200,10 @@ double AiCalculator::attachmentExtraUserDzd(int count, const QString& resolution
   return toThreeDecimals(dollars * config_.exchangeRate * b.retailMarkupMultiplier);
 }
 
+bool AiCalculator::hasOutputSizeTiers(const QString& modelId) {
+  return modelId == QLatin1String(kDefaultImageModel) || modelId == QLatin1String(kProImageModel);
+}
+
 AiCostEstimate AiCalculator::estimateImageGeneration(int attachmentCount, const std::optional<QString>& imageSize,
                                                      const QString& mediaResolution, const QString& modelId,
                                                      int referenceImageCount,
@@ -223,7 +227,7 @@ AiCostEstimate AiCalculator::estimateImageGeneration(int attachmentCount, const 
   const double referenceImageExtraDzd = toThreeDecimals(referenceImageCount * c.referenceImageCostDzd);
   const double attachmentExtraDzd = attachmentExtraUserDzd(attachmentCount, attachmentResolution);
 
-  const bool sizeTiers = modelId == QLatin1String(kDefaultImageModel) || modelId == QLatin1String(kProImageModel);
+  const bool sizeTiers = hasOutputSizeTiers(modelId);
   QString outputResolution = mediaResolution;
   if (sizeTiers && imageSize && !imageSize->isEmpty()) {
     outputResolution = *imageSize == QLatin1String("4K")   ? kHighResolution

@@ -73,6 +73,9 @@ class AiCalculator {
   static constexpr const char* kProImageModel = "gemini-3-pro-image-preview";
   static constexpr const char* kDefaultVoiceModel = "gemini-2.5-pro-preview-tts";
 
+  // The two image models whose price follows the output size.
+  [[nodiscard]] static bool hasOutputSizeTiers(const QString& modelId);
+
   explicit AiCalculator(AiCalculatorConfig config = {}) : config_(std::move(config)) {}
   [[nodiscard]] const AiCalculatorConfig& config() const noexcept { return config_; }
 

@@ -1,6 +1,8 @@
 #include "tools/capture_screen/attachment_dialogs.h"
 
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/tools/ai/attachments/attachment_presets.h"
 #include "quelva_ravureda/src/tools/ai/widgets/ai_sudio_edit_label_dialog.h"
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
@@ -62,9 +64,33 @@ QByteArray captureStripPicturePng() {
 
 }  // namespace
 
-QStringList attachmentDialogNames() { return {QStringLiteral("attachment-strip"), QStringLiteral("attachment-label")}; }
+QStringList attachmentDialogNames() {
+  return {QStringLiteral("attachment-strip"), QStringLiteral("attachment-label"), QStringLiteral("ai-output-settings"),
+          QStringLiteral("ai-aspect-ratios")};
+}
 
 std::function<bool()> openAttachmentDialog(QWidget* context, fake_platform::FakePlatform& platform, const QString& name) {
+  if (name == u"ai-output-settings" || name == u"ai-aspect-ratios") {
+    // The card of the menu as the composer opens it, 4K and medium chosen,
+    // or the shapes with the story one chosen.
+    const auto& texts = ravureda::LocaleSettings::instance().currentTranslations();
+    const QList<ravureda::AiChoiceMenuElement> items =
+        name == u"ai-output-settings"
+            ? ravureda::buildImageGenerationOutputSettingsMenuItems(
+                  QStringLiteral("4K"), {}, {}, QStringLiteral("MEDIA_RESOLUTION_MEDIUM"), std::nullopt, texts)
+            : ravureda::buildImageAspectRatioMenuItems(ravureda::ImageAspectRatio::story, {}, texts);
+    auto* overlay = new ravureda::ModalOverlay(context);
+    overlay->setObjectName(QStringLiteral("aiChoiceMenuCapture"));
+    auto* column = new QVBoxLayout(overlay->card());
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(ravureda::buildAiChoiceMenuContent(items, nullptr));
+    overlay->show();
+    const QPointer<ravureda::ModalOverlay> watch(overlay);
+    return [watch] {
+      if (!watch) throw std::runtime_error("the menu went away");
+      return true;
+    };
+  }
   if (name == u"attachment-label") {
     const QPointer<ravureda::AiSudioEditLabelDialog> dialog =
         new ravureda::AiSudioEditLabelDialog(context, QStringLiteral("شعار المتجر"));

@@ -1,8 +1,10 @@
 #pragma once
 // The composer kit's attachment views that capture_screen can show over the
 // settled route: the attachment strip with a chip of every kind, one audio
-// chip playing (--dialog attachment-strip), and the label dialog with a
-// label typed (--dialog attachment-label).
+// chip playing (--dialog attachment-strip), the label dialog with a
+// label typed (--dialog attachment-label), and the cards of the image
+// tools' output-settings and shape menus (--dialog ai-output-settings,
+// --dialog ai-aspect-ratios).
 
 #include <QString>
 #include <QStringList>

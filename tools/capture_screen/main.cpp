@@ -88,6 +88,7 @@
 #include "quelva_ravureda/src/image_editor/custom_frosted_glass_action_bar.h"
 #include "quelva_ravureda/src/core/observable_flag.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
+#include "quelva_ravureda/src/tools/ai/ai_consent.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -137,6 +138,8 @@ struct Options {
   bool signedOut = false;
   // Over the route's store: its onboarding, opened as the merchant opens it by hand.
   bool onboarding = false;
+  // The merchant agreed to the AI tools' outside service before: gated tools open at once.
+  bool aiConsent = false;
   int timeoutSeconds = 60;
   // A dispatch dialog over the settled route: its name and the order ids.
   QString dialog;
@@ -318,6 +321,7 @@ int capture(const Options& options) {
   preferences.set(settings_preferences::kLocale, languageCode(locale));
   preferences.set(settings_preferences::kThemeMode, options.theme);
   if (!options.firstStart) preferences.set(first_time_setup_preferences::kHasSeenLanguageSelection, true);
+  if (options.aiConsent) preferences.set(ai_preferences::kAiThirdPartyConsent, true);
 
   LocaleSettingsTarget localeTarget;
   RouteGroups groups;
@@ -641,6 +645,9 @@ int main(int argc, char** argv) {
       QStringLiteral("image-editor-bars"),
       QStringLiteral("With --image-editor: the frosted action bar and the AI prompt bar over it "
                      "(--press imageEditorAction_paint and the like opens its tools)."));
+  const QCommandLineOption aiConsent(QStringLiteral("ai-consent"),
+                                     QStringLiteral("Store the consent to the AI tools' outside service first, so "
+                                                    "that gated AI routes open without the question."));
   const QCommandLineOption onboarding(QStringLiteral("onboarding"),
                                       QStringLiteral("Open the route store's onboarding over the route."));
   const QCommandLineOption select(QStringLiteral("select"),
@@ -649,8 +656,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption press(QStringLiteral("press"),
                                  QStringLiteral("Buttons or menu entries to press in turn, by object name, NAME[,NAME...]."),
                                  QStringLiteral("NAMES"));
-  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, data, timeout, dialog,
-                     select, press, imageEditor, imageEditorBars});
+  parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, aiConsent, data, timeout,
+                     dialog, select, press, imageEditor, imageEditorBars});
   parser.process(app);
 
   Options options;
@@ -662,6 +669,7 @@ int main(int argc, char** argv) {
   options.firstStart = parser.isSet(firstStart);
   options.signedOut = parser.isSet(signedOut);
   options.onboarding = parser.isSet(onboarding);
+  options.aiConsent = parser.isSet(aiConsent);
   options.imageEditor = parser.isSet(imageEditor);
   options.imageEditorBars = parser.isSet(imageEditorBars);
   options.timeoutSeconds = parser.value(timeout).toInt();

@@ -175,9 +175,14 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.mediaPicker = productPictures_.get();
   editor.bodyMediaPicker = bodyPictures_.get();
   registerProductEditorPage(pages, std::move(editor));
-  // Without a store the gate could not keep the answer, and the tools show
-  // their placeholder frame instead.
-  if (preferences) registerAiConsentGate(pages, *preferences, systemUrlLauncher());
+  // The AI tools' consent gate comes with their route group. Without a store
+  // the gate could not keep the answer, and the tools show their placeholder
+  // frame instead.
+  if (preferences) {
+    groups.addInitializer(RouteGroup::Tools, [pages = &pages, preferences] {
+      registerAiConsentGate(*pages, *preferences, systemUrlLauncher());
+    });
+  }
   groups.addInitializer(RouteGroup::Store, [pages = &pages, currentStore, saver = shell_.storeSaver,
                                            watch = orders.watchStores] {
     registerTemplateEditorPages(

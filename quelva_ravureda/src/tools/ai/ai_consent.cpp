@@ -11,7 +11,7 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
-#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QHBoxLayout>
@@ -254,7 +254,9 @@ AiConsentGate::AiConsentGate(ContentBuilder child, AiConsentStorage storage, Url
   auto* waiting = new QWidget;
   waiting->setObjectName(QStringLiteral("aiConsentProgress"));
   auto* centre = new QVBoxLayout(waiting);
-  auto* spinner = new QuelvaAnimatedLogo(waiting);
+  // An empty page with a turning circle while the answer is read and while
+  // the question is open.
+  auto* spinner = new ProgressSpinner(UiScale::instance().px(40), waiting);
   UiScale::instance().bind(spinner, [spinner] { spinner->setFixedSize(UiScale::instance().size(40, 40)); });
   centre->addWidget(spinner, 0, Qt::AlignCenter);
   stack_->addWidget(waiting);

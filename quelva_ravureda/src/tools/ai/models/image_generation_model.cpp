@@ -3,6 +3,8 @@
 #include "quelva/core/format_error.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace ravureda {
 
@@ -111,6 +113,39 @@ QString imageOutputSizeText(ImageOutputSize size) {
 
 QString imageResolutionText(ImageResolution resolution) {
   return QStringLiteral("ImageResolution.") + QString::fromLatin1(kResolutionNames.at(std::size_t(resolution)));
+}
+
+std::optional<ImageAspectRatio> imageAspectRatioFromValue(const QString& value) {
+  for (const auto& facts : kAspectRatioFacts)
+    if (value == QLatin1String(facts.value)) return facts.member;
+  return std::nullopt;
+}
+
+std::optional<ImageOutputSize> imageOutputSizeFromValue(const QString& value) {
+  for (const ImageOutputSize size : allImageOutputSizes())
+    if (value == QLatin1String(kOutputSizeValues.at(std::size_t(size)))) return size;
+  return std::nullopt;
+}
+
+std::optional<ImageResolution> imageResolutionFromValue(const QString& value) {
+  for (const ImageResolution resolution : allImageResolutions())
+    if (value == QLatin1String(kResolutionValues.at(std::size_t(resolution)))) return resolution;
+  return std::nullopt;
+}
+
+ImageAspectRatio findClosestImageAspectRatio(double ratio) {
+  if (!std::isfinite(ratio)) return ImageAspectRatio::square;
+  ImageAspectRatio best = ImageAspectRatio::square;
+  double smallest = std::numeric_limits<double>::infinity();
+  for (const auto& facts : kAspectRatioFacts) {
+    if (facts.member == ImageAspectRatio::automatic) continue;
+    const double difference = std::abs(facts.ratio - ratio);
+    if (difference < smallest) {
+      best = facts.member;
+      smallest = difference;
+    }
+  }
+  return best;
 }
 
 ImageGeneration ImageGeneration::fromJson(const quelva::Json& json) {

@@ -52,6 +52,15 @@ enum class ImageGenerationTaskStatus { sending, pending, processing, completed, 
 [[nodiscard]] QString imageOutputSizeText(ImageOutputSize size);
 [[nodiscard]] QString imageResolutionText(ImageResolution resolution);
 
+// The member whose value is exactly `value`, else none.
+[[nodiscard]] std::optional<ImageAspectRatio> imageAspectRatioFromValue(const QString& value);
+[[nodiscard]] std::optional<ImageOutputSize> imageOutputSizeFromValue(const QString& value);
+[[nodiscard]] std::optional<ImageResolution> imageResolutionFromValue(const QString& value);
+// The shape nearest to width divided by height `ratio`, the automatic one
+// left out; of two equally near, the one declared first. A ratio that is
+// not a number or infinite gives the square.
+[[nodiscard]] ImageAspectRatio findClosestImageAspectRatio(double ratio);
+
 // One generation. The reader takes both spellings of the keys the platform
 // has used; the writer only the snake-case ones, so what it writes reads back
 // the same.

@@ -53,11 +53,11 @@ void showOutputSettingsValue(QComboBox* field, const QString& value) {
 }  // namespace
 
 QString _validImageSize(const QString& value) {
-  return outputSizeValues().contains(value) ? value : imageOutputSizeValue(ImageOutputSize::k2);
+  return imageOutputSizeValue(imageOutputSizeFromValue(value).value_or(ImageOutputSize::k2));
 }
 
 QString _validResolution(const QString& value) {
-  return outputResolutionValues().contains(value) ? value : imageResolutionValue(ImageResolution::high);
+  return imageResolutionValue(imageResolutionFromValue(value).value_or(ImageResolution::high));
 }
 
 ImageGenerationOutputSettingsForm::ImageGenerationOutputSettingsForm(ImageGenerationOutputSettings settings,

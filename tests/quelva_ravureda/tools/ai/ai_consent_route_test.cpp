@@ -1,0 +1,63 @@
+// The consent gate as the program's route table puts it around the AI tools.
+#include "quelva_ravureda/src/tools/ai/ai_consent.h"
+
+#include "tests/quelva_ravureda/stores/store_window_fixture.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace ravureda::store_window_test {
+namespace {
+
+class AiConsentRouteTest : public StoreWindowTest {
+ protected:
+  AiConsentGate* gate() const { return window->root->findChild<AiConsentGate*>(); }
+  IconDialog* question() const {
+    IconDialog* dialog = window->root->findChild<IconDialog*>(QStringLiteral("aiThirdPartyConsentDialog"));
+    return dialog && !dialog->isClosed() ? dialog : nullptr;
+  }
+  QString path() const { return window->router.currentMatch().location.path; }
+};
+
+TEST_F(AiConsentRouteTest, StoredConsentBuildsTheToolOnceWithoutAsking) {
+  open({1000, 700});
+  window->preferences.set(ai_preferences::kAiThirdPartyConsent, true);
+  go(QStringLiteral("/tools/logoStudio"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return gate() && gate()->child(); }));
+  test_support::drainEvents();
+  EXPECT_EQ(question(), nullptr);
+  EXPECT_EQ(gate()->findChildren<QWidget*>(QStringLiteral("placeholderPage")).size(), 1);
+  EXPECT_EQ(path(), QStringLiteral("/tools/logoStudio"));
+}
+
+TEST_F(AiConsentRouteTest, DeclineGoesHomeAndTheNextGatedVisitAsksAgain) {
+  open({1000, 700});
+  go(QStringLiteral("/tools/voiceGen"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return question() != nullptr; }));
+  ASSERT_NE(gate(), nullptr);
+  EXPECT_EQ(gate()->child(), nullptr);
+  gate()->declineButton()->click();
+  // Home is the stores list for a signed-in merchant.
+  ASSERT_TRUE(test_support::waitUntil([&] { return path() == QStringLiteral("/stores") && !gate(); }));
+  EXPECT_FALSE(window->preferences.contains(ai_preferences::kAiThirdPartyConsent));
+
+  go(QStringLiteral("/tools/imageGen"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return question() != nullptr; }));
+  EXPECT_EQ(gate()->child(), nullptr);
+  gate()->agreeButton()->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return gate()->child() != nullptr; }));
+  EXPECT_EQ(window->preferences.get(ai_preferences::kAiThirdPartyConsent), true);
+}
+
+TEST_F(AiConsentRouteTest, TheGalleryIsNeverGated) {
+  open({1000, 700});
+  go(QStringLiteral("/tools/imageGen/gallery"));
+  test_support::drainEvents();
+  EXPECT_EQ(path(), QStringLiteral("/tools/imageGen/gallery"));
+  EXPECT_EQ(gate(), nullptr);
+  EXPECT_EQ(question(), nullptr);
+}
+
+}  // namespace
+}  // namespace ravureda::store_window_test
