@@ -99,13 +99,7 @@ QCoro::Task<void> UploaderCubit::uploadPicked(Run run) {
     }
   }
   if (!run) co_return;
-  if (url) {
-    run.setState(UploaderState::uploaded(QStringList{*url}, nextRevision()));
-    co_return;
-  }
-  if (failure) qInfo().noquote() << QStringLiteral("The picture could not be uploaded:") << errorLogText(failure);
-  const QString message = failure ? errorText(failure) : uploaderFailureText();
-  run.setState(UploaderState::error(message));
+  finishUpload(run, url, failure, QStringLiteral("The picture could not be uploaded:"));
 }
 
 QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, Run run) {
@@ -131,12 +125,17 @@ QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, Run run) {
     failure = std::current_exception();
   }
   if (!run) co_return;
+  finishUpload(run, url, failure, QStringLiteral("The edited picture could not be uploaded:"));
+}
+
+void UploaderCubit::finishUpload(const Run& run, const std::optional<QString>& url, const std::exception_ptr& failure,
+                                 const QString& logLine) {
   if (url) {
     run.setState(UploaderState::uploaded(QStringList{*url}, nextRevision()));
-    co_return;
+    return;
   }
-  qInfo().noquote() << QStringLiteral("The edited picture could not be uploaded:") << errorLogText(failure);
-  const QString message = errorText(failure);
+  if (failure) qInfo().noquote() << logLine << errorLogText(failure);
+  const QString message = failure ? errorText(failure) : uploaderFailureText();
   run.setState(UploaderState::error(message));
 }
 

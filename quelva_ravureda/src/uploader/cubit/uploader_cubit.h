@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -72,6 +73,10 @@ class UploaderCubit final : public Bloc<UploaderState, UploaderEvent> {
   static std::function<void(qint64, qint64)> progressReporter(const Run& run);
   QCoro::Task<void> uploadPicked(Run run);
   QCoro::Task<void> uploadBytes(QByteArray bytes, Run run);
+  // The slot after an upload ended: the stored picture, else the failure (logged after `logLine`) or the
+  // generic message when nothing was sent.
+  void finishUpload(const Run& run, const std::optional<QString>& url, const std::exception_ptr& failure,
+                    const QString& logLine);
 
   quelva::StorageService* storage_;
   ImageFilePicker picker_;
