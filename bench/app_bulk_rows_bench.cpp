@@ -246,7 +246,7 @@ void runCarrierBulkBench(benchmark::State& state, bool fromReply) {
     if (fromReply) send->onReply = [&state] { state.ResumeTiming(); };
     auto area = std::make_unique<QScrollArea>();
     area->setWidgetResizable(true);
-    area->setWidget(new ravureda::CarrierBulkView(*send, [](const ravureda::CarrierBulkSend&) { return QString(); }, true));
+    area->setWidget(new ravureda::CarrierBulkView(*send, {[](const ravureda::CarrierBulkSend&) { return QString(); }, {}, true, true}));
     area->resize(600, 800);
     area->show();
     QApplication::processEvents();

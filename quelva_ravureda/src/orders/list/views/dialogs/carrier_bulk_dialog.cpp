@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/progress_spinner.h"
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -23,6 +24,7 @@
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -42,7 +44,7 @@ using CarrierBulkRowEdit = std::function<QCoro::Task<void>(QPointer<QWidget> ove
 // What differs between the carriers' dialogs.
 struct CarrierBulkDialogSpec {
   std::function<QString()> title;
-  std::function<QString(const CarrierBulkSend&)> countLine;
+  CarrierBulkView::Parts parts;
   // The send button's line: the pending count, or the running count.
   std::function<QString(const CarrierBulkSend&)> sendLabel;
   // Maystro's send button goes once nothing is pending; the others' stays,
@@ -55,7 +57,6 @@ struct CarrierBulkDialogSpec {
   std::function<QString()> trackingCopied;
   // How many field messages a failed row lists.
   int fieldLines = 3;
-  bool showsProgress = true;
   bool retries = true;
 };
 
@@ -127,7 +128,7 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
   options.form.showCancel = false;
   options.form.closeOnSuccess = false;
   options.form.builder = [send, spec](FormKey&) -> QWidget* {
-    auto* view = new CarrierBulkView(*send, spec.countLine, spec.showsProgress);
+    auto* view = new CarrierBulkView(*send, spec.parts);
     send->setParent(view);
     const QPointer<CarrierBulkSend> target(send);
     const bool retries = spec.retries;
@@ -215,36 +216,129 @@ DispatchBulkNotice carrierBulkRunNotice(int sent, int failed, const QString& all
 
 }  // namespace
 
-CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, std::function<QString(const CarrierBulkSend&)> countLine,
-                                 bool showsProgress, QWidget* parent)
-    : QWidget(parent), send_(send), countLine_(std::move(countLine)) {
+CarrierBulkSummaryCard::CarrierBulkSummaryCard(LineIcon icon, QColor color, QWidget* parent)
+    : QWidget(parent), icon_(icon), color_(std::move(color)) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void CarrierBulkSummaryCard::setCount(int count) {
+  if (count == count_) return;
+  count_ = count;
+  update();
+}
+
+void CarrierBulkSummaryCard::setLabel(const QString& label) {
+  if (label == label_) return;
+  label_ = label;
+  updateGeometry();
+  update();
+}
+
+namespace {
+
+QFont carrierBulkSummaryFont(const QFont& base, int pixels, bool bold) {
+  QFont font = base;
+  font.setPixelSize(UiScale::instance().px(pixels));
+  font.setBold(bold);
+  return font;
+}
+
+}  // namespace
+
+QSize CarrierBulkSummaryCard::sizeHint() const {
+  const UiScale& scale = UiScale::instance();
+  const QFontMetrics number(carrierBulkSummaryFont(font(), 18, true));
+  const QFontMetrics caption(carrierBulkSummaryFont(font(), 11, false));
+  const int width = std::max(number.horizontalAdvance(QString::number(count_)), caption.horizontalAdvance(label_));
+  return {width + scale.px(12), scale.px(8) + scale.px(18) + scale.px(2) + number.height() + caption.height() + scale.px(8)};
+}
+
+void CarrierBulkSummaryCard::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  painter.setPen(QPen(ThemeRoles::tint(color_, 30), 1));
+  painter.setBrush(ThemeRoles::tint(color_, 10));
+  painter.drawRoundedRect(card, scale.px(10), scale.px(10));
+  int top = scale.px(8);
+  const int side = scale.px(18);
+  paintLineIcon(painter, QRectF((width() - side) / 2.0, top, side, side), icon_, color_);
+  top += side + scale.px(2);
+  painter.setPen(color_);
+  const QFont number = carrierBulkSummaryFont(font(), 18, true);
+  painter.setFont(number);
+  const int numberHeight = QFontMetrics(number).height();
+  painter.drawText(QRect(0, top, width(), numberHeight), Qt::AlignCenter, QString::number(count_));
+  top += numberHeight;
+  const QFont caption = carrierBulkSummaryFont(font(), 11, false);
+  painter.setFont(caption);
+  const QFontMetrics metrics(caption);
+  painter.drawText(QRect(scale.px(4), top, width() - scale.px(8), metrics.height()), Qt::AlignCenter,
+                   metrics.elidedText(label_, Qt::ElideRight, width() - scale.px(8)));
+}
+
+CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, Parts parts, QWidget* parent)
+    : QWidget(parent), send_(send), parts_(std::move(parts)) {
   setObjectName(QStringLiteral("carrierBulkView"));
   const UiScale& scale = UiScale::instance();
+  const Theme& theme = currentTheme();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(10));
-  error_ = new QLabel;
-  error_->setObjectName(QStringLiteral("carrierBulkError"));
-  error_->setTextFormat(Qt::PlainText);
-  error_->setWordWrap(true);
-  QPalette red = error_->palette();
-  red.setColor(QPalette::WindowText, currentTheme().roles.danger);
-  error_->setPalette(red);
-  column->addWidget(error_);
   counts_ = new QLabel;
   counts_->setObjectName(QStringLiteral("carrierBulkCounts"));
   counts_->setTextFormat(Qt::PlainText);
+  QPalette muted = counts_->palette();
+  muted.setColor(QPalette::WindowText, theme.roles.mutedText);
+  counts_->setPalette(muted);
   column->addWidget(counts_);
   progress_ = new QProgressBar;
   progress_->setTextVisible(false);
   progress_->setFixedHeight(scale.px(6));
   progress_->setRange(0, 1000);
   progress_->setValue(0);
-  progress_->setVisible(showsProgress);
+  progress_->setVisible(parts_.showsProgress);
   column->addWidget(progress_);
   progressAnimation_ = new AnimationController(kProgressDuration, this);
   connect(progressAnimation_, &AnimationController::valueChanged, this,
           [this](double value) { progress_->setValue(static_cast<int>(value * 1000)); });
+  sendingRow_ = new QWidget;
+  auto* sendingLine = new QHBoxLayout(sendingRow_);
+  sendingLine->setContentsMargins(0, 0, 0, 0);
+  sendingLine->setSpacing(scale.px(8));
+  sending_ = new QLabel;
+  sending_->setObjectName(QStringLiteral("carrierBulkSending"));
+  sending_->setTextFormat(Qt::PlainText);
+  sending_->setPalette(muted);
+  sendingLine->addStretch(1);
+  sendingLine->addWidget(new ProgressSpinner(scale.px(14)));
+  sendingLine->addWidget(sending_);
+  sendingLine->addStretch(1);
+  sendingRow_->setVisible(false);
+  column->addWidget(sendingRow_);
+  if (parts_.showsSummary) {
+    auto* cards = new QHBoxLayout;
+    cards->setSpacing(scale.px(8));
+    const std::pair<LineIcon, QColor> kinds[] = {{LineIcon::infoOutline, theme.roles.neutral},
+                                                 {LineIcon::checkCircleOutline, theme.roles.success},
+                                                 {LineIcon::errorOutline, theme.roles.danger},
+                                                 {LineIcon::redo, theme.roles.warning}};
+    for (const auto& [icon, color] : kinds) {
+      auto* card = new CarrierBulkSummaryCard(icon, color);
+      cards->addWidget(card, 1);
+      summary_ << card;
+    }
+    column->addLayout(cards);
+  }
+  error_ = new QLabel;
+  error_->setObjectName(QStringLiteral("carrierBulkError"));
+  error_->setTextFormat(Qt::PlainText);
+  error_->setWordWrap(true);
+  QPalette red = error_->palette();
+  red.setColor(QPalette::WindowText, theme.roles.danger);
+  error_->setPalette(red);
+  column->addWidget(error_);
   rows_ = new DispatchBulkRowList;
   column->addWidget(rows_);
   column->addStretch(1);
@@ -255,7 +349,21 @@ CarrierBulkView::CarrierBulkView(CarrierBulkSend& send, std::function<QString(co
 void CarrierBulkView::render() {
   error_->setText(send_.globalError().value_or(QString()));
   error_->setVisible(send_.globalError().has_value());
-  counts_->setText(countLine_(send_));
+  counts_->setText(parts_.countLine(send_));
+  const bool running = send_.isProcessing();
+  sendingRow_->setVisible(running && parts_.sendingLine);
+  if (parts_.sendingLine) sending_->setText(parts_.sendingLine(send_));
+  if (!summary_.isEmpty()) {
+    const auto& labels = carrierBulkDialogTexts().zrexpress().summary();
+    const std::pair<CarrierBulkStatus, QString> counters[] = {{CarrierBulkStatus::pending, labels.pending()},
+                                                              {CarrierBulkStatus::success, labels.sent()},
+                                                              {CarrierBulkStatus::failed, labels.failed()},
+                                                              {CarrierBulkStatus::skipped, labels.skipped()}};
+    for (int i = 0; i < summary_.size(); ++i) {
+      summary_.at(i)->setCount(send_.count(counters[i].first));
+      summary_.at(i)->setLabel(counters[i].second);
+    }
+  }
   // The bar moves to each new share over the same time, from wherever it
   // stands.
   const double progress = send_.progress();
@@ -296,11 +404,14 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToEcotrackDialog(QWidget* context,
   }
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().ecotrack().sendEcotrack(); };
-  spec.countLine = [](const CarrierBulkSend& send) {
-    const auto& now = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
-    if (!send.isProcessing()) return now.ordersCount() + u' ' + QString::number(send.rows().size());
-    return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
+  spec.parts.countLine = [](const CarrierBulkSend& send) {
+    return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().selectionCount(QString::number(send.rows().size()));
   };
+  spec.parts.sendingLine = [](const CarrierBulkSend& send) {
+    return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().sendingPendingOrders(
+        QString::number(send.count(CarrierBulkStatus::pending)));
+  };
+  spec.parts.showsSummary = true;
   spec.sendLabel = [](const CarrierBulkSend& send) {
     const auto& now = carrierBulkDialogTexts().ordersView().dialogs().ecotrack();
     if (send.isProcessing())
@@ -347,11 +458,14 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToZrexpressDialog(QWidget* context
   }
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().zrexpress().bulkSend().title(); };
-  spec.countLine = [](const CarrierBulkSend& send) {
-    const auto& now = carrierBulkDialogTexts().zrexpress().bulkSend();
-    if (!send.isProcessing()) return now.ordersCount(QString::number(send.rows().size()));
-    return now.sendingProgress(QString::number(send.processedCount()), QString::number(send.rows().size()));
+  spec.parts.countLine = [](const CarrierBulkSend& send) {
+    return carrierBulkDialogTexts().zrexpress().bulkSend().ordersCount(QString::number(send.rows().size()));
   };
+  spec.parts.sendingLine = [](const CarrierBulkSend& send) {
+    return carrierBulkDialogTexts().zrexpress().bulkSend().sendingPending(
+        QString::number(send.count(CarrierBulkStatus::pending)));
+  };
+  spec.parts.showsSummary = true;
   spec.sendLabel = [](const CarrierBulkSend& send) {
     const auto& now = carrierBulkDialogTexts().zrexpress().bulkSend();
     if (send.isProcessing())
@@ -379,7 +493,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, 
   auto made = std::make_unique<MaystroBulkSend>(orders, store);
   CarrierBulkDialogSpec spec;
   spec.title = [] { return carrierBulkDialogTexts().app().orders().dialogs().maystro().bulkSendMaystro(); };
-  spec.countLine = [](const CarrierBulkSend& send) {
+  spec.parts.countLine = [](const CarrierBulkSend& send) {
     return carrierBulkDialogTexts().app().orders().dialogs().maystro().countLine(
         QString::number(send.count(CarrierBulkStatus::success)), QString::number(send.count(CarrierBulkStatus::failed)),
         QString::number(send.count(CarrierBulkStatus::skipped)));
@@ -390,7 +504,7 @@ QCoro::Task<QPointer<FormDialog>> openBulkSendToMaystroDialog(QWidget* context, 
   spec.hidesSendWhenDone = true;
   spec.result = [](const CarrierBulkSend&) { return DispatchBulkNotice{}; };
   spec.trackingCopied = [] { return carrierBulkDialogTexts().ordersView().dialogs().ecotrack().trackingNumberCopied(); };
-  spec.showsProgress = false;
+  spec.parts.showsProgress = false;
   spec.retries = false;
   co_return openCarrierBulkDialog(context, std::move(made), spec);
 }

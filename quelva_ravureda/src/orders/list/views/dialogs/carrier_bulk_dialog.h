@@ -9,6 +9,7 @@
 
 #include <qcorotask.h>
 
+#include <QColor>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -25,19 +26,57 @@ class AnimationController;
 class CarrierBulkSend;
 class DispatchBulkRowList;
 class FormDialog;
+enum class LineIcon;
+
+// One of the four counters over the rows: a tinted card with its icon, the
+// count in bold and the label under it, all in the counter's colour.
+class CarrierBulkSummaryCard final : public QWidget {
+  Q_OBJECT
+
+ public:
+  CarrierBulkSummaryCard(LineIcon icon, QColor color, QWidget* parent = nullptr);
+
+  void setCount(int count);
+  void setLabel(const QString& label);
+  [[nodiscard]] int count() const { return count_; }
+  [[nodiscard]] const QString& label() const { return label_; }
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  LineIcon icon_;
+  QColor color_;
+  int count_ = 0;
+  QString label_;
+};
 
 class CarrierBulkView final : public QWidget {
   Q_OBJECT
 
  public:
-  // `countLine` gives the line of counts in the current language.
-  CarrierBulkView(CarrierBulkSend& send, std::function<QString(const CarrierBulkSend&)> countLine,
-                  bool showsProgress, QWidget* parent = nullptr);
+  // What a carrier's dialog shows of its run, each line in the current
+  // language.
+  struct Parts {
+    // Under the title: the size of the selection, or the run's counts.
+    std::function<QString(const CarrierBulkSend&)> countLine;
+    // Beside the spinner under the bar while a run is out; none: no line.
+    std::function<QString(const CarrierBulkSend&)> sendingLine;
+    bool showsProgress = true;
+    // The four counters: pending, sent, failed, skipped.
+    bool showsSummary = false;
+  };
+  explicit CarrierBulkView(CarrierBulkSend& send, Parts parts, QWidget* parent = nullptr);
 
   [[nodiscard]] DispatchBulkRowList* rowList() const { return rows_; }
   [[nodiscard]] QLabel* errorLabel() const { return error_; }
   [[nodiscard]] QLabel* countLabel() const { return counts_; }
+  [[nodiscard]] QLabel* sendingLabel() const { return sending_; }
   [[nodiscard]] QProgressBar* progressBar() const { return progress_; }
+  // Pending, sent, failed and skipped; empty when the dialog shows none.
+  [[nodiscard]] const QList<CarrierBulkSummaryCard*>& summaryCards() const { return summary_; }
   [[nodiscard]] AnimationController& progressAnimation() const { return *progressAnimation_; }
   static constexpr std::chrono::milliseconds kProgressDuration{300};
 
@@ -45,10 +84,13 @@ class CarrierBulkView final : public QWidget {
   void render();
 
   CarrierBulkSend& send_;
-  std::function<QString(const CarrierBulkSend&)> countLine_;
+  Parts parts_;
   QLabel* error_;
   QLabel* counts_;
   QProgressBar* progress_;
+  QWidget* sendingRow_;
+  QLabel* sending_;
+  QList<CarrierBulkSummaryCard*> summary_;
   AnimationController* progressAnimation_;
   double progressTarget_ = 0;
   DispatchBulkRowList* rows_;

@@ -186,7 +186,7 @@ TEST_F(CarrierBulkDialogTest, TheProgressBarMovesToEachNewShareOver300Millisecon
                          quelva::Json::parse(QByteArrayLiteral(R"({"service": "ecotrack", "payload": {"tracking": "E-1"}})")));
   auto send = runTask(EcotrackBulkSend::create(orders, store, QStringLiteral("usr_merchant01")));
   timing::TestClock clock;
-  CarrierBulkView view(*send, [](const CarrierBulkSend&) { return QString(); }, true);
+  CarrierBulkView view(*send, {[](const CarrierBulkSend&) { return QString(); }, {}, true, false});
   // One row of three is skipped: a third, reached over the 300 ms.
   EXPECT_EQ(view.progressBar()->value(), 0);
   clock.advance(std::chrono::milliseconds(150));
@@ -199,20 +199,30 @@ TEST_F(CarrierBulkDialogTest, TheProgressBarMovesToEachNewShareOver300Millisecon
 
 TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
   orders[1].customerPhone = QString();
-  for (const auto& [carrier, notice, counts] :
-       {std::tuple{"ecotrack", "2 sent, 1 failed", "Orders count: 3"},
-        std::tuple{"zrexpress", "", "3 orders"},
-        std::tuple{"maystro", "", "2 sent, 1 failed, 0 skipped"}}) {
+  // The counters after the run: pending, sent, failed, skipped (none for
+  // Maystro, whose count line says it all).
+  using Counters = QList<int>;
+  for (const auto& [carrier, notice, counts, counters] :
+       {std::tuple{"ecotrack", "2 sent, 1 failed", "3 orders", Counters{0, 2, 1, 0}},
+        std::tuple{"zrexpress", "", "3 orders", Counters{0, 2, 1, 0}},
+        std::tuple{"maystro", "", "2 sent, 1 failed, 0 skipped", Counters{}}}) {
     SCOPED_TRACE(carrier);
     SnackBarQueue::instance().clear();
     QPointer<FormDialog> dialog = open(QString::fromLatin1(carrier));
     ASSERT_TRUE(dialog);
     auto* view = dialog->findChild<CarrierBulkView*>();
     EXPECT_EQ(view->rowList()->rows().rowCount(), 3);
+    EXPECT_EQ(view->summaryCards().size(), counters.size());
+    if (!counters.isEmpty()) EXPECT_EQ(view->summaryCards().at(0)->count(), 3);
+    EXPECT_FALSE(view->sendingLabel()->isVisibleTo(dialog));
     button(dialog, "carrierBulkSend")->click();
     auto* send = dialog->findChild<CarrierBulkSend*>();
     ASSERT_TRUE(waitUntil([&] { return send->processedCount() == 3 && !send->isProcessing(); }));
     EXPECT_EQ(view->countLabel()->text(), QString::fromLatin1(counts));
+    EXPECT_FALSE(view->sendingLabel()->isVisibleTo(dialog));
+    Counters shown;
+    for (const CarrierBulkSummaryCard* card : view->summaryCards()) shown << card->count();
+    EXPECT_EQ(shown, counters);
     if (QString::fromLatin1(carrier) != u"zrexpress") EXPECT_EQ(send->count(CarrierBulkStatus::failed), 1);
     if (*notice) {
       EXPECT_EQ(snackText(), QString::fromLatin1(notice));
@@ -234,7 +244,7 @@ TEST_F(CarrierBulkDialogTest, ASendFromTheButtonReportsOnTheOrdersScreen) {
 
 TEST_F(CarrierBulkDialogTest, ASelectionSentBeforeOffersNoSendAndReportsNothing) {
   for (const auto& [carrier, payload, counts] :
-       {std::tuple{"ecotrack", R"({"service": "ecotrack", "payload": {"tracking": "E-1"}})", "Orders count: 3"},
+       {std::tuple{"ecotrack", R"({"service": "ecotrack", "payload": {"tracking": "E-1"}})", "3 orders"},
         std::tuple{"maystro", R"({"service": "maystroDelivery", "payload": {"orderId": "M-1"}})",
                    "0 sent, 0 failed, 3 skipped"}}) {
     SCOPED_TRACE(carrier);
@@ -254,11 +264,29 @@ TEST_F(CarrierBulkDialogTest, ASelectionSentBeforeOffersNoSendAndReportsNothing)
     dialog->deleteLater();
     ASSERT_TRUE(waitUntil([&] { return !dialog; }));
   }
-  // The count line in Arabic.
+  // The count lines and the counters in Arabic: all three skipped.
   openWindow(AppLocale::ar, QSize(420, 900));
   QPointer<FormDialog> dialog = open(QStringLiteral("maystro"));
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->findChild<CarrierBulkView*>()->countLabel()->text(), QStringLiteral("أُرسل 0، فشل 0، تم تخطي 3"));
+  dialog->deleteLater();
+  ASSERT_TRUE(waitUntil([&] { return !dialog; }));
+  for (quelva::Order& order : orders)
+    order.metadata.set(QStringLiteral("delivery"),
+                       quelva::Json::parse(QByteArrayLiteral(R"({"service": "ecotrack", "payload": {"tracking": "E-1"}})")));
+  dialog = open(QStringLiteral("ecotrack"));
+  ASSERT_TRUE(dialog);
+  auto* view = dialog->findChild<CarrierBulkView*>();
+  EXPECT_EQ(view->countLabel()->text(), QStringLiteral("3 طلب"));
+  QStringList labels;
+  QList<int> counts;
+  for (const CarrierBulkSummaryCard* card : view->summaryCards()) {
+    labels << card->label();
+    counts << card->count();
+  }
+  EXPECT_EQ(labels, (QStringList{QStringLiteral("في الانتظار"), QStringLiteral("تم الإرسال"), QStringLiteral("فشل"),
+                                 QStringLiteral("تخطي")}));
+  EXPECT_EQ(counts, (QList<int>{0, 0, 0, 3}));
   dialog->deleteLater();
   ASSERT_TRUE(waitUntil([&] { return !dialog; }));
 }
