@@ -110,6 +110,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -152,6 +153,8 @@ struct Options {
   // buttons and menu entries to press, in turn, each once the screen settled.
   QStringList select;
   QStringList press;
+  // A widget, by object name, scrolled into view in its scroll area last.
+  QString show;
 };
 
 // A picture with something to see in it: a sky, a sun and hills.
@@ -214,6 +217,18 @@ bool pressNamed(const QString& name) {
       }
       return true;
     }
+  }
+  return false;
+}
+
+// Scrolls the shown widget of that object name into view in every scroll
+// area that holds it.
+bool showNamed(const QString& name) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (widget->objectName() != name || !widget->isVisible()) continue;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(up)) area->ensureWidgetVisible(widget, 0, 0);
+    return true;
   }
   return false;
 }
@@ -564,6 +579,11 @@ int capture(const Options& options) {
     if (!pressNamed(name)) throw CaptureFailure(("nothing shown is named " + name).toStdString());
   }
   if (!options.press.isEmpty()) settleAfterPress();
+  if (!options.show.isEmpty()) {
+    settleAfterPress();
+    if (!showNamed(options.show)) throw CaptureFailure(("nothing shown is named " + options.show).toStdString());
+    QCoreApplication::processEvents();
+  }
 
   bool painted = false;
   root.update();
@@ -656,8 +676,11 @@ int main(int argc, char** argv) {
   const QCommandLineOption press(QStringLiteral("press"),
                                  QStringLiteral("Buttons or menu entries to press in turn, by object name, NAME[,NAME...]."),
                                  QStringLiteral("NAMES"));
+  const QCommandLineOption show(QStringLiteral("show"),
+                                QStringLiteral("A widget to scroll into view before the picture, by object name."),
+                                QStringLiteral("NAME"));
   parser.addOptions({route, size, localeOption, theme, out, firstStart, signedOut, onboarding, aiConsent, data, timeout,
-                     dialog, select, press, imageEditor, imageEditorBars});
+                     dialog, select, press, show, imageEditor, imageEditorBars});
   parser.process(app);
 
   Options options;
@@ -675,6 +698,7 @@ int main(int argc, char** argv) {
   options.timeoutSeconds = parser.value(timeout).toInt();
   options.select = parser.value(select).split(u',', Qt::SkipEmptyParts);
   options.press = parser.value(press).split(u',', Qt::SkipEmptyParts);
+  options.show = parser.value(show);
   if (parser.isSet(dialog)) {
     const QString value = parser.value(dialog);
     const qsizetype colon = value.indexOf(u':');

@@ -174,7 +174,12 @@ TEST(ProductBodyCard, ShowsThePreviewOrTheEmptyStateAndAsksForTheEditor) {
 // However the empty text wraps, it stays above "Create with AI", inside the
 // area, in every language and from the card of the narrowest window (400)
 // to wide ones.
+// With the theme's fonts, as the app shows it: the icon, then the whole text,
+// then the button, none over another.
 TEST(ProductBodyCard, TheEmptyTextStaysClearOfTheAiButton) {
+  UiScale scale;
+  ThemeController controller{scale};
+  controller.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en, AppLocale::fr}) {
     applyLocaleToApplication(locale);
     test_support::runTask(LocaleSettings::instance().setLocale(locale));
@@ -187,13 +192,20 @@ TEST(ProductBodyCard, TheEmptyTextStaysClearOfTheAiButton) {
       auto* area = card.findChild<QWidget*>(QStringLiteral("productBodyPreviewArea"));
       auto* text = card.findChild<QLabel*>(QStringLiteral("productBodyEmptyText"));
       auto* ai = card.findChild<QPushButton*>(QStringLiteral("productBodyCreateAi"));
+      auto* icon = card.findChild<QLabel*>(QStringLiteral("productBodyEmptyIcon"));
       const QRect textBox(text->mapTo(area, QPoint(0, 0)), text->size());
+      const QRect iconBox(icon->mapTo(area, QPoint(0, 0)), icon->size());
       const QRect button(ai->mapTo(area, QPoint(0, 0)), ai->size());
       const std::string where = std::to_string(int(locale)) + " at " + std::to_string(width);
       ASSERT_TRUE(text->isVisible()) << where;
       EXPECT_GE(textBox.height(), text->heightForWidth(text->width())) << where << ": every line shows";
       EXPECT_LT(textBox.bottom(), button.top()) << where;
       EXPECT_GE(textBox.top(), 0) << where;
+      ASSERT_TRUE(icon->isVisible()) << where << ": text " << textBox.top() << ".." << textBox.bottom() << ", button at "
+                                     << button.top() << ", area " << area->height();
+      EXPECT_GE(iconBox.height(), 48) << where;
+      EXPECT_GE(iconBox.top(), 0) << where;
+      EXPECT_LT(iconBox.bottom(), textBox.top()) << where;
     }
   }
   resetApplicationLocale();

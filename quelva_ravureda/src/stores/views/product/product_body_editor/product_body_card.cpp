@@ -7,6 +7,8 @@
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include <QBoxLayout>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -40,8 +42,10 @@ class ProductBodyCardFade final : public QWidget {
 
 // Lays out the three layers of the preview area. The preview runs under the
 // button and fades out. The empty state is centred in the room above the
-// button: where the icon and the wrapped text do not both fit there, the
-// icon is left out, and where the text alone does not, it is set smaller.
+// button and never runs under it: where the icon, its gap and the wrapped
+// text do not fit in the insets of 16, the gaps and the top inset narrow,
+// then the text is set smaller, and only where even that does not fit is
+// the icon left out.
 class ProductBodyCardArea final : public QWidget {
  public:
   using QWidget::QWidget;
@@ -56,13 +60,13 @@ class ProductBodyCardArea final : public QWidget {
   static constexpr int kInset = 16;
 
   void resizeEvent(QResizeEvent*) override {
-    int roomBottom = height() - kInset;
+    // The top of the button's face (its glow may lie over the text, the
+    // button not).
+    int faceTop = height() - kInset;
     if (button) {
       const QSize size = button->sizeHint();
       button->setGeometry((width() - size.width()) / 2, height() - kInset - size.height(), size.width(), size.height());
-      // The glow around the button may lie over the text, the button not.
-      const int faceTop = button->y() + (button->layout() ? button->layout()->contentsMargins().top() : 0);
-      roomBottom = faceTop - 8;
+      faceTop = button->y() + (button->layout() ? button->layout()->contentsMargins().top() : 0);
     }
     if (fade) fade->setGeometry(rect());
     if (content == nullptr) return;
@@ -71,38 +75,47 @@ class ProductBodyCardArea final : public QWidget {
       content->setGeometry(kInset, kInset, contentWidth, std::max(content->sizeHint().height(), height() - 2 * kInset));
       return;
     }
-    layOutEmptyState(contentWidth, roomBottom - kInset);
+    layOutEmptyState(contentWidth, faceTop);
   }
 
  private:
-  void layOutEmptyState(int contentWidth, int room) {
-    auto needed = [this, contentWidth] {
-      empty->layout()->invalidate();
+  void layOutEmptyState(int contentWidth, int faceTop) {
+    auto* column = static_cast<QBoxLayout*>(empty->layout());
+    auto needed = [this, column, contentWidth] {
+      column->invalidate();
       return empty->hasHeightForWidth() ? empty->heightForWidth(contentWidth) : empty->sizeHint().height();
     };
-    const QFont base = empty->font();
-    if (emptyText) emptyText->setFont(base);
-    if (emptyIcon) emptyIcon->setVisible(true);
-    int height = needed();
-    if (height > room && emptyIcon) {
-      emptyIcon->setVisible(false);
+    // The ways to lay it out, roomiest first: the top inset, the gap under
+    // the icon, the gap above the button, the text's share of its size.
+    struct Fit {
+      int top;
+      int iconGap;
+      int buttonGap;
+      double text;
+      bool icon;
+    };
+    static constexpr Fit kFits[] = {{kInset, 16, 8, 1.0, true}, {kInset, 8, 6, 1.0, true}, {8, 8, 4, 1.0, true},
+                                    {4, 4, 4, 1.0, true},       {4, 4, 4, 0.85, true},  {4, 4, 4, 0.7, true},
+                                    {kInset, 16, 8, 1.0, false}, {4, 4, 4, 0.7, false}};
+    const QString colour = emptyText->property("emptyColour").toString();
+    const int basePixels = QFontInfo(empty->font()).pixelSize();
+    int height = 0;
+    int top = kInset;
+    int room = 0;
+    for (const Fit& fit : kFits) {
+      emptyIcon->setVisible(fit.icon);
+      column->setSpacing(fit.iconGap);
+      // Set through the label's own sheet: the application's style sheet
+      // would override a font set in code.
+      emptyText->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
+                                   .arg(colour)
+                                   .arg(std::max(8, int(basePixels * fit.text))));
       height = needed();
+      top = fit.top;
+      room = faceTop - fit.buttonGap - fit.top;
+      if (height <= room) break;
     }
-    if (emptyText) {
-      QFont smaller = base;
-      const double start = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize();
-      for (double size = start - 1; height > room && size >= start * 0.7; size -= 1) {
-        if (base.pointSizeF() > 0) {
-          smaller.setPointSizeF(size);
-        } else {
-          smaller.setPixelSize(int(size));
-        }
-        emptyText->setFont(smaller);
-        height = needed();
-      }
-    }
-    const int top = kInset + std::max(0, (room - height) / 2);
-    empty->setGeometry(kInset, top, contentWidth, height);
+    empty->setGeometry(kInset, top + std::max(0, (room - height) / 2), contentWidth, height);
   }
 };
 
@@ -148,6 +161,7 @@ ProductBodyCard::ProductBodyCard(QWidget* parent) : QFrame(parent) {
   emptyColumn->setContentsMargins(0, 0, 0, 0);
   emptyColumn->setSpacing(16);
   auto* emptyIcon = new QLabel;
+  emptyIcon->setObjectName(QStringLiteral("productBodyEmptyIcon"));
   emptyIcon->setAlignment(Qt::AlignCenter);
   auto* emptyText = new QLabel;
   emptyText->setObjectName(QStringLiteral("productBodyEmptyText"));
@@ -168,17 +182,19 @@ ProductBodyCard::ProductBodyCard(QWidget* parent) : QFrame(parent) {
   area->button = framed;
   column->addWidget(area);
 
-  bindTheme(this, [icon, emptyIcon, emptyText, edit, ai, title] {
+  bindTheme(this, [icon, emptyIcon, emptyText, edit, ai, title, area] {
     const Theme& theme = currentTheme();
     icon->setPixmap(lineIcon(LineIcon::file, theme.colorScheme.primary, 20).pixmap(20, 20));
     emptyIcon->setPixmap(lineIcon(LineIcon::textFields, withOpacity(theme.colorScheme.primary, 50), 48).pixmap(48, 48));
-    emptyText->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(theme.colorScheme.onSurfaceVariant)));
+    emptyText->setProperty("emptyColour", cssColor(theme.colorScheme.onSurfaceVariant));
+    QResizeEvent recolour(area->size(), area->size());
+    QCoreApplication::sendEvent(area, &recolour);
     edit->setIcon(lineIcon(LineIcon::edit, theme.colorScheme.primary, 16));
     edit->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; padding: 4px 8px; }")
                             .arg(cssColor(theme.colorScheme.primary)));
     ai->setIcon(lineIcon(LineIcon::sparkle, theme.colorScheme.onPrimary, 16));
     ai->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 16px; "
-                                     "padding: 7px 16px; }")
+                                     "padding: 5px 14px; }")
                           .arg(cssColor(theme.colorScheme.onPrimary), cssColor(theme.colorScheme.primary)));
     QFont font = title->font();
     font.setPixelSize(15);
