@@ -272,6 +272,9 @@ QColor filledButtonForeground(const Theme& theme) {
 
 void setThemeRole(QWidget* widget, ThemeRole role) {
   widget->setProperty(kThemeRoleProperty, themeRoleName(role));
+  // A widget not yet polished reads the property when it first is (before
+  // it shows); polishing it now would only be done again then.
+  if (!widget->testAttribute(Qt::WA_WState_Polished)) return;
   widget->style()->unpolish(widget);
   widget->style()->polish(widget);
 }

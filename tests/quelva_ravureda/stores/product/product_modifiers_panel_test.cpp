@@ -23,6 +23,7 @@
 #include "quelva_ravureda/src/widgets/reorderable_card_list.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -47,8 +48,6 @@ using quelva::ProductAddon;
 using quelva::ProductOffer;
 using test_support::waitUntil;
 
-const QString kModifiersStore = QStringLiteral("sto_atlas01");
-const QString kModifiersProduct = QStringLiteral("prd_001");
 
 // Hands back the photo the test put in, and tells which folder it was asked for.
 class ModifiersTestPhotos final : public AddonPhotoOpener {
@@ -72,53 +71,20 @@ ProductOffer modifiersPanelOffer(const QString& title) {
   return offer;
 }
 
-class ProductModifiersPanelTest : public test_support::FreshQuelvaTest {
+class ProductModifiersPanelTest : public test_support_product::ProductEditorViewFixture {
  protected:
-  void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    routes.session.signedIn = true;
-    routes.session.stores[kModifiersStore] = router_testing::TestStore{routes.session.user, {}};
-    routes.session.current = kModifiersStore;
-    routes.go(QStringLiteral("/stores/sto_atlas01/orders"));
-    store = quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), kModifiersStore)));
-    window.resize(1400, 900);
-    window.show();
-    SnackBarQueue::instance().clear();
-  }
   void TearDown() override {
-    view = nullptr;
     panel = nullptr;
-    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    categories.reset();
-    editor.reset();
-    SnackBarQueue::instance().clear();
-    FreshQuelvaTest::TearDown();
+    ProductEditorViewFixture::TearDown();
   }
+  void configure(ProductEditorSession& session) override { session.modifiers.addonPhotos = &photos; }
+  // The editor with its modifiers panel open.
   void open(std::optional<QString> productId) {
-    editor = std::make_unique<ProductEditorBloc>(quelva::qv().products(), kModifiersStore, std::move(productId));
-    categories = std::make_unique<ProductCategoriesBloc>(quelva::qv().categories(), kModifiersStore);
-    ProductEditorSession session;
-    session.products = &quelva::qv().products();
-    session.categories = &quelva::qv().categories();
-    session.currentStore = [this]() -> std::optional<quelva::Store> { return store; };
-    session.modifiers.addonPhotos = &photos;
-    view = new ProductsCreateOrEditView(*editor, *categories, session, &routes.router, &window);
-    view->resize(window.size());
-    view->show();
-    settle();
+    ProductEditorViewFixture::open(std::move(productId));
     view->showModifiersPanel();
     settle();
     panel = window.findChild<ModifiersPanel*>();
     ASSERT_TRUE(panel);
-  }
-  void settle() {
-    ASSERT_TRUE(waitUntil([&] { return !editor->isBusy() && !categories->isBusy(); }));
-    test_support::drainEvents();
-  }
-  template <typename T>
-  [[nodiscard]] T* find(const char* name) const {
-    return window.findChild<T*>(QString::fromLatin1(name));
   }
   // The shown button of that name (a closed question may linger until deleted).
   [[nodiscard]] QPushButton* shownButton(const char* name) const {
@@ -170,18 +136,12 @@ class ProductModifiersPanelTest : public test_support::FreshQuelvaTest {
     test_support::drainEvents();
   }
 
-  router_testing::RouterFixture routes;
-  std::optional<quelva::Store> store;
-  QWidget window;
   ModifiersTestPhotos photos;
-  std::unique_ptr<ProductEditorBloc> editor;
-  std::unique_ptr<ProductCategoriesBloc> categories;
-  ProductsCreateOrEditView* view = nullptr;
   ModifiersPanel* panel = nullptr;
 };
 
 TEST_F(ProductModifiersPanelTest, TheVariantsSwitchAsksBeforeDroppingTheTreeAndStartsAnEmptyOne) {
-  open(kModifiersProduct);
+  open(test_support_product::kEditorProduct);
   ASSERT_TRUE(editor->state().values.variant);
   const quelva::ProductVariant stored = *editor->state().values.variant;
   ASSERT_TRUE(panel->variantsWizard());
@@ -211,7 +171,7 @@ TEST_F(ProductModifiersPanelTest, TheVariantsSwitchAsksBeforeDroppingTheTreeAndS
 }
 
 TEST_F(ProductModifiersPanelTest, AnAiTreeReplacesTheOneTheOpenWizardShowsAndAnUnusableReplyTellsNothing) {
-  open(kModifiersProduct);
+  open(test_support_product::kEditorProduct);
   QPointer<ProductVariantsWizard> before(panel->variantsWizard());
   ASSERT_TRUE(before);
 
@@ -254,7 +214,7 @@ TEST_F(ProductModifiersPanelTest, AnAiTreeReplacesTheOneTheOpenWizardShowsAndAnU
 }
 
 TEST_F(ProductModifiersPanelTest, SwitchingOffersOffAsksAndTheUpdateThenClearsThem) {
-  open(kModifiersProduct);
+  open(test_support_product::kEditorProduct);
   ModifierListPanel* offers = panel->offersPanel();
   ASSERT_EQ(offerTitles().size(), 2);
   EXPECT_EQ(offers->cardList()->cards().size(), 2);
@@ -283,7 +243,7 @@ TEST_F(ProductModifiersPanelTest, SwitchingOffersOffAsksAndTheUpdateThenClearsTh
 
   editor->add(product_editor_event::Save{});
   settle();
-  const auto request = server().lastRequest("PUT", QStringLiteral("/v1/products/") + kModifiersProduct);
+  const auto request = server().lastRequest("PUT", QStringLiteral("/v1/products/") + test_support_product::kEditorProduct);
   ASSERT_TRUE(request);
   const Json body = Json::parse(request->body.toStdString());
   ASSERT_TRUE(body.contains("offers"));
@@ -292,7 +252,7 @@ TEST_F(ProductModifiersPanelTest, SwitchingOffersOffAsksAndTheUpdateThenClearsTh
 }
 
 TEST_F(ProductModifiersPanelTest, CardsActOnTheirOwnPositionAndAMoveKeepsTheCards) {
-  open(kModifiersProduct);
+  open(test_support_product::kEditorProduct);
   const ProductOffer pack = modifiersPanelOffer(QStringLiteral("Pack"));
   changeValues([pack](ProductEditorValues& v) {
     v.offers = QList<ProductOffer>{pack, pack, modifiersPanelOffer(QStringLiteral("Other"))};
@@ -340,10 +300,10 @@ TEST_F(ProductModifiersPanelTest, CardsActOnTheirOwnPositionAndAMoveKeepsTheCard
   });
   QWidget* card = offers->cardList()->cards().value(0);
   ASSERT_TRUE(card);
-  auto* price = card->findChild<QLabel*>(QStringLiteral("modifierCardPrice"));
-  ASSERT_TRUE(price);
-  EXPECT_EQ(price->text(), QStringLiteral("0 ") + quelva::getCurrencySymbol(*store));
-  EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("modifierCardSubtitle")), nullptr);
+  auto* painted = qobject_cast<ModifierCard*>(card);
+  ASSERT_TRUE(painted);
+  EXPECT_EQ(painted->content().price, QStringLiteral("0 ") + quelva::getCurrencySymbol(*store));
+  EXPECT_FALSE(painted->content().subtitle);
 }
 
 TEST_F(ProductModifiersPanelTest, TheOfferFormChecksOnSubmitAndHandsBackTheRecord) {
@@ -408,11 +368,13 @@ TEST_F(ProductModifiersPanelTest, TheOfferFormChecksOnSubmitAndHandsBackTheRecor
   EXPECT_EQ(made.minQuantity, Number(3));
   EXPECT_TRUE(made.freeShipping);
   EXPECT_TRUE(offers->addButton()->isVisible());
-  EXPECT_TRUE(offers->cardList()->cards().first()->findChild<QLabel*>(QStringLiteral("offerCardFreeDelivery")));
+  auto* card = qobject_cast<ModifierCard*>(offers->cardList()->cards().first());
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->content().chip, modifiersTestTexts().merchantStoreProductsCreateView().offers().freeDelivery());
 }
 
 TEST_F(ProductModifiersPanelTest, AnOfferMadeElsewhereWithALongTitleIsRefusedUntilShortened) {
-  open(kModifiersProduct);
+  open(test_support_product::kEditorProduct);
   ProductOffer long_ = modifiersPanelOffer(QString(101, u'x'));
   long_.freeShipping = true;
   changeValues([long_](ProductEditorValues& v) { v.offers = QList<ProductOffer>{long_}; });
@@ -485,7 +447,7 @@ TEST_F(ProductModifiersPanelTest, TheAddonFormTakesItsPhotoFromTheDraftFolderAnd
 }
 
 TEST_F(ProductModifiersPanelTest, ASavedProductsAddonPhotosGoToItsOwnFolderAndCancelChangesNothing) {
-  open(kModifiersProduct);
+  open(test_support_product::kEditorProduct);
   const ModifierList<ProductAddon> stored = editor->state().values.addons;
   ASSERT_TRUE(stored && !stored->isEmpty());
   pressCardAction(panel->addonsPanel(), 0, "modifierCardEdit");

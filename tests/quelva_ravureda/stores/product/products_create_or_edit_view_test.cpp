@@ -20,6 +20,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/stores/product/product_editor_view_fixture.h"
 #include "tests/quelva_ravureda/router/test_router_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -40,8 +41,6 @@ namespace {
 using fake_platform::Json;
 using test_support::waitUntil;
 
-const QString kEditorViewStore = QStringLiteral("sto_atlas01");
-const QString kEditorViewProduct = QStringLiteral("prd_001");
 
 // Hands back what the test put in, as the media library would.
 class ProductEditorTestPicker final : public ProductMediaPicker {
@@ -55,50 +54,9 @@ class ProductEditorTestPicker final : public ProductMediaPicker {
   }
 };
 
-class ProductsCreateOrEditViewTest : public test_support::FreshQuelvaTest {
+class ProductsCreateOrEditViewTest : public test_support_product::ProductEditorViewFixture {
  protected:
-  void SetUp() override {
-    FreshQuelvaTest::SetUp();
-    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
-    routes.session.signedIn = true;
-    routes.session.stores[kEditorViewStore] = router_testing::TestStore{routes.session.user, {}};
-    routes.session.current = kEditorViewStore;
-    routes.go(QStringLiteral("/stores/sto_atlas01/orders"));
-    store = quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), kEditorViewStore)));
-    window.resize(1400, 900);
-    window.show();
-    SnackBarQueue::instance().clear();
-  }
-  void TearDown() override {
-    view = nullptr;
-    delete window.layout();
-    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    categories.reset();
-    editor.reset();
-    SnackBarQueue::instance().clear();
-    FreshQuelvaTest::TearDown();
-  }
-  void open(std::optional<QString> productId) {
-    editor = std::make_unique<ProductEditorBloc>(quelva::qv().products(), kEditorViewStore, std::move(productId));
-    categories = std::make_unique<ProductCategoriesBloc>(quelva::qv().categories(), kEditorViewStore);
-    ProductEditorSession session;
-    session.products = &quelva::qv().products();
-    session.categories = &quelva::qv().categories();
-    session.currentStore = [this]() -> std::optional<quelva::Store> { return store; };
-    session.mediaPicker = &picker;
-    view = new ProductsCreateOrEditView(*editor, *categories, session, &routes.router, &window);
-    view->resize(window.size());
-    view->show();
-    settle();
-  }
-  void settle() {
-    ASSERT_TRUE(waitUntil([&] { return !editor->isBusy() && !categories->isBusy(); }));
-    test_support::drainEvents();
-  }
-  template <typename T>
-  [[nodiscard]] T* find(const char* name) const {
-    return window.findChild<T*>(QString::fromLatin1(name));
-  }
+  void configure(ProductEditorSession& session) override { session.mediaPicker = &picker; }
   [[nodiscard]] QLineEdit* fieldEdit(const char* field) const {
     auto* f = find<FormTextField>((std::string("formField_") + field).c_str());
     return f ? f->edit() : nullptr;
@@ -112,17 +70,11 @@ class ProductsCreateOrEditViewTest : public test_support::FreshQuelvaTest {
   }
   [[nodiscard]] QString at() const { return routes.router.currentMatch().uri(); }
 
-  router_testing::RouterFixture routes;
-  std::optional<quelva::Store> store;
-  QWidget window;
   ProductEditorTestPicker picker;
-  std::unique_ptr<ProductEditorBloc> editor;
-  std::unique_ptr<ProductCategoriesBloc> categories;
-  ProductsCreateOrEditView* view = nullptr;
 };
 
 TEST_F(ProductsCreateOrEditViewTest, LeavingAsksOnlyWithUnsavedEditsAndCancelKeepsTheSameEditor) {
-  open(kEditorViewProduct);
+  open(test_support_product::kEditorProduct);
   // Nothing typed: a link leaves at once.
   routes.go(QStringLiteral("/stores/sto_atlas01/orders?tab=2"));
   EXPECT_EQ(find<QPushButton>("confirmDialogCancel"), nullptr);
@@ -149,20 +101,20 @@ TEST_F(ProductsCreateOrEditViewTest, LeavingAsksOnlyWithUnsavedEditsAndCancelKee
 
 TEST_F(ProductsCreateOrEditViewTest, AFailedReadOffersRetryAndNothingCanBeSavedOverTheStoredProduct) {
   server().overrideRoute("GET", QStringLiteral("/v1/products/:id"), fake_platform::Override::reply(404, Json::object()));
-  open(kEditorViewProduct);
+  open(test_support_product::kEditorProduct);
   auto* failed = find<QWidget>("productReadFailed");
   ASSERT_TRUE(failed);
   EXPECT_TRUE(failed->isVisible());
   EXPECT_FALSE(find<QWidget>("productEditorForm")->isVisible());
   find<QPushButton>("productEditorSave")->click();
   test_support::drainEvents();
-  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/products/") + kEditorViewProduct).isEmpty());
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/products/") + test_support_product::kEditorProduct).isEmpty());
 
   server().clearOverrides();
   find<QPushButton>("productReadRetry")->click();
   settle();
   EXPECT_TRUE(find<QWidget>("productEditorForm")->isVisible());
-  const Json stored = server().record(QStringLiteral("products"), kEditorViewProduct);
+  const Json stored = server().record(QStringLiteral("products"), test_support_product::kEditorProduct);
   EXPECT_EQ(fieldEdit("name")->text().toStdString(), stored["name"].get<std::string>());
   EXPECT_FALSE(view->hasUnsavedEdits());
 }
@@ -293,7 +245,7 @@ TEST_F(ProductCategoriesBlocTest, OnlyTheNewestLoadApplies) {
       200, Json{{"data", Json::array({{{"id", "cat_old"}, {"storeId", "sto_atlas01"}, {"name", "Old"}}})}}, 1);
   stale.delay = std::chrono::milliseconds(400);
   server().overrideRoute("GET", QStringLiteral("/v1/categories"), stale);
-  ProductCategoriesBloc bloc(quelva::qv().categories(), kEditorViewStore);
+  ProductCategoriesBloc bloc(quelva::qv().categories(), test_support_product::kEditorStore);
   ASSERT_TRUE(waitUntil([&] { return server().requests("GET", QStringLiteral("/v1/categories")).size() == 1; }));
   bloc.add(product_categories_event::Load{});
   ASSERT_TRUE(waitUntil([&] { return !bloc.isBusy() && !bloc.state().loading; }));

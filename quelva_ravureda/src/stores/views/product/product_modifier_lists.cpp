@@ -20,12 +20,14 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -57,50 +59,15 @@ struct ModifierListMember<ProductAddon> {
 struct ModifierCardIcons {
   QIcon edit;
   QIcon remove;
+  QIcon handle;
   QPixmap addon;
 };
 
 namespace {
 
-// The look of every card of a list, set once on the list rather than on
-// each of its widgets.
-QString modifierCardsStyleSheet(const Theme& theme) {
+QToolButton* modifierCardAction(const QIcon& icon, const QString& toolTip, const char* name, QWidget* parent) {
   const UiScale& scale = UiScale::instance();
-  const QColor success = theme.roles.success;
-  const QColor code = theme.colorScheme.onSurfaceVariant;
-  const QString chip = QStringLiteral("border-radius: %1px; padding: %2px %3px;")
-                           .arg(scale.px(6))
-                           .arg(scale.px(2))
-                           .arg(scale.px(6));
-  return QStringLiteral("QFrame#offerCard, QFrame#addonCard { background: %1; border: 1px solid %2; border-radius: %3px; }"
-                        "QLabel#modifierCardSubtitle { color: %4; }"
-                        "QLabel#modifierCardPrice { color: %5; }"
-                        "QLabel#offerCardCode { color: %6; background: %7; %8 }"
-                        "QLabel#offerCardFreeDelivery { color: %9; background: %10; %8 }"
-                        "QLabel#addonCardPhoto { background: %11; border-radius: %12px; }")
-      .arg(cssColor(theme.colorScheme.surface), cssColor(withOpacity(theme.colorScheme.outlineVariant, 80)))
-      .arg(scale.px(12))
-      .arg(cssColor(theme.roles.mutedText), cssColor(theme.colorScheme.primary), cssColor(code),
-           cssColor(withOpacity(code, 12)), chip, cssColor(success), cssColor(withOpacity(success, 12)),
-           cssColor(withOpacity(theme.colorScheme.primary, 10)))
-      .arg(scale.px(10));
-}
-
-// A card of the lists: a tap that is no drag opens the item.
-class ModifierCardFrame final : public QFrame {
- public:
-  std::function<void()> onTap;
-
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override {
-    QFrame::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
-  }
-};
-
-QToolButton* modifierCardAction(const QIcon& icon, const QString& toolTip, const char* name) {
-  const UiScale& scale = UiScale::instance();
-  auto* button = new QToolButton;
+  auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   setThemeRole(button, ThemeRole::iconButton);
   button->setIcon(icon);
@@ -110,104 +77,206 @@ QToolButton* modifierCardAction(const QIcon& icon, const QString& toolTip, const
   return button;
 }
 
-QLabel* modifierCardLine(const QString& text, const Theme& theme, bool secondary) {
-  auto* label = new DataLabel(text, secondary ? 2 : 1);
-  const UiScale& scale = UiScale::instance();
-  label->setObjectName(secondary ? QStringLiteral("modifierCardSubtitle") : QStringLiteral("modifierCardTitle"));
-  if (secondary) {
-    label->setFont(scale.font(theme.textTheme.bodySmall));
-  } else {
-    QFont font = scale.font(theme.textTheme.bodyMedium);
-    font.setWeight(QFont::DemiBold);
-    label->setFont(font);
-  }
-  return label;
+QFont modifierCardFont(const TextStyle& style, bool demiBold) {
+  QFont font = UiScale::instance().font(style);
+  if (demiBold) font.setWeight(QFont::DemiBold);
+  return font;
 }
 
-QLabel* modifierCardChip(const QString& text, const QString& name, bool monospace) {
-  const UiScale& scale = UiScale::instance();
-  auto* chip = new QLabel(text);
-  chip->setObjectName(name);
-  chip->setTextFormat(Qt::PlainText);
-  QFont font = monospace ? QFont(QStringLiteral("monospace")) : chip->font();
+QFont modifierCardChipFont(bool monospace) {
+  QFont font = monospace ? QFont(QStringLiteral("monospace")) : QFont();
   if (monospace) font.setStyleHint(QFont::Monospace);
-  font.setPixelSize(scale.px(11));
-  chip->setFont(font);
-  return chip;
+  font.setPixelSize(UiScale::instance().px(11));
+  return font;
 }
 
-// The addon's photo as a rounded 48 square: a tinted square with the addon
-// icon without a photo, the picture icon when it does not load.
-QLabel* addonCardPhoto(const std::optional<QString>& url, const Theme& theme, const ModifierCardIcons& icons) {
+// A chip's box around `text` at `origin` (its top start corner).
+QSize modifierCardChipSize(const QString& text, bool monospace) {
   const UiScale& scale = UiScale::instance();
-  const int side = scale.px(kAddonCardPhoto);
-  auto* photo = new QLabel;
-  photo->setObjectName(QStringLiteral("addonCardPhoto"));
-  photo->setFixedSize(side, side);
-  photo->setAlignment(Qt::AlignCenter);
-  photo->setPixmap(icons.addon);
-  if (!url) return photo;
-  [](QPointer<QLabel> label, QUrl address, int size, QColor placeholder) -> QCoro::Task<void> {
-    const QImage image = co_await NetworkImageCache::instance().load(address);
-    if (!label) co_return;
-    if (image.isNull()) {
-      label->setPixmap(lineIcon(LineIcon::image, placeholder, size).pixmap(size));
-      co_return;
-    }
-    label->setPixmap(addonPhotoCover(image, size, size / 5.0));
-  }(QPointer<QLabel>(photo), QUrl(*url), side, theme.colorScheme.onSurfaceVariant);
-  return photo;
-}
-
-// The look shared by both cards: the drag handle, `leading`, the lines and
-// the edit and delete actions.
-ModifierCardFrame* modifierCard(const QString& name, const Theme& theme, const ModifierCardIcons& icons,
-                                QWidget* leading, const QList<QWidget*>& lines,
-                                const std::function<void(QWidget* card)>& onEdit,
-                                const std::function<void(QWidget* card)>& onRemove) {
-  const UiScale& scale = UiScale::instance();
-  const auto& general = modifierListTexts().app().general();
-  auto* card = new ModifierCardFrame;
-  card->setObjectName(name);
-  card->setCursor(Qt::PointingHandCursor);
-  auto* row = new QHBoxLayout(card);
-  row->setContentsMargins(scale.margins(8, 10, 6, 10));
-  row->setSpacing(scale.px(10));
-  row->addWidget(new LineIconWidget(LineIcon::dragHandle, theme.colorScheme.onSurfaceVariant, scale.px(20)), 0,
-                 Qt::AlignVCenter);
-  if (leading != nullptr) row->addWidget(leading, 0, Qt::AlignVCenter);
-  auto* column = new QVBoxLayout;
-  column->setSpacing(scale.px(4));
-  for (QWidget* line : lines) column->addWidget(line);
-  row->addLayout(column, 1);
-  QToolButton* edit = modifierCardAction(icons.edit, general.edit(), "modifierCardEdit");
-  QToolButton* remove = modifierCardAction(icons.remove, general.delete_(), "modifierCardDelete");
-  QObject::connect(edit, &QToolButton::clicked, card, [card, onEdit] { onEdit(card); });
-  QObject::connect(remove, &QToolButton::clicked, card, [card, onRemove] { onRemove(card); });
-  row->addWidget(edit, 0, Qt::AlignVCenter);
-  row->addWidget(remove, 0, Qt::AlignVCenter);
-  card->onTap = [card, onEdit] { onEdit(card); };
-  return card;
-}
-
-QWidget* modifierPriceLine(const QString& price, const Theme& theme, QWidget* chip) {
-  auto* line = new QWidget;
-  auto* row = new QHBoxLayout(line);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(UiScale::instance().px(8));
-  auto* amount = new QLabel(price);
-  amount->setObjectName(QStringLiteral("modifierCardPrice"));
-  amount->setTextFormat(Qt::PlainText);
-  QFont font = UiScale::instance().font(theme.textTheme.bodyMedium);
-  font.setWeight(QFont::DemiBold);
-  amount->setFont(font);
-  row->addWidget(amount);
-  if (chip != nullptr) row->addWidget(chip);
-  row->addStretch(1);
-  return line;
+  const QFontMetrics metrics(modifierCardChipFont(monospace));
+  return {metrics.horizontalAdvance(text) + 2 * scale.px(6), metrics.height() + 2 * scale.px(2)};
 }
 
 }  // namespace
+
+// Where the card's parts go for one width, in left-to-right coordinates
+// (mirrored when painting right to left).
+struct ModifierCard::Lines {
+  QRect handle;
+  QRect photo;
+  int textLeft = 0;
+  int textWidth = 0;
+  int titleHeight = 0;
+  int subtitleHeight = 0;
+  int priceHeight = 0;
+  int height = 0;
+};
+
+ModifierCard::ModifierCard(Content content, const ModifierCardIcons& icons, QWidget* parent)
+    : QWidget(parent), content_(std::move(content)), handle_(icons.handle) {
+  setObjectName(QStringLiteral("modifierCard"));
+  setCursor(Qt::PointingHandCursor);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  const auto& general = modifierListTexts().app().general();
+  edit_ = modifierCardAction(icons.edit, general.edit(), "modifierCardEdit", this);
+  remove_ = modifierCardAction(icons.remove, general.delete_(), "modifierCardDelete", this);
+  if (content_.hasPhoto) photo_ = icons.addon;
+}
+
+void ModifierCard::setPhoto(const QPixmap& photo) {
+  photo_ = photo;
+  update();
+}
+
+ModifierCard::Lines ModifierCard::linesFor(int width) const {
+  const UiScale& scale = UiScale::instance();
+  const Theme& theme = currentTheme();
+  Lines lines;
+  const int left = scale.px(8);
+  const int top = scale.px(10);
+  const int spacing = scale.px(10);
+  const int handle = scale.px(20);
+  const QSize button = edit_->sizeHint();
+  lines.handle = QRect(left, 0, handle, handle);
+  int x = left + handle + spacing;
+  if (content_.hasPhoto) {
+    const int side = scale.px(kAddonCardPhoto);
+    lines.photo = QRect(x, 0, side, side);
+    x += side + spacing;
+  }
+  lines.textLeft = x;
+  const int buttons = 2 * button.width() + spacing + scale.px(6);
+  lines.textWidth = std::max(scale.px(40), width - x - buttons);
+  const QFontMetrics title(modifierCardFont(theme.textTheme.bodyMedium, true));
+  lines.titleHeight = title.height();
+  if (content_.code) lines.titleHeight = std::max(lines.titleHeight, modifierCardChipSize(*content_.code, true).height());
+  if (content_.subtitle) {
+    const QFontMetrics small(modifierCardFont(theme.textTheme.bodySmall, false));
+    const int wrapped = small.boundingRect(QRect(0, 0, lines.textWidth, 10 * small.height()), Qt::TextWordWrap,
+                                           isolatedText(*content_.subtitle)).height();
+    lines.subtitleHeight = std::min(wrapped, 2 * small.lineSpacing());
+  }
+  lines.priceHeight = title.height();
+  if (content_.chip) lines.priceHeight = std::max(lines.priceHeight, modifierCardChipSize(*content_.chip, false).height());
+  const int gap = scale.px(4);
+  int text = lines.titleHeight + gap + lines.priceHeight;
+  if (content_.subtitle) text += lines.subtitleHeight + gap;
+  const int body = std::max({text, lines.photo.height(), button.height()});
+  lines.height = top + body + scale.px(10);
+  // Centred in the row, as the row's widgets would be.
+  lines.handle.moveTop(top + (body - handle) / 2);
+  if (content_.hasPhoto) lines.photo.moveTop(top + (body - lines.photo.height()) / 2);
+  return lines;
+}
+
+QSize ModifierCard::sizeHint() const {
+  const int width = UiScale::instance().px(360);
+  return {width, linesFor(width).height};
+}
+
+QSize ModifierCard::minimumSizeHint() const {
+  const int width = UiScale::instance().px(200);
+  return {width, linesFor(width).height};
+}
+
+int ModifierCard::heightForWidth(int width) const { return linesFor(width).height; }
+
+void ModifierCard::resizeEvent(QResizeEvent*) { placeButtons(); }
+
+void ModifierCard::placeButtons() {
+  const UiScale& scale = UiScale::instance();
+  const QSize button = edit_->sizeHint();
+  const int y = (height() - button.height()) / 2;
+  const int end = width() - scale.px(6);
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const auto place = [&](QToolButton* which, int fromEnd) {
+    const int x = end - fromEnd - button.width();
+    which->setGeometry(rtl ? width() - x - button.width() : x, y, button.width(), button.height());
+  };
+  place(remove_, 0);
+  place(edit_, button.width() + scale.px(10));
+}
+
+void ModifierCard::paintEvent(QPaintEvent*) {
+  const UiScale& scale = UiScale::instance();
+  const Theme& theme = currentTheme();
+  const Lines lines = linesFor(width());
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const auto mirrored = [&](QRect box) {
+    if (rtl) box.moveLeft(width() - box.left() - box.width());
+    return box;
+  };
+  const Qt::Alignment start = Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setLayoutDirection(layoutDirection());
+  painter.setPen(QPen(withOpacity(theme.colorScheme.outlineVariant, 80), 1));
+  painter.setBrush(theme.colorScheme.surface);
+  const double radius = scale.px(12);
+  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  handle_.paint(&painter, mirrored(lines.handle));
+  if (content_.hasPhoto) {
+    const QRect photo = mirrored(lines.photo);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(theme.colorScheme.primary, 10));
+    painter.drawRoundedRect(photo, scale.px(10), scale.px(10));
+    const QSize shown = photo_.deviceIndependentSize().toSize();
+    painter.drawPixmap(QRect(photo.center() - QPoint(shown.width() / 2, shown.height() / 2), shown), photo_);
+  }
+  // One chip: its tinted box and its text in `ink`.
+  const auto chip = [&](const QString& text, bool monospace, const QColor& ink, int x, int y) {
+    const QSize size = modifierCardChipSize(text, monospace);
+    const QRect box = mirrored(QRect(x, y, size.width(), size.height()));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withOpacity(ink, 12));
+    painter.drawRoundedRect(box, scale.px(6), scale.px(6));
+    painter.setPen(ink);
+    painter.setFont(modifierCardChipFont(monospace));
+    painter.drawText(box, Qt::AlignCenter, text);
+    return size.width();
+  };
+  const int gap = scale.px(4);
+  const int textWidth = lines.textWidth;
+  const int textHeight =
+      lines.titleHeight + gap + lines.priceHeight + (content_.subtitle ? lines.subtitleHeight + gap : 0);
+  int y = (height() - textHeight) / 2;
+  // The title, cut before the code chip at the line's end.
+  const QFont titleFont = modifierCardFont(theme.textTheme.bodyMedium, true);
+  const QFontMetrics title(titleFont);
+  int titleWidth = textWidth;
+  if (content_.code) {
+    const int codeWidth = modifierCardChipSize(*content_.code, true).width();
+    titleWidth -= codeWidth + scale.px(8);
+    chip(*content_.code, true, theme.colorScheme.onSurfaceVariant, lines.textLeft + textWidth - codeWidth,
+         y + (lines.titleHeight - modifierCardChipSize(*content_.code, true).height()) / 2);
+  }
+  painter.setFont(titleFont);
+  painter.setPen(theme.colorScheme.onSurface);
+  painter.drawText(mirrored(QRect(lines.textLeft, y, std::max(0, titleWidth), lines.titleHeight)), start,
+                   elidedDataText(content_.title, title, std::max(0, titleWidth)));
+  y += lines.titleHeight + gap;
+  if (content_.subtitle) {
+    painter.setFont(modifierCardFont(theme.textTheme.bodySmall, false));
+    painter.setPen(theme.roles.mutedText);
+    painter.drawText(mirrored(QRect(lines.textLeft, y, textWidth, lines.subtitleHeight)),
+                     Qt::TextWordWrap | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop,
+                     isolatedText(*content_.subtitle));
+    y += lines.subtitleHeight + gap;
+  }
+  painter.setFont(titleFont);
+  painter.setPen(theme.colorScheme.primary);
+  const int priceWidth = title.horizontalAdvance(content_.price);
+  painter.drawText(mirrored(QRect(lines.textLeft, y, priceWidth, lines.priceHeight)), start, content_.price);
+  if (content_.chip) {
+    chip(*content_.chip, false, theme.roles.success, lines.textLeft + priceWidth + scale.px(8),
+         y + (lines.priceHeight - modifierCardChipSize(*content_.chip, false).height()) / 2);
+  }
+}
+
+void ModifierCard::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap) onTap();
+}
 
 ModifierSectionTile::ModifierSectionTile(LineIcon icon, const QString& title, bool enabled,
                                          std::function<void(bool)> onToggle, QWidget* aiButton, QWidget* parent)
@@ -291,10 +360,10 @@ ModifierListPanel::ModifierListPanel(Kind kind, ProductEditorBloc& editor, Modif
   bodyColumn->addWidget(add_);
   list_ = new ReorderableCardList;
   list_->setSpacing(8);
-  list_->setStyleSheet(modifierCardsStyleSheet(theme));
   auto icons = std::make_shared<ModifierCardIcons>();
   icons->edit = lineIcon(LineIcon::edit, theme.colorScheme.primary, scale.px(18));
   icons->remove = lineIcon(LineIcon::trash, theme.colorScheme.error, scale.px(18));
+  icons->handle = lineIcon(LineIcon::dragHandle, theme.colorScheme.onSurfaceVariant, scale.px(20));
   icons->addon = lineIcon(LineIcon::shoppingBag, theme.colorScheme.primary, scale.px(24)).pixmap(scale.px(24));
   icons_ = std::move(icons);
   list_->onMove = [this](int from, int to) { move(from, to); };
@@ -391,39 +460,61 @@ std::function<void(QWidget*)> ModifierListPanel::removeCard() {
   return [this](QWidget* card) { remove(positionOf(card)); };
 }
 
-QWidget* ModifierListPanel::makeCard(const ProductOffer& offer) {
-  const Theme& theme = currentTheme();
-  QList<QWidget*> lines;
-  auto* first = new QWidget;
-  auto* firstRow = new QHBoxLayout(first);
-  firstRow->setContentsMargins(0, 0, 0, 0);
-  firstRow->addWidget(modifierCardLine(offer.title, theme, false), 1);
-  QLabel* code = modifierCardChip(offer.code, QStringLiteral("offerCardCode"), true);
-  firstRow->addWidget(code);
-  lines.append(first);
-  if (offer.subtitle && !offer.subtitle->trimmed().isEmpty())
-    lines.append(modifierCardLine(*offer.subtitle, theme, true));
-  QLabel* chip = nullptr;
-  if (offer.freeShipping) {
-    chip = modifierCardChip(modifierListTexts().merchantStoreProductsCreateView().offers().freeDelivery(),
-                            QStringLiteral("offerCardFreeDelivery"), false);
-  }
-  lines.append(modifierPriceLine(modifierPriceText(offer.price, shownCurrency_), theme, chip));
-  auto* card = modifierCard(QStringLiteral("offerCard"), theme, *icons_, nullptr, lines, editCard(), removeCard());
+// The card's edit and delete act on its place when pressed, which a drag may
+// have changed since it was made.
+ModifierCard* ModifierListPanel::finishCard(ModifierCard* card) {
+  const std::function<void(QWidget*)> edit = editCard();
+  const std::function<void(QWidget*)> remove = removeCard();
+  connect(card->editButton(), &QToolButton::clicked, card, [card, edit] { edit(card); });
+  connect(card->removeButton(), &QToolButton::clicked, card, [card, remove] { remove(card); });
+  card->onTap = [card, edit] { edit(card); };
   return card;
 }
 
+namespace {
+
+std::optional<QString> modifierCardSubtitle(const std::optional<QString>& subtitle) {
+  if (!subtitle || subtitle->trimmed().isEmpty()) return std::nullopt;
+  return subtitle;
+}
+
+}  // namespace
+
+QWidget* ModifierListPanel::makeCard(const ProductOffer& offer) {
+  ModifierCard::Content content;
+  content.title = offer.title;
+  content.code = offer.code;
+  content.subtitle = modifierCardSubtitle(offer.subtitle);
+  content.price = modifierPriceText(offer.price, shownCurrency_);
+  if (offer.freeShipping) content.chip = modifierListTexts().merchantStoreProductsCreateView().offers().freeDelivery();
+  auto* card = new ModifierCard(std::move(content), *icons_);
+  card->setObjectName(QStringLiteral("offerCard"));
+  return finishCard(card);
+}
+
 QWidget* ModifierListPanel::makeCard(const ProductAddon& addon) {
-  const Theme& theme = currentTheme();
-  QList<QWidget*> lines;
-  lines.append(modifierCardLine(addon.title, theme, false));
-  if (addon.subtitle && !addon.subtitle->trimmed().isEmpty())
-    lines.append(modifierCardLine(*addon.subtitle, theme, true));
-  lines.append(modifierPriceLine(modifierPriceText(addon.price, shownCurrency_), theme, nullptr));
-  auto* card =
-      modifierCard(QStringLiteral("addonCard"), theme, *icons_, addonCardPhoto(addon.photoUrl, theme, *icons_), lines,
-                   editCard(), removeCard());
-  return card;
+  ModifierCard::Content content;
+  content.title = addon.title;
+  content.subtitle = modifierCardSubtitle(addon.subtitle);
+  content.price = modifierPriceText(addon.price, shownCurrency_);
+  content.hasPhoto = true;
+  auto* card = new ModifierCard(std::move(content), *icons_);
+  card->setObjectName(QStringLiteral("addonCard"));
+  // Without a photo the add-on icon stays; a picture that does not load
+  // shows the picture icon.
+  if (addon.photoUrl) {
+    const int side = UiScale::instance().px(kAddonCardPhoto);
+    [](QPointer<ModifierCard> shown, QUrl address, int size, QColor placeholder) -> QCoro::Task<void> {
+      const QImage image = co_await NetworkImageCache::instance().load(address);
+      if (!shown) co_return;
+      if (image.isNull()) {
+        shown->setPhoto(lineIcon(LineIcon::image, placeholder, size).pixmap(size));
+        co_return;
+      }
+      shown->setPhoto(addonPhotoCover(image, size, size / 5.0));
+    }(QPointer<ModifierCard>(card), QUrl(*addon.photoUrl), side, currentTheme().colorScheme.onSurfaceVariant);
+  }
+  return finishCard(card);
 }
 
 template <typename Item>

@@ -12,6 +12,8 @@
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
+#include <QIcon>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -57,6 +59,54 @@ class ModifierSectionTile final : public QFrame {
   std::function<void(bool)> onToggle_;
   QLabel* title_;
   QCheckBox* switch_;
+};
+
+// One card of the offers and add-ons lists, painted as one widget (a long
+// list would otherwise make a dozen widgets per item): the drag handle, the
+// add-on's photo, the title with the offer's code, the subtitle in at most
+// two lines, the price with the free-delivery chip, and the edit and delete
+// buttons. A tap that is no drag and lands on neither button runs `onTap`.
+class ModifierCard final : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Content {
+    QString title;
+    std::optional<QString> code;
+    std::optional<QString> subtitle;
+    QString price;
+    std::optional<QString> chip;
+    // Add-ons: the photo square, showing `placeholder` until setPhoto.
+    bool hasPhoto = false;
+  };
+  ModifierCard(Content content, const ModifierCardIcons& icons, QWidget* parent = nullptr);
+
+  void setPhoto(const QPixmap& photo);
+  [[nodiscard]] const Content& content() const { return content_; }
+  [[nodiscard]] QToolButton* editButton() const { return edit_; }
+  [[nodiscard]] QToolButton* removeButton() const { return remove_; }
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSizeHint() const override;
+  [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+  [[nodiscard]] int heightForWidth(int width) const override;
+
+  std::function<void()> onTap;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  struct Lines;
+  [[nodiscard]] Lines linesFor(int width) const;
+  void placeButtons();
+
+  Content content_;
+  QPixmap photo_;
+  QIcon handle_;
+  QToolButton* edit_;
+  QToolButton* remove_;
 };
 
 // The header of the offers and add-ons lists.
@@ -114,6 +164,7 @@ class ModifierListPanel final : public QWidget {
   QCoro::Task<std::optional<Item>> openForm(std::optional<Item> item);
   QWidget* makeCard(const quelva::ProductOffer& offer);
   QWidget* makeCard(const quelva::ProductAddon& addon);
+  ModifierCard* finishCard(ModifierCard* card);
   // The card's place now: it may have moved since the card was made.
   [[nodiscard]] int positionOf(const QWidget* card) const;
   [[nodiscard]] std::function<void(QWidget*)> editCard();

@@ -1,0 +1,88 @@
+#pragma once
+// The product editor screen of the sample store opened offscreen against the
+// test double, signed in, in a 1400x900 window: the holders, the session and
+// the view that the editor's screen tests share. A test adds its stand-ins
+// to the session through `configure` before the view is built.
+
+#include "quelva/categories/category_repository.h"
+#include "quelva/core/quelva.h"
+#include "quelva/products/product_repository.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "tests/quelva_ravureda/router/test_router_fixture.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace ravureda::test_support_product {
+
+inline const QString kEditorStore = QStringLiteral("sto_atlas01");
+inline const QString kEditorProduct = QStringLiteral("prd_001");
+
+class ProductEditorViewFixture : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+    routes.session.signedIn = true;
+    routes.session.stores[kEditorStore] = router_testing::TestStore{routes.session.user, {}};
+    routes.session.current = kEditorStore;
+    routes.go(QStringLiteral("/stores/sto_atlas01/orders"));
+    store = quelva::Store::fromJson(quelva::Json(server().record(QStringLiteral("stores"), kEditorStore)));
+    window.resize(1400, 900);
+    window.show();
+    SnackBarQueue::instance().clear();
+  }
+  void TearDown() override {
+    view = nullptr;
+    delete window.layout();
+    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    categories.reset();
+    editor.reset();
+    SnackBarQueue::instance().clear();
+    FreshQuelvaTest::TearDown();
+  }
+  // Builds the holders and the view for the product (none: a new one) and
+  // waits until they have loaded.
+  void open(std::optional<QString> productId) {
+    editor = std::make_unique<ProductEditorBloc>(quelva::qv().products(), kEditorStore, std::move(productId));
+    categories = std::make_unique<ProductCategoriesBloc>(quelva::qv().categories(), kEditorStore);
+    ProductEditorSession session;
+    session.products = &quelva::qv().products();
+    session.categories = &quelva::qv().categories();
+    session.currentStore = [this]() -> std::optional<quelva::Store> { return store; };
+    configure(session);
+    view = new ProductsCreateOrEditView(*editor, *categories, session, &routes.router, &window);
+    view->resize(window.size());
+    view->show();
+    settle();
+  }
+  // The test's stand-ins (pickers, openers) go into the session here.
+  virtual void configure(ProductEditorSession& session) { (void)session; }
+  void settle() {
+    ASSERT_TRUE(test_support::waitUntil([&] { return !editor->isBusy() && !categories->isBusy(); }));
+    test_support::drainEvents();
+  }
+  template <typename T>
+  [[nodiscard]] T* find(const char* name) const {
+    return window.findChild<T*>(QString::fromLatin1(name));
+  }
+
+  router_testing::RouterFixture routes;
+  std::optional<quelva::Store> store;
+  QWidget window;
+  std::unique_ptr<ProductEditorBloc> editor;
+  std::unique_ptr<ProductCategoriesBloc> categories;
+  ProductsCreateOrEditView* view = nullptr;
+};
+
+}  // namespace ravureda::test_support_product
