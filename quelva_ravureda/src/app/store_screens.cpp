@@ -164,6 +164,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   ProductEditorSession editor;
   editor.products = &quelva::qv().products();
   editor.categories = &quelva::qv().categories();
+  editor.files = &quelva::qv().files();
   editor.currentStore = currentStore;
   editor.watchStores = orders.watchStores;
   editor.bodyImageEdit = [currentStore](QWidget* context, QString url, QString folder) {

@@ -3,9 +3,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/widgets/side_panel.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -17,9 +15,12 @@
 
 namespace ravureda {
 
-bool reorderDragsAtOnce(const QWidget* context) { return logicalWindowWidthOf(context) >= 500; }
-
-ReorderableCardList::ReorderableCardList(QWidget* parent) : QWidget(parent), column_(new QVBoxLayout(this)) {
+ReorderableCardList::ReorderableCardList(QWidget* parent)
+    : QWidget(parent),
+      column_(new QVBoxLayout(this)),
+      gesture_(this, this,
+               {[this] { startDrag(); }, [this](const QPoint& global) { followPointer(global); },
+                [this](int from, const QPoint& global) { finishDrag(from, global); }}) {
   column_->setContentsMargins(0, 0, 0, 0);
   // Cards keep their own height when the list is given more.
   column_->addStretch(1);
@@ -60,9 +61,7 @@ void ReorderableCardList::paintEvent(QPaintEvent*) {
 }
 
 void ReorderableCardList::setCards(const QList<QWidget*>& cards) {
-  longPress_.cancel();
-  pressed_ = -1;
-  dragging_ = false;
+  gesture_.reset();
   if (ghost_ != nullptr) ghost_->hide();
   if (dropLine_ != nullptr) dropLine_->hide();
   for (QWidget* card : cards_) {
@@ -85,58 +84,14 @@ void ReorderableCardList::setCards(const QList<QWidget*>& cards) {
 bool ReorderableCardList::eventFilter(QObject* watched, QEvent* event) {
   auto* card = qobject_cast<QWidget*>(watched);
   const int index = card ? int(cards_.indexOf(card)) : -1;
-  if (index < 0) return QWidget::eventFilter(watched, event);
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) break;
-      pressed_ = index;
-      pressAt_ = mouse->globalPosition().toPoint();
-      pressOffset_ = card->mapFromGlobal(pressAt_);
-      longPressed_ = false;
-      dragging_ = false;
-      if (!reorderDragsAtOnce(this)) {
-        longPress_ = timing::clock().singleShot(kLongPress, this, [this] {
-          if (pressed_ < 0) return;
-          longPressed_ = true;
-          startDrag();
-        });
-      }
-      // Taken here so that the moves and the release come to this card, even
-      // when the press landed on a label inside it.
-      return true;
-    }
-    case QEvent::MouseMove: {
-      if (pressed_ != index) break;
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const QPoint at = mouse->globalPosition().toPoint();
-      if (!dragging_ && reorderDragsAtOnce(this) &&
-          (at - pressAt_).manhattanLength() >= QApplication::startDragDistance())
-        startDrag();
-      if (dragging_) followPointer(at);
-      return dragging_;
-    }
-    case QEvent::MouseButtonRelease: {
-      if (pressed_ != index) break;
-      longPress_.cancel();
-      auto* mouse = static_cast<QMouseEvent*>(event);
-      const bool dragged = dragging_ || longPressed_;
-      if (dragging_) finishDrag(mouse->globalPosition().toPoint());
-      pressed_ = -1;
-      dragging_ = false;
-      // A drag is no tap on the card.
-      return dragged;
-    }
-    default:
-      break;
-  }
+  if (index >= 0 && gesture_.handle(index, card, event)) return true;
   return QWidget::eventFilter(watched, event);
 }
 
 void ReorderableCardList::startDrag() {
-  if (pressed_ < 0 || pressed_ >= cards_.size()) return;
-  dragging_ = true;
-  QWidget* card = cards_[pressed_];
+  const int pressed = gesture_.pressed();
+  if (pressed < 0 || pressed >= cards_.size()) return;
+  QWidget* card = cards_[pressed];
   if (ghost_ == nullptr) {
     ghost_ = new QLabel(this);
     ghost_->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -155,13 +110,14 @@ void ReorderableCardList::startDrag() {
   ghost_->move(card->pos());
   ghost_->show();
   ghost_->raise();
-  followPointer(pressAt_);
+  followPointer(gesture_.pressAt());
 }
 
 void ReorderableCardList::followPointer(const QPoint& global) {
-  if (ghost_ == nullptr || pressed_ < 0) return;
+  const int pressed = gesture_.pressed();
+  if (ghost_ == nullptr || pressed < 0 || pressed >= cards_.size()) return;
   const QPoint local = mapFromGlobal(global);
-  ghost_->move(cards_[pressed_]->x(), local.y() - pressOffset_.y());
+  ghost_->move(cards_[pressed]->x(), local.y() - gesture_.pressOffset().y());
   const int slot = dropSlotAt(global);
   const int spacing = column_->spacing();
   const int y = slot < cards_.size() ? cards_[slot]->y() - spacing / 2 : cards_.last()->geometry().bottom() + spacing / 2;
@@ -171,13 +127,10 @@ void ReorderableCardList::followPointer(const QPoint& global) {
   dropLine_->raise();
 }
 
-void ReorderableCardList::finishDrag(const QPoint& global) {
-  const int from = pressed_;
+void ReorderableCardList::finishDrag(int from, const QPoint& global) {
   const int to = dropSlotAt(global);
   if (ghost_ != nullptr) ghost_->hide();
   if (dropLine_ != nullptr) dropLine_->hide();
-  dragging_ = false;
-  pressed_ = -1;
   // Dropping a card on its own place moves nothing.
   if (from < 0 || to == from || to == from + 1) return;
   if (onMove) onMove(from, to);

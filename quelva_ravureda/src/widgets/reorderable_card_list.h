@@ -10,7 +10,7 @@
 // Presses that a card's own controls take (buttons, text fields) never
 // start a drag; a press that ends without a drag reaches the card as usual.
 
-#include "timing/clock.h"
+#include "quelva_ravureda/src/widgets/reorder_drag_gesture.h"
 
 #include <QList>
 #include <QPoint>
@@ -25,14 +25,11 @@ class QVBoxLayout;
 
 namespace ravureda {
 
-// Whether a drag starts on press and move (true) or needs a long press.
-[[nodiscard]] bool reorderDragsAtOnce(const QWidget* context);
-
 class ReorderableCardList final : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr timing::Duration kLongPress{500};
+  static constexpr timing::Duration kLongPress = ReorderDragGesture::kLongPress;
 
   explicit ReorderableCardList(QWidget* parent = nullptr);
 
@@ -52,7 +49,7 @@ class ReorderableCardList final : public QWidget {
   // Replaces the cards (the old ones are deleted) and takes the new ones.
   void setCards(const QList<QWidget*>& cards);
   [[nodiscard]] const QList<QWidget*>& cards() const { return cards_; }
-  [[nodiscard]] bool isDragging() const { return dragging_; }
+  [[nodiscard]] bool isDragging() const { return gesture_.isDragging(); }
 
   // A drop: the card's old place and its new one counted in the list as it
   // was before the move (a drop just below the card at k reports k + 1).
@@ -65,18 +62,13 @@ class ReorderableCardList final : public QWidget {
  private:
   void startDrag();
   void followPointer(const QPoint& global);
-  void finishDrag(const QPoint& global);
+  void finishDrag(int from, const QPoint& global);
   // The place the pointer would drop at, 0 .. cards().size().
   [[nodiscard]] int dropSlotAt(const QPoint& global) const;
 
   QVBoxLayout* column_;
   QList<QWidget*> cards_;
-  int pressed_ = -1;
-  QPoint pressAt_;
-  QPoint pressOffset_;
-  bool longPressed_ = false;
-  bool dragging_ = false;
-  timing::Timer longPress_;
+  ReorderDragGesture gesture_;
   QLabel* ghost_ = nullptr;
   QFrame* dropLine_ = nullptr;
   std::optional<Divider> divider_;

@@ -4,8 +4,10 @@
 // wired in without the editor knowing it, and tests give a stand-in.
 
 #include <QCoro/QCoroTask>
+#include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -20,5 +22,24 @@ class ProductMediaPicker {
   // when the merchant closed the picker.
   virtual QCoro::Task<std::optional<QStringList>> pickImages(QWidget* context) = 0;
 };
+
+// What the image prompt wizard is opened with: the product's main image and
+// media (read only), its id and store, and the media entry the merchant
+// started from (a tile), none from the section header.
+struct ProductImagePromptRequest {
+  std::optional<QString> mainImage;
+  QStringList media;
+  QString productId;
+  QString storeId;
+  std::optional<int> initialSelectedMediaIndex;
+};
+// The wizard's result: the address of the generated picture.
+struct ProductImagePromptResult {
+  QString imageUrl;
+};
+// Opens the image prompt wizard over `context`; none when the merchant
+// closed it without a picture.
+using ProductImagePromptOpener = std::function<QCoro::Task<std::optional<ProductImagePromptResult>>(
+    QWidget* context, ProductImagePromptRequest request)>;
 
 }  // namespace ravureda

@@ -6,18 +6,24 @@
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_fields.h"
+#include "quelva_ravureda/src/stores/views/product/product_media_grid.h"
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
+#include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -25,6 +31,8 @@
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/tab_chip.h"
+#include "quelva_ravureda/src/widgets/upload_bloc.h"
+#include "quelva_ravureda/src/widgets/upload_zone.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -51,7 +59,6 @@ using namespace std::chrono_literals;
 constexpr int kProductEditorWideFrom = 960;
 constexpr int kProductEditorSideWidth = 350;
 constexpr int kProductEditorContentWidth = 1000;
-constexpr int kProductEditorTile = 96;
 
 const Translations& productEditorTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -114,6 +121,20 @@ QLabel* productEditorSmallLabel(QWidget* parent = nullptr) {
   return label;
 }
 
+// The category's picture, `side` square and cropped to fill, handed to
+// `show` once loaded; nothing when it has none or it does not load.
+void loadCategoryPicture(const quelva::Category& category, int side, QObject* context,
+                         std::function<void(const QIcon&)> show) {
+  if (!category.photoUrl || category.photoUrl->isEmpty()) return;
+  QCoro::connect(NetworkImageCache::instance().load(QUrl(*category.photoUrl)), context,
+                 [side, show = std::move(show)](const QImage& image) {
+                   if (image.isNull()) return;
+                   show(QIcon(QPixmap::fromImage(image.scaled(side, side, Qt::KeepAspectRatioByExpanding,
+                                                              Qt::SmoothTransformation)
+                                                     .copy(0, 0, side, side))));
+                 });
+}
+
 }  // namespace
 
 int productMediaColumns(double width) {
@@ -165,7 +186,7 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
   failedLayout->addStretch();
   pages_->addWidget(failedPage_);
 
-  formPage_ = buildForm();
+  formPage_ = wrapInDropZone(buildForm());
   pages_->addWidget(formPage_);
   column->addWidget(pages_, 1);
 
@@ -348,8 +369,18 @@ QWidget* ProductsCreateOrEditView::buildMediaSection() {
   QFont font = title->font();
   font.setBold(true);
   title->setFont(font);
-  column->addWidget(title);
-  // The picture-prompt wizard's "Generate with AI" joins this header with its panel.
+  auto* header = new QHBoxLayout;
+  header->setContentsMargins(0, 0, 0, 0);
+  header->addWidget(title, 1);
+  auto* generate = new QPushButton;
+  generate->setObjectName(QStringLiteral("productMediaGenerate"));
+  setThemeRole(generate, ThemeRole::outlinedButton);
+  generate->setIcon(lineIcon(LineIcon::sparkle, currentTheme().colorScheme.primary, 16));
+  generate->setEnabled(static_cast<bool>(session_.imagePrompt));
+  connect(generate, &QPushButton::clicked, this,
+          [this] { generateMedia(QPointer<ProductsCreateOrEditView>(this), std::nullopt); });
+  header->addWidget(new NiceMask(generate));
+  column->addLayout(header);
 
   mediaEmpty_ = productEditorFrame(QStringLiteral("productMediaEmpty"), [](const Theme& theme) {
     return QStringLiteral("border: 1.5px dashed %1; border-radius: 12px;")
@@ -371,14 +402,30 @@ QWidget* ProductsCreateOrEditView::buildMediaSection() {
   emptyLayout->addWidget(emptyAdd, 0, Qt::AlignCenter);
   column->addWidget(mediaEmpty_);
 
-  mediaGridHost_ = new QWidget;
-  mediaGrid_ = new QGridLayout(mediaGridHost_);
-  mediaGrid_->setContentsMargins(0, 0, 0, 0);
-  mediaGrid_->setSpacing(10);
-  column->addWidget(mediaGridHost_);
+  mediaGrid_ = new ProductMediaGrid;
+  mediaGrid_->setGeneratesWithAi(static_cast<bool>(session_.imagePrompt));
+  connect(mediaGrid_, &ProductMediaGrid::addRequested, this, [this] { addFromLibrary(); });
+  connect(mediaGrid_, &ProductMediaGrid::moveRequested, this, [this](int from, int to) {
+    change([from, to](ProductEditorValues& values) { values.media = reorderProductMedia(values.media, from, to); });
+  });
+  connect(mediaGrid_, &ProductMediaGrid::deleteRequested, this, [this](int index) {
+    change([index](ProductEditorValues& values) {
+      if (index < values.media.size()) values.media.removeAt(index);
+    });
+  });
+  connect(mediaGrid_, &ProductMediaGrid::setMainRequested, this, [this](int, const QString& url) {
+    change([url](ProductEditorValues& values) { values.photoUrl = url; });
+  });
+  connect(mediaGrid_, &ProductMediaGrid::updateRequested, this, [this](int index, const QString& url) {
+    updateMedia(QPointer<ProductsCreateOrEditView>(this), index, url);
+  });
+  connect(mediaGrid_, &ProductMediaGrid::generateRequested, this,
+          [this](int index) { generateMedia(QPointer<ProductsCreateOrEditView>(this), index); });
+  column->addWidget(mediaGrid_);
 
-  bindTexts(mediaArea_, [title, emptyText, emptyAdd] {
+  bindTexts(mediaArea_, [title, emptyText, emptyAdd, generate] {
     const auto& media = productEditorTexts().app().products().fields().media();
+    generate->setText(productEditorTexts().imagePromptWizard().generateWithAi());
     title->setText(media.label());
     emptyText->setText(media.noMedia());
     emptyAdd->setText(media.addMedia());
@@ -388,73 +435,94 @@ QWidget* ProductsCreateOrEditView::buildMediaSection() {
 
 void ProductsCreateOrEditView::renderMedia() {
   const QStringList& media = editor_.state().values.media;
-  const int columns = productMediaColumns(window() ? window()->width() : width());
+  mediaColumns_ = productMediaColumns(window() ? window()->width() : width());
   mediaEmpty_->setVisible(media.isEmpty());
-  mediaGridHost_->setVisible(!media.isEmpty());
-  if (media == shownMedia_ && columns == mediaColumns_) return;
-  shownMedia_ = media;
-  mediaColumns_ = columns;
-  while (QLayoutItem* item = mediaGrid_->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  if (media.isEmpty()) return;
-  const Theme& theme = currentTheme();
-  const auto& texts = productEditorTexts();
-  auto* add = new QToolButton;
-  add->setObjectName(QStringLiteral("media-add"));
-  add->setText(texts.app().products().fields().media().addMedia());
-  add->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  add->setIcon(lineIcon(LineIcon::image, theme.colorScheme.primary, 28));
-  add->setIconSize(QSize(28, 28));
-  add->setFixedSize(kProductEditorTile, kProductEditorTile);
-  add->setStyleSheet(QStringLiteral("QToolButton { border: 1.5px dashed %1; border-radius: 12px; color: %2; }")
-                         .arg(theme.colorScheme.outline.name(QColor::HexArgb),
-                              theme.colorScheme.primary.name(QColor::HexArgb)));
-  connect(add, &QToolButton::clicked, this, [this] { addFromLibrary(); });
-  mediaGrid_->addWidget(add, 0, 0);
-  for (int index = 0; index < media.size(); ++index) {
-    const QString url = media[index];
-    auto* tile = new QFrame;
-    tile->setObjectName(QStringLiteral("media-%1-%2").arg(index).arg(url));
-    tile->setFixedSize(kProductEditorTile, kProductEditorTile);
-    tile->setStyleSheet(QStringLiteral("QFrame { background: %1; border-radius: 12px; }")
-                            .arg(theme.colorScheme.surfaceContainerHighest.name(QColor::HexArgb)));
-    auto* picture = new QLabel(tile);
-    picture->setGeometry(0, 0, kProductEditorTile, kProductEditorTile);
-    picture->setAlignment(Qt::AlignCenter);
-    picture->setText(texts.app().products().fields().media().noMedia());
-    QPointer<QLabel> shown(picture);
-    QCoro::connect(NetworkImageCache::instance().load(QUrl(url)), picture, [shown](const QImage& image) {
-      if (!shown || image.isNull()) return;
-      shown->setPixmap(QPixmap::fromImage(
-          image.scaled(kProductEditorTile, kProductEditorTile, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation)));
-    });
-    auto* more = new QToolButton(tile);
-    more->setObjectName(QStringLiteral("mediaTileMore"));
-    // At the tile's start corner.
-    more->setGeometry(isRightToLeft() ? kProductEditorTile - 36 : 4, 4, 32, 32);
-    more->setIcon(lineIcon(LineIcon::moreVertical, theme.colorScheme.onSurface, 18));
-    connect(more, &QToolButton::clicked, this, [this, more, index, url] {
-      const auto& mediaTexts = productEditorTexts().app().products().fields().media();
-      QMenu menu(more);
-      QAction* remove = menu.addAction(productEditorTexts().app().general().delete_());
-      QAction* main = menu.addAction(mediaTexts.setMainImage());
-      // "Update" (the image field's dialog) and "Generate with AI" join with
-      // the media library's uploader and the picture-prompt wizard.
-      QAction* chosen = menu.exec(more->mapToGlobal(QPoint(0, more->height())));
-      if (chosen == remove) {
-        change([index](ProductEditorValues& values) {
-          if (index < values.media.size()) values.media.removeAt(index);
-        });
-      } else if (chosen == main) {
-        change([url](ProductEditorValues& values) { values.photoUrl = url; });
-      }
-    });
-    const int cell = index + 1;
-    mediaGrid_->addWidget(tile, cell / columns, cell % columns);
-  }
-  mediaGrid_->setColumnStretch(columns, 1);
+  mediaGrid_->setVisible(!media.isEmpty());
+  if (!media.isEmpty()) mediaGrid_->setMedia(media, mediaColumns_);
+}
+
+void ProductsCreateOrEditView::appendNewMedia(const QStringList& urls) {
+  if (urls.isEmpty()) return;
+  change([urls](ProductEditorValues& values) {
+    for (const QString& url : urls)
+      if (!values.media.contains(url)) values.media.append(url);
+  });
+}
+
+// The tile's picture through the image field's editor, stored again into the
+// product's folder: a new address replaces the entry in place, a removed
+// picture removes it; the main image is left as it was.
+QCoro::Task<void> ProductsCreateOrEditView::updateMedia(QPointer<ProductsCreateOrEditView> self, int index,
+                                                        QString url) {
+  if (!self || !self->session_.bodyImageEdit) co_return;
+  const QString folder = QStringLiteral("products/") + self->editor_.state().id;
+  auto editing = self->session_.bodyImageEdit(self.data(), url, folder);
+  const std::optional<QString> edited = co_await std::move(editing);
+  if (!self || !edited) co_return;
+  const QString replacement = *edited;
+  // The entry as it was when the tile was built: a list changed meanwhile
+  // keeps what now stands there.
+  self->change([index, url, replacement](ProductEditorValues& values) {
+    if (index < 0 || index >= values.media.size() || values.media[index] != url) return;
+    if (replacement.isEmpty()) {
+      values.media.removeAt(index);
+    } else {
+      values.media[index] = replacement;
+    }
+  });
+}
+
+QCoro::Task<void> ProductsCreateOrEditView::generateMedia(QPointer<ProductsCreateOrEditView> self,
+                                                          std::optional<int> index) {
+  if (!self || !self->session_.imagePrompt) co_return;
+  const ProductEditorState& state = self->editor_.state();
+  ProductImagePromptRequest request;
+  request.mainImage = getPhotoUrl(state.values);
+  request.media = state.values.media;
+  request.productId = state.id;
+  request.storeId = state.storeId;
+  request.initialSelectedMediaIndex = index;
+  auto opening = self->session_.imagePrompt(self.data(), std::move(request));
+  const std::optional<ProductImagePromptResult> result = co_await std::move(opening);
+  if (!self || !result) co_return;
+  const QString image = result->imageUrl;
+  self->change([image](ProductEditorValues& values) {
+    if (!values.media.contains(image)) values.media.append(image);
+    if (!values.photoUrl) values.photoUrl = image;
+  });
+  SnackbarContextX::showSuccessSnackBar(self.data(), productEditorTexts().imagePromptWizard().success().applied());
+}
+
+QWidget* ProductsCreateOrEditView::wrapInDropZone(QWidget* form) {
+  if (!session_.files) return form;
+  uploads_ = new UploadBloc(*session_.files, this);
+  UploadZone::Options options;
+  options.allowMultiple = true;
+  options.autoUpload = true;
+  options.allowedMimeTypes = {QStringLiteral("image/jpeg"), QStringLiteral("image/png"), QStringLiteral("image/webp")};
+  options.uploads = uploads_;
+  QPointer<ProductsCreateOrEditView> self(this);
+  options.onUploaded = [self](QStringList urls) -> QCoro::Task<void> {
+    if (self) self->appendNewMedia(urls);
+    co_return;
+  };
+  auto* zone = new UploadZone(
+      form,
+      [](bool) -> QWidget* {
+        auto* hint = new QLabel;
+        hint->setObjectName(QStringLiteral("productDropHint"));
+        hint->setAlignment(Qt::AlignCenter);
+        hint->setTextFormat(Qt::PlainText);
+        hint->setText(productEditorTexts().app().media().browser().dragDropFilesHere());
+        QFont font = UiScale::instance().font(currentTheme().textTheme.titleMedium);
+        hint->setFont(font);
+        hint->setStyleSheet(QStringLiteral("QLabel { background: %1; }")
+                                .arg(cssColor(withOpacity(currentTheme().colorScheme.primaryContainer, 50))));
+        return hint;
+      },
+      std::move(options));
+  zone->setObjectName(QStringLiteral("productDropZone"));
+  return zone;
 }
 
 void ProductsCreateOrEditView::addFromLibrary() {
@@ -581,11 +649,23 @@ void ProductsCreateOrEditView::renderCategories() {
   const auto& fixed = texts.merchantStoreProductsCreateView().fixedTexts();
   const std::optional<QString>& chosen = editor_.state().values.categoryId;
   QString shown = texts.app().dashboard().sections().settings().store().selectCategory();
+  const quelva::Category* chosenCategory = nullptr;
   if (chosen) {
     for (const quelva::Category& category : state.categories)
-      if (category.id == *chosen) shown = isolatedText(category.name);
+      if (category.id == *chosen) chosenCategory = &category;
   }
+  if (chosenCategory) shown = isolatedText(chosenCategory->name);
   categoryField_->setText(shown);
+  categoryField_->setIcon(QIcon());
+  if (chosenCategory) {
+    const QPointer<QPushButton> field(categoryField_);
+    const QString id = chosenCategory->id;
+    categoryField_->setIconSize(QSize(28, 28));
+    loadCategoryPicture(*chosenCategory, 28, categoryField_, [this, field, id](const QIcon& picture) {
+      // Only while the same category is still the chosen one.
+      if (field && editor_.state().values.categoryId == id) field->setIcon(picture);
+    });
+  }
   categoryField_->setEnabled(!state.loading);
   const Theme& theme = currentTheme();
   if (state.failure) {
@@ -618,6 +698,11 @@ void ProductsCreateOrEditView::showCategoryMenu() {
   for (const quelva::Category& category : state.categories) {
     const QString id = category.id;
     QAction* entry = menu->addAction(dataMenuText(category.name, menu->fontMetrics(), 320));
+    entry->setIcon(lineIcon(LineIcon::category, currentTheme().colorScheme.onSurfaceVariant, 24));
+    const QPointer<QAction> shownEntry(entry);
+    loadCategoryPicture(category, 24, menu, [shownEntry](const QIcon& picture) {
+      if (shownEntry) shownEntry->setIcon(picture);
+    });
     entry->setCheckable(true);
     entry->setChecked(editor_.state().values.categoryId == id);
     connect(entry, &QAction::triggered, this, [this, id] {
@@ -627,6 +712,74 @@ void ProductsCreateOrEditView::showCategoryMenu() {
   menu->popup(categoryField_->mapToGlobal(QPoint(0, categoryField_->height())));
 }
 
+namespace {
+
+// The category's picture in the creation dialog: a 150 square that picks
+// one square picture from the media library (or uploads it there) when
+// tapped, and a button that takes it away again. `photoUrl` follows.
+QWidget* categoryPhotoField(std::shared_ptr<std::optional<QString>> photoUrl, AddonPhotoOpener* photos) {
+  constexpr int kSide = 150;
+  const auto& texts = productEditorTexts();
+  auto* field = new QWidget;
+  field->setObjectName(QStringLiteral("categoryPhotoField"));
+  auto* column = new QVBoxLayout(field);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* label = new QLabel(texts.app().dashboard().sections().settings().store().categoryImage());
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignCenter);
+  column->addWidget(label);
+  auto* square = new QToolButton;
+  square->setObjectName(QStringLiteral("categoryPhotoPick"));
+  square->setFixedSize(kSide, kSide);
+  square->setIconSize(QSize(kSide - 8, kSide - 8));
+  square->setToolTip(label->text());
+  const Theme& theme = currentTheme();
+  square->setStyleSheet(QStringLiteral("QToolButton { border: 1.5px dashed %1; border-radius: 12px; }")
+                            .arg(cssColor(withOpacity(theme.colorScheme.outline, 60))));
+  const QIcon empty = lineIcon(LineIcon::image, theme.colorScheme.onSurfaceVariant, 36);
+  square->setIcon(empty);
+  column->addWidget(square, 0, Qt::AlignHCenter);
+  auto* remove = new QPushButton(texts.app().general().delete_());
+  remove->setObjectName(QStringLiteral("categoryPhotoRemove"));
+  setThemeRole(remove, ThemeRole::textButton);
+  remove->setVisible(false);
+  column->addWidget(remove, 0, Qt::AlignHCenter);
+  const QPointer<QToolButton> shown(square);
+  const QPointer<QPushButton> removeShown(remove);
+  // Each picture shown is numbered: a slow load of an earlier one is dropped.
+  auto ticket = std::make_shared<quint64>(0);
+  const auto render = [shown, removeShown, photoUrl, empty, ticket] {
+    if (!shown || !removeShown) return;
+    const quint64 mine = ++*ticket;
+    removeShown->setVisible(photoUrl->has_value());
+    shown->setIcon(empty);
+    if (!*photoUrl) return;
+    QCoro::connect(NetworkImageCache::instance().load(QUrl(**photoUrl)), shown.data(),
+                   [shown, ticket, mine](const QImage& image) {
+                     if (!shown || *ticket != mine || image.isNull()) return;
+                     shown->setIcon(QIcon(addonPhotoCover(image, kSide - 8, 10)));
+                   });
+  };
+  QObject::connect(square, &QToolButton::clicked, square, [shown, photoUrl, photos, render] {
+    [](QPointer<QToolButton> over, std::shared_ptr<std::optional<QString>> url, AddonPhotoOpener* opener,
+       std::function<void()> show) -> QCoro::Task<void> {
+      auto picking = opener->pickPhoto(over.data(), QString());
+      const std::optional<QString> picked = co_await std::move(picking);
+      // A closed picker keeps the picture as it was.
+      if (!over || !picked) co_return;
+      *url = *picked;
+      show();
+    }(shown, photoUrl, photos, render);
+  });
+  QObject::connect(remove, &QPushButton::clicked, remove, [photoUrl, render] {
+    photoUrl->reset();
+    render();
+  });
+  return field;
+}
+
+}  // namespace
+
 void ProductsCreateOrEditView::showCreateCategoryDialog() {
   const auto& texts = productEditorTexts();
   const auto& fixed = texts.merchantStoreProductsCreateView().fixedTexts();
@@ -634,13 +787,17 @@ void ProductsCreateOrEditView::showCreateCategoryDialog() {
   const QString metadataId = quelva::makeClientId(8);
   auto nameField = std::make_shared<QPointer<FormTextField>>();
   auto descriptionField = std::make_shared<QPointer<FormTextField>>();
+  auto photoUrl = std::make_shared<std::optional<QString>>();
+  AddonPhotoOpener* photos = session_.modifiers.addonPhotos ? session_.modifiers.addonPhotos : &mediaLibraryAddonPhotoOpener();
   FormDialog::Options options;
   options.form.title = texts.settingsView().categories().addCategory();
   const QString nameLabel = fixed.categoryName();
   const QString descriptionLabel = fixed.categoryDescription();
-  options.form.builder = [nameField, descriptionField, nameLabel, descriptionLabel](FormKey& key) -> QWidget* {
+  options.form.builder = [nameField, descriptionField, nameLabel, descriptionLabel, photoUrl,
+                          photos](FormKey& key) -> QWidget* {
     auto* body = new QWidget;
     auto* layout = new QVBoxLayout(body);
+    layout->addWidget(categoryPhotoField(photoUrl, photos), 0, Qt::AlignHCenter);
     auto* name = new FormTextField(key, nameLabel, QStringLiteral("name"),
                                    fieldValidator({requiredCheck(), maxLengthCheck(32)}));
     name->setObjectName(QStringLiteral("categoryNameField"));
@@ -648,16 +805,17 @@ void ProductsCreateOrEditView::showCreateCategoryDialog() {
     description->setObjectName(QStringLiteral("categoryDescriptionField"));
     layout->addWidget(name);
     layout->addWidget(description);
-    // The category's picture joins with the media library's uploader.
     *nameField = name;
     *descriptionField = description;
     return body;
   };
   QPointer<ProductsCreateOrEditView> self(this);
   QPointer<ProductCategoriesBloc> categories(&categories_);
-  options.form.onSubmit = [self, categories, nameField, descriptionField, metadataId]() -> QCoro::Task<QVariant> {
+  options.form.onSubmit = [self, categories, nameField, descriptionField, metadataId,
+                           photoUrl]() -> QCoro::Task<QVariant> {
     quelva::CategoryCreate create;
     create.name = *nameField ? (*nameField)->text() : QString();
+    create.photoUrl = *photoUrl;
     const QString description = *descriptionField ? (*descriptionField)->text() : QString();
     if (!description.isEmpty()) create.description = description;
     create.metadata.set(QStringLiteral("id"), quelva::Json(metadataId));

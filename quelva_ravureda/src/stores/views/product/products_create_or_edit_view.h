@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
+#include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifiers_panel.h"
 
 #include <QCoro/QCoroTask>
@@ -39,6 +40,7 @@ class QToolButton;
 
 namespace quelva {
 class CategoryRepository;
+class FileService;
 class ProductRepository;
 }  // namespace quelva
 
@@ -50,8 +52,9 @@ class PanelRoute;
 class ProductBodyCard;
 class ProductCategoriesBloc;
 class ProductEditorBloc;
-class ProductMediaPicker;
+class ProductMediaGrid;
 class Router;
+class UploadBloc;
 class UrlLauncher;
 struct ProductCategoriesState;
 struct ProductEditorState;
@@ -68,10 +71,17 @@ struct ProductEditorSession {
   ProductMediaPicker* mediaPicker = nullptr;
   // The body editor's pictures; none: `mediaPicker`.
   ProductMediaPicker* bodyMediaPicker = nullptr;
+  // Where files dropped on the editor are uploaded; none: drops are not
+  // taken. Outlives the page.
+  quelva::FileService* files = nullptr;
+  // The image prompt wizard of the media grid; none: its "Generate with AI"
+  // entries are disabled.
+  ProductImagePromptOpener imagePrompt;
   // None: the desktop's own.
   UrlLauncher* launcher = nullptr;
-  // The AI writing of the body and the body image field; none: their
-  // buttons do nothing yet.
+  // The AI writing of the body, and the image field's editor of the body's
+  // pictures and the media tiles' "Update"; none: their buttons do nothing
+  // yet.
   BodyAiDialogOpener bodyAiDialog;
   BodyImageEditOpener bodyImageEdit;
   // The modifiers panel's AI buttons and add-on photo picker.
@@ -136,6 +146,12 @@ class ProductsCreateOrEditView final : public QWidget {
   void showCreateCategoryDialog();
   QCoro::Task<bool> askToLeave();
   static QCoro::Task<void> pickMedia(QPointer<ProductsCreateOrEditView> self, ProductMediaPicker* picker);
+  // The drop zone around both columns, when the session uploads files.
+  QWidget* wrapInDropZone(QWidget* form);
+  static QCoro::Task<void> updateMedia(QPointer<ProductsCreateOrEditView> self, int index, QString url);
+  static QCoro::Task<void> generateMedia(QPointer<ProductsCreateOrEditView> self, std::optional<int> index);
+  // Appends the addresses that are not in the media yet, in order.
+  void appendNewMedia(const QStringList& urls);
   [[nodiscard]] std::optional<QString> publicAddress() const;
 
   ProductEditorBloc& editor_;
@@ -160,10 +176,9 @@ class ProductsCreateOrEditView final : public QWidget {
   QLineEdit* slugEdit_ = nullptr;
 
   QWidget* mediaArea_ = nullptr;
-  QGridLayout* mediaGrid_ = nullptr;
+  ProductMediaGrid* mediaGrid_ = nullptr;
   QWidget* mediaEmpty_ = nullptr;
-  QWidget* mediaGridHost_ = nullptr;
-  QStringList shownMedia_;
+  UploadBloc* uploads_ = nullptr;
 
   FormTextField* name_ = nullptr;
   FormTextField* description_ = nullptr;
