@@ -708,6 +708,7 @@ int main(int argc, char** argv) {
   } else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
            !capture_dialogs::modifierDialogNames().contains(options.dialog) &&
            !capture_dialogs::mediaDialogNames().contains(options.dialog) &&
+           !capture_dialogs::uploaderDialogNames().contains(options.dialog) &&
            !capture_dialogs::variantsDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +
