@@ -77,6 +77,7 @@
 #include "tools/capture_screen/attachment_dialogs.h"
 #include "tools/capture_screen/dispatch_dialogs.h"
 #include "tools/capture_screen/media_dialogs.h"
+#include "tools/capture_screen/uploader_dialogs.h"
 #include "tools/capture_screen/modifier_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
 #include "tools/capture_screen/record_dialogs.h"
@@ -88,6 +89,7 @@
 #include "quelva_ravureda/src/image_editor/custom_frosted_glass_action_bar.h"
 #include "quelva_ravureda/src/core/observable_flag.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/demo_build_stickers.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 
 #include <QLinearGradient>
@@ -313,6 +315,8 @@ int capture(const Options& options) {
   quelva::setStoragePublicBaseUrl(platform.hostUrl() + QStringLiteral("/storage/"));
   // The double serves the template service's schema and defaults as well.
   ravureda::TemplateService::setTemplateServiceUrl(QUrl(platform.hostUrl()));
+  // And the sticker library's placeholder photos.
+  ravureda::setStickerPhotoServiceUrl(QUrl(platform.hostUrl()));
 
   // The texts first, so that the first frame already reads in the language.
   const AppLocale locale = AppLocaleUtils::instance().match(options.locale);
@@ -482,7 +486,9 @@ int capture(const Options& options) {
     QCoreApplication::processEvents();
   } else if (!options.dialog.isEmpty()) {
     if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
-    if (capture_dialogs::mediaDialogNames().contains(options.dialog)) {
+    if (capture_dialogs::uploaderDialogNames().contains(options.dialog)) {
+      capture_dialogs::openUploaderDialog(&root, platform, *stores.state().store);
+    } else if (capture_dialogs::mediaDialogNames().contains(options.dialog)) {
       awaitVoid(capture_dialogs::openMediaDialog(&root, options.dialog, stores.state().store->id), deadline,
                 "opening the media picker");
     } else if (capture_dialogs::variantsDialogNames().contains(options.dialog)) {
@@ -656,7 +662,8 @@ int main(int argc, char** argv) {
                                       QStringLiteral("), record-audio[:STATE] (") +
                                       capture_dialogs::recordDialogStates().join(QStringLiteral(", ")) +
                                       QStringLiteral("), or one of ") +
-                                      capture_dialogs::attachmentDialogNames().join(QStringLiteral(", ")),
+                                      capture_dialogs::attachmentDialogNames().join(QStringLiteral(", ")) +
+                                      QStringLiteral(", image-field"),
                                   QStringLiteral("NAME:IDS"));
   const QCommandLineOption imageEditor(QStringLiteral("image-editor"),
                                        QStringLiteral("Open the image editor over the route on a sample picture "
@@ -725,6 +732,7 @@ int main(int argc, char** argv) {
   } else if (parser.isSet(dialog) && !capture_dialogs::productDialogNames().contains(options.dialog) &&
            !capture_dialogs::modifierDialogNames().contains(options.dialog) &&
            !capture_dialogs::mediaDialogNames().contains(options.dialog) &&
+           !capture_dialogs::uploaderDialogNames().contains(options.dialog) &&
            !capture_dialogs::variantsDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +

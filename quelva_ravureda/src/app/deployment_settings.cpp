@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/demo_build_stickers.h"
 
 #include <QCommandLineParser>
 #include <QProcessEnvironment>
@@ -42,6 +43,9 @@ const DeploymentSetting kTemplateServiceUrl{"template-service-url", "QUELVA_TEMP
                                             "Host of the storefront template's schema and defaults (scheme and host)",
                                             "URL"};
 
+const DeploymentSetting kPhotoServiceUrl{"photo-service-url", "QUELVA_PHOTO_SERVICE_URL",
+                                         "Placeholder-photo service of the sticker library (scheme and host)", "URL"};
+
 QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
                      const QProcessEnvironment& environment, const QString& fallback) {
   const QString option = QString::fromLatin1(setting.option);
@@ -55,12 +59,13 @@ QString settingValue(const DeploymentSetting& setting, const QCommandLineParser&
 DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
           QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl(),
-          ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl()};
+          ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl(),
+          stickerPhotoServiceUrl()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
-                                          &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl}) {
+                                          &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -79,6 +84,8 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
   settings.privacyPolicyUrl = settingValue(kPrivacyUrl, parser, environment, fallback.privacyPolicyUrl);
   settings.templateServiceUrl =
       QUrl(settingValue(kTemplateServiceUrl, parser, environment, fallback.templateServiceUrl.toString()));
+  settings.photoServiceUrl =
+      QUrl(settingValue(kPhotoServiceUrl, parser, environment, fallback.photoServiceUrl.toString()));
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -94,6 +101,8 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
   if (!settings.privacyPolicyUrl.isEmpty()) setAiPrivacyPolicyUrl(settings.privacyPolicyUrl);
   if (settings.templateServiceUrl.isValid() && !settings.templateServiceUrl.isEmpty())
     TemplateService::setTemplateServiceUrl(settings.templateServiceUrl);
+  if (settings.photoServiceUrl.isValid() && !settings.photoServiceUrl.isEmpty())
+    setStickerPhotoServiceUrl(settings.photoServiceUrl);
 }
 
 }  // namespace ravureda

@@ -11,10 +11,12 @@
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_texts.h"
 #include "quelva_ravureda/src/image_editor/image_renderer.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QButtonGroup>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -711,7 +713,7 @@ void ImageEditorPage::refresh() {
   const bool transforming = model_->layersBeingTransformed();
   bottomBar_->setVisible(ownBars_ && main && !transforming);
   for (const Overlay& overlay : std::as_const(overlays_))
-    if (overlay.widget) overlay.widget->setVisible(!transforming && (main || overlay.scope == OverlayScope::everyPage));
+    if (overlay.widget) presentOverlay(overlay, !transforming && (main || overlay.scope == OverlayScope::everyPage));
   fitCanvas();
   emit editorStateChanged();
 }
@@ -735,13 +737,50 @@ bool ImageEditorPage::eventFilter(QObject* watched, QEvent* event) {
   return ModalOverlay::eventFilter(watched, event);
 }
 
-void ImageEditorPage::addMainOverlay(QWidget* overlay, OverlayScope scope) {
+void ImageEditorPage::addMainOverlay(QWidget* overlay, OverlayScope scope, std::chrono::milliseconds fade) {
   overlay->setParent(card());
   static_cast<QGridLayout*>(card()->layout())->addWidget(overlay, 0, 0);
-  overlays_.append({overlay, scope});
+  Overlay entry{overlay, scope};
+  if (fade.count() > 0) {
+    entry.fade = new AnimationController(fade, overlay);
+    entry.fade->setValue(1);
+    auto* opacity = new QGraphicsOpacityEffect(overlay);
+    opacity->setOpacity(1);
+    overlay->setGraphicsEffect(opacity);
+    connect(entry.fade, &AnimationController::valueChanged, opacity, &QGraphicsOpacityEffect::setOpacity);
+    connect(entry.fade, &AnimationController::finished, overlay, [overlay](AnimationController::Status status) {
+      if (status == AnimationController::Status::dismissed) overlay->hide();
+    });
+  }
+  overlays_.append(entry);
   overlay->show();
   raiseOverlays();
   refresh();
+}
+
+void ImageEditorPage::presentOverlay(const Overlay& overlay, bool shown) {
+  if (!overlay.fade) {
+    overlay.widget->setVisible(shown);
+    return;
+  }
+  using Status = AnimationController::Status;
+  const Status status = overlay.fade->status();
+  if (shown) {
+    overlay.widget->show();
+    if (status != Status::forward && status != Status::completed && overlay.fade->value() < 1) overlay.fade->forward();
+  } else if (overlay.widget->isVisibleTo(overlay.widget->parentWidget()) && status != Status::reverse) {
+    // Hidden once the fade has run out.
+    overlay.fade->reverse();
+  }
+}
+
+double ImageEditorPage::overlayPresence(const QWidget* overlay) const {
+  for (const Overlay& entry : overlays_)
+    if (entry.widget == overlay) {
+      if (!entry.widget->isVisibleTo(entry.widget->parentWidget())) return 0;
+      return entry.fade ? entry.fade->value() : 1;
+    }
+  return 0;
 }
 
 void ImageEditorPage::setOwnBarsShown(bool shown) {

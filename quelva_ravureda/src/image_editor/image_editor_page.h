@@ -16,6 +16,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +30,7 @@ class QStackedWidget;
 
 namespace ravureda {
 
+class AnimationController;
 class ImageEditorCanvas;
 
 class ImageEditorPage final : public ModalOverlay {
@@ -81,8 +83,13 @@ class ImageEditorPage final : public ModalOverlay {
   // The caller's own widgets over the page (an action bar, a prompt bar),
   // laid over the whole of it and hidden while a layer is transformed; a
   // main-page overlay also while a tool page is open.
+  // With a `fade`, the overlay fades in and out over it rather than showing
+  // and hiding at once.
   enum class OverlayScope { mainPage, everyPage };
-  void addMainOverlay(QWidget* overlay, OverlayScope scope = OverlayScope::mainPage);
+  void addMainOverlay(QWidget* overlay, OverlayScope scope = OverlayScope::mainPage,
+                      std::chrono::milliseconds fade = std::chrono::milliseconds(0));
+  // How much of a fading overlay shows now, 0 to 1 (1 for one that does not fade).
+  [[nodiscard]] double overlayPresence(const QWidget* overlay) const;
   // Off when the caller's action bar stands in for the page's own top bar and
   // main bottom bar; the tool pages keep their own bottom bars.
   void setOwnBarsShown(bool shown);
@@ -141,7 +148,9 @@ class ImageEditorPage final : public ModalOverlay {
   struct Overlay {
     QPointer<QWidget> widget;
     OverlayScope scope;
+    AnimationController* fade = nullptr;
   };
+  void presentOverlay(const Overlay& overlay, bool shown);
   QList<Overlay> overlays_;
   bool ownBars_ = true;
   Tool tool_ = Tool::none;

@@ -41,6 +41,7 @@ TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild
     EXPECT_EQ(read.noestWebAddress, GetParam().expected.noestWebAddress);
   if (!GetParam().expected.templateServiceUrl.isEmpty())
     EXPECT_EQ(read.templateServiceUrl, GetParam().expected.templateServiceUrl);
+  EXPECT_EQ(read.photoServiceUrl, GetParam().expected.photoServiceUrl);
 }
 
 DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager, QUrl noestWeb = {}) {
@@ -52,6 +53,12 @@ DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager, QU
 }
 
 const DeploymentSettings kBuild = DeploymentSettings::defaults();
+
+DeploymentSettings deploymentWithPhotoService(QUrl address) {
+  DeploymentSettings settings = DeploymentSettings::defaults();
+  settings.photoServiceUrl = std::move(address);
+  return settings;
+}
 
 DeploymentSettings deploymentWithTemplateService(QUrl address) {
   DeploymentSettings settings = DeploymentSettings::defaults();
@@ -93,7 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"TemplateServiceFromTheEnvironment",
                      {},
                      {{"QUELVA_TEMPLATE_SERVICE_URL", "https://templates.example.dz"}},
-                     deploymentWithTemplateService(QUrl("https://templates.example.dz"))}),
+                     deploymentWithTemplateService(QUrl("https://templates.example.dz"))},
+        SettingsCase{"PhotoServiceFromTheCommandLine",
+                     {"--photo-service-url", "http://127.0.0.1:8787"},
+                     {{"QUELVA_PHOTO_SERVICE_URL", "https://photos.example.dz"}},
+                     deploymentWithPhotoService(QUrl("http://127.0.0.1:8787"))},
+        SettingsCase{"PhotoServiceFromTheEnvironment",
+                     {},
+                     {{"QUELVA_PHOTO_SERVICE_URL", "https://photos.example.dz"}},
+                     deploymentWithPhotoService(QUrl("https://photos.example.dz"))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeploymentSettings, KeepTheValuesTheLibraryHadBuiltIn) {

@@ -214,17 +214,19 @@ TEST_F(CreateStoreDialogTest, AFailedOrCancelledUploadKeepsTheLogoAndTheInput) {
   signIn(kSampleMerchantId, AppLocale::ar);
   open();
   type(QStringLiteral("Atlas"), QStringLiteral("atlas"));
-  // Cancelled: nothing is uploaded.
+  // Cancelled: nothing is uploaded, and nothing is said.
   QTest::mouseClick(logoButton(), Qt::LeftButton);
-  EXPECT_FALSE(form->isUploadingLogo());
+  ASSERT_TRUE(waitUntil([&] { return !form->isUploadingLogo(); }));
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/services/storage/upload")).isEmpty());
+  EXPECT_TRUE(snackText().isEmpty());
 
   server().overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
                          fake_platform::Override::reply(500, quelva::Json::object().raw()));
   pickedImage = writePng(QStringLiteral("logo.png"));
   QTest::mouseClick(logoButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return !form->isUploadingLogo(); }));
-  EXPECT_EQ(snackText(), QStringLiteral("تعذّر رفع الملف. يرجى المحاولة مرة أخرى."));
+  // The failure in words: the holder says what went wrong.
+  EXPECT_EQ(snackText(), QStringLiteral("خطأ في الخادم. يرجى المحاولة لاحقاً."));
   EXPECT_FALSE(form->logoUrl().has_value());
   EXPECT_EQ(form->nameEdit()->text(), QStringLiteral("Atlas"));
   EXPECT_EQ(form->slugEdit()->text(), QStringLiteral("atlas"));

@@ -13,7 +13,11 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 
+#include "timing/test_clock.h"
+
 #include <gtest/gtest.h>
+
+#include <QApplication>
 
 #include <QCoro/QCoroSignal>
 #include <QLabel>
@@ -84,7 +88,7 @@ TEST_F(ImageEditorIntegrationTest, TheFrostedBarsStandInForThePagesOwn) {
   EXPECT_TRUE(opener(page)->promptBar()->isVisible());
   // The prompt bar gives way to a tool page; the brush starts red, 5 wide.
   page->openTool(ImageEditorPage::Tool::blur);
-  EXPECT_FALSE(opener(page)->promptBar()->isVisible());
+  EXPECT_TRUE(waitUntil([&] { return !opener(page)->promptBar()->isVisible(); }));
   page->closeTool();
   EXPECT_EQ(page->canvas()->brush().color, QColor(Qt::red));
   EXPECT_EQ(page->canvas()->brush().width, 5);
@@ -92,6 +96,27 @@ TEST_F(ImageEditorIntegrationTest, TheFrostedBarsStandInForThePagesOwn) {
   page->done();
   ASSERT_TRUE(waitUntil([&] { return task_->isReady(); }));
   EXPECT_EQ(edited_.size(), 1);
+}
+
+TEST_F(ImageEditorIntegrationTest, ThePromptBarFadesOutAndInOverItsTime) {
+  timing::TestClock clock;
+  ImageEditorPage* page = open();
+  AiImageToolbarWidget* bar = opener(page)->promptBar();
+  EXPECT_EQ(page->overlayPresence(bar), 1);
+  page->openTool(ImageEditorPage::Tool::blur);
+  clock.advance(std::chrono::milliseconds(110));
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_GT(page->overlayPresence(bar), 0.3);
+  EXPECT_LT(page->overlayPresence(bar), 0.7);
+  clock.advance(std::chrono::milliseconds(120));
+  QApplication::processEvents();
+  EXPECT_FALSE(bar->isVisible());
+  page->closeTool();
+  EXPECT_TRUE(bar->isVisible());
+  clock.advance(std::chrono::milliseconds(110));
+  EXPECT_LT(page->overlayPresence(bar), 0.7);
+  clock.advance(std::chrono::milliseconds(120));
+  EXPECT_EQ(page->overlayPresence(bar), 1);
 }
 
 TEST_F(ImageEditorIntegrationTest, AnAiEditSendsThePictureAndTheTrimmedPromptAndUndoesInOneStep) {

@@ -1,10 +1,7 @@
 #pragma once
-// The requests of the create-store dialog: the logo's upload and the store's
-// creation. The dialog awaits each and shows its outcome; the holder keeps
-// whether a logo upload runs, so a second choice waits for the first.
-//
-// It takes no events: both operations are awaited by the dialog's own steps
-// (the form's submit and the logo's choice), as the form shell expects.
+// The create-store dialog's request: the store's creation, awaited by the
+// form's submit as the form shell expects (the logo has its own upload
+// holder). It takes no events.
 
 #include "quelva_ravureda/src/core/bloc.h"
 
@@ -14,7 +11,6 @@
 #include <variant>
 
 namespace quelva {
-class StorageService;
 class StoreRepository;
 struct Store;
 struct StoreCreate;
@@ -23,7 +19,6 @@ struct StoreCreate;
 namespace ravureda {
 
 struct StoreCreationState {
-  bool uploadingLogo = false;
   friend bool operator==(const StoreCreationState&, const StoreCreationState&) = default;
 };
 
@@ -33,8 +28,8 @@ class StoreCreationBloc final : public Bloc<StoreCreationState, StoreCreationEve
   Q_OBJECT
 
  public:
-  // Both outlive the holder; without `storage` no logo is uploaded.
-  StoreCreationBloc(quelva::StoreRepository& stores, quelva::StorageService* storage, QObject* parent = nullptr);
+  // `stores` outlives the holder.
+  explicit StoreCreationBloc(quelva::StoreRepository& stores, QObject* parent = nullptr);
   ~StoreCreationBloc() override;
 
   // Creates the store and gives its id. A validation error comes back as it
@@ -43,17 +38,12 @@ class StoreCreationBloc final : public Bloc<StoreCreationState, StoreCreationEve
   // for anything else, and the platform's reason (a plan limit, a refused
   // slug) is what the merchant needs to read.
   QCoro::Task<QString> create(quelva::StoreCreate body);
-  // Reads the file at `path` and uploads it under the last segment of its
-  // path; the stored file's address, or none when it could not be read or
-  // stored (logged; the dialog tells the merchant).
-  QCoro::Task<std::optional<QString>> uploadLogo(QString path);
 
  protected:
   QCoro::Task<void> handle(StoreCreationEvent, Run) override;
 
  private:
   quelva::StoreRepository& stores_;
-  quelva::StorageService* storage_;
 };
 
 }  // namespace ravureda

@@ -8,6 +8,8 @@
 #include "quelva_ravureda/src/stores/bloc/store_creation_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/stores_view_source.h"
+#include "quelva_ravureda/src/uploader/cubit/uploader_state.h"
+#include "quelva_ravureda/src/uploader/uploader.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -123,16 +125,6 @@ class CreateStoreLogoCircle final : public QAbstractButton {
   QImage image_;
 };
 
-// The chosen file's upload through the holder; a failure is told here.
-QCoro::Task<void> uploadCreateStoreLogo(QPointer<ReravuzaCreateStore> form, StoreCreationBloc* holder, QString path) {
-  auto upload = holder->uploadLogo(std::move(path));
-  const std::optional<QString> url = co_await std::move(upload);
-  if (!form) co_return;
-  if (!url)
-    SnackbarContextX::showErrorSnackBar(form, createStoreTexts().app().media().browser().upload().uploadFailed());
-  form->finishLogoUpload(url);
-}
-
 QLabel* createStoreNote(const QString& text, double opacity) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
@@ -229,9 +221,8 @@ quelva::StoreCreate newStoreCreate(const NewStoreInput& input, const Translation
   return create;
 }
 
-ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, StoreCreationBloc& creation,
-                                         QWidget* parent)
-    : QWidget(parent), pickImage_(services.pickImage), creation_(&creation), color_(createStorePalette().front()) {
+ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, QWidget* parent)
+    : QWidget(parent), pickImage_(services.pickImage), color_(createStorePalette().front()) {
   const QString& storefrontDomain = services.storefrontDomain;
   setObjectName(QStringLiteral("reravuzaCreateStore"));
   setMaximumWidth(UiScale::instance().px(350));
@@ -252,7 +243,28 @@ ReravuzaCreateStore::ReravuzaCreateStore(FormKey& key, const StoresViewServices&
   auto* logo = new CreateStoreLogoCircle;
   logo_ = logo;
   connect(logo, &QAbstractButton::clicked, this, &ReravuzaCreateStore::chooseLogo);
-  column->addWidget(logo, 0, Qt::AlignHCenter);
+  // The logo's own slot: its upload goes into "stores"; a failure is told,
+  // and the circle keeps the logo it had.
+  auto pick = pickImage_;
+  QPointer<QWidget> self(this);
+  UploaderCubit::ImageFilePicker picker = [pick, self]() -> QCoro::Task<std::optional<QString>> {
+    std::optional<QString> path;
+    if (pick && self) {
+      const QString chosen = pick(self);
+      if (!chosen.isEmpty()) path = chosen;
+    }
+    co_return path;
+  };
+  logoUploader_ = new Uploader(
+      logo,
+      [self](const UploaderState& state) {
+        if (self && state.kind() == UploaderState::Kind::error) SnackbarContextX::showErrorSnackBar(self, state.message());
+      },
+      [this](const QStringList& urls) {
+        if (!urls.isEmpty()) finishLogoUpload(urls.front());
+      },
+      services.storage, std::move(picker));
+  column->addWidget(logoUploader_, 0, Qt::AlignHCenter);
 
   auto* name = new FormTextField(key, fields.name().label(), QStringLiteral("name"),
                                  [](const QString& text) { return requiredThen(text, {}); });
@@ -315,13 +327,11 @@ void ReravuzaCreateStore::setColor(QRgb color) {
   emit colorChanged(color);
 }
 
-bool ReravuzaCreateStore::isUploadingLogo() const { return creation_ && creation_->state().uploadingLogo; }
+bool ReravuzaCreateStore::isUploadingLogo() const { return logoUploader_->isUploading(); }
 
 void ReravuzaCreateStore::chooseLogo() {
-  if (isUploadingLogo() || !pickImage_ || !creation_) return;
-  const QString path = pickImage_(this);
-  if (path.isEmpty()) return;
-  uploadCreateStoreLogo(QPointer<ReravuzaCreateStore>(this), creation_, path);
+  if (isUploadingLogo() || !pickImage_) return;
+  logoUploader_->cubit().upload();
 }
 
 void ReravuzaCreateStore::finishLogoUpload(std::optional<QString> url) {
@@ -347,7 +357,7 @@ FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& se
   auto content = std::make_shared<QPointer<ReravuzaCreateStore>>();
   const QString chat = services.supportChatUrl;
   // The dialog's requests; it lives as long as the dialog.
-  auto* creation = new StoreCreationBloc(*services.stores, services.storage);
+  auto* creation = new StoreCreationBloc(*services.stores);
   QPointer<StoreCreationBloc> holder(creation);
 
   FormDialog::Options options;
@@ -356,8 +366,8 @@ FormDialog* showCreateStoreDialog(QWidget* context, const StoresViewServices& se
   options.form.fullWidthSubmit = true;
   options.form.clearErrorOnStart = true;
   options.form.submitLabel = createStoreTexts().app().stores().form().createStore();
-  options.form.builder = [content, services, holder](FormKey& key) {
-    auto* form = new ReravuzaCreateStore(key, services, *holder);
+  options.form.builder = [content, services](FormKey& key) {
+    auto* form = new ReravuzaCreateStore(key, services);
     *content = form;
     return form;
   };

@@ -19,7 +19,7 @@ class QLineEdit;
 namespace ravureda {
 
 class FormDialog;
-class StoreCreationBloc;
+class Uploader;
 class FormKey;
 class Translations;
 struct StoresViewServices;
@@ -50,10 +50,9 @@ class ReravuzaCreateStore final : public QWidget {
   Q_OBJECT
 
  public:
-  // `services` gives the storefront domain and the picture chooser;
-  // `creation` uploads the logo and outlives the fields.
-  ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, StoreCreationBloc& creation,
-                      QWidget* parent = nullptr);
+  // `services` gives the storefront domain, the picture chooser and the
+  // storage the logo goes to.
+  ReravuzaCreateStore(FormKey& key, const StoresViewServices& services, QWidget* parent = nullptr);
 
   [[nodiscard]] NewStoreInput input() const;
   [[nodiscard]] QLineEdit* nameEdit() const { return name_; }
@@ -77,8 +76,8 @@ class ReravuzaCreateStore final : public QWidget {
 
  private:
   std::function<QString(QWidget*)> pickImage_;
-  QPointer<StoreCreationBloc> creation_;
   QWidget* logo_ = nullptr;
+  Uploader* logoUploader_ = nullptr;
   QLineEdit* name_ = nullptr;
   QLineEdit* slug_ = nullptr;
   QRgb color_;

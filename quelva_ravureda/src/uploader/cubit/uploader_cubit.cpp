@@ -47,12 +47,16 @@ UploaderCubit::UploaderCubit(quelva::StorageService* storage, ImageFilePicker pi
 
 UploaderCubit::~UploaderCubit() { close(); }
 
+void UploaderCubit::startWith(QStringList urls) {
+  guard().setState(UploaderState::uploaded(std::move(urls), nextRevision()));
+}
+
 QCoro::Task<void> UploaderCubit::handle(UploaderEvent event, Run run) {
   if (std::holds_alternative<uploader_event::Upload>(event)) {
     auto work = uploadPicked(run);
     co_await std::move(work);
   } else if (auto* bytes = std::get_if<uploader_event::UploadBytes>(&event)) {
-    auto work = uploadBytes(std::move(bytes->bytes), run);
+    auto work = uploadBytes(std::move(bytes->bytes), std::move(bytes->folder), run);
     co_await std::move(work);
   } else if (auto* set = std::get_if<uploader_event::SetUploaded>(&event)) {
     run.setState(UploaderState::uploaded(std::move(set->urls), nextRevision()));
@@ -102,7 +106,7 @@ QCoro::Task<void> UploaderCubit::uploadPicked(Run run) {
   finishUpload(run, url, failure, QStringLiteral("The picture could not be uploaded:"));
 }
 
-QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, Run run) {
+QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, std::optional<QString> folder, Run run) {
   run.setState(UploaderState::uploading(0));
   const std::optional<QString> mime = imageMimeTypeFromBytes(bytes);
   if (!mime) {
@@ -118,7 +122,7 @@ QCoro::Task<void> UploaderCubit::uploadBytes(QByteArray bytes, Run run) {
   options.onProgress = progressReporter(run);
   try {
     quelva::StorageService& storage = storage_ ? *storage_ : quelva::qv().storage();
-    auto sending = storage.uploadBytes(std::move(bytes), fileName, std::nullopt, std::move(options));
+    auto sending = storage.uploadBytes(std::move(bytes), fileName, std::move(folder), std::move(options));
     const QString stored = co_await std::move(sending);
     url = stored;
   } catch (...) {

@@ -32,6 +32,7 @@ namespace uploader_event {
 struct Upload {};
 struct UploadBytes {
   QByteArray bytes;
+  std::optional<QString> folder;
 };
 struct SetUploaded {
   QStringList urls;
@@ -55,10 +56,17 @@ class UploaderCubit final : public Bloc<UploaderState, UploaderEvent> {
                          QObject* parent = nullptr);
   ~UploaderCubit() override;
 
+  // Starts uploaded with `urls` (revision 1) rather than empty, before anyone
+  // listens: the picture a form already has is no new upload.
+  void startWith(QStringList urls);
+
   // Picks one picture from disk and uploads it into the folder "stores".
   void upload() { add(uploader_event::Upload{}); }
-  // Uploads encoded picture bytes (PNG, JPEG, GIF, WebP), without a folder.
-  void uploadImageByte(QByteArray bytes) { add(uploader_event::UploadBytes{std::move(bytes)}); }
+  // Uploads encoded picture bytes (PNG, JPEG, GIF, WebP), without a folder
+  // unless one is given.
+  void uploadImageByte(QByteArray bytes, std::optional<QString> folder = std::nullopt) {
+    add(uploader_event::UploadBytes{std::move(bytes), std::move(folder)});
+  }
   void setUploaded(QStringList urls) { add(uploader_event::SetUploaded{std::move(urls)}); }
   void deleteImage() { add(uploader_event::Delete{}); }
   void cancel() { add(uploader_event::Cancel{}); }
@@ -72,7 +80,7 @@ class UploaderCubit final : public Bloc<UploaderState, UploaderEvent> {
   int nextRevision() { return ++revision_; }
   static std::function<void(qint64, qint64)> progressReporter(const Run& run);
   QCoro::Task<void> uploadPicked(Run run);
-  QCoro::Task<void> uploadBytes(QByteArray bytes, Run run);
+  QCoro::Task<void> uploadBytes(QByteArray bytes, std::optional<QString> folder, Run run);
   // The slot after an upload ended: the stored picture, else the failure (logged after `logLine`) or the
   // generic message when nothing was sent.
   void finishUpload(const Run& run, const std::optional<QString>& url, const std::exception_ptr& failure,

@@ -1,7 +1,5 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 
-#include "quelva/core/quelva.h"
-#include "quelva/files/storage_service.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
@@ -12,6 +10,7 @@
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"
 #include "quelva_ravureda/src/image_editor/image_renderer.h"
+#include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QApplication>
@@ -24,23 +23,14 @@
 
 namespace ravureda {
 
-AiImageEditCall defaultAiImageEditCall() {
-  return [](QByteArray png, QString prompt, QString storeId,
-            std::optional<QString> aspectRatio) -> QCoro::Task<quelva::SimpleImageResult> {
-    auto call = quelva::qv().actions().editOrGenerateSimpleImage(std::move(png), std::move(prompt), std::move(storeId),
-                                                                 std::move(aspectRatio));
-    const quelva::SimpleImageResult result = co_await std::move(call);
-    co_return result;
-  };
-}
-
 ImageEditorOpener::ImageEditorOpener(ImageEditorPage* page, ImageEditorOpenOptions options)
     : QObject(page),
       page_(page),
       options_(std::move(options)),
+      edits_(new AiImageEditCubit(options_.aiEdit, this)),
       busy_(new ObservableFlag(false, this)),
       atTop_(new ObservableFlag(false, this)) {
-  if (!options_.aiEdit) options_.aiEdit = defaultAiImageEditCall();
+  connect(edits_, &BlocBase::stateChanged, this, &ImageEditorOpener::render);
   page->canvas()->setPaintTool(PaintTool::freeStyle);
   page->canvas()->setBrush(QColor(Qt::red), 5);
   page->setOwnBarsShown(false);
@@ -55,51 +45,42 @@ ImageEditorOpener::ImageEditorOpener(ImageEditorPage* page, ImageEditorOpenOptio
                                           return page ? page->canvas() : nullptr;
                                         });
   promptBar_->setObjectName(QStringLiteral("imageEditorPromptBar"));
-  page->addMainOverlay(promptBar_);
+  // The sticker page's Stickers tab is the library.
+  page->setStickerTab([stickers = options_.stickers](std::function<void(EditorLayer)> addLayer, QScrollArea* sheet) {
+    return new DemoBuildStickers(std::move(addLayer), sheet, stickers);
+  });
+  page->addMainOverlay(promptBar_, ImageEditorPage::OverlayScope::mainPage, kPromptBarFade);
 }
 
 ImageEditorOpener::~ImageEditorOpener() = default;
 
-QCoro::Task<void> ImageEditorOpener::generateBackgroundImage() {
-  QPointer<ImageEditorOpener> self(this);
+void ImageEditorOpener::generateBackgroundImage() {
   const QString prompt = promptBar_->promptField()->text().trimmed();
-  if (prompt.isEmpty() || busy_->value() || !page_) co_return;
+  if (prompt.isEmpty() || busy_->value() || !page_) return;
   if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
-  busy_->set(true);
-  const Translations& texts = LocaleSettings::instance().currentTranslations();
-  std::optional<QString> failure;
+  QByteArray png;
   try {
-    const QByteArray png = exportImagePng(page_->model()->document(), texts);
-    auto call = options_.aiEdit(png, prompt, options_.storeId, options_.aspectRatio);
-    const quelva::SimpleImageResult result = co_await std::move(call);
-    if (!self || !page_) co_return;
-    if (!result.success || !result.imageUrl || result.imageUrl->trimmed().isEmpty()) {
-      // The platform's own word, or ours when it gave none.
-      failure = result.message.trimmed().isEmpty() ? texts.app().media().browser().upload().uploadFailed()
-                                                   : result.message;
-      qInfo().noquote() << QStringLiteral("Error editing image:") << result.error.value_or(result.message);
-    } else {
-      auto loading = NetworkImageCache::instance().load(QUrl(*result.imageUrl));
-      const QImage picture = co_await std::move(loading);
-      if (!self || !page_) co_return;
-      if (picture.isNull()) {
-        failure = texts.app().media().browser().upload().uploadFailed();
-        qInfo().noquote() << QStringLiteral("Error editing image: the new picture did not load from")
-                          << *result.imageUrl;
-      } else {
-        page_->model()->replaceBackground(makeSharedPicture(picture));
-        promptBar_->promptField()->clear();
-      }
-    }
+    png = exportImagePng(page_->model()->document(), LocaleSettings::instance().currentTranslations());
   } catch (const LocalizedFailure& error) {
-    failure = error.text();
-  } catch (...) {
-    qInfo().noquote() << QStringLiteral("Error editing image:") << errorLogText(std::current_exception());
-    failure = errorText(std::current_exception());
+    SnackbarContextX::showErrorSnackBar(page_, error.text());
+    return;
   }
-  if (!self || !page_) co_return;
-  busy_->set(false);
-  if (failure) SnackbarContextX::showErrorSnackBar(page_, *failure);
+  edits_->edit(std::move(png), prompt, options_.storeId, options_.aspectRatio);
+  // Busy from the moment the edit is asked for, before the holder takes it.
+  busy_->set(edits_->isBusy() || edits_->state().busy);
+}
+
+void ImageEditorOpener::render() {
+  const AiImageEditState& state = edits_->state();
+  busy_->set(state.busy);
+  if (state.finished == seenEdits_ || !page_) return;
+  seenEdits_ = state.finished;
+  if (state.failure) {
+    SnackbarContextX::showErrorSnackBar(page_, *state.failure);
+  } else if (!state.picture.isNull()) {
+    page_->model()->replaceBackground(makeSharedPicture(state.picture));
+    promptBar_->promptField()->clear();
+  }
   promptBar_->promptField()->setFocus();
 }
 
@@ -124,15 +105,18 @@ QCoro::Task<std::optional<QString>> editAndStoreImage(QWidget* context, QString 
   std::optional<QString> stored;
   if (!guard || !*edited) co_return stored;
   const std::optional<QString> into = folder.isEmpty() ? std::nullopt : std::optional<QString>(folder);
-  try {
-    auto upload = quelva::qv().storage().uploadBytes(**edited, QStringLiteral("image.png"), into);
-    const QString address = co_await std::move(upload);
-    stored = address;
-  } catch (...) {
-    qInfo().noquote() << QStringLiteral("The edited picture could not be stored:") << errorLogText(std::current_exception());
-    if (guard) SnackbarContextX::showErrorSnackBar(guard, errorText(std::current_exception()));
-  }
-  if (!guard) stored.reset();
+  // Its own slot, for this one picture.
+  UploaderCubit uploads;
+  uploads.uploadImageByte(**edited, into);
+  // Empty until the holder takes the bytes, then uploading until it ends.
+  while (uploads.state().kind() == UploaderState::Kind::initial ||
+         uploads.state().kind() == UploaderState::Kind::uploading)
+    co_await qCoro(&uploads, &BlocBase::stateChanged);
+  if (!guard) co_return stored;
+  if (uploads.state().kind() == UploaderState::Kind::uploaded)
+    stored = uploads.state().urls().value(0);
+  else
+    SnackbarContextX::showErrorSnackBar(guard, uploads.state().message());
   co_return stored;
 }
 

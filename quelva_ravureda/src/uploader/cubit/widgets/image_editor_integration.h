@@ -5,13 +5,15 @@
 // and makes the answer the new background, one step to undo. Beside it, how
 // the AI tools save a finished picture into the downloads folder.
 
-#include "quelva/actions/actions.h"
+#include "quelva_ravureda/src/uploader/cubit/ai_image_edit_cubit.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/demo_build_stickers.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -23,13 +25,6 @@ class AiImageToolbarWidget;
 class ImageEditorPage;
 class ObservableFlag;
 
-// The platform's image edit: the picture as PNG bytes, the trimmed prompt,
-// the store and, when given, the aspect ratio ("21:9").
-using AiImageEditCall = std::function<QCoro::Task<quelva::SimpleImageResult>(QByteArray png, QString prompt,
-                                                                           QString storeId,
-                                                                           std::optional<QString> aspectRatio)>;
-[[nodiscard]] AiImageEditCall defaultAiImageEditCall();
-
 struct ImageEditorOpenOptions {
   std::optional<QString> aspectRatio;
   // Gets the exported PNG when the merchant finishes.
@@ -39,10 +34,13 @@ struct ImageEditorOpenOptions {
   std::function<void(ImageEditorPage* editor)> onPickImage;
   QString storeId;
   AiImageEditCall aiEdit;  // none: the platform's
+  // What the sticker page's library shows besides its own pictures.
+  StickerLibrarySources stickers;
 };
 
 // What one opening of the editor owns until its page closes: the AI edit's
-// busy flag, the prompt bar's place and the prompt.
+// holder and busy flag, the prompt bar's place and the prompt. The prompt
+// bar fades in and out over 220 ms as it comes and goes.
 class ImageEditorOpener final : public QObject {
   Q_OBJECT
 
@@ -53,19 +51,24 @@ class ImageEditorOpener final : public QObject {
   [[nodiscard]] ObservableFlag* busy() const { return busy_; }
   [[nodiscard]] ObservableFlag* atTop() const { return atTop_; }
   [[nodiscard]] AiImageToolbarWidget* promptBar() const { return promptBar_; }
+  static constexpr std::chrono::milliseconds kPromptBarFade{220};
 
   // Sends the picture as it stands with the trimmed prompt; nothing for a
-  // blank prompt. A new picture becomes the background as one step and
-  // clears the prompt; a refusal or a failure keeps the prompt and the
-  // picture and says why.
-  QCoro::Task<void> generateBackgroundImage();
+  // blank prompt or while an edit runs. A new picture becomes the
+  // background as one step and clears the prompt; a refusal or a failure
+  // keeps the prompt and the picture and says why.
+  void generateBackgroundImage();
 
  private:
+  void render();
+
   QPointer<ImageEditorPage> page_;
   ImageEditorOpenOptions options_;
+  AiImageEditCubit* edits_;
   ObservableFlag* busy_;
   ObservableFlag* atTop_;
   AiImageToolbarWidget* promptBar_ = nullptr;
+  int seenEdits_ = 0;
 };
 
 // Opens the editor over `context` on the picture at `pictureUrl` and

@@ -1,0 +1,161 @@
+#include "quelva_ravureda/src/uploader/cubit/widgets/glass_components.h"
+
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include <chrono>
+#include <cmath>
+
+namespace ravureda {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The glass of the small buttons: a white gradient from 45 % to 20 %, top
+// left to bottom right, with a white border at 35 %.
+void paintGlassButtonFace(QPainter& painter, const QRectF& box, bool pressed) {
+  const double scale = UiScale::instance().zoom();
+  QLinearGradient fill(box.topLeft(), box.bottomRight());
+  fill.setColorAt(0, QColor(255, 255, 255, pressed ? 150 : 115));
+  fill.setColorAt(1, QColor(255, 255, 255, pressed ? 80 : 51));
+  const QRectF face = box.adjusted(0.5 * scale, 0.5 * scale, -0.5 * scale, -0.5 * scale);
+  const double radius = 12 * scale;
+  painter.setPen(QPen(QColor(255, 255, 255, 89), 1 * scale));
+  painter.setBrush(fill);
+  painter.drawRoundedRect(face, radius, radius);
+}
+
+}  // namespace
+
+GlassContainer::GlassContainer(double aspectRatio, QWidget* child, bool highlighted, QWidget* parent)
+    : QWidget(parent),
+      aspectRatio_(aspectRatio),
+      highlighted_(highlighted),
+      highlight_(new AnimationController(220ms, this)) {
+  setObjectName(QStringLiteral("glassContainer"));
+  highlight_->setValue(highlighted ? 1 : 0);
+  connect(highlight_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
+  auto* layout = new QVBoxLayout(this);
+  const int padding = UiScale::instance().px(kPadding);
+  // Room for the shadow below the card.
+  layout->setContentsMargins(padding, padding, padding, padding + UiScale::instance().px(10));
+  if (child) layout->addWidget(child);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(aspectRatio_ > 0);
+  setSizePolicy(policy);
+}
+
+GlassContainer::~GlassContainer() = default;
+
+void GlassContainer::setHighlighted(bool highlighted) {
+  if (highlighted_ == highlighted) return;
+  highlighted_ = highlighted;
+  if (highlighted) highlight_->forward();
+  else highlight_->reverse();
+}
+
+void GlassContainer::setOnTap(std::function<void()> onTap) {
+  onTap_ = std::move(onTap);
+  setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void GlassContainer::mouseReleaseEvent(QMouseEvent* event) {
+  if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    onTap_();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
+}
+
+int GlassContainer::heightForWidth(int width) const {
+  if (aspectRatio_ <= 0) return QWidget::heightForWidth(width);
+  return int(std::lround(width / aspectRatio_)) + UiScale::instance().px(10);
+}
+
+QSize GlassContainer::sizeHint() const {
+  const int width = UiScale::instance().px(320);
+  return {width, aspectRatio_ > 0 ? heightForWidth(width) : QWidget::sizeHint().height()};
+}
+
+void GlassContainer::paintEvent(QPaintEvent*) {
+  const Theme theme = currentTheme();
+  const double scale = UiScale::instance().zoom();
+  const double t = easeOutCubicCurve().valueForProgress(highlight_->value());
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF card = QRectF(rect()).adjusted(0.7 * scale, 0.7 * scale, -0.7 * scale, -(10 + 0.7) * scale);
+  const double radius = kRadius * scale;
+  // The shadow: black at 18 % moved 10 down, spread over 18 (26 when highlighted).
+  const double blur = (18 + 8 * t) * scale;
+  const int rings = 6;
+  for (int i = rings; i >= 1; --i) {
+    const double grow = blur * i / rings / 2;
+    QColor shade(0, 0, 0, int(0.18 * 255 / rings));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shade);
+    painter.drawRoundedRect(card.translated(0, 10 * scale).adjusted(-grow, -grow / 2, grow, grow / 2), radius + grow,
+                            radius + grow);
+  }
+  painter.setBrush(theme.colorScheme.surface);
+  painter.setPen(QPen(QColor(255, 255, 255, int((0.3 + 0.35 * t) * 255)), 1.4 * scale));
+  painter.drawRoundedRect(card, radius, radius);
+}
+
+GlassIconButton::GlassIconButton(LineIcon icon, const QString& tooltip, std::function<void()> onTap, QWidget* parent)
+    : QAbstractButton(parent), icon_(icon) {
+  setToolTip(tooltip);
+  setAccessibleName(tooltip);
+  setCursor(Qt::PointingHandCursor);
+  setFixedSize(sizeHint());
+  if (onTap) connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+}
+
+QSize GlassIconButton::sizeHint() const {
+  const int side = UiScale::instance().px(20 + 2 * 6);
+  return {side, side};
+}
+
+void GlassIconButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  paintGlassButtonFace(painter, rect(), isDown());
+  const double pad = UiScale::instance().scaled(6);
+  paintLineIcon(painter, QRectF(rect()).adjusted(pad, pad, -pad, -pad), icon_, Qt::white);
+}
+
+GlassButton::GlassButton(const QString& text, std::function<void()> onTap, QWidget* parent) : QAbstractButton(parent) {
+  setText(text);
+  setCursor(Qt::PointingHandCursor);
+  TextStyle style = currentTheme().textTheme.labelLarge;
+  style.weight = 600;
+  setFont(UiScale::instance().font(style));
+  if (onTap) connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+}
+
+QSize GlassButton::sizeHint() const {
+  const QFontMetrics metrics(font());
+  const int pad = UiScale::instance().px(14);
+  return {metrics.horizontalAdvance(text()) + 2 * pad, std::max(metrics.height(), UiScale::instance().px(20)) +
+                                                          2 * UiScale::instance().px(6)};
+}
+
+void GlassButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  paintGlassButtonFace(painter, rect(), isDown());
+  painter.setPen(Qt::white);
+  painter.setFont(font());
+  painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+}  // namespace ravureda
+
+#include "moc_glass_components.cpp"

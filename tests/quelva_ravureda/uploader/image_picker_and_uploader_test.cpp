@@ -1,0 +1,233 @@
+#include "quelva_ravureda/src/uploader/image_picker_and_uploader.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/files/file_object.h"
+#include "quelva/files/file_service.h"
+#include "quelva/files/storage_service.h"
+#include "quelva_ravureda/src/image_editor/image_editor_page.h"
+#include "quelva_ravureda/src/media/controllers/media_picker_controller.h"
+#include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/upload_zone.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/png_bytes.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+using test_support::waitUntil;
+
+class ImagePickerAndUploaderTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
+    storage_ = std::make_unique<quelva::StorageService>(*http_);
+    files_ = std::make_unique<quelva::FileService>(*http_);
+    storageBefore_ = quelva::storagePublicBaseUrl();
+    quelva::setStoragePublicBaseUrl(hostUrl() + QStringLiteral("/storage/"));
+  }
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    field_ = nullptr;
+    screen_.reset();
+    quelva::setStoragePublicBaseUrl(storageBefore_);
+    FakePlatformTest::TearDown();
+  }
+  ImagePickerAndUploader* make(AppLocale locale, std::optional<QString> initialUrl = std::nullopt,
+                               QString storeId = QStringLiteral("sto_atlas01")) {
+    screen_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, QSize(390, 844));
+    QObject::connect(&SnackBarQueue::instance(), &SnackBarQueue::snackBarShown, &screen_->window,
+                     [this](SnackBarView* view) {
+                       const auto labels = view->findChildren<QLabel*>(QStringLiteral("snackBarText"));
+                       snacks_ << (labels.isEmpty() ? QString() : labels.first()->text());
+                     });
+    ImagePickerAndUploaderOptions options;
+    options.initialUrl = std::move(initialUrl);
+    options.aspectRatio = 2;
+    ImagePickerAndUploaderServices services;
+    services.currentStore = [storeId] { return ImageFieldStore{storeId, std::nullopt, std::nullopt}; };
+    services.storage = storage_.get();
+    services.files = files_.get();
+    services.pick = [this](QWidget*, QString folder, MediaPickerOptions options)
+        -> QCoro::Task<std::optional<QList<quelva::FileObject>>> {
+      pickerFolders_ << folder;
+      pickerOptions_.push_back(options);
+      std::optional<QList<quelva::FileObject>> chosen;
+      if (next_) chosen = QList<quelva::FileObject>{*next_};
+      co_return chosen;
+    };
+    auto* layout = new QVBoxLayout(&screen_->window);
+    field_ = new ImagePickerAndUploader(std::move(options), std::move(services));
+    layout->addWidget(field_);
+    layout->addStretch(1);
+    return field_;
+  }
+  static quelva::FileObject file(const QString& path) {
+    quelva::FileObject object;
+    object.path = path;
+    object.name = path.section(u'/', -1);
+    return object;
+  }
+  void press(const char* name) {
+    auto* button = field_->findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+
+  std::unique_ptr<quelva::HttpClient> http_;
+  std::unique_ptr<quelva::StorageService> storage_;
+  std::unique_ptr<quelva::FileService> files_;
+  std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
+  ImagePickerAndUploader* field_ = nullptr;
+  std::optional<quelva::FileObject> next_;
+  QStringList pickerFolders_;
+  std::vector<MediaPickerOptions> pickerOptions_;
+  QStringList snacks_;
+  QString storageBefore_;
+};
+
+TEST_F(ImagePickerAndUploaderTest, AnInitialPictureShowsWithoutBeingReported) {
+  const QString url = hostUrl() + QStringLiteral("/id/7/400/300");
+  ImagePickerAndUploader* field = make(AppLocale::ar, url);
+  QSignalSpy uploaded(field, &ImagePickerAndUploader::uploaded);
+  test_support::drainEvents();
+  EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-uploaded-") + url);
+  EXPECT_EQ(field->holder().revision(), 1);
+  EXPECT_EQ(uploaded.count(), 0);
+  EXPECT_TRUE(snacks_.isEmpty());
+}
+
+TEST_F(ImagePickerAndUploaderTest, ALibraryPictureChosenTwiceIsReportedTwiceAndRemovalClears) {
+  ImagePickerAndUploader* field = make(AppLocale::ar);
+  QSignalSpy uploaded(field, &ImagePickerAndUploader::uploaded);
+  QSignalSpy cleared(field, &ImagePickerAndUploader::cleared);
+  EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-idle"));
+  next_ = file(QStringLiteral("uploads/shoe.png"));
+  // A tap on the empty card opens the library in the default folder.
+  QTest::mouseClick(field->card(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return uploaded.count() == 1; }));
+  EXPECT_EQ(pickerFolders_, QStringList{QStringLiteral("uploads")});
+  EXPECT_EQ(pickerOptions_.front().aspectRatio, 2.0);
+  EXPECT_FALSE(pickerOptions_.front().allowMultiSelect);
+  EXPECT_EQ(uploaded.at(0).at(0).toString(), next_->url());
+  EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-uploaded-") + next_->url());
+  // The same picture again through Replace: reported again.
+  press("uploaderReplace");
+  ASSERT_TRUE(waitUntil([&] { return uploaded.count() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return snacks_.size() >= 2; }));
+  EXPECT_EQ(snacks_.mid(0, 2), (QStringList{QStringLiteral("تم الرفع بنجاح"), QStringLiteral("تم الرفع بنجاح")}));
+  // Nothing went up: the picture is already in the storage.
+  EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/services/storage/upload")).isEmpty());
+
+  press("uploaderRemove");
+  ASSERT_TRUE(waitUntil([&] { return cleared.count() == 1; }));
+  EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-idle"));
+  ASSERT_TRUE(waitUntil([&] { return snacks_.size() == 3; }));
+  EXPECT_EQ(snacks_.last(), QStringLiteral("تم الغاء الرفع"));
+}
+
+TEST_F(ImagePickerAndUploaderTest, AFileThatIsNoPictureWarnsAndChangesNothing) {
+  const QString url = hostUrl() + QStringLiteral("/id/7/400/300");
+  ImagePickerAndUploader* field = make(AppLocale::ar, url);
+  QSignalSpy uploaded(field, &ImagePickerAndUploader::uploaded);
+  next_ = file(QStringLiteral("uploads/notes.pdf"));
+  press("uploaderReplace");
+  ASSERT_TRUE(waitUntil([&] { return !snacks_.isEmpty(); }));
+  EXPECT_EQ(snacks_.last(), QStringLiteral("الملف المحدد ليس صورة"));
+  EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-uploaded-") + url);
+  EXPECT_EQ(uploaded.count(), 0);
+}
+
+TEST_F(ImagePickerAndUploaderTest, WithoutAStoreTheEditorDoesNotOpen) {
+  ImagePickerAndUploader* field = make(AppLocale::en, hostUrl() + QStringLiteral("/id/7/400/300"), QString());
+  press("uploaderEdit");
+  ASSERT_TRUE(waitUntil([&] { return !snacks_.isEmpty(); }));
+  EXPECT_EQ(snacks_.last(), QStringLiteral("Store not found"));
+  EXPECT_EQ(screen_->window.findChild<ImageEditorPage*>(), nullptr);
+  (void)field;
+}
+
+TEST_F(ImagePickerAndUploaderTest, APickInTheEditorAddsALayerAndAnEditIsUploadedAsTheNewPicture) {
+  const QString url = hostUrl() + QStringLiteral("/id/7/400/300");
+  ImagePickerAndUploader* field = make(AppLocale::en, url);
+  QSignalSpy uploaded(field, &ImagePickerAndUploader::uploaded);
+  press("uploaderEdit");
+  ImageEditorPage* page = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    page = screen_->window.findChild<ImageEditorPage*>();
+    return page && !page->loading();
+  }));
+  // The editor's picture action: the library picture lands on the picture being edited.
+  // The double draws a picture at every stored AI address.
+  next_ = file(QStringLiteral("ai/shoe.png"));
+  field->handleImagePick(page);
+  ASSERT_TRUE(waitUntil([&] { return page->model()->document().layers.size() == 1; }));
+  EXPECT_EQ(page->model()->document().layers.front().kind, LayerKind::view);
+  EXPECT_EQ(page->model()->document().layers.front().view.size.width(), 200);
+  EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-uploaded-") + url);
+  EXPECT_EQ(uploaded.count(), 0);
+
+  // Done: the edited picture goes up without a folder and becomes the field's.
+  page->done();
+  ASSERT_TRUE(waitUntil([&] { return uploaded.count() == 1; }));
+  const auto upload = server().lastRequest("POST", QStringLiteral("/v1/services/storage/upload"));
+  ASSERT_TRUE(upload);
+  EXPECT_TRUE(upload->body.contains("filename=\"image.png\""));
+  EXPECT_NE(uploaded.at(0).at(0).toString(), url);
+  EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-uploaded-") + uploaded.at(0).at(0).toString());
+}
+
+TEST_F(ImagePickerAndUploaderTest, TwoDroppedPicturesUploadOneIntoTheFieldsFolder) {
+  ImagePickerAndUploader* field = make(AppLocale::ar);
+  QSignalSpy uploaded(field, &ImagePickerAndUploader::uploaded);
+  QTemporaryDir folder;
+  QMimeData drag;
+  QList<QUrl> urls;
+  for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+    const QString path = folder.filePath(colour.name().mid(1) + QStringLiteral(".png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test_support::pngBytes(colour, {16, 16}));
+    urls << QUrl::fromLocalFile(path);
+  }
+  drag.setUrls(urls);
+  QWidget* zone = field->dropZone();
+  const QPoint at = zone->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(zone, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &drag, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(zone, &drop);
+  ASSERT_TRUE(waitUntil([&] { return uploaded.count() == 1; }));
+  const auto sent = server().requests("POST", QStringLiteral("/v1/services/files"));
+  ASSERT_EQ(sent.size(), 1);
+  const auto parts = fake_platform::parseMultipart(sent.front());
+  ASSERT_TRUE(parts);
+  QHash<QString, QByteArray> fields;
+  for (const auto& part : *parts) fields.insert(part.name, part.body);
+  EXPECT_EQ(fields.value(QStringLiteral("folder")), "uploads");
+  EXPECT_EQ(field->cardKey(), QStringLiteral("uploader-uploaded-") + uploaded.at(0).at(0).toString());
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,75 @@
+#include "tools/capture_screen/uploader_dialogs.h"
+
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
+#include "quelva_ravureda/src/uploader/image_picker_and_uploader.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+#include "testing/fake_platform/fake_platform.h"
+
+#include <QBuffer>
+#include <QGridLayout>
+#include <QImage>
+#include <QScrollArea>
+
+#include <chrono>
+
+namespace capture_dialogs {
+
+namespace {
+
+QByteArray captureFieldPng() {
+  QImage picture(64, 64, QImage::Format_ARGB32);
+  picture.fill(QColor(0x26, 0xA6, 0x9A));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  return png;
+}
+
+}  // namespace
+
+QStringList uploaderDialogNames() { return {QStringLiteral("image-field")}; }
+
+void openUploaderDialog(QWidget* context, fake_platform::FakePlatform& platform, const quelva::Store& store) {
+  using namespace ravureda;
+  // The uploading field stays uploading: its upload never ends.
+  platform.overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
+                         fake_platform::Override::delayed(std::chrono::hours(1)));
+  auto* overlay = new ModalOverlay(context);
+  overlay->setObjectName(QStringLiteral("imageFieldCapture"));
+  overlay->setPlacement(ModalOverlay::Placement::fill);
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget;
+  auto* grid = new QGridLayout(content);
+  const int gap = UiScale::instance().px(16);
+  grid->setContentsMargins(gap, gap, gap, gap);
+  grid->setSpacing(gap);
+  const bool wide = context->window()->width() >= 700;
+  const ImageFieldStore current{store.id, store.logoUrl, store.iconUrl};
+  for (int i = 0; i < 4; ++i) {
+    ImagePickerAndUploaderOptions options;
+    options.aspectRatio = 2;
+    options.aiAspectRatio = QStringLiteral("21:9");
+    options.maxHeight = 220;
+    if (i == 2) options.initialUrl = platform.hostUrl() + QStringLiteral("/id/64/800/500");
+    ImagePickerAndUploaderServices services;
+    services.currentStore = [current] { return current; };
+    auto* field = new ImagePickerAndUploader(options, services);
+    if (i == 1) field->holder().uploadImageByte(captureFieldPng());
+    // Bytes that are no picture: the failed card.
+    if (i == 3) field->holder().uploadImageByte(QByteArrayLiteral("not a picture"));
+    grid->addWidget(field, wide ? i / 2 : i, wide ? i % 2 : 0);
+  }
+  grid->setRowStretch(wide ? 2 : 4, 1);
+  scroll->setWidget(content);
+  auto* layout = new QGridLayout(overlay->card());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  overlay->show();
+}
+
+}  // namespace capture_dialogs
