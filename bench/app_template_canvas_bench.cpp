@@ -105,8 +105,9 @@ void BM_TemplateCanvasDragStart(benchmark::State& state) {
     QCoreApplication::sendPostedEvents();
     benchmark::DoNotOptimize(bench.drags->count());
     state.PauseTiming();
+    // No release after the cancel: it would be a tap, selecting the card and
+    // redrawing its tile.
     bench.drags->cancel();
-    send(QEvent::MouseButtonRelease, inside, Qt::NoButton);
     QCoreApplication::sendPostedEvents();
     state.ResumeTiming();
   }
