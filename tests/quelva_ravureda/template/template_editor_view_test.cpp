@@ -6,15 +6,27 @@
 #include "quelva/core/json.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/stores/views/template_editor/canvas_parts.h"
+#include "quelva_ravureda/src/stores/views/template_editor/catalog.h"
+#include "quelva_ravureda/src/stores/views/template_editor/drag_manager.h"
 #include "quelva_ravureda/src/stores/views/template_editor_scope.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/template/template_merge.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/quelva_ravureda/stores/stores_test_support.h"
 #include "tests/support/async_helpers.h"
+#include "timing/test_clock.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -189,10 +201,11 @@ TEST_F(TemplateEditorScreen, TheInspectorSitsBesideTheCanvasWhenWideAndInASheetW
   EXPECT_FALSE(panel->isVisible());
   ASSERT_TRUE(sheet->isVisible());
   EXPECT_EQ(sheet->maximumHeight(), TemplateEditorView::kSheetStripHeight);
+  // The sheet rises over 300 ms: to 0.4, then, selected again, to 0.7.
   view->controller()->selectComponent(0, QStringLiteral("header"), 0);
-  EXPECT_EQ(sheet->maximumHeight(), 900 * 4 / 10);
+  EXPECT_TRUE(waitUntil([&] { return sheet->maximumHeight() == 900 * 4 / 10; }));
   view->controller()->selectComponent(0, QStringLiteral("header"), 0);
-  EXPECT_EQ(sheet->maximumHeight(), 900 * 7 / 10);
+  EXPECT_TRUE(waitUntil([&] { return sheet->maximumHeight() == 900 * 7 / 10; }));
   // Without the reset flag the bar holds Save alone.
   EXPECT_NE(find<QToolButton>("templateEditorReset"), nullptr);
 }
@@ -221,6 +234,362 @@ TEST_F(TemplateEditorScreen, AHostedEditorUsesItsCallersControllerAndSave) {
   EXPECT_EQ(view->holder().state().notice.kind, TemplateEditorNotice::Kind::none);
   delete view;
   view = nullptr;
+}
+
+
+// The descendants of `root` named `name` that are of type T.
+template <typename T>
+QList<T*> templateParts(const QObject* root, const char* name) {
+  QList<T*> out;
+  for (QWidget* widget : root->findChildren<QWidget*>(QString::fromLatin1(name)))
+    if (auto* part = dynamic_cast<T*>(widget)) out.append(part);
+  return out;
+}
+
+// The home page's main section with these components (JSON list).
+fake_platform::Json templateHomeMain(const char* components) {
+  return fake_platform::Json::parse(std::string(R"({"pages":{"home":{"sections":{"main":{"components":)") + components +
+                                    "}}}}}");
+}
+
+class TemplateCanvasDrags : public TemplateEditorScreen {
+ protected:
+  void openWith(const char* mainComponents, QSize size = {1400, 900}) {
+    storeTemplateData(templateHomeMain(mainComponents));
+    window->resize(size);
+    open();
+    ASSERT_TRUE(settled());
+    view->resize(size);
+    ASSERT_TRUE(waitUntil([&] { return !rootTiles().isEmpty() && rootTiles().first()->height() > 0; }));
+  }
+  [[nodiscard]] QList<TemplateRootTile*> rootTiles() const {
+    QList<TemplateRootTile*> tiles;
+    if (QWidget* card = find<QWidget>("templateSectionCard_main"))
+      for (TemplateRootTile* tile : templateParts<TemplateRootTile>(card, "templateRootTile")) if (tile->isVisible()) tiles.append(tile);
+    std::sort(tiles.begin(), tiles.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+    return tiles;
+  }
+  [[nodiscard]] QStringList mainTypes() const {
+    QStringList types;
+    const TemplatePage* page = view->controller()->data().pages.find(QStringLiteral("home"));
+    for (const TemplateComponent& component : page->sections.find(QStringLiteral("main"))->components) types.append(component.type);
+    return types;
+  }
+  // The right panel's catalog card of `type`, its group opened.
+  QWidget* catalogItem(const QString& type) {
+    QWidget* catalog = find<QWidget>(narrowView() ? "templateEditorSheetCatalog" : "templateEditorRightPanelCatalog");
+    QWidget* item = catalog->findChild<QWidget*>(QStringLiteral("templateCatalogItem_") + type);
+    QWidget* group = item;
+    while (group && !group->objectName().startsWith(u"templateCatalogGroup_")) group = group->parentWidget();
+    group->findChild<QToolButton*>(QStringLiteral("templateCatalogGroupHeader"))->setChecked(true);
+    EXPECT_TRUE(waitUntil([&] { return item->isVisible() && item->height() > 0; }));
+    return item;
+  }
+  bool narrowView() const { return view->narrow(); }
+  // Presses `source`, moves past the start distance and then over `at` (global).
+  void dragTo(QWidget* source, QPoint at) {
+    const QPoint start = source->rect().center();
+    QTest::mousePress(source, Qt::LeftButton, {}, start);
+    QTest::mouseMove(source, start + QPoint(12, 12));
+    QTest::mouseMove(source, source->mapFromGlobal(at));
+  }
+  void drop(QWidget* source, QPoint at) { QTest::mouseRelease(source, Qt::LeftButton, {}, source->mapFromGlobal(at)); }
+  static QPoint centreOf(QWidget* widget) { return widget->mapToGlobal(widget->rect().center()); }
+};
+
+TEST_F(TemplateCanvasDrags, ACatalogItemDroppedOnTheThirdRootTileLandsBeforeIt) {
+  openWith(R"([{"type":"hero","instanceId":"a"},{"type":"hero","instanceId":"b"},{"type":"footer","instanceId":"c"}])");
+  ASSERT_EQ(rootTiles().size(), 3);
+  QWidget* item = catalogItem(QStringLiteral("image"));
+  TemplateRootTile* third = rootTiles().at(2);
+  QSignalSpy counts(view->drags(), &TemplateDragManager::countChanged);
+  dragTo(item, centreOf(third));
+  ASSERT_TRUE(view->drags()->dragging());
+  ASSERT_NE(view->drags()->feedback(), nullptr);
+  TemplateInsertOverlay* overlay = templateParts<TemplateInsertOverlay>(third, "templateInsertOverlay").value(0);
+  EXPECT_TRUE(overlay->hovering());
+  drop(item, centreOf(third));
+  EXPECT_EQ(mainTypes(), (QStringList{"hero", "hero", "image", "footer"}));
+  EXPECT_EQ(view->controller()->selection().component, 2);
+  // One start, one end; the feedback has gone and the tile kept its state.
+  EXPECT_EQ(counts.size(), 2);
+  EXPECT_EQ(view->drags()->count(), 0);
+  EXPECT_EQ(view->drags()->feedback(), nullptr);
+  EXPECT_FALSE(overlay->hovering());
+  ASSERT_TRUE(waitUntil([&] { return rootTiles().size() == 4; }));
+  EXPECT_EQ(rootTiles().at(3), third);
+}
+
+TEST_F(TemplateCanvasDrags, EscapeCancelsAndEachDragReportsOneEnd) {
+  openWith(R"([{"type":"hero","instanceId":"a"},{"type":"footer","instanceId":"c"}])");
+  QWidget* item = catalogItem(QStringLiteral("image"));
+  QSignalSpy counts(view->drags(), &TemplateDragManager::countChanged);
+  dragTo(item, centreOf(rootTiles().at(1)));
+  ASSERT_EQ(view->drags()->count(), 1);
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(view->drags()->dragging());
+  drop(item, centreOf(rootTiles().at(1)));
+  view->drags()->cancel();
+  EXPECT_EQ(mainTypes(), (QStringList{"hero", "footer"}));
+  ASSERT_EQ(counts.size(), 2);
+  EXPECT_EQ(counts.at(0).at(0).toInt(), 1);
+  EXPECT_EQ(counts.at(1).at(0).toInt(), 0);
+  // A press released without moving is a tap: it selects and drags nothing.
+  QWidget* card = templateParts<TemplateComponentCard>(rootTiles().at(1), "templateComponentCard").value(0);
+  QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, card->height() / 2));
+  EXPECT_EQ(view->controller()->selection().component, 1);
+  EXPECT_EQ(counts.size(), 2);
+}
+
+TEST_F(TemplateCanvasDrags, AFullSlotTakesOnlyItsOwnChildren) {
+  openWith(R"([{"type":"custom","instanceId":"box","code":"","slotsSchema":{"items":{"name":"Items","maxChildren":2}},
+               "slots":{"items":[{"type":"hero","instanceId":"s1"},{"type":"footer","instanceId":"s2"}]}}])");
+  QWidget* slot = find<QWidget>("templateSlot_items");
+  ASSERT_NE(slot, nullptr);
+  // No gap target between full children; the end shows the full marker.
+  QList<TemplateDropBox*> boxes = templateParts<TemplateDropBox>(slot, "templateDropBox");
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes.first()->look(), TemplateDropLook::slotFull);
+  QList<TemplateComponentCard*> children = templateParts<TemplateComponentCard>(slot, "templateComponentCard");
+  ASSERT_EQ(children.size(), 2);
+  std::sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) { return a->mapToGlobal(QPoint()).y() < b->mapToGlobal(QPoint()).y(); });
+  const QPoint firstChild = centreOf(children.at(0));
+
+  QWidget* item = catalogItem(QStringLiteral("image"));
+  dragTo(item, firstChild);
+  EXPECT_FALSE(templateParts<TemplateInsertOverlay>(children.at(0)->parentWidget(), "templateInsertOverlay").value(0)->hovering());
+  drop(item, firstChild);
+  const auto slotTypes = [&] {
+    QStringList types;
+    const TemplateComponent& box = view->controller()->data().pages.find(QStringLiteral("home"))->sections.find(QStringLiteral("main"))->components.first();
+    for (const TemplateComponent& child : *box.slotComponents->find(QStringLiteral("items"))) types.append(child.type);
+    return types;
+  };
+  EXPECT_EQ(slotTypes(), (QStringList{"hero", "footer"}));
+
+  // Its own second child goes before the first.
+  dragTo(children.at(1), firstChild);
+  drop(children.at(1), firstChild);
+  EXPECT_EQ(slotTypes(), (QStringList{"footer", "hero"}));
+  EXPECT_EQ(view->drags()->count(), 0);
+}
+
+TEST_F(TemplateCanvasDrags, ADragHeldNearTheCanvasBottomScrollsTenPixelsEveryFiftyMilliseconds) {
+  QString many = QStringLiteral("[");
+  for (int i = 0; i < 30; ++i) many += QStringLiteral(R"(%1{"type":"hero","instanceId":"h%2"})").arg(i ? "," : "").arg(i);
+  many += u']';
+  openWith(many.toUtf8().constData(), {1400, 700});
+  auto* scroll = find<QScrollArea>("templateEditorCanvas");
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 100; }));
+  QWidget* item = catalogItem(QStringLiteral("image"));
+  timing::TestClock clock;
+  const QPoint nearBottom = scroll->mapToGlobal(QPoint(scroll->width() / 2, scroll->height() - 20));
+  dragTo(item, nearBottom);
+  EXPECT_EQ(bar->value(), 0);
+  clock.advance(std::chrono::milliseconds(50));
+  EXPECT_EQ(bar->value(), 10);
+  clock.advance(std::chrono::milliseconds(50));
+  EXPECT_EQ(bar->value(), 20);
+  // On to the end of the content, and no further.
+  const int ticks = (bar->maximum() - 20 + 9) / 10;
+  clock.advance(std::chrono::milliseconds(50) * ticks);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  // Out of the zone it stops.
+  bar->setValue(100);
+  QTest::mouseMove(item, item->mapFromGlobal(scroll->mapToGlobal(scroll->rect().center())));
+  clock.advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(bar->value(), 100);
+  // Back in the zone and released: the release ends the drag and the scrolling.
+  QTest::mouseMove(item, item->mapFromGlobal(nearBottom));
+  clock.advance(std::chrono::milliseconds(50));
+  EXPECT_EQ(bar->value(), 110);
+  drop(item, scroll->mapToGlobal(QPoint(scroll->width() / 2, scroll->height() + 40)));
+  clock.advance(std::chrono::milliseconds(200));
+  EXPECT_EQ(bar->value(), 110);
+}
+
+TEST_F(TemplateCanvasDrags, BelowSixHundredTheFrameIs95PercentAndALongPressDragsAndFoldsTheSheet) {
+  openWith(R"([{"type":"hero","instanceId":"a"}])", {500, 900});
+  EXPECT_EQ(view->canvas()->frame()->width(), 475);
+  view->controller()->setBreakpoint(QStringLiteral("lg"));
+  EXPECT_EQ(view->canvas()->frame()->width(), 475);
+  view->controller()->selectComponent(0, QStringLiteral("main"), 0);
+  QWidget* sheet = find<QWidget>("templateEditorSheet");
+  ASSERT_TRUE(waitUntil([&] { return sheet->maximumHeight() == 900 * 4 / 10; }));
+  find<QPushButton>("templateEditorSheetTab0")->click();
+  QWidget* item = catalogItem(QStringLiteral("image"));
+  // With nothing selected a tap on the card adds nothing.
+  view->controller()->clearSelection();
+  timing::TestClock clock;
+  // A short press is no drag.
+  QTest::mousePress(item, Qt::LeftButton, {}, item->rect().center());
+  clock.advance(std::chrono::milliseconds(300));
+  QTest::mouseRelease(item, Qt::LeftButton, {}, item->rect().center());
+  clock.advance(std::chrono::milliseconds(300));
+  EXPECT_FALSE(view->drags()->dragging());
+  QTest::mousePress(item, Qt::LeftButton, {}, item->rect().center());
+  clock.advance(TemplateDragManager::kLongPress);
+  EXPECT_TRUE(view->drags()->dragging());
+  clock.advance(std::chrono::milliseconds(320));
+  EXPECT_EQ(sheet->maximumHeight(), TemplateEditorView::kSheetStripHeight);
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  QTest::mouseRelease(item, Qt::LeftButton, {}, item->rect().center());
+  EXPECT_EQ(view->drags()->count(), 0);
+}
+
+TEST_F(TemplateCanvasDrags, TilesAreKeptByInstanceIdAndAnEditRedrawsOnlyItsOwn) {
+  openWith(R"([{"type":"custom","instanceId":"box","code":"","slotsSchema":{"items":{}},"slots":{"items":[]}},
+               {"type":"hero","instanceId":"b"},{"type":"footer","instanceId":"c"}])");
+  TemplateRootTile* box = rootTiles().at(0);
+  const auto slotsShown = [&] {
+    QList<QWidget*> blocks = box->findChildren<QWidget*>(QStringLiteral("templateSlotBlock"));
+    return std::any_of(blocks.begin(), blocks.end(), [](QWidget* block) { return block->isVisible(); });
+  };
+  EXPECT_TRUE(slotsShown());
+  box->setExpanded(false);
+  EXPECT_FALSE(slotsShown());
+  view->controller()->moveComponent(0, QStringLiteral("main"), 0, 0, QStringLiteral("main"), 3);
+  ASSERT_TRUE(waitUntil([&] { return rootTiles().size() == 3 && rootTiles().at(2) == box; }));
+  EXPECT_FALSE(box->expanded());
+  view->controller()->selectComponent(0, QStringLiteral("main"), 0);
+  view->controller()->updateComponentProperty(QStringLiteral("title"), quelva::Json(QStringLiteral("Welcome")));
+  EXPECT_EQ(view->canvas()->redrawnTiles(), 1);
+  ASSERT_TRUE(waitUntil([&] {
+    DataLabel* name = templateParts<DataLabel>(rootTiles().at(0), "templateCardName").value(0);
+    return name && name->isVisible() && name->dataText() == u"Welcome";
+  }));
+}
+
+TEST_F(TemplateCanvasDrags, TheDuplicateMenuCopiesInPlaceOrToAnotherPagesSection) {
+  openWith(R"([{"type":"hero","instanceId":"a"}])");
+  // The entry of that name in the open menu.
+  const auto entry = [&](const char* name) -> QPushButton* {
+    for (QPushButton* button : window->findChildren<QPushButton*>(QString::fromLatin1(name)))
+      if (button->isVisible()) return button;
+    return nullptr;
+  };
+  const auto openMenu = [&] {
+    rootTiles().at(0)->findChild<QToolButton*>(QStringLiteral("templateCardDuplicate"))->click();
+    return waitUntil([&] { return entry("templateDuplicateInPlace") != nullptr; });
+  };
+  ASSERT_TRUE(openMenu());
+  ASSERT_NE(entry("templateDuplicateTo_landing_page_main"), nullptr);
+  entry("templateDuplicateTo_landing_page_main")->click();
+  const TemplatePage* landing = view->controller()->data().pages.find(QStringLiteral("landing_page"));
+  EXPECT_EQ(landing->sections.find(QStringLiteral("main"))->components.last().type, u"hero");
+  EXPECT_EQ(mainTypes(), (QStringList{"hero"}));
+  ASSERT_TRUE(waitUntil([&] { return entry("templateDuplicateInPlace") == nullptr; }));
+  ASSERT_TRUE(openMenu());
+  entry("templateDuplicateInPlace")->click();
+  EXPECT_EQ(mainTypes(), (QStringList{"hero", "hero"}));
+}
+
+class TemplateAiOpenerDouble final : public TemplateAiComponentOpener {
+ public:
+  void open(QWidget*, TemplateAiComponentRequest request, std::function<void(TemplateAiComponentResult)> onResult) override {
+    requests.append(std::move(request));
+    onResult(result);
+  }
+  QList<TemplateAiComponentRequest> requests;
+  TemplateAiComponentResult result;
+};
+
+TEST_F(TemplateCanvasDrags, TheSectionsAiButtonAddsTheGeneratedComponentAtTheTop) {
+  TemplateAiOpenerDouble opener;
+  opener.result.code = QStringLiteral("<div>{{title}}</div>");
+  opener.result.propsSchema = templateTestJson(R"({"heading":{"type":"string"}})");
+  opener.result.props = templateTestJson(R"({"heading":"Bienvenue"})");
+  opener.result.title = QStringLiteral("  ");
+  storeTemplateData(templateHomeMain(R"([{"type":"hero","instanceId":"a"}])"));
+  TemplateEditorOptions options;
+  options.aiOpener = &opener;
+  open(std::move(options));
+  ASSERT_TRUE(settled());
+  ASSERT_TRUE(waitUntil([&] { return find<QWidget>("templateSectionCard_main") != nullptr; }));
+  find<QWidget>("templateSectionCard_main")->findChild<QToolButton*>(QStringLiteral("templateSectionAi"))->click();
+  ASSERT_EQ(opener.requests.size(), 1);
+  EXPECT_FALSE(opener.requests.first().currentCode.has_value());
+  EXPECT_EQ(mainTypes(), (QStringList{"custom", "hero"}));
+  const TemplateComponent added = *view->controller()->selectedComponent();
+  EXPECT_EQ(added.code, opener.result.code);
+  EXPECT_EQ(added.props.value(QStringLiteral("heading")), quelva::Json(QStringLiteral("Bienvenue")));
+  EXPECT_FALSE(added.title.has_value());
+}
+
+TEST(TemplateDragManager, ASheetClearsTheCollapseHookOnlyWhenItIsItsOwn) {
+  QWidget screen;
+  TemplateEditorController editor(QStringLiteral("sm"), QStringLiteral("home"), TemplateData{}, TemplateData{},
+                                  quelva::Json::object(), TemplateSchema{});
+  TemplateDragManager drags(&screen, editor);
+  QObject first;
+  QObject second;
+  int collapsed = 0;
+  drags.setCollapseHook(&first, [&] { ++collapsed; });
+  drags.setCollapseHook(&second, [&] { collapsed += 10; });
+  drags.clearCollapseHook(&first);
+  EXPECT_TRUE(drags.hasCollapseHook());
+  drags.clearCollapseHook(&second);
+  EXPECT_FALSE(drags.hasCollapseHook());
+}
+
+TEST(TemplateCanvasValues, LayoutPropsAndSlotCapacity) {
+  const auto component = [](const char* json) { return TemplateComponent::fromJson(templateTestJson(json)); };
+  struct Case {
+    const char* json;
+    const char* breakpoint;
+    int columns;
+    double gap;
+    bool row;
+  };
+  const Case cases[] = {
+      {R"({"type":"grid","props":{"columns":0,"gap":20}})", "sm", 1, 20, false},
+      {R"({"type":"grid","props":{"columns":20}})", "sm", 12, 4, false},
+      {R"({"type":"grid","props":{"columns":2.9,"gap":-5}})", "md", 2, -5, false},
+      {R"({"type":"grid","props":{"columns":{"md":3,"lg":4},"gap":{"md":6}}})", "sm", 4, 6, false},
+      {R"({"type":"grid","props":{"columns":"3"}})", "lg", 1, 4, false},
+      {R"({"type":"flex","props":{"columns":5,"direction":{"sm":"row"}}})", "sm", 1, 4, true},
+      {R"({"type":"flex","props":{"direction":"wrap"}})", "sm", 1, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const TemplateComponent value = component(c.json);
+    EXPECT_EQ(templateLayoutColumns(value, QString::fromLatin1(c.breakpoint)), c.columns);
+    EXPECT_EQ(templateLayoutGap(value, QString::fromLatin1(c.breakpoint)), c.gap);
+    EXPECT_EQ(templateLayoutRowDirection(value, QString::fromLatin1(c.breakpoint)), c.row);
+  }
+  const TemplateComponent owner = component(
+      R"({"type":"custom","slotsSchema":{"two":{"maxChildren":2},"none":{"maxChildren":0},"open":{},"odd":{"maxChildren":"2"}},
+          "slots":{"two":[{"type":"a"},{"type":"b"}],"odd":[{"type":"a"},{"type":"b"}]}})");
+  EXPECT_TRUE(templateSlotFull(owner, QStringLiteral("two")));
+  EXPECT_TRUE(templateSlotFull(owner, QStringLiteral("none")));
+  EXPECT_FALSE(templateSlotFull(owner, QStringLiteral("open")));
+  EXPECT_FALSE(templateSlotFull(owner, QStringLiteral("odd")));
+  EXPECT_EQ(TemplateCanvas::frameWidth(500, QStringLiteral("lg")), 475);
+  EXPECT_EQ(TemplateCanvas::frameWidth(1400, QStringLiteral("sm")), 420);
+  EXPECT_EQ(TemplateCanvas::frameWidth(1400, QStringLiteral("xl")), 840);
+}
+
+TEST(TemplateCatalog, SortsByCategoryThenNameAndFiltersOnNameTypeOrCategory) {
+  const TemplateSchema schema = TemplateSchema::fromMap(templateTestJson(R"({"components":{
+      "navbar":{"name":"Navigation bar","category":"layout"},
+      "hero":{"name":"Banner","category":"content"},
+      "footer":{"name":"Footer","category":"layout"},
+      "image":{"name":"Picture","category":"media"}}})"));
+  const auto shown = [&](const char* query) {
+    QStringList out;
+    for (const TemplateCatalogGroup& group : templateCatalogGroups(schema, QString::fromUtf8(query))) {
+      QStringList types;
+      for (const TemplateCatalogItem& item : group.items) types.append(item.type);
+      out.append(group.category + u':' + types.join(u','));
+    }
+    return out;
+  };
+  EXPECT_EQ(shown(""), (QStringList{"content:hero", "layout:footer,navbar", "media:image"}));
+  EXPECT_EQ(shown("LAY"), (QStringList{"layout:footer,navbar"}));
+  EXPECT_EQ(shown("pict"), (QStringList{"media:image"}));
+  EXPECT_EQ(shown("hero"), (QStringList{"content:hero"}));
+  EXPECT_TRUE(shown("zzz").isEmpty());
 }
 
 TEST(TemplateMerge, StoredOverDefaults) {

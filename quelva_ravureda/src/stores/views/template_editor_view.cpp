@@ -6,14 +6,19 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/stores/views/template_editor/canvas_parts.h"
+#include "quelva_ravureda/src/stores/views/template_editor/catalog.h"
+#include "quelva_ravureda/src/stores/views/template_editor/drag_manager.h"
 #include "quelva_ravureda/src/stores/views/template_editor_scope.h"
 #include "quelva_ravureda/src/stores/views/templates_view.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QFrame>
+#include <QList>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,37 +39,6 @@ namespace ravureda {
 namespace {
 
 const auto& templateEditorTexts() { return LocaleSettings::instance().currentTranslations().templateEditor(); }
-
-// The library's display name of a component type, else the type.
-QString templateComponentName(const TemplateEditorController& editor, const QString& type) {
-  const QString name = editor.componentLibrary().value(type).value(QStringLiteral("name")).isString()
-                           ? editor.componentLibrary().value(type).value(QStringLiteral("name")).toString()
-                           : QString();
-  return name.isEmpty() ? type : name;
-}
-
-// A card of the canvas that selects what it shows when pressed.
-class TemplateCanvasCard final : public QFrame {
- public:
-  TemplateCanvasCard(std::function<void()> onPress, QWidget* parent = nullptr)
-      : QFrame(parent), onPress_(std::move(onPress)) {
-    setFrameShape(QFrame::StyledPanel);
-    setCursor(Qt::PointingHandCursor);
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent* event) override {
-    if (event->button() == Qt::LeftButton && onPress_) {
-      event->accept();
-      onPress_();
-      return;
-    }
-    QFrame::mousePressEvent(event);
-  }
-
- private:
-  std::function<void()> onPress_;
-};
 
 QLabel* templateEditorCentredLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
@@ -189,13 +163,19 @@ void TemplateEditorView::render() {
 
 void TemplateEditorView::renderButtons() {
   const TemplateEditorState& state = holder_.state();
+  // The busy logo stands in for a button while its work runs.
   if (saveButton_) {
     saveButton_->setEnabled(!state.saving);
-    saveButton_->setText(state.saving ? QStringLiteral("…") : templateEditorTexts().save());
+    saveButton_->setText(templateEditorTexts().save());
+    saveButton_->setVisible(!state.saving);
+    saveBusy_->setVisible(state.saving);
   }
   if (resetButton_) {
     resetButton_->setEnabled(!state.resetting);
     resetButton_->setToolTip(state.resetting ? templateEditorTexts().resetting() : templateEditorTexts().reset());
+    resetButton_->setVisible(!state.resetting);
+    resetBusy_->setVisible(state.resetting);
+    resetBusy_->setToolTip(templateEditorTexts().resetting());
   }
 }
 
@@ -226,6 +206,9 @@ void TemplateEditorView::buildReady() {
   }
   TemplateEditorController* editor = controller();
   scope_ = new TemplateEditorScope(*editor);
+  drags_ = new TemplateDragManager(this, *editor);
+  drags_->setParent(scope_);
+  catalogs_.clear();
   tab_ = componentsTab;
   lastSelection_.reset();
   arrangedNarrow_.reset();
@@ -242,15 +225,28 @@ void TemplateEditorView::buildReady() {
   scroll->setObjectName(QStringLiteral("templateEditorCanvas"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  canvas_ = new QWidget;
-  canvasColumn_ = new QVBoxLayout(canvas_);
-  canvasColumn_->setContentsMargins(16, 16, 16, 80);
+  TemplateCanvasHooks hooks;
+  hooks.showComponentsTab = [this] { setTab(componentsTab); };
+  hooks.aiOpener = options_.aiOpener;
+  canvas_ = new TemplateCanvas(*editor, *drags_, std::move(hooks));
+  canvas_->setWindowWidth(width());
   scroll->setWidget(canvas_);
+  new DragEdgeScroll(*drags_, scroll);
   canvasArea->addWidget(scroll, 1);
   canvasArea->addWidget(buildFloatingBar(), 0, Qt::AlignHCenter);
   sheet_ = buildInspector(QStringLiteral("templateEditorSheet"));
   sheet_->setMinimumHeight(kSheetStripHeight);
   canvasArea->addWidget(sheet_);
+  sheetAnimation_ = new AnimationController(std::chrono::milliseconds(300), sheet_);
+  connect(sheetAnimation_, &AnimationController::valueChanged, sheet_, [this](double value) {
+    const double eased = easeOutCubicCurve().valueForProgress(value);
+    sheet_->setFixedHeight(int(std::lround(sheetFrom_ + (sheetTo_ - sheetFrom_) * eased)));
+  });
+  // A long-press drag folds the sheet; only this sheet clears its own hook.
+  drags_->setCollapseHook(sheet_, [this] { animateSheet(kSheetStripHeight); });
+  connect(sheet_, &QObject::destroyed, drags_, [drags = drags_, sheet = static_cast<QObject*>(sheet_)] {
+    drags->clearCollapseHook(sheet);
+  });
   body->addLayout(canvasArea, 1);
   auto* divider = new QFrame;
   divider->setFrameShape(QFrame::VLine);
@@ -312,6 +308,11 @@ QWidget* TemplateEditorView::buildTopBar() {
   row->addWidget(nav);
   row->addStretch();
   if (options_.showReset) {
+    resetBusy_ = new QuelvaAnimatedLogo;
+    resetBusy_->setObjectName(QStringLiteral("templateEditorResetBusy"));
+    resetBusy_->setFixedSize(28, 28);
+    resetBusy_->hide();
+    row->addWidget(resetBusy_);
     resetButton_ = new QToolButton;
     resetButton_->setObjectName(QStringLiteral("templateEditorReset"));
     resetButton_->setText(QStringLiteral("↺"));
@@ -319,6 +320,11 @@ QWidget* TemplateEditorView::buildTopBar() {
     connect(resetButton_, &QToolButton::clicked, this, [this] { reset(); });
     row->addWidget(resetButton_);
   }
+  saveBusy_ = new QuelvaAnimatedLogo;
+  saveBusy_->setObjectName(QStringLiteral("templateEditorSaveBusy"));
+  saveBusy_->setFixedSize(28, 28);
+  saveBusy_->hide();
+  row->addWidget(saveBusy_);
   saveButton_ = new QToolButton;
   saveButton_->setObjectName(QStringLiteral("templateEditorSave"));
   saveButton_->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -409,13 +415,21 @@ QWidget* TemplateEditorView::buildInspector(const QString& name) {
   scroll->setObjectName(name + QStringLiteral("Scroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  auto* holder = new QWidget;
+  auto* holderColumn = new QVBoxLayout(holder);
+  holderColumn->setContentsMargins(0, 0, 0, 0);
+  auto* catalog = new TemplateComponentsCatalog(*controller(), *drags_);
+  catalog->setObjectName(name + QStringLiteral("Catalog"));
+  catalogs_.append(catalog);
+  holderColumn->addWidget(catalog);
   auto* content = new QLabel;
   content->setObjectName(name + QStringLiteral("Content"));
   content->setAlignment(Qt::AlignTop | Qt::AlignLeading);
   content->setWordWrap(true);
   content->setTextFormat(Qt::PlainText);
   content->setMargin(12);
-  scroll->setWidget(content);
+  holderColumn->addWidget(content, 1);
+  scroll->setWidget(holder);
   column->addWidget(scroll, 1);
   return panel;
 }
@@ -423,7 +437,19 @@ QWidget* TemplateEditorView::buildInspector(const QString& name) {
 void TemplateEditorView::setTab(int tab) {
   tab_ = tab;
   redrawInspectors();
-  if (sheet_ && narrow() && sheet_->maximumHeight() < height() * 4 / 10) sheet_->setFixedHeight(height() * 4 / 10);
+  if (sheet_ && narrow() && sheetTarget() < height() * 4 / 10) animateSheet(height() * 4 / 10);
+}
+
+int TemplateEditorView::sheetTarget() const {
+  return sheetAnimation_ && sheetAnimation_->isAnimating() ? sheetTo_ : sheet_->maximumHeight();
+}
+
+void TemplateEditorView::animateSheet(int height) {
+  if (!sheet_ || !sheetAnimation_) return;
+  sheetFrom_ = sheet_->maximumHeight();
+  sheetTo_ = height;
+  sheetAnimation_->setValue(0);
+  sheetAnimation_->animateTo(1, std::chrono::milliseconds(300));
 }
 
 void TemplateEditorView::redrawInspectors() {
@@ -431,21 +457,21 @@ void TemplateEditorView::redrawInspectors() {
   if (!editor) return;
   const auto& texts = templateEditorTexts();
   QString text;
-  if (tab_ == componentsTab) {
-    QStringList names;
-    for (const QString& type : editor->componentLibrary().keys()) names.append(templateComponentName(*editor, type));
-    text = names.join(u'\n');
-  } else if (tab_ == propertiesTab) {
+  if (tab_ == propertiesTab) {
     const std::optional<TemplateComponent> selected = editor->selectedComponent();
-    text = selected ? templateComponentName(*editor, selected->type) + u'\n' + selected->props.dumpString(2)
+    text = selected ? templateLibraryName(*editor, selected->type) + u'\n' + selected->props.dumpString(2)
                     : texts.selectComponent();
-  } else {
+  } else if (tab_ == themeTab) {
     text = texts.themeSettings() + u'\n' + editor->data().props.dumpString(2);
   }
+  for (TemplateComponentsCatalog* catalog : std::as_const(catalogs_)) catalog->setVisible(tab_ == componentsTab);
   for (QWidget* panel : {sheet_, rightPanel_}) {
     if (!panel) continue;
     const QString name = panel->objectName();
-    if (auto* content = panel->findChild<QLabel*>(name + QStringLiteral("Content"))) content->setText(text);
+    if (auto* content = panel->findChild<QLabel*>(name + QStringLiteral("Content"))) {
+      content->setText(text);
+      content->setVisible(tab_ != componentsTab);
+    }
     for (int index = componentsTab; index <= themeTab; ++index) {
       if (auto* button = panel->findChild<QPushButton*>(name + QStringLiteral("Tab") + QString::number(index)))
         button->setChecked(index == tab_);
@@ -470,71 +496,13 @@ void TemplateEditorView::followSelection() {
   if (component && tab_ != propertiesTab && (isNew || narrow())) tab_ = propertiesTab;
   if (component && narrow() && sheet_) {
     const int opened = height() * 4 / 10;
-    sheet_->setFixedHeight(sheet_->maximumHeight() < opened ? opened : height() * 7 / 10);
+    animateSheet(sheetTarget() < opened ? opened : height() * 7 / 10);
   }
   redrawInspectors();
 }
 
 void TemplateEditorView::redrawCanvas() {
-  TemplateEditorController* editor = controller();
-  if (!editor || !canvasColumn_) return;
-  while (QLayoutItem* item = canvasColumn_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
-  const std::optional<TemplatePage> page = editor->data().pages.value(editor->currentPage());
-  const std::optional<TemplatePageSchema> pageSchema = editor->schema().pages.value(editor->currentPage());
-  QList<TemplatePageRowSchema> rows;
-  if (pageSchema) {
-    const QString key = resolveSlotLayoutKey(editor->breakpoint(), pageSchema->layout.keys());
-    rows = pageSchema->layout.value(key).value_or(QList<TemplatePageRowSchema>{});
-  }
-  if (rows.isEmpty() && page) {
-    for (const QString& section : page->sections.keys()) rows.append(TemplatePageRowSchema{QStringLiteral("column"), {section}});
-  }
-  const TemplateSelection& selection = editor->selection();
-  for (int layoutIndex = 0; layoutIndex < rows.size(); ++layoutIndex) {
-    const TemplatePageRowSchema& rowSchema = rows.at(layoutIndex);
-    auto* rowWidget = new QWidget;
-    QBoxLayout* row = rowSchema.type == u"row" ? static_cast<QBoxLayout*>(new QHBoxLayout(rowWidget))
-                                               : static_cast<QBoxLayout*>(new QVBoxLayout(rowWidget));
-    row->setContentsMargins(0, 0, 0, 0);
-    for (const QString& sectionKey : rowSchema.children) {
-      auto* card = new TemplateCanvasCard([editor, layoutIndex, sectionKey] { editor->selectSection(layoutIndex, sectionKey); });
-      card->setObjectName(QStringLiteral("templateSectionCard_") + sectionKey);
-      auto* cardColumn = new QVBoxLayout(card);
-      auto* title = new DataLabel(sectionKey);
-      QFont bold = title->font();
-      bold.setBold(true);
-      title->setFont(bold);
-      cardColumn->addWidget(title);
-      const std::optional<TemplateSectionData> section = page ? page->sections.value(sectionKey) : std::nullopt;
-      const TemplateComponentList components = section ? section->components : TemplateComponentList{};
-      if (components.isEmpty()) {
-        auto* empty = new QLabel(templateEditorTexts().dragComponentsHere());
-        empty->setAlignment(Qt::AlignCenter);
-        cardColumn->addWidget(empty);
-      }
-      for (int index = 0; index < components.size(); ++index) {
-        const TemplateComponent& component = components.at(index);
-        auto* tile = new TemplateCanvasCard(
-            [editor, layoutIndex, sectionKey, index] { editor->selectComponent(layoutIndex, sectionKey, index); });
-        tile->setObjectName(QStringLiteral("templateComponentCard"));
-        const bool selected = selection.section == sectionKey && selection.component == index;
-        tile->setFrameShadow(selected ? QFrame::Sunken : QFrame::Raised);
-        tile->setLineWidth(selected ? 2 : 1);
-        auto* tileRow = new QHBoxLayout(tile);
-        tileRow->addWidget(new DataLabel(component.title.value_or(templateComponentName(*editor, component.type))), 1);
-        auto* type = new DataLabel(component.type);
-        type->setEnabled(false);
-        tileRow->addWidget(type);
-        cardColumn->addWidget(tile);
-      }
-      row->addWidget(card, 1);
-    }
-    canvasColumn_->addWidget(rowWidget);
-  }
-  canvasColumn_->addStretch();
+  if (canvas_ && controller()) canvas_->rebuild();
 }
 
 void TemplateEditorView::arrange() {
@@ -545,11 +513,16 @@ void TemplateEditorView::arrange() {
   rightPanel_->setVisible(!isNarrow);
   if (auto* divider = scope_->findChild<QFrame*>(QStringLiteral("templateEditorDivider"))) divider->setVisible(!isNarrow);
   sheet_->setVisible(isNarrow);
-  if (isNarrow) sheet_->setFixedHeight(kSheetStripHeight);
+  if (isNarrow) {
+    sheetAnimation_->stop();
+    sheet_->setFixedHeight(kSheetStripHeight);
+  }
+  for (TemplateComponentsCatalog* catalog : std::as_const(catalogs_)) catalog->setNarrow(isNarrow);
 }
 
 void TemplateEditorView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  if (canvas_) canvas_->setWindowWidth(width());
   arrange();
 }
 

@@ -22,14 +22,23 @@ class QVBoxLayout;
 
 namespace ravureda {
 
+class AnimationController;
+class DragEdgeScroll;
 class PageRegistry;
+class QuelvaAnimatedLogo;
 class Router;
+class TemplateAiComponentOpener;
+class TemplateCanvas;
+class TemplateComponentsCatalog;
+class TemplateDragManager;
 class TemplateEditorScope;
 
 struct TemplateEditorOptions {
   bool showReset = false;
   std::optional<QString> previewUrl;  // the public address of what is edited
   TemplateEditorHosting hosting;      // none: the open store's template
+  // Opens the AI component dialog for the section cards and custom components.
+  TemplateAiComponentOpener* aiOpener = nullptr;
 };
 
 class TemplateEditorView final : public QWidget {
@@ -49,6 +58,9 @@ class TemplateEditorView final : public QWidget {
   [[nodiscard]] TemplateEditorController* controller() const { return holder_.controller(); }
   [[nodiscard]] int tab() const { return tab_; }
   [[nodiscard]] bool narrow() const { return width() < kNarrowWidth; }
+  // This screen's drags; null until the template has loaded.
+  [[nodiscard]] TemplateDragManager* drags() const { return drags_; }
+  [[nodiscard]] TemplateCanvas* canvas() const { return canvas_; }
 
   void load();
   void save();
@@ -72,6 +84,9 @@ class TemplateEditorView final : public QWidget {
   void redrawInspectors();
   void followSelection();
   void showNotice(const TemplateEditorNotice& notice);
+  // Moves the bottom sheet to `height` over 300 ms.
+  void animateSheet(int height);
+  [[nodiscard]] int sheetTarget() const;
 
   TemplateEditorBloc holder_;
   TemplateEditorOptions options_;
@@ -85,12 +100,18 @@ class TemplateEditorView final : public QWidget {
   QStackedWidget* pages_ = nullptr;
   QLabel* errorText_ = nullptr;
   TemplateEditorScope* scope_ = nullptr;
-  QVBoxLayout* canvasColumn_ = nullptr;
-  QWidget* canvas_ = nullptr;
+  TemplateDragManager* drags_ = nullptr;
+  TemplateCanvas* canvas_ = nullptr;
+  QList<TemplateComponentsCatalog*> catalogs_;
   QWidget* rightPanel_ = nullptr;
   QWidget* sheet_ = nullptr;
+  AnimationController* sheetAnimation_ = nullptr;
+  int sheetFrom_ = kSheetStripHeight;
+  int sheetTo_ = kSheetStripHeight;
   QToolButton* saveButton_ = nullptr;
   QToolButton* resetButton_ = nullptr;
+  QuelvaAnimatedLogo* saveBusy_ = nullptr;
+  QuelvaAnimatedLogo* resetBusy_ = nullptr;
   QToolButton* pageSwitch_ = nullptr;
 };
 
