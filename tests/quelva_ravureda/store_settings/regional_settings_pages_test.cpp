@@ -40,7 +40,7 @@ QString regionalPagesSnackText() {
 // The text without the direction isolates that wrap data in it.
 QString regionalPagesPlain(QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); }
 
-// Whether any queued or shown snack says `text`.
+// Whether the snack bar on screen says `text`.
 bool regionalPagesSnackSays(const QString& text) { return regionalPagesSnackText() == text; }
 
 class RegionalSettingsPagesTest : public integrations_testing::SignedInStoreTest {
