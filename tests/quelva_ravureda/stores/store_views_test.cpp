@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
+#include "quelva_ravureda/src/store_settings/widgets/modular_countries_widget.h"
 #include "quelva_ravureda/src/stores/bloc/store_onboarding_bloc.h"
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
@@ -324,6 +325,7 @@ TEST_F(StoreViewsTest, TheWalkSkipsSwitchedOffStepsAndRecordsItsEnd) {
   bool closed = false;
   StoreOnboardingView view(*context, store, [&] { closed = true; });
   EXPECT_EQ(view.currentStep(), OnboardingStep::country);
+  EXPECT_TRUE(qobject_cast<ModularCountriesWidget*>(view.body())) << "the step is the settings' own editor";
   EXPECT_EQ(view.counterText(), u"1/5");
   EXPECT_TRUE(view.backButton()->isHidden());
   view.nextStep();

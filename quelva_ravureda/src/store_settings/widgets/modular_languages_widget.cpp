@@ -6,19 +6,14 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/store_settings/store_settings_update.h"
+#include "quelva_ravureda/src/store_settings/widgets/regional_tiles.h"
 #include "quelva_ravureda/src/store_settings/widgets/shared_settings_widgets.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
-#include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QProgressBar>
-#include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -27,57 +22,8 @@ namespace {
 
 const auto& modularLanguagesTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QString modularLanguagesRgba(const QColor& color) {
-  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
-}
-
-// On the default row, whose own tint is the primary container, the badge
-// takes the primary colour so that it still stands out.
-QLabel* modularLanguagesBadge(const QString& code, bool strong = false) {
-  auto* badge = new QLabel(code.toUpper());
-  badge->setObjectName(QStringLiteral("languageCodeBadge"));
-  badge->setTextFormat(Qt::PlainText);
-  badge->setAlignment(Qt::AlignCenter);
-  badge->setFixedSize(40, 40);
-  bindTheme(badge, [badge, strong] {
-    const auto& scheme = currentTheme().colorScheme;
-    badge->setStyleSheet(QStringLiteral("#languageCodeBadge{background:%1;color:%2;border-radius:8px;font-weight:bold;}")
-                             .arg(modularLanguagesRgba(strong ? scheme.primary : scheme.primaryContainer))
-                             .arg(modularLanguagesRgba(strong ? scheme.onPrimary : scheme.onPrimaryContainer)));
-  });
-  return badge;
-}
-
-// Names and code as data: plain text, isolated in direction.
 QWidget* modularLanguagesNames(const quelva::StoreLanguageConfig& language) {
-  auto* names = new QWidget;
-  auto* column = new QVBoxLayout(names);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(2);
-  auto* title = new QLabel(isolatedText(language.nativeName));
-  title->setTextFormat(Qt::PlainText);
-  QFont bold = title->font();
-  bold.setWeight(QFont::Medium);
-  title->setFont(bold);
-  column->addWidget(title);
-  auto* line = new QHBoxLayout;
-  line->setSpacing(6);
-  auto* name = new QLabel(isolatedText(language.name));
-  name->setTextFormat(Qt::PlainText);
-  line->addWidget(name);
-  if (language.rtl) {
-    auto* rtl = new QLabel(QStringLiteral("RTL"));
-    rtl->setObjectName(QStringLiteral("languageRtlBadge"));
-    rtl->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    bindTheme(rtl, [rtl] {
-      rtl->setStyleSheet(QStringLiteral("#languageRtlBadge{background:%1;border-radius:6px;padding:0 6px;font-size:10px;}")
-                             .arg(modularLanguagesRgba(currentTheme().colorScheme.secondaryContainer)));
-    });
-    line->addWidget(rtl);
-  }
-  line->addStretch(1);
-  column->addLayout(line);
-  return names;
+  return regionalNames(language.nativeName, language.name, language.rtl);
 }
 
 }  // namespace
@@ -112,7 +58,10 @@ void ModularLanguagesWidget::onStoresChanged() {
 }
 
 void ModularLanguagesWidget::render() {
-  if (content_) content_->deleteLater();
+  if (content_) {
+    content_->hide();
+    content_->deleteLater();
+  }
   content_ = new QWidget(this);
   auto* layout = new QVBoxLayout(content_);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -138,7 +87,7 @@ void ModularLanguagesWidget::render() {
     card->setAttribute(Qt::WA_StyledBackground);
     bindTheme(card, [card] {
       card->setStyleSheet(QStringLiteral("#modularLanguagesCard{border:1px solid %1;border-radius:16px;}")
-                              .arg(modularLanguagesRgba(currentTheme().colorScheme.outlineVariant)));
+                              .arg(cssColor(currentTheme().colorScheme.outlineVariant)));
     });
     auto* rows = new QVBoxLayout(card);
     rows->setContentsMargins(4, 4, 4, 4);
@@ -149,64 +98,27 @@ void ModularLanguagesWidget::render() {
         [] { return modularLanguagesTexts().settingsView().languages().addLanguage(); }, openSheet));
     layout->addWidget(card);
   }
-  if (saving_) {
-    auto* busy = new QProgressBar;
-    busy->setObjectName(QStringLiteral("modularLanguagesSaving"));
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setMaximumHeight(4);
-    layout->addWidget(busy);
-  }
+  if (saving_) layout->addWidget(regionalSavingBar(QStringLiteral("modularLanguagesSaving")));
   layout->addStretch(1);
 }
 
 QWidget* ModularLanguagesWidget::languageTile(const quelva::StoreLanguageConfig& language, bool removable) {
-  const bool isDefault = working_.defaultCode == language.code;
-  auto* tile = new QWidget;
-  tile->setObjectName(QStringLiteral("languageTile"));
-  tile->setProperty("languageCode", language.code);
-  tile->setAttribute(Qt::WA_StyledBackground);
-  if (isDefault)
-    bindTheme(tile, [tile] {
-      const auto& scheme = currentTheme().colorScheme;
-      tile->setStyleSheet(QStringLiteral("#languageTile{background:%1;border:1px solid %2;border-radius:12px;}")
-                              .arg(modularLanguagesRgba(scheme.primaryContainer))
-                              .arg(modularLanguagesRgba(scheme.primary)));
-    });
-  auto* row = new QHBoxLayout(tile);
-  row->setContentsMargins(12, 8, 8, 8);
-  row->setSpacing(12);
-  row->addWidget(modularLanguagesBadge(language.code, isDefault));
-  row->addWidget(modularLanguagesNames(language), 1);
-  const auto& texts = modularLanguagesTexts();
-  if (isDefault) {
-    auto* chip = new QLabel(QStringLiteral("★ ") + texts.settingsView().currencies().default_());
-    chip->setObjectName(QStringLiteral("languageDefaultChip"));
-    row->addWidget(chip);
-  }
-  auto* more = new QToolButton;
-  more->setObjectName(QStringLiteral("languageMenuButton"));
-  more->setIcon(lineIcon(LineIcon::moreVertical, currentTheme().colorScheme.onSurfaceVariant, 20));
-  more->setAutoRaise(true);
-  more->setEnabled(!saving_);
-  more->setPopupMode(QToolButton::InstantPopup);
-  more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator{image:none;}"));
-  auto* menu = new QMenu(more);
+  RegionalTileOptions options;
+  options.isDefault = working_.defaultCode == language.code;
+  options.saving = saving_;
+  options.setDefaultText = modularLanguagesTexts().settingsView().languages().setDefault();
   const QString code = language.code;
-  if (!isDefault) {
-    QAction* star = menu->addAction(lineIcon(LineIcon::star, currentTheme().colorScheme.onSurface, 18),
-                                    texts.settingsView().languages().setDefault());
-    star->setData(QStringLiteral("set_default"));
-    connect(star, &QAction::triggered, this, [this, code] { setDefaultLanguage(code); });
-  }
-  if (removable) {
-    QAction* remove = menu->addAction(lineIcon(LineIcon::trash, currentTheme().colorScheme.error, 18),
-                                      texts.app().general().delete_());
-    remove->setData(QStringLiteral("delete"));
-    connect(remove, &QAction::triggered, this, [this, code] { removeLanguage(code); });
-  }
-  more->setMenu(menu);
-  row->addWidget(more);
+  QPointer<ModularLanguagesWidget> self(this);
+  options.onSetDefault = [self, code] {
+    if (self) self->setDefaultLanguage(code);
+  };
+  if (removable)
+    options.onRemove = [self, code] {
+      if (self) self->removeLanguage(code);
+    };
+  QWidget* tile = regionalTile(QStringLiteral("languageTile"), regionalBadge(language.code.toUpper(), options.isDefault),
+                               modularLanguagesNames(language), options);
+  tile->setProperty("languageCode", language.code);
   return tile;
 }
 
@@ -217,18 +129,8 @@ void ModularLanguagesWidget::showAddLanguageSheet() {
     searchTexts.append(language.code + u' ' + language.name + u' ' + language.nativeName);
   SettingsItemBuilder build = [candidates](qsizetype index, std::function<void()> select) -> QWidget* {
     const auto& language = candidates[index];
-    auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("languageCandidate"));
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(8, 6, 8, 6);
-    layout->addWidget(modularLanguagesBadge(language.code));
-    layout->addWidget(modularLanguagesNames(language), 1);
-    auto* add = new QPushButton(lineIcon(LineIcon::plus, currentTheme().colorScheme.onPrimary, 16),
-                                modularLanguagesTexts().app().general().add());
-    add->setProperty("filled", true);
-    QObject::connect(add, &QPushButton::clicked, add, [select] { select(); });
-    layout->addWidget(add);
-    return row;
+    return regionalCandidateRow(QStringLiteral("languageCandidate"), regionalBadge(language.code.toUpper()),
+                                modularLanguagesNames(language), std::move(select));
   };
   QPointer<ModularLanguagesWidget> self(this);
   auto panel = showSettingsSearchableListPanel(

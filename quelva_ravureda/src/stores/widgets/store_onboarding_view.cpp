@@ -1,5 +1,8 @@
 #include "quelva_ravureda/src/stores/widgets/store_onboarding_view.h"
 
+#include "quelva_ravureda/src/store_settings/widgets/modular_countries_widget.h"
+#include "quelva_ravureda/src/store_settings/widgets/modular_currencies_widget.h"
+#include "quelva_ravureda/src/store_settings/widgets/modular_languages_widget.h"
 #include "quelva/configs/app_config.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
@@ -341,6 +344,10 @@ QWidget* StoreOnboardingView::buildBody(OnboardingStep step) {
     scroll->setWidget(cards);
     return scroll;
   }
+  // The regional steps are the store settings' own editors, saving at once.
+  if (step == OnboardingStep::language) return new ModularLanguagesWidget(shell_.stores);
+  if (step == OnboardingStep::country) return new ModularCountriesWidget(shell_.stores);
+  if (step == OnboardingStep::currency) return new ModularCurrenciesWidget(shell_.stores);
   if (step != OnboardingStep::complete) {
     // The store settings' own panels take this place once those screens
     // exist; until then the step says so rather than showing a blank card.
