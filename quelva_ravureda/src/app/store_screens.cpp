@@ -26,6 +26,7 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
+#include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
@@ -193,6 +194,10 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     registerPosPage(*pages, quelva::qv(), currentStore);
   });
   groups.addInitializer(RouteGroup::Shipping, [pages = &pages] { registerShippingPricePage(*pages); });
+  // The store settings pages (contacts, branches, colours, subdomain, location).
+  groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, saver = shell_.storeSaver] {
+    registerStoreSettingsPages(*pages, SettingsPageServices{stores, saver, &systemUrlLauncher(), {}});
+  });
 }
 
 StoreScreens::~StoreScreens() = default;

@@ -1,0 +1,1 @@
+#include "quelva_ravureda/src/store_settings/sections/domain_settings_view.h"

@@ -1,0 +1,1 @@
+#include "quelva_ravureda/src/store_settings/settings_index_view.h"
