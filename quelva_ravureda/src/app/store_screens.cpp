@@ -27,6 +27,8 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
 #include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
+#include "quelva_ravureda/src/store_settings/widgets/modular_languages_widget.h"
+#include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
@@ -194,9 +196,20 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     registerPosPage(*pages, quelva::qv(), currentStore);
   });
   groups.addInitializer(RouteGroup::Shipping, [pages = &pages] { registerShippingPricePage(*pages); });
-  // The store settings pages (contacts, branches, colours, subdomain, location).
-  groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, saver = shell_.storeSaver] {
-    registerStoreSettingsPages(*pages, SettingsPageServices{stores, saver, &systemUrlLauncher(), {}});
+  // The store settings: the index and the contacts, branches, colours,
+  // subdomain and location pages.
+  groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, shell = &shell_] {
+    StoreSettingsIndexServices index;
+    // The countries and currencies editors join the languages one here.
+    index.regionalEditor = [stores](RegionalEditor editor) -> QWidget* {
+      if (editor == RegionalEditor::languages) return new ModularLanguagesWidget(*stores);
+      return nullptr;
+    };
+    index.showOnboarding = [shell](QWidget* context, const quelva::Store& store) {
+      StoreOnboardingHelper::showOnboardingManually(context, *shell, store);
+    };
+    registerStoreSettingsPages(*pages, SettingsPageServices{stores, shell->storeSaver, &systemUrlLauncher(), {}},
+                               std::move(index));
   });
 }
 

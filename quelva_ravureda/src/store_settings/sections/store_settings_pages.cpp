@@ -28,7 +28,21 @@ void registerStoreSettingsPage(PageRegistry& pages, const char* name, const Sett
 
 }  // namespace
 
-void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices services) {
+void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices services, StoreSettingsIndexServices index) {
+  index.stores = services.stores;
+  index.saver = services.saver;
+  index.urls = services.urls;
+  pages.registerPage(QStringLiteral("StoreSettingsIndexPage"), [index](const PageRequest& request) -> QWidget* {
+    StoreSettingsIndexServices mine = index;
+    QPointer<Router> router(request.router);
+    mine.back = [router] {
+      if (router && router->canPop()) router->pop();
+    };
+    mine.push = [router](const QString& location) {
+      if (router) router->push(location);
+    };
+    return new StoreSettingsIndexPage(std::move(mine));
+  });
   registerStoreSettingsPage<ContactsSettingsView>(pages, "ContactsSettingsView", services);
   registerStoreSettingsPage<BranchesSettingsView>(pages, "BranchesSettingsView", services);
   registerStoreSettingsPage<ColorsSettingsView>(pages, "ColorsSettingsView", services);
