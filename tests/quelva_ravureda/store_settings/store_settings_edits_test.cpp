@@ -14,8 +14,6 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
-
 // ---- colours ---------------------------------------------------------------
 
 struct ColorTextCase {
@@ -84,7 +82,7 @@ TEST(StoreColorTest, SavingOneColourKeepsTheRestOfTheDecoration) {
   quelva::StoreDecoration stored;
   stored.primary = 0xFF112233;
   stored.showStoreNameInHeader = true;
-  stored.theme = quelva::JsonObject(Json::parse(QStringLiteral(R"({"font":"Cairo"})")));
+  stored.theme = quelva::JsonObject(quelva::Json::parse(QStringLiteral(R"({"font":"Cairo"})")));
   const quelva::StoreDecoration saved = decorationWithColor(stored, StoreColorSlot::primaryDark, 0xFFBCBCBC);
   quelva::StoreDecoration kept = stored;
   kept.primaryDark = 0xFFBCBCBC;
@@ -187,9 +185,9 @@ TEST(StoreListRowsTest, BranchesAndTheirPlace) {
 // ---- updates ---------------------------------------------------------------
 
 TEST(StoreUpdatesTest, EachEditorSendsItsKeys) {
-  const Json tagline = taglineUpdate(QStringLiteral("Soldes"), QStringLiteral("https://shop.dz"), true).toJson();
+  const quelva::Json tagline = taglineUpdate(QStringLiteral("Soldes"), QStringLiteral("https://shop.dz"), true).toJson();
   EXPECT_EQ(tagline.value(QStringLiteral("banner")),
-            Json::parse(QStringLiteral(R"({"title":"Soldes","url":"https://shop.dz","enabled":true,"metadata":{}})")));
+            quelva::Json::parse(QStringLiteral(R"({"title":"Soldes","url":"https://shop.dz","enabled":true,"metadata":{}})")));
 
   EXPECT_EQ(domainDeletionUpdate().setToNull, QStringList{QStringLiteral("domain")});
   const quelva::StoreUpdate images = imagesUpdate(QStringLiteral("https://cdn/icon.png"), std::nullopt);
@@ -208,7 +206,7 @@ TEST(StoreQrPayloadTest, StorePayloadIsCompactJsonInOrder) {
 // ---- custom domain -----------------------------------------------------------
 
 TEST(StoreDomainRecordsTest, RecordsOfTheSelectedMethod) {
-  const Json instructions = Json::parse(QStringLiteral(R"({
+  const quelva::Json instructions = quelva::Json::parse(QStringLiteral(R"({
     "recommendedIPv4": [{"value": ["203.0.113.10", "203.0.113.11"]}, {"value": []}, {}],
     "recommendedCNAME": [{"value": "stores.example.net"}, {"value": ""}, {}],
     "verification": [{"domain": "_verify.shop.dz", "value": "token-1"}, {"type": "TXT", "domain": "_v2.shop.dz"}]
@@ -220,20 +218,20 @@ TEST(StoreDomainRecordsTest, RecordsOfTheSelectedMethod) {
   const QList<DnsRecord> cname{{QStringLiteral("CNAME"), QStringLiteral("www"), QStringLiteral("stores.example.net")}};
   EXPECT_EQ(recordsForSelectedMethod(instructions, QStringLiteral("A")), verification + a);
   EXPECT_EQ(recordsForSelectedMethod(instructions, QStringLiteral("CNAME")), verification + cname);
-  EXPECT_TRUE(recordsForSelectedMethod(Json::object(), QStringLiteral("A")).isEmpty());
-  EXPECT_TRUE(recordsForSelectedMethod(Json(), QStringLiteral("CNAME")).isEmpty());
+  EXPECT_TRUE(recordsForSelectedMethod(quelva::Json::object(), QStringLiteral("A")).isEmpty());
+  EXPECT_TRUE(recordsForSelectedMethod(quelva::Json(), QStringLiteral("CNAME")).isEmpty());
 }
 
 TEST(StoreDomainRecordsTest, MethodsChecksAndFlags) {
-  EXPECT_EQ(availableDomainMethods(Json::object()), (QStringList{QStringLiteral("A"), QStringLiteral("CNAME")}));
-  EXPECT_EQ(availableDomainMethods(Json::parse(QStringLiteral(R"({"availableMethods":[]})"))),
+  EXPECT_EQ(availableDomainMethods(quelva::Json::object()), (QStringList{QStringLiteral("A"), QStringLiteral("CNAME")}));
+  EXPECT_EQ(availableDomainMethods(quelva::Json::parse(QStringLiteral(R"({"availableMethods":[]})"))),
             (QStringList{QStringLiteral("A"), QStringLiteral("CNAME")}));
-  const QStringList onlyCname = availableDomainMethods(Json::parse(QStringLiteral(R"({"availableMethods":["CNAME"]})")));
+  const QStringList onlyCname = availableDomainMethods(quelva::Json::parse(QStringLiteral(R"({"availableMethods":["CNAME"]})")));
   EXPECT_EQ(fixedUpDomainMethod(onlyCname, QStringLiteral("A")), QStringLiteral("CNAME"));
   EXPECT_EQ(fixedUpDomainMethod(QStringList{QStringLiteral("A"), QStringLiteral("CNAME")}, QStringLiteral("CNAME")),
             QStringLiteral("CNAME"));
 
-  const Json reply = Json::parse(QStringLiteral(R"({"recordChecks":[
+  const quelva::Json reply = quelva::Json::parse(QStringLiteral(R"({"recordChecks":[
       {"name":"@","status":"found","message":"203.0.113.10"}, {"name":"www"}],
       "allResolved":"true","verified":true})"));
   EXPECT_EQ(dnsRecordChecks(reply), (QList<DnsRecordCheck>{{QStringLiteral("@"), QStringLiteral("203.0.113.10"), true},
