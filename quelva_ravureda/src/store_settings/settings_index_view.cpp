@@ -156,7 +156,7 @@ StoreSettingsIndexPage::StoreSettingsIndexPage(StoreSettingsIndexServices servic
   scroll->setWidget(body);
   column->addWidget(scroll, 1);
   layout->addWidget(page_, 1);
-  connect(services_.stores, &BlocBase::stateChanged, this, [this] { render(); });
+  connect(services_.stores, &BlocBase::stateChanged, this, [this] { render(false); });
   onLanguageChange(this, [this] { render(); });
   render();
 }
@@ -170,12 +170,17 @@ std::optional<quelva::Store> StoreSettingsIndexPage::shownStore() const {
   return store;
 }
 
-void StoreSettingsIndexPage::render() {
+void StoreSettingsIndexPage::render(bool force) {
   std::optional<quelva::Store> store = shownStore();
   if (store && storeId_.isEmpty()) storeId_ = store->id;
   loading_->setVisible(!store);
   page_->setVisible(store.has_value());
-  if (!store) return;
+  if (!store) {
+    drawn_.reset();
+    return;
+  }
+  if (!force && drawn_ && *drawn_ == *store) return;
+  drawn_ = std::make_unique<quelva::Store>(*store);
   while (QLayoutItem* item = content_->takeAt(0)) {
     delete item->widget();
     delete item;

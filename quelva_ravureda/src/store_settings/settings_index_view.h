@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -65,7 +66,8 @@ class StoreSettingsIndexPage final : public QWidget {
   void openRegionalPanel(RegionalEditor editor);
 
  private:
-  void render();
+  // Unless forced, only when the open store changed since the last drawing.
+  void render(bool force = true);
   [[nodiscard]] QWidget* headerBlock(const quelva::Store& store);
   [[nodiscard]] QWidget* generalCard(const quelva::Store& store);
   [[nodiscard]] QWidget* sections(const quelva::Store& store);
@@ -78,6 +80,7 @@ class StoreSettingsIndexPage final : public QWidget {
   QuelvaAnimatedLogo* loading_;
   QWidget* page_;
   QVBoxLayout* content_;
+  std::unique_ptr<quelva::Store> drawn_;
 };
 
 }  // namespace ravureda

@@ -98,7 +98,7 @@ quelva::StoreCountryConfig settingsCountry(const char* code, const char* nativeN
 }
 
 TEST(StoreLocationTest, CountryNameOfTheAddressOrTheSelectionOrAlgeria) {
-  const auto fr = buildTranslationsSync(AppLocale::fr);
+  const auto fr = test_support::runTask(buildTranslations(AppLocale::fr));
   quelva::Store store;
   EXPECT_EQ(storeCountryCode(store), QStringLiteral("dz"));
   EXPECT_EQ(storeCountryName(store, *fr), QStringLiteral("Algérie"));

@@ -103,7 +103,9 @@ SettingsPageFrame::SettingsPageFrame(SettingsPageServices services, QString stor
   column->addWidget(scroll, 1);
   layout->addWidget(page_, 1);
 
-  connect(services_.stores, &BlocBase::stateChanged, this, [this] { render(); });
+  // The holder emits for more than the open store (its list, the figures):
+  // the rows are drawn again only when the store changed.
+  connect(services_.stores, &BlocBase::stateChanged, this, [this] { render(false); });
   // Rows carry texts of the current language: they are drawn again.
   onLanguageChange(this, [this] { render(); });
 }
@@ -122,11 +124,16 @@ void SettingsPageFrame::setBarAction(LineIcon icon, std::function<QString()> lab
   bar_->addWidget(action_);
 }
 
-void SettingsPageFrame::render() {
+void SettingsPageFrame::render(bool force) {
   const std::optional<quelva::Store> store = openStore();
   loading_->setVisible(!store);
   page_->setVisible(store.has_value());
-  if (!store) return;
+  if (!store) {
+    drawn_.reset();
+    return;
+  }
+  if (!force && drawn_ && *drawn_ == *store) return;
+  drawn_ = std::make_unique<quelva::Store>(*store);
   // The rows are built anew: the old card and its rows go at once, so the
   // page never shows two of them.
   while (QLayoutItem* item = cardHolder_->takeAt(0)) {

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
@@ -72,8 +73,9 @@ class SettingsPageFrame : public QWidget {
   void setBarAction(LineIcon icon, std::function<QString()> label, std::function<void()> onPressed);
   // Draws the rows of the open store into `card`, which is empty.
   virtual void renderStore(const quelva::Store& store, QVBoxLayout& card) = 0;
-  // Draws the page again from the holder's state.
-  void render();
+  // Draws the page again from the holder's state; unless forced, only when
+  // the open store changed since the last drawing.
+  void render(bool force = true);
 
  private:
   SettingsPageServices services_;
@@ -85,6 +87,8 @@ class SettingsPageFrame : public QWidget {
   QPushButton* action_ = nullptr;
   QWidget* cardContent_ = nullptr;
   QVBoxLayout* cardHolder_;
+  // The store the rows were drawn from.
+  std::unique_ptr<quelva::Store> drawn_;
 };
 
 // One row of a settings card: the leading view, the title view above the
