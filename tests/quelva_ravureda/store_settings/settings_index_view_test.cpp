@@ -72,7 +72,11 @@ TEST_F(SettingsIndexTest, ShowsTheLogoUntilAStoreIsOpenThenItsTiles) {
   StoreSettingsIndexPage* page = show();
   EXPECT_TRUE(page->loadingLogo()->isVisible());
   openStore(kAtlas);
-  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>(QStringLiteral("settingsTileContacts")) != nullptr; }));
+  // Laid out, so that the press lands inside the row.
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    QWidget* tile = find<QWidget>(QStringLiteral("settingsTileContacts"));
+    return tile != nullptr && tile->isVisible() && tile->width() > 40 && tile->height() > 12;
+  }));
   EXPECT_FALSE(page->loadingLogo()->isVisible());
   // No domain: no delete button.
   EXPECT_EQ(find<QToolButton>(QStringLiteral("settingsDeleteDomain")), nullptr);
