@@ -47,7 +47,7 @@ QLabel* indexPlainLabel(const QString& text, double scale = 1.0, QFont::Weight w
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   QFont font = label->font();
-  font.setPointSizeF(font.pointSizeF() * scale);
+  scaleSettingsFont(font, scale);
   font.setWeight(weight);
   label->setFont(font);
   return label;

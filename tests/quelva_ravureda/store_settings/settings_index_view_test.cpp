@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -58,9 +59,11 @@ class SettingsIndexTest : public integrations_testing::SignedInStoreTest {
   }
   bool submitAndWait(FormDialog* dialog) {
     const qsizetype before = puts().size();
+    // The dialog deletes itself once it closes after a successful save.
+    QPointer<FormDialog> open(dialog);
     dialog->shell().submit();
     return test_support::waitUntil(
-        [&] { return dialog->shell().status() != FutureStatus::inProgress && puts().size() > before; });
+        [&] { return (!open || open->shell().status() != FutureStatus::inProgress) && puts().size() > before; });
   }
 
   std::unique_ptr<common_views_test::CommonViewsWindow> window;

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -75,9 +76,11 @@ class SettingsPagesTest : public integrations_testing::SignedInStoreTest {
   }
   // Submits the dialog and waits for its save to end.
   bool submitAndWait(FormDialog* dialog, int putsBefore) {
+    // The dialog deletes itself once it closes after a successful save.
+    QPointer<FormDialog> open(dialog);
     dialog->shell().submit();
     return test_support::waitUntil([&] {
-      return dialog->shell().status() != FutureStatus::inProgress && puts().size() > putsBefore;
+      return (!open || open->shell().status() != FutureStatus::inProgress) && puts().size() > putsBefore;
     });
   }
   template <typename T>
@@ -294,8 +297,9 @@ TEST_F(SettingsPagesTest, TakenSlugShowsThePlatformsMessageUnderTheField) {
   EXPECT_FALSE(dialog->isClosed());
 
   slug->edit()->setText(QStringLiteral("atlas-mode-dz"));
+  QPointer<FormDialog> open(dialog);
   ASSERT_TRUE(submitAndWait(dialog, 1));
-  ASSERT_TRUE(test_support::waitUntil([&] { return dialog->isClosed(); }));
+  ASSERT_TRUE(test_support::waitUntil([&] { return !open || open->isClosed(); }));
   EXPECT_EQ(stored(kAtlas)["slug"], "atlas-mode-dz");
 }
 

@@ -71,7 +71,7 @@ QCoro::Task<std::optional<quelva::EmbaddedAddress>> showCreateOrEditEmbeddedAddr
   heading->setTextFormat(Qt::PlainText);
   QFont font = heading->font();
   font.setWeight(QFont::DemiBold);
-  font.setPointSizeF(font.pointSizeF() * 1.2);
+  scaleSettingsFont(font, 1.2);
   heading->setFont(font);
 
   auto* body = new QWidget;

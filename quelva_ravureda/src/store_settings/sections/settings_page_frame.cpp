@@ -80,7 +80,7 @@ SettingsPageFrame::SettingsPageFrame(SettingsPageServices services, QString stor
   title_->setObjectName(QStringLiteral("settingsTitle"));
   title_->setTextFormat(Qt::PlainText);
   QFont font = title_->font();
-  font.setPointSizeF(font.pointSizeF() * 1.3);
+  scaleSettingsFont(font, 1.3);
   font.setWeight(QFont::DemiBold);
   title_->setFont(font);
   bindTexts(title_, [this, title = std::move(title)] { title_->setText(title()); });
@@ -206,6 +206,11 @@ QWidget* settingsRowDivider() {
   return holder;
 }
 
+void scaleSettingsFont(QFont& font, double factor) {
+  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * factor);
+  else if (font.pixelSize() > 0) font.setPixelSize(qRound(font.pixelSize() * factor));
+}
+
 QWidget* settingsRowIcon(LineIcon icon) { return new LineIconWidget(icon, currentTheme().colorScheme.onSurface, 24); }
 
 QToolButton* settingsRowButton(LineIcon icon, const QString& objectName, const QString& tooltip,
@@ -247,7 +252,7 @@ void confirmSettingsDeletion(QWidget* context, const QString& title, const QStri
   heading->setTextFormat(Qt::PlainText);
   QFont font = heading->font();
   font.setWeight(QFont::DemiBold);
-  font.setPointSizeF(font.pointSizeF() * 1.2);
+  scaleSettingsFont(font, 1.2);
   heading->setFont(font);
   auto* body = new QLabel(text);
   body->setTextFormat(Qt::PlainText);
