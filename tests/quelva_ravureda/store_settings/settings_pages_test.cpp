@@ -307,7 +307,11 @@ TEST_F(SettingsPagesTest, SubdomainRowOpensThePlatformAddressOrSaysItCannot) {
   openStore(kAtlas, [](Json& record) { record["domain"] = Json{{"name", "atlas.dz"}, {"metadata", Json::object()}}; });
   show<SubdomainSettingsView>();
   QWidget* row = nullptr;
-  ASSERT_TRUE(test_support::waitUntil([&] { return (row = find<QWidget>(QStringLiteral("subdomainRow"))) != nullptr; }));
+  // Laid out, so that the press lands inside the row.
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    row = find<QWidget>(QStringLiteral("subdomainRow"));
+    return row != nullptr && row->isVisible() && row->width() > 40 && row->height() > 12;
+  }));
   QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 10));
   ASSERT_EQ(urls.opened.size(), 1);
   EXPECT_TRUE(urls.opened[0].toString().startsWith(QStringLiteral("https://atlas-mode.")));
