@@ -27,6 +27,11 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_settings_pages.h"
+#include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
+#include "quelva_ravureda/src/store_settings/widgets/modular_countries_widget.h"
+#include "quelva_ravureda/src/store_settings/widgets/modular_currencies_widget.h"
+#include "quelva_ravureda/src/store_settings/widgets/modular_languages_widget.h"
+#include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
@@ -195,8 +200,24 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     registerPosPage(*pages, quelva::qv(), currentStore);
   });
   groups.addInitializer(RouteGroup::Shipping, [pages = &pages] { registerShippingPricePage(*pages); });
-  groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores] {
+  // The store settings: the index, the regional pages and the contacts,
+  // branches, colours, subdomain and location pages.
+  groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, shell = &shell_] {
     registerRegionalSettingsPages(*pages, *stores);
+    StoreSettingsIndexServices index;
+    index.regionalEditor = [stores](RegionalEditor editor) -> QWidget* {
+      switch (editor) {
+        case RegionalEditor::languages: return new ModularLanguagesWidget(*stores);
+        case RegionalEditor::countries: return new ModularCountriesWidget(*stores);
+        case RegionalEditor::currencies: return new ModularCurrenciesWidget(*stores);
+      }
+      return nullptr;
+    };
+    index.showOnboarding = [shell](QWidget* context, const quelva::Store& store) {
+      StoreOnboardingHelper::showOnboardingManually(context, *shell, store);
+    };
+    registerStoreSettingsPages(*pages, SettingsPageServices{stores, shell->storeSaver, &systemUrlLauncher(), {}},
+                               std::move(index));
   });
 }
 

@@ -40,6 +40,19 @@ Json ordersOf(const FakePlatform& platform, const std::string& storeId) {
 
 Json availableMethods() { return Json::array({"A", "CNAME"}); }
 
+// What the merchant publishes for `domain`: the addresses of the storefront
+// host, its CNAME target and the TXT record that proves the domain is theirs.
+Json dnsInstructions(const Json& store) {
+  const Json domain = store.value("domain", Json());
+  if (!domain.is_object()) return Json::object();
+  const std::string name = domain.value("name", "");
+  return Json{{"recommendedIPv4", Json::array({Json{{"value", Json::array({"203.0.113.10", "203.0.113.11"})}}})},
+              {"recommendedCNAME", Json::array({Json{{"value", "stores.example.net"}}})},
+              {"verification", Json::array({Json{{"type", "TXT"},
+                                                 {"domain", "_verify." + name},
+                                                 {"value", "verify-" + store.value("id", std::string())}}})}};
+}
+
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(stores) {
@@ -122,12 +135,15 @@ FAKE_PLATFORM_ROUTES(stores) {
   p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain"), [p, storeOf](const Request& r) {
     Json store = storeOf(r);
     if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
     const std::string name = textMember(r.json, "name").toStdString();
     if (name.empty() || name.find('.') == std::string::npos)
       return Reply::validation(Json::array(
           {violation(QStringLiteral("The domain name is not valid"), QStringLiteral("domain"), QStringLiteral("name"))}));
     store["domain"] = Json{{"name", name}, {"verifiedAt", nullptr}, {"metadata", Json::object()}};
-    return Reply::json(Json{{"store", p->putRecord(FakePlatform::kStores, store)}, {"availableMethods", availableMethods()}});
+    const Json saved = p->putRecord(FakePlatform::kStores, store);
+    return Reply::json(
+        Json{{"store", saved}, {"availableMethods", availableMethods()}, {"dnsInstructions", dnsInstructions(saved)}});
   });
 
   p->addRoute("DELETE", QStringLiteral("/v1/stores/:storeId/domain"), [p, storeOf](const Request& r) {
@@ -140,26 +156,36 @@ FAKE_PLATFORM_ROUTES(stores) {
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/domain/status"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
     if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
-    return Reply::json(Json{{"domain", store.value("domain", Json())}, {"availableMethods", availableMethods()}});
+    const Json domain = store.value("domain", Json());
+    const bool verified = domain.is_object() && domain.value("verifiedAt", Json()).is_string();
+    return Reply::json(Json{{"domain", domain},
+                            {"availableMethods", availableMethods()},
+                            {"dnsInstructions", dnsInstructions(store)},
+                            {"verified", verified}});
   });
 
   // The double's DNS never resolves: a domain stays unverified.
   p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain/check-dns"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
     if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
+    if (auto refused = refuseNonJsonObject(r)) return *refused;
     const Json domain = store.value("domain", Json());
     if (!domain.is_object()) return Reply::error(400, QStringLiteral("The store has no custom domain"));
     const std::string method = textMember(r.json, "method").toStdString();
     if (method != "A" && method != "CNAME")
       return Reply::validation(Json::array(
           {violation(QStringLiteral("The method must be A or CNAME"), QStringLiteral("enum"), QStringLiteral("method"))}));
-    const Json check{{"type", method},
-                     {"name", domain.value("name", "")},
-                     {"expected", method == "A" ? "203.0.113.10" : "stores.example.net"},
-                     {"found", Json::array()},
-                     {"resolved", false}};
-    return Reply::json(Json{{"store", store}, {"recordChecks", Json::array({check})}, {"allResolved", false},
-                            {"verified", false}});
+    // One check per record of the method, the verification record first.
+    const std::string name = domain.value("name", "");
+    const Json missing{{"status", "missing"}, {"message", "Not found in DNS"}};
+    Json checks = Json::array();
+    Json verification = missing;
+    verification["name"] = "_verify." + name;
+    checks.push_back(verification);
+    Json record = missing;
+    record["name"] = method == "A" ? name : "www." + name;
+    checks.push_back(record);
+    return Reply::json(Json{{"store", store}, {"recordChecks", checks}, {"allResolved", false}, {"verified", false}});
   });
 
   p->addRoute("POST", QStringLiteral("/v1/stores/:storeId/domain/verify"), [p, storeOf](const Request& r) {

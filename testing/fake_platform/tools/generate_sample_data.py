@@ -186,6 +186,19 @@ def link_sahel_orders_to_carriers(orders):
         order["metadata"]["ecomanager"] = {"id": "em-" + order["id"], "status": "sent"}
 
 
+# The settings pages of Atlas Mode show two contact methods and two branches.
+ATLAS_CONTACTS = [
+    {"name": "Service client", "type": "phone", "value": "0550 12 34 56", "metadata": {"id": "ct7hq2pa"}},
+    {"name": None, "type": "instagram", "value": "atlas.mode.dz", "metadata": {"id": "ct9mw4rk"}},
+]
+ATLAS_BRANCHES = [
+    {"city": "01", "state": "16", "country": "DZ", "street": "12 rue Didouche Mourad", "zip": None, "location": None,
+     "metadata": {"id": "br3kd8sv"}},
+    {"city": "02", "state": "31", "country": "DZ", "street": "5 boulevard de la Soummam", "zip": "31000",
+     "location": None, "metadata": {"id": "br6pz1ny"}},
+]
+
+
 def store_records():
     records = []
     for s in STORES:
@@ -195,7 +208,7 @@ def store_records():
             "banner": None, "action": None, "domain": None, "decoration": None,
             "name": s["name"], "iconUrl": None, "logoUrl": None, "ondarkLogoUrl": None, "userId": MERCHANT,
             "categories": [], "categoriesRelation": None, "title": s["title"], "description": s["description"],
-            "addresses": [], "address": None,
+            "addresses": ATLAS_BRANCHES if s["id"] == "sto_atlas01" else [], "address": None,
             "metadata": {
                 "customOrderTags": [
                     {"userId": MERCHANT, "name": "VIP", "note": "Fidèle, plus de 5 commandes", "color": 0xFFE0A100},
@@ -203,7 +216,7 @@ def store_records():
                 ],
                 "onboardingPassed": True,
             },
-            "contacts": [], "integrations": SAHEL_CARRIERS if s["id"] == "sto_sahel02" else {},
+            "contacts": ATLAS_CONTACTS if s["id"] == "sto_atlas01" else [], "integrations": SAHEL_CARRIERS if s["id"] == "sto_sahel02" else {},
             "defaultShippingRates": rates,
             "verifiedAt": "2025-03-10T09:00:00.000Z" if s["id"] == "sto_atlas01" else None, "blockedAt": None,
             "configs": {

@@ -150,6 +150,26 @@ FieldCheck urlCheck(EmptyValues empty) {
   });
 }
 
+FieldCheck slugCheck(EmptyValues empty) {
+  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    return slugValidator(value, texts);
+  });
+}
+
+FieldCheck webAddressCheck(EmptyValues empty) {
+  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    static const QRegularExpression address(QRegularExpression::anchoredPattern(QStringLiteral(
+        R"((?:(?:https?|ftp)://)?(?:[^\s/@:]+(?::[^\s/@]*)?@)?)"
+        R"((?:localhost|(?:(?:25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)\.){3}(?:25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d))"
+        R"(|\[[0-9a-fA-F:.]+\]|(?:[\p{L}\p{N}](?:[\p{L}\p{N}-]{0,61}[\p{L}\p{N}])?\.)+\p{L}{2,}))"
+        R"((?::\d{1,5})?(?:[/?#]\S*)?)")),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QString text = value.trimmed();
+    if (text.size() <= 2083 && address.match(text).hasMatch()) return std::nullopt;
+    return texts.g().fieldChecks().url();
+  });
+}
+
 FieldCheck uuidCheck(EmptyValues empty) {
   return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     static const QRegularExpression uuid(QRegularExpression::anchoredPattern(

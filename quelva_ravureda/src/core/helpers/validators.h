@@ -55,6 +55,14 @@ enum class EmptyValues { fail, pass };
                                       EmptyValues empty = EmptyValues::fail);
 // An http or https address with a host.
 [[nodiscard]] FieldCheck urlCheck(EmptyValues empty = EmptyValues::fail);
+// The forms' general address rule: an optional http, https or ftp scheme,
+// a host that is "localhost", an IP address or a domain name whose last
+// label has at least two letters, then an optional port and path; at most
+// 2083 characters. "shop.dz/sale" passes, "shop" does not.
+[[nodiscard]] FieldCheck webAddressCheck(EmptyValues empty = EmptyValues::fail);
+// slugValidator as a composable check (blank: the required message unless
+// empty values pass).
+[[nodiscard]] FieldCheck slugCheck(EmptyValues empty = EmptyValues::fail);
 // The 8-4-4-4-12 hexadecimal form, either case.
 [[nodiscard]] FieldCheck uuidCheck(EmptyValues empty = EmptyValues::fail);
 

@@ -94,6 +94,8 @@ TEST_P(FieldCheckTest, GivesTheEnglishMessageOrPasses) {
 }
 
 const QString kRequired = QStringLiteral("This field cannot be empty.");
+const QString kSlugMessage =
+    QStringLiteral("The slug must be in English and contain only lowercase letters, numbers, and hyphens");
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, FieldCheckTest,
@@ -130,6 +132,33 @@ INSTANTIATE_TEST_SUITE_P(
                        std::nullopt},
         FieldCheckCase{"url_other_scheme", [] { return urlCheck(); }, QStringLiteral("javascript:alert(1)"),
                        QStringLiteral("This field requires a valid URL address.")},
+        FieldCheckCase{"web_address_https", [] { return webAddressCheck(); },
+                       QStringLiteral("https://shop.example.dz/sale?x=1"), std::nullopt},
+        FieldCheckCase{"web_address_without_scheme", [] { return webAddressCheck(); }, QStringLiteral("shop.dz"),
+                       std::nullopt},
+        FieldCheckCase{"web_address_ftp_ip_port", [] { return webAddressCheck(); },
+                       QStringLiteral("ftp://192.168.1.20:21/files"), std::nullopt},
+        FieldCheckCase{"web_address_localhost", [] { return webAddressCheck(); }, QStringLiteral("localhost:8080"),
+                       std::nullopt},
+        FieldCheckCase{"web_address_empty", [] { return webAddressCheck(); }, QString(), kRequired},
+        FieldCheckCase{"web_address_single_label", [] { return webAddressCheck(); }, QStringLiteral("shop"),
+                       QStringLiteral("This field requires a valid URL address.")},
+        FieldCheckCase{"web_address_numeric_top_level", [] { return webAddressCheck(); }, QStringLiteral("shop.12"),
+                       QStringLiteral("This field requires a valid URL address.")},
+        FieldCheckCase{"web_address_other_scheme", [] { return webAddressCheck(); },
+                       QStringLiteral("javascript://shop.dz"), QStringLiteral("This field requires a valid URL address.")},
+        FieldCheckCase{"web_address_space_inside", [] { return webAddressCheck(); }, QStringLiteral("shop .dz"),
+                       QStringLiteral("This field requires a valid URL address.")},
+        FieldCheckCase{"web_address_too_long", [] { return webAddressCheck(); },
+                       QStringLiteral("https://shop.dz/") + QString(2068, u'a'),
+                       QStringLiteral("This field requires a valid URL address.")},
+        FieldCheckCase{"slug_letters_digit_hyphen", [] { return slugCheck(); }, QStringLiteral("a-1"), std::nullopt},
+        FieldCheckCase{"slug_empty_is_required", [] { return slugCheck(); }, QString(), kRequired},
+        FieldCheckCase{"slug_digit_first_refused", [] { return slugCheck(); }, QStringLiteral("1a"), kSlugMessage},
+        FieldCheckCase{"slug_hyphen_first_refused", [] { return slugCheck(); }, QStringLiteral("-a"), kSlugMessage},
+        FieldCheckCase{"slug_capital_refused", [] { return slugCheck(); }, QStringLiteral("A"), kSlugMessage},
+        FieldCheckCase{"slug_underscore_refused", [] { return slugCheck(); }, QStringLiteral("a_b"), kSlugMessage},
+        FieldCheckCase{"slug_blank_inside_refused", [] { return slugCheck(); }, QStringLiteral("a b"), kSlugMessage},
         FieldCheckCase{"uuid_upper_case", [] { return uuidCheck(); },
                        QStringLiteral("123E4567-E89B-12D3-A456-426614174000"), std::nullopt},
         FieldCheckCase{"uuid_short", [] { return uuidCheck(); }, QStringLiteral("123e4567-e89b-12d3-a456"),

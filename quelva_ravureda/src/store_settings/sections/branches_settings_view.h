@@ -1,0 +1,28 @@
+#pragma once
+// The store's branch addresses in Algeria (street, wilaya, commune), kept
+// like the contact methods: one row per entry, add and edit dialogs and a
+// delete confirmation, each saving the whole new list.
+
+#include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
+
+#include <optional>
+
+namespace ravureda {
+
+class FormDialog;
+
+class BranchesSettingsView final : public SettingsPageFrame {
+  Q_OBJECT
+
+ public:
+  BranchesSettingsView(SettingsPageServices services, QString storeId, QWidget* parent = nullptr);
+
+  // The add dialog (no row) or the edit dialog of the row at `row`.
+  FormDialog* openBranchDialog(std::optional<qsizetype> row);
+  void confirmBranchDeletion(qsizetype row);
+
+ protected:
+  void renderStore(const quelva::Store& store, QVBoxLayout& card) override;
+};
+
+}  // namespace ravureda

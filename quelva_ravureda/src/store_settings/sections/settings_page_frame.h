@@ -1,0 +1,121 @@
+#pragma once
+// The frame the single-topic settings pages share: the loading logo while
+// the stores holder has no open store; otherwise a bar (back, title, an
+// optional action) over a scrolling column at most 600 wide holding one
+// card, whose rows the page draws again from the open store on every state
+// of the holder and on every change of language. Also the rows of that card
+// and the delete confirmation that stays busy while its save runs.
+
+#include "quelva_ravureda/src/integrations/integration_saver.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFont;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace quelva {
+struct Store;
+}
+
+namespace ravureda {
+
+class QuelvaAnimatedLogo;
+class ReravuzaStoresBloc;
+class UrlLauncher;
+enum class LineIcon;
+
+// What a settings page needs of the application.
+struct SettingsPageServices {
+  ReravuzaStoresBloc* stores = nullptr;
+  IntegrationSaver* saver = nullptr;
+  UrlLauncher* urls = nullptr;
+  std::function<void()> back;
+};
+
+class SettingsPageFrame : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `title` is read again on every language change.
+  SettingsPageFrame(SettingsPageServices services, QString storeId, std::function<QString()> title,
+                    QWidget* parent = nullptr);
+  ~SettingsPageFrame() override;
+
+  [[nodiscard]] const QString& storeId() const { return storeId_; }
+  [[nodiscard]] const SettingsPageServices& services() const { return services_; }
+  // The open store; none while the holder has none.
+  [[nodiscard]] std::optional<quelva::Store> openStore() const;
+  [[nodiscard]] QuelvaAnimatedLogo* loadingLogo() const { return loading_; }
+  // The card's rows, rebuilt by each render.
+  [[nodiscard]] QWidget* cardContent() const { return cardContent_; }
+  [[nodiscard]] QPushButton* barAction() const { return action_; }
+
+  // Sends `build`'s update through the save path; the failure travels to the
+  // caller (the form dialogs show it inside themselves).
+  QCoro::Task<quelva::Store> save(IntegrationSaver::UpdateBuilder build);
+  // The same for an action without a form: a failure shows as the error
+  // snack; true when saved.
+  QCoro::Task<bool> saveReporting(IntegrationSaver::UpdateBuilder build);
+
+ protected:
+  // The bar's action: a text button with an icon (the pages that add rows).
+  void setBarAction(LineIcon icon, std::function<QString()> label, std::function<void()> onPressed);
+  // Draws the rows of the open store into `card`, which is empty.
+  virtual void renderStore(const quelva::Store& store, QVBoxLayout& card) = 0;
+  // Draws the page again from the holder's state; unless forced, only when
+  // the open store changed since the last drawing.
+  void render(bool force = true);
+
+ private:
+  SettingsPageServices services_;
+  QString storeId_;
+  QuelvaAnimatedLogo* loading_;
+  QWidget* page_;
+  QLabel* title_;
+  QHBoxLayout* bar_ = nullptr;
+  QPushButton* action_ = nullptr;
+  QWidget* cardContent_ = nullptr;
+  QVBoxLayout* cardHolder_;
+  // The store the rows were drawn from.
+  std::unique_ptr<quelva::Store> drawn_;
+};
+
+// One row of a settings card: the leading view, the title view above the
+// subtitle, the trailing views; a tap on the row runs `onTap` when given.
+// Takes the widgets.
+[[nodiscard]] QWidget* settingsRow(QWidget* leading, QWidget* title, const QString& subtitle,
+                                   QList<QWidget*> trailing = {}, std::function<void()> onTap = {});
+// The divider between rows, indented 48 from the start side.
+[[nodiscard]] QWidget* settingsRowDivider();
+// `font` `factor` times larger, whether it is sized in points or pixels.
+void scaleSettingsFont(QFont& font, double factor);
+// A leading icon of a row.
+[[nodiscard]] QWidget* settingsRowIcon(LineIcon icon);
+// A round icon button of a row's trailing side.
+[[nodiscard]] QToolButton* settingsRowButton(LineIcon icon, const QString& objectName, const QString& tooltip,
+                                             std::function<void()> onPressed);
+
+// A row's deletion (or another save without a form) from a page that may
+// have closed meanwhile: a failure shows as the error snack; true when saved.
+QCoro::Task<bool> deleteSettingsRow(QPointer<SettingsPageFrame> page, IntegrationSaver::UpdateBuilder build);
+
+// The delete confirmation of a list page: "Cancel" and "Delete". Pressing
+// "Delete" runs `remove` with both buttons disabled, so a second press sends
+// nothing; the dialog closes when it succeeds and stays open (buttons back)
+// when it fails. Returns at once.
+void confirmSettingsDeletion(QWidget* context, const QString& title, const QString& text,
+                             std::function<QCoro::Task<bool>()> remove);
+
+}  // namespace ravureda

@@ -1,0 +1,53 @@
+#include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
+
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/store_settings/sections/branches_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/colors_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
+
+#include <QPointer>
+
+namespace ravureda {
+
+namespace {
+
+template <typename Page>
+void registerStoreSettingsPage(PageRegistry& pages, const char* name, const SettingsPageServices& services) {
+  pages.registerPage(QString::fromLatin1(name), [services](const PageRequest& request) -> QWidget* {
+    SettingsPageServices mine = services;
+    QPointer<Router> router(request.router);
+    mine.back = [router] {
+      if (router && router->canPop()) router->pop();
+    };
+    return new Page(std::move(mine), request.arguments.value(QStringLiteral("storeId")).toString());
+  });
+}
+
+}  // namespace
+
+void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices services, StoreSettingsIndexServices index) {
+  index.stores = services.stores;
+  index.saver = services.saver;
+  index.urls = services.urls;
+  pages.registerPage(QStringLiteral("StoreSettingsIndexPage"), [index](const PageRequest& request) -> QWidget* {
+    StoreSettingsIndexServices mine = index;
+    QPointer<Router> router(request.router);
+    mine.back = [router] {
+      if (router && router->canPop()) router->pop();
+    };
+    mine.push = [router](const QString& location) {
+      if (router) router->push(location);
+    };
+    return new StoreSettingsIndexPage(std::move(mine));
+  });
+  registerStoreSettingsPage<ContactsSettingsView>(pages, "ContactsSettingsView", services);
+  registerStoreSettingsPage<BranchesSettingsView>(pages, "BranchesSettingsView", services);
+  registerStoreSettingsPage<ColorsSettingsView>(pages, "ColorsSettingsView", services);
+  registerStoreSettingsPage<SubdomainSettingsView>(pages, "SubdomainSettingsView", services);
+  registerStoreSettingsPage<LocationSettingsView>(pages, "LocationSettingsView", services);
+}
+
+}  // namespace ravureda

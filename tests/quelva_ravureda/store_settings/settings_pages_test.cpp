@@ -1,0 +1,366 @@
+#include "quelva_ravureda/src/store_settings/sections/branches_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/colors_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
+#include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
+
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/store_settings/store_settings_edits.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using integrations_testing::kAtlas;
+
+class SettingsPagesUrls final : public UrlLauncher {
+ public:
+  bool open(const QUrl& url) override {
+    opened.append(url);
+    return answer;
+  }
+  QList<QUrl> opened;
+  bool answer = true;
+};
+
+QString settingsPagesSnackText() {
+  SnackBarView* view = SnackBarQueue::instance().current();
+  if (view == nullptr || view->content() == nullptr || view->isExiting()) return {};
+  if (auto* label = qobject_cast<QLabel*>(view->content())) return label->text();
+  auto* label = view->content()->findChild<QLabel*>();
+  return label ? label->text() : QString();
+}
+
+class SettingsPagesTest : public integrations_testing::SignedInStoreTest {
+ protected:
+  void SetUp() override {
+    SignedInStoreTest::SetUp();
+    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1000, 800));
+  }
+  void TearDown() override {
+    page.reset();
+    window.reset();
+    SignedInStoreTest::TearDown();
+  }
+  template <typename Page>
+  Page* show() {
+    SettingsPageServices services{holder.get(), &IntegrationSaver::of(*holder), &urls, [this] { ++backs; }};
+    auto* built = new Page(services, kAtlas, &window->window);
+    built->resize(window->window.size());
+    built->show();
+    page.reset(built);
+    return built;
+  }
+  [[nodiscard]] QList<fake_platform::Request> puts() {
+    return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
+  }
+  // Submits the dialog and waits for its save to end.
+  bool submitAndWait(FormDialog* dialog, int putsBefore) {
+    // The dialog deletes itself once it closes after a successful save.
+    QPointer<FormDialog> open(dialog);
+    dialog->shell().submit();
+    return test_support::waitUntil([&] {
+      return (!open || open->shell().status() != FutureStatus::inProgress) && puts().size() > putsBefore;
+    });
+  }
+  template <typename T>
+  T* find(const QString& name) {
+    return window->window.findChild<T*>(name);
+  }
+  void press(const QString& name) {
+    auto* button = find<QAbstractButton>(name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    button->click();
+  }
+  void waitForRows(const QString& rowButton) {
+    ASSERT_TRUE(test_support::waitUntil([&] { return find<QAbstractButton>(rowButton) != nullptr; }));
+  }
+
+  std::unique_ptr<common_views_test::CommonViewsWindow> window;
+  std::unique_ptr<QWidget> page;
+  SettingsPagesUrls urls;
+  int backs = 0;
+};
+
+// ---- contacts ----------------------------------------------------------------
+
+TEST_F(SettingsPagesTest, ContactsListTheStoresEntriesAndAddOneAtTheEnd) {
+  openStore(kAtlas);
+  auto* contacts = show<ContactsSettingsView>();
+  waitForRows(QStringLiteral("contactEdit_1"));
+  EXPECT_EQ(find<QAbstractButton>(QStringLiteral("contactEdit_2")), nullptr);
+
+  FormDialog* dialog = contacts->openContactDialog(std::nullopt);
+  ASSERT_NE(dialog, nullptr);
+  find<FormTextField>(QStringLiteral("contactValue"))->edit()->setText(QStringLiteral("shop@example.dz"));
+  find<SettingsChoiceField>(QStringLiteral("contactType"))->combo()->setCurrentIndex(1);
+  ASSERT_TRUE(submitAndWait(dialog, 0));
+  const QList<fake_platform::Request> sent = puts();
+  ASSERT_EQ(sent.size(), 1);
+  ASSERT_EQ(sent[0].json.size(), 1u);
+  const Json list = sent[0].json["contacts"];
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]["metadata"]["id"], "ct7hq2pa");
+  EXPECT_EQ(list[2]["name"], nullptr);
+  EXPECT_EQ(list[2]["type"], "email");
+  EXPECT_EQ(list[2]["value"], "shop@example.dz");
+  EXPECT_EQ(list[2]["metadata"]["id"].get<std::string>().size(), 8u);
+  // The page follows the holder.
+  waitForRows(QStringLiteral("contactEdit_2"));
+}
+
+TEST_F(SettingsPagesTest, ContactValueOverTheLimitOrBlankIsRefusedBeforeSending) {
+  openStore(kAtlas);
+  auto* contacts = show<ContactsSettingsView>();
+  FormDialog* dialog = contacts->openContactDialog(std::nullopt);
+  FormTextField* value = find<FormTextField>(QStringLiteral("contactValue"));
+  value->edit()->setText(QString(101, u'5'));
+  dialog->shell().submit();
+  EXPECT_EQ(value->message(), QStringLiteral("Value must have a length less than or equal to 100."));
+  value->edit()->setText(QStringLiteral("   "));
+  dialog->shell().submit();
+  EXPECT_EQ(value->message(), QStringLiteral("This field cannot be empty."));
+  EXPECT_TRUE(puts().isEmpty());
+}
+
+// Two entries equal in every field: the edit and the deletion touch only the
+// row they were opened from.
+TEST_F(SettingsPagesTest, EqualContactsAreEditedAndDeletedByTheirRow) {
+  const Json twin = Json::parse(R"({"name":null,"type":"phone","value":"0550 00 00 00","metadata":{}})");
+  openStore(kAtlas, [&](Json& record) { record["contacts"] = Json::array({twin, twin}); });
+  auto* contacts = show<ContactsSettingsView>();
+  waitForRows(QStringLiteral("contactEdit_1"));
+
+  FormDialog* dialog = contacts->openContactDialog(1);
+  find<FormTextField>(QStringLiteral("contactName"))->edit()->setText(QStringLiteral("Boutique"));
+  ASSERT_TRUE(submitAndWait(dialog, 0));
+  Json list = puts().last().json["contacts"];
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], twin);
+  EXPECT_EQ(list[1]["name"], "Boutique");
+
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    return holder->state().store && holder->state().store->contacts.value(1).name == QStringLiteral("Boutique");
+  }));
+  openStore(kAtlas, [&](Json& record) { record["contacts"] = Json::array({twin, twin}); });
+  contacts->confirmContactDeletion(0);
+  press(QStringLiteral("settingsDeleteConfirm"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
+  list = puts().last().json["contacts"];
+  EXPECT_EQ(list, Json::array({twin}));
+}
+
+// The confirmation is busy while its save runs: a second "Delete" sends
+// nothing, and the dialog closes when the save ends.
+TEST_F(SettingsPagesTest, DeleteConfirmationSendsOneUpdateAndClosesWhenSaved) {
+  openStore(kAtlas);
+  auto* contacts = show<ContactsSettingsView>();
+  waitForRows(QStringLiteral("contactDelete_0"));
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
+                         fake_platform::Override::delayed(std::chrono::milliseconds(80), 1));
+  contacts->confirmContactDeletion(0);
+  auto* confirm = find<QPushButton>(QStringLiteral("settingsDeleteConfirm"));
+  confirm->click();
+  EXPECT_FALSE(confirm->isEnabled());
+  confirm->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<IconDialog>(QStringLiteral("settingsDeleteDialog")) == nullptr ||
+                                                   find<IconDialog>(QStringLiteral("settingsDeleteDialog"))->isClosed(); }));
+  ASSERT_EQ(puts().size(), 1);
+  EXPECT_EQ(puts()[0].json["contacts"].size(), 1u);
+  EXPECT_EQ(puts()[0].json["contacts"][0]["type"], "instagram");
+}
+
+// A deletion has no form: its failure closes the loading snack and shows the
+// error; the confirmation stays open for another try.
+TEST_F(SettingsPagesTest, FailedDeletionShowsTheErrorAndKeepsTheConfirmation) {
+  openStore(kAtlas);
+  auto* contacts = show<ContactsSettingsView>();
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
+                         fake_platform::Override::reply(500, Json{{"message", "down"}}, 1));
+  contacts->confirmContactDeletion(1);
+  press(QStringLiteral("settingsDeleteConfirm"));
+  auto* confirm = find<QPushButton>(QStringLiteral("settingsDeleteConfirm"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return confirm->isEnabled() && !settingsPagesSnackText().isEmpty(); }));
+  EXPECT_NE(settingsPagesSnackText(), QStringLiteral("Update..."));
+  EXPECT_EQ(SnackBarQueue::instance().size(), 1);
+  EXPECT_FALSE(find<IconDialog>(QStringLiteral("settingsDeleteDialog"))->isClosed());
+  EXPECT_EQ(holder->state().store->contacts.size(), 2);
+}
+
+// ---- branches ----------------------------------------------------------------
+
+TEST_F(SettingsPagesTest, NewBranchStartsInWilaya09Commune01) {
+  openStore(kAtlas);
+  auto* branches = show<BranchesSettingsView>();
+  waitForRows(QStringLiteral("branchEdit_1"));
+  FormDialog* dialog = branches->openBranchDialog(std::nullopt);
+  find<FormTextField>(QStringLiteral("branchStreet"))->edit()->setText(QStringLiteral("Cité 200 logements"));
+  ASSERT_TRUE(submitAndWait(dialog, 0));
+  const Json list = puts().last().json["addresses"];
+  ASSERT_EQ(list.size(), 3u);
+  const Json added = list[2];
+  EXPECT_EQ(added["state"], "09");
+  EXPECT_EQ(added["city"], "01");
+  EXPECT_EQ(added["country"], "DZ");
+  EXPECT_EQ(added["zip"], nullptr);
+  EXPECT_EQ(added["location"], nullptr);
+  EXPECT_EQ(added["street"], "Cité 200 logements");
+  EXPECT_EQ(list[1]["zip"], "31000");
+}
+
+TEST_F(SettingsPagesTest, AnotherWilayaAsksForItsCommuneAgain) {
+  openStore(kAtlas);
+  auto* branches = show<BranchesSettingsView>();
+  waitForRows(QStringLiteral("branchEdit_0"));
+  FormDialog* dialog = branches->openBranchDialog(1);
+  auto* wilaya = find<SettingsChoiceField>(QStringLiteral("branchWilaya"));
+  auto* commune = find<SettingsChoiceField>(QStringLiteral("branchCommune"));
+  EXPECT_EQ(wilaya->value(), QStringLiteral("31"));
+  EXPECT_EQ(commune->value(), QStringLiteral("02"));
+  wilaya->combo()->setCurrentIndex(wilaya->combo()->findData(QStringLiteral("16")));
+  EXPECT_EQ(commune->value(), QString());
+  dialog->shell().submit();
+  EXPECT_EQ(commune->message(), QStringLiteral("This field cannot be empty."));
+  EXPECT_TRUE(puts().isEmpty());
+
+  commune->combo()->setCurrentIndex(0);
+  ASSERT_TRUE(submitAndWait(dialog, 0));
+  const Json edited = puts().last().json["addresses"][1];
+  EXPECT_EQ(edited["state"], "16");
+  EXPECT_EQ(edited["city"], "01");
+  // The entry's own zip and metadata stay.
+  EXPECT_EQ(edited["zip"], "31000");
+  EXPECT_EQ(edited["metadata"]["id"], "br6pz1ny");
+}
+
+// ---- colours -----------------------------------------------------------------
+
+TEST_F(SettingsPagesTest, ColourOfAStoreWithoutDecorationSendsTheDefaultOne) {
+  openStore(kAtlas);
+  auto* colors = show<ColorsSettingsView>();
+  FormDialog* dialog = colors->openColorDialog(StoreColorSlot::secondary);
+  FormTextField* value = find<FormTextField>(QStringLiteral("colorValue"));
+  EXPECT_EQ(value->text(), QStringLiteral("0"));
+  value->edit()->setText(QStringLiteral("#ff0000"));
+  dialog->shell().submit();
+  EXPECT_EQ(value->message(), QStringLiteral("Invalid value"));
+  value->edit()->setText(QStringLiteral("ffff9800"));
+  ASSERT_TRUE(submitAndWait(dialog, 0));
+  const Json decoration = puts().last().json["decoration"];
+  EXPECT_EQ(decoration["secondary"], 4294940672LL);
+  EXPECT_EQ(decoration["onSecondary"], 4294967295LL);
+  EXPECT_EQ(decoration["primary"], 0xFF4CAF50LL);
+  EXPECT_EQ(decoration["secondaryDark"], 0xFFFFAB40LL);
+  EXPECT_EQ(decoration["useLogoDarkFilter"], true);
+  EXPECT_EQ(decoration["theme"], nullptr);
+  EXPECT_EQ(decoration.size(), 14u);
+}
+
+// ---- subdomain ---------------------------------------------------------------
+
+TEST_F(SettingsPagesTest, TakenSlugShowsThePlatformsMessageUnderTheField) {
+  openStore(kAtlas);
+  auto* subdomain = show<SubdomainSettingsView>();
+  FormDialog* dialog = subdomain->openSlugDialog();
+  FormTextField* slug = find<FormTextField>(QStringLiteral("slugField"));
+  EXPECT_EQ(slug->text(), QStringLiteral("atlas-mode"));
+  slug->edit()->setText(QStringLiteral("Atlas"));
+  dialog->shell().submit();
+  EXPECT_EQ(slug->message(),
+            QStringLiteral("The slug must be in English and contain only lowercase letters, numbers, and hyphens"));
+  EXPECT_TRUE(puts().isEmpty());
+
+  slug->edit()->setText(QStringLiteral("sahel-electro"));
+  ASSERT_TRUE(submitAndWait(dialog, 0));
+  EXPECT_EQ(puts().last().json, Json::parse(R"({"slug":"sahel-electro"})"));
+  EXPECT_EQ(slug->message(), QStringLiteral("This subdomain is already taken"));
+  EXPECT_FALSE(dialog->isClosed());
+
+  slug->edit()->setText(QStringLiteral("atlas-mode-dz"));
+  QPointer<FormDialog> open(dialog);
+  ASSERT_TRUE(submitAndWait(dialog, 1));
+  ASSERT_TRUE(test_support::waitUntil([&] { return !open || open->isClosed(); }));
+  EXPECT_EQ(stored(kAtlas)["slug"], "atlas-mode-dz");
+}
+
+TEST_F(SettingsPagesTest, SubdomainRowOpensThePlatformAddressOrSaysItCannot) {
+  openStore(kAtlas, [](Json& record) { record["domain"] = Json{{"name", "atlas.dz"}, {"metadata", Json::object()}}; });
+  show<SubdomainSettingsView>();
+  QWidget* row = nullptr;
+  // Laid out, so that the press lands inside the row.
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    row = find<QWidget>(QStringLiteral("subdomainRow"));
+    return row != nullptr && row->isVisible() && row->width() > 40 && row->height() > 12;
+  }));
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 10));
+  ASSERT_EQ(urls.opened.size(), 1);
+  EXPECT_TRUE(urls.opened[0].toString().startsWith(QStringLiteral("https://atlas-mode.")));
+  urls.answer = false;
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(20, 10));
+  ASSERT_TRUE(test_support::waitUntil([] { return settingsPagesSnackText() == QStringLiteral("Error opening link"); }));
+}
+
+// ---- location ----------------------------------------------------------------
+
+TEST_F(SettingsPagesTest, AddressDialogTrimsTheTextsAndKeepsLocationAndMetadata) {
+  openStore(kAtlas, [](Json& record) {
+    record["address"] = Json::parse(R"({"city":null,"state":"16","country":null,"street":"  12 rue Larbi Ben M'hidi ",
+        "zip":null,"location":{"geohash":"sn2","lat":36.77,"long":3.06},"metadata":{"id":"ad1"}})");
+    record["configs"]["selectedCountry"] = "dz";
+  });
+  auto* location = show<LocationSettingsView>();
+  location->editAddress();
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<QPushButton>(QStringLiteral("addressSave")) != nullptr; }));
+  EXPECT_EQ(find<QPushButton>(QStringLiteral("addressSave"))->text(), QStringLiteral("Update"));
+  press(QStringLiteral("addressSave"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
+  const Json address = puts()[0].json["address"];
+  EXPECT_EQ(address["street"], "12 rue Larbi Ben M'hidi");
+  EXPECT_EQ(address["city"], "");
+  EXPECT_EQ(address["country"], "dz");
+  EXPECT_EQ(address["location"]["geohash"], "sn2");
+  EXPECT_EQ(address["metadata"], Json::parse(R"({"id":"ad1"})"));
+}
+
+TEST_F(SettingsPagesTest, CancelledAddressDialogSendsNothing) {
+  openStore(kAtlas);
+  auto* location = show<LocationSettingsView>();
+  location->editAddress();
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<QPushButton>(QStringLiteral("addressCancel")) != nullptr; }));
+  EXPECT_EQ(find<QPushButton>(QStringLiteral("addressSave"))->text(), QStringLiteral("Save"));
+  press(QStringLiteral("addressCancel"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(puts().isEmpty());
+}
+
+TEST_F(SettingsPagesTest, PagesShowOnlyTheLogoWithoutAnOpenStore) {
+  auto* contacts = show<ContactsSettingsView>();
+  EXPECT_TRUE(contacts->loadingLogo()->isVisible());
+  EXPECT_EQ(contacts->cardContent(), nullptr);
+  openStore(kAtlas);
+  ASSERT_TRUE(test_support::waitUntil([&] { return contacts->cardContent() != nullptr; }));
+  EXPECT_FALSE(contacts->loadingLogo()->isVisible());
+}
+
+}  // namespace
+}  // namespace ravureda
