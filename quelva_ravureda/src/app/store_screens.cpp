@@ -26,6 +26,8 @@
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
+#include "quelva_ravureda/src/store_settings/sections/shipping_settings_view.h"
+#include "quelva_ravureda/src/store_settings/shipping_rates_form.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
@@ -192,7 +194,20 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });
+  // Shipping: the price editor in its group, the shipping page with the settings.
   groups.addInitializer(RouteGroup::Shipping, [pages = &pages] { registerShippingPricePage(*pages); });
+  groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, router = &router] {
+    ShippingSettingsActions shipping;
+    shipping.openPriceEditor = [router](const QString& storeId, const std::optional<quelva::ShippingPrice>& price) {
+      showShippingPriceDialog(*router, storeId, price);
+    };
+    shipping.openMethodForm = [stores](QWidget* context, const QString& storeId,
+                                       const std::optional<quelva::ShippingMethod>& method) {
+      showShippingMethodDialog(context, *stores, storeId, method);
+    };
+    registerShippingSettingsPage(*pages, *stores, std::move(shipping));
+    registerStoreShippingRatesPage(*pages, *stores);
+  });
 }
 
 StoreScreens::~StoreScreens() = default;
