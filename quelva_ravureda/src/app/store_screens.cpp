@@ -27,7 +27,9 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_settings_pages.h"
+#include "quelva_ravureda/src/store_settings/sections/shipping_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
+#include "quelva_ravureda/src/store_settings/shipping_rates_form.h"
 #include "quelva_ravureda/src/store_settings/widgets/modular_countries_widget.h"
 #include "quelva_ravureda/src/store_settings/widgets/modular_currencies_widget.h"
 #include "quelva_ravureda/src/store_settings/widgets/modular_languages_widget.h"
@@ -199,6 +201,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });
+  // Shipping: the price editor in its group, the shipping page with the settings.
   groups.addInitializer(RouteGroup::Shipping, [pages = &pages] { registerShippingPricePage(*pages); });
   // The store settings: the index, the regional pages and the contacts,
   // branches, colours, subdomain and location pages.
@@ -218,6 +221,18 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     };
     registerStoreSettingsPages(*pages, SettingsPageServices{stores, shell->storeSaver, &systemUrlLauncher(), {}},
                                std::move(index));
+  });
+  groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, router = &router] {
+    ShippingSettingsActions shipping;
+    shipping.openPriceEditor = [router](const QString& storeId, const std::optional<quelva::ShippingPrice>& price) {
+      showShippingPriceDialog(*router, storeId, price);
+    };
+    shipping.openMethodForm = [stores](QWidget* context, const QString& storeId,
+                                       const std::optional<quelva::ShippingMethod>& method) {
+      showShippingMethodDialog(context, *stores, storeId, method);
+    };
+    registerShippingSettingsPage(*pages, *stores, std::move(shipping));
+    registerStoreShippingRatesPage(*pages, *stores);
   });
 }
 

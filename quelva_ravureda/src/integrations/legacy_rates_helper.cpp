@@ -307,6 +307,21 @@ QCoro::Task<LegacyFeeTable> fetchCarrierFees(RateCarrier carrier, quelva::Store 
   throw std::logic_error("unknown carrier");
 }
 
+QCoro::Task<LegacyFeeTable> fetchIntegrationFees(RateCarrier carrier, quelva::Store store) {
+  if (carrier != RateCarrier::ecotrack) {
+    if (carrier != RateCarrier::yalidine && carrier != RateCarrier::procolis)
+      throw std::logic_error("no delivery integration interface for this carrier");
+    auto fetching = fetchCarrierFees(carrier, std::move(store));
+    LegacyFeeTable table = co_await std::move(fetching);
+    co_return table;
+  }
+  if (!store.integrations.ecotrack) ratesMissingEntry("Ecotrack");
+  quelva::EcotrackDeliveryIntegrationApi api(*store.integrations.ecotrack, store.id, quelva::qv().client());
+  const QList<quelva::DeliveryFeeRow> rows = co_await api.getDeliveryFees();
+  LegacyFeeTable table = ratesFromFeeRows(rows);
+  co_return table;
+}
+
 QCoro::Task<QString> copyCarrierRates(RateCarrier carrier, ReravuzaStoresBloc* holder) {
   if (!holder || !holder->state().store) throw std::runtime_error("No store is open");
   const quelva::Store store = *holder->state().store;

@@ -54,6 +54,12 @@ void setNoestApiHost(const QUrl& host);
 // Reads `carrier`'s fees for `store` (its entry of that carrier).
 QCoro::Task<LegacyFeeTable> fetchCarrierFees(RateCarrier carrier, quelva::Store store);
 
+// The fees that the shipping method form copies into its rows, from the
+// delivery integration interfaces: Yalidine from the bundled fee tables,
+// Procolis and Ecotrack through the platform. Entry i is wilaya i + 1; the
+// list is as long as the answer. Only those three carriers.
+QCoro::Task<LegacyFeeTable> fetchIntegrationFees(RateCarrier carrier, quelva::Store store);
+
 // The whole copy for the store as `holder` holds it when the copy starts;
 // the result is the page to open afterwards ("/stores/{id}/settings/shipping"
 // or "/stores/{id}/shipping_rates").

@@ -12,10 +12,13 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
+#include "tests/quelva_ravureda/store_settings/shipping_screens_fixture.h"
 #include "tests/support/fresh_quelva_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +31,7 @@ namespace {
 using fake_platform::Json;
 using test_support::runTask;
 using test_support::waitUntil;
+
 
 const QString kEditorTestStore = QStringLiteral("sto_atlas01");
 
@@ -145,6 +149,42 @@ TEST_F(ShippingPriceEditorTest, AFailedSaveKeepsTheFormAndSaysSoInTheInterfaceLa
     EXPECT_EQ(left, 0);
   }
   runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+}
+
+TEST_F(ShippingPriceEditorTest, TheStatesSheetOffersTheStatesNotChosenYetAndAFailedReadSaysSo) {
+  open(std::nullopt);
+  // The holder read the countries; the selector offers them.
+  EXPECT_GT(view->findChild<QComboBox*>(QStringLiteral("countrySelector"))->count(), 1);
+  view->addCountry(QStringLiteral("DZ"));
+  view->addStates(QStringLiteral("DZ"), {QStringLiteral("16")});
+  view->findChild<QPushButton*>(QStringLiteral("addStates"))->click();
+  QWidget* sheet = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    sheet = view->window()->findChild<QWidget*>(QStringLiteral("shippingPriceStatesSheet"));
+    return sheet != nullptr;
+  }));
+  QStringList offered;
+  QCheckBox* first = nullptr;
+  for (QCheckBox* box : sheet->findChildren<QCheckBox*>()) {
+    offered.append(box->property("code").toString());
+    if (box->property("code").toString() == u"01") first = box;
+  }
+  EXPECT_FALSE(offered.contains(QStringLiteral("16")));
+  ASSERT_NE(first, nullptr);
+  first->click();
+  sheet->findChild<QPushButton*>(QStringLiteral("confirm"))->click();
+  ASSERT_TRUE(waitUntil([&] { return view->rateField(QStringLiteral("DZ"), QStringLiteral("01"), QStringLiteral("home")); }));
+  const auto asked = server().lastRequest("GET", QStringLiteral("/v1/states"));
+  ASSERT_TRUE(asked);
+  EXPECT_EQ(asked->queryValue(QStringLiteral("countryCode")), QStringLiteral("DZ"));
+
+  server().overrideRoute("GET", QStringLiteral("/v1/states"), fake_platform::Override::reply(400, Json{{"message", "down"}}));
+  SnackBarQueue::instance().clear();
+  QStringList* snacks = shipping_testing::collectSnackTexts(view.get());
+  view->findChild<QPushButton*>(QStringLiteral("addStates"))->click();
+  ASSERT_TRUE(waitUntil([&] { return !snacks->isEmpty(); }));
+  EXPECT_TRUE(snacks->last().contains(QStringLiteral("down"))) << snacks->join(u'|').toStdString();
+  EXPECT_NE(view->rateField(QStringLiteral("DZ"), QStringLiteral("16"), QStringLiteral("home")), nullptr);
 }
 
 }  // namespace

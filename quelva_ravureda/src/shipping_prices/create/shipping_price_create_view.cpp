@@ -1,8 +1,5 @@
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
 
-#include "quelva/core/list_response.h"
-#include "quelva/core/quelva.h"
-#include "quelva/places/place_repositories.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -26,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -232,7 +230,6 @@ ShippingPriceCreateView::ShippingPriceCreateView(QString storeId, std::optional<
     error_->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(currentTheme().roles.danger.name(QColor::HexArgb)));
   });
   render();
-  loadCountries();
 }
 
 ShippingPriceCreateView::~ShippingPriceCreateView() = default;
@@ -242,6 +239,16 @@ void ShippingPriceCreateView::render() {
   if (state.record && !initialized_) {
     initialized_ = true;
     initializeFrom(*state.record);
+  }
+  if (state.countries != shownCountries_ || state.countriesError != shownCountriesError_) {
+    shownCountries_ = state.countries;
+    shownCountriesError_ = state.countriesError;
+    rebuildRegions();
+    return;
+  }
+  if (state.statesOffer && state.statesOffer->serial != handledOffer_) {
+    handledOffer_ = state.statesOffer->serial;
+    showAddStatesSheet(*state.statesOffer);
   }
   const bool covering = state.busy && !state.record;
   loading_->setVisible(covering);
@@ -370,11 +377,12 @@ void ShippingPriceCreateView::rebuildRegions() {
     delete item->widget();
     delete item;
   }
-  const auto countryName = [this](const QString& code) {
-    if (!countryList_) return code;
-    for (const quelva::Country& country : *countryList_)
+  const std::optional<QList<quelva::Country>>& countryList = bloc_->state().countries;
+  const auto countryName = [&countryList](const QString& code) {
+    if (!countryList) return code;
+    for (const quelva::Country& country : *countryList)
       if (country.code == code) return shippingPlaceLocalizedName(country.name, country.locales);
-    return countryList_->isEmpty() ? code : shippingPlaceLocalizedName(countryList_->first().name, countryList_->first().locales);
+    return countryList->isEmpty() ? code : shippingPlaceLocalizedName(countryList->first().name, countryList->first().locales);
   };
   for (const CountryInputs& country : std::as_const(countries_)) {
     auto* card = new QFrame;
@@ -391,7 +399,7 @@ void ShippingPriceCreateView::rebuildRegions() {
     column->addWidget(addStatesButton);
     const QString code = country.code;
     connect(remove, &QPushButton::clicked, this, [this, code] { removeCountry(code); });
-    connect(addStatesButton, &QPushButton::clicked, this, [this, code] { showAddStatesSheet(code); });
+    connect(addStatesButton, &QPushButton::clicked, this, [this, code] { askForStates(code); });
     for (const StateInputs& state : country.states) {
       auto* stateHead = new QHBoxLayout;
       stateHead->addWidget(new QLabel(state.code), 1);
@@ -411,63 +419,53 @@ void ShippingPriceCreateView::rebuildRegions() {
   }
   // The selector offers only the countries not chosen yet.
   countrySelector_->clear();
+  if (bloc_->state().countriesError && !countryList) {
+    countrySelector_->addItem(texts.countriesFailed(errorText(bloc_->state().countriesError)));
+    countrySelector_->setEnabled(false);
+    render();
+    return;
+  }
   countrySelector_->addItem(texts.chooseCountry());
-  if (countryList_) {
-    for (const quelva::Country& country : *countryList_) {
+  if (countryList) {
+    for (const quelva::Country& country : *countryList) {
       const bool chosen = std::any_of(countries_.cbegin(), countries_.cend(),
                                       [&](const CountryInputs& c) { return c.code == country.code; });
       if (!chosen) countrySelector_->addItem(shippingPlaceLocalizedName(country.name, country.locales), country.code);
     }
     if (countrySelector_->count() == 1) countrySelector_->setItemText(0, texts.noCountries());
   }
-  countrySelector_->setEnabled(countryList_ && countrySelector_->count() > 1);
+  countrySelector_->setEnabled(countryList && countrySelector_->count() > 1);
   render();
 }
 
-QCoro::Task<void> ShippingPriceCreateView::loadCountries() {
-  QPointer<ShippingPriceCreateView> self(this);
-  try {
-    const quelva::ListOptions options;
-    quelva::ListResponse<quelva::Country> reply = co_await quelva::qv().countries().list(options);
-    if (!self) co_return;
-    countryList_ = reply.data;
-    rebuildRegions();
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (!self) co_return;
-    countrySelector_->clear();
-    countrySelector_->addItem(shippingPriceEditorTexts().countriesFailed(errorText(failure)));
-    countrySelector_->setEnabled(false);
-  }
+void ShippingPriceCreateView::askForStates(const QString& countryCode) {
+  QStringList chosen;
+  for (const CountryInputs& country : std::as_const(countries_))
+    if (country.code == countryCode)
+      for (const StateInputs& state : country.states) chosen.append(state.code);
+  bloc_->add(shipping_price_editor_event::OfferStates{countryCode, chosen});
 }
 
-QCoro::Task<void> ShippingPriceCreateView::showAddStatesSheet(QString countryCode) {
-  QPointer<ShippingPriceCreateView> self(this);
-  QList<quelva::places::State> offered;
-  try {
-    quelva::ListOptions options;
-    options.params = quelva::Json::object();
-    options.params.set(QStringLiteral("countryCode"), countryCode);
-    quelva::ListResponse<quelva::places::State> reply = co_await quelva::qv().states().list(options);
-    if (!self) co_return;
-    QStringList chosen;
-    for (const CountryInputs& country : std::as_const(countries_))
-      if (country.code == countryCode)
-        for (const StateInputs& state : country.states) chosen.append(state.code);
-    for (const quelva::places::State& state : reply.data)
-      if (!chosen.contains(state.code)) offered.append(state);
-  } catch (...) {
-    const std::exception_ptr failure = std::current_exception();
-    if (self) SnackbarContextX::showErrorSnackBar(this, shippingPriceEditorTexts().statesFailed(errorText(failure)));
+QCoro::Task<void> ShippingPriceCreateView::showAddStatesSheet(ShippingPriceStatesOffer offer) {
+  if (offer.error) {
+    SnackbarContextX::showErrorSnackBar(this, shippingPriceEditorTexts().statesFailed(errorText(offer.error)));
     co_return;
   }
+  QPointer<ShippingPriceCreateView> self(this);
+  const QList<quelva::places::State>& offered = offer.states;
   PanelRoute* route = showPanel(
       this, [&offered](PanelRoute& r) { return shippingPriceStatesSheet(r, offered); }, PanelMode::sheet);
   QPointer<PanelRoute> open(route);
   co_await qCoro(route, &PanelRoute::closed);
   if (!self || !open) co_return;
   const std::optional<QVariant> result = open->result();
-  if (result && !result->toStringList().isEmpty()) addStates(countryCode, result->toStringList());
+  if (result && !result->toStringList().isEmpty()) addStates(offer.countryCode, result->toStringList());
+}
+
+void showShippingPriceDialog(Router& router, const QString& storeId, const std::optional<quelva::ShippingPrice>& price) {
+  const auto segment = [](const QString& id) { return QString::fromLatin1(QUrl::toPercentEncoding(id)); };
+  router.push(QStringLiteral("/stores/") + segment(storeId) + QStringLiteral("/shipping-prices/") +
+              (price ? segment(price->id) : QStringLiteral("new")));
 }
 
 void registerShippingPricePage(PageRegistry& pages) {

@@ -28,8 +28,10 @@ class QComboBox;
 namespace ravureda {
 
 class PageRegistry;
+class Router;
 class ShippingPriceEditorBloc;
 struct ShippingPriceCountryTexts;
+struct ShippingPriceStatesOffer;
 
 // The name to show for a country or state: the one of the interface's
 // language, else the English one, else `name`.
@@ -74,8 +76,10 @@ class ShippingPriceCreateView final : public QWidget {
   void render();
   void rebuildRegions();
   void initializeFrom(const quelva::ShippingPrice& price);
-  QCoro::Task<void> loadCountries();
-  QCoro::Task<void> showAddStatesSheet(QString countryCode);
+  // Asks the holder for the country's states not chosen yet; the sheet
+  // opens with its answer.
+  void askForStates(const QString& countryCode);
+  QCoro::Task<void> showAddStatesSheet(ShippingPriceStatesOffer offer);
 
   QString storeId_;
   std::function<void()> leave_;
@@ -89,13 +93,20 @@ class ShippingPriceCreateView final : public QWidget {
   QComboBox* countrySelector_ = nullptr;
   QVBoxLayout* regions_ = nullptr;
   QList<CountryInputs> countries_;
-  std::optional<QList<quelva::Country>> countryList_;
+  // What the selector was last built from.
+  std::optional<QList<quelva::Country>> shownCountries_;
+  std::exception_ptr shownCountriesError_;
+  int handledOffer_ = 0;
   bool initialized_ = false;
   bool handledOutcome_ = false;
   // A failure after a press of Save is a save's; the one before it, the read's.
   bool submitted_ = false;
   std::exception_ptr reportedError_;
 };
+
+// Pushes the editor of `price`, or of a new table without one, onto `router`.
+void showShippingPriceDialog(Router& router, const QString& storeId,
+                             const std::optional<quelva::ShippingPrice>& price = std::nullopt);
 
 // Registers "ShippingPriceCreateView" (arguments "storeId" and, to edit,
 // "shippingPriceId").

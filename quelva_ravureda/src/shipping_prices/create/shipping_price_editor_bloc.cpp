@@ -1,8 +1,10 @@
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_editor_bloc.h"
 
 #include "quelva/core/cancel_token.h"
+#include "quelva/core/list_response.h"
 #include "quelva/core/number.h"
 #include "quelva/core/quelva.h"
+#include "quelva/places/place_repositories.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 
@@ -42,9 +44,14 @@ QList<ShippingPriceCountryTexts> shippingPriceTextsOf(const quelva::ShippingPric
   return out;
 }
 
+bool ShippingPriceStatesOffer::operator==(const ShippingPriceStatesOffer& other) const {
+  return serial == other.serial && countryCode == other.countryCode && states == other.states && error == other.error;
+}
+
 bool ShippingPriceEditorState::operator==(const ShippingPriceEditorState& other) const {
   return shippingPriceId == other.shippingPriceId && busy == other.busy && error == other.error &&
-         record == other.record && outcome == other.outcome;
+         record == other.record && outcome == other.outcome && countries == other.countries &&
+         countriesError == other.countriesError && statesOffer == other.statesOffer;
 }
 
 ShippingPriceEditorBloc::ShippingPriceEditorBloc(QString storeId, std::optional<QString> shippingPriceId,
@@ -55,16 +62,22 @@ ShippingPriceEditorBloc::ShippingPriceEditorBloc(QString storeId, std::optional<
       storeId_(std::move(storeId)),
       repository_(repository ? repository : &quelva::qv().shippingPrices()) {
   if (shippingPriceId) add(shipping_price_editor_event::Load{});
+  add(shipping_price_editor_event::LoadCountries{});
 }
 
 bool ShippingPriceEditorBloc::admit(const ShippingPriceEditorEvent& event) {
   if (std::holds_alternative<shipping_price_editor_event::Load>(event)) return state().isUpdate();
+  if (!std::holds_alternative<shipping_price_editor_event::Submit>(event)) return true;
   return state().canSave() && !isBusy();
 }
 
 QCoro::Task<void> ShippingPriceEditorBloc::handle(ShippingPriceEditorEvent event, Run run) {
   if (std::holds_alternative<shipping_price_editor_event::Load>(event)) {
     co_await load(run);
+  } else if (std::holds_alternative<shipping_price_editor_event::LoadCountries>(event)) {
+    co_await loadCountries(run);
+  } else if (auto* offer = std::get_if<shipping_price_editor_event::OfferStates>(&event)) {
+    co_await offerStates(std::move(*offer), run);
   } else {
     co_await submit(std::get<shipping_price_editor_event::Submit>(std::move(event)), run);
   }
@@ -135,6 +148,47 @@ QCoro::Task<void> ShippingPriceEditorBloc::submit(shipping_price_editor_event::S
   } catch (...) {
     keepFailure(run, std::current_exception());
   }
+}
+
+QCoro::Task<void> ShippingPriceEditorBloc::loadCountries(Run run) {
+  const quelva::CancelToken token = run.token();
+  try {
+    const quelva::ListOptions options;
+    quelva::ListResponse<quelva::Country> reply = co_await quelva::qv().countries().list(options, token);
+    if (!run) co_return;
+    ShippingPriceEditorState done = state();
+    done.countries = std::move(reply.data);
+    done.countriesError = nullptr;
+    run.setState(std::move(done));
+  } catch (...) {
+    const std::exception_ptr failure = std::current_exception();
+    if (!run) co_return;
+    ShippingPriceEditorState failed = state();
+    failed.countriesError = failure;
+    run.setState(std::move(failed));
+  }
+}
+
+QCoro::Task<void> ShippingPriceEditorBloc::offerStates(shipping_price_editor_event::OfferStates offer, Run run) {
+  ShippingPriceStatesOffer answer;
+  answer.serial = ++offers_;
+  answer.countryCode = offer.countryCode;
+  const quelva::CancelToken token = run.token();
+  try {
+    quelva::ListOptions options;
+    options.params = quelva::Json::object();
+    options.params.set(QStringLiteral("countryCode"), offer.countryCode);
+    quelva::ListResponse<quelva::places::State> reply = co_await quelva::qv().states().list(options, token);
+    if (!run) co_return;
+    for (quelva::places::State& state : reply.data)
+      if (!offer.chosen.contains(state.code)) answer.states.append(std::move(state));
+  } catch (...) {
+    answer.error = std::current_exception();
+  }
+  if (!run) co_return;
+  ShippingPriceEditorState next = state();
+  next.statesOffer = std::move(answer);
+  run.setState(std::move(next));
 }
 
 }  // namespace ravureda

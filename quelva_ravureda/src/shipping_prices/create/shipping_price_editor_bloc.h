@@ -1,14 +1,17 @@
 #pragma once
 // The holder of the shipping price editor: the read of the table in edit
-// mode and its save. The screen keeps the typed texts and hands them over
+// mode, the countries and states it offers, and its save. The screen keeps the typed texts and hands them over
 // with each save, so a failed save loses nothing the merchant typed.
 
+#include "quelva/places/country.h"
+#include "quelva/places/state.h"
 #include "quelva/shipping/shipping_price.h"
 #include "quelva_ravureda/src/core/bloc.h"
 
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 #include <optional>
@@ -43,6 +46,19 @@ struct ShippingPriceCountryTexts {
 // The screen's texts for a stored table, in the table's order.
 [[nodiscard]] QList<ShippingPriceCountryTexts> shippingPriceTextsOf(const quelva::ShippingPrice& price);
 
+// The states of one country asked for by the states sheet. Each ask gets a
+// new serial, so the screen opens one sheet per ask, also for the same
+// country twice.
+struct ShippingPriceStatesOffer {
+  int serial = 0;
+  QString countryCode;
+  QList<quelva::places::State> states;
+  // The read failed; `states` is empty.
+  std::exception_ptr error;
+
+  bool operator==(const ShippingPriceStatesOffer& other) const;
+};
+
 struct ShippingPriceEditorState {
   enum class Outcome { none, created, updated };
 
@@ -53,6 +69,10 @@ struct ShippingPriceEditorState {
   std::optional<quelva::ShippingPrice> record;
   // Set once a save went through; the screen then leaves.
   Outcome outcome = Outcome::none;
+  // The country selector's choices; absent until read (or when the read failed).
+  std::optional<QList<quelva::Country>> countries;
+  std::exception_ptr countriesError;
+  std::optional<ShippingPriceStatesOffer> statesOffer;
 
   [[nodiscard]] bool isUpdate() const { return shippingPriceId.has_value(); }
   // An edit whose table never arrived has nothing to save over it: saving
@@ -63,17 +83,26 @@ struct ShippingPriceEditorState {
 
 namespace shipping_price_editor_event {
 struct Load {};
+struct LoadCountries {};
+// The states of `countryCode` that are not among `chosen`.
+struct OfferStates {
+  QString countryCode;
+  QStringList chosen;
+};
 struct Submit {
   QString name;
   QList<ShippingPriceCountryTexts> countries;
 };
 }  // namespace shipping_price_editor_event
-using ShippingPriceEditorEvent = std::variant<shipping_price_editor_event::Load, shipping_price_editor_event::Submit>;
+using ShippingPriceEditorEvent =
+    std::variant<shipping_price_editor_event::Load, shipping_price_editor_event::LoadCountries,
+                 shipping_price_editor_event::OfferStates, shipping_price_editor_event::Submit>;
 
 class ShippingPriceEditorBloc final : public Bloc<ShippingPriceEditorState, ShippingPriceEditorEvent> {
   Q_OBJECT
 
  public:
+  // Reads the table (in edit mode) and the countries at once.
   ShippingPriceEditorBloc(QString storeId, std::optional<QString> shippingPriceId,
                           quelva::ShippingPriceRepository* repository = nullptr, QObject* parent = nullptr);
 
@@ -89,9 +118,12 @@ class ShippingPriceEditorBloc final : public Bloc<ShippingPriceEditorState, Ship
   // The state without busy, holding `failure`, unless the run was dropped.
   void keepFailure(const Run& run, std::exception_ptr failure);
   QCoro::Task<void> submit(shipping_price_editor_event::Submit submit, Run run);
+  QCoro::Task<void> loadCountries(Run run);
+  QCoro::Task<void> offerStates(shipping_price_editor_event::OfferStates offer, Run run);
 
   QString storeId_;
   quelva::ShippingPriceRepository* repository_;
+  int offers_ = 0;
 };
 
 }  // namespace ravureda

@@ -1,0 +1,80 @@
+#pragma once
+// The store's shipping page: its price tables, with the store's default
+// among them, while the store has chosen a country; its legacy shipping
+// methods otherwise. It follows the stores holder and its own list holder
+// and sends their events; the page's own actions go through its holder.
+
+#include "timing/clock.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace quelva {
+struct ShippingMethod;
+struct ShippingPrice;
+struct Store;
+}  // namespace quelva
+
+namespace ravureda {
+
+class PageRegistry;
+class ReravuzaStoresBloc;
+class ShippingPricesListCubit;
+class ShippingSettingsBloc;
+
+// Where the page's entries lead; what is not given is left out.
+struct ShippingSettingsActions {
+  // The price editor, in create mode without a table.
+  std::function<void(const QString& storeId, const std::optional<quelva::ShippingPrice>& price)> openPriceEditor;
+  // The legacy method form over `context`, for a new method without one; it
+  // returns once the form is shown.
+  std::function<void(QWidget* context, const QString& storeId, const std::optional<quelva::ShippingMethod>& method)>
+      openMethodForm;
+};
+
+class ShippingSettingsView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ShippingSettingsView(QString storeId, ReravuzaStoresBloc& stores, ShippingSettingsActions actions,
+                       QWidget* parent = nullptr);
+  ~ShippingSettingsView() override;
+
+  [[nodiscard]] ShippingPricesListCubit& prices() const { return *prices_; }
+  [[nodiscard]] ShippingSettingsBloc& bloc() const { return *bloc_; }
+
+ private:
+  void render();
+  void renderNotice();
+  void buildLegacySection(const quelva::Store& store);
+  void buildPricesSection(const quelva::Store& store);
+  QWidget* priceRow(const quelva::Store& store, const quelva::ShippingPrice& price);
+  void confirmDeletePrice(const quelva::ShippingPrice& price);
+  void confirmDeleteMethod(const quelva::ShippingMethod& method);
+  // After the method form opened: the current store again, 300 ms later.
+  void refreshStoreSoon();
+
+  QString storeId_;
+  ReravuzaStoresBloc& stores_;
+  ShippingSettingsActions actions_;
+  std::unique_ptr<ShippingPricesListCubit> prices_;
+  std::unique_ptr<ShippingSettingsBloc> bloc_;
+  QWidget* loading_ = nullptr;
+  QWidget* page_ = nullptr;
+  QLabel* title_ = nullptr;
+  QVBoxLayout* section_ = nullptr;
+  int toldNotice_ = 0;
+  timing::Timer refreshTimer_;
+};
+
+// Registers "ShippingSettingsView" (argument "storeId").
+void registerShippingSettingsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, ShippingSettingsActions actions);
+
+}  // namespace ravureda

@@ -1,0 +1,163 @@
+// The shipping page against the test double: the section the store's
+// country picks, the default table's change with its exact body, a failed
+// method delete that keeps the method, and the refresh after the method form.
+
+#include "quelva_ravureda/src/store_settings/sections/shipping_settings_view.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/shipping/shipping_method.h"
+#include "quelva/shipping/shipping_price.h"
+#include "quelva/shipping/shipping_price_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/shipping_prices/list/shipping_prices_list_cubit.h"
+#include "quelva_ravureda/src/store_settings/sections/shipping_settings_bloc.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/quelva_ravureda/store_settings/shipping_screens_fixture.h"
+#include "tests/support/fresh_quelva_fixture.h"
+#include "timing/test_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <algorithm>
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using test_support::runTask;
+using test_support::waitUntil;
+
+
+class ShippingSettingsViewTest : public shipping_testing::ShippingScreensTest {
+ protected:
+  void closeScreens() override { view.reset(); }
+  void open(const QString& storeId) {
+    findStore(storeId);
+    ShippingSettingsActions actions;
+    actions.openPriceEditor = [this](const QString&, const std::optional<quelva::ShippingPrice>& price) {
+      openedPrices.append(price ? price->id : QStringLiteral("new"));
+    };
+    actions.openMethodForm = [this](QWidget*, const QString&, const std::optional<quelva::ShippingMethod>& method) {
+      openedMethods.append(method ? method->id : QStringLiteral("new"));
+    };
+    view = std::make_unique<ShippingSettingsView>(storeId, *stores, actions);
+    view->resize(800, 900);
+    view->show();
+    ASSERT_TRUE(waitUntil([&] { return !view->prices().isBusy(); }));
+  }
+  void clearSelectedCountry(const QString& storeId) {
+    for (Json& store : server().mutableCollection(QStringLiteral("stores")))
+      if (store["id"] == storeId.toStdString()) store["configs"]["selectedCountry"] = nullptr;
+  }
+  [[nodiscard]] QStringList shownTitles() const {
+    QStringList titles;
+    for (QLabel* label : view->findChildren<QLabel*>(QStringLiteral("entryTitle")))
+      if (label->isVisibleTo(view.get())) titles.append(label->text());
+    return titles;
+  }
+
+  std::unique_ptr<ShippingSettingsView> view;
+  QStringList openedPrices;
+  QStringList openedMethods;
+};
+
+TEST_F(ShippingSettingsViewTest, TheStoresCountryPicksTheSectionAndTheDefaultTableIsMarked) {
+  runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  open(QStringLiteral("sto_atlas01"));
+  QWidget* row = view->findChild<QWidget*>(QStringLiteral("price_shp_atlas"));
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->findChild<QLabel*>(QStringLiteral("entrySubtitle"))->text(),
+            QStringLiteral("Status: Published • Set as default"));
+  QPushButton* selected = row->findChild<QPushButton*>(QStringLiteral("selectPrice"));
+  EXPECT_EQ(selected->text(), QStringLiteral("Selected"));
+  EXPECT_FALSE(selected->isEnabled());
+  row->findChild<QToolButton*>(QStringLiteral("editPrice"))->click();
+  view->findChild<QPushButton*>(QStringLiteral("addPrice"))->click();
+  EXPECT_EQ(openedPrices, (QStringList{QStringLiteral("shp_atlas"), QStringLiteral("new")}));
+
+  // Without a country the store keeps its legacy methods.
+  quelva::Store store = *stores->state().store;
+  store.configs->selectedCountry.reset();
+  stores->add(stores_event::Set{store});
+  ASSERT_TRUE(waitUntil([&] { return view->findChild<QWidget*>(QStringLiteral("method_shm_atlas_1")) != nullptr; }));
+  EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("price_shp_atlas")), nullptr);
+  EXPECT_TRUE(shownTitles().contains(QStringLiteral("Shipping Methods (Legacy System)")));
+  runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+}
+
+TEST_F(ShippingSettingsViewTest, ChoosingAnotherDefaultSendsOnlyItsIdAndRefreshesTheStore) {
+  // A second table of the store, so there is one to choose.
+  quelva::ShippingPriceCreate create;
+  create.name = QStringLiteral("Express");
+  create.storeId = QStringLiteral("sto_atlas01");
+  create.status = quelva::ShippingPriceStatus::draft;
+  const quelva::Json params;
+  const quelva::ShippingPrice express = runTask(quelva::qv().shippingPrices().create(create, params));
+  open(QStringLiteral("sto_atlas01"));
+  QWidget* row = view->findChild<QWidget*>(QStringLiteral("price_") + express.id);
+  ASSERT_NE(row, nullptr);
+  const qsizetype readsBefore = server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size();
+  QStringList* snacks = shipping_testing::collectSnackTexts(view.get());
+  row->findChild<QPushButton*>(QStringLiteral("selectPrice"))->click();
+  ASSERT_TRUE(waitUntil([&] {
+    return stores->state().store->shippingPriceId == express.id && !view->bloc().isBusy() && !stores->isBusy() &&
+           server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size() > readsBefore;
+  }));
+  const auto put = server().lastRequest("PUT", QStringLiteral("/v1/stores/sto_atlas01"));
+  ASSERT_TRUE(put);
+  EXPECT_EQ(Json::parse(put->body.toStdString()), Json({{"shippingPriceId", express.id.toStdString()}}));
+  EXPECT_FALSE(view->bloc().state().selectingId);
+  ASSERT_TRUE(waitUntil([&] { return !snacks->isEmpty(); }));
+  EXPECT_TRUE(snacks->last().contains(QStringLiteral("Express"))) << snacks->join(u'|').toStdString();
+}
+
+TEST_F(ShippingSettingsViewTest, AFailedMethodDeleteSaysSoAndKeepsTheMethod) {
+  server().overrideRoute("DELETE", QStringLiteral("/v1/shipping_methods/shm_atlas_1"),
+                         fake_platform::Override::reply(400, Json{{"message", "down"}}));
+  clearSelectedCountry(QStringLiteral("sto_atlas01"));
+  open(QStringLiteral("sto_atlas01"));
+  QStringList* snacks = shipping_testing::collectSnackTexts(view.get());
+  view->bloc().add(shipping_settings_event::DeleteMethod{QStringLiteral("shm_atlas_1")});
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().notice.has_value(); }));
+  EXPECT_EQ(view->bloc().state().notice->kind, ShippingSettingsState::Notice::Kind::deleteFailed);
+  ASSERT_TRUE(waitUntil([&] { return !snacks->isEmpty(); }));
+  EXPECT_TRUE(snacks->last().contains(QStringLiteral("down"))) << snacks->join(u'|').toStdString();
+  test_support::drainEvents();
+  EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("method_shm_atlas_1")), nullptr);
+  ASSERT_TRUE(stores->state().shippingMethods);
+  EXPECT_TRUE(std::any_of(stores->state().shippingMethods->cbegin(), stores->state().shippingMethods->cend(),
+                          [](const quelva::ShippingMethod& m) { return m.id == u"shm_atlas_1"; }));
+
+  // A delete that goes through drops it from the stores holder.
+  server().clearOverrides();
+  view->bloc().add(shipping_settings_event::DeleteMethod{QStringLiteral("shm_atlas_1")});
+  ASSERT_TRUE(waitUntil([&] { return view->findChild<QWidget*>(QStringLiteral("method_shm_atlas_1")) == nullptr; }));
+}
+
+TEST_F(ShippingSettingsViewTest, TheMethodFormRefreshesTheStore300msAfterItOpened) {
+  timing::TestClock clock;
+  clearSelectedCountry(QStringLiteral("sto_atlas01"));
+  open(QStringLiteral("sto_atlas01"));
+  const qsizetype readsBefore = server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size();
+  view->findChild<QPushButton*>(QStringLiteral("addMethod"))->click();
+  EXPECT_EQ(openedMethods, QStringList{QStringLiteral("new")});
+  clock.advance(std::chrono::milliseconds(299));
+  test_support::drainEvents();
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size(), readsBefore);
+  clock.advance(std::chrono::milliseconds(1));
+  ASSERT_TRUE(waitUntil([&] {
+    return server().requests("GET", QStringLiteral("/v1/stores/sto_atlas01")).size() > readsBefore && !stores->isBusy();
+  }));
+}
+
+}  // namespace
+}  // namespace ravureda
