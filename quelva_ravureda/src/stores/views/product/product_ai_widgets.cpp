@@ -134,8 +134,9 @@ void ProductAiFilledButton::restyle() {
   icon_->setPixmap(lineIcon(LineIcon::sparkle, ink, 18).pixmap(18, 18));
   if (auto* spinner = qobject_cast<ProgressSpinner*>(lead_->widget(1))) spinner->setColor(ink);
   text_->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(cssColor(ink)));
-  setStyleSheet(QStringLiteral("QPushButton#productAiFilledButton { background: %1; border: none; border-radius: 18px; }"
-                               " QPushButton#productAiFilledButton:disabled { background: %2; }")
+  // Callers name the button, so the rule is the widget's own, not by name.
+  setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 18px; }"
+                               " QPushButton:disabled { background: %2; }")
                     .arg(cssColor(colors.primary), cssColor(withOpacity(colors.onSurface, 12))));
 }
 
@@ -294,8 +295,10 @@ void productAiFrameDialog(ModalOverlay& dialog, QWidget* content, int width) {
   auto* layout = new QVBoxLayout(dialog.card());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(frame);
-  const QWidget* window = dialog.parentWidget();
-  const int room = window != nullptr ? window->width() - 24 : width;
+  // The window, not the layer the overlay covers (the layer may not have
+  // taken the window's size yet), less the margins the overlay keeps
+  // around a centred card.
+  const int room = dialog.window()->width() - 2 * UiScale::instance().px(40);
   dialog.card()->setFixedWidth(qMax(280, qMin(width, room)));
 }
 
