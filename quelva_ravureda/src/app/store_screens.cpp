@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 
+#include "quelva/actions/actions.h"
 #include "quelva/core/quelva.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/files/file_service.h"
@@ -183,6 +184,15 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   bodyPictures_ = std::make_unique<LazyMediaPickerDialog>();
   editor.mediaPicker = productPictures_.get();
   editor.bodyMediaPicker = bodyPictures_.get();
+  editor.actions = &quelva::qv().actions();
+  aiPickerStores_ = std::make_unique<StoresBlocPickerStores>(stores);
+  editor.aiComposer.strip.picks.pickers = RecordPickerServices{aiPickerStores_.get(), &quelva::qv().products(), nullptr};
+  editor.aiComposer.strip.picks.mediaPicker = [](QWidget* context, MediaPickerRequest request) {
+    MediaPickerOptions options;
+    options.allowMultiSelect = request.allowMultiSelect;
+    options.allowedFileTypes = request.allowedFileTypes;
+    return showMediaPicker(context, request.folder, options);
+  };
   registerProductEditorPage(pages, std::move(editor));
   // The AI tools' consent gate comes with their route group. Without a store
   // the gate could not keep the answer, and the tools show their placeholder

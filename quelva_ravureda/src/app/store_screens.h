@@ -17,6 +17,7 @@ namespace ravureda {
 class AuthRouterSession;
 class HolderStoresViewSource;
 class PageRegistry;
+class PickerStores;
 class RouteGroups;
 class PreferencesStore;
 class ProductMediaPicker;
@@ -48,6 +49,8 @@ class StoreScreens final : public QObject {
   // library's picker.
   std::unique_ptr<ProductMediaPicker> productPictures_;
   std::unique_ptr<ProductMediaPicker> bodyPictures_;
+  // The store and product pickers of the product editor's AI attachments.
+  std::unique_ptr<PickerStores> aiPickerStores_;
   StoreShellContext shell_;
 };
 

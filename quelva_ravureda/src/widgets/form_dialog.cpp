@@ -104,6 +104,20 @@ FormTextField::FormTextField(FormKey& key, const QString& label, QString field, 
   });
 }
 
+void FormTextField::addTrailing(QWidget* widget) {
+  if (row_ == nullptr) {
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    row_ = new QHBoxLayout;
+    row_->setContentsMargins(0, 0, 0, 0);
+    row_->setSpacing(2);
+    const int at = column->indexOf(edit_);
+    column->removeWidget(edit_);
+    column->insertLayout(at, row_);
+    row_->addWidget(edit_, 1);
+  }
+  row_->addWidget(widget, 0, Qt::AlignVCenter);
+}
+
 void FormTextField::setLabel(const QString& label) { caption_->setText(label); }
 
 QString FormTextField::label() const { return caption_->text(); }

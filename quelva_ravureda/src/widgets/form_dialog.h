@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -75,6 +76,9 @@ class FormTextField final : public QWidget {
   // Runs the field's own check now and shows its message (a form that checks
   // as the merchant types calls it on every edit); true when it passes.
   bool check();
+  // A control at the end of the text row (a field's own action); the field
+  // takes it.
+  void addTrailing(QWidget* widget);
 
  private:
   void showMessage(const std::optional<QString>& message);
@@ -85,6 +89,7 @@ class FormTextField final : public QWidget {
   QLineEdit* edit_;
   QLabel* caption_;
   QLabel* message_;
+  QHBoxLayout* row_ = nullptr;
   std::optional<QString> ownMessage_;
 };
 

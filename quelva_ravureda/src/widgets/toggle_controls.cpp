@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 
 namespace ravureda {
 namespace {
@@ -45,6 +46,11 @@ ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
 
 QSize ToggleSwitch::sizeHint() const { return UiScale::instance().size(44, 26); }
 
+void ToggleSwitch::setThumbMark(std::optional<LineIcon> mark) {
+  thumbMark_ = mark;
+  update();
+}
+
 void ToggleSwitch::paintEvent(QPaintEvent*) {
   const Theme& theme = currentTheme();
   const ColorScheme& colors = theme.colorScheme;
@@ -59,12 +65,19 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(track, radius, radius);
   // The thumb sits at the end side while on: the right, the left in right to left.
   const bool atRight = on != (layoutDirection() == Qt::RightToLeft);
-  const double thumb = on || isDown() ? track.height() - UiScale::instance().scaled(8)
-                                      : track.height() - UiScale::instance().scaled(12);
+  const double thumb = on || isDown() || thumbMark_ ? track.height() - UiScale::instance().scaled(8)
+                                                    : track.height() - UiScale::instance().scaled(12);
   const double centreX = atRight ? track.right() - radius : track.left() + radius;
+  const QPointF centre(centreX, track.center().y());
   painter.setPen(Qt::NoPen);
-  painter.setBrush(on ? colors.onPrimary : colors.outline);
-  painter.drawEllipse(QPointF(centreX, track.center().y()), thumb / 2, thumb / 2);
+  // A marked thumb stays light while off, so that its mark reads on it.
+  painter.setBrush(on || thumbMark_ ? colors.onPrimary : colors.outline);
+  painter.drawEllipse(centre, thumb / 2, thumb / 2);
+  if (thumbMark_) {
+    const int side = qMax(1, qRound(thumb * 0.7));
+    const QPixmap mark = lineIcon(*thumbMark_, on ? colors.primary : colors.outline, side).pixmap(side, side);
+    painter.drawPixmap(QRectF(centre.x() - side / 2.0, centre.y() - side / 2.0, side, side), mark, mark.rect());
+  }
   if (hasFocus()) {
     painter.setPen(QPen(withOpacity(colors.primary, 50), UiScale::instance().scaled(2)));
     painter.setBrush(Qt::NoBrush);

@@ -5,7 +5,11 @@
 // checkable buttons: click(), toggled() and setChecked() work as usual, and
 // Space turns them when they have the focus.
 
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
 #include <QAbstractButton>
+
+#include <optional>
 
 namespace ravureda {
 
@@ -16,9 +20,16 @@ class ToggleSwitch final : public QAbstractButton {
   explicit ToggleSwitch(QWidget* parent = nullptr);
 
   [[nodiscard]] QSize sizeHint() const override;
+  // A mark drawn on the thumb, which then keeps its full size in both
+  // positions; none: the plain thumb.
+  void setThumbMark(std::optional<LineIcon> mark);
+  [[nodiscard]] std::optional<LineIcon> thumbMark() const { return thumbMark_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::optional<LineIcon> thumbMark_;
 };
 
 class FilterChip final : public QAbstractButton {

@@ -113,7 +113,8 @@ TEST(ProductBodyEditor, AppliedAiTextIsWhatTheNextKeystrokeExtends) {
   std::optional<QString> askedCode = QStringLiteral("unset");
   std::function<void(QString)> apply;
   ProductBodyEditorServices services;
-  services.aiDialog = [&](QWidget*, QString language, std::optional<QString> code, std::function<void(QString)> done) {
+  services.aiDialog = [&](QWidget*, QString language, std::optional<QString> code, std::function<void(QString)> done,
+                          BodyAiPromptBuilder) {
     EXPECT_EQ(language, QStringLiteral("markdown"));
     askedCode = code;
     apply = std::move(done);

@@ -45,6 +45,8 @@ QCoro::Task<void> ProductEditorBloc::handle(ProductEditorEvent event, Run run) {
     run.setState(std::move(next));
   } else if (const auto* reply = std::get_if<product_editor_event::ApplyModifiersReply>(&event)) {
     applyModifiersReply(*reply, run);
+  } else if (const auto* aiReply = std::get_if<product_editor_event::ApplyAiReply>(&event)) {
+    applyAiReply(*aiReply, run);
   } else {
     saveQueued_ = false;
     co_await save(run);
@@ -75,6 +77,21 @@ void ProductEditorBloc::applyModifiersReply(const product_editor_event::ApplyMod
   }
   ++next.formRevision;
   ++next.modifiersRevision;
+  run.setState(std::move(next));
+}
+
+void ProductEditorBloc::applyAiReply(const product_editor_event::ApplyAiReply& event, const Run& run) {
+  ProductEditorState next = state();
+  ProductAiEditOutcome outcome;
+  outcome.serial = next.aiEdit ? next.aiEdit->serial + 1 : 1;
+  outcome.refusedKey = applyAiProductReply(event.target, next.values, event.reply);
+  if (outcome.refusedKey) {
+    qInfo().noquote() << QStringLiteral("An AI reply was not applied; the value of") << *outcome.refusedKey
+                      << QStringLiteral("has the wrong type");
+  } else {
+    ++next.formRevision;
+  }
+  next.aiEdit = outcome;
   run.setState(std::move(next));
 }
 

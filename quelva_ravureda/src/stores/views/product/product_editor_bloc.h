@@ -9,6 +9,7 @@
 // first values would clear the stored product's fields.
 
 #include "quelva_ravureda/src/core/bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_ai_edits.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
 
@@ -38,6 +39,17 @@ struct ProductEditorSaveOutcome {
   friend bool operator==(const ProductEditorSaveOutcome&, const ProductEditorSaveOutcome&) = default;
 };
 
+// What became of the last AI reply given to the editor: applied, or refused
+// whole because of one key's value.
+struct ProductAiEditOutcome {
+  // None: applied.
+  std::optional<QString> refusedKey;
+  // Raised at every outcome, so that a view tells each one once.
+  quint64 serial = 0;
+
+  friend bool operator==(const ProductAiEditOutcome&, const ProductAiEditOutcome&) = default;
+};
+
 struct ProductEditorState {
   enum class Phase {
     editing,
@@ -64,6 +76,8 @@ struct ProductEditorState {
   // Raised when an AI reply replaced the variant tree, the offers or the
   // add-ons, so that the modifiers panel builds its editors from them again.
   quint64 modifiersRevision = 0;
+  // The last AI reply of the assistant or a field's enhance button.
+  std::optional<ProductAiEditOutcome> aiEdit;
 
   [[nodiscard]] bool isUpdate() const { return productId.has_value(); }
   [[nodiscard]] bool canSave() const { return phase == Phase::editing && (!isUpdate() || product.has_value()); }
@@ -86,10 +100,18 @@ struct ApplyModifiersReply {
   ModifierSection section = ModifierSection::variants;
   quelva::Json reply;
 };
+// An AI reply for the whole product or one field. It is checked first: a
+// reply with a value of the wrong type changes nothing. Applied or not, the
+// outcome is told through aiEdit; applied, the fields show the values again.
+struct ApplyAiReply {
+  ProductAiTarget target = ProductAiTarget::whole;
+  quelva::Json reply;
+};
 }  // namespace product_editor_event
 
-using ProductEditorEvent = std::variant<product_editor_event::Read, product_editor_event::Change,
-                                        product_editor_event::Save, product_editor_event::ApplyModifiersReply>;
+using ProductEditorEvent =
+    std::variant<product_editor_event::Read, product_editor_event::Change, product_editor_event::Save,
+                 product_editor_event::ApplyModifiersReply, product_editor_event::ApplyAiReply>;
 
 class ProductEditorBloc final : public Bloc<ProductEditorState, ProductEditorEvent> {
   Q_OBJECT
@@ -113,6 +135,7 @@ class ProductEditorBloc final : public Bloc<ProductEditorState, ProductEditorEve
   QCoro::Task<void> read(Run run);
   QCoro::Task<void> save(Run run);
   void applyModifiersReply(const product_editor_event::ApplyModifiersReply& event, const Run& run);
+  void applyAiReply(const product_editor_event::ApplyAiReply& event, const Run& run);
 
   quelva::ProductRepository& products_;
   bool saveQueued_ = false;

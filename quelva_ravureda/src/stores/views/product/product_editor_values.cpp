@@ -17,6 +17,17 @@ std::optional<QString> getPhotoUrl(const ProductEditorValues& values) {
   return getPhotoUrl(values.photoUrl, values.media);
 }
 
+QList<quelva::Attachment> productMediaAsAttachments(const ProductEditorValues& values) {
+  QList<quelva::Attachment> attachments;
+  const std::optional<QString> main = getPhotoUrl(values);
+  const auto picture = [](const QString& url) { return quelva::Attachment(quelva::ImageAttachment{url, QString(), {}}); };
+  if (main && !main->isEmpty()) attachments.append(picture(*main));
+  for (const QString& url : values.media) {
+    if (!url.isEmpty() && url != main) attachments.append(picture(url));
+  }
+  return attachments;
+}
+
 QString generateSlug(const QString& slug, const QString& name) {
   return quelva::slugify(slug.isEmpty() ? name : slug);
 }

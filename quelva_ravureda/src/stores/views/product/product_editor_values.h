@@ -4,6 +4,7 @@
 // image, the automatic slug, the name's effect on the slug) and the two
 // request records a save sends. Nothing here talks to the platform.
 
+#include "quelva/attachments/attachment.h"
 #include "quelva/core/json.h"
 #include "quelva/core/json_object.h"
 #include "quelva/core/number.h"
@@ -57,6 +58,10 @@ struct ProductEditorValues {
 // one left the media (the first is not taken in its place).
 [[nodiscard]] std::optional<QString> getPhotoUrl(const std::optional<QString>& photoUrl, const QStringList& media);
 [[nodiscard]] std::optional<QString> getPhotoUrl(const ProductEditorValues& values);
+// The product's pictures as image attachments of an AI request: the main
+// image first, then the other media in order; no empty entry, and the main
+// image not a second time.
+[[nodiscard]] QList<quelva::Attachment> productMediaAsAttachments(const ProductEditorValues& values);
 
 // The automatic slug: the current slug made clean again, or, when it is
 // empty, the name's slug. May be empty.

@@ -15,6 +15,8 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/stores/views/product/product_ai_bloc.h"
+#include "quelva_ravureda/src/stores/views/product/product_ai_edits.h"
 #include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_card.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
@@ -44,6 +46,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -135,6 +138,16 @@ void loadCategoryPicture(const quelva::Category& category, int side, QObject* co
                  });
 }
 
+// The request of the field buttons: none once the visit's AI holder has gone.
+QCoro::Task<std::optional<quelva::Json>> productEditorAiFetch(QPointer<ProductAiBloc> ai, QString prompt,
+                                                               std::optional<QList<quelva::Attachment>> attachments,
+                                                               bool useSearchGrounding) {
+  if (!ai) co_return std::nullopt;
+  auto request = ai->fetchWithPrompt(std::move(prompt), std::move(attachments), useSearchGrounding);
+  const std::optional<quelva::Json> product = co_await std::move(request);
+  co_return product;
+}
+
 }  // namespace
 
 int productMediaColumns(double width) {
@@ -154,6 +167,19 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
     : QWidget(parent), editor_(editor), categories_(categories), session_(std::move(session)), router_(router) {
   setObjectName(QStringLiteral("productsCreateOrEditView"));
   formKey_ = new FormKey(this);
+  if (session_.actions) {
+    ai_ = std::make_unique<ProductAiBloc>(*session_.actions, editor_);
+    aiPrompt_ = new ProductAiPrompt(this);
+    if (!session_.modifiers.aiButton) {
+      // The modifiers panel opens over this view, which outlives its buttons'
+      // making; the buttons themselves hold only the AI holder, guarded.
+      session_.modifiers.aiButton = [this](ModifierAiButtonSetup setup) -> QWidget* {
+        return enhanceButton(ProductAiTarget::whole, setup.improvePrompt, setup.generatePrompt, setup.currentValue,
+                             false, true, setup.onResult);
+      };
+    }
+  }
+  if (editor_.state().aiEdit) toldAiEdit_ = editor_.state().aiEdit->serial;
   savedValues_ = editor_.state().values;
   shownRevision_ = editor_.state().formRevision;
   shownModifiersRevision_ = editor_.state().modifiersRevision;
@@ -192,6 +218,7 @@ ProductsCreateOrEditView::ProductsCreateOrEditView(ProductEditorBloc& editor, Pr
 
   connect(&editor_, &BlocBase::stateChanged, this, [this] { render(); });
   connect(&categories_, &BlocBase::stateChanged, this, [this] { renderCategories(); });
+  if (ai_) connect(ai_.get(), &BlocBase::stateChanged, this, [this] { renderAi(); });
   if (session_.watchStores) session_.watchStores(this, [this] { render(); });
   bindTexts(this, [this] {
     render();
@@ -573,6 +600,7 @@ QWidget* ProductsCreateOrEditView::buildFieldsCard() {
   priceRow->addStretch();
   priceRow->addWidget(finalPriceFormula_);
   layout->addLayout(priceRow);
+  addFieldAiButtons();
 
   connect(name_->edit(), &QLineEdit::textEdited, this, [this](const QString& text) {
     name_->check();
@@ -837,7 +865,11 @@ QWidget* ProductsCreateOrEditView::buildSideColumn() {
   auto* layout = new QVBoxLayout(side);
   layout->setContentsMargins(6, 0, 6, 0);
   layout->setSpacing(12);
-  // The AI assistant and shipping cards join above these with their panels.
+  if (ai_) {
+    aiCard_ = new ProductAiAssistantCard(*ai_, *aiPrompt_, session_.aiComposer);
+    layout->addWidget(aiCard_);
+  }
+  // The shipping card joins above these with its panel.
   const auto addSlot = [layout](const QString& objectName, std::function<void()> onTap = {}) {
     QuelvaCard::Options options;
     options.radius = 14;
@@ -973,9 +1005,115 @@ void ProductsCreateOrEditView::showBodyAiDialog() {
   std::optional<QString> code;
   if (!body.isEmpty()) code = body;
   QPointer<ProductsCreateOrEditView> self(this);
-  session_.bodyAiDialog(this, QStringLiteral("markdown"), code, [self](QString text) {
-    if (self) self->change([text](ProductEditorValues& values) { values.body = text; });
-  });
+  QPointer<ProductEditorBloc> editor(&editor_);
+  // The product goes with the request as it stands when the request is sent.
+  BodyAiPromptBuilder buildPrompt = [editor](const QString& request) {
+    if (!editor) return request;
+    const ProductEditorState& state = editor->state();
+    return productBodyAiPrompt(productAiRecordJson(state.values, state.id, state.storeId, state.isUpdate()), request);
+  };
+  session_.bodyAiDialog(
+      this, QStringLiteral("markdown"), code,
+      [self](QString text) {
+        if (self) self->change([text](ProductEditorValues& values) { values.body = text; });
+      },
+      std::move(buildPrompt));
+}
+
+InhanceProductPropertyWithAiIconButton* ProductsCreateOrEditView::enhanceButton(
+    ProductAiTarget target, QString improve, QString generate, std::function<std::optional<QString>()> currentValue,
+    bool useSearchGrounding, bool promptOnTap, std::function<void(const quelva::Json&)> onResult) {
+  EnhanceAiButtonOptions options;
+  options.improvePrompt = std::move(improve);
+  options.generatePrompt = std::move(generate);
+  options.currentValue = std::move(currentValue);
+  QPointer<ProductAiBloc> ai(ai_.get());
+  options.onResult = onResult ? std::move(onResult) : [ai, target](const quelva::Json& product) {
+    if (ai) ai->apply(target, product);
+  };
+  options.fetch = [ai](QString prompt, std::optional<QList<quelva::Attachment>> attachments, bool search) {
+    return productEditorAiFetch(ai, std::move(prompt), std::move(attachments), search);
+  };
+  QPointer<ProductEditorBloc> editor(&editor_);
+  options.attachments = [editor]() -> QList<quelva::Attachment> {
+    if (!editor) return {};
+    return productMediaAsAttachments(editor->state().values);
+  };
+  options.useSearchGrounding = useSearchGrounding;
+  options.promptOnTap = promptOnTap;
+  options.composer = session_.aiComposer;
+  return new InhanceProductPropertyWithAiIconButton(std::move(options));
+}
+
+void ProductsCreateOrEditView::addFieldAiButtons() {
+  if (!ai_) return;
+  nameAssistant_ = new EditProductPropertyWithAiIconButton([this] { showAIAssistPromptDialogForPropertyEdit(); });
+  name_->addTrailing(nameAssistant_);
+  const ProductEditorBloc* editor = &editor_;
+  name_->addTrailing(enhanceButton(
+      ProductAiTarget::name,
+      QStringLiteral("Improve and enhance the product name only. Keep it short and appealing. Do not change any other "
+                     "field."),
+      QStringLiteral("Generate a product name based on the product data and attachments. Keep it short and appealing. "
+                     "Do not change any other field."),
+      [editor]() -> std::optional<QString> { return editor->state().values.name; }, false, false));
+  description_->addTrailing(enhanceButton(
+      ProductAiTarget::description,
+      QStringLiteral("Improve and enhance the product description only. Keep it concise and marketing-friendly. Do "
+                     "not change any other field."),
+      QStringLiteral("Generate a product description based on the product data and attachments. Keep it concise and "
+                     "marketing-friendly. Do not change any other field."),
+      [editor] { return editor->state().values.description; }, false, false));
+  price_->addTrailing(enhanceButton(
+      ProductAiTarget::price,
+      QStringLiteral("Suggest a competitive price for this product. If you have access to web search, search Google "
+                     "(or the web) for comparable product prices to inform your suggestion; otherwise use product "
+                     "data and attachments. Update only the price field (number, in minor currency units). Do not "
+                     "change any other field."),
+      QStringLiteral("Suggest a price for this product based on product data and attachments. If you have access to "
+                     "web search, search Google for similar product prices to inform your suggestion; otherwise "
+                     "estimate from name, description, and category. Return only the product JSON with the price "
+                     "field set (number, in minor currency units). Do not change any other field."),
+      [editor]() -> std::optional<QString> {
+        const quelva::Number& price = editor->state().values.price;
+        // A price of 0 counts as none: the AI suggests one from scratch.
+        if (price == quelva::Number(0)) return std::nullopt;
+        return price.toText();
+      },
+      true, false));
+}
+
+ProductAiAssistantDialog* ProductsCreateOrEditView::showAiAssistantDialog() {
+  if (!ai_) return nullptr;
+  ProductAiEditBoxOptions options;
+  options.popOnSuccess = true;
+  return new ProductAiAssistantDialog(this, *ai_, *aiPrompt_, session_.aiComposer, std::move(options));
+}
+
+ProductAiAssistantDialog* ProductsCreateOrEditView::showAIAssistPromptDialogForPropertyEdit() {
+  if (!ai_) return nullptr;
+  QPointer<ProductAiBloc> ai(ai_.get());
+  ProductAiEditBoxOptions options;
+  options.onStartLoad = [ai] {
+    if (ai) ai->add(product_ai_event::SetPropertyBusy{true});
+  };
+  options.onEndLoad = [ai] {
+    if (ai) ai->add(product_ai_event::SetPropertyBusy{false});
+  };
+  options.onResult = [ai](const quelva::Json& product) {
+    if (ai) ai->apply(ProductAiTarget::whole, product);
+  };
+  return new ProductAiAssistantDialog(this, *ai_, *aiPrompt_, session_.aiComposer, std::move(options));
+}
+
+void ProductsCreateOrEditView::renderAi() {
+  if (!ai_) return;
+  const ProductAiState& state = ai_->state();
+  if (nameAssistant_) nameAssistant_->setBusy(state.propertyBusy);
+  if (state.failure && state.failure->serial != toldAiFailure_) {
+    toldAiFailure_ = state.failure->serial;
+    SnackbarContextX::showErrorSnackBar(this, state.failure->text);
+  }
 }
 
 void ProductsCreateOrEditView::renderPermalink() {
@@ -1003,12 +1141,21 @@ void ProductsCreateOrEditView::render() {
       break;
   }
   const bool aiModifiers = state.modifiersRevision != shownModifiersRevision_;
+  const bool aiEdited = state.aiEdit && state.aiEdit->serial != toldAiEdit_;
   if (state.formRevision != shownRevision_) {
-    // After the read the values are the saved ones; an AI reply for the
-    // modifiers changed them without saving. The fields show them either way.
+    // After the read the values are the saved ones; an AI reply changed them
+    // without saving. The fields show them either way.
     shownRevision_ = state.formRevision;
-    if (!aiModifiers) savedValues_ = state.values;
+    if (!aiModifiers && !aiEdited) savedValues_ = state.values;
     syncFieldsFromValues();
+  }
+  if (aiEdited) {
+    toldAiEdit_ = state.aiEdit->serial;
+    const auto& texts = productEditorTexts().merchantStoreProductsCreateView().aiAssistant();
+    if (state.aiEdit->refusedKey)
+      SnackbarContextX::showErrorSnackBar(this, texts.aiReplyNotApplied(*state.aiEdit->refusedKey));
+    else
+      SnackbarContextX::showSuccessSnackBar(this, texts.aiEditsApplied());
   }
   if (aiModifiers) {
     shownModifiersRevision_ = state.modifiersRevision;
@@ -1083,7 +1230,12 @@ class ProductsCreateOrEditPage final : public QWidget {
     categories_ = std::make_unique<ProductCategoriesBloc>(*session.categories, storeId);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new ProductsCreateOrEditView(*editor_, *categories_, session, request.router));
+    auto* view = new ProductsCreateOrEditView(*editor_, *categories_, session, request.router);
+    layout->addWidget(view);
+    // The assistant asked for by the route opens once the editor has shown.
+    if (request.match.queryParameter(QStringLiteral("showAiAssistantDialog"))) {
+      QTimer::singleShot(0, view, [view] { view->showAiAssistantDialog(); });
+    }
   }
   ~ProductsCreateOrEditPage() override {
     // The view goes before the holders it draws.

@@ -16,6 +16,8 @@
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/stores/views/product/product_ai_edits.h"
+#include "quelva_ravureda/src/stores/views/product/product_ai_widgets.h"
 #include "quelva_ravureda/src/stores/views/product/product_body_editor/product_body_editor.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_values.h"
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
@@ -39,6 +41,7 @@ class QStackedWidget;
 class QToolButton;
 
 namespace quelva {
+class Actions;
 class CategoryRepository;
 class FileService;
 class ProductRepository;
@@ -48,7 +51,10 @@ namespace ravureda {
 
 class FormKey;
 class FormTextField;
+class EditProductPropertyWithAiIconButton;
 class PanelRoute;
+class ProductAiAssistantCard;
+class ProductAiBloc;
 class ProductBodyCard;
 class ProductCategoriesBloc;
 class ProductEditorBloc;
@@ -84,8 +90,13 @@ struct ProductEditorSession {
   // yet.
   BodyAiDialogOpener bodyAiDialog;
   BodyImageEditOpener bodyImageEdit;
-  // The modifiers panel's AI buttons and add-on photo picker.
+  // The modifiers panel's AI buttons and add-on photo picker; without AI
+  // buttons of its own the panel gets the editor's enhance buttons.
   ModifiersPanelServices modifiers;
+  // The AI product updates; none: no AI controls are shown. Outlives the page.
+  quelva::Actions* actions = nullptr;
+  // What the AI composers pick and record attachments with.
+  ProductAiComposerServices aiComposer;
 };
 
 // The number of columns of the media grid for a window `width` wide.
@@ -111,6 +122,14 @@ class ProductsCreateOrEditView final : public QWidget {
   [[nodiscard]] int mediaColumns() const { return mediaColumns_; }
   // Opens the modifiers panel over the editor (the modifiers card's tap).
   PanelRoute* showModifiersPanel();
+  // The AI assistant dialog (the route's "showAiAssistantDialog"); none
+  // without AI.
+  ProductAiAssistantDialog* showAiAssistantDialog();
+  // The name's "AI Assistant": the assistant box in a dialog that closes as
+  // its run starts; the reply is applied to the whole product.
+  ProductAiAssistantDialog* showAIAssistPromptDialogForPropertyEdit();
+  // The AI requests of this visit; none without AI.
+  [[nodiscard]] ProductAiBloc* aiHolder() const { return ai_.get(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -133,6 +152,14 @@ class ProductsCreateOrEditView final : public QWidget {
   void renderBody();
   static QCoro::Task<void> showProductBodyEditor(QPointer<ProductsCreateOrEditView> self);
   void showBodyAiDialog();
+  // A field's enhance button, sending `improve` or `generate` as the field
+  // holds a value, its reply going to `target`.
+  InhanceProductPropertyWithAiIconButton* enhanceButton(ProductAiTarget target, QString improve, QString generate,
+                                                       std::function<std::optional<QString>()> currentValue,
+                                                       bool useSearchGrounding, bool promptOnTap,
+                                                       std::function<void(const quelva::Json&)> onResult = {});
+  void addFieldAiButtons();
+  void renderAi();
   // Writes the values into the fields; after a read or a save.
   void syncFieldsFromValues();
   void arrange();
@@ -191,6 +218,13 @@ class ProductsCreateOrEditView final : public QWidget {
   QLabel* categoryLine_ = nullptr;
 
   QPushButton* saveButton_ = nullptr;
+
+  std::unique_ptr<ProductAiBloc> ai_;
+  ProductAiPrompt* aiPrompt_ = nullptr;
+  ProductAiAssistantCard* aiCard_ = nullptr;
+  EditProductPropertyWithAiIconButton* nameAssistant_ = nullptr;
+  quint64 toldAiEdit_ = 0;
+  quint64 toldAiFailure_ = 0;
 
   // The values as last read or saved: what leaving would not lose.
   ProductEditorValues savedValues_;

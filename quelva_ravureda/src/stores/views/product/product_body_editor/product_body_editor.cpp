@@ -146,9 +146,12 @@ void ProductBodyEditor::showAIDialog() {
   std::optional<QString> code;
   if (!currentBody_.isEmpty()) code = currentBody_;
   QPointer<ProductBodyEditor> self(this);
-  services_.aiDialog(this, QStringLiteral("markdown"), code, [self](QString text) {
-    if (self) self->applyAiText(text);
-  });
+  services_.aiDialog(
+      this, QStringLiteral("markdown"), code,
+      [self](QString text) {
+        if (self) self->applyAiText(text);
+      },
+      {});
 }
 
 void ProductBodyEditor::applyAiText(const QString& text) {

@@ -21,10 +21,12 @@ namespace ravureda {
 class ProductMediaPicker;
 
 // Opens the AI writing dialog without waiting for it: `language` of the code,
-// the current code (none starts it in create mode) and what to run with the
-// text the merchant applies.
+// the current code (none starts it in create mode), what to run with the
+// text the merchant applies and, when given, what turns the merchant's
+// trimmed request into the text sent (none: the request itself).
+using BodyAiPromptBuilder = std::function<QString(const QString& request)>;
 using BodyAiDialogOpener = std::function<void(QWidget* context, QString language, std::optional<QString> currentCode,
-                                              std::function<void(QString)> apply)>;
+                                              std::function<void(QString)> apply, BodyAiPromptBuilder buildPrompt)>;
 
 struct ProductBodyEditorServices {
   BodyAiDialogOpener aiDialog;
