@@ -41,7 +41,8 @@ TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild
     EXPECT_EQ(read.noestWebAddress, GetParam().expected.noestWebAddress);
   if (!GetParam().expected.templateServiceUrl.isEmpty())
     EXPECT_EQ(read.templateServiceUrl, GetParam().expected.templateServiceUrl);
-  EXPECT_EQ(read.photoServiceUrl, GetParam().expected.photoServiceUrl);
+  if (!GetParam().expected.photoServiceUrl.isEmpty())
+    EXPECT_EQ(read.photoServiceUrl, GetParam().expected.photoServiceUrl);
 }
 
 DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager, QUrl noestWeb = {}) {

@@ -90,7 +90,7 @@ TEST_F(ShippingSettingsViewTest, TheStoresCountryPicksTheSectionAndTheDefaultTab
   stores->add(stores_event::Set{store});
   ASSERT_TRUE(waitUntil([&] { return view->findChild<QWidget*>(QStringLiteral("method_shm_atlas_1")) != nullptr; }));
   EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("price_shp_atlas")), nullptr);
-  EXPECT_TRUE(shownTitles().contains(QStringLiteral("Shipping Methods (Legacy System)")));
+  EXPECT_TRUE(waitUntil([&] { return shownTitles().contains(QStringLiteral("Shipping Methods (Legacy System)")); }));
   runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
 }
 

@@ -30,7 +30,7 @@ class StoreColorTextTest : public testing::TestWithParam<ColorTextCase> {};
 TEST_P(StoreColorTextTest, ReadsTheLowest32BitsAndPicksTheForeground) {
   const ColorTextCase& c = GetParam();
   EXPECT_EQ(readColorHex(c.text), c.value);
-  const auto en = buildTranslationsSync(AppLocale::en);
+  const auto en = test_support::runTask(buildTranslations(AppLocale::en));
   const std::optional<QString> message = runFieldChecks({requiredCheck(), colorHexCheck()}, c.text, *en);
   if (!c.value) {
     EXPECT_TRUE(message.has_value());
@@ -158,7 +158,7 @@ TEST(StoreListRowsTest, TwoEqualEntriesChangeOneAtATime) {
 }
 
 TEST(StoreListRowsTest, BranchesAndTheirPlace) {
-  const auto en = buildTranslationsSync(AppLocale::en);
+  const auto en = test_support::runTask(buildTranslations(AppLocale::en));
   const quelva::EmbaddedAddress branch =
       newBranch(QStringLiteral("Rue 1"), QString::fromLatin1(kNewBranchState), QString::fromLatin1(kNewBranchCity), {});
   EXPECT_EQ(branch.country, QStringLiteral("DZ"));
