@@ -20,6 +20,10 @@ void ReorderDragGesture::reset() {
   longPressed_ = false;
 }
 
+bool ReorderDragGesture::dragsAtOnce() const {
+  return callbacks_.atOnce ? callbacks_.atOnce() : reorderDragsAtOnce(context_);
+}
+
 void ReorderDragGesture::begin() {
   dragging_ = true;
   if (callbacks_.start) callbacks_.start();
@@ -35,7 +39,7 @@ bool ReorderDragGesture::handle(int index, QWidget* item, QEvent* event) {
       pressOffset_ = item->mapFromGlobal(pressAt_);
       longPressed_ = false;
       dragging_ = false;
-      if (!reorderDragsAtOnce(context_)) {
+      if (!dragsAtOnce()) {
         longPress_ = timing::clock().singleShot(kLongPress, owner_, [this] {
           if (pressed_ < 0) return;
           longPressed_ = true;
@@ -50,7 +54,7 @@ bool ReorderDragGesture::handle(int index, QWidget* item, QEvent* event) {
       if (pressed_ != index) return false;
       auto* mouse = static_cast<QMouseEvent*>(event);
       const QPoint at = mouse->globalPosition().toPoint();
-      if (!dragging_ && reorderDragsAtOnce(context_) &&
+      if (!dragging_ && dragsAtOnce() &&
           (at - pressAt_).manhattanLength() >= QApplication::startDragDistance())
         begin();
       if (dragging_ && callbacks_.follow) callbacks_.follow(at);

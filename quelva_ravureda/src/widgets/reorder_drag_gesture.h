@@ -32,6 +32,9 @@ class ReorderDragGesture {
     std::function<void(const QPoint& global)> follow;
     // The drag of item `from` ended at `global`.
     std::function<void(int from, const QPoint& global)> finish;
+    // Whether a press and move starts the drag at once; by default
+    // `reorderDragsAtOnce` of the context.
+    std::function<bool()> atOnce;
   };
 
   // `owner` decides the window width and owns the long-press timer.
@@ -52,6 +55,7 @@ class ReorderDragGesture {
 
  private:
   void begin();
+  [[nodiscard]] bool dragsAtOnce() const;
 
   QObject* owner_;
   const QWidget* context_;

@@ -98,7 +98,10 @@ SettingsPageFrame::SettingsPageFrame(SettingsPageServices services, QString stor
   centre->setMaximumWidth(600);
   cardHolder_ = new QVBoxLayout(centre);
   cardHolder_->setContentsMargins(0, 0, 0, 0);
-  bodyRow->addWidget(centre, 1, Qt::AlignTop | Qt::AlignHCenter);
+  // The column is as wide as the window allows, up to 600, and centred.
+  bodyRow->addStretch(0);
+  bodyRow->addWidget(centre, 1, Qt::AlignTop);
+  bodyRow->addStretch(0);
   scroll->setWidget(body);
   column->addWidget(scroll, 1);
   layout->addWidget(page_, 1);

@@ -75,8 +75,8 @@ class ProductMediaGridTest : public test_support_product::ProductEditorViewFixtu
     }
   }
   // A new product with the three pictures, in a window `width` wide.
-  void openWithMedia(int width) {
-    window.resize(width, 900);
+  void openWithMedia(int width, int height = 900) {
+    window.resize(width, height);
     open(std::nullopt);
     editor->add(product_editor_event::Change{[](ProductEditorValues& values) { values.media = kGridMedia; }});
     settle();
@@ -170,6 +170,20 @@ TEST_F(ProductMediaGridTest, NarrowWindowsDragOnlyAfterALongPressOnTheTestClock)
   send(c, QEvent::MouseButtonRelease, overA);
   settle();
   EXPECT_EQ(media(), (QStringList{kGridMedia[2], kGridMedia[0], kGridMedia[1]}));
+}
+
+TEST_F(ProductMediaGridTest, AWideButLowWindowAlsoWaitsForTheLongPress) {
+  timing::TestClock clock;
+  openWithMedia(1400, 500);
+  QWidget* c = grid->cell(3);
+  const QPoint overA = grid->cell(1)->mapToGlobal(grid->cell(1)->rect().center());
+  QTest::mousePress(c, Qt::LeftButton, {}, QPoint(40, 60));
+  send(c, QEvent::MouseMove, overA);
+  EXPECT_FALSE(grid->isDragging()) << "the shorter side decides, not the width";
+  clock.advance(ProductMediaGrid::kLongPress);
+  EXPECT_TRUE(grid->isDragging());
+  send(c, QEvent::MouseButtonRelease, overA);
+  settle();
 }
 
 TEST_F(ProductMediaGridTest, UpdateReplacesTheEntryInPlaceOrRemovesItAndLeavesTheMainImage) {

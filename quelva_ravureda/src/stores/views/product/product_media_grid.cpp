@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 namespace ravureda {
@@ -33,7 +35,10 @@ ProductMediaGrid::ProductMediaGrid(QWidget* parent)
       grid_(new QGridLayout(this)),
       gesture_(this, this,
                {[this] { startDrag(); }, [this](const QPoint& global) { followPointer(global); },
-                [this](int from, const QPoint& global) { finishDrag(from, global); }}) {
+                [this](int from, const QPoint& global) { finishDrag(from, global); },
+                // Pictures drag at once unless the window's shorter side is
+                // below 600, where a long press starts the drag.
+                [this] { return std::min(logicalWindowWidthOf(this), logicalWindowHeightOf(this)) >= 600; }}) {
   setObjectName(QStringLiteral("productMediaGrid"));
   grid_->setContentsMargins(0, 0, 0, 0);
   grid_->setSpacing(kSpacing);
