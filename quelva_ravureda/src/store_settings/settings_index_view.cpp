@@ -142,22 +142,9 @@ StoreSettingsIndexPage::StoreSettingsIndexPage(StoreSettingsIndexServices servic
   bar->addWidget(title, 1, Qt::AlignCenter);
   bar->addSpacing(32);
   column->addLayout(bar);
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* body = new QWidget;
-  auto* bodyRow = new QHBoxLayout(body);
-  bodyRow->setContentsMargins(16, 16, 16, 16);
-  auto* centre = new QWidget;
-  centre->setMaximumWidth(600);
-  content_ = new QVBoxLayout(centre);
-  content_->setContentsMargins(0, 0, 0, 0);
-  // The column is as wide as the window allows, up to 600, and centred.
-  bodyRow->addStretch(0);
-  bodyRow->addWidget(centre, 1, Qt::AlignTop);
-  bodyRow->addStretch(0);
-  scroll->setWidget(body);
-  column->addWidget(scroll, 1);
+  const SettingsScrollColumn scroll = settingsScrollColumn();
+  content_ = scroll.content;
+  column->addWidget(scroll.scroll, 1);
   layout->addWidget(page_, 1);
   connect(services_.stores, &BlocBase::stateChanged, this, [this] { render(false); });
   onLanguageChange(this, [this] { render(); });

@@ -45,6 +45,25 @@ const Translations& settingsFrameTexts() { return LocaleSettings::instance().cur
 
 }  // namespace
 
+SettingsScrollColumn settingsScrollColumn() {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* body = new QWidget;
+  auto* bodyRow = new QHBoxLayout(body);
+  bodyRow->setContentsMargins(16, 16, 16, 16);
+  auto* centre = new QWidget;
+  centre->setMaximumWidth(600);
+  auto* content = new QVBoxLayout(centre);
+  content->setContentsMargins(0, 0, 0, 0);
+  // Stretch only on the column: once it reaches 600 the spacers share the rest.
+  bodyRow->addStretch(0);
+  bodyRow->addWidget(centre, 1, Qt::AlignTop);
+  bodyRow->addStretch(0);
+  scroll->setWidget(body);
+  return {scroll, content};
+}
+
 SettingsPageFrame::SettingsPageFrame(SettingsPageServices services, QString storeId, std::function<QString()> title,
                                      QWidget* parent)
     : QWidget(parent), services_(std::move(services)), storeId_(std::move(storeId)) {
@@ -87,23 +106,10 @@ SettingsPageFrame::SettingsPageFrame(SettingsPageServices services, QString stor
   bar->addWidget(title_, 1);
   column->addLayout(bar);
 
-  auto* scroll = new QScrollArea;
-  scroll->setObjectName(QStringLiteral("settingsScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* body = new QWidget;
-  auto* bodyRow = new QHBoxLayout(body);
-  bodyRow->setContentsMargins(16, 16, 16, 16);
-  auto* centre = new QWidget;
-  centre->setMaximumWidth(600);
-  cardHolder_ = new QVBoxLayout(centre);
-  cardHolder_->setContentsMargins(0, 0, 0, 0);
-  // The column is as wide as the window allows, up to 600, and centred.
-  bodyRow->addStretch(0);
-  bodyRow->addWidget(centre, 1, Qt::AlignTop);
-  bodyRow->addStretch(0);
-  scroll->setWidget(body);
-  column->addWidget(scroll, 1);
+  const SettingsScrollColumn scroll = settingsScrollColumn();
+  scroll.scroll->setObjectName(QStringLiteral("settingsScroll"));
+  cardHolder_ = scroll.content;
+  column->addWidget(scroll.scroll, 1);
   layout->addWidget(page_, 1);
 
   // The holder emits for more than the open store (its list, the figures):

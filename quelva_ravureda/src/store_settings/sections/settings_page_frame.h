@@ -22,6 +22,7 @@ class QFont;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -35,6 +36,14 @@ class QuelvaAnimatedLogo;
 class ReravuzaStoresBloc;
 class UrlLauncher;
 enum class LineIcon;
+
+// The settings pages' scrolling column: as wide as the window allows, up to
+// 600, centred, with 16 around it; the caller fills `content`.
+struct SettingsScrollColumn {
+  QScrollArea* scroll = nullptr;
+  QVBoxLayout* content = nullptr;
+};
+[[nodiscard]] SettingsScrollColumn settingsScrollColumn();
 
 // What a settings page needs of the application.
 struct SettingsPageServices {
