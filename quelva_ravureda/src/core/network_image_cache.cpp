@@ -2,6 +2,7 @@
 
 #include "quelva/core/http_client.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 namespace ravureda {
@@ -11,7 +12,10 @@ NetworkImageCache::NetworkImageCache(QObject* parent) : QObject(parent), client_
 NetworkImageCache::~NetworkImageCache() = default;
 
 NetworkImageCache& NetworkImageCache::instance() {
-  static auto* cache = new NetworkImageCache;
+  // The application owns the cache, so its connections close with the
+  // application and never race the process's own clean-up at exit.
+  static QPointer<NetworkImageCache> cache;
+  if (!cache) cache = new NetworkImageCache(QCoreApplication::instance());
   return *cache;
 }
 
