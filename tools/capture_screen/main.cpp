@@ -487,7 +487,8 @@ int capture(const Options& options) {
   } else if (!options.dialog.isEmpty()) {
     if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
     if (capture_dialogs::uploaderDialogNames().contains(options.dialog)) {
-      capture_dialogs::openUploaderDialog(&root, platform, *stores.state().store);
+      const std::function<bool()> loaded = capture_dialogs::openUploaderDialog(&root, platform, *stores.state().store);
+      if (!waitFor(loaded, deadline)) throw CaptureFailure("the image field's picture did not load");
     } else if (capture_dialogs::mediaDialogNames().contains(options.dialog)) {
       awaitVoid(capture_dialogs::openMediaDialog(&root, options.dialog, stores.state().store->id), deadline,
                 "opening the media picker");
@@ -585,6 +586,8 @@ int capture(const Options& options) {
     if (!pressNamed(name)) throw CaptureFailure(("nothing shown is named " + name).toStdString());
   }
   if (!options.press.isEmpty()) settleAfterPress();
+  // A press may have opened the image editor over the window.
+  if (!editorPage) editorPage = root.findChild<ImageEditorPage*>();
   if (!options.show.isEmpty()) {
     settleAfterPress();
     if (!showNamed(options.show)) throw CaptureFailure(("nothing shown is named " + options.show).toStdString());

@@ -3,6 +3,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/uploader/cubit/uploader_cubit.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/state_content_builders.h"
 #include "quelva_ravureda/src/uploader/image_picker_and_uploader.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "testing/fake_platform/fake_platform.h"
@@ -10,8 +11,10 @@
 #include <QBuffer>
 #include <QGridLayout>
 #include <QImage>
+#include <QPointer>
 #include <QScrollArea>
 
+#include <algorithm>
 #include <chrono>
 
 namespace capture_dialogs {
@@ -32,7 +35,8 @@ QByteArray captureFieldPng() {
 
 QStringList uploaderDialogNames() { return {QStringLiteral("image-field")}; }
 
-void openUploaderDialog(QWidget* context, fake_platform::FakePlatform& platform, const quelva::Store& store) {
+std::function<bool()> openUploaderDialog(QWidget* context, fake_platform::FakePlatform& platform,
+                                         const quelva::Store& store) {
   using namespace ravureda;
   // The uploading field stays uploading: its upload never ends.
   platform.overrideRoute("POST", QStringLiteral("/v1/services/storage/upload"),
@@ -65,11 +69,24 @@ void openUploaderDialog(QWidget* context, fake_platform::FakePlatform& platform,
     grid->addWidget(field, wide ? i / 2 : i, wide ? i % 2 : 0);
   }
   grid->setRowStretch(wide ? 2 : 4, 1);
+  // Two columns of one width, whatever each card holds.
+  if (wide) {
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+  }
   scroll->setWidget(content);
   auto* layout = new QGridLayout(overlay->card());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scroll);
   overlay->show();
+  const QPointer<ModalOverlay> shown(overlay);
+  return [shown] {
+    if (!shown) return false;
+    const auto pictures = shown->findChildren<UploadedPictureView*>();
+    return !pictures.isEmpty() && std::none_of(pictures.begin(), pictures.end(), [](const UploadedPictureView* view) {
+      return view->status() == UploadedPictureView::Status::loading;
+    });
+  };
 }
 
 }  // namespace capture_dialogs

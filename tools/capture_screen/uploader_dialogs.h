@@ -3,11 +3,13 @@
 // image-field): four fields over the store route, one in each state (no
 // picture, uploading, the picture, a failed upload). --press uploaderEdit
 // then opens the image editor on the picture, and --press
-// imageEditorAction_sticker,stickerPageTab1 its sticker library.
+// imageEditorAction_stickers,stickerPageTab1 its sticker library.
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+#include <functional>
 
 namespace fake_platform {
 class FakePlatform;
@@ -21,6 +23,9 @@ namespace capture_dialogs {
 
 [[nodiscard]] QStringList uploaderDialogNames();
 
-void openUploaderDialog(QWidget* context, fake_platform::FakePlatform& platform, const quelva::Store& store);
+// Opens the four fields; the predicate holds once the shown picture has
+// loaded (or failed), so no spinner is left in the capture.
+[[nodiscard]] std::function<bool()> openUploaderDialog(QWidget* context, fake_platform::FakePlatform& platform,
+                                                       const quelva::Store& store);
 
 }  // namespace capture_dialogs

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
@@ -14,6 +15,7 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QDebug>
 #include <QEvent>
 #include <QGridLayout>
@@ -23,6 +25,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -153,8 +156,18 @@ class StickerPictureTile final : public QAbstractButton {
 };
 
 // A quick-access entry: the picture as a small round avatar, or an icon, and its label.
+// A button sized by the picture and label laid inside it (a plain button
+// knows only its own text, which it has none of).
+class StickerQuickChipButton final : public QPushButton {
+ public:
+  [[nodiscard]] QSize sizeHint() const override {
+    return layout() ? layout()->sizeHint().expandedTo(QPushButton::sizeHint()) : QPushButton::sizeHint();
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
 QPushButton* stickerQuickChip(const QString& label, const std::optional<QString>& imageUrl) {
-  auto* chip = new QPushButton;
+  auto* chip = new StickerQuickChipButton;
   chip->setCursor(Qt::PointingHandCursor);
   chip->setStyleSheet(QStringLiteral("QPushButton{background:rgba(255,255,255,20);border:1px solid rgba(255,255,255,40);"
                                      "border-radius:%1px;color:white;padding:%2px %3px;}"
@@ -170,9 +183,10 @@ QPushButton* stickerQuickChip(const QString& label, const std::optional<QString>
   QLabel* text = stickerLabel(label, currentTheme().textTheme.labelLarge, 255, "stickerQuickLabel");
   text->setWordWrap(false);
   text->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // Inside a button that has a style sheet the palette is not followed.
+  text->setStyleSheet(QStringLiteral("color:white;background:transparent;"));
   row->addWidget(text);
   chip->setMinimumHeight(UiScale::instance().px(46));
-  chip->setMinimumWidth(row->sizeHint().width());
   return chip;
 }
 
@@ -200,7 +214,7 @@ QPushButton* stickerImportButton(const QString& text, bool filled, const char* n
   button->setIcon(lineIcon(filled ? LineIcon::image : LineIcon::add, fore, UiScale::instance().px(18)));
   button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border:none;border-radius:%3px;padding:%4px %5px;}"
                                        "QPushButton:disabled{background:rgba(255,255,255,30);color:rgba(255,255,255,120);}")
-                            .arg(back.name(), fore.name())
+                            .arg(cssColor(back), cssColor(fore))
                             .arg(UiScale::instance().px(18))
                             .arg(UiScale::instance().px(8))
                             .arg(UiScale::instance().px(16)));
@@ -307,7 +321,8 @@ void DemoBuildStickers::build() {
   panel_->setStyleSheet(QStringLiteral("QWidget#stickerLibraryPanel{background:rgba(0,0,0,148);"
                                        "border:1px solid rgba(255,255,255,30);border-radius:%1px;}")
                             .arg(scale.px(24)));
-  outer->addWidget(panel_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  // The panel takes the width up to its bound; resizeEvent centres it.
+  outer->addWidget(panel_, 0, Qt::AlignTop);
   QSizePolicy wide(QSizePolicy::Expanding, QSizePolicy::Preferred);
   panel_->setSizePolicy(wide);
   auto* column = new QVBoxLayout(panel_);
@@ -315,7 +330,8 @@ void DemoBuildStickers::build() {
   column->setSpacing(scale.px(18));
 
   // Header: the title and subtitle beside the import button.
-  auto* header = new QHBoxLayout;
+  auto* header = new QBoxLayout(QBoxLayout::LeftToRight);
+  header_ = header;
   auto* titles = new QVBoxLayout;
   TextStyle titleStyle = theme.textTheme.titleLarge;
   titleStyle.weight = 700;
@@ -325,7 +341,7 @@ void DemoBuildStickers::build() {
   QPushButton* importButton = stickerImportButton(texts.importSticker(), true, "stickerImport");
   connect(importButton, &QPushButton::clicked, this, [this] { pickImageAsSticker(); });
   importButtons_ << importButton;
-  header->addWidget(importButton, 0, Qt::AlignTop);
+  header->addWidget(importButton, 0, Qt::AlignTop | Qt::AlignLeading);
   column->addLayout(header);
 
   // Quick access.
@@ -413,8 +429,8 @@ void DemoBuildStickers::build() {
                                        "QPushButton:checked{background:%3;color:%4;border-color:%5;}")
                             .arg(scale.px(10))
                             .arg(scale.px(14))
-                            .arg(theme.colorScheme.primaryContainer.name(), theme.colorScheme.onPrimaryContainer.name(),
-                                 theme.colorScheme.primary.name()));
+                            .arg(cssColor(theme.colorScheme.primaryContainer),
+                                 cssColor(theme.colorScheme.onPrimaryContainer), cssColor(theme.colorScheme.primary)));
     connect(chip, &QPushButton::clicked, this, [this, i] { scrollToCategory(i); });
     chipRow->addWidget(chip);
     chips_ << chip;
@@ -474,6 +490,13 @@ void DemoBuildStickers::renderImporting() {
 
 void DemoBuildStickers::layOutGrids() {
   const UiScale& scale = UiScale::instance();
+  // A narrow panel puts the import button under the title, not beside it.
+  const QBoxLayout::Direction headerDirection =
+      panel_->width() / scale.zoom() < 480 ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+  if (header_->direction() != headerDirection) {
+    header_->setDirection(headerDirection);
+    header_->setSpacing(scale.px(headerDirection == QBoxLayout::TopToBottom ? 12 : 6));
+  }
   const int columns = stickerGridColumns(panel_->width() / scale.zoom());
   if (columns == columns_ && grids_.front()->layout()->count() > 0 &&
       static_cast<QGridLayout*>(grids_.front()->layout())->columnCount() == columns)
@@ -491,6 +514,9 @@ void DemoBuildStickers::layOutGrids() {
 }
 
 void DemoBuildStickers::resizeEvent(QResizeEvent* event) {
+  const UiScale& scale = UiScale::instance();
+  const int side = std::max(scale.px(16), (event->size().width() - panel_->maximumWidth()) / 2);
+  layout()->setContentsMargins(side, scale.px(20), side, scale.px(20));
   QWidget::resizeEvent(event);
   layOutGrids();
   if (veil_) veil_->setGeometry(rect());

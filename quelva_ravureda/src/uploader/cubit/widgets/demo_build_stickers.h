@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -127,6 +128,7 @@ class DemoBuildStickers final : public QWidget {
   QList<QPushButton*> chips_;
   QList<QPushButton*> importButtons_;
   QWidget* panel_ = nullptr;
+  QBoxLayout* header_ = nullptr;
   QWidget* quickRow_ = nullptr;
   QWidget* recentsSection_ = nullptr;
   QWidget* recentsRow_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -44,9 +45,11 @@ GlassContainer::GlassContainer(double aspectRatio, QWidget* child, bool highligh
   highlight_->setValue(highlighted ? 1 : 0);
   connect(highlight_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
   auto* layout = new QVBoxLayout(this);
-  const int padding = UiScale::instance().px(kPadding);
-  // Room for the shadow below the card.
-  layout->setContentsMargins(padding, padding, padding, padding + UiScale::instance().px(10));
+  const UiScale& scale = UiScale::instance();
+  const int padding = scale.px(kPadding);
+  // Room for the shadow around the card, deepest below it.
+  layout->setContentsMargins(padding + scale.px(kShadowSide), padding + scale.px(kShadowTop),
+                             padding + scale.px(kShadowSide), padding + scale.px(kShadowBottom));
   if (child) layout->addWidget(child);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(aspectRatio_ > 0);
@@ -77,7 +80,9 @@ void GlassContainer::mouseReleaseEvent(QMouseEvent* event) {
 
 int GlassContainer::heightForWidth(int width) const {
   if (aspectRatio_ <= 0) return QWidget::heightForWidth(width);
-  return int(std::lround(width / aspectRatio_)) + UiScale::instance().px(10);
+  const UiScale& scale = UiScale::instance();
+  const int card = std::max(0, width - 2 * scale.px(kShadowSide));
+  return int(std::lround(card / aspectRatio_)) + scale.px(kShadowTop) + scale.px(kShadowBottom);
 }
 
 QSize GlassContainer::sizeHint() const {
@@ -91,17 +96,19 @@ void GlassContainer::paintEvent(QPaintEvent*) {
   const double t = easeOutCubicCurve().valueForProgress(highlight_->value());
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF card = QRectF(rect()).adjusted(0.7 * scale, 0.7 * scale, -0.7 * scale, -(10 + 0.7) * scale);
+  const QRectF card = QRectF(rect()).adjusted((kShadowSide + 0.7) * scale, (kShadowTop + 0.7) * scale,
+                                              -(kShadowSide + 0.7) * scale, -(kShadowBottom + 0.7) * scale);
   const double radius = kRadius * scale;
-  // The shadow: black at 18 % moved 10 down, spread over 18 (26 when highlighted).
-  const double blur = (18 + 8 * t) * scale;
-  const int rings = 6;
+  // The shadow: black at 18 % moved 10 down, spread over 18 (26 when
+  // highlighted), as rings that fade outwards so it has no edge. The room
+  // left around the card holds all of it.
+  const double spread = std::min((18 + 8 * t) / 2, double(kShadowSide)) * scale;
+  const int rings = 8;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0, 0, 0, int(std::lround(0.18 * 255 / rings))));
   for (int i = rings; i >= 1; --i) {
-    const double grow = blur * i / rings / 2;
-    QColor shade(0, 0, 0, int(0.18 * 255 / rings));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(shade);
-    painter.drawRoundedRect(card.translated(0, 10 * scale).adjusted(-grow, -grow / 2, grow, grow / 2), radius + grow,
+    const double grow = spread * i / rings;
+    painter.drawRoundedRect(card.translated(0, 10 * scale).adjusted(-grow, -grow, grow, grow), radius + grow,
                             radius + grow);
   }
   painter.setBrush(theme.colorScheme.surface);

@@ -14,7 +14,8 @@ namespace ravureda {
 class AnimationController;
 
 // A card in the theme's surface colour with a light border, a soft shadow
-// 10 below it and rounded corners; its height follows its width by
+// 10 below it (drawn in the room the widget keeps around the card) and
+// rounded corners; its height follows its width by
 // `aspectRatio` (width over height). Highlighting brightens the border and
 // widens the shadow over 220 ms. The child sits 24 inside on every side.
 class GlassContainer final : public QWidget {
@@ -26,6 +27,10 @@ class GlassContainer final : public QWidget {
 
   static constexpr int kPadding = 24;
   static constexpr int kRadius = 24;
+  // The room kept around the card for its shadow.
+  static constexpr int kShadowSide = 12;
+  static constexpr int kShadowTop = 4;
+  static constexpr int kShadowBottom = 22;
 
   void setHighlighted(bool highlighted);
   [[nodiscard]] bool highlighted() const { return highlighted_; }

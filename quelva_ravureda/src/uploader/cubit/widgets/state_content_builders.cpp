@@ -66,8 +66,11 @@ class CardCornerPin final : public QObject {
   }
 
  private:
+  // The gap counts from the card's face, inside the room of its shadow.
   void place() {
-    button_->move(card_->width() - button_->width() - gap_, gap_);
+    const UiScale& scale = UiScale::instance();
+    button_->move(card_->width() - scale.px(GlassContainer::kShadowSide) - button_->width() - gap_,
+                  scale.px(GlassContainer::kShadowTop) + gap_);
     button_->raise();
   }
   QWidget* card_;
@@ -85,7 +88,9 @@ class UploadedCard final : public QWidget {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     picture_ = new UploadedPictureView(url, maxWidth, maxHeight);
-    layout->addWidget(picture_, 0, Qt::AlignHCenter);
+    // The picture takes the width it is given, up to its own bound, centred.
+    layout->addWidget(picture_, 0, maxWidth ? Qt::AlignHCenter : Qt::Alignment());
+    picture_->setOnSettled([this] { placeOverPicture(); });
     band_ = new QWidget(this);
     band_->setAttribute(Qt::WA_TransparentForMouseEvents);
     band_->installEventFilter(this);
@@ -111,7 +116,11 @@ class UploadedCard final : public QWidget {
  protected:
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
-    const QRect shown = picture_->geometry();
+    placeOverPicture();
+  }
+  // The band and the buttons lie over the picture itself, not its box.
+  void placeOverPicture() {
+    const QRect shown = picture_->pictureBox().translated(picture_->pos());
     band_->setGeometry(shown.x(), shown.y(), shown.width(), std::min(shown.height(), UiScale::instance().px(100)));
     const int gap = UiScale::instance().px(16);
     row_->setGeometry(shown.x() + gap, shown.y() + gap, std::max(0, shown.width() - 2 * gap), row_->sizeHint().height());
@@ -303,6 +312,7 @@ UploadedPictureView::UploadedPictureView(const QString& url, std::optional<int> 
     view->spinner_->hide();
     view->updateGeometry();
     view->update();
+    if (view->onSettled_) view->onSettled_();
   }(self, QUrl(url));
 }
 
@@ -310,6 +320,12 @@ int UploadedPictureView::heightForWidth(int width) const {
   int height = image_.isNull() ? width * 9 / 16 : int(std::lround(width * double(image_.height()) / image_.width()));
   if (maxHeight_) height = std::min(height, UiScale::instance().px(*maxHeight_));
   return std::max(height, UiScale::instance().px(120));
+}
+
+QRect UploadedPictureView::pictureBox() const {
+  if (status_ != Status::shown || image_.isNull()) return rect();
+  const QSize fitted = image_.size().scaled(size(), Qt::KeepAspectRatio);
+  return {QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted};
 }
 
 QSize UploadedPictureView::sizeHint() const {
@@ -323,13 +339,12 @@ void UploadedPictureView::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
   const double radius = UiScale::instance().scaled(GlassContainer::kRadius);
+  const QRectF box(pictureBox());
   QPainterPath clip;
-  clip.addRoundedRect(QRectF(rect()), radius, radius);
+  clip.addRoundedRect(box, radius, radius);
   painter.setClipPath(clip);
   spinner_->move((width() - spinner_->width()) / 2, (height() - spinner_->height()) / 2);
   if (status_ == Status::shown) {
-    QSizeF fitted = QSizeF(image_.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-    const QRectF box(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
     painter.drawImage(box, image_);
   } else if (status_ == Status::failed) {
     const QColor back = theme.colorScheme.errorContainer.isValid() ? theme.colorScheme.errorContainer : theme.colorScheme.error;

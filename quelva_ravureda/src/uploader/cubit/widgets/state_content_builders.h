@@ -52,10 +52,17 @@ class UploadedPictureView final : public QWidget {
   [[nodiscard]] int heightForWidth(int width) const override;
   [[nodiscard]] QSize sizeHint() const override;
 
+  // Where the picture is drawn: the loaded picture fitted inside the view
+  // and centred; the whole view while it loads or when it failed.
+  [[nodiscard]] QRect pictureBox() const;
+  // Called once the picture has loaded or failed (its box may have moved).
+  void setOnSettled(std::function<void()> onSettled) { onSettled_ = std::move(onSettled); }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  std::function<void()> onSettled_;
   std::optional<int> maxWidth_;
   std::optional<int> maxHeight_;
   QImage image_;
