@@ -387,6 +387,29 @@ TEST_F(ProductAiViewTest, ThePropertyEditDialogClosesAtOnceAndTheNameButtonWaits
   EXPECT_EQ(server().requests("POST", kAiAction).size(), 1);
 }
 
+TEST_F(ProductAiViewTest, TheAssistantsPromptHintFollowsALanguageSwitch) {
+  open(QStringLiteral("prd_001"));
+  auto* assistant = find<EditProductPropertyWithAiIconButton>("productAiPropertyButton");
+  ASSERT_TRUE(assistant);
+  assistant->press();
+  auto* dialog = window.findChild<ProductAiAssistantDialog*>();
+  ASSERT_TRUE(dialog);
+  auto* field = dialog->findChild<ComposerField*>();
+  ASSERT_TRUE(field);
+  const AppLocale before = LocaleSettings::instance().currentLocale();
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr, AppLocale::ar}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    applyLocaleToApplication(locale);
+    test_support::drainEvents();
+    SCOPED_TRACE(languageCode(locale).toStdString());
+    EXPECT_EQ(field->options().hintText,
+              LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().aiAssistant().exampleAddColorsBlack());
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(before));
+  applyLocaleToApplication(before);
+  test_support::drainEvents();
+}
+
 TEST_F(ProductAiViewTest, TheBodyGenerationSendsTheProductAsItStandsWithTheRequest) {
   BodyAiPromptBuilder builder;
   std::optional<QString> shownCode = QStringLiteral("unset");

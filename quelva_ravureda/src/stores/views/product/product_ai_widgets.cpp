@@ -85,6 +85,8 @@ ProductAiComposerParts productAiComposer(const ProductAiComposerServices& servic
   };
   auto* composer = new ComposerFieldCard(std::move(card));
   *editor = composer->field()->editor();
+  ComposerField* field = composer->field();
+  bindTexts(field, [field] { field->setHintText(productAiTexts().exampleAddColorsBlack()); });
   return {composer, stripView};
 }
 
