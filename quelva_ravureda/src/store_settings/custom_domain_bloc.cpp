@@ -52,47 +52,43 @@ CustomDomainBloc::~CustomDomainBloc() { close(); }
 
 bool CustomDomainBloc::admit(const CustomDomainEvent& event) {
   using namespace custom_domain_event;
-  // The flags are set as the event is admitted, so a second press that
-  // arrives before the first is handled is refused too.
-  const auto claim = [](bool& flag) {
-    if (flag) return false;
-    flag = true;
-    return true;
-  };
-  CustomDomainState next = state();
-  bool admitted = true;
-  if (std::holds_alternative<Submit>(event)) admitted = claim(next.submitting);
-  else if (std::holds_alternative<CheckDns>(event)) admitted = claim(next.checking);
-  else if (std::holds_alternative<Verify>(event)) admitted = claim(next.verifying);
-  else if (std::holds_alternative<Remove>(event)) admitted = claim(next.removing);
-  if (admitted) guard().setState(std::move(next));
-  return admitted;
+  const bool request = std::holds_alternative<Submit>(event) || std::holds_alternative<CheckDns>(event) ||
+                       std::holds_alternative<Verify>(event) || std::holds_alternative<Remove>(event);
+  if (!request) return true;
+  // Refused, not queued, while the same request is waiting or running: a
+  // second press sends nothing.
+  return running_.insert(event.index()).second;
 }
 
 QCoro::Task<void> CustomDomainBloc::handle(CustomDomainEvent event, Run run) {
   using namespace custom_domain_event;
   // The requests run as the holder's own work: later events do not wait.
+  CustomDomainState next = state();
   if (const auto* load = std::get_if<LoadStatus>(&event)) {
     loadStatus(guard(), load->initialName);
   } else if (const auto* submitted = std::get_if<Submit>(&event)) {
+    next.submitting = true;
+    run.setState(next);
     submit(guard(), submitted->name);
   } else if (const auto* chosen = std::get_if<SelectMethod>(&event)) {
-    CustomDomainState next = state();
     next.method = chosen->method;
     next.checks.clear();
     run.setState(std::move(next));
   } else if (const auto* shown = std::get_if<ShowStep>(&event)) {
-    CustomDomainState next = state();
     next.step = std::clamp(shown->step, 0, 2);
     run.setState(std::move(next));
   } else if (std::holds_alternative<CheckDns>(event)) {
-    CustomDomainState next = state();
+    next.checking = true;
     next.checks.clear();
     run.setState(next);
     checkDns(guard(), next.method);
   } else if (std::holds_alternative<Verify>(event)) {
+    next.verifying = true;
+    run.setState(next);
     verify(guard());
   } else if (std::holds_alternative<Remove>(event)) {
+    next.removing = true;
+    run.setState(next);
     remove(guard());
   }
   co_return;
@@ -159,6 +155,7 @@ QCoro::Task<void> CustomDomainBloc::submit(Run guard, QString name) {
                     customDomainSubmitFailure);
   const Answer answer = co_await std::move(asking);
   if (!guard) co_return;
+  running_.erase(CustomDomainEvent(custom_domain_event::Submit{}).index());
   CustomDomainState next = state();
   next.submitting = false;
   if (!answer.reply) {
@@ -176,6 +173,7 @@ QCoro::Task<void> CustomDomainBloc::checkDns(Run guard, QString method) {
                     customDomainPlatformWords);
   const Answer answer = co_await std::move(asking);
   if (!guard) co_return;
+  running_.erase(CustomDomainEvent(custom_domain_event::CheckDns{}).index());
   CustomDomainState next = state();
   next.checking = false;
   if (!answer.reply) {
@@ -196,6 +194,7 @@ QCoro::Task<void> CustomDomainBloc::verify(Run guard) {
                     customDomainFailureText);
   const Answer answer = co_await std::move(asking);
   if (!guard) co_return;
+  running_.erase(CustomDomainEvent(custom_domain_event::Verify{}).index());
   CustomDomainState next = state();
   next.verifying = false;
   if (!answer.reply) next = noticed(std::move(next), Kind::failed, answer.failure.detail);
@@ -210,6 +209,7 @@ QCoro::Task<void> CustomDomainBloc::remove(Run guard) {
                     customDomainFailureText);
   const Answer answer = co_await std::move(asking);
   if (!guard) co_return;
+  running_.erase(CustomDomainEvent(custom_domain_event::Remove{}).index());
   CustomDomainState next = state();
   next.removing = false;
   guard.setState(answer.reply ? noticed(std::move(next), Kind::removed)

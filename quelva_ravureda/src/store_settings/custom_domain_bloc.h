@@ -21,6 +21,7 @@
 
 #include <exception>
 #include <optional>
+#include <set>
 #include <variant>
 
 namespace quelva {
@@ -146,6 +147,8 @@ class CustomDomainBloc final : public Bloc<CustomDomainState, CustomDomainEvent>
   ReravuzaStoresBloc& stores_;
   QString storeId_;
   quint64 notices_ = 0;
+  // The kinds of request (event indexes) admitted and not yet answered.
+  std::set<std::size_t> running_;
 };
 
 }  // namespace ravureda

@@ -143,6 +143,7 @@ TEST_F(DomainSettingsTest, SetupAddsTheDomainShowsItsRecordsAndChecksThem) {
   tiles[1]->copyValueButton()->click();
   EXPECT_EQ(clipboard.copied.last(), QStringLiteral("203.0.113.10"));
 
+  SnackBarQueue::instance().clear();
   press(QStringLiteral("domainNext"));
   ASSERT_TRUE(test_support::waitUntil([&] { return setup->holder().state().step == 2; }));
   press(QStringLiteral("domainCheck"));
@@ -177,6 +178,7 @@ TEST_F(DomainSettingsTest, SetupSaysWhatThePlatformAnsweredAndLoadsAnAttachedDom
   EXPECT_TRUE(find<QPushButton>(QStringLiteral("domainSave"))->isEnabled());
 
   // A refusal without messages reads "Validation error".
+  SnackBarQueue::instance().clear();
   server().overrideRoute("POST", path, fake_platform::Override::validation(Json::array(), 1));
   setup->submitDomain();
   ASSERT_TRUE(test_support::waitUntil(
@@ -215,6 +217,7 @@ TEST_F(DomainSettingsTest, PageShowsTheDomainsStateAndVerifiesAndRemovesIt) {
   EXPECT_NE(find<QToolButton>(QStringLiteral("domainCheckVerification")), nullptr);
 
   // Cancelled: nothing sent; confirmed: DELETE, then the row has no domain.
+  SnackBarQueue::instance().clear();
   const QString path = QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/domain");
   const auto shownButton = [&](const QString& text) {
     for (auto* button : window->window.findChildren<QPushButton*>())

@@ -409,9 +409,10 @@ TEST_F(SettingsPagesTest, ImagesDialogLaysTheFieldsOutByWidthAndCancelSendsNothi
 
   FormDialog* wide = images->openImagesDialog();
   EXPECT_EQ(subtitles().value(1), QStringLiteral("Wide image used as the store logo (300×100)"));
-  const QPoint iconAt = find<ImagePickerAndUploader>(QStringLiteral("storeIconField"))->mapTo(wide, QPoint());
-  const QPoint logoAt = find<ImagePickerAndUploader>(QStringLiteral("storeLogoField"))->mapTo(wide, QPoint());
-  EXPECT_EQ(iconAt.y(), logoAt.y());
+  const auto fieldAt = [&](const char* name, FormDialog* dialog) {
+    return find<ImagePickerAndUploader>(QString::fromLatin1(name))->mapTo(dialog, QPoint());
+  };
+  EXPECT_NE(fieldAt("storeIconField", wide).x(), fieldAt("storeLogoField", wide).x());
   wide->dismiss();
   ASSERT_TRUE(test_support::waitUntil([&] { return find<FormDialog>(QStringLiteral("imagesDialog")) == nullptr; }));
 
@@ -419,6 +420,7 @@ TEST_F(SettingsPagesTest, ImagesDialogLaysTheFieldsOutByWidthAndCancelSendsNothi
   images->resize(420, 800);
   FormDialog* narrow = images->openImagesDialog();
   EXPECT_EQ(subtitles().value(1), QStringLiteral("Wide image used as the store logo (21:9)"));
+  EXPECT_LT(fieldAt("storeIconField", narrow).y(), fieldAt("storeLogoField", narrow).y());
   narrow->dismiss();
   QCoreApplication::processEvents();
   EXPECT_TRUE(puts().isEmpty());
