@@ -11,7 +11,7 @@
 
 namespace ravureda {
 
-using Kind = CustomDomainNotice::Kind;
+using DomainNoticeKind = CustomDomainNotice::Kind;
 
 namespace {
 
@@ -23,20 +23,20 @@ CustomDomainNotice customDomainSubmitFailure(std::exception_ptr error) {
     policy.lenient = true;
     quelva::rethrowAsValidation(error, policy);
   } catch (const quelva::QuelvaValidationException& refused) {
-    return CustomDomainNotice{Kind::refused, refused.messages().join(QLatin1Char(' '))};
+    return CustomDomainNotice{DomainNoticeKind::refused, refused.messages().join(QLatin1Char(' '))};
   } catch (...) {
   }
-  return CustomDomainNotice{Kind::failed, domainFailureMessage(error)};
+  return CustomDomainNotice{DomainNoticeKind::failed, domainFailureMessage(error)};
 }
 
 // The platform's "message", else the failure in the current language.
 CustomDomainNotice customDomainPlatformWords(std::exception_ptr error) {
-  return CustomDomainNotice{Kind::failed, domainFailureMessage(error)};
+  return CustomDomainNotice{DomainNoticeKind::failed, domainFailureMessage(error)};
 }
 
 // The failure's own text form.
 CustomDomainNotice customDomainFailureText(std::exception_ptr error) {
-  return CustomDomainNotice{Kind::failed, errorText(error)};
+  return CustomDomainNotice{DomainNoticeKind::failed, errorText(error)};
 }
 
 }  // namespace
@@ -94,7 +94,7 @@ QCoro::Task<void> CustomDomainBloc::handle(CustomDomainEvent event, Run run) {
   co_return;
 }
 
-CustomDomainState CustomDomainBloc::noticed(CustomDomainState state, Kind kind, QString detail) {
+CustomDomainState CustomDomainBloc::noticed(CustomDomainState state, CustomDomainNotice::Kind kind, QString detail) {
   state.notice = CustomDomainNotice{kind, std::move(detail), ++notices_};
   return state;
 }
@@ -164,7 +164,7 @@ QCoro::Task<void> CustomDomainBloc::submit(Run guard, QString name) {
   }
   takeInstructions(next, *answer.reply);
   next.step = 1;
-  guard.setState(noticed(std::move(next), Kind::domainAdded));
+  guard.setState(noticed(std::move(next), DomainNoticeKind::domainAdded));
 }
 
 QCoro::Task<void> CustomDomainBloc::checkDns(Run guard, QString method) {
@@ -177,14 +177,14 @@ QCoro::Task<void> CustomDomainBloc::checkDns(Run guard, QString method) {
   CustomDomainState next = state();
   next.checking = false;
   if (!answer.reply) {
-    guard.setState(noticed(std::move(next), Kind::failed, answer.failure.detail));
+    guard.setState(noticed(std::move(next), DomainNoticeKind::failed, answer.failure.detail));
     co_return;
   }
   next.checks = dnsRecordChecks(*answer.reply);
   next.resolved = replyFlag(*answer.reply, QStringLiteral("allResolved"));
-  const Kind kind = replyFlag(*answer.reply, QStringLiteral("verified")) ? Kind::verified
-                    : next.resolved                                      ? Kind::allRecordsFound
-                                                                         : Kind::recordsMissing;
+  const DomainNoticeKind kind = replyFlag(*answer.reply, QStringLiteral("verified")) ? DomainNoticeKind::verified
+                    : next.resolved                                      ? DomainNoticeKind::allRecordsFound
+                                                                         : DomainNoticeKind::recordsMissing;
   guard.setState(noticed(std::move(next), kind));
 }
 
@@ -197,9 +197,9 @@ QCoro::Task<void> CustomDomainBloc::verify(Run guard) {
   running_.erase(CustomDomainEvent(custom_domain_event::Verify{}).index());
   CustomDomainState next = state();
   next.verifying = false;
-  if (!answer.reply) next = noticed(std::move(next), Kind::failed, answer.failure.detail);
+  if (!answer.reply) next = noticed(std::move(next), DomainNoticeKind::failed, answer.failure.detail);
   // Not verified yet: nothing to say, the row keeps its check button.
-  else if (replyFlag(*answer.reply, QStringLiteral("verified"))) next = noticed(std::move(next), Kind::verified);
+  else if (replyFlag(*answer.reply, QStringLiteral("verified"))) next = noticed(std::move(next), DomainNoticeKind::verified);
   guard.setState(std::move(next));
 }
 
@@ -212,8 +212,8 @@ QCoro::Task<void> CustomDomainBloc::remove(Run guard) {
   running_.erase(CustomDomainEvent(custom_domain_event::Remove{}).index());
   CustomDomainState next = state();
   next.removing = false;
-  guard.setState(answer.reply ? noticed(std::move(next), Kind::removed)
-                              : noticed(std::move(next), Kind::failed, answer.failure.detail));
+  guard.setState(answer.reply ? noticed(std::move(next), DomainNoticeKind::removed)
+                              : noticed(std::move(next), DomainNoticeKind::failed, answer.failure.detail));
 }
 
 }  // namespace ravureda

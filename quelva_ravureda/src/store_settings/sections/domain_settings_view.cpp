@@ -95,7 +95,7 @@ void DnsRecordTile::copy(const QString& text) {
 
 namespace {
 
-const Translations& domainTexts() { return LocaleSettings::instance().currentTranslations(); }
+const Translations& domainPageTexts() { return LocaleSettings::instance().currentTranslations(); }
 
 QLabel* domainPlainLabel(const QString& text, bool small = false) {
   auto* label = new QLabel(text);
@@ -133,17 +133,17 @@ void showDomainBusy(QPushButton* button, bool busy, const QString& text) {
 
 // The snack bar of a holder's notice.
 void showDomainNotice(QWidget* context, const CustomDomainNotice& notice) {
-  const auto& setup = domainTexts().settingsView().domainSetup();
+  const auto& setup = domainPageTexts().settingsView().domainSetup();
   using Kind = CustomDomainNotice::Kind;
   switch (notice.kind) {
     case Kind::domainAdded: SnackbarContextX::showSuccessSnackBar(context, setup.domainAdded()); break;
     case Kind::verified:
-      SnackbarContextX::showSuccessSnackBar(context, domainTexts().settingsView().domain().verified());
+      SnackbarContextX::showSuccessSnackBar(context, domainPageTexts().settingsView().domain().verified());
       break;
     case Kind::allRecordsFound: SnackbarContextX::showSuccessSnackBar(context, setup.allRecordsFound()); break;
     case Kind::recordsMissing: SnackbarContextX::showErrorSnackBar(context, setup.someRecordsMissing()); break;
     case Kind::removed:
-      SnackbarContextX::showSuccessSnackBar(context, domainTexts().settingsView().messages().updatedSuccessfully());
+      SnackbarContextX::showSuccessSnackBar(context, domainPageTexts().settingsView().messages().updatedSuccessfully());
       break;
     case Kind::refused:
       SnackbarContextX::showErrorSnackBar(context, notice.detail.isEmpty() ? setup.validationError() : notice.detail);
@@ -183,7 +183,7 @@ DomainSetupPanel::DomainSetupPanel(SettingsPageServices page, DomainSettingsServ
   form->setContentsMargins(32, 0, 0, 8);
   form->setSpacing(8);
   field_ = new FormTextField(*key_, QString(), QStringLiteral("name"), [](const QString& text) {
-    return domainValidator(std::optional<QString>(text), domainTexts());
+    return domainValidator(std::optional<QString>(text), domainPageTexts());
   });
   field_->setObjectName(QStringLiteral("domainField"));
   field_->edit()->setPlaceholderText(QStringLiteral("example.com"));
@@ -276,7 +276,7 @@ QWidget* DomainSetupPanel::stepHeader(int index, const QString& title, bool reac
 
 QWidget* DomainSetupPanel::recordsStep() {
   const CustomDomainState& state = holder_->state();
-  const auto& setup = domainTexts().settingsView().domainSetup();
+  const auto& setup = domainPageTexts().settingsView().domainSetup();
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(32, 0, 0, 8);
@@ -314,12 +314,12 @@ QWidget* DomainSetupPanel::recordsStep() {
 QWidget* DomainSetupPanel::verifyStep() {
   const CustomDomainState& state = holder_->state();
   const Theme& theme = currentTheme();
-  const auto& setup = domainTexts().settingsView().domainSetup();
+  const auto& setup = domainPageTexts().settingsView().domainSetup();
   auto* box = new QWidget;
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(32, 0, 0, 8);
   column->setSpacing(8);
-  QPushButton* close = domainButton(domainTexts().app().general().close(), QStringLiteral("domainClose"),
+  QPushButton* close = domainButton(domainPageTexts().app().general().close(), QStringLiteral("domainClose"),
                                     ThemeRole::outlinedButton);
   connect(close, &QPushButton::clicked, this, [this] {
     if (close_) close_();
@@ -388,7 +388,7 @@ QWidget* DomainSetupPanel::verifyStep() {
 
 void DomainSetupPanel::render() {
   const CustomDomainState& state = holder_->state();
-  const auto& setup = domainTexts().settingsView().domainSetup();
+  const auto& setup = domainPageTexts().settingsView().domainSetup();
   showDomainBusy(save_, state.submitting, setup.saveDomain());
   auto* column = static_cast<QVBoxLayout*>(steps_->layout());
   // The form of the first step is kept; everything else is drawn anew.
@@ -435,7 +435,7 @@ QCoro::Task<void> askDomainRemoval(QPointer<DomainSettingsView> page, SnackbarCo
 DomainSettingsView::DomainSettingsView(SettingsPageServices services, QString storeId, DomainSettingsServices domain,
                                        QWidget* parent)
     : SettingsPageFrame(std::move(services), std::move(storeId),
-                        [] { return domainTexts().settingsView().domain().websiteDomain(); }, parent),
+                        [] { return domainPageTexts().settingsView().domain().websiteDomain(); }, parent),
       domain_(std::move(domain)),
       holder_(domain_.holders(this->storeId())) {
   setObjectName(QStringLiteral("DomainSettingsView"));
@@ -461,7 +461,7 @@ void DomainSettingsView::follow() {
 }
 
 void DomainSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& card) {
-  const Translations& texts = domainTexts();
+  const Translations& texts = domainPageTexts();
   const auto& words = texts.settingsView().domain();
   const bool verifying = holder_->state().verifying;
   verifyingDrawn_ = verifying;
@@ -513,7 +513,7 @@ void DomainSettingsView::openSetupPanel() {
 void DomainSettingsView::verifyDomain() { holder_->add(custom_domain_event::Verify{}); }
 
 void DomainSettingsView::deleteDomain() {
-  const auto& texts = domainTexts();
+  const auto& texts = domainPageTexts();
   SnackbarContextX::ConfirmTexts asked{texts.settingsView().domain().deleteDomain(),
                                        texts.settingsView().domain().sureWantDeleteDomain(),
                                        texts.app().general().cancel(), texts.app().general().delete_()};
@@ -522,7 +522,7 @@ void DomainSettingsView::deleteDomain() {
 
 void DomainSettingsView::startRemoval() {
   if (holder_->state().removing) return;
-  loadingSnack_ = SnackbarContextX::showLoadingSnackBar(this, domainTexts().app().general().update() + QStringLiteral("..."));
+  loadingSnack_ = SnackbarContextX::showLoadingSnackBar(this, domainPageTexts().app().general().update() + QStringLiteral("..."));
   holder_->add(custom_domain_event::Remove{});
 }
 
@@ -531,7 +531,7 @@ void DomainSettingsView::openDomain() {
   if (!store || !store->domain) return;
   const QUrl address(QStringLiteral("https://") + store->domain->name);
   if (!services().urls || !services().urls->open(address))
-    SnackbarContextX::showErrorSnackBar(this, domainTexts().settingsView().domain().errorOpeningLink());
+    SnackbarContextX::showErrorSnackBar(this, domainPageTexts().settingsView().domain().errorOpeningLink());
 }
 
 }  // namespace ravureda
