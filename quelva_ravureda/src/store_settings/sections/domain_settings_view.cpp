@@ -70,6 +70,9 @@ DnsRecordTile::DnsRecordTile(DnsRecord record, ClipboardService& clipboard, QWid
   type->setObjectName(QStringLiteral("dnsRecordType"));
   type->setTextFormat(Qt::PlainText);
   type->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  // One width for every type, so that the hosts and values line up.
+  type->setAlignment(Qt::AlignCenter);
+  type->setMinimumWidth(type->fontMetrics().horizontalAdvance(QStringLiteral("CNAME")) + 16);
   type->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 6px; padding: 2px 6px; }")
                           .arg(currentTheme().colorScheme.outline.name(QColor::HexArgb)));
   row->addWidget(type, 0, Qt::AlignTop);
