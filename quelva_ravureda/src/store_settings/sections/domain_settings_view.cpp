@@ -367,6 +367,10 @@ QWidget* DomainSetupPanel::verifyStep() {
     line->addWidget(new LineIconWidget(check.found ? LineIcon::checkCircleOutline : LineIcon::errorOutline, tone, 20));
     QLabel* text = domainPlainLabel(isolatedText(check.name) + QStringLiteral(" — ") + isolatedText(check.message));
     text->setObjectName(QStringLiteral("domainCheckLine"));
+    // The record's name sets the text's own direction; the line still starts
+    // on the window's side.
+    text->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                       (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
     line->addWidget(text, 1);
     QLabel* word = domainPlainLabel(check.found ? setup.found() : setup.missing());
     word->setObjectName(QStringLiteral("domainCheckStatus"));
