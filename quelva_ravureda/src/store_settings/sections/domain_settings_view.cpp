@@ -155,6 +155,14 @@ void showDomainNotice(QWidget* context, const CustomDomainNotice& notice) {
   }
 }
 
+// The column of a step's content, indented under its header.
+QVBoxLayout* domainStepColumn(QWidget* box) {
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(32, 0, 0, 8);
+  column->setSpacing(8);
+  return column;
+}
+
 // Clears a column of widgets at once.
 void clearDomainLayout(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
@@ -281,9 +289,7 @@ QWidget* DomainSetupPanel::recordsStep() {
   const CustomDomainState& state = holder_->state();
   const auto& setup = domainPageTexts().settingsView().domainSetup();
   auto* box = new QWidget;
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(32, 0, 0, 8);
-  column->setSpacing(8);
+  QVBoxLayout* column = domainStepColumn(box);
   auto* segments = new QHBoxLayout;
   segments->setSpacing(0);
   auto* group = new QButtonGroup(box);
@@ -319,9 +325,7 @@ QWidget* DomainSetupPanel::verifyStep() {
   const Theme& theme = currentTheme();
   const auto& setup = domainPageTexts().settingsView().domainSetup();
   auto* box = new QWidget;
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(32, 0, 0, 8);
-  column->setSpacing(8);
+  QVBoxLayout* column = domainStepColumn(box);
   QPushButton* close = domainButton(domainPageTexts().app().general().close(), QStringLiteral("domainClose"),
                                     ThemeRole::outlinedButton);
   connect(close, &QPushButton::clicked, this, [this] {
