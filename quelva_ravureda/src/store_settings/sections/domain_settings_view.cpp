@@ -190,9 +190,7 @@ DomainSetupPanel::DomainSetupPanel(SettingsPageServices page, DomainSettingsServ
 
   // The first step's form lives as long as the panel, so the text stays.
   addStep_ = new QWidget;
-  auto* form = new QVBoxLayout(addStep_);
-  form->setContentsMargins(32, 0, 0, 8);
-  form->setSpacing(8);
+  QVBoxLayout* form = domainStepColumn(addStep_);
   field_ = new FormTextField(*key_, QString(), QStringLiteral("name"), [](const QString& text) {
     return domainValidator(std::optional<QString>(text), domainPageTexts());
   });
