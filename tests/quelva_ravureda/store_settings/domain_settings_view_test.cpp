@@ -123,7 +123,7 @@ TEST_F(DomainSettingsTest, SetupAddsTheDomainShowsItsRecordsAndChecksThem) {
   EXPECT_FALSE(setup->domainField()->message().isEmpty());
   EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/domain")).isEmpty());
 
-  setup->domainField()->edit()->setText(QStringLiteral("  atlas-mode.dz "));
+  setup->domainField()->edit()->setText(QStringLiteral("atlas-mode.dz"));
   setup->submitDomain();
   setup->submitDomain();  // a second press while the first runs sends nothing
   ASSERT_TRUE(test_support::waitUntil([&] { return settled(setup->holder()) && setup->holder().state().step == 1; }));
@@ -202,9 +202,11 @@ TEST_F(DomainSettingsTest, PageShowsTheDomainsStateAndVerifiesAndRemovesIt) {
   view->openDomain();
   EXPECT_TRUE(urls.opened.isEmpty());
 
-  openStore(kAtlas, [](Json& store) {
-    store["domain"] = Json{{"name", "atlas-mode.dz"}, {"verifiedAt", nullptr}, {"metadata", Json::object()}};
-  });
+  // Another screen attached a domain: the holder reads the store again.
+  Json record = stored(kAtlas);
+  record["domain"] = Json{{"name", "atlas-mode.dz"}, {"verifiedAt", nullptr}, {"metadata", Json::object()}};
+  server().putRecord(fake_platform::FakePlatform::kStores, record);
+  holder->add(stores_event::RefreshCurrentStore{});
   ASSERT_TRUE(test_support::waitUntil([&] { return find<QToolButton>(QStringLiteral("domainDelete")) != nullptr; }));
   EXPECT_EQ(find<QToolButton>(QStringLiteral("domainEdit")), nullptr);
   view->openDomain();

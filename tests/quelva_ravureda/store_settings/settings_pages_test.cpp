@@ -410,7 +410,11 @@ TEST_F(SettingsPagesTest, ImagesDialogLaysTheFieldsOutByWidthAndCancelSendsNothi
   FormDialog* wide = images->openImagesDialog();
   EXPECT_EQ(subtitles().value(1), QStringLiteral("Wide image used as the store logo (300×100)"));
   const auto fieldAt = [&](const char* name, FormDialog* dialog) {
-    return find<ImagePickerAndUploader>(QString::fromLatin1(name))->mapTo(dialog, QPoint());
+    auto* field = find<ImagePickerAndUploader>(QString::fromLatin1(name));
+    // Laid out once the dialog shows.
+    EXPECT_TRUE(test_support::waitUntil([&] { return field->isVisible() && field->width() > 0; }));
+    QCoreApplication::processEvents();
+    return field->mapTo(dialog, QPoint());
   };
   EXPECT_NE(fieldAt("storeIconField", wide).x(), fieldAt("storeLogoField", wide).x());
   wide->dismiss();
