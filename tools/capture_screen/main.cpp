@@ -81,6 +81,7 @@
 #include "tools/capture_screen/modifier_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
 #include "tools/capture_screen/record_dialogs.h"
+#include "tools/capture_screen/settings_dialogs.h"
 #include "tools/capture_screen/variants_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/image_editor/image_editor_canvas.h"
@@ -486,7 +487,9 @@ int capture(const Options& options) {
     QCoreApplication::processEvents();
   } else if (!options.dialog.isEmpty()) {
     if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
-    if (capture_dialogs::uploaderDialogNames().contains(options.dialog)) {
+    if (capture_dialogs::settingsDialogNames().contains(options.dialog)) {
+      capture_dialogs::openSettingsDialog(&root, platform, options.dialog, stores.state().store->id);
+    } else if (capture_dialogs::uploaderDialogNames().contains(options.dialog)) {
       const std::function<bool()> loaded = capture_dialogs::openUploaderDialog(&root, platform, *stores.state().store);
       if (!waitFor(loaded, deadline)) throw CaptureFailure("the image field's picture did not load");
     } else if (capture_dialogs::mediaDialogNames().contains(options.dialog)) {
@@ -666,7 +669,7 @@ int main(int argc, char** argv) {
                                       capture_dialogs::recordDialogStates().join(QStringLiteral(", ")) +
                                       QStringLiteral("), or one of ") +
                                       capture_dialogs::attachmentDialogNames().join(QStringLiteral(", ")) +
-                                      QStringLiteral(", image-field"),
+                                      QStringLiteral(", image-field, domain-setup"),
                                   QStringLiteral("NAME:IDS"));
   const QCommandLineOption imageEditor(QStringLiteral("image-editor"),
                                        QStringLiteral("Open the image editor over the route on a sample picture "
@@ -736,6 +739,7 @@ int main(int argc, char** argv) {
            !capture_dialogs::modifierDialogNames().contains(options.dialog) &&
            !capture_dialogs::mediaDialogNames().contains(options.dialog) &&
            !capture_dialogs::uploaderDialogNames().contains(options.dialog) &&
+           !capture_dialogs::settingsDialogNames().contains(options.dialog) &&
            !capture_dialogs::variantsDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/store_settings/sections/images_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
@@ -196,6 +197,11 @@ QWidget* StoreSettingsIndexPage::headerBlock(const quelva::Store& store) {
   const std::optional<QString> address = store.logoUrl ? store.logoUrl : store.iconUrl;
   if (address && !address->isEmpty()) loadIndexPicture(QPointer<QLabel>(picture), QUrl(*address));
   column->addWidget(picture, 0, Qt::AlignHCenter);
+  auto* images = new QPushButton(texts.settingsView().images().changeImages());
+  images->setObjectName(QStringLiteral("settingsChangeImages"));
+  images->setIcon(lineIcon(LineIcon::image, currentTheme().colorScheme.primary, 18));
+  connect(images, &QPushButton::clicked, this, [this] { openImagesPanel(); });
+  column->addWidget(images, 0, Qt::AlignHCenter);
 
   auto* nameRow = new QHBoxLayout;
   nameRow->addStretch(1);
@@ -309,8 +315,6 @@ QWidget* StoreSettingsIndexPage::sections(const quelva::Store&) {
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(24);
-  // The images page and panel come with the image field; the tile opens the
-  // page's route, which shows its placeholder until then.
   column->addWidget(indexSection(
       LineIcon::settings, s.sections().additionalSettings(),
       {{LineIcon::image, s.images().updateImages(), s.sectionSubtitles().manageStoreImagesIcons(), push("images"), false,
@@ -502,6 +506,10 @@ void StoreSettingsIndexPage::editAddress() {
 void StoreSettingsIndexPage::deleteDomain() {
   deleteIndexDomain(QPointer<StoreSettingsIndexPage>(this),
                     [this](std::function<quelva::StoreUpdate()> update) { return saveWithoutForm(std::move(update)); });
+}
+
+PanelRoute* StoreSettingsIndexPage::openImagesPanel() {
+  return openStoreImagesPanel(this, *services_.stores, *services_.saver, storeId_);
 }
 
 void StoreSettingsIndexPage::openDomain() {

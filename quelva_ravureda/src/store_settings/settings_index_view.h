@@ -24,6 +24,7 @@ namespace ravureda {
 
 class FormDialog;
 class IntegrationSaver;
+class PanelRoute;
 class QuelvaAnimatedLogo;
 class ReravuzaStoresBloc;
 class UrlLauncher;
@@ -61,6 +62,8 @@ class StoreSettingsIndexPage final : public QWidget {
   void editAddress();
   void deleteDomain();
   void openDomain();
+  // The header's "Change Images".
+  PanelRoute* openImagesPanel();
   void restartOnboarding();
   void showQrCode();
   void openRegionalPanel(RegionalEditor editor);

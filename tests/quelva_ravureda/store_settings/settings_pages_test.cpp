@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/store_settings/sections/branches_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/colors_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/images_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
 #include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
@@ -10,10 +11,13 @@
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/uploader/image_picker_and_uploader.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/store_settings/settings_url_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <gtest/gtest.h>
@@ -32,16 +36,6 @@ namespace {
 
 using fake_platform::Json;
 using integrations_testing::kAtlas;
-
-class SettingsPagesUrls final : public UrlLauncher {
- public:
-  bool open(const QUrl& url) override {
-    opened.append(url);
-    return answer;
-  }
-  QList<QUrl> opened;
-  bool answer = true;
-};
 
 QString settingsPagesSnackText() {
   SnackBarView* view = SnackBarQueue::instance().current();
@@ -98,7 +92,7 @@ class SettingsPagesTest : public integrations_testing::SignedInStoreTest {
 
   std::unique_ptr<common_views_test::CommonViewsWindow> window;
   std::unique_ptr<QWidget> page;
-  SettingsPagesUrls urls;
+  settings_testing::RecordingUrls urls;
   int backs = 0;
 };
 
@@ -109,11 +103,18 @@ TEST_F(SettingsPagesTest, ContactsListTheStoresEntriesAndAddOneAtTheEnd) {
   auto* contacts = show<ContactsSettingsView>();
   waitForRows(QStringLiteral("contactEdit_1"));
   EXPECT_EQ(find<QAbstractButton>(QStringLiteral("contactEdit_2")), nullptr);
+  // The rows and the drop-down name the types in the merchant's language.
+  QStringList subtitles;
+  for (QLabel* label : contacts->cardContent()->findChildren<QLabel*>(QStringLiteral("settingsRowSubtitle")))
+    subtitles.append(label->text());
+  EXPECT_EQ(subtitles, (QStringList{QStringLiteral("Phone"), QStringLiteral("Instagram")}));
 
-  FormDialog* dialog = contacts->openContactDialog(std::nullopt);
+  FormDialog* dialog = contacts->openEntryDialog(std::nullopt);
   ASSERT_NE(dialog, nullptr);
   find<FormTextField>(QStringLiteral("contactValue"))->edit()->setText(QStringLiteral("shop@example.dz"));
-  find<SettingsChoiceField>(QStringLiteral("contactType"))->combo()->setCurrentIndex(1);
+  QComboBox* types = find<SettingsChoiceField>(QStringLiteral("contactType"))->combo();
+  EXPECT_EQ(types->itemText(1), QStringLiteral("E-mail"));
+  types->setCurrentIndex(1);
   ASSERT_TRUE(submitAndWait(dialog, 0));
   const QList<fake_platform::Request> sent = puts();
   ASSERT_EQ(sent.size(), 1);
@@ -132,7 +133,7 @@ TEST_F(SettingsPagesTest, ContactsListTheStoresEntriesAndAddOneAtTheEnd) {
 TEST_F(SettingsPagesTest, ContactValueOverTheLimitOrBlankIsRefusedBeforeSending) {
   openStore(kAtlas);
   auto* contacts = show<ContactsSettingsView>();
-  FormDialog* dialog = contacts->openContactDialog(std::nullopt);
+  FormDialog* dialog = contacts->openEntryDialog(std::nullopt);
   FormTextField* value = find<FormTextField>(QStringLiteral("contactValue"));
   value->edit()->setText(QString(101, u'5'));
   dialog->shell().submit();
@@ -151,7 +152,7 @@ TEST_F(SettingsPagesTest, EqualContactsAreEditedAndDeletedByTheirRow) {
   auto* contacts = show<ContactsSettingsView>();
   waitForRows(QStringLiteral("contactEdit_1"));
 
-  FormDialog* dialog = contacts->openContactDialog(1);
+  FormDialog* dialog = contacts->openEntryDialog(1);
   find<FormTextField>(QStringLiteral("contactName"))->edit()->setText(QStringLiteral("Boutique"));
   ASSERT_TRUE(submitAndWait(dialog, 0));
   Json list = puts().last().json["contacts"];
@@ -163,7 +164,7 @@ TEST_F(SettingsPagesTest, EqualContactsAreEditedAndDeletedByTheirRow) {
     return holder->state().store && holder->state().store->contacts.value(1).name == QStringLiteral("Boutique");
   }));
   openStore(kAtlas, [&](Json& record) { record["contacts"] = Json::array({twin, twin}); });
-  contacts->confirmContactDeletion(0);
+  contacts->confirmEntryDeletion(0);
   press(QStringLiteral("settingsDeleteConfirm"));
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
   list = puts().last().json["contacts"];
@@ -178,7 +179,7 @@ TEST_F(SettingsPagesTest, DeleteConfirmationSendsOneUpdateAndClosesWhenSaved) {
   waitForRows(QStringLiteral("contactDelete_0"));
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
                          fake_platform::Override::delayed(std::chrono::milliseconds(80), 1));
-  contacts->confirmContactDeletion(0);
+  contacts->confirmEntryDeletion(0);
   auto* confirm = find<QPushButton>(QStringLiteral("settingsDeleteConfirm"));
   confirm->click();
   EXPECT_FALSE(confirm->isEnabled());
@@ -197,7 +198,7 @@ TEST_F(SettingsPagesTest, FailedDeletionShowsTheErrorAndKeepsTheConfirmation) {
   auto* contacts = show<ContactsSettingsView>();
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
                          fake_platform::Override::reply(500, Json{{"message", "down"}}, 1));
-  contacts->confirmContactDeletion(1);
+  contacts->confirmEntryDeletion(1);
   press(QStringLiteral("settingsDeleteConfirm"));
   auto* confirm = find<QPushButton>(QStringLiteral("settingsDeleteConfirm"));
   ASSERT_TRUE(test_support::waitUntil([&] { return confirm->isEnabled() && !settingsPagesSnackText().isEmpty(); }));
@@ -213,7 +214,7 @@ TEST_F(SettingsPagesTest, NewBranchStartsInWilaya09Commune01) {
   openStore(kAtlas);
   auto* branches = show<BranchesSettingsView>();
   waitForRows(QStringLiteral("branchEdit_1"));
-  FormDialog* dialog = branches->openBranchDialog(std::nullopt);
+  FormDialog* dialog = branches->openEntryDialog(std::nullopt);
   find<FormTextField>(QStringLiteral("branchStreet"))->edit()->setText(QStringLiteral("Cité 200 logements"));
   ASSERT_TRUE(submitAndWait(dialog, 0));
   const Json list = puts().last().json["addresses"];
@@ -232,7 +233,7 @@ TEST_F(SettingsPagesTest, AnotherWilayaAsksForItsCommuneAgain) {
   openStore(kAtlas);
   auto* branches = show<BranchesSettingsView>();
   waitForRows(QStringLiteral("branchEdit_0"));
-  FormDialog* dialog = branches->openBranchDialog(1);
+  FormDialog* dialog = branches->openEntryDialog(1);
   auto* wilaya = find<SettingsChoiceField>(QStringLiteral("branchWilaya"));
   auto* commune = find<SettingsChoiceField>(QStringLiteral("branchCommune"));
   EXPECT_EQ(wilaya->value(), QStringLiteral("31"));
@@ -360,6 +361,88 @@ TEST_F(SettingsPagesTest, PagesShowOnlyTheLogoWithoutAnOpenStore) {
   openStore(kAtlas);
   ASSERT_TRUE(test_support::waitUntil([&] { return contacts->cardContent() != nullptr; }));
   EXPECT_FALSE(contacts->loadingLogo()->isVisible());
+}
+
+// ---- images ------------------------------------------------------------------
+
+TEST_F(SettingsPagesTest, ImagesDialogSendsBothAddressesAndAnEmptyOneAsNull) {
+  const QString icon = hostUrl() + QStringLiteral("/id/3/100/100");
+  openStore(kAtlas, [&](Json& store) { store["iconUrl"] = icon.toStdString(); });
+  auto* images = show<ImagesSettingsView>();
+  // Untouched: both keys, the missing logo as null.
+  FormDialog* dialog = images->openImagesDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(submitAndWait(dialog, 0));
+  ASSERT_EQ(puts().size(), 1);
+  EXPECT_EQ(puts()[0].json.size(), 2u);
+  EXPECT_EQ(puts()[0].json["iconUrl"], icon.toStdString());
+  EXPECT_TRUE(puts()[0].json["logoUrl"].is_null());
+
+  // The icon removed and a new logo: the icon cleared, the logo's address sent.
+  dialog = images->openImagesDialog();
+  auto* iconField = find<ImagePickerAndUploader>(QStringLiteral("storeIconField"));
+  ASSERT_NE(iconField, nullptr);
+  ASSERT_TRUE(test_support::waitUntil([&] { return iconField->findChild<QAbstractButton*>(QStringLiteral("uploaderRemove")); }));
+  iconField->findChild<QAbstractButton*>(QStringLiteral("uploaderRemove"))->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return iconField->cardKey() == QStringLiteral("uploader-idle"); }));
+  const QString logo = hostUrl() + QStringLiteral("/id/4/300/100");
+  emit find<ImagePickerAndUploader>(QStringLiteral("storeLogoField"))->uploaded(logo);
+  ASSERT_TRUE(submitAndWait(dialog, 1));
+  EXPECT_TRUE(puts()[1].json["iconUrl"].is_null());
+  EXPECT_EQ(puts()[1].json["logoUrl"], logo.toStdString());
+}
+
+TEST_F(SettingsPagesTest, ImagesDialogLaysTheFieldsOutByWidthAndCancelSendsNothing) {
+  openStore(kAtlas);
+  const auto subtitles = [&] {
+    QStringList found;
+    for (QLabel* label : find<FormDialog>(QStringLiteral("imagesDialog"))->findChildren<QLabel*>(QStringLiteral("settingsRowSubtitle")))
+      found.append(label->text());
+    return found;
+  };
+  auto* images = show<ImagesSettingsView>();
+  // The page's card names the icon only.
+  QStringList card;
+  for (QLabel* label : images->cardContent()->findChildren<QLabel*>()) card.append(label->text());
+  EXPECT_TRUE(card.contains(QStringLiteral("Store Icon")));
+  EXPECT_FALSE(card.contains(QStringLiteral("Store Logo")));
+
+  FormDialog* wide = images->openImagesDialog();
+  EXPECT_EQ(subtitles().value(1), QStringLiteral("Wide image used as the store logo (300×100)"));
+  const auto fieldAt = [&](const char* name, FormDialog* dialog) {
+    auto* field = find<ImagePickerAndUploader>(QString::fromLatin1(name));
+    // Laid out once the dialog shows.
+    EXPECT_TRUE(test_support::waitUntil([&] { return field->isVisible() && field->width() > 0; }));
+    QCoreApplication::processEvents();
+    return field->mapTo(dialog, QPoint());
+  };
+  EXPECT_NE(fieldAt("storeIconField", wide).x(), fieldAt("storeLogoField", wide).x());
+  wide->dismiss();
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<FormDialog>(QStringLiteral("imagesDialog")) == nullptr; }));
+
+  window->window.resize(420, 800);
+  images->resize(420, 800);
+  FormDialog* narrow = images->openImagesDialog();
+  EXPECT_EQ(subtitles().value(1), QStringLiteral("Wide image used as the store logo (21:9)"));
+  EXPECT_LT(fieldAt("storeIconField", narrow).y(), fieldAt("storeLogoField", narrow).y());
+  narrow->dismiss();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(puts().isEmpty());
+}
+
+TEST_F(SettingsPagesTest, IndexImagesPanelSavesBothAddresses) {
+  openStore(kAtlas);
+  show<ImagesSettingsView>();
+  PanelRoute* route = openStoreImagesPanel(&window->window, *holder, IntegrationSaver::of(*holder), kAtlas);
+  ASSERT_NE(route, nullptr);
+  auto* panel = route->findChild<FormPanel*>(QStringLiteral("imagesPanel"));
+  ASSERT_NE(panel, nullptr);
+  const QString logo = hostUrl() + QStringLiteral("/id/5/300/100");
+  emit route->findChild<ImagePickerAndUploader*>(QStringLiteral("storeLogoField"))->uploaded(logo);
+  panel->shell().submit();
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
+  EXPECT_TRUE(puts()[0].json["iconUrl"].is_null());
+  EXPECT_EQ(puts()[0].json["logoUrl"], logo.toStdString());
 }
 
 }  // namespace

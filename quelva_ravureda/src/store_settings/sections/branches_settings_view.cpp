@@ -39,31 +39,25 @@ void fillCommunes(QComboBox* communes, const QString& wilaya, const QString& cho
   communes->setCurrentIndex(chosen.isEmpty() ? -1 : communes->findData(chosen));
 }
 
-QCoro::Task<QVariant> saveBranchDialog(QPointer<BranchesSettingsView> page, std::optional<qsizetype> row,
-                                       std::optional<quelva::EmbaddedAddress> shown, QString street, QString state,
-                                       QString city, quelva::JsonObject metadata) {
-  if (!page) throw std::runtime_error("The branches page has closed");
-  IntegrationSaver::UpdateBuilder build = [row, shown, street, state, city, metadata](const quelva::Store& fresh) {
+// A new branch goes at the end; an edit changes the row's entry alone.
+IntegrationSaver::UpdateBuilder branchDialogUpdate(std::optional<qsizetype> row,
+                                                   std::optional<quelva::EmbaddedAddress> shown, QString street,
+                                                   QString state, QString city, quelva::JsonObject metadata) {
+  return [row, shown, street, state, city, metadata](const quelva::Store& fresh) {
     if (!row || !shown)
       return addressesUpdate(fresh.addresses + QList<quelva::EmbaddedAddress>{newBranch(street, state, city, metadata)});
     return addressesUpdate(editedRow(fresh.addresses, *row, *shown, [&](quelva::EmbaddedAddress entry) {
       return editedBranch(std::move(entry), street, state, city);
     }));
   };
-  auto request = page->save(std::move(build));
-  co_await std::move(request);
-  QVariant saved(true);
-  co_return saved;
 }
 
 }  // namespace
 
 BranchesSettingsView::BranchesSettingsView(SettingsPageServices services, QString storeId, QWidget* parent)
-    : SettingsPageFrame(std::move(services), std::move(storeId),
-                        [] { return branchesTexts().settingsView().branches().addressesBranches(); }, parent) {
+    : SettingsListPage(std::move(services), std::move(storeId),
+                       [] { return branchesTexts().settingsView().branches().addressesBranches(); }, parent) {
   setObjectName(QStringLiteral("BranchesSettingsView"));
-  setBarAction(LineIcon::add, [] { return branchesTexts().app().general().add(); },
-               [this] { openBranchDialog(std::nullopt); });
   render();
 }
 
@@ -75,18 +69,14 @@ void BranchesSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& 
   }
   for (qsizetype i = 0; i < store.addresses.size(); ++i) {
     const quelva::EmbaddedAddress& branch = store.addresses.at(i);
-    const QString index = QString::number(i);
-    QWidget* remove = settingsRowButton(LineIcon::trash, QStringLiteral("branchDelete_") + index,
-                                        texts.app().general().delete_(), [this, i] { confirmBranchDeletion(i); });
-    QWidget* edit = settingsRowButton(LineIcon::edit, QStringLiteral("branchEdit_") + index,
-                                      texts.app().general().edit(), [this, i] { openBranchDialog(i); });
+    const RowButtons buttons = rowButtons(i, QStringLiteral("branch"));
     card.addWidget(settingsRow(settingsRowIcon(LineIcon::store), textOrFlag(branch.street, std::nullopt),
-                               branchPlaceText(branch, texts), {remove, edit}));
+                               branchPlaceText(branch, texts), {buttons.remove, buttons.edit}));
     card.addWidget(settingsRowDivider());
   }
 }
 
-FormDialog* BranchesSettingsView::openBranchDialog(std::optional<qsizetype> row) {
+FormDialog* BranchesSettingsView::openEntryDialog(std::optional<qsizetype> row) {
   const std::optional<quelva::Store> store = openStore();
   if (!store) return nullptr;
   std::optional<quelva::EmbaddedAddress> shown;
@@ -138,8 +128,9 @@ FormDialog* BranchesSettingsView::openBranchDialog(std::optional<qsizetype> row)
     return box;
   };
   options.form.onSubmit = [page = QPointer<BranchesSettingsView>(this), fields, row, shown, metadata] {
-    return saveBranchDialog(page, row, shown, fields->street->text(), fields->wilaya->value(),
-                            fields->commune->value(), metadata);
+    return saveSettingsDialog(QPointer<SettingsPageFrame>(page.data()),
+                              branchDialogUpdate(row, shown, fields->street->text(), fields->wilaya->value(),
+                                                 fields->commune->value(), metadata));
   };
   auto* dialog = new FormDialog(window(), std::move(options));
   dialog->setObjectName(QStringLiteral("branchDialog"));
@@ -147,7 +138,7 @@ FormDialog* BranchesSettingsView::openBranchDialog(std::optional<qsizetype> row)
   return dialog;
 }
 
-void BranchesSettingsView::confirmBranchDeletion(qsizetype row) {
+void BranchesSettingsView::confirmEntryDeletion(qsizetype row) {
   const std::optional<quelva::Store> store = openStore();
   if (!store || row < 0 || row >= store->addresses.size()) return;
   const quelva::EmbaddedAddress shown = store->addresses.at(row);

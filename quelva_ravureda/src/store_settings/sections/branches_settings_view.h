@@ -9,17 +9,14 @@
 
 namespace ravureda {
 
-class FormDialog;
-
-class BranchesSettingsView final : public SettingsPageFrame {
+class BranchesSettingsView final : public SettingsListPage {
   Q_OBJECT
 
  public:
   BranchesSettingsView(SettingsPageServices services, QString storeId, QWidget* parent = nullptr);
 
-  // The add dialog (no row) or the edit dialog of the row at `row`.
-  FormDialog* openBranchDialog(std::optional<qsizetype> row);
-  void confirmBranchDeletion(qsizetype row);
+  FormDialog* openEntryDialog(std::optional<qsizetype> row) override;
+  void confirmEntryDeletion(qsizetype row) override;
 
  protected:
   void renderStore(const quelva::Store& store, QVBoxLayout& card) override;

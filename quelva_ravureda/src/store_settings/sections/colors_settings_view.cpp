@@ -103,15 +103,11 @@ QCoro::Task<void> pickStoreColor(QPointer<QWidget> context, QPointer<QLineEdit> 
   edit->setText(colorHexText(qint64(quint32(picked.rgba()))));
 }
 
-QCoro::Task<QVariant> saveStoreColorDialog(QPointer<ColorsSettingsView> page, StoreColorSlot slot, qint64 argb) {
-  if (!page) throw std::runtime_error("The colours page has closed");
-  IntegrationSaver::UpdateBuilder build = [slot, argb](const quelva::Store& fresh) {
+// The slot's colour laid over the decoration the platform holds.
+IntegrationSaver::UpdateBuilder storeColorUpdate(StoreColorSlot slot, qint64 argb) {
+  return [slot, argb](const quelva::Store& fresh) {
     return decorationUpdate(decorationWithColor(fresh.decoration, slot, argb));
   };
-  auto request = page->save(std::move(build));
-  co_await std::move(request);
-  QVariant saved(true);
-  co_return saved;
 }
 
 }  // namespace
@@ -170,7 +166,7 @@ FormDialog* ColorsSettingsView::openColorDialog(StoreColorSlot slot) {
   options.form.onSubmit = [page = QPointer<ColorsSettingsView>(this), field, slot] {
     // The form checked the text before the submit runs.
     const qint64 argb = readColorHex((*field)->text()).value_or(0);
-    return saveStoreColorDialog(page, slot, argb);
+    return saveSettingsDialog(QPointer<SettingsPageFrame>(page.data()), storeColorUpdate(slot, argb));
   };
   auto* dialog = new FormDialog(window(), std::move(options));
   dialog->setObjectName(QStringLiteral("colorDialog"));

@@ -29,12 +29,12 @@ struct ContactDialogFields {
   QComboBox* type = nullptr;
 };
 
-// The dialog's save, apart from the dialog's closure: the row (none for a new
-// entry), what the row showed and the entry the dialog made.
-QCoro::Task<QVariant> saveContactDialog(QPointer<ContactsSettingsView> page, std::optional<qsizetype> row,
-                                        std::optional<quelva::EmbaddedContact> shown, quelva::EmbaddedContact made) {
-  if (!page) throw std::runtime_error("The contacts page has closed");
-  IntegrationSaver::UpdateBuilder build = [row, shown, made](const quelva::Store& fresh) {
+// The entry the dialog saves: appended for a new one, else in place of the
+// row's entry with that entry's own metadata.
+IntegrationSaver::UpdateBuilder contactDialogUpdate(std::optional<qsizetype> row,
+                                                    std::optional<quelva::EmbaddedContact> shown,
+                                                    quelva::EmbaddedContact made) {
+  return [row, shown, made](const quelva::Store& fresh) {
     if (!row || !shown) return contactsUpdate(fresh.contacts + QList<quelva::EmbaddedContact>{made});
     return contactsUpdate(editedRow(fresh.contacts, *row, *shown, [&made](quelva::EmbaddedContact entry) {
       quelva::EmbaddedContact edited = made;
@@ -42,20 +42,36 @@ QCoro::Task<QVariant> saveContactDialog(QPointer<ContactsSettingsView> page, std
       return edited;
     }));
   };
-  auto request = page->save(std::move(build));
-  co_await std::move(request);
-  QVariant saved(true);
-  co_return saved;
 }
 
 }  // namespace
 
+QString contactTypeName(quelva::EmbaddedContactType type, const Translations& texts) {
+  using Type = quelva::EmbaddedContactType;
+  const auto& names = texts.settingsView().contactTypes();
+  switch (type) {
+    case Type::phone: return names.phone();
+    case Type::email: return names.email();
+    case Type::facebook: return names.facebook();
+    case Type::twitter: return names.twitter();
+    case Type::instagram: return names.instagram();
+    case Type::linkedin: return names.linkedin();
+    case Type::website: return names.website();
+    case Type::whatsapp: return names.whatsapp();
+    case Type::telegram: return names.telegram();
+    case Type::signal: return names.signal();
+    case Type::viber: return names.viber();
+    case Type::skype: return names.skype();
+    case Type::zoom: return names.zoom();
+    case Type::other: return names.other();
+  }
+  return quelva::enumText(type);
+}
+
 ContactsSettingsView::ContactsSettingsView(SettingsPageServices services, QString storeId, QWidget* parent)
-    : SettingsPageFrame(std::move(services), std::move(storeId),
-                        [] { return contactsTexts().settingsView().contacts().contactMethods(); }, parent) {
+    : SettingsListPage(std::move(services), std::move(storeId),
+                       [] { return contactsTexts().settingsView().contacts().contactMethods(); }, parent) {
   setObjectName(QStringLiteral("ContactsSettingsView"));
-  setBarAction(LineIcon::add, [] { return contactsTexts().app().general().add(); },
-               [this] { openContactDialog(std::nullopt); });
   render();
 }
 
@@ -67,18 +83,14 @@ void ContactsSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& 
   }
   for (qsizetype i = 0; i < store.contacts.size(); ++i) {
     const quelva::EmbaddedContact& contact = store.contacts.at(i);
-    const QString index = QString::number(i);
-    QWidget* edit = settingsRowButton(LineIcon::edit, QStringLiteral("contactEdit_") + index,
-                                      texts.app().general().edit(), [this, i] { openContactDialog(i); });
-    QWidget* remove = settingsRowButton(LineIcon::trash, QStringLiteral("contactDelete_") + index,
-                                        texts.app().general().delete_(), [this, i] { confirmContactDeletion(i); });
+    const RowButtons buttons = rowButtons(i, QStringLiteral("contact"));
     card.addWidget(settingsRow(settingsRowIcon(LineIcon::send), textOrFlag(contact.value, std::nullopt),
-                               quelva::enumText(contact.type), {edit, remove}));
+                               contactTypeName(contact.type, texts), {buttons.edit, buttons.remove}));
     card.addWidget(settingsRowDivider());
   }
 }
 
-FormDialog* ContactsSettingsView::openContactDialog(std::optional<qsizetype> row) {
+FormDialog* ContactsSettingsView::openEntryDialog(std::optional<qsizetype> row) {
   const std::optional<quelva::Store> store = openStore();
   if (!store) return nullptr;
   std::optional<quelva::EmbaddedContact> shown;
@@ -105,9 +117,11 @@ FormDialog* ContactsSettingsView::openContactDialog(std::optional<qsizetype> row
     fields->value = settingsTextField(key, labels.value(), QStringLiteral("value"), {maxLengthCheck(100)},
                                       shown ? shown->value : QString());
     fields->value->setObjectName(QStringLiteral("contactValue"));
-    QStringList types = quelva::enumTexts<quelva::EmbaddedContactType>();
     SettingsChoiceField* type = settingsChoiceField(key, labels.type(), QStringLiteral("type"));
-    for (const QString& name : types) type->combo()->addItem(name, name);
+    for (const QString& name : quelva::enumTexts<quelva::EmbaddedContactType>()) {
+      const auto value = quelva::enumFromText<quelva::EmbaddedContactType>(name);
+      type->combo()->addItem(value ? contactTypeName(*value, contactsTexts()) : name, name);
+    }
     type->combo()->setCurrentIndex(int(shown ? shown->type : quelva::EmbaddedContactType::phone));
     type->setObjectName(QStringLiteral("contactType"));
     fields->type = type->combo();
@@ -120,7 +134,7 @@ FormDialog* ContactsSettingsView::openContactDialog(std::optional<qsizetype> row
     const auto type = quelva::enumFromText<quelva::EmbaddedContactType>(fields->type->currentData().toString());
     quelva::EmbaddedContact made = contactFromDialog(fields->name->text(), type.value_or(quelva::EmbaddedContactType::phone),
                                                      fields->value->text(), metadata);
-    return saveContactDialog(page, row, shown, made);
+    return saveSettingsDialog(QPointer<SettingsPageFrame>(page.data()), contactDialogUpdate(row, shown, made));
   };
   auto* dialog = new FormDialog(window(), std::move(options));
   dialog->setObjectName(QStringLiteral("contactDialog"));
@@ -128,7 +142,7 @@ FormDialog* ContactsSettingsView::openContactDialog(std::optional<qsizetype> row
   return dialog;
 }
 
-void ContactsSettingsView::confirmContactDeletion(qsizetype row) {
+void ContactsSettingsView::confirmEntryDeletion(qsizetype row) {
   const std::optional<quelva::Store> store = openStore();
   if (!store || row < 0 || row >= store->contacts.size()) return;
   const quelva::EmbaddedContact shown = store->contacts.at(row);

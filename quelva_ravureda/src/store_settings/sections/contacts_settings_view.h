@@ -9,23 +9,24 @@
 #include <optional>
 
 namespace quelva {
-struct EmbaddedContact;
+enum class EmbaddedContactType;
 }
 
 namespace ravureda {
 
-class FormDialog;
+class Translations;
 
-class ContactsSettingsView final : public SettingsPageFrame {
+// The type's name in the tables' language ("Phone", "Instagram").
+[[nodiscard]] QString contactTypeName(quelva::EmbaddedContactType type, const Translations& texts);
+
+class ContactsSettingsView final : public SettingsListPage {
   Q_OBJECT
 
  public:
   ContactsSettingsView(SettingsPageServices services, QString storeId, QWidget* parent = nullptr);
 
-  // The add dialog (no row) or the edit dialog of the row at `row`.
-  FormDialog* openContactDialog(std::optional<qsizetype> row);
-  // The delete confirmation of the row at `row`.
-  void confirmContactDeletion(qsizetype row);
+  FormDialog* openEntryDialog(std::optional<qsizetype> row) override;
+  void confirmEntryDeletion(qsizetype row) override;
 
  protected:
   void renderStore(const quelva::Store& store, QVBoxLayout& card) override;

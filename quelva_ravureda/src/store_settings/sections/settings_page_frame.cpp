@@ -18,7 +18,10 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QVariant>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace ravureda {
 
@@ -171,6 +174,33 @@ QCoro::Task<bool> SettingsPageFrame::saveReporting(IntegrationSaver::UpdateBuild
   const std::optional<quelva::Store> saved = co_await std::move(request);
   const bool ok = saved.has_value();
   co_return ok;
+}
+
+SettingsListPage::SettingsListPage(SettingsPageServices services, QString storeId, std::function<QString()> title,
+                                   QWidget* parent)
+    : SettingsPageFrame(std::move(services), std::move(storeId), std::move(title), parent) {
+  setBarAction(LineIcon::add, [] { return settingsFrameTexts().app().general().add(); },
+               [this] { openEntryDialog(std::nullopt); });
+}
+
+SettingsListPage::RowButtons SettingsListPage::rowButtons(qsizetype row, const QString& prefix) {
+  const Translations& texts = settingsFrameTexts();
+  const QString index = QString::number(row);
+  RowButtons buttons;
+  buttons.edit = settingsRowButton(LineIcon::edit, prefix + QStringLiteral("Edit_") + index,
+                                   texts.app().general().edit(), [this, row] { openEntryDialog(row); });
+  buttons.remove = settingsRowButton(LineIcon::trash, prefix + QStringLiteral("Delete_") + index,
+                                     texts.app().general().delete_(), [this, row] { confirmEntryDeletion(row); });
+  return buttons;
+}
+
+QCoro::Task<QVariant> saveSettingsDialog(QPointer<SettingsPageFrame> page, IntegrationSaver::UpdateBuilder build) {
+  // The dialog outlives a page that closed behind it: nothing to save then.
+  if (!page) throw std::runtime_error("The settings page has closed");
+  auto request = page->save(std::move(build));
+  co_await std::move(request);
+  QVariant saved(true);
+  co_return saved;
 }
 
 QCoro::Task<bool> deleteSettingsRow(QPointer<SettingsPageFrame> page, IntegrationSaver::UpdateBuilder build) {

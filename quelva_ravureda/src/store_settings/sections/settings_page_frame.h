@@ -20,6 +20,7 @@
 
 class QFont;
 class QHBoxLayout;
+class QVariant;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -32,6 +33,7 @@ struct Store;
 
 namespace ravureda {
 
+class FormDialog;
 class QuelvaAnimatedLogo;
 class ReravuzaStoresBloc;
 class UrlLauncher;
@@ -100,6 +102,37 @@ class SettingsPageFrame : public QWidget {
   // The store the rows were drawn from.
   std::unique_ptr<quelva::Store> drawn_;
 };
+
+// A page over one list of the store (contacts, branches): "Add" in the bar
+// opens the add dialog, and each row has its edit dialog and its delete
+// confirmation. A row names the entry at its position when the page was
+// drawn (see rowEntryIndex).
+class SettingsListPage : public SettingsPageFrame {
+  Q_OBJECT
+
+ public:
+  // The add dialog (no row) or the edit dialog of the row at `row`; null
+  // without an open store or such a row.
+  virtual FormDialog* openEntryDialog(std::optional<qsizetype> row) = 0;
+  // The delete confirmation of the row at `row`.
+  virtual void confirmEntryDeletion(qsizetype row) = 0;
+
+ protected:
+  SettingsListPage(SettingsPageServices services, QString storeId, std::function<QString()> title,
+                   QWidget* parent = nullptr);
+
+  struct RowButtons {
+    QToolButton* edit = nullptr;
+    QToolButton* remove = nullptr;
+  };
+  // The row's edit and delete buttons, named `<prefix>Edit_<row>` and
+  // `<prefix>Delete_<row>`.
+  [[nodiscard]] RowButtons rowButtons(qsizetype row, const QString& prefix);
+};
+
+// The save of a page's form dialog: `build`'s update through the page's save
+// path; the dialog's value when saved, the failure to the dialog otherwise.
+QCoro::Task<QVariant> saveSettingsDialog(QPointer<SettingsPageFrame> page, IntegrationSaver::UpdateBuilder build);
 
 // One row of a settings card: the leading view, the title view above the
 // subtitle, the trailing views; a tap on the row runs `onTap` when given.

@@ -1,10 +1,15 @@
 #include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
 
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/store_settings/sections/branches_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/colors_settings_view.h"
+#include "quelva_ravureda/src/store_settings/custom_domain_bloc.h"
 #include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/domain_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/images_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
 
@@ -14,15 +19,17 @@ namespace ravureda {
 
 namespace {
 
-template <typename Page>
-void registerStoreSettingsPage(PageRegistry& pages, const char* name, const SettingsPageServices& services) {
-  pages.registerPage(QString::fromLatin1(name), [services](const PageRequest& request) -> QWidget* {
+// `extra` goes to the page's constructor after the store id.
+template <typename Page, typename... Extra>
+void registerStoreSettingsPage(PageRegistry& pages, const char* name, const SettingsPageServices& services,
+                               Extra... extra) {
+  pages.registerPage(QString::fromLatin1(name), [services, extra...](const PageRequest& request) -> QWidget* {
     SettingsPageServices mine = services;
     QPointer<Router> router(request.router);
     mine.back = [router] {
       if (router && router->canPop()) router->pop();
     };
-    return new Page(std::move(mine), request.arguments.value(QStringLiteral("storeId")).toString());
+    return new Page(std::move(mine), request.arguments.value(QStringLiteral("storeId")).toString(), extra...);
   });
 }
 
@@ -48,6 +55,13 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
   registerStoreSettingsPage<ColorsSettingsView>(pages, "ColorsSettingsView", services);
   registerStoreSettingsPage<SubdomainSettingsView>(pages, "SubdomainSettingsView", services);
   registerStoreSettingsPage<LocationSettingsView>(pages, "LocationSettingsView", services);
+  registerStoreSettingsPage<ImagesSettingsView>(pages, "ImagesSettingsView", services);
+  DomainSettingsServices domain;
+  domain.clipboard = &systemClipboard();
+  domain.holders = [stores = services.stores](const QString& storeId) {
+    return std::make_unique<CustomDomainBloc>(quelva::qv().stores(), *stores, storeId);
+  };
+  registerStoreSettingsPage<DomainSettingsView>(pages, "DomainSettingsView", services, domain);
 }
 
 }  // namespace ravureda

@@ -24,15 +24,6 @@ namespace {
 
 const Translations& subdomainTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QCoro::Task<QVariant> saveSlugDialog(QPointer<SubdomainSettingsView> page, QString slug) {
-  if (!page) throw std::runtime_error("The subdomain page has closed");
-  IntegrationSaver::UpdateBuilder build = [slug](const quelva::Store&) { return slugUpdate(slug); };
-  auto request = page->save(std::move(build));
-  co_await std::move(request);
-  QVariant saved(true);
-  co_return saved;
-}
-
 }  // namespace
 
 SubdomainSettingsView::SubdomainSettingsView(SettingsPageServices services, QString storeId, QWidget* parent)
@@ -76,7 +67,9 @@ FormDialog* SubdomainSettingsView::openSlugDialog() {
     return input;
   };
   options.form.onSubmit = [page = QPointer<SubdomainSettingsView>(this), field] {
-    return saveSlugDialog(page, (*field)->text());
+    const QString slug = (*field)->text();
+    return saveSettingsDialog(QPointer<SettingsPageFrame>(page.data()),
+                              [slug](const quelva::Store&) { return slugUpdate(slug); });
   };
   auto* dialog = new FormDialog(window(), std::move(options));
   dialog->setObjectName(QStringLiteral("slugDialog"));

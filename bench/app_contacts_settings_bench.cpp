@@ -1,0 +1,141 @@
+// The contacts settings page over a store with 500 contact methods: the page
+// built and shown until the event loop is quiet, and the rows drawn again
+// when the stores holder brings a changed store. Both must fit one 16 ms
+// frame. Beside them the floor: a QListWidget of the same 500 lines.
+
+#include "quelva/core/http_client.h"
+#include "quelva/shipping/shipping_method_repository.h"
+#include "quelva/stores/store.h"
+#include "quelva/stores/store_repository.h"
+#include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QListWidget>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kContactsBenchEntries = 500;
+
+// The sample store with 500 contacts of every type; `round` changes the
+// first value, so that each store differs from the last.
+quelva::Store contactsBenchStore(int round) {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR) + QStringLiteral("/stores.json"));
+  if (!file.open(QIODevice::ReadOnly)) std::abort();
+  static const quelva::Json stores = quelva::Json::parse(file.readAll());
+  quelva::Json store = stores.at(0);
+  static const char* const types[] = {"phone", "email", "instagram", "whatsapp", "website", "telegram", "other"};
+  quelva::Json contacts = quelva::Json::array();
+  for (int i = 0; i < kContactsBenchEntries; ++i) {
+    quelva::Json contact = quelva::Json::object();
+    contact.set(QStringLiteral("name"), QStringLiteral("Contact %1").arg(i));
+    contact.set(QStringLiteral("type"), QString::fromLatin1(types[i % 7]));
+    contact.set(QStringLiteral("value"), i == 0 ? QStringLiteral("0550 00 00 %1").arg(round % 100)
+                                                : QStringLiteral("0550 %1 %2").arg(i / 100).arg(i % 100));
+    quelva::Json metadata = quelva::Json::object();
+    metadata.set(QStringLiteral("id"), QStringLiteral("ct%1").arg(i, 6, 10, QChar(u'0')));
+    contact.set(QStringLiteral("metadata"), metadata);
+    contacts.append(contact);
+  }
+  store.set(QStringLiteral("contacts"), contacts);
+  return quelva::Store::fromJson(store);
+}
+
+struct ContactsBenchHolder {
+  ContactsBenchHolder()
+      : http(QUrl(QStringLiteral("http://127.0.0.1:9"))),
+        stores(http),
+        methods(http),
+        holder(stores, methods, [] { return std::optional<QString>(); }) {
+    holder.add(ravureda::stores_event::Set{contactsBenchStore(0)});
+    QElapsedTimer waited;
+    waited.start();
+    while (!holder.state().store && waited.elapsed() < 10000) QApplication::processEvents();
+    if (!holder.state().store) std::abort();
+  }
+  quelva::HttpClient http;
+  quelva::StoreRepository stores;
+  quelva::ShippingMethodRepository methods;
+  ravureda::ReravuzaStoresBloc holder;
+};
+
+ContactsBenchHolder& contactsBenchHolder() {
+  static ContactsBenchHolder holder;
+  return holder;
+}
+
+ravureda::SettingsPageServices contactsBenchServices() {
+  return ravureda::SettingsPageServices{&contactsBenchHolder().holder, nullptr, nullptr, {}};
+}
+
+// The route's page made, shown and laid out.
+void BM_ContactsPageBuild500(benchmark::State& state) {
+  contactsBenchServices();
+  QWidget window;
+  window.resize(1000, 800);
+  window.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    auto* page = new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), &window);
+    page->resize(window.size());
+    page->show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    delete page;
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ContactsPageBuild500)->Unit(benchmark::kMillisecond);
+
+// A changed store from the holder: the rows drawn again.
+void BM_ContactsPageStoreChanged500(benchmark::State& state) {
+  ContactsBenchHolder& bench = contactsBenchHolder();
+  QWidget window;
+  window.resize(1000, 800);
+  auto* page = new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), &window);
+  page->resize(window.size());
+  window.show();
+  QApplication::processEvents();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const quelva::Store next = contactsBenchStore(++round);
+    state.ResumeTiming();
+    bench.holder.add(ravureda::stores_event::Set{next});
+    while (bench.holder.isBusy()) QApplication::processEvents();
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_ContactsPageStoreChanged500)->Unit(benchmark::kMillisecond);
+
+// The floor: the same 500 lines in a plain list widget, made and shown.
+void BM_ContactsPageFloorListWidget500(benchmark::State& state) {
+  const quelva::Store store = contactsBenchStore(0);
+  QWidget window;
+  window.resize(1000, 800);
+  window.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    auto* list = new QListWidget(&window);
+    for (const quelva::EmbaddedContact& contact : store.contacts) list->addItem(contact.value);
+    list->resize(window.size());
+    list->show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    delete list;
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ContactsPageFloorListWidget500)->Unit(benchmark::kMillisecond);
+
+}  // namespace

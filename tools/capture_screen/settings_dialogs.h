@@ -1,0 +1,24 @@
+#pragma once
+// The store settings' panels for capture_screen: --dialog domain-setup over
+// the domain route (/stores/<id>/settings/domain) attaches a domain to the
+// store in the double and opens the setup panel on it, at its DNS records;
+// --press domainNext,domainCheck then shows the check. The images dialog and
+// the index's images panel open with --press imagesOpenDialog and --press
+// settingsChangeImages.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace fake_platform {
+class FakePlatform;
+}
+
+namespace capture_dialogs {
+
+[[nodiscard]] QStringList settingsDialogNames();
+
+void openSettingsDialog(QWidget* context, fake_platform::FakePlatform& platform, const QString& name,
+                        const QString& storeId);
+
+}  // namespace capture_dialogs
