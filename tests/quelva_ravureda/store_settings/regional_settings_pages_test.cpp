@@ -305,6 +305,7 @@ TEST_F(RegionalSettingsPagesTest, CountriesAndCurrenciesPagesSpeakTheCurrentLang
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.title));
     page.reset();
+    window.reset();  // its end puts the start-up language back
     window = std::make_unique<common_views_test::CommonViewsWindow>(c.locale, QSize(900, 800));
     new QVBoxLayout(&window->window);
     const bool countries = c.kind == RegionalKind::countries;
@@ -323,7 +324,8 @@ TEST_F(RegionalSettingsPagesTest, CountriesAndCurrenciesPagesSpeakTheCurrentLang
     for (const RegionalItem& item : view->referenceList().candidates(view->working())) view->addCode(item.code);
     SnackBarQueue::instance().clear();
     view->frame()->addButton()->click();
-    ASSERT_TRUE(test_support::waitUntil([&] { return regionalPagesSnackSays(QString::fromUtf8(c.allAdded)); }));
+    ASSERT_TRUE(test_support::waitUntil([&] { return regionalPagesSnackSays(QString::fromUtf8(c.allAdded)); }))
+        << regionalPagesSnackText().toStdString() << " / " << view->working().codes.join(u',').toStdString();
     EXPECT_EQ(sheet(), nullptr);
   }
   EXPECT_TRUE(puts().isEmpty()) << "nothing was saved";
