@@ -281,6 +281,56 @@ TEST_F(RegionalSettingsPagesTest, CountriesPageShowsAFailedListWithRetry) {
   ASSERT_TRUE(test_support::waitUntil([&] { return row(QStringLiteral("DZ")) != nullptr; }));
 }
 
+// The countries and currencies pages speak the current language: title,
+// "Default" chip, removal question and the "all added" refusal.
+TEST_F(RegionalSettingsPagesTest, CountriesAndCurrenciesPagesSpeakTheCurrentLanguage) {
+  struct Case {
+    AppLocale locale;
+    RegionalKind kind;
+    const char* title;
+    const char* chip;
+    const char* question;
+    const char* allAdded;
+  };
+  const Case cases[] = {
+      {AppLocale::en, RegionalKind::countries, "Countries", "Default", "Do you want to remove Algeria?",
+       "All countries are already added"},
+      {AppLocale::ar, RegionalKind::countries, "الدول", "افتراضية", "هل تريد إزالة Algeria؟", "جميع الدول مضافة بالفعل"},
+      {AppLocale::en, RegionalKind::currencies, "Currencies", "Default", "Do you want to remove Algerian dinar?",
+       "All currencies are already added"},
+      {AppLocale::ar, RegionalKind::currencies, "العملات", "الافتراضية", "هل تريد إزالة Algerian dinar؟",
+       "جميع العملات مضافة بالفعل"},
+  };
+  openStore(kAtlas);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title));
+    page.reset();
+    window.reset();  // its end puts the start-up language back
+    window = std::make_unique<common_views_test::CommonViewsWindow>(c.locale, QSize(900, 800));
+    new QVBoxLayout(&window->window);
+    const bool countries = c.kind == RegionalKind::countries;
+    RegionalCodesSettingsView* view = countries ? static_cast<RegionalCodesSettingsView*>(open<CountriesSettingsView>())
+                                                : open<CurrenciesSettingsView>();
+    const QString stored = countries ? QStringLiteral("DZ") : QStringLiteral("DZD");
+    ASSERT_TRUE(test_support::waitUntil([&] { return row(stored) != nullptr; }));
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("regionalPageTitleText"))->text(), QString::fromUtf8(c.title));
+    EXPECT_EQ(row(stored)->findChild<QLabel*>(QStringLiteral("regionalDefaultChip"))->text(), QString::fromUtf8(c.chip));
+    pressOnRow(stored, QStringLiteral("regionalRemove"));
+    ASSERT_TRUE(test_support::waitUntil([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(regionalPagesPlain(dialog()->findChild<QLabel*>(QStringLiteral("regionalRemovalText"))->text()),
+              QString::fromUtf8(c.question));
+    dialog()->findChild<QPushButton*>(QStringLiteral("regionalRemovalCancel"))->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return dialog() == nullptr; }));
+    for (const RegionalItem& item : view->referenceList().candidates(view->working())) view->addCode(item.code);
+    SnackBarQueue::instance().clear();
+    view->frame()->addButton()->click();
+    ASSERT_TRUE(test_support::waitUntil([&] { return regionalPagesSnackSays(QString::fromUtf8(c.allAdded)); }))
+        << regionalPagesSnackText().toStdString() << " / " << view->working().codes.join(u',').toStdString();
+    EXPECT_EQ(sheet(), nullptr);
+  }
+  EXPECT_TRUE(puts().isEmpty()) << "nothing was saved";
+}
+
 TEST_F(RegionalSettingsPagesTest, CurrenciesPageChecksBeforeSendingAndFillsMissingSymbols) {
   openStore(kAtlas, [](fake_platform::Json& record) {
     record["configs"]["currencies"] = fake_platform::Json::array();

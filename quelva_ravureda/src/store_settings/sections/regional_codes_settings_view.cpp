@@ -28,18 +28,12 @@ namespace ravureda {
 
 namespace {
 
-// The countries page speaks Arabic in every language.
-const QString kCountriesPageTitle = QStringLiteral("الدول");
-const QString kCountriesEmpty = QStringLiteral("اختر الدول");
-const QString kCountriesDefault = QStringLiteral("افتراضية");
-const QString kCountriesNoDefault = QStringLiteral("يرجى اختيار دولة افتراضية");
-const QString kCountriesAllAdded = QStringLiteral("جميع الدول مضافة بالفعل");
-const QString kCurrenciesAllAdded = QStringLiteral("جميع العملات مضافة بالفعل");
-
 const auto& regionalCodesPageTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-QString regionalCodesRemovalText(const QString& name) {
-  return QStringLiteral("هل تريد إزالة ") + isolatedText(name) + QStringLiteral("؟");
+QString regionalCodesRemovalText(RegionalKind kind, const QString& name) {
+  const auto& texts = regionalCodesPageTexts().settingsView();
+  return kind == RegionalKind::countries ? texts.countries().wantRemove(isolatedText(name))
+                                         : texts.currencies().wantRemove(isolatedText(name));
 }
 
 }  // namespace
@@ -87,7 +81,8 @@ void RegionalCodesSettingsView::render() {
     return;
   }
   const auto& texts = regionalCodesPageTexts();
-  frame_->setTitle(kind_ == RegionalKind::countries ? kCountriesPageTitle : texts.settingsView().currencies().currencies());
+  frame_->setTitle(kind_ == RegionalKind::countries ? texts.settingsView().titles().countries()
+                                                    : texts.settingsView().currencies().currencies());
   frame_->addButton()->setText(texts.app().general().add());
   const auto& scheme = currentTheme().colorScheme;
   switch (list_->status()) {
@@ -136,7 +131,8 @@ QWidget* RegionalCodesSettingsView::listCard() {
     save->setObjectName(QStringLiteral("regionalEmptySave"));
     setThemeRole(save, ThemeRole::filledButton);
     connect(save, &QPushButton::clicked, this, &RegionalCodesSettingsView::saveCodes);
-    return regionalPageCard(regionalPageEmptyState(LineIcon::globe, kCountriesEmpty, QString(), save));
+    return regionalPageCard(
+        regionalPageEmptyState(LineIcon::globe, texts.settingsView().countries().selectCountries(), QString(), save));
   }
   QList<QWidget*> rows;
   const auto& stored = stores_.state().store->configs;
@@ -159,20 +155,22 @@ QWidget* RegionalCodesSettingsView::codeRow(const RegionalItem& item) {
   }
   parts.title = item.name;
   const QString code = item.code;
-  if (working_.defaultCode == code)
-    parts.trailing.append(
-        regionalPageChip(countries ? kCountriesDefault : regionalCodesPageTexts().settingsView().currencies().default_()));
+  if (working_.defaultCode == code) {
+    const auto& texts = regionalCodesPageTexts().settingsView();
+    parts.trailing.append(regionalPageChip(countries ? texts.countries().default_() : texts.currencies().default_()));
+  }
   const auto& scheme = currentTheme().colorScheme;
   QPointer<RegionalCodesSettingsView> self(this);
   parts.trailing.append(regionalIconButton(QStringLiteral("regionalSetDefault"), LineIcon::edit, scheme.onSurfaceVariant,
                                            QString(), [self, code] {
                                              if (self) self->setDefaultCode(code);
                                            }));
-  const QString name = item.name;
+  // The page is drawn again when the language changes, and the question with it.
+  const QString question = regionalCodesRemovalText(kind_, item.name);
   parts.trailing.append(regionalIconButton(QStringLiteral("regionalRemove"), LineIcon::trash, scheme.error, QString(),
-                                           [self, code, name] {
+                                           [self, code, question] {
                                              if (!self) return;
-                                             showRegionalRemovalDialog(self, regionalCodesRemovalText(name), [self, code] {
+                                             showRegionalRemovalDialog(self, question, [self, code] {
                                                if (!self) return;
                                                // A removal is saved at once.
                                                self->removeCode(code);
@@ -198,18 +196,19 @@ void RegionalCodesSettingsView::showAddDialog() {
 void RegionalCodesSettingsView::openSheet() {
   const QList<RegionalItem> candidates = list_->candidates(working_);
   const bool countries = kind_ == RegionalKind::countries;
+  const auto& texts = regionalCodesPageTexts();
   if (candidates.isEmpty()) {
-    SnackbarContextX::showErrorSnackBar(this, countries ? kCountriesAllAdded : kCurrenciesAllAdded);
+    SnackbarContextX::showErrorSnackBar(this, countries ? texts.settingsView().countries().allCountriesAlreadyAdded()
+                                                        : texts.settingsView().currencies().allCurrenciesAlreadyAdded());
     return;
   }
-  const auto& texts = regionalCodesPageTexts();
   auto* sheet = new QWidget;
   sheet->setObjectName(QStringLiteral("regionalSelectionSheet"));
   auto* column = new QVBoxLayout(sheet);
   column->setContentsMargins(16, 0, 16, 0);
   column->setSpacing(12);
-  auto* title = new QLabel(texts.app().general().add() +
-                           (countries ? QStringLiteral(" الدول") : u' ' + texts.settingsView().currencies().currencies()));
+  auto* title = new QLabel(countries ? texts.settingsView().countries().addCountries()
+                                     : texts.app().general().add() + u' ' + texts.settingsView().currencies().currencies());
   QFont large = title->font();
   large.setPointSizeF(large.pointSizeF() * 1.3);
   large.setWeight(QFont::DemiBold);
@@ -264,8 +263,7 @@ void RegionalCodesSettingsView::saveCodes() {
   // start a second one beside the first.
   if (saving_ || list_->status() != RegionalReferenceList::Status::loaded) return;
   if (const auto refusal = list_->saveRefusal(working_)) {
-    SnackbarContextX::showErrorSnackBar(
-        this, *refusal == RegionalRefusal::noDefaultCountry ? kCountriesNoDefault : regionalRefusalText(*refusal));
+    SnackbarContextX::showErrorSnackBar(this, regionalRefusalText(*refusal));
     return;
   }
   saving_ = true;

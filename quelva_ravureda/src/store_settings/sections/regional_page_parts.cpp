@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/draggable_sheet.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
@@ -27,8 +28,6 @@
 namespace ravureda {
 
 namespace {
-
-constexpr int kRegionalPageWidth = 600;
 
 const auto& regionalPageTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -59,6 +58,7 @@ QWidget* regionalPageNames(const RegionalRowParts& parts) {
   auto* title = new QLabel(isolatedText(parts.title));
   title->setObjectName(QStringLiteral("regionalPageTitle"));
   title->setTextFormat(Qt::PlainText);
+  placeDataTextAtStart(*title);
   column->addWidget(title);
   auto* line = new QHBoxLayout;
   line->setSpacing(6);
@@ -183,25 +183,16 @@ void RegionalPageFrame::showCards(const QList<QWidget*>& cards) {
   }
   centre_->hide();
   const int position = scroll_->verticalScrollBar()->value();
-  auto* inner = new QWidget;
-  auto* centre = new QHBoxLayout(inner);
-  centre->setContentsMargins(16, 16, 16, 16);
-  auto* column = new QWidget;
-  column->setObjectName(QStringLiteral("regionalPageColumn"));
-  column->setMaximumWidth(kRegionalPageWidth);
-  column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  auto* cardsLayout = new QVBoxLayout(column);
-  cardsLayout->setContentsMargins(0, 0, 0, 0);
-  cardsLayout->setSpacing(16);
-  for (QWidget* card : cards) cardsLayout->addWidget(card);
-  cardsLayout->addStretch(1);
-  centre->addWidget(column, 1, Qt::AlignHCenter);
+  const SettingsCentredColumn column = settingsCentredColumn();
+  column.content->setSpacing(16);
+  for (QWidget* card : cards) column.content->addWidget(card);
+  column.content->addStretch(1);
   // The old column may hold the button whose press redraws the page.
   if (QWidget* old = scroll_->takeWidget()) {
     old->hide();
     old->deleteLater();
   }
-  scroll_->setWidget(inner);
+  scroll_->setWidget(column.body);
   scroll_->show();
   scroll_->verticalScrollBar()->setValue(position);
 }

@@ -48,10 +48,7 @@ const Translations& settingsFrameTexts() { return LocaleSettings::instance().cur
 
 }  // namespace
 
-SettingsScrollColumn settingsScrollColumn() {
-  auto* scroll = new QScrollArea;
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
+SettingsCentredColumn settingsCentredColumn() {
   auto* body = new QWidget;
   auto* bodyRow = new QHBoxLayout(body);
   bodyRow->setContentsMargins(16, 16, 16, 16);
@@ -63,8 +60,16 @@ SettingsScrollColumn settingsScrollColumn() {
   bodyRow->addStretch(0);
   bodyRow->addWidget(centre, 1, Qt::AlignTop);
   bodyRow->addStretch(0);
-  scroll->setWidget(body);
-  return {scroll, content};
+  return {body, content};
+}
+
+SettingsScrollColumn settingsScrollColumn() {
+  auto* scroll = new QScrollArea;
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  const SettingsCentredColumn column = settingsCentredColumn();
+  scroll->setWidget(column.body);
+  return {scroll, column.content};
 }
 
 SettingsPageFrame::SettingsPageFrame(SettingsPageServices services, QString storeId, std::function<QString()> title,

@@ -39,8 +39,15 @@ class ReravuzaStoresBloc;
 class UrlLauncher;
 enum class LineIcon;
 
-// The settings pages' scrolling column: as wide as the window allows, up to
-// 600, centred, with 16 around it; the caller fills `content`.
+// The settings pages' column: as wide as the window allows, up to 600,
+// centred, with 16 around it, inside `body`; the caller fills `content`.
+struct SettingsCentredColumn {
+  QWidget* body = nullptr;
+  QVBoxLayout* content = nullptr;
+};
+[[nodiscard]] SettingsCentredColumn settingsCentredColumn();
+
+// That column in a scroll area of its own.
 struct SettingsScrollColumn {
   QScrollArea* scroll = nullptr;
   QVBoxLayout* content = nullptr;

@@ -3,9 +3,6 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "quelva_ravureda/src/integrations/integration_saver.h"
-#include "quelva_ravureda/src/store_settings/store_settings_update.h"
 #include "quelva_ravureda/src/store_settings/widgets/regional_tiles.h"
 #include "quelva_ravureda/src/store_settings/widgets/shared_settings_widgets.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -42,10 +39,7 @@ QLabel* modularCodesBadge(RegionalKind kind, const RegionalItem& item, bool stro
 }  // namespace
 
 ModularCodesWidget::ModularCodesWidget(RegionalKind kind, ReravuzaStoresBloc& stores, QWidget* parent)
-    : QWidget(parent), kind_(kind), stores_(stores), list_(new RegionalReferenceList(kind, this)) {
-  column_ = new QVBoxLayout(this);
-  column_->setContentsMargins(0, 0, 0, 0);
-  connect(&stores_, &BlocBase::stateChanged, this, &ModularCodesWidget::onStoresChanged);
+    : ModularRegionalEditor(stores, parent), kind_(kind), list_(new RegionalReferenceList(kind, this)) {
   connect(list_, &RegionalReferenceList::changed, this, &ModularCodesWidget::render);
   onLanguageChange(this, [this] { render(); });
   onStoresChanged();
@@ -53,33 +47,13 @@ ModularCodesWidget::ModularCodesWidget(RegionalKind kind, ReravuzaStoresBloc& st
 
 ModularCodesWidget::~ModularCodesWidget() = default;
 
-void ModularCodesWidget::onStoresChanged() {
-  const auto& store = stores_.state().store;
-  if (!store) {
-    initialised_ = false;
-    working_ = {};
-    seen_.reset();
-  } else if (!initialised_ || regionalEditorRereads(seen_, store->configs, saving_)) {
-    // Any change of the stored configuration replaces the selection; never
-    // while a save of this editor runs, whose own change has not come back.
-    working_ = regionalSelectionOf(kind_, store->configs);
-    seen_ = store->configs;
-    initialised_ = true;
-  }
-  render();
+void ModularCodesWidget::takeSelection(const std::optional<quelva::StoreConfigs>& configs) {
+  working_ = regionalSelectionOf(kind_, configs);
 }
 
 void ModularCodesWidget::render() {
-  if (content_) {
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = new QWidget(this);
-  auto* layout = new QVBoxLayout(content_);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
-  column_->addWidget(content_);
-  if (!stores_.state().store || list_->status() == RegionalReferenceList::Status::waiting) {
+  QVBoxLayout* layout = freshContent();
+  if (!stores().state().store || list_->status() == RegionalReferenceList::Status::waiting) {
     auto* busy = new QProgressBar;
     busy->setObjectName(QStringLiteral("modularCodesWaiting"));
     busy->setRange(0, 0);
@@ -99,13 +73,13 @@ void ModularCodesWidget::render() {
     return;
   }
   layout->addWidget(renderList());
-  if (saving_) layout->addWidget(regionalSavingBar(QStringLiteral("modularCodesSaving")));
+  if (isSaving()) layout->addWidget(regionalSavingBar(QStringLiteral("modularCodesSaving")));
   layout->addStretch(1);
 }
 
 QWidget* ModularCodesWidget::renderList() {
   std::function<void()> openSheet;
-  if (!saving_) openSheet = [this] { showAddSheet(); };
+  if (!isSaving()) openSheet = [this] { showAddSheet(); };
   if (working_.codes.isEmpty()) {
     const bool countries = kind_ == RegionalKind::countries;
     SettingsText message = [countries] {
@@ -115,18 +89,9 @@ QWidget* ModularCodesWidget::renderList() {
     return new SettingsEmptyState(countries ? LineIcon::globe : LineIcon::payments, std::move(message),
                                   [] { return modularCodesTexts().app().general().add(); }, openSheet);
   }
-  auto* card = new QWidget;
-  card->setObjectName(QStringLiteral("modularCodesCard"));
-  card->setAttribute(Qt::WA_StyledBackground);
-  bindTheme(card, [card] {
-    card->setStyleSheet(QStringLiteral("#modularCodesCard{border:1px solid %1;border-radius:16px;}")
-                            .arg(cssColor(currentTheme().colorScheme.outlineVariant)));
-  });
-  auto* rows = new QVBoxLayout(card);
-  rows->setContentsMargins(4, 4, 4, 4);
-  rows->setSpacing(4);
+  const auto [card, rows] = selectionCard(QStringLiteral("modularCodesCard"));
   const bool removable = working_.codes.size() > 1;
-  const auto& stored = stores_.state().store->configs;
+  const auto& stored = stores().state().store->configs;
   for (const QString& code : working_.codes)
     if (const auto item = list_->itemOf(code, stored)) rows->addWidget(codeTile(*item, removable));
   rows->addWidget(new SettingsAddButton(modularCodesAddLabel(kind_), openSheet));
@@ -136,7 +101,7 @@ QWidget* ModularCodesWidget::renderList() {
 QWidget* ModularCodesWidget::codeTile(const RegionalItem& item, bool removable) {
   RegionalTileOptions options;
   options.isDefault = working_.defaultCode == item.code;
-  options.saving = saving_;
+  options.saving = isSaving();
   const auto& texts = modularCodesTexts().settingsView();
   options.setDefaultText =
       kind_ == RegionalKind::countries ? texts.countries().setDefault() : texts.currencies().setDefault();
@@ -184,45 +149,30 @@ void ModularCodesWidget::showAddSheet() {
 }
 
 void ModularCodesWidget::addCode(const QString& code) {
-  if (saving_ || working_.codes.contains(code)) return;
-  working_.add(code);
-  render();
-  if (stores_.state().store) saveCodes();
+  applyEdit([this, code] {
+    if (working_.codes.contains(code)) return false;
+    working_.add(code);
+    return true;
+  });
 }
 
 void ModularCodesWidget::removeCode(const QString& code) {
-  if (saving_ || working_.codes.size() < 2) return;
-  working_.remove(code);
-  render();
-  if (stores_.state().store) saveCodes();
+  applyEdit([this, code] {
+    if (working_.codes.size() < 2) return false;
+    working_.remove(code);
+    return true;
+  });
 }
 
 void ModularCodesWidget::setDefaultCode(const QString& code) {
-  if (saving_) return;
-  working_.defaultCode = code;
-  render();
-  if (stores_.state().store) saveCodes();
+  applyEdit([this, code] {
+    working_.defaultCode = code;
+    return true;
+  });
 }
 
-void ModularCodesWidget::saveCodes() {
-  if (const auto refusal = list_->saveRefusal(working_)) {
-    SnackbarContextX::showErrorSnackBar(this, regionalRefusalText(*refusal));
-    return;
-  }
-  const auto& store = stores_.state().store;
-  if (!store) return;
-  saving_ = true;
-  render();
-  ConfigsChange change = list_->saveChange(working_);
-  QPointer<ModularCodesWidget> self(this);
-  auto save = saveStoreConfigs(QPointer<QWidget>(this), IntegrationSaver::of(stores_), store->id, std::move(change),
-                               RegionalSaveSnacks::quiet);
-  QCoro::connect(std::move(save), this, [self](const std::optional<quelva::Store>&) {
-    if (!self) return;
-    self->saving_ = false;
-    // Takes what came back meanwhile; on failure the unsaved edit stays.
-    self->onStoresChanged();
-  });
+void ModularCodesWidget::save() {
+  startSave(list_->saveRefusal(working_), list_->saveChange(working_));
 }
 
 }  // namespace ravureda

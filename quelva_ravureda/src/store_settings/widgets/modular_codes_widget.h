@@ -5,18 +5,11 @@
 // holder's saver; the saved configuration comes back through the holder.
 
 #include "quelva_ravureda/src/store_settings/regional_reference_list.h"
-
-#include <QWidget>
-
-#include <optional>
-
-class QVBoxLayout;
+#include "quelva_ravureda/src/store_settings/widgets/modular_regional_editor.h"
 
 namespace ravureda {
 
-class ReravuzaStoresBloc;
-
-class ModularCodesWidget : public QWidget {
+class ModularCodesWidget : public ModularRegionalEditor {
   Q_OBJECT
 
  public:
@@ -25,30 +18,22 @@ class ModularCodesWidget : public QWidget {
   ~ModularCodesWidget() override;
 
   [[nodiscard]] const RegionalSelection& working() const { return working_; }
-  [[nodiscard]] bool isSaving() const { return saving_; }
   [[nodiscard]] RegionalReferenceList& referenceList() const { return *list_; }
 
  private:
-  void onStoresChanged();
-  void render();
+  void takeSelection(const std::optional<quelva::StoreConfigs>& configs) override;
+  void render() override;
   [[nodiscard]] QWidget* renderList();
   void showAddSheet();
   void addCode(const QString& code);
   void removeCode(const QString& code);
   void setDefaultCode(const QString& code);
-  void saveCodes();
+  void save() override;
   [[nodiscard]] QWidget* codeTile(const RegionalItem& item, bool removable);
 
   RegionalKind kind_;
-  ReravuzaStoresBloc& stores_;
   RegionalReferenceList* list_;
   RegionalSelection working_;
-  // The configuration the selection was last taken from.
-  std::optional<quelva::StoreConfigs> seen_;
-  bool initialised_ = false;
-  bool saving_ = false;
-  QVBoxLayout* column_;
-  QWidget* content_ = nullptr;
 };
 
 }  // namespace ravureda

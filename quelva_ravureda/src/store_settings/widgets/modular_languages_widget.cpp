@@ -3,14 +3,10 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "quelva_ravureda/src/integrations/integration_saver.h"
-#include "quelva_ravureda/src/store_settings/store_settings_update.h"
 #include "quelva_ravureda/src/store_settings/widgets/regional_tiles.h"
 #include "quelva_ravureda/src/store_settings/widgets/shared_settings_widgets.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
-#include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QPointer>
 #include <QProgressBar>
@@ -29,45 +25,21 @@ QWidget* modularLanguagesNames(const quelva::StoreLanguageConfig& language) {
 }  // namespace
 
 ModularLanguagesWidget::ModularLanguagesWidget(ReravuzaStoresBloc& stores, QWidget* parent)
-    : QWidget(parent), stores_(stores) {
+    : ModularRegionalEditor(stores, parent) {
   setObjectName(QStringLiteral("modularLanguagesWidget"));
-  column_ = new QVBoxLayout(this);
-  column_->setContentsMargins(0, 0, 0, 0);
-  connect(&stores_, &BlocBase::stateChanged, this, &ModularLanguagesWidget::onStoresChanged);
   onLanguageChange(this, [this] { render(); });
   onStoresChanged();
 }
 
 ModularLanguagesWidget::~ModularLanguagesWidget() = default;
 
-void ModularLanguagesWidget::onStoresChanged() {
-  const auto& store = stores_.state().store;
-  if (!store) {
-    initialised_ = false;
-    working_ = {};
-    seen_.reset();
-  } else if (!initialised_ || regionalEditorRereads(seen_, store->configs, saving_)) {
-    // Any change of the stored configuration, also one of the same length,
-    // replaces the working list; never while a save of this editor runs,
-    // whose own change has not come back yet.
-    working_ = languageSelectionOf(store->configs);
-    seen_ = store->configs;
-    initialised_ = true;
-  }
-  render();
+void ModularLanguagesWidget::takeSelection(const std::optional<quelva::StoreConfigs>& configs) {
+  working_ = languageSelectionOf(configs);
 }
 
 void ModularLanguagesWidget::render() {
-  if (content_) {
-    content_->hide();
-    content_->deleteLater();
-  }
-  content_ = new QWidget(this);
-  auto* layout = new QVBoxLayout(content_);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(12);
-  column_->addWidget(content_);
-  if (!stores_.state().store) {
+  QVBoxLayout* layout = freshContent();
+  if (!stores().state().store) {
     auto* busy = new QProgressBar;
     busy->setRange(0, 0);
     busy->setTextVisible(false);
@@ -75,37 +47,28 @@ void ModularLanguagesWidget::render() {
     return;
   }
   std::function<void()> openSheet;
-  if (!saving_) openSheet = [this] { showAddLanguageSheet(); };
+  if (!isSaving()) openSheet = [this] { showAddLanguageSheet(); };
   if (working_.languages.isEmpty()) {
     layout->addWidget(new SettingsEmptyState(
         LineIcon::translate,
         [] { return modularLanguagesTexts().settingsView().languages().noLanguagesAddedYet(); },
         [] { return modularLanguagesTexts().app().general().add(); }, openSheet));
   } else {
-    auto* card = new QWidget;
-    card->setObjectName(QStringLiteral("modularLanguagesCard"));
-    card->setAttribute(Qt::WA_StyledBackground);
-    bindTheme(card, [card] {
-      card->setStyleSheet(QStringLiteral("#modularLanguagesCard{border:1px solid %1;border-radius:16px;}")
-                              .arg(cssColor(currentTheme().colorScheme.outlineVariant)));
-    });
-    auto* rows = new QVBoxLayout(card);
-    rows->setContentsMargins(4, 4, 4, 4);
-    rows->setSpacing(4);
+    const auto [card, rows] = selectionCard(QStringLiteral("modularLanguagesCard"));
     const bool removable = working_.languages.size() > 1;
     for (const auto& language : working_.languages) rows->addWidget(languageTile(language, removable));
     rows->addWidget(new SettingsAddButton(
         [] { return modularLanguagesTexts().settingsView().languages().addLanguage(); }, openSheet));
     layout->addWidget(card);
   }
-  if (saving_) layout->addWidget(regionalSavingBar(QStringLiteral("modularLanguagesSaving")));
+  if (isSaving()) layout->addWidget(regionalSavingBar(QStringLiteral("modularLanguagesSaving")));
   layout->addStretch(1);
 }
 
 QWidget* ModularLanguagesWidget::languageTile(const quelva::StoreLanguageConfig& language, bool removable) {
   RegionalTileOptions options;
   options.isDefault = working_.defaultCode == language.code;
-  options.saving = saving_;
+  options.saving = isSaving();
   options.setDefaultText = modularLanguagesTexts().settingsView().languages().setDefault();
   const QString code = language.code;
   QPointer<ModularLanguagesWidget> self(this);
@@ -141,48 +104,32 @@ void ModularLanguagesWidget::showAddLanguageSheet() {
 }
 
 void ModularLanguagesWidget::addLanguage(const quelva::StoreLanguageConfig& language) {
-  if (saving_ || working_.contains(language.code)) return;
-  working_.add(language);
-  render();
-  if (stores_.state().store) saveLanguages();
+  applyEdit([this, language] {
+    if (working_.contains(language.code)) return false;
+    working_.add(language);
+    return true;
+  });
 }
 
 void ModularLanguagesWidget::removeLanguage(const QString& code) {
-  if (saving_ || working_.languages.size() < 2) return;
-  working_.remove(code);
-  render();
-  if (stores_.state().store) saveLanguages();
+  applyEdit([this, code] {
+    if (working_.languages.size() < 2) return false;
+    working_.remove(code);
+    return true;
+  });
 }
 
 void ModularLanguagesWidget::setDefaultLanguage(const QString& code) {
-  if (saving_) return;
-  working_.defaultCode = code;
-  render();
-  if (stores_.state().store) saveLanguages();
+  applyEdit([this, code] {
+    working_.defaultCode = code;
+    return true;
+  });
 }
 
-void ModularLanguagesWidget::saveLanguages() {
-  if (const auto refusal = languagesSaveRefusal(working_)) {
-    SnackbarContextX::showErrorSnackBar(this, regionalRefusalText(*refusal));
-    return;
-  }
-  const auto& store = stores_.state().store;
-  if (!store) return;
-  saving_ = true;
-  render();
+void ModularLanguagesWidget::save() {
   const LanguageSelection sent = working_;
-  ConfigsChange change = [sent](const std::optional<quelva::StoreConfigs>& stored) {
-    return withLanguages(stored, sent);
-  };
-  QPointer<ModularLanguagesWidget> self(this);
-  auto save = saveStoreConfigs(QPointer<QWidget>(this), IntegrationSaver::of(stores_), store->id, std::move(change),
-                               RegionalSaveSnacks::quiet);
-  QCoro::connect(std::move(save), this, [self](const std::optional<quelva::Store>&) {
-    if (!self) return;
-    self->saving_ = false;
-    // Takes what came back meanwhile; on failure the unsaved edit stays.
-    self->onStoresChanged();
-  });
+  startSave(languagesSaveRefusal(sent),
+            [sent](const std::optional<quelva::StoreConfigs>& stored) { return withLanguages(stored, sent); });
 }
 
 }  // namespace ravureda

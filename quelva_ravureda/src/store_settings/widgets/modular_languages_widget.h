@@ -4,19 +4,11 @@
 // through the stores holder's saver; the saved configuration comes back
 // through the holder.
 
-#include "quelva_ravureda/src/store_settings/regional_settings.h"
-
-#include <QWidget>
-
-#include <optional>
-
-class QVBoxLayout;
+#include "quelva_ravureda/src/store_settings/widgets/modular_regional_editor.h"
 
 namespace ravureda {
 
-class ReravuzaStoresBloc;
-
-class ModularLanguagesWidget final : public QWidget {
+class ModularLanguagesWidget final : public ModularRegionalEditor {
   Q_OBJECT
 
  public:
@@ -25,26 +17,18 @@ class ModularLanguagesWidget final : public QWidget {
   ~ModularLanguagesWidget() override;
 
   [[nodiscard]] const LanguageSelection& working() const { return working_; }
-  [[nodiscard]] bool isSaving() const { return saving_; }
 
  private:
-  void onStoresChanged();
-  void render();
+  void takeSelection(const std::optional<quelva::StoreConfigs>& configs) override;
+  void render() override;
   void showAddLanguageSheet();
   void addLanguage(const quelva::StoreLanguageConfig& language);
   void removeLanguage(const QString& code);
   void setDefaultLanguage(const QString& code);
-  void saveLanguages();
+  void save() override;
   [[nodiscard]] QWidget* languageTile(const quelva::StoreLanguageConfig& language, bool removable);
 
-  ReravuzaStoresBloc& stores_;
   LanguageSelection working_;
-  // The configuration the working list was last taken from.
-  std::optional<quelva::StoreConfigs> seen_;
-  bool initialised_ = false;
-  bool saving_ = false;
-  QVBoxLayout* column_;
-  QWidget* content_ = nullptr;
 };
 
 }  // namespace ravureda

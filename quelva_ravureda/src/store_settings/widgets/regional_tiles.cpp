@@ -40,6 +40,7 @@ QWidget* regionalNames(const QString& title, const QString& subtitle, bool rtlBa
   auto* top = new QLabel(isolatedText(title));
   top->setObjectName(QStringLiteral("regionalTitle"));
   top->setTextFormat(Qt::PlainText);
+  placeDataTextAtStart(*top);
   QFont medium = top->font();
   medium.setWeight(QFont::Medium);
   top->setFont(medium);

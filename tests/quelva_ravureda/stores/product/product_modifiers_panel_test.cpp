@@ -12,6 +12,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/product/product_categories_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"
@@ -304,6 +305,15 @@ TEST_F(ProductModifiersPanelTest, CardsActOnTheirOwnPositionAndAMoveKeepsTheCard
   ASSERT_TRUE(painted);
   EXPECT_EQ(painted->content().price, QStringLiteral("0 ") + quelva::getCurrencySymbol(*store));
   EXPECT_FALSE(painted->content().subtitle);
+
+  // The card keeps its measured height, but not across a zoom change.
+  UiScale& scale = UiScale::instance();
+  const double zoom = scale.zoom();
+  const int height = painted->heightForWidth(400);
+  scale.setZoom(zoom + 0.3);
+  EXPECT_GT(painted->heightForWidth(400), height);
+  scale.setZoom(zoom);
+  EXPECT_EQ(painted->heightForWidth(400), height);
 }
 
 TEST_F(ProductModifiersPanelTest, TheOfferFormChecksOnSubmitAndHandsBackTheRecord) {

@@ -101,17 +101,6 @@ QSize modifierCardChipSize(const QString& text, bool monospace) {
 
 // Where the card's parts go for one width, in left-to-right coordinates
 // (mirrored when painting right to left).
-struct ModifierCard::Lines {
-  QRect handle;
-  QRect photo;
-  int textLeft = 0;
-  int textWidth = 0;
-  int titleHeight = 0;
-  int subtitleHeight = 0;
-  int priceHeight = 0;
-  int height = 0;
-};
-
 ModifierCard::ModifierCard(Content content, const ModifierCardIcons& icons, QWidget* parent)
     : QWidget(parent), content_(std::move(content)), handle_(icons.handle) {
   setObjectName(QStringLiteral("modifierCard"));
@@ -128,7 +117,28 @@ void ModifierCard::setPhoto(const QPixmap& photo) {
   update();
 }
 
-ModifierCard::Lines ModifierCard::linesFor(int width) const {
+const ModifierCard::Lines& ModifierCard::linesFor(int width) const {
+  const double zoom = UiScale::instance().zoom();
+  if (zoom != measuredZoom_) {
+    measured_.fill({});
+    measuredZoom_ = zoom;
+  }
+  for (const MeasuredLines& known : measured_)
+    if (known.width == width) return known.lines;
+  MeasuredLines& slot = measured_[nextMeasured_];
+  nextMeasured_ = (nextMeasured_ + 1) % measured_.size();
+  slot.width = width;
+  slot.lines = measure(width);
+  return slot.lines;
+}
+
+void ModifierCard::changeEvent(QEvent* event) {
+  // A new theme or style may bring other fonts and button sizes.
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) measured_.fill({});
+  QWidget::changeEvent(event);
+}
+
+ModifierCard::Lines ModifierCard::measure(int width) const {
   const UiScale& scale = UiScale::instance();
   const Theme& theme = currentTheme();
   Lines lines;

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -96,12 +97,34 @@ class ModifierCard final : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  struct Lines;
-  [[nodiscard]] Lines linesFor(int width) const;
+  // Where the parts of the card go at one width.
+  struct Lines {
+    QRect handle;
+    QRect photo;
+    int textLeft = 0;
+    int textWidth = 0;
+    int titleHeight = 0;
+    int subtitleHeight = 0;
+    int priceHeight = 0;
+    int height = 0;
+  };
+  struct MeasuredLines {
+    int width = -1;
+    Lines lines;
+  };
+  // Measuring wraps the subtitle, and a layout asks each card again on every
+  // pass (the hint widths and the real one), so the last few widths are
+  // kept until the style or the zoom changes.
+  [[nodiscard]] const Lines& linesFor(int width) const;
+  [[nodiscard]] Lines measure(int width) const;
   void placeButtons();
 
+  mutable std::array<MeasuredLines, 3> measured_;
+  mutable std::size_t nextMeasured_ = 0;
+  mutable double measuredZoom_ = 0;
   Content content_;
   QPixmap photo_;
   QIcon handle_;
