@@ -6,6 +6,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/list_pages_text.h"
 
 #include <QDebug>
 #include <QHash>
@@ -16,20 +17,6 @@
 namespace ravureda {
 
 namespace {
-
-QString shippingPricesPagesText(const std::optional<ShippingPricesPages>& pages) {
-  if (!pages) return QStringLiteral("null");
-  QStringList parts;
-  for (const auto& page : *pages) {
-    QStringList records;
-    for (const quelva::ShippingPrice& price : page.data) records.append(price.toString());
-    const auto number = [](const std::optional<qint64>& n) { return n ? QString::number(*n) : QStringLiteral("null"); };
-    parts.append(QStringLiteral("ListResponse(data: [%1], total: %2, currentPage: %3, perPage: %4)")
-                     .arg(records.join(QStringLiteral(", ")), number(page.total), number(page.currentPage),
-                          number(page.perPage)));
-  }
-  return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
 
 // The table with the update laid over its JSON key by key; the table as it
 // was when the result does not read back.
@@ -85,18 +72,13 @@ bool ShippingPricesListState::operator==(const ShippingPricesListState& other) c
 
 size_t ShippingPricesListState::hash() const {
   size_t seed = qHash(int(kind_));
-  if (pages_) {
-    for (const auto& page : *pages_) {
-      for (const quelva::ShippingPrice& price : page.data) seed = qHash(price, seed);
-      seed = qHashMulti(seed, page.total.value_or(-1), page.currentPage.value_or(-1), page.perPage.value_or(-1));
-    }
-  }
+  seed = listPagesHash<quelva::ShippingPrice>(pages_, seed);
   if (error_) seed = qHashMulti(seed, errorLogText(error_));
   return seed;
 }
 
 QString ShippingPricesListState::toString() const {
-  const QString pages = shippingPricesPagesText(pages_);
+  const QString pages = listPagesText<quelva::ShippingPrice>(pages_);
   switch (kind_) {
     case Kind::initial:
       return QStringLiteral("ShippingPricesListState.initial(pages: null)");
