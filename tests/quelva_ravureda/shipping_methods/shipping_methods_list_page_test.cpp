@@ -105,7 +105,7 @@ class ShippingMethodsListPageTest : public shipping_testing::ShippingScreensTest
     into->edit()->setText(text);
     into->check();
   }
-  [[nodiscard]] Json lastBody(const QByteArray& method, const QString& path) const {
+  [[nodiscard]] Json lastBody(const QByteArray& method, const QString& path) {
     const auto request = server().lastRequest(method, path);
     return request ? Json::parse(request->body.toStdString()) : Json();
   }

@@ -157,34 +157,43 @@ void ShippingPricesListCubit::handleCreate(const quelva::ShippingPrice& created)
 }
 
 void ShippingPricesListCubit::handleUpdate(const quelva::ShippingPriceUpdate& update, const QString& id) {
-  const auto& pages = state().pages();
-  if (!pages) return;
-  ShippingPricesPages next = *pages;
-  for (auto& page : next)
-    for (quelva::ShippingPrice& price : page.data)
-      if (price.id == id) price = shippingPriceWithUpdate(price, update);
+  const std::optional<std::pair<qsizetype, qsizetype>> at = positionOf(id);
+  if (!at) return;
+  ShippingPricesPages next = *state().pages();
+  // Only the page that holds the table is copied.
+  quelva::ShippingPrice& price = next[at->first].data[at->second];
+  price = shippingPriceWithUpdate(price, update);
   emitLoaded(std::move(next));
 }
 
 void ShippingPricesListCubit::handleFind(const quelva::ShippingPrice& found) {
-  const auto& pages = state().pages();
-  if (!pages) return;
-  ShippingPricesPages next = *pages;
-  for (auto& page : next)
-    for (quelva::ShippingPrice& price : page.data)
-      if (price.id == found.id) price = found;
+  const std::optional<std::pair<qsizetype, qsizetype>> at = positionOf(found.id);
+  if (!at) return;
+  ShippingPricesPages next = *state().pages();
+  next[at->first].data[at->second] = found;
   emitLoaded(std::move(next));
 }
 
 void ShippingPricesListCubit::handleDelete(const QString& id) {
   const auto& pages = state().pages();
   if (!pages) return;
+  const std::optional<std::pair<qsizetype, qsizetype>> at = positionOf(id);
   ShippingPricesPages next = *pages;
-  for (auto& page : next) {
-    page.data.removeIf([&](const quelva::ShippingPrice& price) { return price.id == id; });
-    page.total = std::max<qint64>(page.total.value_or(0) - 1, 0);
-  }
+  // Only the page that holds the table is copied; every page's count drops.
+  if (at) next[at->first].data.removeAt(at->second);
+  for (auto& page : next) page.total = std::max<qint64>(page.total.value_or(0) - 1, 0);
   emitLoaded(std::move(next));
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> ShippingPricesListCubit::positionOf(const QString& id) const {
+  const auto& pages = state().pages();
+  if (!pages) return std::nullopt;
+  for (qsizetype p = 0; p < pages->size(); ++p) {
+    const QList<quelva::ShippingPrice>& data = pages->at(p).data;
+    for (qsizetype i = 0; i < data.size(); ++i)
+      if (data.at(i).id == id) return std::pair{p, i};
+  }
+  return std::nullopt;
 }
 
 }  // namespace ravureda
