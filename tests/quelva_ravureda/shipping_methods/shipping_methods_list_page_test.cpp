@@ -51,6 +51,10 @@ class ShippingMethodsListPageTest : public shipping_testing::ShippingScreensTest
   }
   void open(const QString& storeId = QStringLiteral("sto_atlas01")) {
     findStore(storeId);
+    openPage(storeId);
+  }
+  // The page over the holder's current store.
+  void openPage(const QString& storeId = QStringLiteral("sto_atlas01")) {
     page = std::make_unique<ShippingMethodsListPage>(storeId, *stores, urls);
     page->resize(1000, 900);
     page->show();
@@ -130,9 +134,10 @@ TEST_F(ShippingMethodsListPageTest, ListsACardPerMethodAndOneRowEachWithTheDeliv
 }
 
 TEST_F(ShippingMethodsListPageTest, AFailedLoadShowsTheEmptyPlaceholderAndTheFixedParts) {
+  findStore(QStringLiteral("sto_atlas01"));
   server().overrideRoute("GET", QStringLiteral("/v1/shipping_methods"),
                          fake_platform::Override::reply(500, Json{{"message", "down"}}));
-  open();
+  openPage();
   EXPECT_EQ(page->holder().state().kind(), ShippingMethodsListState::Kind::error);
   EXPECT_TRUE(page->holder().state().toString().startsWith(QStringLiteral("ShippingMethodsListState.error(pages: null, error: ")));
   EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("methodsEmpty")), nullptr);
@@ -156,7 +161,10 @@ TEST_F(ShippingMethodsListPageTest, DeleteAsksFirstAndTheCardsStayUntilThePageOp
 
   pressDelete(QStringLiteral("shm_atlas_1"), "confirmDialogConfirm");
   ASSERT_TRUE(waitUntil([&] { return !storesHold(QStringLiteral("shm_atlas_1")); }));
-  ASSERT_TRUE(waitUntil([&] { return snacks->contains(QStringLiteral("Shipping method deleted")); }));
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& notice = page->actions().state().notice;
+    return notice && notice->kind == ShippingSettingsState::Notice::Kind::methodDeleted;
+  }));
   EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("methodCard_shm_atlas_1")), nullptr);
   EXPECT_EQ(shownNames().size(), 2);
 }
