@@ -72,11 +72,12 @@ ShippingBenchList& shippingBenchList() {
 void BM_ShippingPricesListUpdateOf2000(benchmark::State& state) {
   ShippingBenchList& list = shippingBenchList();
   const QString id = QStringLiteral("shp_bench_1000");
+  const auto prices = list.cubit->all().at(1000).prices;
   qint64 round = 0;
   for (auto _ : state) {
     quelva::ShippingPriceUpdate update;
     update.name = QStringLiteral("Renamed %1").arg(++round % 2);
-    update.prices = list.cubit->all().at(1000).prices;
+    update.prices = prices;
     list.repository->modelUpdateStream().announce(quelva::ModelUpdateEvent<quelva::ShippingPriceUpdate>{update, id});
     benchmark::DoNotOptimize(list.cubit->state());
   }

@@ -2,6 +2,7 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
@@ -45,6 +46,8 @@ const DeploymentSetting kTemplateServiceUrl{"template-service-url", "QUELVA_TEMP
 
 const DeploymentSetting kPhotoServiceUrl{"photo-service-url", "QUELVA_PHOTO_SERVICE_URL",
                                          "Placeholder-photo service of the sticker library (scheme and host)", "URL"};
+const DeploymentSetting kContactEmail{"contact-email", "QUELVA_CONTACT_EMAIL",
+                                      "The platform's contact e-mail address, used in mail links", "address"};
 
 QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
                      const QProcessEnvironment& environment, const QString& fallback) {
@@ -60,12 +63,13 @@ DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
           QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl(),
           ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl(),
-          stickerPhotoServiceUrl()};
+          stickerPhotoServiceUrl(), platformContactAddress()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
-                                          &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl}) {
+                                          &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl,
+                                          &kContactEmail}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -86,6 +90,7 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
       QUrl(settingValue(kTemplateServiceUrl, parser, environment, fallback.templateServiceUrl.toString()));
   settings.photoServiceUrl =
       QUrl(settingValue(kPhotoServiceUrl, parser, environment, fallback.photoServiceUrl.toString()));
+  settings.contactAddress = settingValue(kContactEmail, parser, environment, fallback.contactAddress);
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -103,6 +108,7 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
     TemplateService::setTemplateServiceUrl(settings.templateServiceUrl);
   if (settings.photoServiceUrl.isValid() && !settings.photoServiceUrl.isEmpty())
     setStickerPhotoServiceUrl(settings.photoServiceUrl);
+  if (!settings.contactAddress.isEmpty()) setPlatformContactAddress(settings.contactAddress);
 }
 
 }  // namespace ravureda

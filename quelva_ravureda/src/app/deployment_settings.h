@@ -23,6 +23,7 @@ struct DeploymentSettings {
   QString privacyPolicyUrl;      // the platform's privacy page, shown before the AI tools
   QUrl templateServiceUrl;       // the host of the storefront template's schema and defaults
   QUrl photoServiceUrl;          // the sticker library's placeholder photos ("/id/<n>/<w>/<h>")
+  QString contactAddress;        // the platform's contact e-mail address (mail links)
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
@@ -31,10 +32,11 @@ struct DeploymentSettings {
 
 // --api-host, --storefront-domain, --storage-url, --noest-host,
 // --ecomanager-url, --noest-web-url, --privacy-url, --template-service-url
-// and --photo-service-url; the environment's QUELVA_API_HOST,
+// --photo-service-url and --contact-email; the environment's QUELVA_API_HOST,
 // QUELVA_STOREFRONT_DOMAIN, QUELVA_STORAGE_PUBLIC_URL, QUELVA_NOEST_HOST,
 // QUELVA_ECOMANAGER_URL, QUELVA_NOEST_WEB_URL, QUELVA_PRIVACY_URL,
-// QUELVA_TEMPLATE_SERVICE_URL and QUELVA_PHOTO_SERVICE_URL.
+// QUELVA_TEMPLATE_SERVICE_URL, QUELVA_PHOTO_SERVICE_URL and
+// QUELVA_CONTACT_EMAIL.
 void addDeploymentOptions(QCommandLineParser& parser);
 [[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,
                                                         const QProcessEnvironment& environment);

@@ -26,6 +26,7 @@
 #include "quelva_ravureda/src/pos/pos_view.h"
 #include "quelva_ravureda/src/router/route_groups.h"
 #include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/shipping_methods/list/shipping_methods_list_page.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_settings_pages.h"
 #include "quelva_ravureda/src/store_settings/sections/shipping_settings_view.h"
@@ -211,8 +212,12 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });
-  // Shipping: the price editor in its group, the shipping page with the settings.
-  groups.addInitializer(RouteGroup::Shipping, [pages = &pages] { registerShippingPricePage(*pages); });
+  // Shipping: the price editor and the legacy methods pages in their group,
+  // the shipping page with the settings.
+  groups.addInitializer(RouteGroup::Shipping, [pages = &pages, stores = &stores] {
+    registerShippingPricePage(*pages);
+    registerShippingMethodsPages(*pages, *stores, systemUrlLauncher());
+  });
   // The store settings: the index, the regional pages and the contacts,
   // branches, colours, subdomain and location pages.
   groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, shell = &shell_] {

@@ -19,6 +19,11 @@ class SystemClipboard final : public ClipboardService {
   [[nodiscard]] QString text() const override { return QGuiApplication::clipboard()->text(); }
 };
 
+QString& platformContactAddressSetting() {
+  static QString address = QStringLiteral("contact@quelva.dz");
+  return address;
+}
+
 }  // namespace
 
 UrlLauncher& systemUrlLauncher() {
@@ -34,6 +39,17 @@ ClipboardService& systemClipboard() {
 bool isWebAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
   return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QString platformContactAddress() { return platformContactAddressSetting(); }
+
+void setPlatformContactAddress(const QString& address) { platformContactAddressSetting() = address; }
+
+QUrl mailLink(const QString& address, const QString& subject, const QString& body) {
+  // The address is encoded too, so that nothing in it can add to the query.
+  const QByteArray text = "mailto:" + QUrl::toPercentEncoding(address, "@") + "?subject=" +
+                          QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(body);
+  return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
 }  // namespace ravureda

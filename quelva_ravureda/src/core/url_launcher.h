@@ -30,4 +30,11 @@ class ClipboardService {
 // opened only when they are web addresses.
 [[nodiscard]] bool isWebAddress(const QUrl& url);
 
+// The platform's contact address, a deployment setting (--contact-email).
+[[nodiscard]] QString platformContactAddress();
+void setPlatformContactAddress(const QString& address);
+// "mailto:" + `address` + "?subject=" + `subject` + "&body=" + `body`, the
+// subject and the body percent-encoded as URI components.
+[[nodiscard]] QUrl mailLink(const QString& address, const QString& subject, const QString& body);
+
 }  // namespace ravureda

@@ -119,10 +119,11 @@ void ShippingRatesForm::build() {
   }
   title_ = new QLabel;
   title_->setObjectName(QStringLiteral("title"));
-  QFont titleFont = title_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
-  titleFont.setWeight(QFont::DemiBold);
-  title_->setFont(titleFont);
+  UiScale::instance().bind(title_, [title = title_] {
+    TextStyle style = currentTheme().textTheme.titleLarge;
+    style.weight = 600;
+    title->setFont(UiScale::instance().font(style));
+  });
   bar->addWidget(title_, 1);
   reset_ = new QToolButton;
   reset_->setObjectName(QStringLiteral("resetRates"));

@@ -315,6 +315,7 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPolyline(QPolygonF{QPointF(5, 8.5), QPointF(5, 19.5), QPointF(19, 19.5), QPointF(19, 8.5)});
       painter.drawLine(QPointF(10, 12.5), QPointF(14, 12.5));
       break;
+    case LineIcon::eye:
     case LineIcon::eyeOff: {
       QPainterPath eye;
       eye.moveTo(2.5, 12);
@@ -322,7 +323,7 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       eye.quadTo(12, 21.5, 2.5, 12);
       painter.drawPath(eye);
       painter.drawEllipse(QPointF(12, 12), 3, 3);
-      painter.drawLine(QPointF(4, 4), QPointF(20, 20));
+      if (icon == LineIcon::eyeOff) painter.drawLine(QPointF(4, 4), QPointF(20, 20));
       break;
     }
     case LineIcon::box:
@@ -608,6 +609,25 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       for (const double x : {7.0, 17.0}) dot({x, 10}, 0.9);
       painter.drawLine(QPointF(9.5, 11.5), QPointF(14.5, 11.5));
       painter.drawPolyline(QPolygonF({{9, 18}, {12, 21}, {15, 18}}));
+      break;
+    case LineIcon::shield: {
+      QPainterPath shield;
+      shield.moveTo(12, 2.5);
+      shield.lineTo(20, 5.5);
+      shield.lineTo(20, 11);
+      shield.quadTo(20, 18, 12, 21.5);
+      shield.quadTo(4, 18, 4, 11);
+      shield.lineTo(4, 5.5);
+      shield.closeSubpath();
+      painter.drawPath(shield);
+      painter.drawPolyline(QPolygonF({{8.5, 12}, {11, 14.5}, {15.5, 9.5}}));
+      break;
+    }
+    case LineIcon::truck:
+      painter.drawRect(QRectF(2.5, 6, 11.5, 10));
+      painter.drawPolyline(QPolygonF({{14, 9}, {18, 9}, {21.5, 12.5}, {21.5, 16}, {14, 16}}));
+      painter.drawEllipse(QPointF(7, 17.5), 2, 2);
+      painter.drawEllipse(QPointF(17.5, 17.5), 2, 2);
       break;
   }
   painter.restore();

@@ -95,6 +95,9 @@ enum class LineIcon {
   quote,                // two closing quotation marks
   horizontalRule,       // one line across between two faint ones
   keyboardHide,         // a keyboard over an arrow head pointing down
+  eye,                  // an open eye
+  shield,               // a shield with a check mark
+  truck,                // a delivery van on two wheels
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

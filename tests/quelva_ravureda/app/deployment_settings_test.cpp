@@ -22,6 +22,8 @@ struct SettingsCase {
 
 class DeploymentSettingsRead : public ::testing::TestWithParam<SettingsCase> {};
 
+const QString kBuildContactAddress = DeploymentSettings::defaults().contactAddress;
+
 TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild) {
   QCommandLineParser parser;
   addDeploymentOptions(parser);
@@ -43,6 +45,8 @@ TEST_P(DeploymentSettingsRead, TakesTheCommandLineThenTheEnvironmentThenTheBuild
     EXPECT_EQ(read.templateServiceUrl, GetParam().expected.templateServiceUrl);
   if (!GetParam().expected.photoServiceUrl.isEmpty())
     EXPECT_EQ(read.photoServiceUrl, GetParam().expected.photoServiceUrl);
+  EXPECT_EQ(read.contactAddress, GetParam().expected.contactAddress.isEmpty() ? kBuildContactAddress
+                                                                              : GetParam().expected.contactAddress);
 }
 
 DeploymentSettings deploymentWithCarrierHosts(QUrl noest, QString ecomanager, QUrl noestWeb = {}) {
@@ -58,6 +62,12 @@ const DeploymentSettings kBuild = DeploymentSettings::defaults();
 DeploymentSettings deploymentWithPhotoService(QUrl address) {
   DeploymentSettings settings = DeploymentSettings::defaults();
   settings.photoServiceUrl = std::move(address);
+  return settings;
+}
+
+DeploymentSettings deploymentWithContactAddress(QString address) {
+  DeploymentSettings settings = DeploymentSettings::defaults();
+  settings.contactAddress = std::move(address);
   return settings;
 }
 
@@ -109,7 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"PhotoServiceFromTheEnvironment",
                      {},
                      {{"QUELVA_PHOTO_SERVICE_URL", "https://photos.example.dz"}},
-                     deploymentWithPhotoService(QUrl("https://photos.example.dz"))}),
+                     deploymentWithPhotoService(QUrl("https://photos.example.dz"))},
+        SettingsCase{"ContactAddressFromTheCommandLine",
+                     {"--contact-email", "help@example.dz"},
+                     {{"QUELVA_CONTACT_EMAIL", "other@example.dz"}},
+                     deploymentWithContactAddress("help@example.dz")},
+        SettingsCase{"ContactAddressFromTheEnvironment",
+                     {},
+                     {{"QUELVA_CONTACT_EMAIL", "other@example.dz"}},
+                     deploymentWithContactAddress("other@example.dz")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeploymentSettings, KeepTheValuesTheLibraryHadBuiltIn) {

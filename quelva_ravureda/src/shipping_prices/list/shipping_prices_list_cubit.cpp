@@ -6,6 +6,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/list_pages_text.h"
 
 #include <QDebug>
 #include <QHash>
@@ -16,20 +17,6 @@
 namespace ravureda {
 
 namespace {
-
-QString shippingPricesPagesText(const std::optional<ShippingPricesPages>& pages) {
-  if (!pages) return QStringLiteral("null");
-  QStringList parts;
-  for (const auto& page : *pages) {
-    QStringList records;
-    for (const quelva::ShippingPrice& price : page.data) records.append(price.toString());
-    const auto number = [](const std::optional<qint64>& n) { return n ? QString::number(*n) : QStringLiteral("null"); };
-    parts.append(QStringLiteral("ListResponse(data: [%1], total: %2, currentPage: %3, perPage: %4)")
-                     .arg(records.join(QStringLiteral(", ")), number(page.total), number(page.currentPage),
-                          number(page.perPage)));
-  }
-  return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
 
 // The table with the update laid over its JSON key by key; the table as it
 // was when the result does not read back.
@@ -85,18 +72,13 @@ bool ShippingPricesListState::operator==(const ShippingPricesListState& other) c
 
 size_t ShippingPricesListState::hash() const {
   size_t seed = qHash(int(kind_));
-  if (pages_) {
-    for (const auto& page : *pages_) {
-      for (const quelva::ShippingPrice& price : page.data) seed = qHash(price, seed);
-      seed = qHashMulti(seed, page.total.value_or(-1), page.currentPage.value_or(-1), page.perPage.value_or(-1));
-    }
-  }
+  seed = listPagesHash<quelva::ShippingPrice>(pages_, seed);
   if (error_) seed = qHashMulti(seed, errorLogText(error_));
   return seed;
 }
 
 QString ShippingPricesListState::toString() const {
-  const QString pages = shippingPricesPagesText(pages_);
+  const QString pages = listPagesText<quelva::ShippingPrice>(pages_);
   switch (kind_) {
     case Kind::initial:
       return QStringLiteral("ShippingPricesListState.initial(pages: null)");
@@ -175,34 +157,43 @@ void ShippingPricesListCubit::handleCreate(const quelva::ShippingPrice& created)
 }
 
 void ShippingPricesListCubit::handleUpdate(const quelva::ShippingPriceUpdate& update, const QString& id) {
-  const auto& pages = state().pages();
-  if (!pages) return;
-  ShippingPricesPages next = *pages;
-  for (auto& page : next)
-    for (quelva::ShippingPrice& price : page.data)
-      if (price.id == id) price = shippingPriceWithUpdate(price, update);
+  const std::optional<std::pair<qsizetype, qsizetype>> at = positionOf(id);
+  if (!at) return;
+  ShippingPricesPages next = *state().pages();
+  // Only the page that holds the table is copied.
+  quelva::ShippingPrice& price = next[at->first].data[at->second];
+  price = shippingPriceWithUpdate(price, update);
   emitLoaded(std::move(next));
 }
 
 void ShippingPricesListCubit::handleFind(const quelva::ShippingPrice& found) {
-  const auto& pages = state().pages();
-  if (!pages) return;
-  ShippingPricesPages next = *pages;
-  for (auto& page : next)
-    for (quelva::ShippingPrice& price : page.data)
-      if (price.id == found.id) price = found;
+  const std::optional<std::pair<qsizetype, qsizetype>> at = positionOf(found.id);
+  if (!at) return;
+  ShippingPricesPages next = *state().pages();
+  next[at->first].data[at->second] = found;
   emitLoaded(std::move(next));
 }
 
 void ShippingPricesListCubit::handleDelete(const QString& id) {
   const auto& pages = state().pages();
   if (!pages) return;
+  const std::optional<std::pair<qsizetype, qsizetype>> at = positionOf(id);
   ShippingPricesPages next = *pages;
-  for (auto& page : next) {
-    page.data.removeIf([&](const quelva::ShippingPrice& price) { return price.id == id; });
-    page.total = std::max<qint64>(page.total.value_or(0) - 1, 0);
-  }
+  // Only the page that holds the table is copied; every page's count drops.
+  if (at) next[at->first].data.removeAt(at->second);
+  for (auto& page : next) page.total = std::max<qint64>(page.total.value_or(0) - 1, 0);
   emitLoaded(std::move(next));
+}
+
+std::optional<std::pair<qsizetype, qsizetype>> ShippingPricesListCubit::positionOf(const QString& id) const {
+  const auto& pages = state().pages();
+  if (!pages) return std::nullopt;
+  for (qsizetype p = 0; p < pages->size(); ++p) {
+    const QList<quelva::ShippingPrice>& data = pages->at(p).data;
+    for (qsizetype i = 0; i < data.size(); ++i)
+      if (data.at(i).id == id) return std::pair{p, i};
+  }
+  return std::nullopt;
 }
 
 }  // namespace ravureda

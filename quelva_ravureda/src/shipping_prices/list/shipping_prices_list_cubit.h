@@ -14,6 +14,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 namespace quelva {
 class ShippingPriceRepository;
@@ -90,6 +91,8 @@ class ShippingPricesListCubit final : public Bloc<ShippingPricesListState, Shipp
   void handleFind(const quelva::ShippingPrice& found);
   void handleDelete(const QString& id);
   void emitLoaded(ShippingPricesPages pages);
+  // The page and the place in it of the table `id`; none when no page holds it.
+  [[nodiscard]] std::optional<std::pair<qsizetype, qsizetype>> positionOf(const QString& id) const;
 
   QString storeId_;
   quelva::ShippingPriceRepository* repository_;

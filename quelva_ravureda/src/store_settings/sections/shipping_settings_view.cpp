@@ -123,10 +123,11 @@ ShippingSettingsView::ShippingSettingsView(QString storeId, ReravuzaStoresBloc& 
   title_ = new QLabel;
   title_->setObjectName(QStringLiteral("title"));
   title_->setContentsMargins(scale.px(16), scale.px(12), scale.px(16), scale.px(12));
-  QFont titleFont = title_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
-  titleFont.setWeight(QFont::DemiBold);
-  title_->setFont(titleFont);
+  UiScale::instance().bind(title_, [title = title_] {
+    TextStyle style = currentTheme().textTheme.titleLarge;
+    style.weight = 600;
+    title->setFont(UiScale::instance().font(style));
+  });
   pageColumn->addWidget(title_);
   auto* scroll = new QScrollArea;
   scroll->setWidgetResizable(true);
@@ -156,7 +157,7 @@ ShippingSettingsView::ShippingSettingsView(QString storeId, ReravuzaStoresBloc& 
     render();
   });
   connect(bloc_.get(), &BlocBase::stateChanged, this, [this] {
-    renderNotice();
+    showShippingSettingsNotice(this, *bloc_, toldNotice_);
     render();
   });
   onLanguageChange(this, [this] { render(); });
@@ -182,32 +183,6 @@ void ShippingSettingsView::render() {
     buildPricesSection(*store);
   } else {
     buildLegacySection(*store);
-  }
-}
-
-void ShippingSettingsView::renderNotice() {
-  const std::optional<ShippingSettingsState::Notice>& notice = bloc_->state().notice;
-  if (!notice || notice->serial == toldNotice_) return;
-  toldNotice_ = notice->serial;
-  const auto& texts = shippingSettingsTexts().shippingPrices();
-  using Kind = ShippingSettingsState::Notice::Kind;
-  switch (notice->kind) {
-    case Kind::defaultSet:
-      SnackbarContextX::showInfoSnackBar(this, texts.setDefault(notice->name));
-      break;
-    case Kind::defaultFailed:
-      SnackbarContextX::showInfoSnackBar(this, texts.updateError(errorText(notice->error)));
-      break;
-    case Kind::priceDeleted:
-      SnackbarContextX::showInfoSnackBar(this, texts.deleted());
-      break;
-    case Kind::methodDeleted:
-      SnackbarContextX::showInfoSnackBar(
-          this, shippingSettingsTexts().settingsView().shippingMethods().shippingMethodDeleted());
-      break;
-    case Kind::deleteFailed:
-      SnackbarContextX::showErrorSnackBar(this, errorText(notice->error));
-      break;
   }
 }
 
@@ -248,7 +223,7 @@ void ShippingSettingsView::buildLegacySection(const quelva::Store& store) {
     }
     QToolButton* remove = shippingSettingsIconButton(LineIcon::trash, prices.delete_(), QStringLiteral("deleteMethod"));
     line->addWidget(remove);
-    connect(remove, &QToolButton::clicked, this, [this, method] { confirmDeleteMethod(method); });
+    connect(remove, &QToolButton::clicked, this, [this, method] { showDeleteShippingMethodDialog(this, *bloc_, method); });
     QWidget* row = shippingSettingsEntry(LineIcon::box, isolatedText(method.name),
                                          prices.delivery() + QStringLiteral(": ") + method.forks.toText() + symbol, buttons);
     row->setObjectName(QStringLiteral("method_") + method.id);
@@ -372,15 +347,42 @@ void ShippingSettingsView::confirmDeletePrice(const quelva::ShippingPrice& price
   }(this, confirmTexts, price.id);
 }
 
-void ShippingSettingsView::confirmDeleteMethod(const quelva::ShippingMethod& method) {
+void showDeleteShippingMethodDialog(QWidget* context, ShippingSettingsBloc& bloc, const quelva::ShippingMethod& method) {
   const auto& texts = shippingSettingsTexts();
   const auto& methods = texts.settingsView().shippingMethods();
   SnackbarContextX::ConfirmTexts confirmTexts{methods.deleteShippingMethod(), methods.wantDeleteMethod(),
                                               texts.app().general().cancel(), texts.app().general().delete_()};
-  [](QPointer<ShippingSettingsView> self, SnackbarContextX::ConfirmTexts asked, QString id) -> QCoro::Task<void> {
-    const bool confirmed = co_await SnackbarContextX::confirm(self, asked);
-    if (self && confirmed) self->bloc().add(shipping_settings_event::DeleteMethod{id});
-  }(this, confirmTexts, method.id);
+  [](QPointer<QWidget> from, QPointer<ShippingSettingsBloc> holder, SnackbarContextX::ConfirmTexts asked,
+     QString id) -> QCoro::Task<void> {
+    const bool confirmed = co_await SnackbarContextX::confirm(from, asked);
+    if (from && holder && confirmed) holder->add(shipping_settings_event::DeleteMethod{id});
+  }(context, &bloc, confirmTexts, method.id);
+}
+
+void showShippingSettingsNotice(QWidget* context, const ShippingSettingsBloc& bloc, int& told) {
+  const std::optional<ShippingSettingsState::Notice>& notice = bloc.state().notice;
+  if (!notice || notice->serial == told) return;
+  told = notice->serial;
+  const auto& texts = shippingSettingsTexts().shippingPrices();
+  using Kind = ShippingSettingsState::Notice::Kind;
+  switch (notice->kind) {
+    case Kind::defaultSet:
+      SnackbarContextX::showInfoSnackBar(context, texts.setDefault(notice->name));
+      break;
+    case Kind::defaultFailed:
+      SnackbarContextX::showInfoSnackBar(context, texts.updateError(errorText(notice->error)));
+      break;
+    case Kind::priceDeleted:
+      SnackbarContextX::showInfoSnackBar(context, texts.deleted());
+      break;
+    case Kind::methodDeleted:
+      SnackbarContextX::showInfoSnackBar(
+          context, shippingSettingsTexts().settingsView().shippingMethods().shippingMethodDeleted());
+      break;
+    case Kind::deleteFailed:
+      SnackbarContextX::showErrorSnackBar(context, errorText(notice->error));
+      break;
+  }
 }
 
 void ShippingSettingsView::refreshStoreSoon() {

@@ -52,12 +52,10 @@ class ShippingSettingsView final : public QWidget {
 
  private:
   void render();
-  void renderNotice();
   void buildLegacySection(const quelva::Store& store);
   void buildPricesSection(const quelva::Store& store);
   QWidget* priceRow(const quelva::Store& store, const quelva::ShippingPrice& price);
   void confirmDeletePrice(const quelva::ShippingPrice& price);
-  void confirmDeleteMethod(const quelva::ShippingMethod& method);
   // After the method form opened: the current store again, 300 ms later.
   void refreshStoreSoon();
 
@@ -73,6 +71,13 @@ class ShippingSettingsView final : public QWidget {
   int toldNotice_ = 0;
   timing::Timer refreshTimer_;
 };
+
+// The delete confirmation of a legacy method over `context`; on "Delete"
+// `bloc` deletes it. Returns at once.
+void showDeleteShippingMethodDialog(QWidget* context, ShippingSettingsBloc& bloc, const quelva::ShippingMethod& method);
+// How `bloc`'s last action ended, as a snack bar over `context`, once per
+// ending: `told` keeps the last one told.
+void showShippingSettingsNotice(QWidget* context, const ShippingSettingsBloc& bloc, int& told);
 
 // Registers "ShippingSettingsView" (argument "storeId").
 void registerShippingSettingsPage(PageRegistry& pages, ReravuzaStoresBloc& stores, ShippingSettingsActions actions);
