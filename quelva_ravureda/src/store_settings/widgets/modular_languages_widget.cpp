@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
