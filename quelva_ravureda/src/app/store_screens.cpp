@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/integrations/integrations_page.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
@@ -209,6 +210,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
         *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch);
   });
   groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
+  groups.addInitializer(RouteGroup::Integration,
+                        [pages = &pages, stores = &stores] { registerIntegrationsPage(*pages, *stores); });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {
     registerPosPage(*pages, quelva::qv(), currentStore);
   });

@@ -1,8 +1,10 @@
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 
+#include "quelva/core/quelva_validation_exception.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
@@ -15,6 +17,7 @@
 
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QtDebug>
 
 #include <memory>
 
@@ -213,6 +216,33 @@ QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store&
   if (card->actionButton()) card->actionButton()->setObjectName(patternPart(pattern, "Connect"));
   layout->addWidget(card);
   return host;
+}
+
+QCoro::Task<QVariant> saveIntegrationSettings(QPointer<PanelRoute> route, ReravuzaStoresBloc* holder, QString storeId,
+                                              IntegrationSaver::IntegrationsChange change, QString logPrefix) {
+  const QPointer<ReravuzaStoresBloc> stores(holder);
+  if (!stores) throw std::runtime_error("The stores holder has closed");
+  const QPointer<IntegrationSaver> saver(&IntegrationSaver::of(*holder));
+  std::optional<quelva::Store> saved;
+  std::exception_ptr failure;
+  try {
+    auto request = saver->saveIntegrations(storeId, std::move(change));
+    saved = co_await std::move(request);
+  } catch (const quelva::QuelvaValidationException&) {
+    throw;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    // The log names the failure, never the record that was sent.
+    qWarning().noquote() << logPrefix << errorLogText(failure);
+    const QString shown = errorText(failure);
+    throw quelva::QuelvaValidationException(
+        QList<quelva::QuelvaViolation>{quelva::QuelvaViolation{shown, std::nullopt, std::nullopt}});
+  }
+  if (route && !route->isClosed() && stores) stores->add(stores_event::Set{*saved});
+  QVariant done(true);
+  co_return done;
 }
 
 }  // namespace ravureda

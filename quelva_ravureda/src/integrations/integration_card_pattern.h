@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -74,5 +75,13 @@ QCoro::Task<bool> disconnectIntegration(QPointer<QWidget> context, ReravuzaStore
 // runs `done` (with whether the platform holds the removal).
 void confirmIntegrationDisconnect(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
                                   const IntegrationCardPattern& pattern, std::function<void(bool)> done = {});
+
+// The save of an integration's settings panel: `change` through the store's
+// saver, awaited; while `route` is open the holder then takes the stored
+// store. A failure is logged under `logPrefix` and reaches the form as a
+// validation error in the current language, so the form stays open with
+// what was typed and says why.
+QCoro::Task<QVariant> saveIntegrationSettings(QPointer<PanelRoute> route, ReravuzaStoresBloc* holder, QString storeId,
+                                              IntegrationSaver::IntegrationsChange change, QString logPrefix);
 
 }  // namespace ravureda

@@ -98,23 +98,51 @@ bool FlexTableItem::event(QEvent* event) {
 
 FlexGrid::FlexGrid(int columns, double spacing, QList<QWidget*> children, std::optional<double> rowSpacing,
                    std::optional<double> columnSpacing, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent),
+      children_(std::move(children)),
+      columnSpacing_(UiScale::instance().px(columnSpacing.value_or(spacing))) {
   if (columns < 1) throw std::invalid_argument("FlexGrid needs at least one column");
   setObjectName(QStringLiteral("flexGrid"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  const UiScale& scale = UiScale::instance();
-  column->setSpacing(scale.px(rowSpacing.value_or(spacing)));
-  if (children.isEmpty()) {
+  column->setSpacing(UiScale::instance().px(rowSpacing.value_or(spacing)));
+  if (children_.isEmpty()) {
     setFixedSize(0, 0);
     return;
   }
-  for (int start = 0; start < children.size(); start += columns) {
+  for (QWidget* child : children_) {
+    child->setParent(this);
+    child->setSizePolicy(QSizePolicy::Ignored, child->sizePolicy().verticalPolicy());
+  }
+  layRows(columns);
+}
+
+void FlexGrid::setColumns(int columns) {
+  if (columns < 1) throw std::invalid_argument("FlexGrid needs at least one column");
+  if (columns == columns_ || children_.isEmpty()) return;
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  // The rows go, the children stay: they only move to their new cells.
+  while (QLayoutItem* row = column->takeAt(0)) delete row;
+  qDeleteAll(fillers_);
+  fillers_.clear();
+  rows_ = 0;
+  layRows(columns);
+}
+
+void FlexGrid::layRows(int columns) {
+  columns_ = columns;
+  auto* column = static_cast<QVBoxLayout*>(layout());
+  for (int start = 0; start < children_.size(); start += columns) {
     auto* row = new QHBoxLayout;
-    row->setSpacing(scale.px(columnSpacing.value_or(spacing)));
+    row->setSpacing(columnSpacing_);
     for (int i = start; i < start + columns; ++i) {
-      QWidget* slot = i < children.size() ? children[i] : emptySlot();
-      slot->setSizePolicy(QSizePolicy::Ignored, slot->sizePolicy().verticalPolicy());
+      QWidget* slot = children_.value(i);
+      if (!slot) {
+        slot = emptySlot();
+        slot->setObjectName(QStringLiteral("flexGridFiller"));
+        slot->setSizePolicy(QSizePolicy::Ignored, slot->sizePolicy().verticalPolicy());
+        fillers_.append(slot);
+      }
       row->addWidget(slot, 1, Qt::AlignTop);
     }
     column->addLayout(row);

@@ -82,8 +82,18 @@ class FlexGrid final : public QWidget {
   FlexGrid(int columns, double spacing, QList<QWidget*> children, std::optional<double> rowSpacing = std::nullopt,
            std::optional<double> columnSpacing = std::nullopt, QWidget* parent = nullptr);
   [[nodiscard]] int rowCount() const { return rows_; }
+  [[nodiscard]] int columnCount() const { return columns_; }
+  // Lays the same children out in `columns` columns (at least 1), keeping
+  // every child widget as it is.
+  void setColumns(int columns);
 
  private:
+  void layRows(int columns);
+
+  QList<QWidget*> children_;
+  QList<QWidget*> fillers_;  // the empty cells of the short last row
+  int columnSpacing_ = 0;
+  int columns_ = 0;
   int rows_ = 0;
 };
 

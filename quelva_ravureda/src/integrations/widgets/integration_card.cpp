@@ -118,32 +118,22 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(pare
   // Cards of one grid row line up at this height and grow past it.
   setMinimumHeight(scale.px(180));
   if (onTap_) setCursor(Qt::PointingHandCursor);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(scale.margins(16));
+  // The logo and the action share the top row; the texts take the card's
+  // whole width under it, so a narrow grid cell never squeezes them.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(scale.margins(16));
+  column->setSpacing(scale.px(12));
+  auto* row = new QHBoxLayout;
   row->setSpacing(scale.px(12));
   row->addWidget(integrationLogoBox(options.logo, 48), 0, Qt::AlignTop);
-
-  auto* body = new QVBoxLayout;
-  body->setSpacing(scale.px(4));
-  title_ = integrationPlainLabel(options.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface);
-  title_->setObjectName(QStringLiteral("integrationTitle"));
-  auto* description =
-      integrationPlainLabel(options.description, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
-  description->setWordWrap(true);
-  description->setObjectName(QStringLiteral("integrationDescription"));
-  body->addWidget(title_);
-  body->addWidget(description);
-  // No stretch inside: a stretch would make the card grow with its column.
-  // Held at the top while the card stands taller than its texts.
-  row->addLayout(body, 1);
-  row->setAlignment(body, Qt::AlignTop);
-
+  row->addStretch(1);
   if (options.onAction && !options.actionLabel.isEmpty()) {
     action_ = new QPushButton(options.actionLabel);
     action_->setObjectName(QStringLiteral("integrationAction"));
     action_->setProperty("filled", true);
     action_->setEnabled(options.actionEnabled);
     action_->setCursor(Qt::PointingHandCursor);
+    action_->setMinimumHeight(scale.px(40));
     QObject::connect(action_, &QPushButton::clicked, this, std::move(options.onAction));
     row->addWidget(action_, 0, Qt::AlignTop);
   } else if (!options.trailing.isEmpty()) {
@@ -153,6 +143,22 @@ IntegrationCard::IntegrationCard(Options options, QWidget* parent) : QFrame(pare
     row->addLayout(trailing);
     row->setAlignment(trailing, Qt::AlignTop);
   }
+  column->addLayout(row);
+
+  auto* body = new QVBoxLayout;
+  body->setSpacing(scale.px(4));
+  title_ = integrationPlainLabel(options.title, theme.textTheme.titleMedium, theme.colorScheme.onSurface);
+  title_->setObjectName(QStringLiteral("integrationTitle"));
+  title_->setWordWrap(true);
+  auto* description =
+      integrationPlainLabel(options.description, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+  description->setWordWrap(true);
+  description->setObjectName(QStringLiteral("integrationDescription"));
+  body->addWidget(title_);
+  body->addWidget(description);
+  column->addLayout(body);
+  // Held at the top while the card stands taller than its texts.
+  column->addStretch(1);
 }
 
 QString IntegrationCard::title() const { return title_->text(); }

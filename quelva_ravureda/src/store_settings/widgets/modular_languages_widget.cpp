@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
+#include <QLabel>
 #include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>

@@ -1,0 +1,67 @@
+#include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
+
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+// The texts of a switch row: a press on them turns the switch.
+class IntegrationSwitchTexts final : public QWidget {
+ public:
+  explicit IntegrationSwitchTexts(ToggleSwitch* toggle) : toggle_(toggle) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) toggle_->click();
+  }
+
+ private:
+  ToggleSwitch* toggle_;
+};
+
+}  // namespace
+
+QLabel* integrationFormNote(const QString& text) {
+  auto* note = new QLabel(text);
+  note->setTextFormat(Qt::PlainText);
+  note->setWordWrap(true);
+  note->setFont(UiScale::instance().font(currentTheme().textTheme.bodyMedium));
+  QPalette muted = note->palette();
+  muted.setColor(QPalette::WindowText, currentTheme().roles.mutedText);
+  note->setPalette(muted);
+  return note;
+}
+
+QWidget* integrationSwitchRow(ToggleSwitch* toggle, const QString& title, const QString& subtitle) {
+  const UiScale& scale = UiScale::instance();
+  auto* row = new QWidget;
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(scale.px(12));
+  auto* texts = new IntegrationSwitchTexts(toggle);
+  auto* column = new QVBoxLayout(texts);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(scale.px(2));
+  auto* heading = new QLabel(title);
+  heading->setTextFormat(Qt::PlainText);
+  heading->setWordWrap(true);
+  heading->setFont(scale.font(currentTheme().textTheme.bodyLarge));
+  column->addWidget(heading);
+  if (!subtitle.isEmpty()) {
+    auto* line = integrationFormNote(subtitle);
+    line->setFont(scale.font(currentTheme().textTheme.bodySmall));
+    column->addWidget(line);
+  }
+  layout->addWidget(texts, 1);
+  layout->addWidget(toggle, 0, Qt::AlignVCenter);
+  return row;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,75 @@
+#pragma once
+// The store's integrations page: a header, then the sections of the cards
+// registry in their order, each a titled grid whose columns follow the
+// window's width. It shows the open store of the stores holder (the loading
+// logo while there is none) and builds the cards again whenever that store
+// changes; the scroll position stays where it was.
+
+#include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace quelva {
+struct Store;
+}
+
+namespace ravureda {
+
+class FlexGrid;
+class IntegrationCardRegistry;
+class PageRegistry;
+class QuelvaAnimatedLogo;
+class ReravuzaStoresBloc;
+
+struct IntegrationsPageServices {
+  ReravuzaStoresBloc* stores = nullptr;
+  const IntegrationCardRegistry* cards = nullptr;  // the program's unless given
+  std::function<void()> back;                        // leaves the page; may do nothing
+  CarrierPageOpener go;
+};
+
+class IntegrationsPage final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit IntegrationsPage(IntegrationsPageServices services, QWidget* parent = nullptr);
+  ~IntegrationsPage() override;
+
+  [[nodiscard]] QScrollArea* scrollArea() const { return scroll_; }
+  // The columns of the section grids now.
+  [[nodiscard]] int columns() const { return columns_; }
+  [[nodiscard]] const QList<QPointer<FlexGrid>>& grids() const { return grids_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void render(bool force = false);
+  void applyColumns();
+  QWidget* header();
+  QWidget* section(const quelva::Store& store, int index);
+
+  IntegrationsPageServices services_;
+  QuelvaAnimatedLogo* loading_;
+  QWidget* page_;
+  QScrollArea* scroll_;
+  QVBoxLayout* content_;
+  QList<QPointer<FlexGrid>> grids_;
+  std::unique_ptr<quelva::Store> drawn_;
+  int columns_ = 1;
+};
+
+// Registers "IntegrationsPage" for the integrations route.
+void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores);
+
+}  // namespace ravureda
