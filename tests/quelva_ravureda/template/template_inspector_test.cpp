@@ -449,7 +449,7 @@ TEST_F(TemplateInspector, TheCodeDialogFollowsTheTrimmedCodeAndAppliesOnce) {
 
   auto* dialog = new AICodeGenerationDialog(window.get(), aiServices(), quelva::GenerateSimpleCodeLanguage::markdown,
                                             QStringLiteral("# Old"), [&](const QString& code) { applied.append(code); },
-                                            [](const QString& prompt) { return std::optional<QString>(u"[product] " + prompt); });
+                                            [](const QString& prompt) { return std::optional<QString>(QStringLiteral("[product] ") + prompt); });
   EXPECT_EQ(dialog->mode(), quelva::AICodeGenerationMode::edit);
   EXPECT_EQ(dialog->examples().first().title, u"Improve the documentation");
   dialog->useExample(2);
