@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QTest>
+#include <QKeyEvent>
 
 #include <benchmark/benchmark.h>
 
@@ -85,7 +85,10 @@ void BM_TemplateInspectorKeystroke(benchmark::State& state) {
   TemplateInspectorBench bench;
   int round = 0;
   for (auto _ : state) {
-    QTest::keyClick(bench.line, (++round % 2) ? Qt::Key_A : Qt::Key_Backspace);
+    const bool type = ++round % 2 == 1;
+    QKeyEvent press(QEvent::KeyPress, type ? Qt::Key_A : Qt::Key_Backspace, Qt::NoModifier,
+                    type ? QStringLiteral("a") : QString());
+    QApplication::sendEvent(bench.line, &press);
     QCoreApplication::sendPostedEvents();
     benchmark::DoNotOptimize(bench.panel->layouts());
   }
