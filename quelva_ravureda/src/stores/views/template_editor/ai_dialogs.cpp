@@ -316,7 +316,7 @@ AICodeGenerationDialog::AICodeGenerationDialog(QWidget* context, TemplateAiServi
   copy->setObjectName(QStringLiteral("templateAiCopy"));
   connect(copy, &QPushButton::clicked, this, [this] { copyToClipboard(); });
   buttons->addWidget(copy);
-  auto* apply = new QPushButton(lineIcon(LineIcon::check, currentTheme().colorScheme.onPrimary, 16), texts.aiApplyContent());
+  auto* apply = new QPushButton(lineIcon(LineIcon::check, currentTheme().colorScheme.primary, 16), texts.aiApplyContent());
   apply->setObjectName(QStringLiteral("templateAiApply"));
   apply->setDefault(true);
   connect(apply, &QPushButton::clicked, this, [this] { applyGenerated(); });
