@@ -17,6 +17,8 @@
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/integrations_page.h"
+#include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
+#include "quelva_ravureda/src/stores/views/template_editor/property_field.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
@@ -187,6 +189,17 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.mediaPicker = productPictures_.get();
   editor.bodyMediaPicker = bodyPictures_.get();
   editor.actions = &quelva::qv().actions();
+  // The body's AI writing: the code dialog in Markdown, with the product's
+  // data put before the merchant's words.
+  editor.bodyAiDialog = [currentStore](QWidget* context, QString language, std::optional<QString> currentCode,
+                                       std::function<void(QString)> apply, BodyAiPromptBuilder buildPrompt) {
+    TemplateAiServices ai;
+    ai.currentStore = currentStore;
+    AICodeGenerationDialog::PromptWrapper wrapper;
+    if (buildPrompt) wrapper = [buildPrompt](const QString& prompt) { return std::optional<QString>(buildPrompt(prompt)); };
+    new AICodeGenerationDialog(context, std::move(ai), templateCodeLanguage(language), std::move(currentCode),
+                               std::move(apply), std::move(wrapper));
+  };
   aiPickerStores_ = std::make_unique<StoresBlocPickerStores>(stores);
   editor.aiComposer.strip.picks.pickers = RecordPickerServices{aiPickerStores_.get(), &quelva::qv().products(), nullptr};
   editor.aiComposer.strip.picks.mediaPicker = [](QWidget* context, MediaPickerRequest request) {

@@ -235,9 +235,13 @@ FAKE_PLATFORM_ROUTES(actions) {
                             {"props", Json{{"title", r.json["input"]}}},
                             {"message", "Component generated"},
                             {"title", "Hero"},
-                            {"slotsSchema", Json{{"items", Json{{"type", "list"}}}}},
-                            {"slots", Json{{"items", Json::array({Json{{"label", "One"}}})}, {"extra", "none"}}},
-                            {"slotsLayout", Json{{"items", "grid"}}}});
+                            {"slotsSchema", Json{{"items", Json{{"name", "Items"}, {"maxChildren", 4}}}}},
+                            // Slot lists hold component maps; a slot that is not a list reads as empty.
+                            {"slots", Json{{"items", Json::array({Json{{"type", "text"},
+                                                                       {"instanceId", "text_1"},
+                                                                       {"props", Json{{"label", "One"}}}}})},
+                                           {"extra", "none"}}},
+                            {"slotsLayout", Json{{"sm", Json{{"type", "stack"}, {"children", Json::array({"items"})}}}}}});
   });
 
   p->addRoute("POST", QStringLiteral("/v1/actions/generateVoiceover"), [p](const Request& r) {

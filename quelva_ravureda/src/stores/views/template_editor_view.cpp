@@ -8,7 +8,9 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas_parts.h"
 #include "quelva_ravureda/src/stores/views/template_editor/catalog.h"
+#include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/drag_manager.h"
+#include "quelva_ravureda/src/stores/views/template_editor/property_panel.h"
 #include "quelva_ravureda/src/stores/views/template_editor_scope.h"
 #include "quelva_ravureda/src/stores/views/templates_view.h"
 #include "quelva_ravureda/src/template/template_editor_controller.h"
@@ -65,8 +67,17 @@ QString templatePageTitle(const QString& pageId) {
 
 TemplateEditorView::TemplateEditorView(TemplateEditorServices services, TemplateEditorOptions options, Router* router,
                                        QWidget* parent)
-    : QWidget(parent), holder_(std::move(services), options.hosting), options_(std::move(options)), router_(router) {
+    : QWidget(parent),
+      holder_(services, options.hosting),
+      options_(std::move(options)),
+      router_(router),
+      currentStore_(std::move(services.currentStore)) {
   setObjectName(QStringLiteral("templateEditorView"));
+  if (!options_.aiOpener) {
+    TemplateAiServices ai;
+    ai.currentStore = currentStore_;
+    ownOpener_ = std::make_unique<TemplateAiDialogOpener>(std::move(ai));
+  }
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   pages_ = new QStackedWidget(this);
@@ -121,6 +132,18 @@ TemplateEditorView::TemplateEditorView(TemplateEditorServices services, Template
 }
 
 TemplateEditorView::~TemplateEditorView() { holder_.close(); }
+
+TemplateAiComponentOpener* TemplateEditorView::aiOpener() const {
+  return options_.aiOpener ? options_.aiOpener : ownOpener_.get();
+}
+
+void TemplateEditorView::showAICodeDialog(const TemplateCodeRequest& request) {
+  if (!request.context || !isVisible()) return;
+  TemplateAiServices ai;
+  ai.currentStore = currentStore_;
+  new AICodeGenerationDialog(request.context, std::move(ai), request.language, request.existingCode,
+                             request.onChanged);
+}
 
 void TemplateEditorView::load() { holder_.add(template_editor_event::Load{}); }
 
@@ -209,6 +232,8 @@ void TemplateEditorView::buildReady() {
   drags_ = new TemplateDragManager(this, *editor);
   drags_->setParent(scope_);
   catalogs_.clear();
+  propertyPanels_.clear();
+  themePanels_.clear();
   tab_ = componentsTab;
   lastSelection_.reset();
   arrangedNarrow_.reset();
@@ -227,7 +252,7 @@ void TemplateEditorView::buildReady() {
   scroll->setFrameShape(QFrame::NoFrame);
   TemplateCanvasHooks hooks;
   hooks.showComponentsTab = [this] { setTab(componentsTab); };
-  hooks.aiOpener = options_.aiOpener;
+  hooks.aiOpener = aiOpener();
   canvas_ = new TemplateCanvas(*editor, *drags_, std::move(hooks));
   canvas_->setWindowWidth(width());
   scroll->setWidget(canvas_);
@@ -422,13 +447,17 @@ QWidget* TemplateEditorView::buildInspector(const QString& name) {
   catalog->setObjectName(name + QStringLiteral("Catalog"));
   catalogs_.append(catalog);
   holderColumn->addWidget(catalog);
-  auto* content = new QLabel;
-  content->setObjectName(name + QStringLiteral("Content"));
-  content->setAlignment(Qt::AlignTop | Qt::AlignLeading);
-  content->setWordWrap(true);
-  content->setTextFormat(Qt::PlainText);
-  content->setMargin(12);
-  holderColumn->addWidget(content, 1);
+  auto* properties = new TemplatePropertyPanel(*controller(), panelHooks());
+  properties->setObjectName(name + QStringLiteral("Properties"));
+  properties->hide();
+  propertyPanels_.append(properties);
+  holderColumn->addWidget(properties);
+  auto* theme = new TemplateThemePanel(*controller(), panelHooks());
+  theme->setObjectName(name + QStringLiteral("Theme"));
+  theme->hide();
+  themePanels_.append(theme);
+  holderColumn->addWidget(theme);
+  holderColumn->addStretch(1);
   scroll->setWidget(holder);
   column->addWidget(scroll, 1);
   return panel;
@@ -437,6 +466,12 @@ QWidget* TemplateEditorView::buildInspector(const QString& name) {
 void TemplateEditorView::setTab(int tab) {
   tab_ = tab;
   redrawInspectors();
+  // A new tab starts at its top.
+  for (QWidget* panel : {sheet_, rightPanel_}) {
+    if (!panel) continue;
+    if (auto* scroll = panel->findChild<QScrollArea*>(panel->objectName() + QStringLiteral("Scroll")))
+      scroll->verticalScrollBar()->setValue(0);
+  }
   if (sheet_ && narrow() && sheetTarget() < height() * 4 / 10) animateSheet(height() * 4 / 10);
 }
 
@@ -452,32 +487,44 @@ void TemplateEditorView::animateSheet(int height) {
   sheetAnimation_->animateTo(1, std::chrono::milliseconds(300));
 }
 
+TemplatePanelHooks TemplateEditorView::panelHooks() {
+  TemplatePanelHooks hooks;
+  hooks.aiOpener = aiOpener();
+  QPointer<TemplateEditorView> self(this);
+  hooks.generateCode = [self](TemplateCodeRequest request) {
+    if (self) self->showAICodeDialog(request);
+  };
+  hooks.images.currentStore = [store = currentStore_]() -> ImageFieldStore {
+    const std::optional<quelva::Store> open = store ? store() : std::nullopt;
+    if (!open) return {};
+    return ImageFieldStore{open->id, open->logoUrl, open->iconUrl};
+  };
+  return hooks;
+}
+
+TemplatePropertyPanel* TemplateEditorView::propertyPanel(bool sheet) const {
+  const int index = sheet ? 0 : 1;
+  return index < propertyPanels_.size() ? propertyPanels_.at(index) : nullptr;
+}
+
+TemplateThemePanel* TemplateEditorView::themePanel(bool sheet) const {
+  const int index = sheet ? 0 : 1;
+  return index < themePanels_.size() ? themePanels_.at(index) : nullptr;
+}
+
 void TemplateEditorView::redrawInspectors() {
   TemplateEditorController* editor = controller();
   if (!editor) return;
-  const auto& texts = templateEditorTexts();
-  QString text;
-  if (tab_ == propertiesTab) {
-    const std::optional<TemplateComponent> selected = editor->selectedComponent();
-    text = selected ? templateLibraryName(*editor, selected->type) + u'\n' + selected->props.dumpString(2)
-                    : texts.selectComponent();
-  } else if (tab_ == themeTab) {
-    text = texts.themeSettings() + u'\n' + editor->data().props.dumpString(2);
-  }
   for (TemplateComponentsCatalog* catalog : std::as_const(catalogs_)) catalog->setVisible(tab_ == componentsTab);
+  for (TemplatePropertyPanel* panel : std::as_const(propertyPanels_)) panel->setVisible(tab_ == propertiesTab);
+  for (TemplateThemePanel* panel : std::as_const(themePanels_)) panel->setVisible(tab_ == themeTab);
   for (QWidget* panel : {sheet_, rightPanel_}) {
     if (!panel) continue;
     const QString name = panel->objectName();
-    if (auto* content = panel->findChild<QLabel*>(name + QStringLiteral("Content"))) {
-      content->setText(text);
-      content->setVisible(tab_ != componentsTab);
-    }
     for (int index = componentsTab; index <= themeTab; ++index) {
       if (auto* button = panel->findChild<QPushButton*>(name + QStringLiteral("Tab") + QString::number(index)))
         button->setChecked(index == tab_);
     }
-    // A new tab starts at its top.
-    if (auto* scroll = panel->findChild<QScrollArea*>(name + QStringLiteral("Scroll"))) scroll->verticalScrollBar()->setValue(0);
   }
 }
 

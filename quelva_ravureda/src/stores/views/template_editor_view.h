@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QBoxLayout;
@@ -28,10 +29,15 @@ class PageRegistry;
 class QuelvaAnimatedLogo;
 class Router;
 class TemplateAiComponentOpener;
+class TemplateAiDialogOpener;
+struct TemplateCodeRequest;
 class TemplateCanvas;
 class TemplateComponentsCatalog;
 class TemplateDragManager;
 class TemplateEditorScope;
+class TemplatePropertyPanel;
+class TemplateThemePanel;
+struct TemplatePanelHooks;
 
 struct TemplateEditorOptions {
   bool showReset = false;
@@ -61,11 +67,20 @@ class TemplateEditorView final : public QWidget {
   // This screen's drags; null until the template has loaded.
   [[nodiscard]] TemplateDragManager* drags() const { return drags_; }
   [[nodiscard]] TemplateCanvas* canvas() const { return canvas_; }
+  // The inspector's Properties and Theme panels: the right panel's, or the
+  // sheet's when `sheet`.
+  [[nodiscard]] TemplatePropertyPanel* propertyPanel(bool sheet = false) const;
+  [[nodiscard]] TemplateThemePanel* themePanel(bool sheet = false) const;
 
   void load();
   void save();
   // Asks first; only "Reset" goes on.
   QCoro::Task<void> reset();
+  // The code fields' "Generate with AI": the AI code dialog over the field,
+  // while both are still shown; its applied code goes to the field.
+  void showAICodeDialog(const TemplateCodeRequest& request);
+  // The AI component dialog's opener of this screen.
+  [[nodiscard]] TemplateAiComponentOpener* aiOpener() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +94,7 @@ class TemplateEditorView final : public QWidget {
   QWidget* buildTabBar(const QString& name);
   QWidget* buildInspector(const QString& name);
   void setTab(int tab);
+  [[nodiscard]] TemplatePanelHooks panelHooks();
   void arrange();
   void redrawCanvas();
   void redrawInspectors();
@@ -103,6 +119,10 @@ class TemplateEditorView final : public QWidget {
   TemplateDragManager* drags_ = nullptr;
   TemplateCanvas* canvas_ = nullptr;
   QList<TemplateComponentsCatalog*> catalogs_;
+  QList<TemplatePropertyPanel*> propertyPanels_;  // right panel, sheet
+  QList<TemplateThemePanel*> themePanels_;
+  std::function<std::optional<quelva::Store>()> currentStore_;
+  std::unique_ptr<TemplateAiDialogOpener> ownOpener_;
   QWidget* rightPanel_ = nullptr;
   QWidget* sheet_ = nullptr;
   AnimationController* sheetAnimation_ = nullptr;

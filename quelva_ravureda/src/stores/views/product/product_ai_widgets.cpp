@@ -46,16 +46,20 @@ ModalOverlay* productAiHoldingDialog(QWidget* widget) {
   return nullptr;
 }
 
-// The composer both AI dialogs and the box use: the strip on top, the
-// prompt at most 140 high, the record button at the start of the actions.
-struct ProductAiComposerParts {
-  ComposerFieldCard* card = nullptr;
-  AttachmentStrip* strip = nullptr;
-};
+QLabel* productAiSparkle(int side, QColor color) {
+  auto* icon = new QLabel;
+  icon->setFixedSize(side, side);
+  icon->setPixmap(lineIcon(LineIcon::sparkle, color, side).pixmap(side, side));
+  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return icon;
+}
+
+}  // namespace
 
 ProductAiComposerParts productAiComposer(const ProductAiComposerServices& services, QList<quelva::Attachment> attachments,
                                          std::function<void(QList<quelva::Attachment>)> onChanged,
-                                         RecordOverlayCompletion onRecorded, std::vector<QWidget*> trailing) {
+                                         RecordOverlayCompletion onRecorded, std::vector<QWidget*> trailing,
+                                         std::optional<QString> hint) {
   AttachmentStripOptions strip;
   strip.types = AttachmentPresets::productAssistant();
   strip.attachments = std::move(attachments);
@@ -68,7 +72,7 @@ ProductAiComposerParts productAiComposer(const ProductAiComposerServices& servic
   auto* recordButton = new AnchoredRecordButton(std::move(record));
   ComposerFieldCardOptions card;
   card.attachmentStrip = stripView;
-  card.field.hintText = productAiTexts().exampleAddColorsBlack();
+  card.field.hintText = hint ? *hint : productAiTexts().exampleAddColorsBlack();
   card.field.maxHeight = 140;
   card.field.padding = QMargins(12, 4, 12, 4);
   card.field.contentPadding = QMargins(0, 0, 0, ComposerFieldCard::kActionsHeight + 8);
@@ -85,20 +89,15 @@ ProductAiComposerParts productAiComposer(const ProductAiComposerServices& servic
   };
   auto* composer = new ComposerFieldCard(std::move(card));
   *editor = composer->field()->editor();
-  ComposerField* field = composer->field();
-  bindTexts(field, [field] { field->setHintText(productAiTexts().exampleAddColorsBlack()); });
+  // The product's own example follows the language; a caller's hint is the
+  // caller's to follow.
+  if (!hint) {
+    ComposerField* field = composer->field();
+    onLanguageChange(field, [field] { field->setHintText(productAiTexts().exampleAddColorsBlack()); });
+  }
   return {composer, stripView};
 }
 
-QLabel* productAiSparkle(int side, QColor color) {
-  auto* icon = new QLabel;
-  icon->setFixedSize(side, side);
-  icon->setPixmap(lineIcon(LineIcon::sparkle, color, side).pixmap(side, side));
-  icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  return icon;
-}
-
-}  // namespace
 
 void ProductAiPrompt::setText(const QString& text) {
   if (text == text_) return;
@@ -287,8 +286,6 @@ QWidget* productAiAssistantHeader(QWidget* trailing) {
   return header;
 }
 
-namespace {
-
 // The dialogs' frame: the animated border around `content`, `width` wide
 // at most and never wider than the window allows.
 void productAiFrameDialog(ModalOverlay& dialog, QWidget* content, int width) {
@@ -304,7 +301,6 @@ void productAiFrameDialog(ModalOverlay& dialog, QWidget* content, int width) {
   dialog.card()->setFixedWidth(qMax(280, qMin(width, room)));
 }
 
-}  // namespace
 
 ProductAiAssistantDialog::ProductAiAssistantDialog(QWidget* context, ProductAiBloc& ai, ProductAiPrompt& prompt,
                                                    ProductAiComposerServices services,

@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QStackedWidget;
@@ -57,6 +58,23 @@ struct ProductAiComposerServices {
   AttachmentStripServices strip;
   RecordOverlayParams record;
 };
+
+// The composer the AI dialogs and the box use: the strip on top, the prompt
+// at most 140 high, the record button at the start of the actions; `hint`
+// replaces the product assistant's.
+struct ProductAiComposerParts {
+  ComposerFieldCard* card = nullptr;
+  AttachmentStrip* strip = nullptr;
+};
+[[nodiscard]] ProductAiComposerParts productAiComposer(const ProductAiComposerServices& services,
+                                                       QList<quelva::Attachment> attachments,
+                                                       std::function<void(QList<quelva::Attachment>)> onChanged,
+                                                       RecordOverlayCompletion onRecorded,
+                                                       std::vector<QWidget*> trailing,
+                                                       std::optional<QString> hint = std::nullopt);
+// The AI dialogs' frame: the animated border around `content`, `width` wide
+// at most and never wider than the window allows.
+void productAiFrameDialog(ModalOverlay& dialog, QWidget* content, int width);
 
 // The request of an enhance button: a prompt, the attachments (none: the
 // button's own) and whether to search the web; the returned product or none.

@@ -115,15 +115,21 @@ QString templateLibraryName(const TemplateEditorController& editor, const QStrin
   return name.isString() && !name.toString().isEmpty() ? name.toString() : type;
 }
 
-void applyAiComponentResult(TemplateEditorController& editor, const TemplateAiComponentResult& result) {
-  editor.updateComponentProperty(QStringLiteral("code"), quelva::Json(result.code));
-  editor.updateComponentProperty(QStringLiteral("propsSchema"), result.propsSchema);
-  for (const QString& key : result.props.keys()) editor.updateComponentProperty(key, result.props.value(key));
+void applyAiComponentResultThrough(const std::function<void(const QString&, const quelva::Json&)>& write,
+                                   const TemplateAiComponentResult& result) {
+  write(QStringLiteral("code"), quelva::Json(result.code));
+  write(QStringLiteral("propsSchema"), result.propsSchema);
+  for (const QString& key : result.props.keys()) write(key, result.props.value(key));
   const QString title = result.title.value_or(QString()).trimmed();
-  if (!title.isEmpty()) editor.updateComponentProperty(QStringLiteral("title"), quelva::Json(title));
-  if (result.slotsSchema) editor.updateComponentProperty(QStringLiteral("slotsSchema"), *result.slotsSchema);
-  if (result.slotComponents) editor.updateComponentProperty(QStringLiteral("slots"), *result.slotComponents);
-  if (result.slotsLayout) editor.updateComponentProperty(QStringLiteral("slotsLayout"), *result.slotsLayout);
+  if (!title.isEmpty()) write(QStringLiteral("title"), quelva::Json(title));
+  if (result.slotsSchema) write(QStringLiteral("slotsSchema"), *result.slotsSchema);
+  if (result.slotComponents) write(QStringLiteral("slots"), *result.slotComponents);
+  if (result.slotsLayout) write(QStringLiteral("slotsLayout"), *result.slotsLayout);
+}
+
+void applyAiComponentResult(TemplateEditorController& editor, const TemplateAiComponentResult& result) {
+  applyAiComponentResultThrough(
+      [&editor](const QString& key, const quelva::Json& value) { editor.updateComponentProperty(key, value); }, result);
 }
 
 // ---------------------------------------------------------------------------

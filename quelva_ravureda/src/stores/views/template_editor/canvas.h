@@ -55,6 +55,9 @@ class TemplateAiComponentOpener {
 // Writes a generated component into the selected one: code, its schema, its
 // props in order, then the title (when not blank) and the slots (when given).
 void applyAiComponentResult(TemplateEditorController& editor, const TemplateAiComponentResult& result);
+// The same steps through any writer of one key of the component.
+void applyAiComponentResultThrough(const std::function<void(const QString&, const quelva::Json&)>& write,
+                                   const TemplateAiComponentResult& result);
 
 // Layout children areas: a prop is a value or a map of breakpoint to values,
 // tried in the order current, "lg", "md", "sm".

@@ -1,0 +1,175 @@
+#pragma once
+// The template editor's two AI dialogs. AICodeGenerationDialog turns a
+// description into one piece of HTML, CSS, JavaScript or Markdown through
+// the platform's code action and shows it for copying or applying;
+// AICustomComponentDialog makes or changes a whole custom component (code,
+// props schema, props, title, slots) from a description and attachments.
+// Both keep one request at a time and drop a reply that comes after they
+// closed.
+
+#include "quelva/actions/actions.h"
+#include "quelva/attachments/attachment.h"
+#include "quelva/core/json.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/stores/views/product/product_ai_widgets.h"
+#include "quelva_ravureda/src/stores/views/template_editor/canvas.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+
+#include <qcorotask.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QPlainTextEdit;
+
+namespace ravureda {
+
+class ComposerTextEdit;
+
+struct TemplateAiServices {
+  quelva::Actions* actions = nullptr;  // none: the platform client's
+  std::function<std::optional<quelva::Store>()> currentStore;
+  ProductAiComposerServices composer;
+};
+
+// One example prompt: the chip's title and the text it puts in the box.
+struct TemplateAiExample {
+  QString title;
+  QString prompt;
+};
+[[nodiscard]] QList<TemplateAiExample> templateCodeExamples(quelva::GenerateSimpleCodeLanguage language,
+                                                            quelva::AICodeGenerationMode mode);
+[[nodiscard]] QList<TemplateAiExample> templateComponentExamples(quelva::AICodeGenerationMode mode);
+
+// The attachments the component action is sent: images, links and products
+// with a value, trimmed, the label only when not blank.
+[[nodiscard]] QList<quelva::Json> templateAttachmentsPayload(const QList<quelva::Attachment>& attachments);
+// What a reply with a payload gives the opener. Slot lists whose maps do not
+// read as components throw, so that nothing is applied; a slot layout that
+// cannot be read is left out.
+[[nodiscard]] TemplateAiComponentResult templateAiComponentResult(const quelva::AICustomComponentResponse& reply);
+
+// The pill of the create / edit switch.
+class TemplateAiModeTab final : public QPushButton {
+  Q_OBJECT
+
+ public:
+  TemplateAiModeTab(const QString& label, bool selected, QWidget* parent = nullptr);
+  void setSelected(bool selected);
+};
+
+class AICodeGenerationDialog final : public ModalOverlay {
+  Q_OBJECT
+
+ public:
+  using PromptWrapper = std::function<std::optional<QString>(const QString&)>;
+  AICodeGenerationDialog(QWidget* context, TemplateAiServices services, quelva::GenerateSimpleCodeLanguage language,
+                         std::optional<QString> currentCode, std::function<void(QString)> onApply,
+                         PromptWrapper promptWrapper = {});
+  ~AICodeGenerationDialog() override;
+
+  [[nodiscard]] quelva::AICodeGenerationMode mode() const { return mode_; }
+  [[nodiscard]] bool createOnly() const { return createOnly_; }
+  [[nodiscard]] const QList<TemplateAiExample>& examples() const { return examples_; }
+  [[nodiscard]] const std::optional<QString>& error() const { return error_; }
+  [[nodiscard]] const std::optional<QString>& successMessage() const { return success_; }
+  [[nodiscard]] const std::optional<QString>& generatedCode() const { return code_; }
+  [[nodiscard]] bool generating() const { return generating_; }
+  [[nodiscard]] ComposerTextEdit* promptEditor() const { return prompt_; }
+  [[nodiscard]] QString hint() const;
+
+  void setMode(quelva::AICodeGenerationMode mode);
+  void useExample(int index);
+  QCoro::Task<void> generate();
+  void copyToClipboard();
+  void applyGenerated();
+
+ private:
+  void render();
+
+  TemplateAiServices services_;
+  quelva::GenerateSimpleCodeLanguage language_;
+  std::optional<QString> currentCode_;
+  std::function<void(QString)> onApply_;
+  PromptWrapper promptWrapper_;
+  quelva::AICodeGenerationMode mode_;
+  bool createOnly_;
+  QList<TemplateAiExample> examples_;
+  std::optional<QString> error_;
+  std::optional<QString> success_;
+  std::optional<QString> code_;
+  bool generating_ = false;
+  bool applied_ = false;
+
+  QWidget* composer_ = nullptr;
+  ComposerTextEdit* prompt_ = nullptr;
+  class ComposerField* field_ = nullptr;
+  QList<TemplateAiModeTab*> tabs_;
+  ProductAiFilledButton* generateButton_ = nullptr;
+  QWidget* chips_ = nullptr;
+  QLabel* errorBox_ = nullptr;
+  QLabel* successBox_ = nullptr;
+  QWidget* preview_ = nullptr;
+  QPlainTextEdit* previewText_ = nullptr;
+};
+
+class AICustomComponentDialog final : public ModalOverlay {
+  Q_OBJECT
+
+ public:
+  AICustomComponentDialog(QWidget* context, TemplateAiServices services, TemplateAiComponentRequest request,
+                          std::function<void(TemplateAiComponentResult)> onApplied);
+  ~AICustomComponentDialog() override;
+
+  [[nodiscard]] quelva::AICodeGenerationMode mode() const { return mode_; }
+  [[nodiscard]] bool createOnly() const { return createOnly_; }
+  [[nodiscard]] const std::optional<QString>& error() const { return error_; }
+  [[nodiscard]] bool generating() const { return generating_; }
+  [[nodiscard]] ComposerTextEdit* promptEditor() const { return prompt_; }
+  [[nodiscard]] const QList<quelva::Attachment>& attachments() const { return attachments_; }
+  void setAttachments(QList<quelva::Attachment> attachments);
+  [[nodiscard]] QList<TemplateAiExample> examples() const;
+  [[nodiscard]] QString hint() const;
+
+  void setMode(quelva::AICodeGenerationMode mode);
+  void useExample(int index);
+  QCoro::Task<void> generate();
+
+ private:
+  void render();
+
+  TemplateAiServices services_;
+  TemplateAiComponentRequest request_;
+  std::function<void(TemplateAiComponentResult)> onApplied_;
+  quelva::AICodeGenerationMode mode_;
+  bool createOnly_;
+  QList<quelva::Attachment> attachments_;
+  std::optional<QString> error_;
+  bool generating_ = false;
+
+  ComposerTextEdit* prompt_ = nullptr;
+  class ComposerField* field_ = nullptr;
+  QList<TemplateAiModeTab*> tabs_;
+  ProductAiFilledButton* generateButton_ = nullptr;
+  QWidget* chips_ = nullptr;
+  QLabel* errorBox_ = nullptr;
+};
+
+// The editor's opener of the component dialog.
+class TemplateAiDialogOpener final : public TemplateAiComponentOpener {
+ public:
+  explicit TemplateAiDialogOpener(TemplateAiServices services) : services_(std::move(services)) {}
+  void open(QWidget* over, TemplateAiComponentRequest request,
+            std::function<void(TemplateAiComponentResult)> onResult) override;
+
+ private:
+  TemplateAiServices services_;
+};
+
+}  // namespace ravureda
