@@ -5,7 +5,9 @@
 #include "quelva_ravureda/src/store_settings/sections/branches_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/colors_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/custom_statuses_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/members_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
 
 #include <QPointer>
@@ -48,6 +50,8 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
   registerStoreSettingsPage<ColorsSettingsView>(pages, "ColorsSettingsView", services);
   registerStoreSettingsPage<SubdomainSettingsView>(pages, "SubdomainSettingsView", services);
   registerStoreSettingsPage<LocationSettingsView>(pages, "LocationSettingsView", services);
+  registerStoreSettingsPage<MembersSettingsView>(pages, "MembersSettingsView", services);
+  registerStoreSettingsPage<CustomStatusesSettingsView>(pages, "CustomStatusesSettingsView", services);
 }
 
 }  // namespace ravureda
