@@ -4,12 +4,16 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/store_roles.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 
 #include <QComboBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -154,7 +158,47 @@ FormDialog* showMemberRemovalDialog(QWidget* context, const MemberDialogServices
   return openMemberDialog(context, std::move(form), false, objectName);
 }
 
+// One "@" with something before it and a dotted domain after it, no blanks.
+FieldCheck memberEmailCheck() {
+  return [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    static const QRegularExpression address(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"([^\s@]+@[^\s@]+\.[^\s@]+)")));
+    if (address.match(value.trimmed()).hasMatch()) return std::nullopt;
+    return texts.g().fieldChecks().email();
+  };
+}
+
+class MemberMarkView final : public QWidget {
+ public:
+  MemberMarkView(MemberMark mark, int size) : mark_(mark) { setFixedSize(size, size); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(width() / 24.0, height() / 24.0);
+    painter.setPen(QPen(currentTheme().colorScheme.onSurface, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    if (mark_ == MemberMark::person) {
+      painter.drawEllipse(QPointF(12, 8), 3.8, 3.8);
+      QPainterPath shoulders;
+      shoulders.moveTo(4.5, 20.5);
+      shoulders.cubicTo(4.5, 15.5, 8, 14, 12, 14);
+      shoulders.cubicTo(16, 14, 19.5, 15.5, 19.5, 20.5);
+      painter.drawPath(shoulders);
+    } else {
+      painter.drawRoundedRect(QRectF(3, 5.5, 18, 13), 2, 2);
+      painter.drawPolyline(QPolygonF({{3.8, 7}, {12, 13}, {20.2, 7}}));
+    }
+  }
+
+ private:
+  MemberMark mark_;
+};
+
 }  // namespace
+
+QWidget* memberMarkWidget(MemberMark mark, int size) { return new MemberMarkView(mark, size); }
 
 bool canManageStoreMembers(const quelva::Store& store, const std::optional<QString>& userId) {
   if (!userId || userId->isEmpty()) return false;
@@ -200,7 +244,7 @@ FormDialog* showAddMemberDialog(QWidget* context, const MemberDialogServices& se
     const auto& labels = memberDialogTexts().settingsView().members();
     QWidget* box = nullptr;
     QVBoxLayout* column = memberDialogColumn(box);
-    inputs->text = settingsTextField(key, labels.email(), QStringLiteral("email"), {requiredCheck(), emailCheck()},
+    inputs->text = settingsTextField(key, labels.email(), QStringLiteral("email"), {requiredCheck(), memberEmailCheck()},
                                      QString());
     inputs->text->setObjectName(QStringLiteral("memberEmail"));
     column->addWidget(inputs->text);

@@ -51,6 +51,10 @@ struct MemberDialogServices {
 [[nodiscard]] QString inviteStatusLabel(const quelva::StoreInvite& invite, const quelva::DateTime& now);
 [[nodiscard]] bool canRevokeInvite(const quelva::StoreInvite& invite, const quelva::DateTime& now);
 
+// The leading marks of the team rows, drawn as the line icons are.
+enum class MemberMark { person, mail };
+[[nodiscard]] QWidget* memberMarkWidget(MemberMark mark, int size = 24);
+
 // `onInvited` runs after the invitation was created, while the dialog shows.
 FormDialog* showAddMemberDialog(QWidget* context, const MemberDialogServices& services, const QString& storeId,
                                 std::function<void()> onInvited);

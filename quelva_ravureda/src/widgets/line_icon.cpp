@@ -609,36 +609,6 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawLine(QPointF(9.5, 11.5), QPointF(14.5, 11.5));
       painter.drawPolyline(QPolygonF({{9, 18}, {12, 21}, {15, 18}}));
       break;
-    case LineIcon::person: {
-      painter.drawEllipse(QPointF(12, 8), 3.8, 3.8);
-      QPainterPath shoulders;
-      shoulders.moveTo(4.5, 20.5);
-      shoulders.cubicTo(4.5, 15.5, 8, 14, 12, 14);
-      shoulders.cubicTo(16, 14, 19.5, 15.5, 19.5, 20.5);
-      painter.drawPath(shoulders);
-      break;
-    }
-    case LineIcon::group: {
-      painter.drawEllipse(QPointF(9, 8.5), 3.3, 3.3);
-      QPainterPath front;
-      front.moveTo(2.5, 20);
-      front.cubicTo(2.5, 15.8, 5.5, 14.3, 9, 14.3);
-      front.cubicTo(12.5, 14.3, 15.5, 15.8, 15.5, 20);
-      painter.drawPath(front);
-      QPainterPath back;
-      back.moveTo(14.5, 5.6);
-      back.arcTo(QRectF(13.2, 5.2, 6.6, 6.6), 120, -240);
-      painter.drawPath(back);
-      QPainterPath backShoulder;
-      backShoulder.moveTo(17.2, 14.4);
-      backShoulder.cubicTo(19.8, 14.9, 21.5, 16.6, 21.5, 20);
-      painter.drawPath(backShoulder);
-      break;
-    }
-    case LineIcon::mail:
-      painter.drawRoundedRect(QRectF(3, 5.5, 18, 13), 2, 2);
-      painter.drawPolyline(QPolygonF({{3.8, 7}, {12, 13}, {20.2, 7}}));
-      break;
   }
   painter.restore();
 }

@@ -95,9 +95,6 @@ enum class LineIcon {
   quote,                // two closing quotation marks
   horizontalRule,       // one line across between two faint ones
   keyboardHide,         // a keyboard over an arrow head pointing down
-  person,               // a head over shoulders
-  group,                // two heads over shoulders, one behind the other
-  mail,                 // an envelope with its flap
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -139,15 +139,6 @@ FieldCheck patternCheck(const QString& pattern, std::optional<QString> message, 
   });
 }
 
-FieldCheck emailCheck(EmptyValues empty) {
-  static const QRegularExpression address(
-      QRegularExpression::anchoredPattern(QStringLiteral(R"([^\s@]+@[^\s@]+\.[^\s@]+)")));
-  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
-    if (address.match(value.trimmed()).hasMatch()) return std::nullopt;
-    return texts.g().fieldChecks().email();
-  });
-}
-
 FieldCheck urlCheck(EmptyValues empty) {
   return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     const QUrl url(value.trimmed(), QUrl::StrictMode);

@@ -53,8 +53,6 @@ enum class EmptyValues { fail, pass };
 // The whole value matches `pattern`; `message` replaces the standard one.
 [[nodiscard]] FieldCheck patternCheck(const QString& pattern, std::optional<QString> message = std::nullopt,
                                       EmptyValues empty = EmptyValues::fail);
-// One "@" with something before it and a dotted domain after it, no blanks.
-[[nodiscard]] FieldCheck emailCheck(EmptyValues empty = EmptyValues::fail);
 // An http or https address with a host.
 [[nodiscard]] FieldCheck urlCheck(EmptyValues empty = EmptyValues::fail);
 // The forms' general address rule: an optional http, https or ftp scheme,

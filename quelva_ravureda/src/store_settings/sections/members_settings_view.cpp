@@ -140,7 +140,7 @@ void MembersSettingsView::renderCardsAbove(const quelva::Store& store, QVBoxLayo
     sub->addWidget(membersStatusChip(inviteStatusLabel(invite, now)));
     sub->addStretch(1);
     titleLine->addLayout(sub);
-    QWidget* row = settingsRow(settingsRowIcon(LineIcon::mail), titleBox, QString(), trailing);
+    QWidget* row = settingsRow(memberMarkWidget(MemberMark::mail), titleBox, QString(), trailing);
     row->setObjectName(QStringLiteral("inviteRow_") + QString::number(i));
     rows->addWidget(row);
   }
@@ -150,7 +150,7 @@ void MembersSettingsView::renderCardsAbove(const quelva::Store& store, QVBoxLayo
 void MembersSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& card) {
   const auto& texts = membersPageTexts();
   if (store.members.isEmpty()) {
-    card.addWidget(settingsEmptyCard(LineIcon::group, texts.settingsView().members().noMembersAddedYet()));
+    card.addWidget(settingsEmptyCard(LineIcon::lock, texts.settingsView().members().noMembersAddedYet()));
     return;
   }
   const std::optional<QString> self = userId();
@@ -183,7 +183,7 @@ void MembersSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& c
     sub->addWidget(id);
     sub->addStretch(1);
     titleLine->addLayout(sub);
-    QWidget* row = settingsRow(settingsRowIcon(LineIcon::person), titleBox, QString(), trailing);
+    QWidget* row = settingsRow(memberMarkWidget(MemberMark::person), titleBox, QString(), trailing);
     row->setObjectName(QStringLiteral("memberRow_") + member.userId);
     card.addWidget(row);
     card.addWidget(settingsRowDivider());

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/store_settings/sections/branches_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/colors_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/custom_labels_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/custom_statuses_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/members_settings_view.h"
@@ -52,6 +53,7 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
   registerStoreSettingsPage<LocationSettingsView>(pages, "LocationSettingsView", services);
   registerStoreSettingsPage<MembersSettingsView>(pages, "MembersSettingsView", services);
   registerStoreSettingsPage<CustomStatusesSettingsView>(pages, "CustomStatusesSettingsView", services);
+  registerStoreSettingsPage<CustomLabelsSettingsView>(pages, "CustomLabelsSettingsView", services);
 }
 
 }  // namespace ravureda

@@ -95,7 +95,7 @@ void ModularMembersWidget::render() {
   const auto& texts = modularMembersTexts();
   if (store->members.isEmpty()) {
     auto* empty = new SettingsEmptyState(
-        LineIcon::group, [] { return modularMembersTexts().settingsView().onboarding().stepMembers().noTeamMembersAdded(); },
+        LineIcon::lock, [] { return modularMembersTexts().settingsView().onboarding().stepMembers().noTeamMembersAdded(); },
         manage ? SettingsText([] { return modularMembersTexts().app().general().add(); }) : SettingsText(),
         manage ? std::function<void()>(openAdd) : std::function<void()>());
     empty->setObjectName(QStringLiteral("modularMembersEmpty"));
@@ -118,7 +118,7 @@ void ModularMembersWidget::render() {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 8, 8);
     line->setSpacing(12);
-    line->addWidget(settingsRowIcon(LineIcon::person));
+    line->addWidget(memberMarkWidget(MemberMark::person));
     auto* memberTexts = new QVBoxLayout;
     memberTexts->setSpacing(2);
     memberTexts->addWidget(modularMembersLabel(isolatedText(member.name), 0, false, true));
@@ -178,7 +178,7 @@ void ModularMembersWidget::render() {
       auto* line = new QHBoxLayout(row);
       line->setContentsMargins(12, 6, 8, 6);
       line->setSpacing(12);
-      line->addWidget(settingsRowIcon(LineIcon::mail));
+      line->addWidget(memberMarkWidget(MemberMark::mail));
       auto* inviteTexts = new QVBoxLayout;
       inviteTexts->setSpacing(0);
       inviteTexts->addWidget(modularMembersLabel(isolatedText(invite.email), 13, false));
