@@ -66,9 +66,9 @@ TEST_F(CustomLabelsTest, AddSendsTheWholeMetadataWithTheLabelAppended) {
   auto* labels = show();
   ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("customTagRow_2") != nullptr; }));
   FormDialog* dialog = showAddCustomTagDialog(labels->window(), labels->dialogServices());
-  FormTextField* color = find<FormTextField>("customTagColor");
+  FormTextField* color = dialog->findChild<FormTextField*>("customTagColor");
   EXPECT_EQ(color->text(), QStringLiteral("ff2196f3"));
-  find<FormTextField>("customTagName")->edit()->setText(QStringLiteral(" Rush "));
+  dialog->findChild<FormTextField*>("customTagName")->edit()->setText(QStringLiteral(" Rush "));
   for (const QString& refused : {QStringLiteral("1ff2196f3"), QStringLiteral("zz"), QStringLiteral("-1")}) {
     color->edit()->setText(refused);
     dialog->shell().submit();
@@ -94,7 +94,7 @@ TEST_F(CustomLabelsTest, EditAndDeleteTouchEveryLabelOfTheName) {
   quelva::CustomOrderTag vip;
   vip.name = QStringLiteral("VIP");
   FormDialog* dialog = showEditCustomTagDialog(labels->window(), labels->dialogServices(), vip);
-  find<FormTextField>("customTagName")->edit()->setText(QStringLiteral("Gold"));
+  dialog->findChild<FormTextField*>("customTagName")->edit()->setText(QStringLiteral("Gold"));
   QPointer<FormDialog> open(dialog);
   dialog->shell().submit();
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1 && (!open || open->isClosed()); }));

@@ -114,7 +114,7 @@ TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
 
   dialog = members->openEditDialog(kMembersTestEditor);
   dialog->findChild<MemberScopeAreaPicker*>()->clearAllButton()->click();
-  find<FormTextField>("memberName")->edit()->setText(QStringLiteral("  Yacine  "));
+  dialog->findChild<FormTextField*>("memberName")->edit()->setText(QStringLiteral("  Yacine  "));
   ASSERT_TRUE(submit(dialog, "PUT", editPath()));
   body = memberPuts(kMembersTestEditor).last().json;
   EXPECT_EQ(body["scopes"], Json::array());
@@ -125,9 +125,9 @@ TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
     return holder->state().store && holder->state().store->members.value(kMembersTestEditor).name == "Yacine";
   }));
   dialog = members->openEditDialog(kMembersTestEditor);
-  find<SettingsChoiceField>("memberRole")->combo()->setCurrentIndex(1);
+  dialog->findChild<SettingsChoiceField*>("memberRole")->combo()->setCurrentIndex(1);
   EXPECT_FALSE(dialog->findChild<MemberScopeAreaPicker*>()->isVisibleTo(dialog));
-  find<FormTextField>("memberName")->edit()->setText(QStringLiteral("   "));
+  dialog->findChild<FormTextField*>("memberName")->edit()->setText(QStringLiteral("   "));
   ASSERT_TRUE(submit(dialog, "PUT", editPath()));
   body = memberPuts(kMembersTestEditor).last().json;
   EXPECT_EQ(body, Json::parse(R"({"role":"viewer"})"));
@@ -148,7 +148,7 @@ TEST_F(MembersSettingsTest, InvitationsSendOnlyWhatTheRoleNeedsAndShowTheRefusal
 
   FormDialog* dialog = members->openAddDialog();
   ASSERT_NE(dialog, nullptr);
-  FormTextField* email = find<FormTextField>("memberEmail");
+  FormTextField* email = dialog->findChild<FormTextField*>("memberEmail");
   email->edit()->setText(QStringLiteral("not an address"));
   dialog->shell().submit();
   EXPECT_FALSE(email->message().isEmpty());
@@ -165,15 +165,15 @@ TEST_F(MembersSettingsTest, InvitationsSendOnlyWhatTheRoleNeedsAndShowTheRefusal
   server().overrideRoute("POST", QStringLiteral("/v1/stores/:storeId/invites"),
                          fake_platform::Override::reply(400, Json{{"message", "Already a member"}}, 1));
   dialog = members->openAddDialog();
-  find<FormTextField>("memberEmail")->edit()->setText(QStringLiteral("amina@example.dz"));
-  find<SettingsChoiceField>("memberRole")->combo()->setCurrentIndex(0);
+  dialog->findChild<FormTextField*>("memberEmail")->edit()->setText(QStringLiteral("amina@example.dz"));
+  dialog->findChild<SettingsChoiceField*>("memberRole")->combo()->setCurrentIndex(0);
   dialog->findChild<MemberScopeAreaPicker*>()->selectAllButton()->click();
   ASSERT_TRUE(submit(dialog, "POST", invites));
   const Json sent = server().requests("POST", invites).last().json;
   EXPECT_EQ(sent["scopes"].size(), 9u);
   EXPECT_FALSE(dialog->isClosed());
-  EXPECT_EQ(find<FormTextField>("memberEmail")->message(), QStringLiteral("Already a member"));
-  EXPECT_EQ(find<FormTextField>("memberEmail")->text(), QStringLiteral("amina@example.dz"));
+  EXPECT_EQ(dialog->findChild<FormTextField*>("memberEmail")->message(), QStringLiteral("Already a member"));
+  EXPECT_EQ(dialog->findChild<FormTextField*>("memberEmail")->text(), QStringLiteral("amina@example.dz"));
 }
 
 TEST_F(MembersSettingsTest, InvitationsShowTheirStatusAndOnlyLiveOnesCanBeRevoked) {

@@ -96,7 +96,9 @@ void MembersSettingsView::renderCardsAbove(const quelva::Store& store, QVBoxLayo
   // The first load, once per page, when the user may see the invitations.
   if (!invitesRequested_ && !invites_->isLoading()) {
     invitesRequested_ = true;
-    invites_->load(storeId());
+    // After this drawing: the list's news draws the page again.
+    QMetaObject::invokeMethod(
+        invites_, [invites = invites_, id = storeId()] { invites->load(id); }, Qt::QueuedConnection);
   }
   const auto& texts = membersPageTexts().settingsView().members();
   auto* card = new QuelvaCard(nullptr);
