@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QToolButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
