@@ -201,9 +201,11 @@ TEST_F(MembersSettingsTest, InvitationsShowTheirStatusAndOnlyLiveOnesCanBeRevoke
   ASSERT_TRUE(test_support::waitUntil([&] {
     return !server().requests("DELETE", QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/invites/inv_liv"))
                 .isEmpty() &&
-           !members->invites().isLoading() && members->invites().invites().isEmpty();
+           !members->invites().isLoading() && members->invites().invites().size() == 1;
   }));
-  EXPECT_NE(find<QLabel>("membersNoInvites"), nullptr);
+  // The revoked one is no longer pending; the expired one stays listed.
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("inviteRow_1") == nullptr; }));
+  EXPECT_EQ(status(0), QStringLiteral("Expired"));
 }
 
 // Someone who may not manage the team: no "Add", no invitations (never asked
