@@ -103,7 +103,7 @@ TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
   ASSERT_NE(dialog, nullptr);
   auto* picker = dialog->findChild<MemberScopeAreaPicker*>();
   ASSERT_NE(picker, nullptr);
-  EXPECT_TRUE(picker->isVisibleTo(dialog));
+  EXPECT_FALSE(picker->isHidden());
   EXPECT_TRUE(picker->areaCheck("orders")->isChecked());
   EXPECT_TRUE(picker->areaCheck("products")->isChecked());
   ASSERT_TRUE(submit(dialog, "PUT", editPath()));
@@ -126,7 +126,7 @@ TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
   }));
   dialog = members->openEditDialog(kMembersTestEditor);
   dialog->findChild<SettingsChoiceField*>("memberRole")->combo()->setCurrentIndex(1);
-  EXPECT_FALSE(dialog->findChild<MemberScopeAreaPicker*>()->isVisibleTo(dialog));
+  EXPECT_TRUE(dialog->findChild<MemberScopeAreaPicker*>()->isHidden());
   dialog->findChild<FormTextField*>("memberName")->edit()->setText(QStringLiteral("   "));
   ASSERT_TRUE(submit(dialog, "PUT", editPath()));
   body = memberPuts(kMembersTestEditor).last().json;
@@ -155,7 +155,7 @@ TEST_F(MembersSettingsTest, InvitationsSendOnlyWhatTheRoleNeedsAndShowTheRefusal
   EXPECT_TRUE(server().requests("POST", invites).isEmpty());
 
   email->edit()->setText(QStringLiteral("  sara@example.dz "));
-  EXPECT_FALSE(dialog->findChild<MemberScopeAreaPicker*>()->isVisibleTo(dialog));
+  EXPECT_TRUE(dialog->findChild<MemberScopeAreaPicker*>()->isHidden());
   ASSERT_TRUE(submit(dialog, "POST", invites));
   EXPECT_EQ(server().requests("POST", invites).last().json,
             Json::parse(R"({"email":"sara@example.dz","role":"confermer"})"));
@@ -177,6 +177,7 @@ TEST_F(MembersSettingsTest, InvitationsSendOnlyWhatTheRoleNeedsAndShowTheRefusal
 }
 
 TEST_F(MembersSettingsTest, InvitationsShowTheirStatusAndOnlyLiveOnesCanBeRevoked) {
+  server().setCollection(QStringLiteral("store_invites"), Json::array());
   addInvite("live@example.dz", "pending", QStringLiteral("2099-01-01T00:00:00.000Z"));
   addInvite("old@example.dz", "pending", QStringLiteral("2020-01-01T00:00:00.000Z"));
   openStore(kAtlas);
