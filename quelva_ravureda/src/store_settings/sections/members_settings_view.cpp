@@ -106,6 +106,8 @@ void MembersSettingsView::renderCardsAbove(const quelva::Store& store, QVBoxLayo
   QVBoxLayout* rows = card->contentLayout();
   rows->setSpacing(4);
   auto* header = new QHBoxLayout;
+  // The rows carry their own margins; the header and the notice line up with them.
+  header->setContentsMargins(16, 12, 16, 4);
   QLabel* title = membersPlainLabel(texts.pendingInvites(), 1.1);
   QFont font = title->font();
   font.setWeight(QFont::DemiBold);
@@ -120,6 +122,7 @@ void MembersSettingsView::renderCardsAbove(const quelva::Store& store, QVBoxLayo
   } else if (invites.isEmpty()) {
     QLabel* none = membersPlainLabel(texts.noInvites(), 1.0, true);
     none->setObjectName(QStringLiteral("membersNoInvites"));
+    none->setContentsMargins(16, 4, 16, 12);
     rows->addWidget(none);
   }
   const quelva::DateTime now = quelva::DateTime::now();
