@@ -3,6 +3,7 @@
 #include "quelva/core/enum.h"
 #include "quelva_ravureda/i18n/strings.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace ravureda {
@@ -49,8 +50,11 @@ QString customStatusRefLabel(const QString& ref, const CustomStatuses& statuses)
   return ref;
 }
 
-QString customStatusSummary(const quelva::CustomStatusMapping& status, const CustomStatuses& statuses,
-                            const Translations& texts) {
+namespace {
+
+// The summary with each reference's label given by `label`.
+template <typename Label>
+QString customStatusSummaryWith(const quelva::CustomStatusMapping& status, const Translations& texts, Label label) {
   const auto& t = texts.settingsView().customOrderStatuses();
   const QString colon = QStringLiteral(": ");
   QStringList parts;
@@ -61,11 +65,33 @@ QString customStatusSummary(const quelva::CustomStatusMapping& status, const Cus
   if (!status.next.isEmpty()) {
     QStringList labels;
     labels.reserve(status.next.size());
-    for (const QString& ref : status.next) labels.append(customStatusRefLabel(ref, statuses));
+    for (const QString& ref : status.next) labels.append(label(ref));
     parts.append(t.suggestedNext() + colon + labels.join(QStringLiteral(", ")));
   }
   if (parts.isEmpty()) return t.noMapping();
   return parts.join(QStringLiteral(" • "));
+}
+
+}  // namespace
+
+QString customStatusSummary(const quelva::CustomStatusMapping& status, const CustomStatuses& statuses,
+                            const Translations& texts) {
+  return customStatusSummaryWith(status, texts,
+                                 [&](const QString& ref) { return customStatusRefLabel(ref, statuses); });
+}
+
+QStringList customStatusSummaries(const CustomStatuses& statuses, const Translations& texts) {
+  // The first status of each reference names it.
+  QHash<QString, QString> names;
+  for (const quelva::CustomStatusMapping& status : statuses) {
+    const QString ref = customStatusWorkflowRef(status);
+    if (!names.contains(ref)) names.insert(ref, status.name);
+  }
+  QStringList summaries;
+  summaries.reserve(statuses.size());
+  for (const quelva::CustomStatusMapping& status : statuses)
+    summaries.append(customStatusSummaryWith(status, texts, [&](const QString& ref) { return names.value(ref, ref); }));
+  return summaries;
 }
 
 CustomStatuses customStatusesAfterDrag(CustomStatuses statuses, int from, int to) {

@@ -25,6 +25,8 @@ using CustomStatuses = QList<quelva::CustomStatusMapping>;
 // "No mapping" when the status has no link, code or next step.
 [[nodiscard]] QString customStatusSummary(const quelva::CustomStatusMapping& status, const CustomStatuses& statuses,
                                           const Translations& texts);
+// The summaries of the whole list, in its order, looking each reference up once.
+[[nodiscard]] QStringList customStatusSummaries(const CustomStatuses& statuses, const Translations& texts);
 
 // The list with the status at `from` dropped into gap `to` (gaps counted
 // while the list still holds it: 0 before the first row, size() after the

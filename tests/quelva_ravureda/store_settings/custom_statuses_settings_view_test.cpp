@@ -57,6 +57,7 @@ TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
   ASSERT_EQ(statuses.size(), 13);
   EXPECT_EQ(customStatusSummary(statuses.at(4), statuses, *texts),
             QStringLiteral("Status: accepted • Delivery: pending • Payment: unpaid • Code: confirmed"));
+  EXPECT_EQ(customStatusSummaries(statuses, *texts).at(4), customStatusSummary(statuses.at(4), statuses, *texts));
   // A code of blanks: the reference is the trimmed name.
   EXPECT_EQ(customStatusWorkflowRef(customStatusNamed(" Rappel ", QStringLiteral("   "))), QStringLiteral("Rappel"));
   quelva::CustomStatusMapping plain = customStatusNamed("Plain");
@@ -64,6 +65,8 @@ TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
   plain.next = {"confirmed", "gone"};
   // A reference no status carries shows as itself.
   EXPECT_EQ(customStatusSummary(plain, statuses, *texts),
+            QString::fromUtf8("Suggested next: مؤكدة, gone"));
+  EXPECT_EQ(customStatusSummaries(CustomStatuses{plain} + statuses, *texts).first(),
             QString::fromUtf8("Suggested next: مؤكدة, gone"));
   // Statuses named alike go together.
   const CustomStatuses twins{customStatusNamed("x", "1"), customStatusNamed("y"), customStatusNamed("x", "2")};

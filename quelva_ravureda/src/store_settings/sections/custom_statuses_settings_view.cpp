@@ -197,9 +197,8 @@ void CustomStatusesSettingsView::renderCardsAbove(const quelva::Store& store, QV
 }
 
 QWidget* CustomStatusesSettingsView::statusRow(const quelva::CustomStatusMapping& status, qsizetype row,
-                                               const quelva::Store& store) {
+                                               const QString& summary) {
   const Translations& texts = customStatusTexts();
-  const CustomStatuses& statuses = store.configs->customStatusMappings;
   const QString index = QString::number(row);
   auto* leading = new QWidget;
   auto* marks = new QHBoxLayout(leading);
@@ -218,7 +217,7 @@ QWidget* CustomStatusesSettingsView::statusRow(const quelva::CustomStatusMapping
                                       [this, row] { confirmDeletion(row); });
   auto* title = new QLabel(isolatedText(status.name));
   title->setTextFormat(Qt::PlainText);
-  QWidget* line = settingsRow(leading, title, customStatusSummary(status, statuses, texts), {toggle, edit, remove});
+  QWidget* line = settingsRow(leading, title, summary, {toggle, edit, remove});
   line->setObjectName(QStringLiteral("customStatusRow_") + index);
   if (auto* subtitle = line->findChild<QLabel*>(QStringLiteral("settingsRowSubtitle"))) {
     // At most three lines.
@@ -247,7 +246,8 @@ void CustomStatusesSettingsView::renderStore(const quelva::Store& store, QVBoxLa
   list_->setDivider(ReorderableCardList::Divider{48, 0, 100});
   QList<QWidget*> rows;
   const CustomStatuses& statuses = store.configs->customStatusMappings;
-  for (qsizetype i = 0; i < statuses.size(); ++i) rows.append(statusRow(statuses.at(i), i, store));
+  const QStringList summaries = customStatusSummaries(statuses, customStatusTexts());
+  for (qsizetype i = 0; i < statuses.size(); ++i) rows.append(statusRow(statuses.at(i), i, summaries.at(i)));
   list_->setCards(rows);
   list_->onMove = [this](int from, int to) { moveRow(from, to); };
   card.addWidget(list_);

@@ -39,7 +39,7 @@ class CustomStatusesSettingsView final : public SettingsPageFrame {
   void renderCardsAbove(const quelva::Store& store, QVBoxLayout& column) override;
 
  private:
-  QWidget* statusRow(const quelva::CustomStatusMapping& status, qsizetype row, const quelva::Store& store);
+  QWidget* statusRow(const quelva::CustomStatusMapping& status, qsizetype row, const QString& summary);
 
   ReorderableCardList* list_ = nullptr;
 };
