@@ -250,8 +250,13 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     index.showOnboarding = [shell](QWidget* context, const quelva::Store& store) {
       StoreOnboardingHelper::showOnboardingManually(context, *shell, store);
     };
-    registerStoreSettingsPages(*pages, SettingsPageServices{stores, shell->storeSaver, &systemUrlLauncher(), {}},
-                               std::move(index));
+    SettingsPageServices services{stores, shell->storeSaver, &systemUrlLauncher(), {}};
+    services.signedInUserId = [shell]() -> std::optional<QString> {
+      const QString id = shell->userId ? shell->userId() : QString();
+      return id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+    };
+    services.repository = &quelva::qv().stores();
+    registerStoreSettingsPages(*pages, std::move(services), std::move(index));
   });
   groups.addInitializer(RouteGroup::Settings, [pages = &pages, stores = &stores, router = &router] {
     ShippingSettingsActions shipping;

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QColor>
+#include <QRegularExpression>
 
 namespace ravureda {
 
@@ -243,6 +244,37 @@ quelva::StoreDecoration decorationWithColor(const std::optional<quelva::StoreDec
 FieldCheck colorHexCheck() {
   return [](const QString& value, const Translations& texts) -> std::optional<QString> {
     if (readColorHex(value)) return std::nullopt;
+    return texts.settingsView().colors().invalidValue();
+  };
+}
+
+// ---- order labels ------------------------------------------------------------
+
+quelva::StoreUpdate customTagsUpdate(const quelva::Store& fresh, const QList<quelva::CustomOrderTag>& tags) {
+  quelva::JsonObject metadata = fresh.metadata;
+  quelva::Json list = quelva::Json::array();
+  for (const quelva::CustomOrderTag& tag : tags) list.append(tag.toJson());
+  metadata.set(QStringLiteral("customOrderTags"), std::move(list));
+  quelva::StoreUpdate update;
+  update.metadata = std::move(metadata);
+  return update;
+}
+
+QList<quelva::CustomOrderTag> customTagsEdited(QList<quelva::CustomOrderTag> tags, const QString& name,
+                                               const std::optional<quelva::CustomOrderTag>& edited) {
+  if (!edited) {
+    tags.removeIf([&](const quelva::CustomOrderTag& tag) { return tag.name == name; });
+    return tags;
+  }
+  for (quelva::CustomOrderTag& tag : tags)
+    if (tag.name == name) tag = *edited;
+  return tags;
+}
+
+FieldCheck labelColorCheck() {
+  return [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    static const QRegularExpression hex(QRegularExpression::anchoredPattern(QStringLiteral("0*[0-9A-Fa-f]{1,8}")));
+    if (hex.match(value).hasMatch()) return std::nullopt;
     return texts.settingsView().colors().invalidValue();
   };
 }

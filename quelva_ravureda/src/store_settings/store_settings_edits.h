@@ -5,6 +5,7 @@
 // page, and the DNS records of the custom domain panel.
 
 #include "quelva/core/json.h"
+#include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 
@@ -123,6 +124,19 @@ enum class StoreColorSlot { primary, secondary, primaryDark, secondaryDark };
 // The colour field's rule: a hexadecimal integer, else "القيمة غير صحيحة"
 // (in the tables' language).
 [[nodiscard]] FieldCheck colorHexCheck();
+
+// ---- order labels ------------------------------------------------------------
+
+// The store's metadata with "customOrderTags" holding `tags` and every other
+// key as stored, as an update of the metadata alone.
+[[nodiscard]] quelva::StoreUpdate customTagsUpdate(const quelva::Store& fresh,
+                                                   const QList<quelva::CustomOrderTag>& tags);
+// Every label named `name` replaced by `edited` (or removed without one).
+[[nodiscard]] QList<quelva::CustomOrderTag> customTagsEdited(QList<quelva::CustomOrderTag> tags, const QString& name,
+                                                             const std::optional<quelva::CustomOrderTag>& edited);
+// A label colour: a hexadecimal number of at most 32 bits (no sign), else
+// "القيمة غير صحيحة"; larger values would be cut on the way to the store.
+[[nodiscard]] FieldCheck labelColorCheck();
 
 // ---- custom domain -----------------------------------------------------------
 

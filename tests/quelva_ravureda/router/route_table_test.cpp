@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"SettingsShipping", "/stores/s1/settings/shipping", "/stores/:storeId/settings/shipping",
                   "ShippingSettingsView", "storeId=s1"},
         TableCase{"SettingsMembers", "/stores/s1/settings/members", "/stores/:storeId/settings/members",
-                  "MembersSettingsView", ""},
+                  "MembersSettingsView", "storeId=s1"},
         TableCase{"Media", "/stores/s1/media", "/stores/:storeId/media", "MediaBrowserView",
                   "multiple=true selectionLimit=99999"},
         TableCase{"TemplateSingular", "/stores/s1/template", "/stores/:storeId/template", "TemplateEditorView",

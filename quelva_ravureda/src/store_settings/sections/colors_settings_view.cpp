@@ -86,23 +86,6 @@ QLabel* storeColorTitle(const QString& text) {
   return label;
 }
 
-// Opens the picker on the field's colour and writes the answer back (the
-// start colour when cancelled); a text that is no colour opens nothing.
-QCoro::Task<void> pickStoreColor(QPointer<QWidget> context, QPointer<QLineEdit> edit) {
-  if (!context || !edit) co_return;
-  const std::optional<qint64> start = readColorHex(edit->text());
-  if (!start) co_return;
-  ColorPickerOptions options;
-  options.primarySwatches = true;
-  options.accentSwatches = true;
-  options.wheel = true;
-  const QColor startColor = QColor::fromRgba(QRgb(quint32(*start)));
-  auto picking = pickColor(context, startColor, options);
-  const QColor picked = co_await std::move(picking);
-  if (!edit) co_return;
-  edit->setText(colorHexText(qint64(quint32(picked.rgba()))));
-}
-
 // The slot's colour laid over the decoration the platform holds.
 IntegrationSaver::UpdateBuilder storeColorUpdate(StoreColorSlot slot, qint64 argb) {
   return [slot, argb](const quelva::Store& fresh) {
@@ -158,7 +141,7 @@ FormDialog* ColorsSettingsView::openColorDialog(StoreColorSlot slot) {
                                              QLineEdit::TrailingPosition);
     pick->setObjectName(QStringLiteral("colorPick"));
     QObject::connect(pick, &QAction::triggered, input, [page = QPointer<QWidget>(this), edit = QPointer<QLineEdit>(input->edit())] {
-      pickStoreColor(page, edit);
+      pickColorIntoField(page, edit);
     });
     *field = input;
     return input;

@@ -2,11 +2,15 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/store_settings/store_settings_edits.h"
+#include "quelva_ravureda/src/widgets/color_picker_dialog.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -67,6 +71,23 @@ void SettingsChoiceField::showMessage() {
 
 SettingsChoiceField* settingsChoiceField(FormKey& key, const QString& label, const QString& field, bool required) {
   return new SettingsChoiceField(key, label, field, required);
+}
+
+// Opens the picker on the field's colour and writes the answer back (the
+// start colour when cancelled); a text that is no colour opens nothing.
+QCoro::Task<void> pickColorIntoField(QPointer<QWidget> context, QPointer<QLineEdit> edit) {
+  if (!context || !edit) co_return;
+  const std::optional<qint64> start = readColorHex(edit->text());
+  if (!start) co_return;
+  ColorPickerOptions options;
+  options.primarySwatches = true;
+  options.accentSwatches = true;
+  options.wheel = true;
+  const QColor startColor = QColor::fromRgba(QRgb(quint32(*start)));
+  auto picking = pickColor(context, startColor, options);
+  const QColor picked = co_await std::move(picking);
+  if (!edit) co_return;
+  edit->setText(colorHexText(qint64(quint32(picked.rgba()))));
 }
 
 QWidget* settingsEmptyCard(LineIcon icon, const QString& text) {

@@ -5,11 +5,14 @@
 
 #include "quelva_ravureda/src/core/helpers/validators.h"
 
+#include <QCoro/QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 class QComboBox;
+class QLineEdit;
 class QLabel;
 
 namespace ravureda {
@@ -51,6 +54,11 @@ class SettingsChoiceField final : public QWidget {
 
 [[nodiscard]] SettingsChoiceField* settingsChoiceField(FormKey& key, const QString& label, const QString& field,
                                                        bool required = false);
+
+// Opens the colour picker on the colour the field's text gives and writes
+// the answer back as text (the start colour when cancelled); a text that is
+// no colour opens nothing.
+QCoro::Task<void> pickColorIntoField(QPointer<QWidget> context, QPointer<QLineEdit> edit);
 
 // The card body of an empty list: the icon at 40 and the text, centred.
 [[nodiscard]] QWidget* settingsEmptyCard(LineIcon icon, const QString& text);

@@ -157,6 +157,7 @@ void SettingsPageFrame::render(bool force) {
     delete item->widget();
     delete item;
   }
+  renderCardsAbove(*store, *cardHolder_);
   cardContent_ = new QWidget;
   cardContent_->setObjectName(QStringLiteral("settingsCardContent"));
   auto* rows = new QVBoxLayout(cardContent_);

@@ -28,6 +28,7 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace quelva {
+class StoreRepository;
 struct Store;
 }
 
@@ -60,6 +61,10 @@ struct SettingsPageServices {
   IntegrationSaver* saver = nullptr;
   UrlLauncher* urls = nullptr;
   std::function<void()> back;
+  // The signed-in user's id (none when nobody is signed in) and the stores
+  // repository, for the pages that ask more of the platform than a save.
+  std::function<std::optional<QString>()> signedInUserId;
+  quelva::StoreRepository* repository = nullptr;
 };
 
 class SettingsPageFrame : public QWidget {
@@ -92,6 +97,11 @@ class SettingsPageFrame : public QWidget {
   void setBarAction(LineIcon icon, std::function<QString()> label, std::function<void()> onPressed);
   // Draws the rows of the open store into `card`, which is empty.
   virtual void renderStore(const quelva::Store& store, QVBoxLayout& card) = 0;
+  // Cards of their own above the page's card, added to the empty `column`.
+  virtual void renderCardsAbove(const quelva::Store& store, QVBoxLayout& column) {
+    Q_UNUSED(store);
+    Q_UNUSED(column);
+  }
   // Draws the page again from the holder's state; unless forced, only when
   // the open store changed since the last drawing.
   void render(bool force = true);

@@ -10,7 +10,10 @@
 #include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/domain_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/images_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/custom_labels_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/custom_statuses_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/members_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
 
 #include <QPointer>
@@ -62,6 +65,9 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
     return std::make_unique<CustomDomainBloc>(quelva::qv().stores(), *stores, storeId);
   };
   registerStoreSettingsPage<DomainSettingsView>(pages, "DomainSettingsView", services, domain);
+  registerStoreSettingsPage<MembersSettingsView>(pages, "MembersSettingsView", services);
+  registerStoreSettingsPage<CustomStatusesSettingsView>(pages, "CustomStatusesSettingsView", services);
+  registerStoreSettingsPage<CustomLabelsSettingsView>(pages, "CustomLabelsSettingsView", services);
 }
 
 }  // namespace ravureda

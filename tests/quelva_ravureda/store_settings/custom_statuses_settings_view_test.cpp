@@ -1,0 +1,199 @@
+#include "quelva_ravureda/src/store_settings/sections/custom_statuses_settings_view.h"
+
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/store_settings/custom_statuses.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/reorderable_card_list.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using integrations_testing::kAtlas;
+
+quelva::CustomStatusMapping customStatusNamed(const QString& name, std::optional<QString> code = std::nullopt) {
+  quelva::CustomStatusMapping status;
+  status.name = name;
+  status.code = std::move(code);
+  return status;
+}
+
+QStringList customStatusNames(const CustomStatuses& statuses) {
+  QStringList names;
+  for (const auto& status : statuses) names.append(status.name);
+  return names;
+}
+
+TEST(CustomStatuses, DragsLandInTheGapTheyWereDroppedIn) {
+  const CustomStatuses four{customStatusNamed("a"), customStatusNamed("b"), customStatusNamed("c"),
+                            customStatusNamed("d")};
+  const std::vector<std::tuple<int, int, QStringList>> cases{
+      {0, 2, {"b", "a", "c", "d"}},
+      {0, 4, {"b", "c", "d", "a"}},
+      {3, 0, {"d", "a", "b", "c"}},
+      {1, 1, {"a", "b", "c", "d"}},
+      {5, 0, {"a", "b", "c", "d"}},
+  };
+  for (const auto& [from, to, names] : cases)
+    EXPECT_EQ(customStatusNames(customStatusesAfterDrag(four, from, to)), names) << from << "->" << to;
+}
+
+TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
+  const auto texts = buildTranslationsSync(AppLocale::en);
+  const CustomStatuses statuses = customStatusTemplate();
+  ASSERT_EQ(statuses.size(), 13);
+  EXPECT_EQ(customStatusSummary(statuses.at(4), statuses, *texts),
+            QStringLiteral("Status: accepted • Delivery: pending • Payment: unpaid • Code: confirmed"));
+  EXPECT_EQ(customStatusSummaries(statuses, *texts).at(4), customStatusSummary(statuses.at(4), statuses, *texts));
+  // A code of blanks: the reference is the trimmed name.
+  EXPECT_EQ(customStatusWorkflowRef(customStatusNamed(" Rappel ", QStringLiteral("   "))), QStringLiteral("Rappel"));
+  quelva::CustomStatusMapping plain = customStatusNamed("Plain");
+  EXPECT_EQ(customStatusSummary(plain, statuses, *texts), QStringLiteral("No mapping"));
+  plain.next = {"confirmed", "gone"};
+  // A reference no status carries shows as itself.
+  EXPECT_EQ(customStatusSummary(plain, statuses, *texts),
+            QString::fromUtf8("Suggested next: مؤكدة, gone"));
+  EXPECT_EQ(customStatusSummaries(CustomStatuses{plain} + statuses, *texts).first(),
+            QString::fromUtf8("Suggested next: مؤكدة, gone"));
+  // Statuses named alike go together.
+  const CustomStatuses twins{customStatusNamed("x", "1"), customStatusNamed("y"), customStatusNamed("x", "2")};
+  EXPECT_EQ(customStatusNames(customStatusesWithout(twins, "x")), QStringList{"y"});
+  // An edit of a row that is gone changes nothing.
+  EXPECT_EQ(customStatusNames(customStatusesWith(twins, 7, customStatusNamed("z"))), customStatusNames(twins));
+}
+
+class CustomStatusesPageTest : public integrations_testing::SignedInStoreTest {
+ protected:
+  void SetUp() override {
+    SignedInStoreTest::SetUp();
+    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1000, 800));
+  }
+  void TearDown() override {
+    page.reset();
+    window.reset();
+    SignedInStoreTest::TearDown();
+  }
+  CustomStatusesSettingsView* show() {
+    SettingsPageServices services{holder.get(), &IntegrationSaver::of(*holder), nullptr, [] {}};
+    auto* built = new CustomStatusesSettingsView(services, kAtlas, &window->window);
+    built->resize(window->window.size());
+    built->show();
+    page.reset(built);
+    return built;
+  }
+  [[nodiscard]] QList<fake_platform::Request> puts() {
+    return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
+  }
+  void withStatuses(int count, bool enabled = true) {
+    openStore(kAtlas, [&](Json& record) {
+      Json list = Json::array();
+      for (int i = 0; i < count; ++i)
+        list.push_back(Json{{"name", "s" + std::to_string(i)}, {"code", nullptr}, {"color", nullptr},
+                            {"enabled", enabled}, {"status", nullptr}, {"deliveryStatus", nullptr},
+                            {"paymentStatus", nullptr}, {"next", Json::array()}});
+      record["configs"]["customStatusMappings"] = list;
+    });
+  }
+  template <typename T>
+  T* find(const QString& name) {
+    return window->window.findChild<T*>(name);
+  }
+
+  std::unique_ptr<common_views_test::CommonViewsWindow> window;
+  std::unique_ptr<QWidget> page;
+};
+
+TEST_F(CustomStatusesPageTest, TemplateImportOnAStoreWithoutConfigsSendsTheDefaultConfigurationSwitchedOn) {
+  openStore(kAtlas, [](Json& record) { record["configs"] = nullptr; });
+  show();
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<QPushButton>("customStatusesImport") != nullptr; }));
+  EXPECT_FALSE(find<ToggleSwitch>("customStatusesSwitch")->isChecked());
+  find<QPushButton>("customStatusesImport")->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
+  const Json body = puts()[0].json;
+  ASSERT_EQ(body.size(), 1u);
+  Json configs = body["configs"];
+  ASSERT_EQ(configs["customStatusMappings"].size(), 13u);
+  EXPECT_EQ(configs["customStatusMappings"][4],
+            Json::parse(R"({"name":"مؤكدة","code":"confirmed","color":4278238420,"enabled":true,
+                "status":"accepted","deliveryStatus":"pending","paymentStatus":"unpaid","next":[]})"));
+  configs.erase("customStatusMappings");
+  EXPECT_EQ(configs, Json::parse(R"({"currencies":[],"selectedCurrency":"DZD","languages":[],"defaultLanguage":null,
+      "countries":[],"selectedCountry":null,"customStatusEnabled":true})"));
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("customStatusRow_12") != nullptr; }));
+}
+
+// Each save is built from the store as the platform holds it when it starts:
+// two row switches flipped before the first reply both end stored, and so
+// does a drag made meanwhile.
+TEST_F(CustomStatusesPageTest, OverlappingSavesKeepEachOthersChanges) {
+  withStatuses(4, false);
+  auto* statuses = show();
+  ASSERT_TRUE(test_support::waitUntil([&] { return find<ToggleSwitch>("customStatusEnabled_3") != nullptr; }));
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
+                         fake_platform::Override::delayed(std::chrono::milliseconds(60), 2));
+  statuses->setEnabled(1, true);
+  statuses->setEnabled(3, true);
+  statuses->moveRow(0, 2);
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 3 && !holder->isBusy(); }));
+  const Json list = stored(kAtlas)["configs"]["customStatusMappings"];
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0]["name"], "s1");
+  EXPECT_EQ(list[0]["enabled"], true);
+  EXPECT_EQ(list[1]["name"], "s0");
+  EXPECT_EQ(list[1]["enabled"], false);
+  EXPECT_EQ(list[3]["name"], "s3");
+  EXPECT_EQ(list[3]["enabled"], true);
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    return holder->state().store && holder->state().store->configs &&
+           holder->state().store->configs->customStatusMappings.value(0).name == "s1";
+  }));
+}
+
+// The editor appends a trimmed status; a refused save keeps the panel open
+// with what was typed; a failed row action shows the error snack.
+TEST_F(CustomStatusesPageTest, EditorSavesTrimmedValuesAndKeepsThemWhenRefused) {
+  withStatuses(2);
+  auto* statuses = show();
+  FormPanel* panel = statuses->openEditor(std::nullopt);
+  ASSERT_NE(panel, nullptr);
+  FormTextField* name = find<FormTextField>("customStatusName");
+  panel->shell().submit();
+  EXPECT_FALSE(name->message().isEmpty());
+  EXPECT_TRUE(puts().isEmpty());
+
+  name->edit()->setText(QStringLiteral("  Rappel  "));
+  find<FormTextField>("customStatusCode")->edit()->setText(QStringLiteral("   "));
+  find<FilterChip>("customStatusNext_1")->click();
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
+                         fake_platform::Override::validation(
+                             Json::parse(R"([{"message":"Name taken","rule":"unique","field":"name"}])"), 1));
+  QPointer<FormPanel> open(panel);
+  panel->shell().submit();
+  ASSERT_TRUE(test_support::waitUntil(
+      [&] { return puts().size() == 1 && open && open->shell().status() == FutureStatus::error; }));
+  EXPECT_EQ(name->text(), QStringLiteral("  Rappel  "));
+
+  panel->shell().submit();
+  ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 2; }));
+  const Json added = puts()[1].json["configs"]["customStatusMappings"][2];
+  EXPECT_EQ(added["name"], "Rappel");
+  EXPECT_EQ(added["code"], nullptr);
+  EXPECT_EQ(added["next"], Json::parse(R"(["s1"])"));
+}
+
+}  // namespace
+}  // namespace ravureda
