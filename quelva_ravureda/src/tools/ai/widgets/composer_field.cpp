@@ -55,9 +55,15 @@ class ComposerHintView final : public QWidget {
   ComposerHintView(QString hint, QMargins padding, AnimationController* controller, QWidget* parent)
       : QWidget(parent), padding_(padding), controller_(controller) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    setHint(hint);
+  }
+  void setHint(const QString& hint) {
+    words_.clear();
     const QStringList words = hint.trimmed().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (const QString& word : words) words_.push_back({QStaticText(word), {}});
     for (auto& w : words_) w.text.setTextFormat(Qt::PlainText);
+    laidOutWidth_ = -1;
+    update();
   }
   void refreshStyle() {
     const Theme theme = currentTheme();
@@ -235,6 +241,13 @@ ComposerField::ComposerField(ComposerFieldOptions options, QWidget* parent)
 }
 
 ComposerField::~ComposerField() { qApp->removeEventFilter(this); }
+
+void ComposerField::setHintText(const QString& hint) {
+  if (hint == options_.hintText) return;
+  options_.hintText = hint;
+  static_cast<ComposerHintView*>(hintView_)->setHint(hint);
+  updateHintAnimation();
+}
 
 bool ComposerField::hintShown() const {
   return !options_.hintText.trimmed().isEmpty() && editor_->document()->isEmpty();

@@ -83,6 +83,8 @@ class ComposerField final : public QWidget {
   // The placeholder's animation, 0 to 1 over a cycle.
   [[nodiscard]] AnimationController* hintController() const { return hint_; }
   [[nodiscard]] bool hintShown() const;
+  // Another placeholder (the studio's asks for edits while a picture is on show).
+  void setHintText(const QString& hint);
   [[nodiscard]] QWidget* hintView() const { return hintView_; }
   [[nodiscard]] const ComposerFieldOptions& options() const { return options_; }
 
