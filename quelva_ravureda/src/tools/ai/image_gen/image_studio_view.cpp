@@ -516,7 +516,7 @@ void ImageStudioView::render() {
   label->setObjectName(QStringLiteral("imageStudioGenerateLabel"));
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   generateLabelHolder_->layout()->addWidget(label);
-  generate_->setMinimumWidth(generate_->layout()->sizeHint().width());
+  generate_->setMinimumWidth(studioPx(14 + 18 + 6 + 14) + label->sizeHint().width());
   generate_->setToolTip(actionTooltip());
   generate_->setEnabled(!now.isSending);
   compactGenerate_->setToolTip(actionTooltip());
@@ -587,8 +587,15 @@ void ImageStudioView::renderLayout() {
   const bool wide = isWide();
   sidebar_->setVisible(wide);
   leading_->setToolTip(wide ? studioTexts().app().general().back() : studioTexts().app().aiImageStudio().sidebar().history());
-  leading_->setIcon(lineIcon(wide ? LineIcon::chevron : LineIcon::listBulleted,
-                             leading_->palette().color(QPalette::WindowText), studioPx(20)));
+  const QColor ink = leading_->palette().color(QPalette::WindowText);
+  if (wide) {
+    // The chevron points ahead; back is the other way.
+    QImage back = lineIcon(LineIcon::chevron, ink, studioPx(20)).pixmap(studioPx(20), studioPx(20)).toImage();
+    if (layoutDirection() == Qt::LeftToRight) back = back.mirrored(true, false);
+    leading_->setIcon(QIcon(QPixmap::fromImage(back)));
+  } else {
+    leading_->setIcon(lineIcon(LineIcon::listBulleted, ink, studioPx(20)));
+  }
   const QWidget* w = window();
   const bool full = (w ? w->width() : width()) >= studioPx(kFullButtonWidth);
   generate_->setVisible(full);
