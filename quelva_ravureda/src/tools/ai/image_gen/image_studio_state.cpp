@@ -193,30 +193,33 @@ bool mergeRawGenerations(ImageStudioState& state, const quelva::Json::Raw& gener
     const std::optional<QString> id = studioRawText(raw, "id");
     const std::optional<QString> url = studioRawText(raw, "generatedImageUrl");
     if (!id || id->isEmpty() || !url || url->isEmpty() || state.mergedGenerationIds.contains(*id)) continue;
-    const quelva::Json element(raw);
-    const quelva::Json configs = studioObjectOrEmpty(element.value(QStringLiteral("configs")));
+    static const quelva::Json::Raw kNoConfigs = quelva::Json::Raw::object();
+    const auto configsAt = raw.find("configs");
+    const quelva::Json::Raw& configs =
+        configsAt != raw.end() && configsAt->is_object() ? *configsAt : kNoConfigs;
     AiImageHistoryEntry entry;
     entry.id = *id;
     entry.generatedImageUrl = *url;
-    entry.prompt = studioJsonText(configs.value(QStringLiteral("prompt"))).value_or(QString()).trimmed();
+    entry.prompt = studioRawText(configs, "prompt").value_or(QString()).trimmed();
     if (entry.prompt.isEmpty()) entry.prompt = studioGenerateLabel(arabic);
-    entry.model = studioJsonText(configs.value(QStringLiteral("model")));
-    entry.aspectRatio = imageAspectRatioFromValue(studioJsonText(configs.value(QStringLiteral("aspectRatio"))).value_or(QString()))
+    entry.model = studioRawText(configs, "model");
+    entry.aspectRatio = imageAspectRatioFromValue(studioRawText(configs, "aspectRatio").value_or(QString()))
                             .value_or(ImageAspectRatio::square);
-    entry.resolution = imageResolutionFromValue(studioJsonText(configs.value(QStringLiteral("resolution"))).value_or(QString()))
+    entry.resolution = imageResolutionFromValue(studioRawText(configs, "resolution").value_or(QString()))
                            .value_or(ImageResolution::high);
-    const quelva::Json references = configs.value(QStringLiteral("referenceImageUrls"));
-    if (references.isArray()) {
-      for (qsizetype r = 0; r < references.size(); ++r) {
-        const quelva::Json reference = references.at(r);
-        if (!reference.isString()) continue;
-        if (auto file = studioReferenceFile(reference.toString())) entry.referenceFiles.append(*file);
+    if (const auto references = configs.find("referenceImageUrls");
+        references != configs.end() && references->is_array()) {
+      for (const quelva::Json::Raw& reference : *references) {
+        if (!reference.is_string()) continue;
+        if (auto file = studioReferenceFile(QString::fromStdString(reference.get<std::string>())))
+          entry.referenceFiles.append(*file);
       }
     }
-    const quelva::Json labels = configs.value(QStringLiteral("referenceImageLabels"));
-    if (labels.isObject()) {
-      for (const QString& key : labels.keys())
-        entry.referenceImageLabels.insert(key, studioJsonText(labels.value(key)).value_or(QString()));
+    if (const auto labels = configs.find("referenceImageLabels"); labels != configs.end() && labels->is_object()) {
+      for (auto label = labels->begin(); label != labels->end(); ++label) {
+        const std::optional<QString> text = studioRawText(*labels, label.key().c_str());
+        entry.referenceImageLabels.insert(QString::fromStdString(label.key()), text.value_or(QString()));
+      }
     }
     state.mergedGenerationIds.insert(*id);
     state.history.append(std::move(entry));
