@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva_log.h"
 #include "quelva/realtime/order_events.h"
+#include "quelva/realtime/image_generation_events.h"
 #include "transmit_client/transmit.h"
 
 #include <QDebug>
@@ -79,12 +80,27 @@ QCoro::Task<void> Realtime::unsubscribeAll() {
   }
 }
 
-std::shared_ptr<StoreOrderEvents> Realtime::storeOrderEvents(const QString& storeId) {
-  std::weak_ptr<StoreOrderEvents>& held = orderEvents_[storeId];
+namespace {
+
+// The stream of `key` that a caller still holds, else a new one.
+template <typename Events>
+std::shared_ptr<Events> sharedRealtimeEvents(std::map<QString, std::weak_ptr<Events>>& streams, Realtime& realtime,
+                                             const QString& key) {
+  std::weak_ptr<Events>& held = streams[key];
   if (auto shared = held.lock()) return shared;
-  auto made = std::make_shared<StoreOrderEvents>(*this, storeId);
+  auto made = std::make_shared<Events>(realtime, key);
   held = made;
   return made;
+}
+
+}  // namespace
+
+std::shared_ptr<StoreOrderEvents> Realtime::storeOrderEvents(const QString& storeId) {
+  return sharedRealtimeEvents(orderEvents_, *this, storeId);
+}
+
+std::shared_ptr<UserImageGenerationEvents> Realtime::userImageGenerationEvents(const QString& userId) {
+  return sharedRealtimeEvents(generationEvents_, *this, userId);
 }
 
 QString Realtime::userChannel(const QString& userId) { return QStringLiteral("users/") + userId; }

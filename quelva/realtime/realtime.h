@@ -17,6 +17,7 @@ class Transmit;
 namespace quelva {
 
 class StoreOrderEvents;
+class UserImageGenerationEvents;
 
 // The platform client's face of the realtime service: owns the connection,
 // keeps the channels that the program asked for (the status bar lists them)
@@ -47,6 +48,8 @@ class Realtime final : public QObject {
   // The store's order changes, read once for every screen: callers for the
   // same store share one stream (and one subscription) while any holds it.
   [[nodiscard]] std::shared_ptr<StoreOrderEvents> storeOrderEvents(const QString& storeId);
+  // The user's image-generation changes, shared the same way.
+  [[nodiscard]] std::shared_ptr<UserImageGenerationEvents> userImageGenerationEvents(const QString& userId);
 
   [[nodiscard]] transmit::Transmit& transmit() const { return *transmit_; }
   // In the order subscribed; an entry deleted through its own subscription
@@ -65,6 +68,7 @@ class Realtime final : public QObject {
   Subscriptions subscriptions_;
   std::vector<QMetaObject::Connection> statusConnections_;
   std::map<QString, std::weak_ptr<StoreOrderEvents>> orderEvents_;
+  std::map<QString, std::weak_ptr<UserImageGenerationEvents>> generationEvents_;
 };
 
 }  // namespace quelva

@@ -57,7 +57,9 @@ Reply FakePlatform::handleSubscribe(const Request& request, bool subscribe) {
   if (subscribe) {
     static const QString userChannelPrefix = QStringLiteral("users/");
     const std::optional<QString> user = authenticatedUser(request);
-    if (channel.startsWith(userChannelPrefix) && user && channel.mid(userChannelPrefix.size()) != *user)
+    // "users/<id>" and the channels below it ("users/<id>/image_generations").
+    if (channel.startsWith(userChannelPrefix) && user &&
+        channel.mid(userChannelPrefix.size()).section(u'/', 0, 0) != *user)
       return Reply::error(403, QStringLiteral("The channel belongs to another user"));
     if (const auto refused = refusedChannels_.constFind(channel); refused != refusedChannels_.constEnd()) {
       return Reply::error(refused.value(), QStringLiteral("Subscription refused"));

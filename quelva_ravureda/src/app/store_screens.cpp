@@ -2,9 +2,14 @@
 
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
+#include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
+#include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
+#include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/quelva.h"
+#include "quelva/realtime/image_generation_events.h"
+#include "quelva/realtime/realtime.h"
 #include "quelva/configs/config_repository.h"
 #include "quelva/files/file_service.h"
 #include "quelva/files/storage_service.h"
@@ -79,6 +84,48 @@ class ProductLibraryPictures final : public ProductMediaPicker {
     co_return urls;
   }
 };
+
+}  // namespace
+
+namespace {
+
+// The image studio over the application's client, realtime and app-bar buttons.
+ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext& shell, AttachmentStripServices strip) {
+  quelva::Quelva& client = quelva::qv();
+  ImageStudioViewServices services;
+  services.studio.generations = &client.imageGenerations();
+  services.studio.images = &client.plainClient();
+  if (const std::optional<QString> user = client.signedInUserId())
+    services.studio.events = client.realtime().userImageGenerationEvents(*user);
+  services.promptTemplates = &client.imagePromptTemplates();
+  services.strip = std::move(strip);
+  if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
+  services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
+  services.back = [router = &router] {
+    if (router->canPop()) {
+      router->pop();
+    } else {
+      router->go(QStringLiteral("/stores"));
+    }
+  };
+  services.home = [router = &router] { router->go(QStringLiteral("/")); };
+  services.editImage = [](QWidget* context, std::optional<QByteArray> bytes,
+                          std::optional<QString> url) -> QCoro::Task<std::optional<QByteArray>> {
+    auto edited = std::make_shared<std::optional<QByteArray>>();
+    ImageEditorOpenOptions options;
+    options.onImageEdited = [edited](QByteArray png) { *edited = std::move(png); };
+    if (bytes) {
+      auto editing = openImageEditorOnBytes(context, *bytes, std::move(options));
+      co_await std::move(editing);
+    } else {
+      auto editing = openImageEditor(context, url.value_or(QString()), std::move(options));
+      co_await std::move(editing);
+    }
+    std::optional<QByteArray> result = *edited;
+    co_return result;
+  };
+  return services;
+}
 
 }  // namespace
 
@@ -208,6 +255,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     options.allowedFileTypes = request.allowedFileTypes;
     return showMediaPicker(context, request.folder, options);
   };
+  // The image studio picks its attachments the same way.
+  AttachmentStripServices studioStrip = editor.aiComposer.strip;
   registerProductEditorPage(pages, std::move(editor));
   // The AI tools' consent gate comes with their route group. Without a store
   // the gate could not keep the answer, and the tools show their placeholder
@@ -217,6 +266,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       registerAiConsentGate(*pages, *preferences, systemUrlLauncher());
     });
   }
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip] {
+    registerImageStudioPage(*pages, [router, shell, studioStrip] { return appImageStudioServices(*router, *shell, studioStrip); });
+  });
   groups.addInitializer(RouteGroup::Store, [pages = &pages, currentStore, saver = shell_.storeSaver,
                                            watch = orders.watchStores] {
     registerTemplateEditorPages(

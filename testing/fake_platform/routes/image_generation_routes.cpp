@@ -4,6 +4,7 @@
 // published.
 
 #include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/image_generation_control.h"
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
 
@@ -37,6 +38,38 @@ bool ownedBy(const Json& generation, const std::string& userId) { return generat
 
 }  // namespace
 
+QString userImageGenerationsChannelOf(const QString& userId) {
+  return QStringLiteral("users/") + userId + QStringLiteral("/image_generations");
+}
+
+Json finishImageGeneration(FakePlatform& platform, const QString& id, const QString& status,
+                           const std::optional<QString>& imageUrl, const std::optional<QString>& error) {
+  Json g = platform.record(kGenerations, id);
+  if (g.is_null()) return g;
+  g["status"] = status.toStdString();
+  Json& configs = g["configs"];
+  if (!configs.is_object()) configs = Json::object();
+  if (error) configs["error"] = error->toStdString();
+  if (imageUrl) {
+    g["generatedImageUrl"] = imageUrl->toStdString();
+    Json result = Json::object();
+    result["id"] = "res_" + platform.newId().toStdString();
+    result["generatedImageUrl"] = imageUrl->toStdString();
+    result["configs"] = Json{{"prompt", g.value("prompt", Json())},
+                             {"model", configs.value("model", Json())},
+                             {"aspectRatio", configs.value("aspectRatio", Json())},
+                             {"resolution", configs.value("resolution", Json())},
+                             {"runId", configs.value("runId", Json())}};
+    if (!g["generations"].is_array()) g["generations"] = Json::array();
+    g["generations"].push_back(std::move(result));
+  }
+  g["updatedAt"] = FakePlatform::nowText().toStdString();
+  Json stored = platform.putRecord(kGenerations, std::move(g));
+  platform.push(userImageGenerationsChannelOf(QString::fromStdString(stored.value("userId", ""))),
+                Json{{"event", "updated"}, {"data", stored}});
+  return stored;
+}
+
 FAKE_PLATFORM_ROUTES(image_generations) {
   FakePlatform* p = &platform;
 
@@ -66,22 +99,36 @@ FAKE_PLATFORM_ROUTES(image_generations) {
     if (fields.contains("storeId"))
       if (auto refused = refuseStoreAccess(*p, r, QString::fromStdString(fields["storeId"].get<std::string>())))
         return *refused;
-    if (!fields.contains("prompt") && !hasImage && !fields.contains("id"))
+    if (!fields.contains("prompt") && !hasImage && !fields.contains("id") && attachments.empty())
       return Reply::validation(Json::array({violation(QStringLiteral("A prompt or an image is required"),
                                                       QStringLiteral("required"), QStringLiteral("prompt"))}));
+    Json configs = Json{{"runId", "run_" + p->newId().toStdString()},
+                        {"aspectRatio", fields["aspectRatio"]},
+                        {"resolution", fields["resolution"]},
+                        {"imageSize", fields.value("imageSize", Json())},
+                        {"model", fields.value("model", Json())},
+                        {"prompt", fields.value("prompt", Json())},
+                        {"attachments", attachments}};
+    // An id continues the caller's own conversation: a new run of it.
+    if (fields.contains("id")) {
+      Json earlier = p->record(kGenerations, QString::fromStdString(fields["id"].get<std::string>()));
+      if (earlier.is_null() || !ownedBy(earlier, callerOf(*p, r))) return Reply::notFound();
+      earlier["status"] = "pending";
+      earlier["prompt"] = fields.value("prompt", Json());
+      earlier["configs"] = configs;
+      return Reply::json(p->putRecord(kGenerations, std::move(earlier)), 201);
+    }
     Json generation = Json::object();
     generation["userId"] = callerOf(*p, r);
     generation["type"] = "image";
     generation["status"] = "pending";
     generation["prompt"] = fields.value("prompt", Json());
-    generation["parentId"] = fields.value("id", Json());
-    generation["configs"] = Json{{"runId", "run_" + p->newId().toStdString()},
-                                 {"aspectRatio", fields["aspectRatio"]},
-                                 {"resolution", fields["resolution"]},
-                                 {"model", fields.value("model", Json())},
-                                 {"attachments", attachments}};
+    generation["parentId"] = nullptr;
+    generation["configs"] = configs;
     generation["tags"] = Json::array();
     generation["output"] = nullptr;
+    generation["generatedImageUrl"] = nullptr;
+    generation["generations"] = Json::array();
     return Reply::json(p->putRecord(kGenerations, std::move(generation)), 201);
   });
 

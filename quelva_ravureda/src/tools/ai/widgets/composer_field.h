@@ -84,7 +84,8 @@ class ComposerField final : public QWidget {
   [[nodiscard]] AnimationController* hintController() const { return hint_; }
   [[nodiscard]] bool hintShown() const;
   [[nodiscard]] QWidget* hintView() const { return hintView_; }
-  // A new placeholder, as when the language changes.
+  // Another placeholder: a new language, or the studio's ask for edits
+  // while a picture is on show.
   void setHintText(const QString& hint);
   [[nodiscard]] const ComposerFieldOptions& options() const { return options_; }
 

@@ -84,14 +84,28 @@ void ImageEditorOpener::render() {
   promptBar_->promptField()->setFocus();
 }
 
-QCoro::Task<void> openImageEditor(QWidget* context, QString pictureUrl, ImageEditorOpenOptions options) {
-  QPointer<ImageEditorPage> page = ImageEditorPage::openAddress(context, QUrl(pictureUrl));
+namespace {
+
+QCoro::Task<void> runImageEditorPage(QPointer<ImageEditorPage> page, ImageEditorOpenOptions options) {
   auto onEdited = options.onImageEdited;
   new ImageEditorOpener(page, std::move(options));
   QObject::connect(page, &ImageEditorPage::finished, page, [onEdited](const QByteArray& png) {
     if (onEdited) onEdited(png);
   });
   co_await qCoro(page.data(), &ModalOverlay::closed);
+}
+
+}  // namespace
+
+QCoro::Task<void> openImageEditor(QWidget* context, QString pictureUrl, ImageEditorOpenOptions options) {
+  auto running = runImageEditorPage(ImageEditorPage::openAddress(context, QUrl(pictureUrl)), std::move(options));
+  co_await std::move(running);
+}
+
+QCoro::Task<void> openImageEditorOnBytes(QWidget* context, QByteArray bytes, ImageEditorOpenOptions options) {
+  ImageDocument document = openImageDocument(bytes, LocaleSettings::instance().currentTranslations());
+  auto running = runImageEditorPage(new ImageEditorPage(context, std::move(document)), std::move(options));
+  co_await std::move(running);
 }
 
 QCoro::Task<std::optional<QString>> editAndStoreImage(QWidget* context, QString url, QString folder, QString storeId) {

@@ -74,6 +74,9 @@ class ImageEditorOpener final : public QObject {
 // Opens the editor over `context` on the picture at `pictureUrl` and
 // completes when its page has closed.
 QCoro::Task<void> openImageEditor(QWidget* context, QString pictureUrl, ImageEditorOpenOptions options);
+// The same on a picture's bytes; throws LocalizedFailure when they are no
+// picture the editor reads.
+QCoro::Task<void> openImageEditorOnBytes(QWidget* context, QByteArray bytes, ImageEditorOpenOptions options);
 
 // The picture at `url` edited and stored again: the editor opens on it with
 // the store's AI edit, and the finished PNG goes up into `folder` ("" for
