@@ -10,6 +10,8 @@
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
+#include "tests/support/async_helpers.h"
+
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -52,7 +54,7 @@ TEST(CustomStatuses, DragsLandInTheGapTheyWereDroppedIn) {
 }
 
 TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
-  const auto texts = buildTranslationsSync(AppLocale::en);
+  const auto texts = test_support::runTask(buildTranslations(AppLocale::en));
   const CustomStatuses statuses = customStatusTemplate();
   ASSERT_EQ(statuses.size(), 13);
   EXPECT_EQ(customStatusSummary(statuses.at(4), statuses, *texts),

@@ -324,7 +324,10 @@ TEST_F(ProductIntegrationDialogsTest, PaymentSwitchKeepsTicksAndCancelGivesNothi
   ASSERT_TRUE(dialog);
   EXPECT_EQ(dialog->selectedMethodIds(), QStringList{QStringLiteral("gone")});
   EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("integrationEnabledBadge")));
-  EXPECT_FALSE(row(dialog, QStringLiteral("paymentMethod:stripe")));  // inactive in the store, not offered
+  // Inactive in the store but offered by the platform: listed to be set up;
+  // inactive on the platform and absent from the store: not offered.
+  EXPECT_TRUE(row(dialog, QStringLiteral("paymentMethod:stripe")));
+  EXPECT_FALSE(row(dialog, QStringLiteral("paymentMethod:edahabia")));
   row(dialog, QStringLiteral("paymentMethod:chargily"))->click();
   dialog->setOn(false);
   EXPECT_EQ(dialog->result().methodIds, QStringList{});
