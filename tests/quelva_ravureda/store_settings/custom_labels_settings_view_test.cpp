@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/store_settings/dialogs.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/store_settings/settings_page_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <gtest/gtest.h>
@@ -19,31 +20,10 @@ namespace {
 using fake_platform::Json;
 using integrations_testing::kAtlas;
 
-class CustomLabelsTest : public integrations_testing::SignedInStoreTest {
+class CustomLabelsTest : public settings_testing::SettingsPageTest {
  protected:
-  void SetUp() override {
-    SignedInStoreTest::SetUp();
-    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1000, 800));
-  }
-  void TearDown() override {
-    page.reset();
-    window.reset();
-    SignedInStoreTest::TearDown();
-  }
   CustomLabelsSettingsView* show() {
-    SettingsPageServices services{holder.get(), &IntegrationSaver::of(*holder), nullptr, [] {}};
-    auto* built = new CustomLabelsSettingsView(services, kAtlas, &window->window);
-    built->resize(window->window.size());
-    built->show();
-    page.reset(built);
-    return built;
-  }
-  [[nodiscard]] QList<fake_platform::Request> puts() {
-    return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
-  }
-  template <typename T>
-  T* find(const QString& name) {
-    return window->window.findChild<T*>(name);
+    return showPage<CustomLabelsSettingsView>(pageServices());
   }
   void labelledStore() {
     openStore(kAtlas, [](Json& record) {
@@ -55,8 +35,6 @@ class CustomLabelsTest : public integrations_testing::SignedInStoreTest {
     });
   }
 
-  std::unique_ptr<common_views_test::CommonViewsWindow> window;
-  std::unique_ptr<QWidget> page;
 };
 
 // The whole metadata goes back with the label appended, its name as typed;

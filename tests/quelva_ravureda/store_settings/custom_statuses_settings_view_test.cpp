@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/widgets/reorderable_card_list.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/store_settings/settings_page_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include "tests/support/async_helpers.h"
@@ -77,27 +78,10 @@ TEST(CustomStatuses, ReferencesLabelsAndSummaries) {
   EXPECT_EQ(customStatusNames(customStatusesWith(twins, 7, customStatusNamed("z"))), customStatusNames(twins));
 }
 
-class CustomStatusesPageTest : public integrations_testing::SignedInStoreTest {
+class CustomStatusesPageTest : public settings_testing::SettingsPageTest {
  protected:
-  void SetUp() override {
-    SignedInStoreTest::SetUp();
-    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1000, 800));
-  }
-  void TearDown() override {
-    page.reset();
-    window.reset();
-    SignedInStoreTest::TearDown();
-  }
   CustomStatusesSettingsView* show() {
-    SettingsPageServices services{holder.get(), &IntegrationSaver::of(*holder), nullptr, [] {}};
-    auto* built = new CustomStatusesSettingsView(services, kAtlas, &window->window);
-    built->resize(window->window.size());
-    built->show();
-    page.reset(built);
-    return built;
-  }
-  [[nodiscard]] QList<fake_platform::Request> puts() {
-    return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
+    return showPage<CustomStatusesSettingsView>(pageServices());
   }
   void withStatuses(int count, bool enabled = true) {
     openStore(kAtlas, [&](Json& record) {
@@ -109,13 +93,7 @@ class CustomStatusesPageTest : public integrations_testing::SignedInStoreTest {
       record["configs"]["customStatusMappings"] = list;
     });
   }
-  template <typename T>
-  T* find(const QString& name) {
-    return window->window.findChild<T*>(name);
-  }
 
-  std::unique_ptr<common_views_test::CommonViewsWindow> window;
-  std::unique_ptr<QWidget> page;
 };
 
 TEST_F(CustomStatusesPageTest, TemplateImportOnAStoreWithoutConfigsSendsTheDefaultConfigurationSwitchedOn) {

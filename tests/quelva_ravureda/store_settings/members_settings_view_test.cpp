@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/store_settings/settings_page_fixture.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
 #include <gtest/gtest.h>
@@ -36,17 +37,8 @@ void membersTestStore(Json& record) {
       "metadata":{},"scopes":["orders.read","products"]})");
 }
 
-class MembersSettingsTest : public integrations_testing::SignedInStoreTest {
+class MembersSettingsTest : public settings_testing::SettingsPageTest {
  protected:
-  void SetUp() override {
-    SignedInStoreTest::SetUp();
-    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1000, 800));
-  }
-  void TearDown() override {
-    page.reset();
-    window.reset();
-    SignedInStoreTest::TearDown();
-  }
   void addInvite(const std::string& email, const std::string& status, const QString& expiresAt) {
     if (!server().hasCollection(QStringLiteral("store_invites")))
       server().setCollection(QStringLiteral("store_invites"), Json::array());
@@ -57,18 +49,10 @@ class MembersSettingsTest : public integrations_testing::SignedInStoreTest {
     server().mutableCollection(QStringLiteral("store_invites")).push_back(invite);
   }
   MembersSettingsView* show(const QString& userId = QStringLiteral("usr_merchant01")) {
-    SettingsPageServices services{holder.get(), &IntegrationSaver::of(*holder), nullptr, [] {}};
+    SettingsPageServices services = pageServices();
     services.signedInUserId = [userId]() -> std::optional<QString> { return userId; };
     services.repository = &quelva::qv().stores();
-    auto* built = new MembersSettingsView(services, kAtlas, &window->window);
-    built->resize(window->window.size());
-    built->show();
-    page.reset(built);
-    return built;
-  }
-  template <typename T>
-  T* find(const QString& name) {
-    return window->window.findChild<T*>(name);
+    return showPage<MembersSettingsView>(std::move(services));
   }
   [[nodiscard]] QList<fake_platform::Request> memberPuts(const char* userId) {
     return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/members/") +
@@ -87,8 +71,6 @@ class MembersSettingsTest : public integrations_testing::SignedInStoreTest {
   }
   QString editPath() const { return QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/members/usr_editor07"); }
 
-  std::unique_ptr<common_views_test::CommonViewsWindow> window;
-  std::unique_ptr<QWidget> page;
 };
 
 // Unchanged areas write back the same scopes; no area gives an empty list;

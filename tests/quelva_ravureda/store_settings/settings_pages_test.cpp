@@ -17,6 +17,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include "tests/quelva_ravureda/store_settings/settings_page_fixture.h"
 #include "tests/quelva_ravureda/store_settings/settings_url_recorder.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 
@@ -45,28 +46,11 @@ QString settingsPagesSnackText() {
   return label ? label->text() : QString();
 }
 
-class SettingsPagesTest : public integrations_testing::SignedInStoreTest {
+class SettingsPagesTest : public settings_testing::SettingsPageTest {
  protected:
-  void SetUp() override {
-    SignedInStoreTest::SetUp();
-    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1000, 800));
-  }
-  void TearDown() override {
-    page.reset();
-    window.reset();
-    SignedInStoreTest::TearDown();
-  }
   template <typename Page>
   Page* show() {
-    SettingsPageServices services{holder.get(), &IntegrationSaver::of(*holder), &urls, [this] { ++backs; }};
-    auto* built = new Page(services, kAtlas, &window->window);
-    built->resize(window->window.size());
-    built->show();
-    page.reset(built);
-    return built;
-  }
-  [[nodiscard]] QList<fake_platform::Request> puts() {
-    return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
+    return showPage<Page>(pageServices());
   }
   // Submits the dialog and waits for its save to end.
   bool submitAndWait(FormDialog* dialog, int putsBefore) {
@@ -77,10 +61,6 @@ class SettingsPagesTest : public integrations_testing::SignedInStoreTest {
       return (!open || open->shell().status() != FutureStatus::inProgress) && puts().size() > putsBefore;
     });
   }
-  template <typename T>
-  T* find(const QString& name) {
-    return window->window.findChild<T*>(name);
-  }
   void press(const QString& name) {
     auto* button = find<QAbstractButton>(name);
     ASSERT_NE(button, nullptr) << name.toStdString();
@@ -90,10 +70,6 @@ class SettingsPagesTest : public integrations_testing::SignedInStoreTest {
     ASSERT_TRUE(test_support::waitUntil([&] { return find<QAbstractButton>(rowButton) != nullptr; }));
   }
 
-  std::unique_ptr<common_views_test::CommonViewsWindow> window;
-  std::unique_ptr<QWidget> page;
-  settings_testing::RecordingUrls urls;
-  int backs = 0;
 };
 
 // ---- contacts ----------------------------------------------------------------
