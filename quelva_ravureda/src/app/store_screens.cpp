@@ -24,6 +24,7 @@
 #include "quelva_ravureda/src/integrations/integrations_page.h"
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_field.h"
+#include "quelva_ravureda/src/stores/views/template_editor/property_panel.h"
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
@@ -98,6 +99,13 @@ ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext
   if (const std::optional<QString> user = client.signedInUserId())
     services.studio.events = client.realtime().userImageGenerationEvents(*user);
   services.promptTemplates = &client.imagePromptTemplates();
+  services.templatePropsForm = [](const quelva::JsonObject& schema, const quelva::Json& values,
+                                  std::function<void(QString, quelva::Json)> changed) -> QWidget* {
+    return new SchemaPropsForm(quelva::Json(schema), values,
+                               [changed = std::move(changed)](const QString& key, const quelva::Json& value) {
+                                 changed(key, value);
+                               });
+  };
   services.strip = std::move(strip);
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };

@@ -784,21 +784,14 @@ void ImageStudioView::showTemplatePropsDialog(const quelva::ImagePromptTemplate&
   scroll->setWidgetResizable(true);
   scroll->setFixedWidth(studioPx(480));
   column->addWidget(scroll, 1);
-  const quelva::JsonObject schema = promptTemplate.propsSchema;
-  // The form shows the values as they stand after every change.
-  auto rebuild = [this, scroll, schema] {
-    QWidget* form = services_.templatePropsForm(schema, bloc_->state().templateProps, [this](QString key, quelva::Json value) {
-      bloc_->add(studioev::SetTemplateProp{std::move(key), std::move(value)});
-    });
-    if (QWidget* old = scroll->takeWidget()) old->deleteLater();
-    scroll->setWidget(form);
-  };
-  rebuild();
-  connect(bloc_, &BlocBase::stateChanged, dialog, [this, rebuild, seen = bloc_->state().templateProps]() mutable {
-    if (bloc_->state().templateProps == seen) return;
-    seen = bloc_->state().templateProps;
-    rebuild();
-  });
+  // The form is built once, on the values as the template left them, and
+  // keeps what the merchant types: building it again on every change would
+  // take the caret out of the field being typed in.
+  QWidget* form = services_.templatePropsForm(promptTemplate.propsSchema, bloc_->state().templateProps,
+                                              [this](QString key, quelva::Json value) {
+                                                bloc_->add(studioev::SetTemplateProp{std::move(key), std::move(value)});
+                                              });
+  scroll->setWidget(form);
   auto* close = new QPushButton(studioTexts().app().general().close(), dialog->card());
   close->setObjectName(QStringLiteral("imageStudioTemplatePropsClose"));
   connect(close, &QPushButton::clicked, dialog, &ModalOverlay::dismiss);

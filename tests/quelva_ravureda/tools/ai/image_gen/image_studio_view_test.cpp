@@ -278,6 +278,7 @@ TEST_F(ImageStudioViewTest, TheEditorGetsTheBytesElseTheAddressAndItsResultBecom
 
 TEST_F(ImageStudioViewTest, APickedTemplateIsAppliedWithItsDefaultsAndItsVariablesDialogChangesThem) {
   QString formSchemaKeys;
+  int formsBuilt = 0;
   std::function<void(QString, quelva::Json)> report;
   ImageStudioView* view = nullptr;
   {
@@ -289,6 +290,7 @@ TEST_F(ImageStudioViewTest, APickedTemplateIsAppliedWithItsDefaultsAndItsVariabl
     services.templatePropsForm = [&](const quelva::JsonObject& schema, const quelva::Json&,
                                      std::function<void(QString, quelva::Json)> changed) -> QWidget* {
       formSchemaKeys = schema.keys().join(u',');
+      ++formsBuilt;
       report = std::move(changed);
       return new QLabel(QStringLiteral("form"));
     };
@@ -314,6 +316,9 @@ TEST_F(ImageStudioViewTest, APickedTemplateIsAppliedWithItsDefaultsAndItsVariabl
     return view->bloc().state().templateProps == quelva::Json::parse(QByteArray(R"({"background": "sand"})"));
   }));
   EXPECT_TRUE(view->bloc().effectivePrompt().contains(QStringLiteral("- Fond: sand")));
+  // A change keeps the form the merchant is typing in.
+  test_support::drainEvents();
+  EXPECT_EQ(formsBuilt, 1);
 }
 
 }  // namespace
