@@ -8,6 +8,8 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/orders_screen_fixture.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -76,7 +78,13 @@ TEST_F(OrdersSelectionBarTest, TheCarrierMenuPlacesTheCancelledLinksAndAFailedDe
   ASSERT_TRUE(waitUntil([&] { return kept && kept->shell().error().has_value(); }))
       << "the failure is shown in the dialog, which stays";
   EXPECT_TRUE(server().lastRequest("DELETE", QStringLiteral("/v1/orders/") + first->id));
-  EXPECT_EQ(bloc.state().selected.size(), 2) << "a failure keeps the selection";
+  // The failed order stays selected. The first one is gone from the platform, so the realtime "deleted"
+  // message may already have taken it out of the list and the selection: both outcomes are sound.
+  const OrderList& kept_selection = bloc.state().selected;
+  EXPECT_TRUE(std::any_of(kept_selection.begin(), kept_selection.end(),
+                          [&](const OrderRef& order) { return order->id == second->id; }))
+      << "a failure keeps the order that failed selected";
+  EXPECT_LE(kept_selection.size(), 2);
 }
 
 }  // namespace
