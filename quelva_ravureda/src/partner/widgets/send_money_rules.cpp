@@ -11,16 +11,16 @@ namespace ravureda {
 
 namespace {
 
-const QRegularExpression& phoneSeparators() {
+const QRegularExpression& recipientPhoneSeparators() {
   static const QRegularExpression pattern(QStringLiteral("[\\s\\-\\(\\)]"));
   return pattern;
 }
 
-bool isAsciiDigits(const QString& text) {
+bool recipientIsAsciiDigits(const QString& text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool hasAsciiLetter(const QString& text) {
+bool recipientHasAsciiLetter(const QString& text) {
   return std::any_of(text.begin(), text.end(),
                      [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); });
 }
@@ -35,8 +35,8 @@ UserInputType detectUserInputType(const QString& text) {
   const QString trimmed = text.trimmed();
   if (trimmed.contains(u'@') && trimmed.contains(u'.')) return UserInputType::email;
   const QString cleaned = cleanedPhoneText(trimmed);
-  if (hasAsciiLetter(cleaned)) return UserInputType::id;
-  if (cleaned.isEmpty() || !isAsciiDigits(cleaned)) return UserInputType::unknown;
+  if (recipientHasAsciiLetter(cleaned)) return UserInputType::id;
+  if (cleaned.isEmpty() || !recipientIsAsciiDigits(cleaned)) return UserInputType::unknown;
   static const QRegularExpression phone(QStringLiteral("^0[5-7][0-9]{8}$|^02[0-9]{7}$"));
   if (phone.match(cleaned).hasMatch()) return UserInputType::phone;
   return UserInputType::id;
@@ -44,7 +44,7 @@ UserInputType detectUserInputType(const QString& text) {
 
 QString cleanedPhoneText(const QString& text) {
   QString cleaned = text;
-  cleaned.remove(phoneSeparators());
+  cleaned.remove(recipientPhoneSeparators());
   return cleaned;
 }
 
