@@ -84,6 +84,51 @@ QUELVA_DEFINE_RECORD(PartnersProgramSubfeatures)
 QUELVA_DEFINE_RECORD(OnboardingConfig)
 QUELVA_DEFINE_RECORD(FeatureConfig)
 QUELVA_DEFINE_RECORD(PaymentMethodConfig)
+
+const PaymentMethodConfig* PaymentMethodConfigs::find(const QString& key) const {
+  for (const auto& [name, entry] : entries)
+    if (name == key) return &entry;
+  return nullptr;
+}
+
+namespace record {
+
+PaymentMethodConfigs Codec<PaymentMethodConfigs>::read(const Raw& v) {
+  if (!v.is_object()) failKind(v, "an object");
+  PaymentMethodConfigs out;
+  for (const auto& [key, value] : v.items()) {
+    const QString name = QString::fromStdString(key);
+    out.entries.append({name, within(keySegment(name), [&] { return Codec<PaymentMethodConfig>::read(value); })});
+  }
+  return out;
+}
+
+void Codec<PaymentMethodConfigs>::write(Raw& out, const PaymentMethodConfigs& v) {
+  out = Raw::object();
+  for (const auto& [name, entry] : v.entries) Codec<PaymentMethodConfig>::write(out[name.toStdString()], entry);
+}
+
+void Codec<PaymentMethodConfigs>::text(QString& out, const PaymentMethodConfigs& v) {
+  out += QLatin1Char('{');
+  bool first = true;
+  for (const auto& [name, entry] : v.entries) {
+    if (!first) out += QLatin1String(", ");
+    first = false;
+    out += name;
+    out += QLatin1String(": ");
+    Codec<PaymentMethodConfig>::text(out, entry);
+  }
+  out += QLatin1Char('}');
+}
+
+std::size_t Codec<PaymentMethodConfigs>::hash(const PaymentMethodConfigs& v, std::size_t seed) {
+  std::size_t h = combine(seed, static_cast<std::size_t>(v.entries.size()));
+  for (const auto& [name, entry] : v.entries) h = Codec<PaymentMethodConfig>::hash(entry, qHash(name, h));
+  return h;
+}
+
+}  // namespace record
+
 QUELVA_DEFINE_RECORD(PaymentConfig)
 QUELVA_DEFINE_RECORD(StorePaymentMethod)
 QUELVA_DEFINE_RECORD(StorePaymentMethodsConfig)

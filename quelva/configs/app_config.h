@@ -98,9 +98,32 @@ struct PaymentMethodConfig {
                 QF(maxAmount))
 };
 
+// Top-up methods by key, in the order the configuration lists them: the
+// top-up dialog shows its cards in that order.
+struct PaymentMethodConfigs {
+  QList<std::pair<QString, PaymentMethodConfig>> entries;
+
+  // The entry of `key`; null when there is none.
+  [[nodiscard]] const PaymentMethodConfig* find(const QString& key) const;
+  [[nodiscard]] bool isEmpty() const { return entries.isEmpty(); }
+
+  friend bool operator==(const PaymentMethodConfigs&, const PaymentMethodConfigs&) = default;
+};
+
+namespace record {
+// A JSON object read and written in its own key order.
+template <>
+struct Codec<PaymentMethodConfigs> {
+  static PaymentMethodConfigs read(const Raw& v);
+  static void write(Raw& out, const PaymentMethodConfigs& v);
+  static void text(QString& out, const PaymentMethodConfigs& v);
+  static std::size_t hash(const PaymentMethodConfigs& v, std::size_t seed);
+};
+}  // namespace record
+
 struct PaymentConfig {
-  QMap<QString, PaymentMethodConfig> automatic;
-  QMap<QString, PaymentMethodConfig> manual;
+  PaymentMethodConfigs automatic;
+  PaymentMethodConfigs manual;
 
   QUELVA_RECORD(PaymentConfig, QF(automatic), QF(manual))
 };

@@ -629,6 +629,44 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawEllipse(QPointF(7, 17.5), 2, 2);
       painter.drawEllipse(QPointF(17.5, 17.5), 2, 2);
       break;
+    case LineIcon::person:
+      painter.drawEllipse(QPointF(12, 8), 4, 4);
+      painter.drawArc(QRectF(4.5, 14, 15, 14), 0, 180 * 16);
+      break;
+    case LineIcon::mail:
+      painter.drawRoundedRect(QRectF(3, 5.5, 18, 13), 2, 2);
+      painter.drawPolyline(QPolygonF({{3.5, 7}, {12, 13}, {20.5, 7}}));
+      break;
+    case LineIcon::phone:
+      painter.drawRoundedRect(QRectF(6.5, 2.5, 11, 19), 2.5, 2.5);
+      painter.drawLine(QPointF(10.5, 18.5), QPointF(13.5, 18.5));
+      break;
+    case LineIcon::badge:
+      painter.drawRoundedRect(QRectF(2.5, 5, 19, 14), 2, 2);
+      painter.drawEllipse(QPointF(8, 10.5), 2, 2);
+      painter.drawArc(QRectF(4.5, 13.5, 7, 6), 0, 180 * 16);
+      painter.drawLine(QPointF(14, 10), QPointF(18.5, 10));
+      painter.drawLine(QPointF(14, 14), QPointF(17, 14));
+      break;
+    case LineIcon::flashlight: {
+      const QPolygonF head({{7, 3}, {17, 3}, {17, 7}, {14.5, 11}, {14.5, 21}, {9.5, 21}, {9.5, 11}, {7, 7}});
+      if (stroke > kLineIconStroke) {
+        painter.save();
+        painter.setBrush(color);
+        painter.drawPolygon(head);
+        painter.restore();
+      } else {
+        painter.drawPolygon(head);
+      }
+      painter.drawLine(QPointF(7, 7), QPointF(17, 7));
+      painter.drawLine(QPointF(12, 13.5), QPointF(12, 15.5));
+      break;
+    }
+    case LineIcon::camera:
+      painter.drawRoundedRect(QRectF(2.5, 7, 19, 13), 2, 2);
+      painter.drawPolyline(QPolygonF({{8, 7}, {9.5, 4.5}, {14.5, 4.5}, {16, 7}}));
+      painter.drawEllipse(QPointF(12, 13.5), 3.5, 3.5);
+      break;
   }
   painter.restore();
 }

@@ -98,6 +98,12 @@ enum class LineIcon {
   eye,                  // an open eye
   shield,               // a shield with a check mark
   truck,                // a delivery van on two wheels
+  person,               // a head over shoulders
+  mail,                 // an envelope
+  phone,                // a handset seen from the front
+  badge,                // a card with a portrait and two lines
+  flashlight,           // a torch with its beam (filled: lit)
+  camera,               // a camera body with its lens
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

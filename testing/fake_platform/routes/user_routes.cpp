@@ -5,6 +5,8 @@
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/route_registry.h"
 
+#include <cstring>
+
 namespace fake_platform {
 
 namespace {
@@ -130,17 +132,53 @@ FAKE_PLATFORM_ROUTES(users) {
     if (balance < amount)
       return Reply::validation(
           Json::array({violation(QStringLiteral("Insufficient balance"), QStringLiteral("balance"), QStringLiteral("amount"))}));
+    // Every wallet keeps a floor of 500 DZD.
+    if (balance - amount < 500)
+      return Reply::validation(Json::array({violation(QStringLiteral("The sender must have at least 500 DZD left"),
+                                                      QStringLiteral("minimumBalance"), QStringLiteral("amount"))}));
     sender["wallet"]["balance"] = balance - amount;
     recipient["wallet"]["balance"] = recipient["wallet"].value("balance", 0.0) + amount;
     platform.putRecord(QStringLiteral("users"), recipient);
     const Json stored = platform.putRecord(QStringLiteral("users"), sender);
+    // The movement as the wallet lists it: from the sender's account (its
+    // user id) to the recipient's.
+    const std::string now = FakePlatform::nowText().toStdString();
+    Json transfer = Json{{"id", platform.newId().toStdString()},
+                         {"createdAt", now},
+                         {"updatedAt", now},
+                         {"debitAccountId", sender["id"]},
+                         {"creditAccountId", recipient["id"]},
+                         {"amount", amount},
+                         {"type", "user_transfer"},
+                         {"referenceId", nullptr},
+                         {"description", body.value("note", Json())},
+                         {"metadata", Json::object()}};
+    platform.putRecord(QStringLiteral("transfers"), transfer);
     return Reply::json(Json{{"sender", stored},
                             {"transfer",
-                             Json{{"id", platform.newId().toStdString()},
+                             Json{{"id", transfer["id"]},
                                   {"amount", amount},
                                   {"note", body.value("note", Json())},
                                   {"recipientId", recipient["id"]},
-                                  {"createdAt", FakePlatform::nowText().toStdString()}}}});
+                                  {"createdAt", now}}}});
+  });
+
+  // One user by "id", "email" or "phone" (the first given), as the wallet's
+  // recipient search asks; {"user": null} when none matches.
+  platform.addRoute("GET", QStringLiteral("/v1/actions/searchUser"), [&platform](const Request& request) {
+    for (const char* key : {"id", "email", "phone"}) {
+      const std::optional<QString> wanted = request.queryValue(QString::fromLatin1(key));
+      if (!wanted) continue;
+      const Qt::CaseSensitivity sensitivity = std::strcmp(key, "email") == 0 ? Qt::CaseInsensitive : Qt::CaseSensitive;
+      for (const Json& user : platform.collection(QStringLiteral("users"))) {
+        const Json value = user.value(key, Json());
+        if (value.is_string() && QString::fromStdString(value.get<std::string>()).compare(*wanted, sensitivity) == 0)
+          return Reply::json(Json{{"user", user}});
+      }
+      return Reply::json(Json{{"user", nullptr}});
+    }
+    return Reply::validation(Json::array(
+        {violation(QStringLiteral("Give an id, an email or a phone"), QStringLiteral("required"), QStringLiteral("id"))}));
   });
 }
 

@@ -62,7 +62,8 @@ TEST(AppConfig, DefaultsAndAbsentValues) {
   json = with(json, "/features/partnersProgram", R"({"active":true,"rules":"","subfeatures":{},"onboarding":{}})");
   const AppConfig config = AppConfig::fromJson(json);
   EXPECT_FALSE(config.update.force.has_value());
-  const auto& card = config.payments->automatic["card"];
+  ASSERT_NE(config.payments->automatic.find("card"), nullptr);
+  const auto& card = *config.payments->automatic.find("card");
   EXPECT_EQ(card.name, "");
   EXPECT_FALSE(card.active);
   EXPECT_TRUE(card.credentials.isEmpty());
@@ -74,6 +75,24 @@ TEST(AppConfig, DefaultsAndAbsentValues) {
   EXPECT_TRUE(partners.onboarding->active && partners.onboarding->enableLang);
   EXPECT_FALSE(partners.onboarding->enableCurrency.has_value());
   EXPECT_FALSE(config.aiModels.has_value());
+}
+
+TEST(AppConfig, PaymentMethodsKeepTheConfigurationsOrder) {
+  const Json json = with(minimal(), "/payments",
+                         R"({"automatic":{"stripe":{"name":"S"},"chargily":{"name":"C","minAmount":500.0}},)"
+                         R"("manual":{"redotpay":{},"binance":{"active":true}}})");
+  const AppConfig config = AppConfig::fromJson(json);
+  QStringList keys;
+  for (const auto& entry : config.payments->automatic.entries) keys << entry.first;
+  for (const auto& entry : config.payments->manual.entries) keys << entry.first;
+  EXPECT_EQ(keys, (QStringList{"stripe", "chargily", "redotpay", "binance"}));
+  EXPECT_EQ(config.payments->automatic.find("chargily")->minAmount->toText(), "500.0");
+  EXPECT_EQ(config.payments->manual.find("paypal"), nullptr);
+  // Written back in the same order.
+  const Json written = config.toJson().value(QStringLiteral("payments"));
+  EXPECT_EQ(written.value(QStringLiteral("automatic")).keys(), (QStringList{"stripe", "chargily"}));
+  EXPECT_EQ(written.value(QStringLiteral("manual")).keys(), (QStringList{"redotpay", "binance"}));
+  EXPECT_EQ(AppConfig::fromJson(config.toJson()), config);
 }
 
 TEST(AppConfig, AiModelsComeFromTheTopOrFromTheAiFeature) {

@@ -4,7 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/core/error_text.h"
-#include "quelva_ravureda/src/core/qr_code_payload.h"
+#include "quelva_ravureda/src/partner/widgets/qr_code_payload.h"
 #include "tests/support/async_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,167 @@
+#pragma once
+// The wallet's QR scanner: a bottom sheet with the live camera picture and a
+// scan window, that reads receive codes (QRCodePayload) and hands the first
+// valid one back. Anything else in front of the camera shows a read error and
+// scanning goes on.
+//
+// Pictures come from a QRFrameSource (the camera, or what a test feeds).
+// Decoding runs on the thread pool, one frame at a time: frames that arrive
+// while one is being read are dropped, so a slow machine reads fewer frames
+// rather than falling behind. A picture chosen from a file is read the same
+// way as a camera frame.
+
+#include "quelva_ravureda/src/partner/widgets/qr_code_payload.h"
+
+#include <QImage>
+#include <QObject>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+template <typename T>
+class QFutureWatcher;
+class QLabel;
+class QToolButton;
+
+namespace QCoro {
+template <typename T>
+class Task;
+}
+
+namespace ravureda {
+
+class ProgressSpinner;
+
+// Where the scanner's pictures come from, and its torch. Signals are
+// emitted on the UI thread.
+class QRFrameSource : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  virtual void start() = 0;
+  virtual void stop() = 0;
+  [[nodiscard]] virtual bool isTorchSupported() const = 0;
+  [[nodiscard]] virtual bool isTorchOn() const = 0;
+  virtual void setTorch(bool on) = 0;
+
+ signals:
+  // The picture runs: the first frame is on its way.
+  void started();
+  void frameReady(const QImage& frame);
+  void torchChanged(bool on);
+  // The source's own words (the camera facility's text).
+  void errorOccurred(const QString& message);
+};
+
+// The default camera through Qt Multimedia. Without a camera it reports
+// `noCameraText` as its error when started.
+[[nodiscard]] std::unique_ptr<QRFrameSource> makeCameraFrameSource(QString noCameraText);
+
+// The texts of the QR codes found in `image`, in the decoder's reading order;
+// empty when there is none. Safe on any thread.
+[[nodiscard]] QStringList readQRCodes(const QImage& image);
+
+// Reads one image at a time on the thread pool and reports each on the UI
+// thread; offer() refuses (drops) an image while one is being read.
+class QRCodeReader final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit QRCodeReader(QObject* parent = nullptr);
+  ~QRCodeReader() override;
+
+  // False, and the image is dropped, while another one is being read.
+  bool offer(const QImage& image);
+  [[nodiscard]] bool isReading() const;
+  // Images taken and read since creation (dropped ones not counted).
+  [[nodiscard]] int taken() const { return taken_; }
+
+ signals:
+  void read(const QStringList& codes);
+
+ private:
+  std::unique_ptr<QFutureWatcher<QStringList>> watcher_;
+  int taken_ = 0;
+};
+
+struct QRScannerOptions {
+  // The camera when unset.
+  std::function<std::unique_ptr<QRFrameSource>()> frameSource;
+  // Asks for a picture file; an empty text when none was chosen. A file
+  // dialog when unset.
+  std::function<QString(QWidget* parent)> pickPicture;
+};
+
+class QRScannerWidget final : public QWidget {
+  Q_OBJECT
+
+ public:
+  QRScannerWidget(std::unique_ptr<QRFrameSource> source, QRScannerOptions options, QWidget* parent = nullptr);
+  ~QRScannerWidget() override;
+
+  // A capture: the texts of the codes seen in one picture. Ignored while a
+  // code is being handled; only the first code counts.
+  void handleDetect(const QStringList& codes);
+  // Shows the read error for `error` and takes captures again.
+  void handleError(const QString& error);
+  // Reads a picture file as a capture.
+  void readPictureFile(const QString& path);
+
+  [[nodiscard]] bool isProcessing() const { return processing_; }
+  [[nodiscard]] bool isCameraRunning() const { return running_; }
+  [[nodiscard]] QRFrameSource& source() const { return *source_; }
+  [[nodiscard]] QRCodeReader& reader() const { return *reader_; }
+  [[nodiscard]] QToolButton* closeButton() const { return close_; }
+  [[nodiscard]] QToolButton* torchButton() const { return torch_; }
+  [[nodiscard]] QToolButton* pictureButton() const { return picture_; }
+  [[nodiscard]] QLabel* titleLabel() const { return title_; }
+  // The scan window inside the camera area, in this widget's coordinates.
+  [[nodiscard]] QRect scanWindow() const;
+
+  // The text the read-error snack bar shows for `error`.
+  [[nodiscard]] static QString readErrorText(const QString& error);
+
+ signals:
+  // A wallet payload was read; the sheet closes with it.
+  void scanned(const ravureda::QRCodePayload& payload);
+  // The close button.
+  void closeRequested();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  class CameraArea;
+
+  void renderTorch();
+  void setProcessing(bool processing);
+  void pickPicture();
+
+  std::unique_ptr<QRFrameSource> source_;
+  QRScannerOptions options_;
+  QRCodeReader* reader_;
+  CameraArea* area_ = nullptr;
+  QToolButton* close_ = nullptr;
+  QToolButton* torch_ = nullptr;
+  QToolButton* picture_ = nullptr;
+  QLabel* title_ = nullptr;
+  bool processing_ = false;
+  bool running_ = false;
+  std::optional<int> pressY_;
+  quint64 errorSnackBar_ = 0;
+};
+
+// Opens the scanner as a bottom sheet over `context`; completes with the
+// payload read, or nothing when the sheet was closed any other way (its
+// close button, a tap outside, a drag of its handle down, Escape).
+QCoro::Task<std::optional<QRCodePayload>> showQRScanner(QWidget* context, QRScannerOptions options = {});
+
+}  // namespace ravureda
