@@ -629,6 +629,15 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawEllipse(QPointF(7, 17.5), 2, 2);
       painter.drawEllipse(QPointF(17.5, 17.5), 2, 2);
       break;
+    case LineIcon::minus:
+      painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+      break;
+    case LineIcon::fitScreen:
+      painter.drawPolyline(QPolygonF({{4, 9}, {4, 4}, {9, 4}}));
+      painter.drawPolyline(QPolygonF({{15, 4}, {20, 4}, {20, 9}}));
+      painter.drawPolyline(QPolygonF({{20, 15}, {20, 20}, {15, 20}}));
+      painter.drawPolyline(QPolygonF({{9, 20}, {4, 20}, {4, 15}}));
+      break;
   }
   painter.restore();
 }

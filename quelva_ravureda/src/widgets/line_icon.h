@@ -98,6 +98,8 @@ enum class LineIcon {
   eye,                  // an open eye
   shield,               // a shield with a check mark
   truck,                // a delivery van on two wheels
+  minus,                // one thin horizontal stroke
+  fitScreen,            // four corner brackets around the middle
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
