@@ -53,6 +53,7 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/stores/views/product_report_dialog.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 
@@ -266,6 +267,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // The image studio picks its attachments the same way.
   AttachmentStripServices studioStrip = editor.aiComposer.strip;
   registerProductEditorPage(pages, std::move(editor));
+  registerProductReportPage(pages, quelva::qv().products());
   // The AI tools' consent gate comes with their route group. Without a store
   // the gate could not keep the answer, and the tools show their placeholder
   // frame instead.

@@ -667,6 +667,15 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPolyline(QPolygonF({{8, 7}, {9.5, 4.5}, {14.5, 4.5}, {16, 7}}));
       painter.drawEllipse(QPointF(12, 13.5), 3.5, 3.5);
       break;
+    case LineIcon::minus:
+      painter.drawLine(QPointF(5, 12), QPointF(19, 12));
+      break;
+    case LineIcon::fitScreen:
+      painter.drawPolyline(QPolygonF({{4, 9}, {4, 4}, {9, 4}}));
+      painter.drawPolyline(QPolygonF({{15, 4}, {20, 4}, {20, 9}}));
+      painter.drawPolyline(QPolygonF({{20, 15}, {20, 20}, {15, 20}}));
+      painter.drawPolyline(QPolygonF({{9, 20}, {4, 20}, {4, 15}}));
+      break;
   }
   painter.restore();
 }

@@ -104,6 +104,8 @@ enum class LineIcon {
   badge,                // a card with a portrait and two lines
   flashlight,           // a torch with its beam (filled: lit)
   camera,               // a camera body with its lens
+  minus,                // one thin horizontal stroke
+  fitScreen,            // four corner brackets around the middle
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -296,6 +296,7 @@ FAKE_PLATFORM_ROUTES(products) {
     return Reply::json(p->putRecord(QStringLiteral("products"), std::move(value)), 201);
   });
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/products/:id/report"), [p](const Request& r) {
+    if (auto refused = refuseStoreAccess(*p, r, r.param(QStringLiteral("storeId")))) return *refused;
     const Json product = p->record(QStringLiteral("products"), r.param(QStringLiteral("id")));
     if (product.is_null() || product.value("storeId", Json()) != r.param(QStringLiteral("storeId")).toStdString())
       return Reply::notFound();
