@@ -407,13 +407,14 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
   head->addWidget(preview_);
   column->addLayout(head);
 
-  auto* pageBar = new QHBoxLayout;
+  // Three page buttons to a row, so five pages still fit a narrow window.
+  auto* pageBar = new QGridLayout;
   stack_ = new QStackedWidget(card());
   for (Page page : pages_) {
     auto* button = new QPushButton(card());
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, page] { showPage(page); });
-    pageBar->addWidget(button);
+    pageBar->addWidget(button, int(pageButtons_.size()) / 3, int(pageButtons_.size()) % 3);
     pageButtons_.append(button);
     QWidget* body = nullptr;
     if (page == Page::wheel) {
@@ -483,7 +484,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
     pageWidgets_.append(body);
     stack_->addWidget(body);
   }
-  pageBar->addStretch(1);
+  pageBar->setColumnStretch(3, 1);
   if (pages_.size() > 1) column->addLayout(pageBar);
   else
     for (QAbstractButton* button : pageButtons_) button->hide();

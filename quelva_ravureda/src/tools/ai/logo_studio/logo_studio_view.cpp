@@ -329,6 +329,7 @@ void LogoStudioView::build() {
   result_ = new QuelvaCard(nullptr, column_);
   result_->setObjectName(QStringLiteral("logoStudioResult"));
   QVBoxLayout* resultColumn = result_->contentLayout();
+  resultColumn->setContentsMargins(logoPx(16), logoPx(16), logoPx(16), logoPx(12));
   resultColumn->setSpacing(logoPx(12));
   image_ = new QLabel(result_);
   image_->setObjectName(QStringLiteral("logoStudioImage"));
@@ -369,6 +370,7 @@ void LogoStudioView::build() {
   progressText_ = new QLabel(progress_);
   progressText_->setFont(UiScale::instance().font(currentTheme().textTheme.bodyLarge));
   progressRow->addWidget(progressText_, 1);
+  progress_->contentLayout()->setContentsMargins(logoPx(16), logoPx(16), logoPx(16), logoPx(16));
   progress_->contentLayout()->addLayout(progressRow);
   progressColumn->addWidget(progress_);
   error_ = new QLabel(progressHolder);
@@ -384,6 +386,7 @@ void LogoStudioView::build() {
   auto* form = new QuelvaCard(nullptr, column_);
   form->setObjectName(QStringLiteral("logoStudioForm"));
   QVBoxLayout* fields = form->contentLayout();
+  fields->setContentsMargins(logoPx(16), logoPx(16), logoPx(16), logoPx(16));
   fields->setSpacing(logoPx(12));
   formKey_ = new FormKey(this);
   const auto required = [](const QString& text) -> std::optional<QString> {

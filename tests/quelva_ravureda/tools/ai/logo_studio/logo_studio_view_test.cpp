@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_view.h"
 
 #include "quelva/ai/ai_calculator.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/color_picker_dialog.h"
@@ -285,12 +287,15 @@ TEST_F(LogoStudioViewTest, AFailedGenerationShowsItsErrorUnderTheForm) {
 }
 
 TEST_F(LogoStudioViewTest, PicturesInArabicAndEnglishNarrowAndWide) {
+  // The application's own look, as the running program has it.
+  qApp->setStyleSheet(themeStyleSheet(currentTheme(), 1.0, QString()));
   struct Case {
     AppLocale locale;
     const char* name;
     int width;
   };
-  for (const Case& c : QList<Case>{{AppLocale::ar, "ar", 480}, {AppLocale::ar, "ar", 1400}, {AppLocale::en, "en", 1400}}) {
+  for (const Case& c : QList<Case>{{AppLocale::ar, "ar", 480}, {AppLocale::ar, "ar", 1400}, {AppLocale::en, "en", 480},
+                                   {AppLocale::en, "en", 1400}}) {
     (void)test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
     QApplication::setLayoutDirection(c.locale == AppLocale::ar ? Qt::RightToLeft : Qt::LeftToRight);
     open(QSize(c.width, 900));
@@ -315,6 +320,7 @@ TEST_F(LogoStudioViewTest, PicturesInArabicAndEnglishNarrowAndWide) {
     shot(QStringLiteral("logo_result") + suffix);
   }
   QApplication::setLayoutDirection(Qt::LeftToRight);
+  qApp->setStyleSheet(QString());
 }
 
 }  // namespace
