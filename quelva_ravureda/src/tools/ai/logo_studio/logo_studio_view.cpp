@@ -256,7 +256,10 @@ LogoStoreDialog::LogoStoreDialog(QWidget* context, const QList<quelva::Store>& s
   scroll->setWidget(list);
   scroll->setMinimumWidth(logoPx(320));
   scroll->setMaximumHeight(logoPx(360));
-  scroll->setMinimumHeight(std::min(logoPx(360), list->sizeHint().height() + 4));
+  // As high as its rows, up to a limit; beyond it the list scrolls.
+  int rowsHeight = 0;
+  for (QPushButton* row : rows_) rowsHeight += row->minimumHeight() + rows->spacing();
+  scroll->setMinimumHeight(std::min(logoPx(360), rowsHeight + logoPx(24)));
   column->addWidget(scroll);
   cancel_ = new QPushButton(logoTranslations().app().general().cancel(), card());
   cancel_->setObjectName(QStringLiteral("logoStoreCancel"));
