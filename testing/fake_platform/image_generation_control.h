@@ -24,4 +24,17 @@ class FakePlatform;
 Json finishImageGeneration(FakePlatform& platform, const QString& id, const QString& status,
                            const std::optional<QString>& imageUrl, const std::optional<QString>& error = std::nullopt);
 
+// What a generation reads as when it is next asked for by its id, for
+// screens that poll rather than listen: each member that is set replaces
+// the generation's own ("error" at the top level, as the logo pipeline
+// reports it). No realtime message goes out.
+struct ImageGenerationOutcome {
+  QString status;
+  std::optional<QString> generatedImageUrl;
+  std::optional<Json> generations;
+  std::optional<QString> error;
+};
+// Gives the changed generation, or null for an unknown id.
+Json setImageGenerationOutcome(FakePlatform& platform, const QString& id, const ImageGenerationOutcome& outcome);
+
 }  // namespace fake_platform

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
+#include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_view.h"
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 
@@ -91,6 +92,18 @@ class ProductLibraryPictures final : public ProductMediaPicker {
 
 namespace {
 
+// The AI tools' back button: one route back, or the stores when the tool
+// was the first page.
+std::function<void()> backOrToStores(Router& router) {
+  return [router = &router] {
+    if (router->canPop()) {
+      router->pop();
+    } else {
+      router->go(QStringLiteral("/stores"));
+    }
+  };
+}
+
 // The image studio over the application's client, realtime and app-bar buttons.
 ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext& shell, AttachmentStripServices strip) {
   quelva::Quelva& client = quelva::qv();
@@ -110,13 +123,7 @@ ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext
   services.strip = std::move(strip);
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
-  services.back = [router = &router] {
-    if (router->canPop()) {
-      router->pop();
-    } else {
-      router->go(QStringLiteral("/stores"));
-    }
-  };
+  services.back = backOrToStores(router);
   services.home = [router = &router] { router->go(QStringLiteral("/")); };
   services.editImage = [](QWidget* context, std::optional<QByteArray> bytes,
                           std::optional<QString> url) -> QCoro::Task<std::optional<QByteArray>> {
@@ -133,6 +140,25 @@ ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext
     std::optional<QByteArray> result = *edited;
     co_return result;
   };
+  return services;
+}
+
+// The logo studio over the application's client, the merchant's stores and
+// the app-bar buttons.
+LogoStudioViewServices appLogoStudioServices(Router& router, StoreShellContext& shell, ReravuzaStoresBloc& stores,
+                                             AttachmentStripServices strip) {
+  quelva::Quelva& client = quelva::qv();
+  LogoStudioViewServices services;
+  services.studio.actions = &client.actions();
+  services.studio.generations = &client.imageGenerations();
+  services.studio.images = &client.plainClient();
+  services.studio.storeSaver = shell.storeSaver;
+  services.studio.reloadStores = [stores = &stores] { stores->add(stores_event::Reload{}); };
+  services.strip = std::move(strip);
+  services.stores = [stores = &stores] { return stores->state().stores; };
+  if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
+  services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
+  services.back = backOrToStores(router);
   return services;
 }
 
@@ -278,6 +304,12 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   }
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip] {
     registerImageStudioPage(*pages, [router, shell, studioStrip] { return appImageStudioServices(*router, *shell, studioStrip); });
+  });
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, stores = &stores,
+                                           studioStrip] {
+    registerLogoStudioPage(*pages, [router, shell, stores, studioStrip] {
+      return appLogoStudioServices(*router, *shell, *stores, studioStrip);
+    });
   });
   groups.addInitializer(RouteGroup::Store, [pages = &pages, currentStore, saver = shell_.storeSaver,
                                            watch = orders.watchStores] {

@@ -7,10 +7,12 @@
 #include "quelva_ravureda/src/config/theme/text_color.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <qcorosignal.h>
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -76,6 +79,34 @@ const QList<MaterialSwatch>& materialAccentSwatches() {
       {0xFFFF6E40, {0xFFFF9E80, 0xFFFF6E40, 0xFFFF3D00, 0xFFDD2C00}},
   };
   return swatches;
+}
+
+const QList<MaterialSwatch>& blackWhiteSwatches() {
+  static const QList<MaterialSwatch> swatches{
+      {0xFF000000, {0xFF000000, 0xFF212121, 0xFF424242, 0xFF616161, 0xFF757575}},
+      {0xFFFFFFFF, {0xFFFFFFFF, 0xFFFAFAFA, 0xFFF5F5F5, 0xFFEEEEEE, 0xFFE0E0E0}},
+  };
+  return swatches;
+}
+
+std::optional<QColor> colorFromCode(const QString& text) {
+  QString code = text.trimmed();
+  if (code.startsWith(QLatin1Char('#'))) {
+    code.remove(0, 1);
+  } else if (code.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
+    code.remove(0, 2);
+  }
+  if (code.size() != 6 && code.size() != 8) return std::nullopt;
+  for (const QChar c : code)
+    if (!c.isDigit() && !(c.toLower() >= u'a' && c.toLower() <= u'f')) return std::nullopt;
+  const quint32 value = code.toUInt(nullptr, 16);
+  return QColor::fromRgba(code.size() == 6 ? (0xFF000000u | value) : value);
+}
+
+QString colorCodeText(const QColor& color) {
+  const QString rgb = QStringLiteral("%1").arg(color.rgb() & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+  if (color.alpha() == 255) return u'#' + rgb;
+  return u'#' + QStringLiteral("%1").arg(color.alpha(), 2, 16, QLatin1Char('0')).toUpper() + rgb;
 }
 
 namespace {
@@ -323,11 +354,6 @@ class ColorPickerPreview final : public QWidget {
   const QColor* color_;
 };
 
-QString colorPickerHexText(const QColor& color) {
-  const QString rgb = QStringLiteral("%1").arg(color.rgb() & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
-  if (color.alpha() == 255) return u'#' + rgb;
-  return u'#' + QStringLiteral("%1").arg(color.alpha(), 2, 16, QLatin1Char('0')).toUpper() + rgb;
-}
 
 }  // namespace
 
@@ -336,7 +362,10 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
   setObjectName(QStringLiteral("colorPickerDialog"));
   if (options.primarySwatches) pages_.append(Page::primary);
   if (options.accentSwatches) pages_.append(Page::accent);
+  if (options.blackWhite) pages_.append(Page::blackWhite);
+  if (options.custom) pages_.append(Page::custom);
   if (options.wheel) pages_.append(Page::wheel);
+  clipboard_ = options.clipboard ? options.clipboard : &systemClipboard();
   if (pages_.isEmpty()) pages_.append(Page::primary);
   current_ = pages_.first();
 
@@ -356,16 +385,36 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
   hex_->setTextFormat(Qt::PlainText);
   head->addWidget(title, 1);
   head->addWidget(hex_);
+  if (options.copyPaste) {
+    const auto codeButton = [this](LineIcon icon, const char* name) {
+      auto* button = new QToolButton(card());
+      button->setObjectName(QLatin1String(name));
+      button->setAutoRaise(true);
+      button->setCursor(Qt::PointingHandCursor);
+      const int side = UiScale::instance().px(18);
+      button->setIcon(lineIcon(icon, button->palette().color(QPalette::WindowText), side));
+      button->setIconSize(QSize(side, side));
+      return button;
+    };
+    copy_ = codeButton(LineIcon::copy, "colorPickerCopy");
+    // An arrow into a tray: the code comes in.
+    paste_ = codeButton(LineIcon::download, "colorPickerPaste");
+    connect(copy_, &QAbstractButton::clicked, this, &ColorPickerDialog::copyCode);
+    connect(paste_, &QAbstractButton::clicked, this, &ColorPickerDialog::pasteCode);
+    head->addWidget(copy_);
+    head->addWidget(paste_);
+  }
   head->addWidget(preview_);
   column->addLayout(head);
 
-  auto* pageBar = new QHBoxLayout;
+  // Three page buttons to a row, so five pages still fit a narrow window.
+  auto* pageBar = new QGridLayout;
   stack_ = new QStackedWidget(card());
   for (Page page : pages_) {
     auto* button = new QPushButton(card());
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, [this, page] { showPage(page); });
-    pageBar->addWidget(button);
+    pageBar->addWidget(button, int(pageButtons_.size()) / 3, int(pageButtons_.size()) % 3);
     pageButtons_.append(button);
     QWidget* body = nullptr;
     if (page == Page::wheel) {
@@ -390,17 +439,52 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
         if (next.rgb() != color_.rgb()) setColor(next);
       });
       bindTexts(brightnessCaption, [brightnessCaption] { brightnessCaption->setText(colorPickerTexts().brightness()); });
+    } else if (page == Page::custom) {
+      body = new QWidget;
+      auto* grid = new QGridLayout(body);
+      grid->setContentsMargins(0, 0, 0, 0);
+      for (int channel = 0; channel < 4; ++channel) {
+        auto* caption = new QLabel(body);
+        auto* slider = new QSlider(Qt::Horizontal, body);
+        slider->setRange(0, 255);
+        slider->setObjectName(QStringLiteral("colorPickerChannel%1").arg(channel));
+        auto* value = new QLabel(body);
+        value->setObjectName(QStringLiteral("colorPickerChannelValue%1").arg(channel));
+        value->setMinimumWidth(UiScale::instance().px(28));
+        value->setAlignment(Qt::AlignVCenter | Qt::AlignTrailing);
+        grid->addWidget(caption, channel, 0);
+        grid->addWidget(slider, channel, 1);
+        grid->addWidget(value, channel, 2);
+        grid->setColumnStretch(1, 1);
+        channels_.append(slider);
+        connect(slider, &QSlider::valueChanged, this, [this, value](int level) {
+          value->setNum(level);
+          setColor(QColor(channels_[0]->value(), channels_[1]->value(), channels_[2]->value(), channels_[3]->value()));
+        });
+        bindTexts(caption, [caption, channel] {
+          const auto& texts = colorPickerTexts();
+          caption->setText(channel == 0   ? texts.red()
+                           : channel == 1 ? texts.green()
+                           : channel == 2 ? texts.blue()
+                                          : texts.opacity());
+        });
+      }
+      body->setMinimumWidth(UiScale::instance().px(300));
     } else {
-      body = new ColorPickerSwatchPage(page == Page::primary ? materialPrimarySwatches() : materialAccentSwatches(),
+      body = new ColorPickerSwatchPage(page == Page::primary  ? materialPrimarySwatches()
+                                       : page == Page::accent ? materialAccentSwatches()
+                                                              : blackWhiteSwatches(),
                                        [this](const QColor& color) { setColor(color); });
     }
-    body->setObjectName(page == Page::primary  ? QStringLiteral("colorPickerPrimaryPage")
-                        : page == Page::accent ? QStringLiteral("colorPickerAccentPage")
-                                               : QStringLiteral("colorPickerWheelPage"));
+    body->setObjectName(page == Page::primary      ? QStringLiteral("colorPickerPrimaryPage")
+                        : page == Page::accent     ? QStringLiteral("colorPickerAccentPage")
+                        : page == Page::blackWhite ? QStringLiteral("colorPickerBlackWhitePage")
+                        : page == Page::custom     ? QStringLiteral("colorPickerCustomPage")
+                                                   : QStringLiteral("colorPickerWheelPage"));
     pageWidgets_.append(body);
     stack_->addWidget(body);
   }
-  pageBar->addStretch(1);
+  pageBar->setColumnStretch(3, 1);
   if (pages_.size() > 1) column->addLayout(pageBar);
   else
     for (QAbstractButton* button : pageButtons_) button->hide();
@@ -425,10 +509,14 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
     const auto& texts = colorPickerTexts();
     title->setText(customTitle.isEmpty() ? texts.title() : customTitle);
     for (qsizetype i = 0; i < pages_.size(); ++i) {
-      pageButtons_[i]->setText(pages_[i] == Page::primary  ? texts.primary()
-                               : pages_[i] == Page::accent ? texts.accent()
-                                                           : texts.wheel());
+      pageButtons_[i]->setText(pages_[i] == Page::primary      ? texts.primary()
+                               : pages_[i] == Page::accent     ? texts.accent()
+                               : pages_[i] == Page::blackWhite ? texts.blackWhite()
+                               : pages_[i] == Page::custom     ? texts.custom()
+                                                               : texts.wheel());
     }
+    if (copy_) copy_->setToolTip(texts.copyCode());
+    if (paste_) paste_->setToolTip(texts.pasteCode());
     cancel_->setText(LocaleSettings::instance().currentTranslations().app().general().cancel());
     select_->setText(texts.select());
   });
@@ -475,7 +563,15 @@ QWidget* ColorPickerDialog::pageWidget(Page page) const {
 
 void ColorPickerDialog::applyColorToViews() {
   for (qsizetype i = 0; i < pages_.size(); ++i) {
-    if (pages_[i] == Page::wheel) {
+    if (pages_[i] == Page::custom) {
+      const int levels[4] = {color_.red(), color_.green(), color_.blue(), color_.alpha()};
+      for (int channel = 0; channel < 4; ++channel) {
+        const QSignalBlocker blocker(channels_[channel]);
+        channels_[channel]->setValue(levels[channel]);
+        if (auto* value = pageWidgets_[i]->findChild<QLabel*>(QStringLiteral("colorPickerChannelValue%1").arg(channel)))
+          value->setNum(levels[channel]);
+      }
+    } else if (pages_[i] == Page::wheel) {
       auto* wheel = pageWidgets_[i]->findChild<QWidget*>(QStringLiteral("colorPickerWheel"));
       static_cast<ColorPickerWheel*>(wheel)->setColor(color_);
       const QSignalBlocker blocker(brightness_);
@@ -484,8 +580,14 @@ void ColorPickerDialog::applyColorToViews() {
       static_cast<ColorPickerSwatchPage*>(pageWidgets_[i])->setColor(color_);
     }
   }
-  hex_->setText(colorPickerHexText(color_));
+  hex_->setText(colorCodeText(color_));
   preview_->update();
+}
+
+void ColorPickerDialog::copyCode() { clipboard_->setText(colorCodeText(color_)); }
+
+void ColorPickerDialog::pasteCode() {
+  if (const std::optional<QColor> pasted = colorFromCode(clipboard_->text())) setColor(*pasted);
 }
 
 QCoro::Task<QColor> pickColor(QWidget* context, QColor start, ColorPickerOptions options) {

@@ -1,8 +1,10 @@
 #pragma once
 // The application's colour picker: a modal card over the window with up to
-// three pages (the Material primary swatches with their shades, the Material
-// accent swatches, and a painted hue wheel with a brightness slider), a
-// preview of the colour in hand, and "Cancel" / "Select". It always gives a
+// five pages (the Material primary swatches with their shades, the Material
+// accent swatches, black, white and greys, sliders for red, green, blue and
+// opacity, and a painted hue wheel with a brightness slider), a preview of
+// the colour in hand, optionally buttons that copy and paste its code, and
+// "Cancel" / "Select". It always gives a
 // colour back: the one selected, or the start colour when the merchant
 // cancels, taps outside or presses Escape. Every screen that lets the
 // merchant choose a colour opens it through pickColor.
@@ -16,6 +18,8 @@
 #include <QRgb>
 #include <QString>
 
+#include <optional>
+
 class QAbstractButton;
 class QLabel;
 class QPushButton;
@@ -24,12 +28,21 @@ class QStackedWidget;
 
 namespace ravureda {
 
+class ClipboardService;
+
 // Which pages the picker offers, in this order; at least one is shown (the
 // primary swatches when all are off).
 struct ColorPickerOptions {
   bool primarySwatches = true;
   bool accentSwatches = true;
+  bool blackWhite = false;
+  // The red, green, blue and opacity sliders.
+  bool custom = false;
   bool wheel = true;
+  // Copy and paste of the colour's code ("#RRGGBB", "#AARRGGBB").
+  bool copyPaste = false;
+  // Where codes go and come from; none: the system clipboard.
+  ClipboardService* clipboard = nullptr;
   // Above the pages; the current language's "Pick a color" when empty.
   QString title;
 };
@@ -42,12 +55,20 @@ struct MaterialSwatch {
 };
 [[nodiscard]] const QList<MaterialSwatch>& materialPrimarySwatches();
 [[nodiscard]] const QList<MaterialSwatch>& materialAccentSwatches();
+// Black and white, each with its greys.
+[[nodiscard]] const QList<MaterialSwatch>& blackWhiteSwatches();
+
+// A pasted colour code: blanks around it, then "#" or "0x" (or nothing),
+// then 6 base-16 digits (opaque RRGGBB) or 8 (AARRGGBB); none for anything else.
+[[nodiscard]] std::optional<QColor> colorFromCode(const QString& text);
+// "#RRGGBB" for an opaque colour, "#AARRGGBB" otherwise, in capitals.
+[[nodiscard]] QString colorCodeText(const QColor& color);
 
 class ColorPickerDialog final : public ModalOverlay {
   Q_OBJECT
 
  public:
-  enum class Page { primary, accent, wheel };
+  enum class Page { primary, accent, blackWhite, custom, wheel };
 
   ColorPickerDialog(QWidget* context, const QColor& start, ColorPickerOptions options = {});
 
@@ -68,6 +89,16 @@ class ColorPickerDialog final : public ModalOverlay {
   [[nodiscard]] QPushButton* selectButton() const { return select_; }
   [[nodiscard]] QPushButton* cancelButton() const { return cancel_; }
   [[nodiscard]] QSlider* brightnessSlider() const { return brightness_; }
+  // The custom page's sliders, in the order red, green, blue, opacity;
+  // empty without that page.
+  [[nodiscard]] const QList<QSlider*>& channelSliders() const { return channels_; }
+  // Null without copy and paste.
+  [[nodiscard]] QAbstractButton* copyButton() const { return copy_; }
+  [[nodiscard]] QAbstractButton* pasteButton() const { return paste_; }
+  // Puts the colour's code on the clipboard; takes the clipboard's code,
+  // when it holds one.
+  void copyCode();
+  void pasteCode();
 
  signals:
   void colorChanged(const QColor& color);
@@ -85,6 +116,10 @@ class ColorPickerDialog final : public ModalOverlay {
   QWidget* preview_ = nullptr;
   QLabel* hex_ = nullptr;
   QSlider* brightness_ = nullptr;
+  QList<QSlider*> channels_;
+  QAbstractButton* copy_ = nullptr;
+  QAbstractButton* paste_ = nullptr;
+  ClipboardService* clipboard_ = nullptr;
   QPushButton* select_ = nullptr;
   QPushButton* cancel_ = nullptr;
 };

@@ -70,6 +70,17 @@ Json finishImageGeneration(FakePlatform& platform, const QString& id, const QStr
   return stored;
 }
 
+Json setImageGenerationOutcome(FakePlatform& platform, const QString& id, const ImageGenerationOutcome& outcome) {
+  Json g = platform.record(kGenerations, id);
+  if (g.is_null()) return g;
+  g["status"] = outcome.status.toStdString();
+  if (outcome.generatedImageUrl) g["generatedImageUrl"] = outcome.generatedImageUrl->toStdString();
+  if (outcome.generations) g["generations"] = *outcome.generations;
+  if (outcome.error) g["error"] = outcome.error->toStdString();
+  g["updatedAt"] = FakePlatform::nowText().toStdString();
+  return platform.putRecord(kGenerations, std::move(g));
+}
+
 FAKE_PLATFORM_ROUTES(image_generations) {
   FakePlatform* p = &platform;
 

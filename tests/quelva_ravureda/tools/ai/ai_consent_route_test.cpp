@@ -27,7 +27,7 @@ TEST_F(AiConsentRouteTest, StoredConsentBuildsTheToolOnceWithoutAsking) {
   ASSERT_TRUE(test_support::waitUntil([&] { return gate() && gate()->child(); }));
   test_support::drainEvents();
   EXPECT_EQ(question(), nullptr);
-  EXPECT_EQ(gate()->findChildren<QWidget*>(QStringLiteral("placeholderPage")).size(), 1);
+  EXPECT_EQ(gate()->findChildren<QWidget*>(QStringLiteral("logoStudio")).size(), 1);
   EXPECT_EQ(path(), QStringLiteral("/tools/logoStudio"));
 }
 
