@@ -629,6 +629,12 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawEllipse(QPointF(7, 17.5), 2, 2);
       painter.drawEllipse(QPointF(17.5, 17.5), 2, 2);
       break;
+    case LineIcon::table:
+      painter.drawRoundedRect(QRectF(4, 3, 16, 18), 2, 2);
+      painter.drawLine(QPointF(4, 9), QPointF(20, 9));
+      painter.drawLine(QPointF(4, 15), QPointF(20, 15));
+      painter.drawLine(QPointF(10, 9), QPointF(10, 21));
+      break;
   }
   painter.restore();
 }

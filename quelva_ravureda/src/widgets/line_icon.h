@@ -98,6 +98,7 @@ enum class LineIcon {
   eye,                  // an open eye
   shield,               // a shield with a check mark
   truck,                // a delivery van on two wheels
+  table,                // a sheet ruled in rows, its first column set apart
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
