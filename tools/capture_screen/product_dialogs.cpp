@@ -1,6 +1,9 @@
 #include "tools/capture_screen/product_dialogs.h"
 
 #include "quelva/core/quelva_validation_exception.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/stores/views/dialogs/google_sheets_integration_data_edit_dialog.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_integration_dialogs.h"
 
 #include <QPushButton>
@@ -32,7 +35,7 @@ QCoro::Task<void> captureProductLaunch(QCoro::Task<std::optional<Data>> launched
 
 QStringList productDialogNames() {
   return {QStringLiteral("meta-pixel-product"), QStringLiteral("tiktok-pixel-product"),
-          QStringLiteral("payment-product")};
+          QStringLiteral("payment-product"), QStringLiteral("google-sheets-product")};
 }
 
 QCoro::Task<void> openProductDialog(QWidget* context, ravureda::ReravuzaStoresBloc& stores, QString name,
@@ -52,6 +55,15 @@ QCoro::Task<void> openProductDialog(QWidget* context, ravureda::ReravuzaStoresBl
     captureProductLaunch(ravureda::showPaymentMethodIntegrationDataEditDialog(
         context, stores, fresh, captureProductSave<quelva::PaymentMethodData>(refused)));
     dialogName = QStringLiteral("paymentMethodProductDialog");
+  } else if (name == u"google-sheets-product") {
+    // A product exporting to the store's sheet, its file and tab loaded.
+    quelva::GoogleSheetsData data;
+    data.spreadsheetId = QStringLiteral("sheet_orders");
+    data.sheetName = QStringLiteral("Sheet1");
+    const QString storeId = stores.state().store ? stores.state().store->id : QString();
+    captureProductLaunch(ravureda::showGoogleSheetsIntegrationDataEditDialog(
+        context, data, captureProductSave<quelva::GoogleSheetsData>(refused), storeId));
+    dialogName = QStringLiteral("googleSheetsProductDialog");
   } else {
     throw std::runtime_error("unknown product dialog");
   }

@@ -67,12 +67,18 @@ class IntegrationPatternPanelBody final : public QWidget {
       // The settings open over this panel, which stays beneath them.
       const QPointer<QWidget> self(this);
       const auto openSettings = pattern_.openSettings;
-      auto* tile = new IntegrationActionTile(
-          new LineIconWidget(LineIcon::edit, theme.colorScheme.primary, 22),
-          pattern_.tileTitle.isEmpty() ? pattern_.title : pattern_.tileTitle, pattern_.tileSubtitle,
-          [self, openSettings, shown] {
-            if (self && openSettings) openSettings(self, shown);
-          });
+      std::function<void()> onTap = [self, openSettings, shown] {
+        if (self && openSettings) openSettings(self, shown);
+      };
+      if (pattern_.settingsLeavePanel && route_) {
+        const QPointer<QWidget> opener = opener_;
+        onTap = closePanelThen(*route_, [opener, openSettings, shown] {
+          if (opener && openSettings) openSettings(opener, shown);
+        });
+      }
+      auto* tile = new IntegrationActionTile(new LineIconWidget(LineIcon::edit, theme.colorScheme.primary, 22),
+                                             pattern_.tileTitle.isEmpty() ? pattern_.title : pattern_.tileTitle,
+                                             pattern_.tileSubtitle, std::move(onTap));
       tile->setObjectName(patternPart(pattern_, "Tile"));
       column_->addWidget(tile);
     } else {
@@ -158,9 +164,14 @@ PanelRoute* showIntegrationPatternPanel(QWidget* context, ReravuzaStoresBloc& ho
       auto* settings = patternFootButton(patternPart(pattern, "FootSettings"), pattern.settingsLabel, false);
       const QPointer<QWidget> over(body);
       const auto openSettings = pattern.openSettings;
-      QObject::connect(settings, &QPushButton::clicked, body, [over, openSettings, opened] {
-        if (over && openSettings) openSettings(over, opened);
-      });
+      if (pattern.settingsLeavePanel)
+        QObject::connect(settings, &QPushButton::clicked, body, closePanelThen(route, [opener, openSettings, opened] {
+                           if (opener && openSettings) openSettings(opener, opened);
+                         }));
+      else
+        QObject::connect(settings, &QPushButton::clicked, body, [over, openSettings, opened] {
+          if (over && openSettings) openSettings(over, opened);
+        });
       auto* disconnect = patternFootButton(patternPart(pattern, "FootDisconnect"), pattern.disconnectLabel, true);
       const QPointer<PanelRoute> panel(&route);
       ReravuzaStoresBloc* holderPtr = &holder;

@@ -52,6 +52,9 @@ struct IntegrationCardPattern {
   QString disconnectedText;
   // Opens the settings over `context` (the card, or the panel).
   std::function<void(QWidget* context, const quelva::Store& store)> openSettings;
+  // The settings are a page of their own: the panel's tile and its foot
+  // "Settings" close the panel first and open them over the card.
+  bool settingsLeavePanel = false;
   // For the developer log.
   QString logPrefix;
 };

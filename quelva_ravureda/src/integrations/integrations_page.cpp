@@ -5,6 +5,8 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/integrations/google_sheets/google_sheets_integration_settings_page.h"
 #include "quelva_ravureda/src/integrations/integration_sections.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -301,6 +303,8 @@ void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores) {
     };
     return new IntegrationsPage(std::move(services));
   });
+  // The integration pages of the same route group.
+  registerGoogleSheetsIntegrationSettingsPage(pages, stores, systemUrlLauncher());
 }
 
 }  // namespace ravureda

@@ -676,6 +676,12 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawPolyline(QPolygonF({{20, 15}, {20, 20}, {15, 20}}));
       painter.drawPolyline(QPolygonF({{9, 20}, {4, 20}, {4, 15}}));
       break;
+    case LineIcon::table:
+      painter.drawRoundedRect(QRectF(4, 3, 16, 18), 2, 2);
+      painter.drawLine(QPointF(4, 9), QPointF(20, 9));
+      painter.drawLine(QPointF(4, 15), QPointF(20, 15));
+      painter.drawLine(QPointF(10, 9), QPointF(10, 21));
+      break;
   }
   painter.restore();
 }

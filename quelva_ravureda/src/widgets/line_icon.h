@@ -106,6 +106,7 @@ enum class LineIcon {
   camera,               // a camera body with its lens
   minus,                // one thin horizontal stroke
   fitScreen,            // four corner brackets around the middle
+  table,                // a sheet ruled in rows, its first column set apart
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.

@@ -16,6 +16,8 @@ namespace fake_platform {
 namespace {
 
 const QString kImageGenerations = QStringLiteral("image_generations");
+// The spreadsheets of each store's linked Google account.
+const QString kGoogleSheetsFiles = QStringLiteral("google_sheets_files");
 
 Reply actionRefused(const QString& message, const char* field) {
   return Reply::validation(Json::array({violation(message, QStringLiteral("required"), QString::fromLatin1(field))}));
@@ -104,8 +106,19 @@ FAKE_PLATFORM_ROUTES(actions) {
   p->addRoute("GET", QStringLiteral("/v1/actions/fetchGoogleSheetsFilesByStoreId"), [p](const Request& r) {
     if (auto refused = refuseStoreAccess(*p, r, r.queryValue(QStringLiteral("storeId")).value_or(QString())))
       return *refused;
-    return Reply::json(Json::array({Json{{"id", "sheet_orders"}, {"name", "Orders export"}},
-                                    Json{{"id", "sheet_stock"}, {"name", "Stock"}}}));
+    // The files of the store's linked account, as Drive lists them; a file
+    // marked "listed": false (one without its modification time) is listed
+    // only once a test sets the mark to true.
+    const QString storeId = r.queryValue(QStringLiteral("storeId")).value_or(QString());
+    Json files = Json::array();
+    if (p->hasCollection(kGoogleSheetsFiles))
+      for (Json file : p->collection(kGoogleSheetsFiles)) {
+        if (textMember(file, "storeId") != storeId || !file.value("listed", true)) continue;
+        file.erase("storeId");
+        file.erase("listed");
+        files.push_back(std::move(file));
+      }
+    return Reply::json(files);
   });
 
   p->addRoute("GET", QStringLiteral("/v1/actions/fetchGoogleSheetsTabsByFileId"), [p](const Request& r) {

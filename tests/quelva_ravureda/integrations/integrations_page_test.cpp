@@ -133,7 +133,7 @@ TEST_F(IntegrationsPageTest, ColumnsFollowTheWindowWidth) {
   // Analytics at two columns: two cards, then one beside an empty cell.
   FlexGrid* analytics = grid(3);
   ASSERT_EQ(analytics->rowCount(), 2);
-  auto* first = analytics->findChild<QWidget*>(QStringLiteral("GoogleSheetsCard"));
+  auto* first = analytics->findChild<QWidget*>(QStringLiteral("googleSheetsCard"));
   ASSERT_TRUE(first);
   QWidget* third = nullptr;
   for (QWidget* child : analytics->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))

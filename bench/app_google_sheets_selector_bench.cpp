@@ -1,0 +1,116 @@
+// The spreadsheet selector fed a large linked account: 2,000 files, then 500
+// tabs of the chosen one, each list reset into its drop-down's model. Both
+// resets must fit one 16 ms frame. The floor fills two plain combo boxes with
+// the same names (QComboBox::addItems over their own item models).
+
+#include "quelva/core/in_memory_quelva_storage.h"
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
+#include "testing/fake_platform/fake_platform.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kSheetsBenchFiles = 2000;
+constexpr int kSheetsBenchTabs = 500;
+
+QCoro::Task<void> sheetsBenchInit(QString apiBaseUrl, QEventLoop* done) {
+  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
+  done->quit();
+}
+
+void sheetsBenchSpin(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 60'000) {
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+QList<ravureda::GoogleSheetsFile> sheetsBenchFiles() {
+  QList<ravureda::GoogleSheetsFile> files;
+  for (int i = 0; i < kSheetsBenchFiles; ++i) {
+    ravureda::GoogleSheetsFile file;
+    file.id = QStringLiteral("1sheet%1").arg(i);
+    file.name = QStringLiteral("طلبات المتجر %1").arg(i);
+    file.webViewLink = QStringLiteral("https://docs.google.com/spreadsheets/d/1sheet%1/edit").arg(i);
+    files.append(file);
+  }
+  return files;
+}
+
+QList<quelva::GoogleSheetsTab> sheetsBenchTabs() {
+  QList<quelva::GoogleSheetsTab> tabs;
+  for (int i = 0; i < kSheetsBenchTabs; ++i) tabs.append({1000 + i, i, QStringLiteral("Sheet %1").arg(i)});
+  return tabs;
+}
+
+void BM_SheetsSelectorReset(benchmark::State& state) {
+  fake_platform::FakePlatform platform;
+  if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
+  platform.setAuthRequired(false);
+  QEventLoop ready;
+  sheetsBenchInit(platform.apiBaseUrl(), &ready);
+  ready.exec();
+  QWidget window;
+  window.resize(900, 600);
+  auto* selector = new ravureda::GoogleSheetFileAndTabSelector(std::nullopt, std::nullopt, {},
+                                                               QStringLiteral("sto_bench"), {}, &window);
+  selector->resize(600, 200);
+  window.show();
+  // The start's own file request ends first (the bench store has none).
+  sheetsBenchSpin([&] { return !selector->filesLoading(); });
+  const QList<ravureda::GoogleSheetsFile> files = sheetsBenchFiles();
+  const QList<quelva::GoogleSheetsTab> tabs = sheetsBenchTabs();
+  for (auto _ : state) {
+    selector->showFiles(files);
+    selector->showTabs(tabs);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(selector->fileBox()->count());
+    state.PauseTiming();
+    selector->showFiles({});
+    selector->showTabs({});
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  if (selector->fileBox()->count() != 0) state.SkipWithError("the lists were not emptied");
+}
+BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond);
+
+void BM_SheetsSelectorFloor(benchmark::State& state) {
+  QWidget window;
+  auto* fileBox = new QComboBox(&window);
+  auto* tabBox = new QComboBox(&window);
+  window.show();
+  QStringList fileNames;
+  for (const ravureda::GoogleSheetsFile& file : sheetsBenchFiles()) fileNames.append(file.name);
+  QStringList tabNames;
+  for (const quelva::GoogleSheetsTab& tab : sheetsBenchTabs()) tabNames.append(tab.title);
+  for (auto _ : state) {
+    fileBox->addItems(fileNames);
+    tabBox->addItems(tabNames);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(fileBox->count());
+    state.PauseTiming();
+    fileBox->clear();
+    tabBox->clear();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SheetsSelectorFloor)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "quelva_ravureda/src/integrations/google_sheets/google_sheets_card.h"
+
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
+#include <QColor>
+
+namespace ravureda {
+namespace {
+
+const QColor kGoogleSheetsGreen(0x0F, 0x9D, 0x58);
+
+}  // namespace
+
+QString googleSheetsSettingsLocation(const QString& storeId) {
+  return QStringLiteral("/stores/") + storeId + QStringLiteral("/integrations/google-sheets");
+}
+
+IntegrationCardPattern googleSheetsCardPattern(CarrierPageOpener go) {
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().googleSheets();
+  IntegrationCardPattern pattern;
+  pattern.objectName = QStringLiteral("googleSheetsCard");
+  pattern.title = texts.googleSheets();
+  pattern.description = texts.exportOrdersCustomersData();
+  pattern.connected = [](const quelva::Store& store) { return store.integrations.googleSheet.has_value(); };
+  // Green whatever the state.
+  pattern.logo = [](const quelva::Store&) -> QWidget* { return new LineIconWidget(LineIcon::table, kGoogleSheetsGreen, 40); };
+  pattern.connectLabel = texts.connect();
+  pattern.settingsLabel = texts.settings();
+  pattern.disconnectLabel = texts.disconnect();
+  pattern.tileTitle = texts.settings();
+  pattern.tileSubtitle = texts.linkSheetCustomizeColumns();
+  pattern.disconnectQuestion = texts.disconnectConfirmation();
+  pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.googleSheet.reset(); };
+  pattern.openSettings = [go](QWidget*, const quelva::Store& store) {
+    if (go) go(googleSheetsSettingsLocation(store.id));
+  };
+  pattern.settingsLeavePanel = true;
+  pattern.logPrefix = QStringLiteral("Google Sheets:");
+  return pattern;
+}
+
+QWidget* googleSheetsCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
+  return integrationPatternCard(holder, store, googleSheetsCardPattern(std::move(go)));
+}
+
+}  // namespace ravureda
