@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
@@ -20,6 +21,7 @@
 #include <QtDebug>
 
 #include <memory>
+#include <stdexcept>
 
 namespace ravureda {
 namespace {
@@ -254,6 +256,28 @@ QCoro::Task<QVariant> saveIntegrationSettings(QPointer<PanelRoute> route, Reravu
   if (route && !route->isClosed() && stores) stores->add(stores_event::Set{*saved});
   QVariant done(true);
   co_return done;
+}
+
+PanelRoute* showIntegrationSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
+                                         IntegrationSettingsForm form) {
+  auto settings = std::make_shared<const IntegrationSettingsForm>(std::move(form));
+  ReravuzaStoresBloc* holderPtr = &holder;
+  return showPanel(context, [&](PanelRoute& route) -> QWidget* {
+    auto content = std::make_shared<QPointer<QWidget>>();
+    QPointer<PanelRoute> panel(&route);
+    return new FormPanel(
+        route, settings->title,
+        [content, settings](FormKey& key) -> QWidget* {
+          QWidget* built = settings->build(key);
+          *content = built;
+          return built;
+        },
+        [content, panel, holderPtr, storeId, settings]() -> QCoro::Task<QVariant> {
+          if (!*content) throw std::runtime_error("The settings form has closed");
+          IntegrationSaver::IntegrationsChange change = settings->changeOf(**content);
+          return saveIntegrationSettings(panel, holderPtr, storeId, std::move(change), settings->logPrefix);
+        });
+  });
 }
 
 }  // namespace ravureda

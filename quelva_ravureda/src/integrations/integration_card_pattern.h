@@ -24,6 +24,7 @@ struct Store;
 
 namespace ravureda {
 
+class FormKey;
 class PanelRoute;
 class ReravuzaStoresBloc;
 
@@ -86,5 +87,22 @@ void confirmIntegrationDisconnect(QWidget* context, ReravuzaStoresBloc& holder, 
 // what was typed and says why.
 QCoro::Task<QVariant> saveIntegrationSettings(QPointer<PanelRoute> route, ReravuzaStoresBloc* holder, QString storeId,
                                               IntegrationSaver::IntegrationsChange change, QString logPrefix);
+
+// The settings form of a card, for showIntegrationSettingsPanel.
+struct IntegrationSettingsForm {
+  QString title;
+  // Builds the form's content, which the panel owns.
+  std::function<QWidget*(FormKey& key)> build;
+  // The change the content built by `build` holds now, read at the submit.
+  std::function<IntegrationSaver::IntegrationsChange(QWidget& content)> changeOf;
+  // Names the failure of a save in the developer log.
+  QString logPrefix;
+};
+
+// The settings panel of a card over `context`: the form in a form panel,
+// whose submit saves its change for `storeId` through
+// saveIntegrationSettings. Returns at once.
+PanelRoute* showIntegrationSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const QString& storeId,
+                                         IntegrationSettingsForm form);
 
 }  // namespace ravureda

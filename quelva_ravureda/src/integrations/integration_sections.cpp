@@ -43,7 +43,9 @@ void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
   cards.add(S::analytics, QStringLiteral("GoogleAnalyticsCard"),
             [](const IntegrationCardContext& c) { return googleAnalyticsIntegrationCard(c.holder, c.store); });
   cards.add(S::payment, QStringLiteral("PaymentIntegrationCard"),
-            [](const IntegrationCardContext& c) { return paymentIntegrationCard(c.holder, c.store); });
+            [](const IntegrationCardContext& c) {
+              return paymentIntegrationCard(c.holder, c.store, c.payment ? *c.payment : PaymentCardServices{});
+            });
   cards.add(S::dispatcher, QStringLiteral("DispatcherIntegrationCard"),
             [](const IntegrationCardContext& c) { return dispatcherIntegrationCard(c.holder, c.store); });
 }

@@ -21,6 +21,7 @@ struct Store;
 namespace ravureda {
 
 class ReravuzaStoresBloc;
+struct PaymentCardServices;
 
 // In the page's order, top to bottom.
 enum class IntegrationSection {
@@ -42,6 +43,8 @@ struct IntegrationCardContext {
   ReravuzaStoresBloc& holder;
   const quelva::Store& store;
   CarrierPageOpener go;  // opens a page of the program; may be empty
+  // What the payment card reads of the platform; none offers no methods.
+  const PaymentCardServices* payment = nullptr;
 };
 using IntegrationCardBuilder = std::function<QWidget*(const IntegrationCardContext& context)>;
 

@@ -1,5 +1,8 @@
 #include "quelva_ravureda/src/integrations/integrations_page.h"
 
+#include "quelva/configs/config_repository.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/quelva.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -38,7 +41,7 @@ constexpr int kHubContentWidth = 1200;
 constexpr double kHubGridSpacing = 16;
 
 QLabel* hubLabel(const QString& text, const TextStyle& style, bool bold = false) {
-  auto* label = new QLabel(text);
+  auto* label = new WrappedLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   QFont font = UiScale::instance().font(style);
@@ -118,18 +121,10 @@ IntegrationsPage::IntegrationsPage(IntegrationsPageServices services, QWidget* p
   scroll_->setObjectName(QStringLiteral("integrationsScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
-  auto* body = new QWidget;
-  auto* bodyRow = new QHBoxLayout(body);
-  bodyRow->setContentsMargins(scale.margins(16, 72, 16, 32));
-  auto* centre = new QWidget;
-  centre->setMaximumWidth(scale.px(kHubContentWidth));
-  content_ = new QVBoxLayout(centre);
-  content_->setContentsMargins(0, 0, 0, 0);
+  const CentredColumn column = centredColumn(scale.px(kHubContentWidth), scale.margins(16, 72, 16, 32));
+  content_ = column.content;
   content_->setSpacing(scale.px(32));
-  bodyRow->addStretch(0);
-  bodyRow->addWidget(centre, 1, Qt::AlignTop);
-  bodyRow->addStretch(0);
-  scroll_->setWidget(body);
+  scroll_->setWidget(column.body);
   stack->addWidget(scroll_, 0, 0);
   auto* fades = new ScrollGradientOverlay(scroll_, 0.8, page_);
   stack->addWidget(fades, 0, 0);
@@ -258,7 +253,7 @@ QWidget* IntegrationsPage::section(const quelva::Store& store, int index) {
   column->addLayout(head);
 
   QList<QWidget*> cards;
-  const IntegrationCardContext context{*services_.stores, store, services_.go};
+  const IntegrationCardContext context{*services_.stores, store, services_.go, &services_.payment};
   for (const QString& slot : cardSlots) {
     const IntegrationCardBuilder* build = services_.cards->find(slot);
     QWidget* card = build ? (*build)(context) : nullptr;
@@ -289,10 +284,23 @@ void IntegrationsPage::showEvent(QShowEvent* event) {
   applyColumns();
 }
 
+PaymentCardServices platformPaymentCardServices(quelva::Quelva& client) {
+  PaymentCardServices services;
+  quelva::Quelva* platform = &client;
+  services.availableMethods = [platform] {
+    const auto& config = platform->configs().config();
+    if (config && config->storePaymentMethods) return config->storePaymentMethods->methods;
+    return QList<quelva::StorePaymentMethod>();
+  };
+  services.apiBaseUrl = [platform] { return platform->client().baseUrl().toString(); };
+  return services;
+}
+
 void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores) {
   pages.registerPage(QStringLiteral("IntegrationsPage"), [stores = &stores](const PageRequest& request) -> QWidget* {
     IntegrationsPageServices services;
     services.stores = stores;
+    services.payment = platformPaymentCardServices(quelva::qv());
     QPointer<Router> router(request.router);
     // Reached without a page before it, the back button stays where it is.
     services.back = [router] {

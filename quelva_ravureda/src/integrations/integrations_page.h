@@ -6,6 +6,7 @@
 // changes; the scroll position stays where it was.
 
 #include "quelva_ravureda/src/integrations/carrier_card_kit.h"
+#include "quelva_ravureda/src/integrations/widgets/payment_integration_card.h"
 
 #include <QList>
 #include <QPointer>
@@ -19,8 +20,9 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace quelva {
+class Quelva;
 struct Store;
-}
+}  // namespace quelva
 
 namespace ravureda {
 
@@ -35,6 +37,7 @@ struct IntegrationsPageServices {
   const IntegrationCardRegistry* cards = nullptr;  // the program's unless given
   std::function<void()> back;                        // leaves the page; may do nothing
   CarrierPageOpener go;
+  PaymentCardServices payment;
 };
 
 class IntegrationsPage final : public QWidget {
@@ -68,6 +71,10 @@ class IntegrationsPage final : public QWidget {
   std::unique_ptr<quelva::Store> drawn_;
   int columns_ = 1;
 };
+
+// The payment card's services over the platform client's configuration
+// and API address.
+[[nodiscard]] PaymentCardServices platformPaymentCardServices(quelva::Quelva& client);
 
 // Registers "IntegrationsPage" for the integrations route.
 void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores);

@@ -11,6 +11,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QMargins>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -26,12 +27,6 @@ namespace {
 
 // Scrolling this far from an end makes its fade full.
 constexpr double kFadeDistance = 80;
-
-QWidget* emptySlot() {
-  auto* slot = new QWidget;
-  slot->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  return slot;
-}
 
 }  // namespace
 
@@ -123,8 +118,6 @@ void FlexGrid::setColumns(int columns) {
   auto* column = static_cast<QVBoxLayout*>(layout());
   // The rows go, the children stay: they only move to their new cells.
   while (QLayoutItem* row = column->takeAt(0)) delete row;
-  qDeleteAll(fillers_);
-  fillers_.clear();
   rows_ = 0;
   layRows(columns);
 }
@@ -136,14 +129,16 @@ void FlexGrid::layRows(int columns) {
     auto* row = new QHBoxLayout;
     row->setSpacing(columnSpacing_);
     for (int i = start; i < start + columns; ++i) {
-      QWidget* slot = children_.value(i);
-      if (!slot) {
-        slot = emptySlot();
-        slot->setObjectName(QStringLiteral("flexGridFiller"));
-        slot->setSizePolicy(QSizePolicy::Ignored, slot->sizePolicy().verticalPolicy());
-        fillers_.append(slot);
+      // An empty cell is a stretch as wide as a column, after the gap that
+      // the row leaves out beside spacers. Not a widget: a widget new in a
+      // shown grid is shown later, and each such show lays out every layout
+      // up to the window again.
+      if (QWidget* child = children_.value(i)) {
+        row->addWidget(child, 1, Qt::AlignTop);
+      } else {
+        row->addSpacing(columnSpacing_);
+        row->addStretch(1);
       }
-      row->addWidget(slot, 1, Qt::AlignTop);
     }
     column->addLayout(row);
     ++rows_;
@@ -368,6 +363,59 @@ QSize FittingScrollArea::sizeHint() const {
 bool FittingScrollArea::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
   return QScrollArea::eventFilter(watched, event);
+}
+
+CentredColumn centredColumn(int maxWidth, const QMargins& margins) {
+  auto* body = new QWidget;
+  auto* bodyRow = new QHBoxLayout(body);
+  bodyRow->setContentsMargins(margins);
+  auto* centre = new QWidget;
+  centre->setMaximumWidth(maxWidth);
+  auto* content = new QVBoxLayout(centre);
+  content->setContentsMargins(0, 0, 0, 0);
+  // Stretch only on the column: once it is at its widest the spacers share the rest.
+  bodyRow->addStretch(0);
+  bodyRow->addWidget(centre, 1, Qt::AlignTop);
+  bodyRow->addStretch(0);
+  return {body, content};
+}
+
+WrappedLabel::WrappedLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setWordWrap(true);
+  forgetHeights();
+}
+
+int WrappedLabel::heightForWidth(int width) const {
+  // Unwrapped, the height does not follow the width: nothing to remember.
+  if (!wordWrap()) return QLabel::heightForWidth(width);
+  if (measuredText_ != text()) {
+    forgetHeights();
+    measuredText_ = text();
+  }
+  for (const auto& [measuredWidth, height] : heights_)
+    if (measuredWidth == width) return height;
+  const int height = QLabel::heightForWidth(width);
+  heights_[static_cast<std::size_t>(nextHeight_)] = {width, height};
+  nextHeight_ = (nextHeight_ + 1) % static_cast<int>(heights_.size());
+  return height;
+}
+
+void WrappedLabel::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::ContentsRectChange:
+      forgetHeights();
+      break;
+    default:
+      break;
+  }
+  QLabel::changeEvent(event);
+}
+
+void WrappedLabel::forgetHeights() const {
+  heights_.fill({-1, -1});
+  nextHeight_ = 0;
 }
 
 }  // namespace ravureda

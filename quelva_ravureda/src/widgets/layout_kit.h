@@ -8,6 +8,7 @@
 
 #include "quelva_ravureda/src/core/flex_table_item_config.h"
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -15,12 +16,15 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 class QAbstractScrollArea;
 class QPainter;
 class QScrollBar;
 class QToolButton;
 class QHBoxLayout;
+class QMargins;
+class QVBoxLayout;
 
 namespace ravureda {
 
@@ -231,6 +235,37 @@ class FittingScrollArea final : public QScrollArea {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// A column of a page: as wide as `body` allows up to `maxWidth`, centred,
+// with `margins` around it; the caller fills `content` and puts `body` in
+// place (usually into a scroll area).
+struct CentredColumn {
+  QWidget* body = nullptr;
+  QVBoxLayout* content = nullptr;
+};
+[[nodiscard]] CentredColumn centredColumn(int maxWidth, const QMargins& margins);
+
+// A word-wrapped label that remembers the heights it measured. Layouts ask
+// a label's height for a width over and over in one pass (Qt keeps no answer
+// to its minimum-height questions), and wrapping a text to measure it is
+// costly; a page of wrapped cards spent most of a relayout there. A changed
+// text, font, style or contents margins measures again (a changed label
+// margin or indent does not: set them before the label is laid out).
+class WrappedLabel : public QLabel {
+ public:
+  explicit WrappedLabel(const QString& text = QString(), QWidget* parent = nullptr);
+  [[nodiscard]] int heightForWidth(int width) const override;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void forgetHeights() const;
+
+  mutable QString measuredText_;
+  mutable std::array<std::pair<int, int>, 4> heights_{};  // (width, height), width -1 when empty
+  mutable int nextHeight_ = 0;
 };
 
 }  // namespace ravureda

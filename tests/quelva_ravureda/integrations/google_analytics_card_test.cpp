@@ -68,6 +68,7 @@ class IntegrationHubTest : public integrations_testing::SignedInStoreTest {
   void showPage() {
     IntegrationsPageServices services;
     services.stores = holder.get();
+    services.payment = platformPaymentCardServices(quelva::qv());
     page = new IntegrationsPage(services, &window);
     window.layout()->addWidget(page);
     window.show();

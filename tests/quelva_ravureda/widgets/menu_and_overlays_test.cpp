@@ -276,6 +276,36 @@ TEST(CommonViewsLayoutKit, FadesGridsAndTableRows) {
   EXPECT_EQ(row->configOf(2).flex, 1) << "more cells than configurations";
 }
 
+// The remembered heights are the label's own, and a new text, font or
+// margin is measured again rather than answered from before.
+TEST(CommonViewsLayoutKit, AWrappedLabelAnswersAsAPlainOneAfterEveryChange) {
+  const QString shortText = QStringLiteral("Connect your store");
+  const QString longText = QStringLiteral("Connect your store to the service and follow every order as it comes in");
+  WrappedLabel remembering(shortText);
+  QLabel plain(shortText);
+  plain.setWordWrap(true);
+  const auto same = [&](const char* step) {
+    for (int width : {60, 120, 400, 60})
+      EXPECT_EQ(remembering.heightForWidth(width), plain.heightForWidth(width)) << step << " at " << width;
+  };
+  same("first");
+  remembering.setText(longText);
+  plain.setText(longText);
+  EXPECT_GT(plain.heightForWidth(60), plain.heightForWidth(400));
+  same("new text");
+  QFont larger = plain.font();
+  larger.setPointSizeF(larger.pointSizeF() * 2);
+  remembering.setFont(larger);
+  plain.setFont(larger);
+  same("larger font");
+  remembering.setContentsMargins(10, 10, 10, 10);
+  plain.setContentsMargins(10, 10, 10, 10);
+  same("margins");
+  remembering.setWordWrap(false);
+  plain.setWordWrap(false);
+  same("unwrapped");
+}
+
 TEST(CommonViewsLayoutKit, LoadingShutsOutInputAndStoppingGivesItBack) {
   common_views_test::CommonViewsWindow screen(AppLocale::en, {300, 200});
   int presses = 0;

@@ -5,14 +5,9 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/integrations/dialogs/google_analytics_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
-#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
-#include "quelva_ravureda/src/widgets/side_panel.h"
 
 #include <QColor>
-#include <QPointer>
-
-#include <memory>
 
 namespace ravureda {
 namespace {
@@ -51,30 +46,16 @@ QWidget* googleAnalyticsIntegrationCard(ReravuzaStoresBloc& holder, const quelva
 }
 
 PanelRoute* showGoogleAnalyticsSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().googleAnalytics();
   const std::optional<quelva::GoogleAnalyticsIntegration> current = store.integrations.googleAnalytics;
-  const QString storeId = store.id;
-  ReravuzaStoresBloc* holderPtr = &holder;
-  return showPanel(context, [&](PanelRoute& route) -> QWidget* {
-    auto form = std::make_shared<QPointer<GoogleAnalyticsDialogContent>>();
-    QPointer<PanelRoute> panel(&route);
-    return new FormPanel(
-        route, texts.googleAnalytics(),
-        [form, current](FormKey& key) -> QWidget* {
-          auto* content = new GoogleAnalyticsDialogContent(key, current);
-          *form = content;
-          return content;
-        },
-        [form, panel, holderPtr, storeId]() -> QCoro::Task<QVariant> {
-          if (!*form) throw std::runtime_error("The Google Analytics form has closed");
-          const quelva::GoogleAnalyticsIntegration record = (*form)->integration();
-          IntegrationSaver::IntegrationsChange change = [record](quelva::StoreIntegrations& integrations) {
-            integrations.googleAnalytics = record;
-          };
-          return saveIntegrationSettings(panel, holderPtr, storeId, std::move(change),
-                                         QStringLiteral("Google Analytics settings: save failed:"));
-        });
-  });
+  IntegrationSettingsForm form;
+  form.title = LocaleSettings::instance().currentTranslations().app().integrations().googleAnalytics().googleAnalytics();
+  form.build = [current](FormKey& key) -> QWidget* { return new GoogleAnalyticsDialogContent(key, current); };
+  form.changeOf = [](QWidget& content) -> IntegrationSaver::IntegrationsChange {
+    const quelva::GoogleAnalyticsIntegration record = static_cast<GoogleAnalyticsDialogContent&>(content).integration();
+    return [record](quelva::StoreIntegrations& integrations) { integrations.googleAnalytics = record; };
+  };
+  form.logPrefix = QStringLiteral("Google Analytics settings: save failed:");
+  return showIntegrationSettingsPanel(context, holder, store.id, std::move(form));
 }
 
 }  // namespace ravureda

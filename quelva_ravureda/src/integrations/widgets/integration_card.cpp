@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -31,9 +32,9 @@ QWidget* integrationLogoBox(QWidget* logo, double side) {
 
 // Starts at the reading edge of its widget's direction whatever script its
 // text is in: a Latin name in an Arabic card stays on the right.
-class IntegrationLabel final : public QLabel {
+class IntegrationLabel final : public WrappedLabel {
  public:
-  explicit IntegrationLabel(const QString& text) : QLabel(text) {}
+  explicit IntegrationLabel(const QString& text) : WrappedLabel(text) { setWordWrap(false); }
   void setCentred() {
     centred_ = true;
     alignByDirection();
@@ -42,7 +43,7 @@ class IntegrationLabel final : public QLabel {
  protected:
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::LayoutDirectionChange) alignByDirection();
-    QLabel::changeEvent(event);
+    WrappedLabel::changeEvent(event);
   }
   void showEvent(QShowEvent* event) override {
     alignByDirection();

@@ -1,26 +1,19 @@
 #include "quelva_ravureda/src/integrations/widgets/payment_integration_card.h"
 
-#include "quelva/configs/config_repository.h"
-#include "quelva/core/http_client.h"
-#include "quelva/core/quelva.h"
+#include "quelva/configs/app_config.h"
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/integrations/dialogs/payment_methods_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
-#include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
-#include "quelva_ravureda/src/widgets/side_panel.h"
 
-#include <QPointer>
-
-#include <memory>
-#include <stdexcept>
+#include <utility>
 
 namespace ravureda {
 
-IntegrationCardPattern paymentCardPattern(ReravuzaStoresBloc& holder) {
+IntegrationCardPattern paymentCardPattern(ReravuzaStoresBloc& holder, PaymentCardServices services) {
   const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().payment();
   IntegrationCardPattern pattern;
   pattern.objectName = QStringLiteral("paymentIntegrationCard");
@@ -40,48 +33,38 @@ IntegrationCardPattern paymentCardPattern(ReravuzaStoresBloc& holder) {
   pattern.tileSubtitle = texts.description();
   pattern.disconnectQuestion = texts.disconnectQuestion();
   pattern.remove = [](quelva::StoreIntegrations& integrations) { integrations.payment.reset(); };
-  pattern.openSettings = [holder = &holder](QWidget* context, const quelva::Store& store) {
-    showPaymentSettingsPanel(context, *holder, store);
+  pattern.openSettings = [holder = &holder, services = std::move(services)](QWidget* context,
+                                                                          const quelva::Store& store) {
+    showPaymentSettingsPanel(context, *holder, store, services);
   };
   pattern.logPrefix = QStringLiteral("Payment methods settings:");
   return pattern;
 }
 
-QWidget* paymentIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  return integrationPatternCard(holder, store, paymentCardPattern(holder));
+QWidget* paymentIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                PaymentCardServices services) {
+  return integrationPatternCard(holder, store, paymentCardPattern(holder, std::move(services)));
 }
 
-PanelRoute* showPaymentSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().payment();
+PanelRoute* showPaymentSettingsPanel(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store,
+                                     const PaymentCardServices& services) {
   const std::optional<quelva::PaymentIntegration> current = store.integrations.payment;
   const QString storeId = store.id;
-  PaymentMethodsDialogContent::Services services;
-  // Every method the configuration lists, active there or not.
-  const auto& config = quelva::qv().configs().config();
-  if (config && config->storePaymentMethods) services.available = config->storePaymentMethods->methods;
-  services.apiBaseUrl = quelva::qv().client().baseUrl().toString();
-  ReravuzaStoresBloc* holderPtr = &holder;
-  return showPanel(context, [&](PanelRoute& route) -> QWidget* {
-    auto form = std::make_shared<QPointer<PaymentMethodsDialogContent>>();
-    QPointer<PanelRoute> panel(&route);
-    return new FormPanel(
-        route, texts.formTitle(),
-        [form, current, storeId, services](FormKey& key) -> QWidget* {
-          auto* content = new PaymentMethodsDialogContent(key, current, storeId, services);
-          *form = content;
-          return content;
-        },
-        [form, panel, holderPtr, storeId]() -> QCoro::Task<QVariant> {
-          if (!*form) throw std::runtime_error("The payment methods form has closed");
-          const quelva::PaymentIntegration record = (*form)->integration();
-          IntegrationSaver::IntegrationsChange change = [record](quelva::StoreIntegrations& integrations) {
-            integrations.payment = record;
-          };
-          // The log line names the failure only: the record holds the keys.
-          return saveIntegrationSettings(panel, holderPtr, storeId, std::move(change),
-                                         QStringLiteral("Payment methods settings: save failed:"));
-        });
-  });
+  PaymentMethodsDialogContent::Services offered;
+  if (services.availableMethods) offered.available = services.availableMethods();
+  if (services.apiBaseUrl) offered.apiBaseUrl = services.apiBaseUrl();
+  IntegrationSettingsForm form;
+  form.title = LocaleSettings::instance().currentTranslations().app().integrations().payment().formTitle();
+  form.build = [current, storeId, offered](FormKey& key) -> QWidget* {
+    return new PaymentMethodsDialogContent(key, current, storeId, offered);
+  };
+  form.changeOf = [](QWidget& content) -> IntegrationSaver::IntegrationsChange {
+    const quelva::PaymentIntegration record = static_cast<PaymentMethodsDialogContent&>(content).integration();
+    return [record](quelva::StoreIntegrations& integrations) { integrations.payment = record; };
+  };
+  // The log line names the failure only: the record holds the keys.
+  form.logPrefix = QStringLiteral("Payment methods settings: save failed:");
+  return showIntegrationSettingsPanel(context, holder, storeId, std::move(form));
 }
 
 }  // namespace ravureda

@@ -7,12 +7,14 @@
 #include "quelva_ravureda/src/store_settings/store_settings_update.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -49,18 +51,8 @@ const Translations& settingsFrameTexts() { return LocaleSettings::instance().cur
 }  // namespace
 
 SettingsCentredColumn settingsCentredColumn() {
-  auto* body = new QWidget;
-  auto* bodyRow = new QHBoxLayout(body);
-  bodyRow->setContentsMargins(16, 16, 16, 16);
-  auto* centre = new QWidget;
-  centre->setMaximumWidth(600);
-  auto* content = new QVBoxLayout(centre);
-  content->setContentsMargins(0, 0, 0, 0);
-  // Stretch only on the column: once it reaches 600 the spacers share the rest.
-  bodyRow->addStretch(0);
-  bodyRow->addWidget(centre, 1, Qt::AlignTop);
-  bodyRow->addStretch(0);
-  return {body, content};
+  const CentredColumn column = centredColumn(600, QMargins(16, 16, 16, 16));
+  return {column.body, column.content};
 }
 
 SettingsScrollColumn settingsScrollColumn() {
