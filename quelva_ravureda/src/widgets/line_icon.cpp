@@ -629,6 +629,15 @@ void paintLineIcon(QPainter& painter, const QRectF& box, LineIcon icon, const QC
       painter.drawEllipse(QPointF(7, 17.5), 2, 2);
       painter.drawEllipse(QPointF(17.5, 17.5), 2, 2);
       break;
+    case LineIcon::person: {
+      painter.drawEllipse(QPointF(12, 8), 3.8, 3.8);
+      QPainterPath shoulders;
+      shoulders.moveTo(4.5, 20.5);
+      shoulders.cubicTo(4.5, 15.5, 8, 14, 12, 14);
+      shoulders.cubicTo(16, 14, 19.5, 15.5, 19.5, 20.5);
+      painter.drawPath(shoulders);
+      break;
+    }
   }
   painter.restore();
 }

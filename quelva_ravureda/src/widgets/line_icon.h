@@ -98,6 +98,7 @@ enum class LineIcon {
   eye,                  // an open eye
   shield,               // a shield with a check mark
   truck,                // a delivery van on two wheels
+  person,               // a head over a pair of shoulders
 };
 
 // The icons are drawn on a 24-unit grid; this is the stroke of the grid.
