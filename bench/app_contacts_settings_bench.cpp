@@ -3,12 +3,9 @@
 // when the stores holder brings a changed store. Both must fit one 16 ms
 // frame. Beside them the floor: a QListWidget of the same 500 lines.
 
-#include "quelva/core/http_client.h"
-#include "quelva/shipping/shipping_method_repository.h"
+#include "bench/settings_bench_stores.h"
 #include "quelva/stores/store.h"
-#include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/src/store_settings/sections/contacts_settings_view.h"
-#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -49,26 +46,9 @@ quelva::Store contactsBenchStore(int round) {
   return quelva::Store::fromJson(store);
 }
 
-struct ContactsBenchHolder {
-  ContactsBenchHolder()
-      : http(QUrl(QStringLiteral("http://127.0.0.1:9"))),
-        stores(http),
-        methods(http),
-        holder(stores, methods, [] { return std::optional<QString>(); }) {
-    holder.add(ravureda::stores_event::Set{contactsBenchStore(0)});
-    QElapsedTimer waited;
-    waited.start();
-    while (!holder.state().store && waited.elapsed() < 10000) QApplication::processEvents();
-    if (!holder.state().store) std::abort();
-  }
-  quelva::HttpClient http;
-  quelva::StoreRepository stores;
-  quelva::ShippingMethodRepository methods;
-  ravureda::ReravuzaStoresBloc holder;
-};
-
-ContactsBenchHolder& contactsBenchHolder() {
-  static ContactsBenchHolder holder;
+// Each run's stores holder, holding the first store.
+SettingsBenchStores& contactsBenchHolder() {
+  static SettingsBenchStores holder(contactsBenchStore(0));
   return holder;
 }
 
@@ -98,7 +78,7 @@ BENCHMARK(BM_ContactsPageBuild500)->Unit(benchmark::kMillisecond);
 
 // A changed store from the holder: the rows drawn again.
 void BM_ContactsPageStoreChanged500(benchmark::State& state) {
-  ContactsBenchHolder& bench = contactsBenchHolder();
+  SettingsBenchStores& bench = contactsBenchHolder();
   QWidget window;
   window.resize(1000, 800);
   auto* page = new ravureda::ContactsSettingsView(contactsBenchServices(), QStringLiteral("sto_atlas01"), &window);

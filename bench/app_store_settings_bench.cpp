@@ -1,12 +1,21 @@
 // The store settings' long lists: the summary lines of 500 custom order
-// statuses that each name 5 next steps. Goal: under one 16 ms frame. Beside
-// it the floor: joining the same texts by hand.
+// statuses that each name 5 next steps, and the members page of a store
+// with 500 members, built and shown until the event loop is quiet. Goal:
+// under one 16 ms frame each. Beside them the floors: joining the same texts
+// by hand, and a plain list widget of the same 500 names.
 
+#include "bench/settings_bench_stores.h"
+#include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/store_settings/custom_statuses.h"
+#include "quelva_ravureda/src/store_settings/sections/members_settings_view.h"
 
-
+#include <QApplication>
+#include <QFile>
 #include <QHash>
+#include <QListWidget>
+
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -52,5 +61,85 @@ void BM_CustomStatusSummariesFloor(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CustomStatusSummariesFloor)->Unit(benchmark::kMillisecond);
+
+constexpr int kStoreSettingsBenchMembers = 500;
+
+// The sample store with 500 members of every role; the signed-in user owns
+// it, so every row has its edit and delete buttons.
+quelva::Store membersBenchStore() {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR) + QStringLiteral("/stores.json"));
+  if (!file.open(QIODevice::ReadOnly)) std::abort();
+  quelva::Json store = quelva::Json::parse(file.readAll()).at(0);
+  static const char* const roles[] = {"editor", "confermer", "viewer"};
+  quelva::Json members = quelva::Json::object();
+  for (int i = 0; i < kStoreSettingsBenchMembers; ++i) {
+    const QString id = QStringLiteral("usr_member%1").arg(i, 4, 10, QChar(u'0'));
+    quelva::Json member = quelva::Json::object();
+    member.set(QStringLiteral("userId"), id);
+    member.set(QStringLiteral("name"), QStringLiteral("Member %1").arg(i));
+    member.set(QStringLiteral("role"), QString::fromLatin1(roles[i % 3]));
+    member.set(QStringLiteral("createdAt"), QStringLiteral("2025-09-11T10:00:00.000Z"));
+    member.set(QStringLiteral("active"), true);
+    member.set(QStringLiteral("metadata"), quelva::Json::object());
+    members.set(id, member);
+  }
+  store.set(QStringLiteral("members"), members);
+  return quelva::Store::fromJson(store);
+}
+
+SettingsBenchStores& membersBenchHolder() {
+  static SettingsBenchStores holder(membersBenchStore());
+  return holder;
+}
+
+ravureda::SettingsPageServices membersBenchServices() {
+  SettingsBenchStores& bench = membersBenchHolder();
+  ravureda::SettingsPageServices services{&bench.holder, nullptr, nullptr, {}};
+  const QString owner = bench.holder.state().store->userId;
+  services.signedInUserId = [owner] { return std::optional<QString>(owner); };
+  services.repository = &bench.stores;
+  return services;
+}
+
+// The route's page made, shown and laid out.
+void BM_MembersPageBuild500(benchmark::State& state) {
+  membersBenchServices();
+  QWidget window;
+  window.resize(1000, 800);
+  window.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    auto* page = new ravureda::MembersSettingsView(membersBenchServices(), QStringLiteral("sto_atlas01"), &window);
+    page->resize(window.size());
+    page->show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    delete page;
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MembersPageBuild500)->Unit(benchmark::kMillisecond);
+
+// The floor: the same 500 names in a plain list widget, made and shown.
+void BM_MembersPageFloorListWidget500(benchmark::State& state) {
+  const quelva::Store store = membersBenchStore();
+  QWidget window;
+  window.resize(1000, 800);
+  window.show();
+  QApplication::processEvents();
+  for (auto _ : state) {
+    auto* list = new QListWidget(&window);
+    for (const quelva::StoreMember& member : store.members) list->addItem(member.name);
+    list->resize(window.size());
+    list->show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    delete list;
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MembersPageFloorListWidget500)->Unit(benchmark::kMillisecond);
 
 }  // namespace

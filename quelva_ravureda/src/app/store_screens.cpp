@@ -38,6 +38,8 @@
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/shipping_methods/list/shipping_methods_list_page.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_create_view.h"
+#include "quelva_ravureda/src/store_settings/dialogs.h"
+#include "quelva_ravureda/src/store_settings/member_dialogs.h"
 #include "quelva_ravureda/src/store_settings/sections/regional_settings_pages.h"
 #include "quelva_ravureda/src/store_settings/sections/shipping_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
@@ -204,6 +206,11 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   StoresViewServices services;
   services.source = source_.get();
   services.stores = &quelva::qv().stores();
+  services.leaveStore = [stores = &stores](QWidget* context, const quelva::Store& store, const QString& userId) {
+    const auto member = store.members.constFind(userId);
+    if (member == store.members.constEnd()) return;
+    showLeaveStoreDialog(context, MemberDialogServices{stores, &quelva::qv().stores()}, *member, store.id);
+  };
   activity_ = std::make_unique<StoreActivityBloc>(quelva::qv().stores());
   services.activity = activity_.get();
   services.go = [router = &router](const QString& location) { router->go(location); };
@@ -242,6 +249,13 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   };
   orders.back = [router = &router] {
     if (router->canPop()) router->pop();
+  };
+  orders.addNewTag = [stores = &stores, saver = shell_.storeSaver](QWidget* context) {
+    showAddCustomTagDialog(context->window(), CustomTagDialogServices{stores, saver});
+  };
+  orders.deleteStoreTag = [stores = &stores, saver = shell_.storeSaver](QWidget* context,
+                                                                        const quelva::CustomOrderTag& tag) {
+    showDeleteCustomTagDialog(context->window(), CustomTagDialogServices{stores, saver}, tag);
   };
   orders.pickProduct = orderProductChooser(std::make_shared<StoresBlocPickerStores>(stores), &quelva::qv().products());
   registerOrdersPage(pages, orders, formServices);

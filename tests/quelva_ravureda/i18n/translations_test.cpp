@@ -27,7 +27,7 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
       {"imagePromptWizard", 7}, {"integrations", 21}, {"leaderboard", 3},
       {"merchantStoreProductsCreateView", 25}, {"ordersDistributionMap", 3}, {"ordersFilters", 3}, {"ordersView", 38},
       {"partnersProgram", 7}, {"paymentMethodDialog", 4}, {"productLandingPage", 2},
-      {"productLandingPageWizard", 9}, {"productsView", 16}, {"recordPickers", 1}, {"resourceFilter", 1}, {"settingsView", 38}, {"shippingPrices", 3},
+      {"productLandingPageWizard", 9}, {"productsView", 16}, {"recordPickers", 1}, {"resourceFilter", 1}, {"settingsView", 40}, {"shippingPrices", 3},
       {"state", 1}, {"statusBar", 5}, {"templateEditor", 1}, {"templates", 4}, {"voiceGen", 9},
       {"yalidine", 8}, {"zrexpress", 13}};
   int total = 0;

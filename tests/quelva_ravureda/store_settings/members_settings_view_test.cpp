@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/store_settings/member_dialogs.h"
 #include "quelva_ravureda/src/store_settings/pending_invites_list.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 
@@ -39,6 +41,30 @@ void membersTestStore(Json& record) {
 
 class MembersSettingsTest : public settings_testing::SettingsPageTest {
  protected:
+  // The painted row of `userId` (its line ends with "#<id>"), or -1.
+  int memberRow(const QString& userId) {
+    auto* rows = find<SettingsRowList>(QStringLiteral("memberRows"));
+    if (!rows) return -1;
+    for (int i = 0; i < rows->rowCount(); ++i)
+      if (rows->rowAt(i).subtitle.endsWith(QStringLiteral("#") + userId)) return i;
+    return -1;
+  }
+  // The names of the buttons on that row.
+  QStringList memberActions(const QString& userId) {
+    const int row = memberRow(userId);
+    QStringList names;
+    if (row < 0) return names;
+    for (const SettingsRowAction& action : find<SettingsRowList>(QStringLiteral("memberRows"))->rowAt(row).actions)
+      names.append(action.name);
+    return names;
+  }
+  void pressMemberAction(const QString& userId, const QString& action) {
+    auto* rows = find<SettingsRowList>(QStringLiteral("memberRows"));
+    ASSERT_NE(rows, nullptr);
+    const QRect box = rows->actionRect(memberRow(userId), action);
+    ASSERT_FALSE(box.isEmpty());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, box.center());
+  }
   void addInvite(const std::string& email, const std::string& status, const QString& expiresAt) {
     if (!server().hasCollection(QStringLiteral("store_invites")))
       server().setCollection(QStringLiteral("store_invites"), Json::array());
@@ -79,7 +105,7 @@ class MembersSettingsTest : public settings_testing::SettingsPageTest {
 TEST_F(MembersSettingsTest, EditMemberSendsTheScopesOfTheChosenRoleAndAreas) {
   openStore(kAtlas, membersTestStore);
   MembersSettingsView* members = show();
-  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("memberEdit_usr_editor07") != nullptr; }));
+  ASSERT_TRUE(test_support::waitUntil([&] { return memberActions(kMembersTestEditor).contains(QStringLiteral("edit")); }));
 
   FormDialog* dialog = members->openEditDialog(kMembersTestEditor);
   ASSERT_NE(dialog, nullptr);
@@ -196,15 +222,16 @@ TEST_F(MembersSettingsTest, InvitationsShowTheirStatusAndOnlyLiveOnesCanBeRevoke
 TEST_F(MembersSettingsTest, MemberWhoCannotManageOnlyLeaves) {
   openStore(kAtlas, membersTestStore);
   MembersSettingsView* members = show(QStringLiteral("usr_confirmer01"));
-  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("memberRow_usr_editor07") != nullptr; }));
+  ASSERT_TRUE(test_support::waitUntil([&] { return memberRow(kMembersTestEditor) >= 0; }));
   EXPECT_FALSE(members->barAction()->isVisibleTo(members));
   EXPECT_EQ(find<QWidget>("membersInvitesCard"), nullptr);
-  EXPECT_EQ(find<QWidget>("memberEdit_usr_editor07"), nullptr);
-  EXPECT_EQ(find<QWidget>("memberRow_usr_editor07")->findChild<QPushButton*>("memberLeave"), nullptr);
-  ASSERT_NE(find<QWidget>("memberRow_usr_confirmer01")->findChild<QPushButton*>("memberLeave"), nullptr);
+  EXPECT_TRUE(memberActions(kMembersTestEditor).isEmpty());
+  EXPECT_EQ(memberActions(QStringLiteral("usr_confirmer01")), QStringList{QStringLiteral("leave")});
   EXPECT_TRUE(server().requests("GET", QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/invites")).isEmpty());
 
-  FormDialog* dialog = members->openLeaveDialog();
+  // The row's own "Leave store" opens the leave dialog.
+  pressMemberAction(QStringLiteral("usr_confirmer01"), QStringLiteral("leave"));
+  auto* dialog = find<FormDialog>(QStringLiteral("leaveStoreDialog"));
   ASSERT_NE(dialog, nullptr);
   const QString path = QStringLiteral("/v1/stores/") + kAtlas + QStringLiteral("/members/usr_confirmer01");
   ASSERT_TRUE(submit(dialog, "DELETE", path));
@@ -217,13 +244,13 @@ TEST_F(MembersSettingsTest, MemberWhoCannotManageOnlyLeaves) {
 TEST_F(MembersSettingsTest, DeletingAMemberRemovesTheRow) {
   openStore(kAtlas, membersTestStore);
   MembersSettingsView* members = show();
-  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("memberRow_usr_editor07") != nullptr; }));
+  ASSERT_TRUE(test_support::waitUntil([&] { return memberRow(kMembersTestEditor) >= 0; }));
   FormDialog* dialog = members->openDeleteDialog(kMembersTestEditor);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QLabel*>("memberDialogQuestion")->text(),
             QStringLiteral("Do you want to remove Yacine Amrani from members?"));
   ASSERT_TRUE(submit(dialog, "DELETE", editPath()));
-  ASSERT_TRUE(test_support::waitUntil([&] { return find<QWidget>("memberRow_usr_editor07") == nullptr; }));
+  ASSERT_TRUE(test_support::waitUntil([&] { return memberRow(kMembersTestEditor) < 0; }));
   EXPECT_FALSE(stored(kAtlas)["members"].contains(kMembersTestEditor));
 }
 

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/store_settings/sections/images_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
 
 #include "quelva/stores/store.h"
@@ -66,8 +67,21 @@ class SettingsPagesTest : public settings_testing::SettingsPageTest {
     ASSERT_NE(button, nullptr) << name.toStdString();
     button->click();
   }
-  void waitForRows(const QString& rowButton) {
-    ASSERT_TRUE(test_support::waitUntil([&] { return find<QAbstractButton>(rowButton) != nullptr; }));
+  // The painted rows of the page's list, named "<entry>Rows".
+  int rowCount(const QString& list) {
+    auto* rows = find<SettingsRowList>(list);
+    return rows ? rows->rowCount() : 0;
+  }
+  void waitForRows(const QString& list, int count) {
+    ASSERT_TRUE(test_support::waitUntil([&] { return rowCount(list) >= count; }));
+  }
+  // A press on a painted row's button, where the pointer would press it.
+  void pressRowAction(const QString& list, int row, const QString& action) {
+    auto* rows = find<SettingsRowList>(list);
+    ASSERT_NE(rows, nullptr);
+    const QRect box = rows->actionRect(row, action);
+    ASSERT_FALSE(box.isEmpty());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, box.center());
   }
 
 };
@@ -77,12 +91,12 @@ class SettingsPagesTest : public settings_testing::SettingsPageTest {
 TEST_F(SettingsPagesTest, ContactsListTheStoresEntriesAndAddOneAtTheEnd) {
   openStore(kAtlas);
   auto* contacts = show<ContactsSettingsView>();
-  waitForRows(QStringLiteral("contactEdit_1"));
-  EXPECT_EQ(find<QAbstractButton>(QStringLiteral("contactEdit_2")), nullptr);
+  waitForRows(QStringLiteral("contactRows"), 2);
+  EXPECT_EQ(rowCount(QStringLiteral("contactRows")), 2);
   // The rows and the drop-down name the types in the merchant's language.
   QStringList subtitles;
-  for (QLabel* label : contacts->cardContent()->findChildren<QLabel*>(QStringLiteral("settingsRowSubtitle")))
-    subtitles.append(label->text());
+  auto* rows = find<SettingsRowList>(QStringLiteral("contactRows"));
+  for (int i = 0; i < rows->rowCount(); ++i) subtitles.append(rows->rowAt(i).subtitle);
   EXPECT_EQ(subtitles, (QStringList{QStringLiteral("Phone"), QStringLiteral("Instagram")}));
 
   FormDialog* dialog = contacts->openEntryDialog(std::nullopt);
@@ -103,7 +117,7 @@ TEST_F(SettingsPagesTest, ContactsListTheStoresEntriesAndAddOneAtTheEnd) {
   EXPECT_EQ(list[2]["value"], "shop@example.dz");
   EXPECT_EQ(list[2]["metadata"]["id"].get<std::string>().size(), 8u);
   // The page follows the holder.
-  waitForRows(QStringLiteral("contactEdit_2"));
+  waitForRows(QStringLiteral("contactRows"), 3);
 }
 
 TEST_F(SettingsPagesTest, ContactValueOverTheLimitOrBlankIsRefusedBeforeSending) {
@@ -126,7 +140,7 @@ TEST_F(SettingsPagesTest, EqualContactsAreEditedAndDeletedByTheirRow) {
   const Json twin = Json::parse(R"({"name":null,"type":"phone","value":"0550 00 00 00","metadata":{}})");
   openStore(kAtlas, [&](Json& record) { record["contacts"] = Json::array({twin, twin}); });
   auto* contacts = show<ContactsSettingsView>();
-  waitForRows(QStringLiteral("contactEdit_1"));
+  waitForRows(QStringLiteral("contactRows"), 2);
 
   FormDialog* dialog = contacts->openEntryDialog(1);
   find<FormTextField>(QStringLiteral("contactName"))->edit()->setText(QStringLiteral("Boutique"));
@@ -140,7 +154,8 @@ TEST_F(SettingsPagesTest, EqualContactsAreEditedAndDeletedByTheirRow) {
     return holder->state().store && holder->state().store->contacts.value(1).name == QStringLiteral("Boutique");
   }));
   openStore(kAtlas, [&](Json& record) { record["contacts"] = Json::array({twin, twin}); });
-  contacts->confirmEntryDeletion(0);
+  // The painted row's own button opens the confirmation.
+  pressRowAction(QStringLiteral("contactRows"), 0, QStringLiteral("delete"));
   press(QStringLiteral("settingsDeleteConfirm"));
   ASSERT_TRUE(test_support::waitUntil([&] { return puts().size() == 1; }));
   list = puts().last().json["contacts"];
@@ -152,7 +167,7 @@ TEST_F(SettingsPagesTest, EqualContactsAreEditedAndDeletedByTheirRow) {
 TEST_F(SettingsPagesTest, DeleteConfirmationSendsOneUpdateAndClosesWhenSaved) {
   openStore(kAtlas);
   auto* contacts = show<ContactsSettingsView>();
-  waitForRows(QStringLiteral("contactDelete_0"));
+  waitForRows(QStringLiteral("contactRows"), 1);
   server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
                          fake_platform::Override::delayed(std::chrono::milliseconds(80), 1));
   contacts->confirmEntryDeletion(0);
@@ -189,7 +204,7 @@ TEST_F(SettingsPagesTest, FailedDeletionShowsTheErrorAndKeepsTheConfirmation) {
 TEST_F(SettingsPagesTest, NewBranchStartsInWilaya09Commune01) {
   openStore(kAtlas);
   auto* branches = show<BranchesSettingsView>();
-  waitForRows(QStringLiteral("branchEdit_1"));
+  waitForRows(QStringLiteral("branchRows"), 2);
   FormDialog* dialog = branches->openEntryDialog(std::nullopt);
   find<FormTextField>(QStringLiteral("branchStreet"))->edit()->setText(QStringLiteral("Cité 200 logements"));
   ASSERT_TRUE(submitAndWait(dialog, 0));
@@ -208,7 +223,7 @@ TEST_F(SettingsPagesTest, NewBranchStartsInWilaya09Commune01) {
 TEST_F(SettingsPagesTest, AnotherWilayaAsksForItsCommuneAgain) {
   openStore(kAtlas);
   auto* branches = show<BranchesSettingsView>();
-  waitForRows(QStringLiteral("branchEdit_0"));
+  waitForRows(QStringLiteral("branchRows"), 1);
   FormDialog* dialog = branches->openEntryDialog(1);
   auto* wilaya = find<SettingsChoiceField>(QStringLiteral("branchWilaya"));
   auto* commune = find<SettingsChoiceField>(QStringLiteral("branchCommune"));

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -67,13 +68,15 @@ void BranchesSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& 
     card.addWidget(settingsEmptyCard(LineIcon::store, texts.settingsView().branches().noBranchesAdded()));
     return;
   }
+  QList<SettingsListRow> rows;
+  rows.reserve(store.addresses.size());
+  const QList<SettingsRowAction> actions = entryActions(ActionOrder::deleteFirst);
   for (qsizetype i = 0; i < store.addresses.size(); ++i) {
     const quelva::EmbaddedAddress& branch = store.addresses.at(i);
-    const RowButtons buttons = rowButtons(i, QStringLiteral("branch"));
-    card.addWidget(settingsRow(settingsRowIcon(LineIcon::store), textOrFlag(branch.street, std::nullopt),
-                               branchPlaceText(branch, texts), {buttons.remove, buttons.edit}));
-    card.addWidget(settingsRowDivider());
+    rows.append(SettingsListRow{QString::number(i), LineIcon::store, branch.street.value_or(QString()),
+                                branchPlaceText(branch, texts), actions});
   }
+  card.addWidget(entryRows(std::move(rows), QStringLiteral("branchRows")));
 }
 
 FormDialog* BranchesSettingsView::openEntryDialog(std::optional<qsizetype> row) {

@@ -4,6 +4,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -81,13 +82,15 @@ void ContactsSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& 
     card.addWidget(settingsEmptyCard(LineIcon::send, texts.settingsView().contacts().noContactMethodsAdded()));
     return;
   }
+  QList<SettingsListRow> rows;
+  rows.reserve(store.contacts.size());
+  const QList<SettingsRowAction> actions = entryActions(ActionOrder::editFirst);
   for (qsizetype i = 0; i < store.contacts.size(); ++i) {
     const quelva::EmbaddedContact& contact = store.contacts.at(i);
-    const RowButtons buttons = rowButtons(i, QStringLiteral("contact"));
-    card.addWidget(settingsRow(settingsRowIcon(LineIcon::send), textOrFlag(contact.value, std::nullopt),
-                               contactTypeName(contact.type, texts), {buttons.edit, buttons.remove}));
-    card.addWidget(settingsRowDivider());
+    rows.append(SettingsListRow{QString::number(i), LineIcon::send, contact.value, contactTypeName(contact.type, texts),
+                                actions});
   }
+  card.addWidget(entryRows(std::move(rows), QStringLiteral("contactRows")));
 }
 
 FormDialog* ContactsSettingsView::openEntryDialog(std::optional<qsizetype> row) {

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/store_settings/member_dialogs.h"
 #include "quelva_ravureda/src/store_settings/pending_invites_list.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -160,39 +161,34 @@ void MembersSettingsView::renderStore(const quelva::Store& store, QVBoxLayout& c
   }
   const std::optional<QString> self = userId();
   const bool manage = canManageStoreMembers(store, self);
-  for (auto it = store.members.constBegin(); it != store.members.constEnd(); ++it) {
+  const auto& members = texts.settingsView().members();
+  QList<SettingsRowAction> managing;
+  if (manage)
+    managing = {SettingsRowAction{QStringLiteral("delete"), LineIcon::trash, members.deleteMember(), {}},
+                SettingsRowAction{QStringLiteral("edit"), LineIcon::edit, members.editMember(), {}}};
+  // The rows are painted: a store may have hundreds of members.
+  QList<SettingsListRow> rows;
+  rows.reserve(store.members.size());
+  int position = 0;
+  for (auto it = store.members.constBegin(); it != store.members.constEnd(); ++it, ++position) {
     const quelva::StoreMember& member = *it;
-    QList<QWidget*> trailing;
-    if (manage) {
-      trailing.append(settingsRowButton(LineIcon::trash, QStringLiteral("memberDelete_") + member.userId,
-                                        texts.settingsView().members().deleteMember(),
-                                        [this, id = member.userId] { openDeleteDialog(id); }));
-      trailing.append(settingsRowButton(LineIcon::edit, QStringLiteral("memberEdit_") + member.userId,
-                                        texts.settingsView().members().editMember(),
-                                        [this, id = member.userId] { openEditDialog(id); }));
-    } else if (self && *self == member.userId) {
-      QPushButton* leave = membersTextButton(texts.settingsView().members().leaveStore(), QStringLiteral("memberLeave"));
-      connect(leave, &QPushButton::clicked, this, [this] { openLeaveDialog(); });
-      trailing.append(leave);
-    }
-    auto* titleBox = new QWidget;
-    auto* titleLine = new QVBoxLayout(titleBox);
-    titleLine->setContentsMargins(0, 0, 0, 0);
-    titleLine->setSpacing(2);
-    titleLine->addWidget(membersPlainLabel(isolatedText(member.name)));
-    auto* sub = new QHBoxLayout;
-    sub->setSpacing(4);
-    sub->addWidget(membersPlainLabel(memberRoleName(member.role), 0.9, true));
-    QLabel* id = membersPlainLabel(QStringLiteral("#") + member.userId, 0.8, true);
-    id->setWordWrap(false);
-    sub->addWidget(id);
-    sub->addStretch(1);
-    titleLine->addLayout(sub);
-    QWidget* row = settingsRow(memberMarkWidget(MemberMark::person), titleBox, QString(), trailing);
-    row->setObjectName(QStringLiteral("memberRow_") + member.userId);
-    card.addWidget(row);
-    card.addWidget(settingsRowDivider());
+    SettingsListRow row{QString::number(position), LineIcon::person, member.name,
+                        memberRoleName(member.role) + QStringLiteral(" #") + member.userId, managing};
+    if (!manage && self && *self == member.userId)
+      row.actions = {SettingsRowAction{QStringLiteral("leave"), LineIcon::close, members.leaveStore(), members.leaveStore()}};
+    rows.append(std::move(row));
   }
+  auto* list = new SettingsRowList;
+  list->setObjectName(QStringLiteral("memberRows"));
+  list->setRows(std::move(rows));
+  QStringList ids = store.members.keys();
+  connect(list, &SettingsRowList::actionPressed, this, [this, ids](int row, const QString& action) {
+    if (row < 0 || row >= ids.size()) return;
+    if (action == u"edit") openEditDialog(ids.at(row));
+    else if (action == u"delete") openDeleteDialog(ids.at(row));
+    else if (action == u"leave") openLeaveDialog();
+  });
+  card.addWidget(list);
 }
 
 FormDialog* MembersSettingsView::openAddDialog() {

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/store_settings/store_settings_update.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
@@ -156,9 +157,12 @@ void SettingsPageFrame::render(bool force) {
   rows->setContentsMargins(0, 4, 0, 4);
   rows->setSpacing(0);
   renderStore(*store, *rows);
-  auto* card = new QuelvaCard(cardContent_);
+  QuelvaCard::Options cardOptions;
+  if (cardColor_) cardOptions.color = cardColor_();
+  auto* card = new QuelvaCard(cardContent_, cardOptions);
   card->setObjectName(QStringLiteral("settingsCard"));
   cardHolder_->addWidget(card);
+  renderCardsBelow(*store, *cardHolder_);
 }
 
 QCoro::Task<quelva::Store> SettingsPageFrame::save(IntegrationSaver::UpdateBuilder build) {
@@ -181,15 +185,23 @@ SettingsListPage::SettingsListPage(SettingsPageServices services, QString storeI
                [this] { openEntryDialog(std::nullopt); });
 }
 
-SettingsListPage::RowButtons SettingsListPage::rowButtons(qsizetype row, const QString& prefix) {
+SettingsRowList* SettingsListPage::entryRows(QList<SettingsListRow> rows, const QString& objectName) {
+  auto* list = new SettingsRowList;
+  list->setObjectName(objectName);
+  list->setRows(std::move(rows));
+  connect(list, &SettingsRowList::actionPressed, this, [this](int row, const QString& action) {
+    if (action == u"edit") openEntryDialog(row);
+    else if (action == u"delete") confirmEntryDeletion(row);
+  });
+  return list;
+}
+
+QList<SettingsRowAction> SettingsListPage::entryActions(ActionOrder order) {
   const Translations& texts = settingsFrameTexts();
-  const QString index = QString::number(row);
-  RowButtons buttons;
-  buttons.edit = settingsRowButton(LineIcon::edit, prefix + QStringLiteral("Edit_") + index,
-                                   texts.app().general().edit(), [this, row] { openEntryDialog(row); });
-  buttons.remove = settingsRowButton(LineIcon::trash, prefix + QStringLiteral("Delete_") + index,
-                                     texts.app().general().delete_(), [this, row] { confirmEntryDeletion(row); });
-  return buttons;
+  const SettingsRowAction edit{QStringLiteral("edit"), LineIcon::edit, texts.app().general().edit()};
+  const SettingsRowAction remove{QStringLiteral("delete"), LineIcon::trash, texts.app().general().delete_()};
+  if (order == ActionOrder::deleteFirst) return {remove, edit};
+  return {edit, remove};
 }
 
 QCoro::Task<QVariant> saveSettingsDialog(QPointer<SettingsPageFrame> page, IntegrationSaver::UpdateBuilder build) {

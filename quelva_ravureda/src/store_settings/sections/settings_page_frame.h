@@ -8,6 +8,7 @@
 
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 
+#include <QColor>
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
 
 class QFont;
 class QHBoxLayout;
@@ -35,6 +37,9 @@ struct Store;
 namespace ravureda {
 
 class FormDialog;
+class SettingsRowList;
+struct SettingsListRow;
+struct SettingsRowAction;
 class QuelvaAnimatedLogo;
 class ReravuzaStoresBloc;
 class UrlLauncher;
@@ -95,10 +100,18 @@ class SettingsPageFrame : public QWidget {
  protected:
   // The bar's action: a text button with an icon (the pages that add rows).
   void setBarAction(LineIcon icon, std::function<QString()> label, std::function<void()> onPressed);
+  // The page card's fill, read at each drawing; the theme's card colour
+  // without one.
+  void setCardColor(std::function<QColor()> color) { cardColor_ = std::move(color); }
   // Draws the rows of the open store into `card`, which is empty.
   virtual void renderStore(const quelva::Store& store, QVBoxLayout& card) = 0;
   // Cards of their own above the page's card, added to the empty `column`.
   virtual void renderCardsAbove(const quelva::Store& store, QVBoxLayout& column) {
+    Q_UNUSED(store);
+    Q_UNUSED(column);
+  }
+  // Views of their own below the page's card, added after it.
+  virtual void renderCardsBelow(const quelva::Store& store, QVBoxLayout& column) {
     Q_UNUSED(store);
     Q_UNUSED(column);
   }
@@ -116,6 +129,7 @@ class SettingsPageFrame : public QWidget {
   QPushButton* action_ = nullptr;
   QWidget* cardContent_ = nullptr;
   QVBoxLayout* cardHolder_;
+  std::function<QColor()> cardColor_;
   // The store the rows were drawn from.
   std::unique_ptr<quelva::Store> drawn_;
 };
@@ -138,13 +152,12 @@ class SettingsListPage : public SettingsPageFrame {
   SettingsListPage(SettingsPageServices services, QString storeId, std::function<QString()> title,
                    QWidget* parent = nullptr);
 
-  struct RowButtons {
-    QToolButton* edit = nullptr;
-    QToolButton* remove = nullptr;
-  };
-  // The row's edit and delete buttons, named `<prefix>Edit_<row>` and
-  // `<prefix>Delete_<row>`.
-  [[nodiscard]] RowButtons rowButtons(qsizetype row, const QString& prefix);
+  enum class ActionOrder { editFirst, deleteFirst };
+  // The card's painted rows, named `objectName`: each row's "edit" and
+  // "delete" open that row's dialog and confirmation.
+  [[nodiscard]] SettingsRowList* entryRows(QList<SettingsListRow> rows, const QString& objectName);
+  // A row's "edit" and "delete" buttons in the current language.
+  [[nodiscard]] static QList<SettingsRowAction> entryActions(ActionOrder order);
 };
 
 // The save of a page's form dialog: `build`'s update through the page's save

@@ -15,6 +15,11 @@
 #include "quelva_ravureda/src/store_settings/sections/location_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/members_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/subdomain_settings_view.h"
+#include "quelva_ravureda/src/store_settings/categories_settings_cubit.h"
+#include "quelva_ravureda/src/store_settings/sections/abandoned_carts_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/api_keys_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/categories_settings_view.h"
+#include "quelva_ravureda/src/store_settings/sections/delete_store_settings_view.h"
 
 #include <QPointer>
 
@@ -68,6 +73,14 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
   registerStoreSettingsPage<MembersSettingsView>(pages, "MembersSettingsView", services);
   registerStoreSettingsPage<CustomStatusesSettingsView>(pages, "CustomStatusesSettingsView", services);
   registerStoreSettingsPage<CustomLabelsSettingsView>(pages, "CustomLabelsSettingsView", services);
+  CategoriesSettingsServices categories;
+  categories.holders = [](const QString& storeId) {
+    return std::make_unique<CategoriesSettingsCubit>(quelva::qv().categories(), storeId);
+  };
+  registerStoreSettingsPage<CategoriesSettingsView>(pages, "CategoriesSettingsView", services, categories);
+  registerStoreSettingsPage<AbandonedCartsSettingsView>(pages, "AbandonedCartsSettingsView", services);
+  registerStoreSettingsPage<ApiKeysSettingsView>(pages, "ApiKeysSettingsView", services, &systemClipboard());
+  registerStoreSettingsPage<DeleteStoreSettingsView>(pages, "DeleteStoreSettingsView", services);
 }
 
 }  // namespace ravureda

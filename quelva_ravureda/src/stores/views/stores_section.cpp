@@ -153,6 +153,11 @@ void StoresSection::onMembership() {
 }
 
 void StoresSection::confirmLeave(const QString& storeId, const QString& userId) {
+  if (services_.leaveStore) {
+    for (const quelva::Store& store : services_.source->stores())
+      if (store.id == storeId) return services_.leaveStore(window(), store, userId);
+    return;
+  }
   QPointer<StoreMembershipBloc> holder(&membership_);
   SnackbarContextX::showConfirmDialog(this, sectionTexts().settingsView().members().leaveStoreLoseAccess(),
                                       [holder, storeId, userId] {

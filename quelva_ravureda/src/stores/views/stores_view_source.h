@@ -90,6 +90,9 @@ struct StoresViewServices {
   // The personal controls (profile menu, language, theme) of the stores
   // list; none: the list shows none.
   StoreShellContext* shell = nullptr;
+  // The team screens' leave dialog for the signed-in user's (`userId`)
+  // membership of `store`; none: the section's own confirmation.
+  std::function<void(QWidget* context, const quelva::Store& store, const QString& userId)> leaveStore;
 };
 
 }  // namespace ravureda

@@ -73,6 +73,8 @@ OrderTagInputs OrdersCardMenus::tagInputs() {
   inputs.writer = &bloc_.tagWriter();
   inputs.store = [this] { return heldStore(); };
   inputs.signedInUserId = session_.signedInUserId;
+  inputs.addNewTag = session_.addNewTag;
+  inputs.deleteStoreTag = session_.deleteStoreTag;
   return inputs;
 }
 

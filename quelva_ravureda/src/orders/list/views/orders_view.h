@@ -31,6 +31,10 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
+namespace quelva {
+struct CustomOrderTag;
+}
+
 namespace ravureda {
 
 class OrdersBloc;
@@ -76,6 +80,10 @@ struct OrdersSession {
   // Asks for a product (the product quick filter); none: that filter
   // offers nothing to choose from.
   std::function<void(QWidget* context, std::function<void(const quelva::Product&)> chosen)> pickProduct;
+  // The store settings' dialogs of the tag menu: a new store tag, and the
+  // deletion of a store tag; none: the menu offers neither.
+  std::function<void(QWidget* context)> addNewTag;
+  std::function<void(QWidget* context, const quelva::CustomOrderTag& tag)> deleteStoreTag;
 };
 
 class OrdersView final : public QWidget {
