@@ -423,13 +423,15 @@ QWidget* TemplateEditorView::buildTabBar(const QString& name) {
     button->setToolButtonStyle(dense ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     button->setIconSize(QSize(16, 16));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // 40 high, to stay inside the sheet's strip; no padding, so that Arabic
+    // labels keep the room below their line.
     if (dense) button->setFixedHeight(40);
     // Three labels share the 320-pixel panel.
     button->setMinimumWidth(0);
     const LineIcon icon = index == componentsTab ? LineIcon::apps
                           : index == propertiesTab ? LineIcon::tune
                                                    : LineIcon::palette;
-    bindTheme(button, [button, icon] {
+    bindTheme(button, [button, icon, dense] {
       // The selected tab in the surface's foreground, the others in the
       // secondary one at 80 %.
       const ColorScheme& colors = currentTheme().colorScheme;
@@ -439,9 +441,10 @@ QWidget* TemplateEditorView::buildTabBar(const QString& name) {
       both.addPixmap(lineIcon(icon, idle, 16).pixmap(16, 16), QIcon::Normal, QIcon::Off);
       both.addPixmap(lineIcon(icon, colors.onSurface, 16).pixmap(16, 16), QIcon::Normal, QIcon::On);
       button->setIcon(both);
-      button->setStyleSheet(QStringLiteral("QToolButton { padding: 4px 2px; border: none; color: %1; }"
+      button->setStyleSheet(QStringLiteral("QToolButton { padding: %3 2px; border: none; color: %1; }"
                                            " QToolButton:checked { color: %2; font-weight: 600; }")
-                                .arg(cssColor(idle), cssColor(colors.onSurface)));
+                                .arg(cssColor(idle), cssColor(colors.onSurface),
+                                     dense ? QStringLiteral("0px") : QStringLiteral("4px")));
     });
     bindTexts(button, [button, index] {
       const auto& texts = templateEditorTexts();
