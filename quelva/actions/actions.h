@@ -20,6 +20,7 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
+#include <utility>
 
 namespace quelva {
 
@@ -113,9 +114,11 @@ struct AICustomComponentResponse {
   QString message;
   std::optional<QString> error;
   std::optional<QString> title;
-  std::optional<QMap<QString, JsonObject>> slotsSchema;
+  // Slot name to its schema and to its list, in the reply's order (the order
+  // in which the slots are shown).
+  std::optional<QList<std::pair<QString, JsonObject>>> slotsSchema;
   // "slots" of the reply ("slots" is taken by Qt).
-  std::optional<QMap<QString, QList<JsonObject>>> slotLists;
+  std::optional<QList<std::pair<QString, QList<JsonObject>>>> slotLists;
   std::optional<JsonObject> slotsLayout;
   [[nodiscard]] bool hasPayload() const { return success && code && !code->isEmpty() && propsSchema && props; }
 };

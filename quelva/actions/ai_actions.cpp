@@ -360,19 +360,19 @@ QCoro::Task<AICustomComponentResponse> Actions::generateCustomComponentCode(Cust
     r.title = aiText(data, "title");
     const Json slotsSchema = data.value(QStringLiteral("slotsSchema"));
     if (slotsSchema.isObject()) {
-      QMap<QString, JsonObject> schemas;
-      for (const QString& slot : slotsSchema.keys()) schemas.insert(slot, JsonObject(slotsSchema.value(slot)));
+      QList<std::pair<QString, JsonObject>> schemas;
+      for (const QString& slot : slotsSchema.keys()) schemas.append({slot, JsonObject(slotsSchema.value(slot))});
       r.slotsSchema = schemas;
     }
     const Json slotsJson = data.value(QStringLiteral("slots"));
     if (slotsJson.isObject()) {
-      QMap<QString, QList<JsonObject>> lists;
+      QList<std::pair<QString, QList<JsonObject>>> lists;
       for (const QString& slot : slotsJson.keys()) {
         QList<JsonObject> items;
         const Json list = slotsJson.value(slot);
         if (list.isArray())
           for (qsizetype i = 0; i < list.size(); ++i) items.append(JsonObject(list.at(i)));
-        lists.insert(slot, items);
+        lists.append({slot, items});
       }
       r.slotLists = lists;
     }

@@ -325,10 +325,14 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       return appLogoStudioServices(*router, *shell, *stores, studioStrip);
     });
   });
+  // The template editor's AI dialog picks and records its attachments as the studio does.
+  ProductAiComposerServices templateComposer;
+  templateComposer.strip = studioStrip;
   groups.addInitializer(RouteGroup::Store, [pages = &pages, currentStore, saver = shell_.storeSaver,
-                                           watch = orders.watchStores] {
+                                           watch = orders.watchStores, templateComposer] {
     registerTemplateEditorPages(
-        *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch);
+        *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch,
+        std::make_shared<const ProductAiComposerServices>(templateComposer));
   });
   groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
   groups.addInitializer(RouteGroup::Integration,

@@ -219,9 +219,13 @@ TEST_F(ActionsTest, CustomComponentPayload) {
   request.storeId = kStore;
   const auto made = runTask(actions_->generateCustomComponentCode(request));
   EXPECT_TRUE(made.hasPayload());
+  // The slots keep the reply's order ("items" before "extra"), not an alphabetical one.
   ASSERT_TRUE(made.slotLists);
-  EXPECT_EQ(made.slotLists->value(QStringLiteral("items")).size(), 1);
-  EXPECT_TRUE(made.slotLists->value(QStringLiteral("extra")).isEmpty());
+  ASSERT_EQ(made.slotLists->size(), 2);
+  EXPECT_EQ(made.slotLists->at(0).first, QStringLiteral("items"));
+  EXPECT_EQ(made.slotLists->at(0).second.size(), 1);
+  EXPECT_EQ(made.slotLists->at(1).first, QStringLiteral("extra"));
+  EXPECT_TRUE(made.slotLists->at(1).second.isEmpty());
 
   answer("POST", QStringLiteral("/v1/actions/generateCustomComponentCode"), R"({"success":true,"code":"x","propsSchema":{}})");
   EXPECT_FALSE(runTask(actions_->generateCustomComponentCode(request)).hasPayload());

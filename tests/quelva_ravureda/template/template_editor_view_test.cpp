@@ -191,7 +191,7 @@ TEST_F(TemplateEditorScreen, TheInspectorSitsBesideTheCanvasWhenWideAndInASheetW
   view->controller()->selectComponent(0, QStringLiteral("header"), 0);
   EXPECT_EQ(view->tab(), TemplateEditorView::propertiesTab);
   // An edit of the theme with that component still selected stays on the theme.
-  find<QPushButton>("templateEditorRightPanelTab2")->click();
+  find<QToolButton>("templateEditorRightPanelTab2")->click();
   view->controller()->updateThemeProperty(QStringLiteral("padding"), quelva::Json(8));
   EXPECT_EQ(view->tab(), TemplateEditorView::themeTab);
 
@@ -417,7 +417,7 @@ TEST_F(TemplateCanvasDrags, BelowSixHundredTheFrameIs95PercentAndALongPressDrags
   view->controller()->selectComponent(0, QStringLiteral("main"), 0);
   QWidget* sheet = find<QWidget>("templateEditorSheet");
   ASSERT_TRUE(waitUntil([&] { return sheet->maximumHeight() == 900 * 4 / 10; }));
-  find<QPushButton>("templateEditorSheetTab0")->click();
+  find<QToolButton>("templateEditorSheetTab0")->click();
   QWidget* item = catalogItem(QStringLiteral("image"));
   // With nothing selected a tap on the card adds nothing.
   view->controller()->clearSelection();

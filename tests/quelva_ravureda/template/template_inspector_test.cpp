@@ -6,6 +6,7 @@
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
+#include "quelva_ravureda/src/stores/views/template_editor/array_item.h"
 #include "quelva_ravureda/src/stores/views/template_editor/code_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/editor_fields.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_field.h"
@@ -18,6 +19,10 @@
 #include "timing/test_clock.h"
 
 #include <QCalendarWidget>
+#include <QGlyphRun>
+#include <QGraphicsOpacityEffect>
+#include <QTextLayout>
+#include <QToolButton>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace ravureda {
@@ -284,6 +290,134 @@ TEST_F(TemplateInspector, ACustomComponentListsItsOwnSchemaAfterTheLibrarysCodeF
   EXPECT_EQ(panel->message(), u"Select a component to edit its properties");
 }
 
+// The cards of a list of objects: a tap on the header folds the fields away
+// after a 160 ms fade, the handle drags a card into a new place at once, a
+// long press on the header drags too, and Escape cancels.
+TEST_F(TemplateInspector, ListCardsFadeOpenAndShutAndDragIntoANewPlace) {
+  timing::TestClock clock;
+  controller->selectComponent(0, QStringLiteral("main"), 1);
+  controller->updateComponentProperty(QStringLiteral("items"),
+                                      inspectorJson(R"([{"label":"a"},{"label":"b"},{"label":"c"}])"));
+  auto* panel = new TemplatePropertyPanel(*controller, {}, window.get());
+  panel->resize(320, 1200);
+  window->show();
+  const auto cards = [&] {
+    QList<TemplateArrayItemCard*> out;
+    for (auto* card : panel->findChildren<TemplateArrayItemCard*>())
+      if (card->isVisible()) out.append(card);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) { return a->index() < b->index(); });
+    return out;
+  };
+  const auto labels = [&] {
+    QStringList out;
+    const Json list = componentProps(1).value(QStringLiteral("items"));
+    for (qsizetype i = 0; i < list.size(); ++i) out.append(list.at(i).value(QStringLiteral("label")).toString());
+    return out;
+  };
+  ASSERT_TRUE(waitUntil([&] { return cards().size() == 3 && cards().first()->height() > 0; }));
+  // The panel may build its fields again after an edit.
+  const auto items = [&] { return panel->field(QStringLiteral("items")); };
+
+  // Tap: closed at once in the flags, the fields fade out and then fold away.
+  TemplateArrayItemCard* first = cards().at(0);
+  QWidget* header = first->header();
+  QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
+  EXPECT_EQ(items()->expandedFlags(), (QList<bool>{false, true, true}));
+  EXPECT_TRUE(first->body()->isVisible());
+  clock.advance(std::chrono::milliseconds(80));
+  QCoreApplication::processEvents();
+  const auto* fade = qobject_cast<QGraphicsOpacityEffect*>(first->body()->graphicsEffect());
+  ASSERT_TRUE(fade);
+  EXPECT_GT(fade->opacity(), 0.2);
+  EXPECT_LT(fade->opacity(), 0.8);
+  clock.advance(std::chrono::milliseconds(100));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(first->body()->isVisible());
+  // And open again, fading in.
+  QTest::mouseClick(header, Qt::LeftButton, {}, QPoint(header->width() / 2, header->height() / 2));
+  EXPECT_TRUE(first->body()->isVisible());
+  clock.advance(std::chrono::milliseconds(200));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(first->body()->isVisible());
+  EXPECT_DOUBLE_EQ(fade->opacity(), 1.0);
+  ASSERT_TRUE(waitUntil([&] { return cards().at(2)->height() > 0; }));
+
+  // The handle drags at once: the first card dropped below the last one.
+  QWidget* handle = cards().at(0)->handle();
+  const QPoint grip = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+  ASSERT_TRUE(items()->reorder()->dragging());
+  const QPoint belowLast = cards().at(2)->mapToGlobal(QPoint(10, cards().at(2)->height() - 2));
+  QTest::mouseMove(handle, handle->mapFromGlobal(belowLast));
+  EXPECT_EQ(items()->reorder()->dropIndex(), 3);
+  EXPECT_TRUE(items()->reorder()->indicator()->isVisible());
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(belowLast));
+  EXPECT_FALSE(items()->reorder()->dragging());
+  EXPECT_EQ(labels(), (QStringList{"b", "c", "a"}));
+
+  // A long press on the header drags as well: the last card to the top.
+  ASSERT_TRUE(waitUntil([&] { return cards().size() == 3 && cards().at(2)->height() > 0; }));
+  QWidget* lastHeader = cards().at(2)->header();
+  QTest::mousePress(lastHeader, Qt::LeftButton, {}, QPoint(lastHeader->width() / 2, lastHeader->height() / 2));
+  EXPECT_FALSE(items()->reorder()->dragging());
+  clock.advance(TemplateArrayItemCard::kLongPress);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(items()->reorder()->dragging());
+  const QPoint aboveFirst = cards().at(0)->mapToGlobal(QPoint(10, 2));
+  QTest::mouseMove(lastHeader, lastHeader->mapFromGlobal(aboveFirst));
+  EXPECT_EQ(items()->reorder()->dropIndex(), 0);
+  QTest::mouseRelease(lastHeader, Qt::LeftButton, {}, lastHeader->mapFromGlobal(aboveFirst));
+  EXPECT_EQ(labels(), (QStringList{"a", "b", "c"}));
+  // The long press was no tap: every card is still open.
+  EXPECT_EQ(items()->expandedFlags(), (QList<bool>{true, true, true}));
+
+  // Escape cancels: nothing moves.
+  handle = cards().at(0)->handle();
+  QTest::mousePress(handle, Qt::LeftButton, {}, handle->rect().center());
+  QTest::mouseMove(handle, handle->mapFromGlobal(belowLast));
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(items()->reorder()->dragging());
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, handle->mapFromGlobal(belowLast));
+  EXPECT_EQ(labels(), (QStringList{"a", "b", "c"}));
+}
+
+// In Arabic a closed object group's arrow points left, the way the text
+// reads, and a Latin prop name starts at the right like the Arabic ones.
+TEST_F(TemplateInspector, InArabicGroupArrowsAndPropNamesFollowTheReadingSide) {
+  runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  applyLocaleToApplication(AppLocale::ar);
+  const auto arrowOf = [&] {
+    auto* field = new TemplatePropertyField(QStringLiteral("box"), inspectorJson(R"({"type":"object","propsSchema":{"a":{"type":"string"}}})"),
+                                            Json::object(), {}, [](const Json&) {}, std::nullopt, window.get());
+    const Qt::ArrowType arrow = field->findChild<QToolButton*>(QStringLiteral("templatePropertyGroup"))->arrowType();
+    delete field;
+    return arrow;
+  };
+  EXPECT_EQ(arrowOf(), Qt::LeftArrow);
+  auto* shell = new EditorFieldShell(QStringLiteral("headline"), nullptr, nullptr, window.get());
+  window->show();
+  const auto* label = shell->findChild<QLabel*>(QStringLiteral("editorFieldLabel"));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight | Qt::AlignAbsolute);
+  runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
+  EXPECT_EQ(arrowOf(), Qt::RightArrow);
+}
+
+// The code font draws "<!--" and "=>" as the characters typed, never as a
+// ligature.
+TEST(TemplateCodeFont, ShowsEveryCharacterOfAnOperator) {
+  for (const QString& text : {QStringLiteral("<!--"), QStringLiteral("=>"), QStringLiteral("!==")}) {
+    QTextLayout layout(text, templateCodeFont(13));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    qsizetype glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) glyphs += run.glyphIndexes().size();
+    EXPECT_EQ(glyphs, text.size()) << text.toStdString();
+  }
+}
+
 TEST_F(TemplateInspector, AThemeDefaultShowsWithoutBeingWritten) {
   auto* panel = new TemplateThemePanel(*controller, {}, window.get());
   window->show();
@@ -477,6 +611,8 @@ TEST_F(TemplateInspector, KeepsPicturesOfThePanelsAndTheDialogs) {
   controller->selectComponent(0, QStringLiteral("main"), 1);
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     runTask(LocaleSettings::instance().setLocale(locale));
+    // Right to left in Arabic, as the application is.
+    applyLocaleToApplication(locale);
     const QString tag = locale == AppLocale::ar ? QStringLiteral("ar") : QStringLiteral("en");
     for (const int width : {390, 1400}) {
       const QString size = QString::number(width);
@@ -521,6 +657,7 @@ TEST_F(TemplateInspector, KeepsPicturesOfThePanelsAndTheDialogs) {
     }
   }
   runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  applyLocaleToApplication(AppLocale::en);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -16,10 +18,12 @@
 #include "quelva_ravureda/src/template/template_editor_controller.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QFrame>
+#include <QIcon>
 #include <QList>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,6 +80,7 @@ TemplateEditorView::TemplateEditorView(TemplateEditorServices services, Template
   if (!options_.aiOpener) {
     TemplateAiServices ai;
     ai.currentStore = currentStore_;
+    if (options_.aiComposer) ai.composer = *options_.aiComposer;
     ownOpener_ = std::make_unique<TemplateAiDialogOpener>(std::move(ai));
   }
   auto* column = new QVBoxLayout(this);
@@ -401,26 +406,53 @@ QWidget* TemplateEditorView::buildFloatingBar() {
 }
 
 QWidget* TemplateEditorView::buildTabBar(const QString& name) {
+  // The sheet's tabs are dense (the icon above the label, 40 high); the side
+  // panel's put the icon beside the label.
+  const bool dense = name == u"templateEditorSheet";
   auto* bar = new QWidget;
   bar->setObjectName(name + QStringLiteral("Tabs"));
   auto* row = new QHBoxLayout(bar);
   row->setContentsMargins(4, 4, 4, 4);
   row->setSpacing(4);
   for (int index = componentsTab; index <= themeTab; ++index) {
-    auto* button = new QPushButton;
+    auto* button = new QToolButton;
     button->setObjectName(name + QStringLiteral("Tab") + QString::number(index));
     button->setCheckable(true);
-    button->setFlat(true);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setToolButtonStyle(dense ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    button->setIconSize(QSize(16, 16));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // 40 high, to stay inside the sheet's strip; no padding, so that Arabic
+    // labels keep the room below their line.
+    if (dense) button->setFixedHeight(40);
     // Three labels share the 320-pixel panel.
-    button->setStyleSheet(QStringLiteral("padding: 6px 2px;"));
     button->setMinimumWidth(0);
+    const LineIcon icon = index == componentsTab ? LineIcon::apps
+                          : index == propertiesTab ? LineIcon::tune
+                                                   : LineIcon::palette;
+    bindTheme(button, [button, icon, dense] {
+      // The selected tab in the surface's foreground, the others in the
+      // secondary one at 80 %.
+      const ColorScheme& colors = currentTheme().colorScheme;
+      QColor idle = colors.onSurfaceVariant;
+      idle.setAlphaF(0.8f);
+      QIcon both;
+      both.addPixmap(lineIcon(icon, idle, 16).pixmap(16, 16), QIcon::Normal, QIcon::Off);
+      both.addPixmap(lineIcon(icon, colors.onSurface, 16).pixmap(16, 16), QIcon::Normal, QIcon::On);
+      button->setIcon(both);
+      button->setStyleSheet(QStringLiteral("QToolButton { padding: %3 2px; border: none; color: %1; }"
+                                           " QToolButton:checked { color: %2; font-weight: 600; }")
+                                .arg(cssColor(idle), cssColor(colors.onSurface),
+                                     dense ? QStringLiteral("0px") : QStringLiteral("4px")));
+    });
     bindTexts(button, [button, index] {
       const auto& texts = templateEditorTexts();
       button->setText(index == componentsTab ? texts.components()
                       : index == propertiesTab ? texts.properties()
                                                : texts.theme());
     });
-    connect(button, &QPushButton::clicked, this, [this, index] { setTab(index); });
+    connect(button, &QToolButton::clicked, this, [this, index] { setTab(index); });
     row->addWidget(button, 1);
   }
   return bar;
@@ -522,7 +554,7 @@ void TemplateEditorView::redrawInspectors() {
     if (!panel) continue;
     const QString name = panel->objectName();
     for (int index = componentsTab; index <= themeTab; ++index) {
-      if (auto* button = panel->findChild<QPushButton*>(name + QStringLiteral("Tab") + QString::number(index)))
+      if (auto* button = panel->findChild<QToolButton*>(name + QStringLiteral("Tab") + QString::number(index)))
         button->setChecked(index == tab_);
     }
   }
@@ -574,9 +606,11 @@ void TemplateEditorView::resizeEvent(QResizeEvent* event) {
 }
 
 void registerTemplateEditorPages(PageRegistry& pages, std::function<TemplateEditorServices()> services,
-                                 std::function<void(QObject*, std::function<void()>)> watchStores) {
-  pages.registerPage(QStringLiteral("TemplateEditorView"), [services](const PageRequest& request) -> QWidget* {
+                                 std::function<void(QObject*, std::function<void()>)> watchStores,
+                                 std::shared_ptr<const ProductAiComposerServices> aiComposer) {
+  pages.registerPage(QStringLiteral("TemplateEditorView"), [services, aiComposer](const PageRequest& request) -> QWidget* {
     TemplateEditorOptions options;
+    options.aiComposer = aiComposer;
     options.showReset = request.arguments.value(QStringLiteral("showReset")).toBool();
     if (request.arguments.contains(QStringLiteral("previewUrl")))
       options.previewUrl = request.arguments.value(QStringLiteral("previewUrl")).toString();

@@ -26,6 +26,7 @@ namespace ravureda {
 class AnimationController;
 class DragEdgeScroll;
 class PageRegistry;
+struct ProductAiComposerServices;
 class QuelvaAnimatedLogo;
 class Router;
 class TemplateAiComponentOpener;
@@ -45,6 +46,9 @@ struct TemplateEditorOptions {
   TemplateEditorHosting hosting;      // none: the open store's template
   // Opens the AI component dialog for the section cards and custom components.
   TemplateAiComponentOpener* aiOpener = nullptr;
+  // The attachment pickers and the voice recorder of the screen's own AI
+  // component dialog; none: the dialog offers what needs no service.
+  std::shared_ptr<const ProductAiComposerServices> aiComposer;
 };
 
 class TemplateEditorView final : public QWidget {
@@ -140,8 +144,9 @@ class TemplateEditorView final : public QWidget {
 
 // The "TemplateEditorView" and "TemplatesView" pages of the store routes.
 // `watchStores` calls back, under a context object, whenever the stores
-// holder changes.
+// holder changes. `aiComposer` serves the attachments of the editor's AI dialog.
 void registerTemplateEditorPages(PageRegistry& pages, std::function<TemplateEditorServices()> services,
-                                 std::function<void(QObject*, std::function<void()>)> watchStores);
+                                 std::function<void(QObject*, std::function<void()>)> watchStores,
+                                 std::shared_ptr<const ProductAiComposerServices> aiComposer = {});
 
 }  // namespace ravureda

@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/stores/views/template_editor/code_dialogs.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
+#include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -162,18 +163,17 @@ TemplateAiComponentResult templateAiComponentResult(const quelva::AICustomCompon
   // fails the whole reply, before anything is written.
   if (reply.slotLists && !reply.slotLists->isEmpty()) {
     quelva::Json slotMap = quelva::Json::object();
-    for (auto it = reply.slotLists->cbegin(); it != reply.slotLists->cend(); ++it) {
+    for (const auto& [slot, items] : *reply.slotLists) {
       quelva::Json list = quelva::Json::array();
-      for (const quelva::JsonObject& item : it.value())
-        list.append(TemplateComponent::fromJson(quelva::Json(item), QStringLiteral("slots.") + it.key()).toJson());
-      slotMap.set(it.key(), list);
+      for (const quelva::JsonObject& item : items)
+        list.append(TemplateComponent::fromJson(quelva::Json(item), QStringLiteral("slots.") + slot).toJson());
+      slotMap.set(slot, list);
     }
     result.slotComponents = slotMap;
   }
   if (reply.slotsSchema) {
     quelva::Json schema = quelva::Json::object();
-    for (auto it = reply.slotsSchema->cbegin(); it != reply.slotsSchema->cend(); ++it)
-      schema.set(it.key(), quelva::Json(it.value()));
+    for (const auto& [slot, entry] : *reply.slotsSchema) schema.set(slot, quelva::Json(entry));
     result.slotsSchema = schema;
   }
   if (reply.slotsLayout && reply.slotsLayout->size() > 0) {
@@ -216,21 +216,98 @@ void TemplateAiModeTab::setSelected(bool selected) {
 
 // ---------------------------------------------------------------------------
 
+TemplateAiDialog::TemplateAiDialog(QWidget* context, TemplateAiServices services, AICodeGenerationMode mode,
+                                   bool createOnly)
+    : ModalOverlay(context), services_(std::move(services)), mode_(mode), createOnly_(createOnly) {
+  generateButton_ = new ProductAiFilledButton;
+  generateButton_->setObjectName(QStringLiteral("templateAiGenerate"));
+  generateButton_->setLabel(aiTexts().aiCreate());
+}
+
+QWidget* TemplateAiDialog::buildModeTabs(bool centred) {
+  if (createOnly_) return nullptr;
+  const auto& texts = aiTexts();
+  auto* modes = new QWidget;
+  modes->setObjectName(QStringLiteral("templateAiModes"));
+  auto* modeRow = new QHBoxLayout(modes);
+  modeRow->setContentsMargins(0, 0, 0, 0);
+  modeRow->setSpacing(4);
+  if (centred) modeRow->addStretch();
+  // Create first, at the start of the row (the right in Arabic).
+  for (const AICodeGenerationMode each : {AICodeGenerationMode::create, AICodeGenerationMode::edit}) {
+    auto* tab = new TemplateAiModeTab(each == AICodeGenerationMode::create ? texts.aiCreate() : texts.aiEditMode(),
+                                      each == mode_);
+    tab->setObjectName(QStringLiteral("templateAiMode_") + quelva::enumText(each));
+    connect(tab, &QPushButton::clicked, this, [this, each] { setMode(each); });
+    tabs_.append(tab);
+    modeRow->addWidget(tab);
+  }
+  if (centred) modeRow->addStretch();
+  return modes;
+}
+
+QWidget* TemplateAiDialog::buildChips() {
+  QWidget* chips = aiExampleChips(examples(), [this](int i) { useExample(i); });
+  if (chips_) {
+    delete chips_->parentWidget()->layout()->replaceWidget(chips_, chips);
+    chips_->hide();
+    chips_->deleteLater();
+  }
+  chips_ = chips;
+  return chips;
+}
+
+void TemplateAiDialog::adoptPrompt(ComposerField* field) {
+  field_ = field;
+  prompt_ = field->editor();
+}
+
+void TemplateAiDialog::renderPrompt() {
+  for (TemplateAiModeTab* tab : std::as_const(tabs_))
+    tab->setSelected(tab->objectName().endsWith(quelva::enumText(mode_)));
+  field_->setHintText(hint());
+  generateButton_->setBusy(generating_);
+  generateButton_->setLabel(generating_ ? aiTexts().aiGenerating() : aiTexts().aiCreate());
+  generateButton_->setEnabled(!generating_);
+  errorBox_->setText(error_.value_or(QString()));
+  errorBox_->setVisible(error_.has_value());
+}
+
+void TemplateAiDialog::useExample(int index) {
+  const QList<TemplateAiExample> list = examples();
+  if (index < 0 || index >= list.size()) return;
+  prompt_->setPlainText(list.at(index).prompt);
+  error_.reset();
+  render();
+}
+
+std::optional<quelva::Store> TemplateAiDialog::storeOrFail(const std::function<QString(QString)>& failed) {
+  std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
+  if (!store) failRequest(failed(aiTexts().aiStoreNotFound()));
+  return store;
+}
+
+void TemplateAiDialog::failRequest(const QString& text) {
+  error_ = text;
+  generating_ = false;
+  render();
+}
+
+// ---------------------------------------------------------------------------
+
 AICodeGenerationDialog::AICodeGenerationDialog(QWidget* context, TemplateAiServices services,
                                                GenerateSimpleCodeLanguage language, std::optional<QString> currentCode,
                                                std::function<void(QString)> onApply, PromptWrapper promptWrapper)
-    : ModalOverlay(context),
-      services_(std::move(services)),
+    // The mode, the switch and the hint all follow the trimmed code.
+    : TemplateAiDialog(context, std::move(services),
+                       currentCode && !currentCode->trimmed().isEmpty() ? AICodeGenerationMode::edit
+                                                                        : AICodeGenerationMode::create,
+                       !(currentCode && !currentCode->trimmed().isEmpty())),
       language_(language),
       currentCode_(std::move(currentCode)),
       onApply_(std::move(onApply)),
       promptWrapper_(std::move(promptWrapper)) {
   setObjectName(QStringLiteral("aiCodeGenerationDialog"));
-  // The mode, the switch and the hint all follow the trimmed code.
-  const bool hasCode = currentCode_ && !currentCode_->trimmed().isEmpty();
-  mode_ = hasCode ? AICodeGenerationMode::edit : AICodeGenerationMode::create;
-  createOnly_ = !hasCode;
-  examples_ = templateCodeExamples(language_, mode_);
   const auto& texts = aiTexts();
   QVBoxLayout* column = aiDialogColumn(*this, 520);
 
@@ -238,9 +315,6 @@ AICodeGenerationDialog::AICodeGenerationDialog(QWidget* context, TemplateAiServi
   auto* composerColumn = new QVBoxLayout(composer_);
   composerColumn->setContentsMargins(0, 0, 0, 0);
   composerColumn->setSpacing(8);
-  generateButton_ = new ProductAiFilledButton;
-  generateButton_->setObjectName(QStringLiteral("templateAiGenerate"));
-  generateButton_->setLabel(texts.aiCreate());
   connect(generateButton_, &QPushButton::clicked, this, [this] { generate(); });
   ComposerFieldCardOptions card;
   card.field.hintText = hint();
@@ -249,33 +323,17 @@ AICodeGenerationDialog::AICodeGenerationDialog(QWidget* context, TemplateAiServi
   card.field.contentPadding = QMargins(0, 0, 0, ComposerFieldCard::kActionsHeight + 8);
   card.minHeight = 120;
   card.borderRadius = 28;
-  if (!createOnly_) {
-    auto* modes = new QWidget;
-    auto* modeRow = new QHBoxLayout(modes);
-    modeRow->setContentsMargins(0, 0, 0, 0);
-    modeRow->setSpacing(4);
-    for (const AICodeGenerationMode each : {AICodeGenerationMode::create, AICodeGenerationMode::edit}) {
-      auto* tab = new TemplateAiModeTab(each == AICodeGenerationMode::create ? texts.aiCreate() : texts.aiEditMode(),
-                                        each == mode_);
-      tab->setObjectName(QStringLiteral("templateAiMode_") + quelva::enumText(each));
-      connect(tab, &QPushButton::clicked, this, [this, each] { setMode(each); });
-      tabs_.append(tab);
-      modeRow->addWidget(tab);
-    }
-    card.leadingActions = {modes};
-  }
+  if (QWidget* modes = buildModeTabs(false)) card.leadingActions = {modes};
   card.trailingActions = {generateButton_};
   auto editor = std::make_shared<QPointer<ComposerTextEdit>>();
   card.field.onTapOutside = [editor] {
     if (*editor && (*editor)->hasFocus()) (*editor)->clearFocus();
   };
   auto* composerCard = new ComposerFieldCard(std::move(card));
-  field_ = composerCard->field();
-  prompt_ = field_->editor();
+  adoptPrompt(composerCard->field());
   *editor = prompt_;
   composerColumn->addWidget(composerCard);
-  chips_ = aiExampleChips(examples_, [this](int i) { useExample(i); });
-  composerColumn->addWidget(chips_);
+  composerColumn->addWidget(buildChips());
   column->addWidget(composer_);
 
   errorBox_ = aiStatusBox(QStringLiteral("templateAiError"), true);
@@ -332,20 +390,15 @@ AICodeGenerationDialog::AICodeGenerationDialog(QWidget* context, TemplateAiServi
 
 AICodeGenerationDialog::~AICodeGenerationDialog() = default;
 
+QList<TemplateAiExample> AICodeGenerationDialog::examples() const { return templateCodeExamples(language_, mode_); }
+
 QString AICodeGenerationDialog::hint() const {
   return createOnly_ || mode_ == AICodeGenerationMode::create ? aiTexts().aiCodeHintCreate() : aiTexts().aiCodeHintEdit();
 }
 
 void AICodeGenerationDialog::render() {
   composer_->setVisible(!code_);
-  for (TemplateAiModeTab* tab : std::as_const(tabs_))
-    tab->setSelected(tab->objectName().endsWith(quelva::enumText(mode_)));
-  field_->setHintText(hint());
-  generateButton_->setBusy(generating_);
-  generateButton_->setLabel(generating_ ? aiTexts().aiGenerating() : aiTexts().aiCreate());
-  generateButton_->setEnabled(!generating_);
-  errorBox_->setText(error_.value_or(QString()));
-  errorBox_->setVisible(error_.has_value());
+  renderPrompt();
   successBox_->setText(success_.value_or(QString()));
   successBox_->setVisible(success_.has_value());
   previewText_->setPlainText(code_.value_or(QString()));
@@ -354,22 +407,10 @@ void AICodeGenerationDialog::render() {
 
 void AICodeGenerationDialog::setMode(AICodeGenerationMode mode) {
   mode_ = mode;
-  examples_ = templateCodeExamples(language_, mode_);
   prompt_->clear();
   error_.reset();
   // The chips follow the mode.
-  QWidget* chips = aiExampleChips(examples_, [this](int i) { useExample(i); });
-  delete composer_->layout()->replaceWidget(chips_, chips);
-  chips_->hide();
-  chips_->deleteLater();
-  chips_ = chips;
-  render();
-}
-
-void AICodeGenerationDialog::useExample(int index) {
-  if (index < 0 || index >= examples_.size()) return;
-  prompt_->setPlainText(examples_.at(index).prompt);
-  error_.reset();
+  buildChips();
   render();
 }
 
@@ -377,9 +418,8 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   if (generating_) co_return;
   const QString prompt = prompt_->toPlainText().trimmed();
   if (prompt.isEmpty()) {
-    error_ = aiTexts().aiCodeEmptyPrompt();
     success_.reset();
-    render();
+    failRequest(aiTexts().aiCodeEmptyPrompt());
     co_return;
   }
   generating_ = true;
@@ -388,13 +428,9 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   code_.reset();
   render();
   QPointer<AICodeGenerationDialog> self(this);
-  const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
-  if (!store) {
-    error_ = aiTexts().aiCodeFailed(aiTexts().aiStoreNotFound());
-    generating_ = false;
-    render();
-    co_return;
-  }
+  const std::optional<quelva::Store> store =
+      storeOrFail([](const QString& cause) { return aiTexts().aiCodeFailed(cause); });
+  if (!store) co_return;
   const std::optional<QString> wrapped = promptWrapper_ ? promptWrapper_(prompt) : std::nullopt;
   const QString input = wrapped ? *wrapped : prompt;
   std::exception_ptr failure;
@@ -409,14 +445,16 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
   // A reply for a dialog that has closed goes nowhere.
   if (!self || isClosed()) co_return;
   if (failure) {
-    error_ = aiTexts().aiCodeFailed(aiFailureText(failure));
-  } else if (reply.success && reply.hasData()) {
-    code_ = reply.data;
-    success_ = reply.message;
-    error_.reset();
-  } else {
-    error_ = reply.error.value_or(reply.message);
+    failRequest(aiTexts().aiCodeFailed(aiFailureText(failure)));
+    co_return;
   }
+  if (!reply.success || !reply.hasData()) {
+    failRequest(reply.error.value_or(reply.message));
+    co_return;
+  }
+  code_ = reply.data;
+  success_ = reply.message;
+  error_.reset();
   generating_ = false;
   render();
 }
@@ -442,47 +480,35 @@ void AICodeGenerationDialog::applyGenerated() {
 AICustomComponentDialog::AICustomComponentDialog(QWidget* context, TemplateAiServices services,
                                                  TemplateAiComponentRequest request,
                                                  std::function<void(TemplateAiComponentResult)> onApplied)
-    : ModalOverlay(context), services_(std::move(services)), request_(std::move(request)), onApplied_(std::move(onApplied)) {
+    : TemplateAiDialog(context, std::move(services),
+                       request.currentCode && !request.currentCode->trimmed().isEmpty() ? AICodeGenerationMode::edit
+                                                                                        : AICodeGenerationMode::create,
+                       !request.currentCode.has_value()),
+      request_(std::move(request)),
+      onApplied_(std::move(onApplied)) {
   setObjectName(QStringLiteral("aiCustomComponentDialog"));
-  mode_ = request_.currentCode && !request_.currentCode->trimmed().isEmpty() ? AICodeGenerationMode::edit
-                                                                           : AICodeGenerationMode::create;
-  createOnly_ = !request_.currentCode.has_value();
-  const auto& texts = aiTexts();
   QVBoxLayout* column = aiDialogColumn(*this, 520);
-  generateButton_ = new ProductAiFilledButton;
-  generateButton_->setObjectName(QStringLiteral("templateAiGenerate"));
-  generateButton_->setLabel(texts.aiCreate());
   connect(generateButton_, &QPushButton::clicked, this, [this] { generate(); });
   std::vector<QWidget*> trailing{generateButton_};
   QPointer<AICustomComponentDialog> self(this);
+  // The strip's pickers and the record button add to the attachments sent.
   ProductAiComposerParts parts = productAiComposer(
       services_.composer, {},
       [self](QList<quelva::Attachment> attachments) {
         if (self) self->setAttachments(std::move(attachments));
       },
-      [self](RecordOverlayResult) {}, std::move(trailing), hint());
-  field_ = parts.card->field();
-  prompt_ = field_->editor();
+      [self](RecordOverlayResult recorded) {
+        if (!self || !recorded || recorded->isEmpty()) return;
+        QList<quelva::Attachment> next = self->attachments_;
+        next.append(*recorded);
+        self->setAttachments(std::move(next));
+      },
+      std::move(trailing), hint());
+  strip_ = parts.strip;
+  adoptPrompt(parts.card->field());
   column->addWidget(parts.card);
-  if (!createOnly_) {
-    auto* modes = new QWidget;
-    auto* modeRow = new QHBoxLayout(modes);
-    modeRow->setContentsMargins(0, 0, 0, 0);
-    modeRow->setSpacing(4);
-    modeRow->addStretch();
-    for (const AICodeGenerationMode each : {AICodeGenerationMode::create, AICodeGenerationMode::edit}) {
-      auto* tab = new TemplateAiModeTab(each == AICodeGenerationMode::create ? texts.aiCreate() : texts.aiEditMode(),
-                                        each == mode_);
-      tab->setObjectName(QStringLiteral("templateAiMode_") + quelva::enumText(each));
-      connect(tab, &QPushButton::clicked, this, [this, each] { setMode(each); });
-      tabs_.append(tab);
-      modeRow->addWidget(tab);
-    }
-    modeRow->addStretch();
-    column->addWidget(modes);
-  }
-  chips_ = aiExampleChips(examples(), [this](int i) { useExample(i); });
-  column->addWidget(chips_);
+  if (QWidget* modes = buildModeTabs(true)) column->addWidget(modes);
+  column->addWidget(buildChips());
   errorBox_ = aiStatusBox(QStringLiteral("templateAiError"), true);
   column->addWidget(errorBox_);
   column->addStretch();
@@ -503,36 +529,16 @@ QString AICustomComponentDialog::hint() const {
 
 void AICustomComponentDialog::setAttachments(QList<quelva::Attachment> attachments) {
   attachments_ = std::move(attachments);
+  if (strip_) strip_->setAttachments(attachments_);
 }
 
-void AICustomComponentDialog::render() {
-  for (TemplateAiModeTab* tab : std::as_const(tabs_))
-    tab->setSelected(tab->objectName().endsWith(quelva::enumText(mode_)));
-  field_->setHintText(hint());
-  generateButton_->setBusy(generating_);
-  generateButton_->setLabel(generating_ ? aiTexts().aiGenerating() : aiTexts().aiCreate());
-  generateButton_->setEnabled(!generating_);
-  errorBox_->setText(error_.value_or(QString()));
-  errorBox_->setVisible(error_.has_value());
-}
+void AICustomComponentDialog::render() { renderPrompt(); }
 
 void AICustomComponentDialog::setMode(AICodeGenerationMode mode) {
   // The prompt and the attachments stay.
   mode_ = mode;
   error_.reset();
-  QWidget* chips = aiExampleChips(examples(), [this](int i) { useExample(i); });
-  delete chips_->parentWidget()->layout()->replaceWidget(chips_, chips);
-  chips_->hide();
-  chips_->deleteLater();
-  chips_ = chips;
-  render();
-}
-
-void AICustomComponentDialog::useExample(int index) {
-  const QList<TemplateAiExample> list = examples();
-  if (index < 0 || index >= list.size()) return;
-  prompt_->setPlainText(list.at(index).prompt);
-  error_.reset();
+  buildChips();
   render();
 }
 
@@ -548,13 +554,9 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   error_.reset();
   render();
   QPointer<AICustomComponentDialog> self(this);
-  const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
-  if (!store) {
-    error_ = aiTexts().aiComponentFailed(aiTexts().aiStoreNotFound());
-    generating_ = false;
-    render();
-    co_return;
-  }
+  const std::optional<quelva::Store> store =
+      storeOrFail([](const QString& cause) { return aiTexts().aiComponentFailed(cause); });
+  if (!store) co_return;
   quelva::Actions::CustomComponentRequest request;
   request.storeId = store->id;
   request.input = prompt;
@@ -578,9 +580,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
   // A reply for a dialog that has closed goes nowhere.
   if (!self || isClosed()) co_return;
   if (!failure && !reply.hasPayload()) {
-    error_ = reply.error.value_or(reply.message);
-    generating_ = false;
-    render();
+    failRequest(reply.error.value_or(reply.message));
     co_return;
   }
   std::optional<TemplateAiComponentResult> result;
@@ -592,9 +592,7 @@ QCoro::Task<void> AICustomComponentDialog::generate() {
     }
   }
   if (failure || !result) {
-    error_ = aiTexts().aiComponentFailed(aiFailureText(failure));
-    generating_ = false;
-    render();
+    failRequest(aiTexts().aiComponentFailed(aiFailureText(failure)));
     co_return;
   }
   generating_ = false;

@@ -64,7 +64,57 @@ class TemplateAiModeTab final : public QPushButton {
   void setSelected(bool selected);
 };
 
-class AICodeGenerationDialog final : public ModalOverlay {
+// What the two AI dialogs share: the prompt in its composer card, the
+// create / edit switch, the example chips, the generate button and the error
+// box, and the one request at a time.
+class TemplateAiDialog : public ModalOverlay {
+  Q_OBJECT
+
+ public:
+  [[nodiscard]] quelva::AICodeGenerationMode mode() const { return mode_; }
+  [[nodiscard]] bool createOnly() const { return createOnly_; }
+  [[nodiscard]] const std::optional<QString>& error() const { return error_; }
+  [[nodiscard]] bool generating() const { return generating_; }
+  [[nodiscard]] ComposerTextEdit* promptEditor() const { return prompt_; }
+  [[nodiscard]] virtual QList<TemplateAiExample> examples() const = 0;
+  [[nodiscard]] virtual QString hint() const = 0;
+
+  void useExample(int index);
+
+ protected:
+  TemplateAiDialog(QWidget* context, TemplateAiServices services, quelva::AICodeGenerationMode mode, bool createOnly);
+
+  // The create / edit pills (empty when the dialog only creates), each
+  // calling `setMode` of the dialog.
+  [[nodiscard]] QWidget* buildModeTabs(bool centred);
+  // The example chips, put in place of the old ones when there are.
+  QWidget* buildChips();
+  // Takes the composer card's prompt.
+  void adoptPrompt(class ComposerField* field);
+  // The looks every render shares: pills, hint, button and error box.
+  void renderPrompt();
+  virtual void render() = 0;
+  virtual void setMode(quelva::AICodeGenerationMode mode) = 0;
+  // The current store, or the failure shown through `failed` and none.
+  [[nodiscard]] std::optional<quelva::Store> storeOrFail(const std::function<QString(QString)>& failed);
+  // Ends a request with `text` in the error box.
+  void failRequest(const QString& text);
+
+  TemplateAiServices services_;
+  quelva::AICodeGenerationMode mode_;
+  bool createOnly_;
+  std::optional<QString> error_;
+  bool generating_ = false;
+
+  ComposerTextEdit* prompt_ = nullptr;
+  class ComposerField* field_ = nullptr;
+  QList<TemplateAiModeTab*> tabs_;
+  ProductAiFilledButton* generateButton_ = nullptr;
+  QWidget* chips_ = nullptr;
+  QLabel* errorBox_ = nullptr;
+};
+
+class AICodeGenerationDialog final : public TemplateAiDialog {
   Q_OBJECT
 
  public:
@@ -74,52 +124,34 @@ class AICodeGenerationDialog final : public ModalOverlay {
                          PromptWrapper promptWrapper = {});
   ~AICodeGenerationDialog() override;
 
-  [[nodiscard]] quelva::AICodeGenerationMode mode() const { return mode_; }
-  [[nodiscard]] bool createOnly() const { return createOnly_; }
-  [[nodiscard]] const QList<TemplateAiExample>& examples() const { return examples_; }
-  [[nodiscard]] const std::optional<QString>& error() const { return error_; }
+  [[nodiscard]] QList<TemplateAiExample> examples() const override;
   [[nodiscard]] const std::optional<QString>& successMessage() const { return success_; }
   [[nodiscard]] const std::optional<QString>& generatedCode() const { return code_; }
-  [[nodiscard]] bool generating() const { return generating_; }
-  [[nodiscard]] ComposerTextEdit* promptEditor() const { return prompt_; }
-  [[nodiscard]] QString hint() const;
+  [[nodiscard]] QString hint() const override;
 
-  void setMode(quelva::AICodeGenerationMode mode);
-  void useExample(int index);
+  void setMode(quelva::AICodeGenerationMode mode) override;
   QCoro::Task<void> generate();
   void copyToClipboard();
   void applyGenerated();
 
  private:
-  void render();
+  void render() override;
 
-  TemplateAiServices services_;
   quelva::GenerateSimpleCodeLanguage language_;
   std::optional<QString> currentCode_;
   std::function<void(QString)> onApply_;
   PromptWrapper promptWrapper_;
-  quelva::AICodeGenerationMode mode_;
-  bool createOnly_;
-  QList<TemplateAiExample> examples_;
-  std::optional<QString> error_;
   std::optional<QString> success_;
   std::optional<QString> code_;
-  bool generating_ = false;
   bool applied_ = false;
 
   QWidget* composer_ = nullptr;
-  ComposerTextEdit* prompt_ = nullptr;
-  class ComposerField* field_ = nullptr;
-  QList<TemplateAiModeTab*> tabs_;
-  ProductAiFilledButton* generateButton_ = nullptr;
-  QWidget* chips_ = nullptr;
-  QLabel* errorBox_ = nullptr;
   QLabel* successBox_ = nullptr;
   QWidget* preview_ = nullptr;
   QPlainTextEdit* previewText_ = nullptr;
 };
 
-class AICustomComponentDialog final : public ModalOverlay {
+class AICustomComponentDialog final : public TemplateAiDialog {
   Q_OBJECT
 
  public:
@@ -127,38 +159,22 @@ class AICustomComponentDialog final : public ModalOverlay {
                           std::function<void(TemplateAiComponentResult)> onApplied);
   ~AICustomComponentDialog() override;
 
-  [[nodiscard]] quelva::AICodeGenerationMode mode() const { return mode_; }
-  [[nodiscard]] bool createOnly() const { return createOnly_; }
-  [[nodiscard]] const std::optional<QString>& error() const { return error_; }
-  [[nodiscard]] bool generating() const { return generating_; }
-  [[nodiscard]] ComposerTextEdit* promptEditor() const { return prompt_; }
   [[nodiscard]] const QList<quelva::Attachment>& attachments() const { return attachments_; }
+  // Also what the strip shows.
   void setAttachments(QList<quelva::Attachment> attachments);
-  [[nodiscard]] QList<TemplateAiExample> examples() const;
-  [[nodiscard]] QString hint() const;
+  [[nodiscard]] QList<TemplateAiExample> examples() const override;
+  [[nodiscard]] QString hint() const override;
 
-  void setMode(quelva::AICodeGenerationMode mode);
-  void useExample(int index);
+  void setMode(quelva::AICodeGenerationMode mode) override;
   QCoro::Task<void> generate();
 
  private:
-  void render();
+  void render() override;
 
-  TemplateAiServices services_;
   TemplateAiComponentRequest request_;
   std::function<void(TemplateAiComponentResult)> onApplied_;
-  quelva::AICodeGenerationMode mode_;
-  bool createOnly_;
   QList<quelva::Attachment> attachments_;
-  std::optional<QString> error_;
-  bool generating_ = false;
-
-  ComposerTextEdit* prompt_ = nullptr;
-  class ComposerField* field_ = nullptr;
-  QList<TemplateAiModeTab*> tabs_;
-  ProductAiFilledButton* generateButton_ = nullptr;
-  QWidget* chips_ = nullptr;
-  QLabel* errorBox_ = nullptr;
+  class AttachmentStrip* strip_ = nullptr;
 };
 
 // The editor's opener of the component dialog.

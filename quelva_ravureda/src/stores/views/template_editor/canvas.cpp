@@ -798,9 +798,49 @@ int TemplateWrapRow::place(int width, bool apply) const {
 
 TemplateRootTile::TemplateRootTile(TemplateCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
   setObjectName(QStringLiteral("templateRootTile"));
-  column_ = new QVBoxLayout(this);
-  column_->setContentsMargins(0, 3, 0, 3);
-  column_->setSpacing(0);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+int TemplateRootTile::heightForWidth(int width) const {
+  if (!content_) return 2 * kMargin;
+  if (const auto known = heights_.constFind(width); known != heights_.cend()) return *known;
+  const int inner = content_->hasHeightForWidth() ? content_->heightForWidth(width) : content_->sizeHint().height();
+  const int height = std::max(inner, content_->minimumSizeHint().height()) + 2 * kMargin;
+  heights_.insert(width, height);
+  return height;
+}
+
+QSize TemplateRootTile::sizeHint() const {
+  if (!content_) return {0, 2 * kMargin};
+  const QSize inner = content_->sizeHint();
+  return {inner.width(), heightForWidth(inner.width())};
+}
+
+QSize TemplateRootTile::minimumSizeHint() const {
+  if (!content_) return {0, 2 * kMargin};
+  const QSize inner = content_->minimumSizeHint();
+  return {inner.width(), inner.height() + 2 * kMargin};
+}
+
+bool TemplateRootTile::event(QEvent* event) {
+  // Something in the content asks for another size: heights are asked anew.
+  if (event->type() == QEvent::LayoutRequest) {
+    heights_.clear();
+    updateGeometry();
+    placeContent();
+  }
+  return QWidget::event(event);
+}
+
+void TemplateRootTile::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeContent();
+}
+
+void TemplateRootTile::placeContent() {
+  if (content_) content_->setGeometry(0, kMargin, width(), std::max(0, height() - 2 * kMargin));
 }
 
 bool TemplateRootTile::childExpanded(const QString& key) const { return childExpanded_.value(key, true); }
@@ -844,7 +884,6 @@ void TemplateRootTile::redraw() {
   if (content_) {
     // Deleted later: what was pressed may still be on the stack.
     content_->hide();
-    column_->removeWidget(content_);
     content_->deleteLater();
   }
   TemplateEditorController& editor = canvas_.controller();
@@ -918,7 +957,11 @@ void TemplateRootTile::redraw() {
   column->addWidget(split);
   if (hasSlots && expanded_) column->addWidget(buildTemplateSlotBlock(place, {}, component));
   content_ = content;
-  column_->addWidget(content);
+  content->setParent(this);
+  heights_.clear();
+  placeContent();
+  content->show();
+  updateGeometry();
 }
 
 // ---------------------------------------------------------------------------

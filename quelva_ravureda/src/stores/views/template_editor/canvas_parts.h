@@ -177,21 +177,38 @@ class TemplateWrapRow final : public QWidget {
 // One root component with its slot area, kept by instance id; it draws its
 // content again only when the component, its place or a selection inside it
 // changed.
+//
+// The tile lays out its one content itself and keeps the content's height
+// for each width asked: a section lays all its tiles out again whenever one
+// of them changes, and asking every tile's labels again would take most of a
+// frame on a long page.
 class TemplateRootTile final : public QWidget {
  public:
+  static constexpr int kMargin = 3;  // above and below the content
+
   TemplateRootTile(TemplateCanvas& canvas, QWidget* parent);
+  [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+  [[nodiscard]] int heightForWidth(int width) const override;
+  [[nodiscard]] QSize sizeHint() const override;
+  [[nodiscard]] QSize minimumSizeHint() const override;
   void present(int layoutIndex, const QString& sectionKey, int componentIndex, const TemplateComponent& component);
   [[nodiscard]] bool expanded() const { return expanded_; }
   void setExpanded(bool expanded);
   [[nodiscard]] bool childExpanded(const QString& key) const;
   void flipChildExpanded(const QString& key);
 
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void redraw();
+  void placeContent();
 
   TemplateCanvas& canvas_;
-  QBoxLayout* column_;
   QPointer<QWidget> content_;
+  // The content's height by width, until the content changes.
+  mutable QHash<int, int> heights_;
   bool expanded_ = true;
   QHash<QString, bool> childExpanded_;
   std::optional<TemplateComponent> shown_;

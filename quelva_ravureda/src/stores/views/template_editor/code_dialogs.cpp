@@ -188,6 +188,9 @@ QFont templateCodeFont(int pixelSize) {
   }();
   QFont font = family.isEmpty() ? QFontDatabase::systemFont(QFontDatabase::FixedFont) : QFont(family);
   font.setStyleHint(QFont::Monospace);
+  // No ligatures: "<!--", "=>" or "!==" stay the characters that were typed
+  // (text whose script needs shaping, as Arabic, is still shaped).
+  font.setStyleStrategy(QFont::PreferNoShaping);
   font.setPixelSize(pixelSize);
   return font;
 }

@@ -122,6 +122,8 @@ EditorFieldShell::EditorFieldShell(const QString& label, QWidget* trailing, QWid
   bindTheme(label_, [this] {
     label_->setStyleSheet(QStringLiteral("color: %1;").arg(currentTheme().colorScheme.onSurfaceVariant.name()));
   });
+  // A prop's name is often Latin: it still starts where the interface reads.
+  placeDataTextAtStart(*label_);
   label_->setVisible(!label.isEmpty());
   row->addWidget(label_, 1);
   if (label.isEmpty()) row->addStretch(1);

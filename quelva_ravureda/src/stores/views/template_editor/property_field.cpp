@@ -3,6 +3,7 @@
 #include "quelva/core/enum.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/stores/views/template_editor/array_item.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas.h"
 #include "quelva_ravureda/src/stores/views/template_editor/editor_fields.h"
 #include "quelva_ravureda/src/template/models/prop_tool.h"
@@ -14,6 +15,7 @@
 
 #include <QDateTime>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -394,7 +396,9 @@ void TemplatePropertyField::buildObject() {
   QFont font = header->font();
   font.setWeight(QFont::DemiBold);
   header->setFont(font);
-  header->setArrowType(Qt::RightArrow);
+  // Closed, the arrow points the way the interface reads.
+  const auto closedArrow = [] { return QGuiApplication::isRightToLeft() ? Qt::LeftArrow : Qt::RightArrow; };
+  header->setArrowType(closedArrow());
   column_->addWidget(header);
   listBox_ = new QWidget;
   auto* body = new QVBoxLayout(listBox_);
@@ -402,8 +406,8 @@ void TemplatePropertyField::buildObject() {
   body->setSpacing(12);
   listBox_->setVisible(false);
   column_->addWidget(listBox_);
-  connect(header, &QToolButton::toggled, this, [this, header](bool open) {
-    header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+  connect(header, &QToolButton::toggled, this, [this, header, closedArrow](bool open) {
+    header->setArrowType(open ? Qt::DownArrow : closedArrow());
     listBox_->setVisible(open);
   });
   const quelva::Json nested = definition_.value(QStringLiteral("propsSchema"));
@@ -473,6 +477,7 @@ void TemplatePropertyField::buildObjectList() {
   auto* rows = new QVBoxLayout(listBox_);
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(8);
+  reorder_ = new TemplateItemReorder(listBox_, [this](int from, int to) { moveItem(from, to); });
   place(buttons, listBox_);
   const qsizetype count = listValue().size();
   for (qsizetype i = 0; i < count; ++i) {
@@ -576,9 +581,9 @@ void TemplatePropertyField::refreshList() {
       for (int i = 0; i < count; ++i) {
         const quelva::Json item = itemValue(i);
         for (int k = 0; k < itemKeys.size(); ++k) nested_.at(i * itemKeys.size() + k)->setValue(item.value(itemKeys.at(k)));
-        if (QWidget* body = listBox_->findChild<QWidget*>(QStringLiteral("templateItemBody%1").arg(i)))
-          body->setVisible(i < expanded_.size() ? expanded_.at(i) : allExpanded_);
       }
+      for (auto* card : listBox_->findChildren<TemplateArrayItemCard*>(Qt::FindDirectChildrenOnly))
+        card->setExpanded(card->index() < expanded_.size() ? expanded_.at(card->index()) : allExpanded_);
       return;
     }
     nested_.clear();
@@ -628,39 +633,8 @@ void TemplatePropertyField::refreshList() {
       continue;
     }
     // One card per element: header, divider and the element's editors.
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("templateItemCard"));
-    card->setFrameShape(QFrame::StyledPanel);
-    auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(8, 4, 8, 8);
-    cardColumn->setSpacing(4);
-    auto* header = new QHBoxLayout;
     const bool open = i < expanded_.size() ? expanded_.at(i) : allExpanded_;
-    auto* toggle = new QToolButton;
-    toggle->setObjectName(QStringLiteral("templateItemToggle"));
-    toggle->setAutoRaise(true);
-    toggle->setArrowType(open ? Qt::UpArrow : Qt::DownArrow);
-    connect(toggle, &QToolButton::clicked, this, [this, i] {
-      setItemExpanded(i, !(i < expanded_.size() ? expanded_.at(i) : allExpanded_));
-    });
-    header->addWidget(toggle);
-    auto* handle = new QLabel;
-    handle->setPixmap(lineIcon(LineIcon::dragHandle, currentTheme().colorScheme.onSurfaceVariant, 16).pixmap(16, 16));
-    header->addWidget(handle);
-    auto* title = new DataLabel(templateItemCardTitle(label(), i));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
-    header->addWidget(title, 1);
-    QToolButton* remove = fieldIconButton(LineIcon::close, QStringLiteral("templateItemRemove"), fieldTexts().remove());
-    connect(remove, &QToolButton::clicked, this, [this, i] { removeItem(i); });
-    header->addWidget(remove);
-    cardColumn->addLayout(header);
-    auto* divider = new QFrame;
-    divider->setFrameShape(QFrame::HLine);
-    cardColumn->addWidget(divider);
     auto* body = new QWidget;
-    body->setObjectName(QStringLiteral("templateItemBody%1").arg(i));
     auto* bodyColumn = new QVBoxLayout(body);
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(12);
@@ -688,9 +662,15 @@ void TemplatePropertyField::refreshList() {
       nested_.append(field);
       bodyColumn->addWidget(field);
     }
-    body->setVisible(open);
-    cardColumn->addWidget(body);
-    rows->addWidget(card);
+    TemplateItemCardSpec spec;
+    spec.index = i;
+    spec.title = templateItemCardTitle(label(), i);
+    spec.expanded = open;
+    spec.onToggle = [this, i](bool next) { setItemExpanded(i, next); };
+    spec.onRemove = [this, i] { removeItem(i); };
+    spec.body = body;
+    spec.key = i < keys_.size() ? keys_.at(i) : -1;
+    rows->addWidget(new TemplateArrayItemCard(std::move(spec), *reorder_));
   }
 }
 

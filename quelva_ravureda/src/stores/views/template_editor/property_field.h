@@ -32,6 +32,7 @@ class EditorInput;
 class EditorSlider;
 class EditorSwitch;
 class TemplateAiComponentOpener;
+class TemplateItemReorder;
 
 // What a code field's "Generate with AI" asks of its host.
 struct TemplateCodeRequest {
@@ -115,6 +116,7 @@ class TemplatePropertyField final : public QWidget {
   [[nodiscard]] const QList<bool>& expandedFlags() const { return expanded_; }
   [[nodiscard]] const QList<int>& itemKeys() const { return keys_; }
   [[nodiscard]] bool allExpanded() const { return allExpanded_; }
+  [[nodiscard]] TemplateItemReorder* reorder() const { return reorder_; }
   void toggleAll();
   void setItemExpanded(int index, bool open);
   void addItem();
@@ -184,6 +186,8 @@ class TemplatePropertyField final : public QWidget {
   bool allExpanded_ = true;
   int nextKey_ = 0;
   QAbstractButton* expandAll_ = nullptr;
+  // Drags the cards of a list of objects into a new order.
+  TemplateItemReorder* reorder_ = nullptr;
 };
 
 }  // namespace ravureda
