@@ -283,6 +283,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       VoiceGenViewServices services;
       services.studio.actions = &quelva::qv().actions();
       services.studio.preferences = preferences;
+      services.studio.downloads = &quelva::qv().plainClient();
       services.strip = studioStrip;
       if (shell->settings) services.languageButton = [settings = shell->settings] { return new LangugeMenuButton(*settings); };
       services.profileButton = [shell] { return new ProfileIconButton(*shell); };

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_bloc.h"
 
 #include "quelva/actions/actions.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/http_error.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
@@ -27,6 +29,13 @@ void finishVoiceGenTask(VoiceGenState& state, const QString& taskId, VoiceGenera
   state.elapsed = std::chrono::milliseconds(0);
 }
 
+QString voiceGenAudioMimeType(const QString& url) {
+  const QString lower = url.toLower();
+  if (lower.contains(QLatin1String(".m4a")) || lower.contains(QLatin1String(".mp4"))) return QStringLiteral("audio/mp4");
+  if (lower.contains(QLatin1String(".mp3"))) return QStringLiteral("audio/mpeg");
+  return QStringLiteral("audio/wav");
+}
+
 }  // namespace
 
 VoiceGenState initialVoiceGenState(const VoiceGenStart& start) {
@@ -47,11 +56,16 @@ VoiceGenState initialVoiceGenState(const VoiceGenStart& start) {
 }
 
 VoiceGenBloc::VoiceGenBloc(VoiceGenServices services, const VoiceGenStart& start, QObject* parent)
-    : Bloc(initialVoiceGenState(start), EventOrder::inOrder, parent), services_(services) {}
+    : Bloc(initialVoiceGenState(start), EventOrder::inOrder, parent), services_(std::move(services)) {
+  player_ = services_.players ? services_.players() : makeSystemAudioPlayer();
+  listenToPlayer();
+}
 
 VoiceGenBloc::~VoiceGenBloc() {
   progress_.cancel();
   close();
+  // The player's reports stop before it goes.
+  if (player_) player_->disconnect(this);
 }
 
 QCoro::Task<void> VoiceGenBloc::handle(VoiceGenEvent event, Run run) {
@@ -74,6 +88,35 @@ QCoro::Task<void> VoiceGenBloc::handle(VoiceGenEvent event, Run run) {
   } else if (std::holds_alternative<vgev::Generate>(event)) {
     startGenerate();
     co_return;
+  } else if (auto* e = std::get_if<vgev::PlayAudio>(&event)) {
+    // Only the latest of the presses that wait runs.
+    pendingPlay_ = e->url;
+    if (!playing_) (void)runPlayback();
+    co_return;
+  } else if (std::holds_alternative<vgev::PauseAudio>(event)) {
+    // The player reports its new state through the listeners.
+    try {
+      player_->pause();
+    } catch (const std::exception& error) {
+      next = state();
+      raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::pause, QString::fromUtf8(error.what()));
+      run.setState(std::move(next));
+    }
+    co_return;
+  } else if (auto* e = std::get_if<vgev::SeekAudio>(&event)) {
+    try {
+      player_->seek(e->positionMs);
+      next = state();
+      next.positionMs = e->positionMs;
+    } catch (const std::exception& error) {
+      next = state();
+      raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::playback,
+                          QString::fromUtf8(error.what()));
+    }
+  } else if (auto* e = std::get_if<vgev::SelectEntry>(&event)) {
+    next.selectedHistoryAudioUrl = e->audioUrl;
+    next.script = e->text;
+    ++next.scriptRevision;
   }
   run.setState(std::move(next));
 }
@@ -155,12 +198,13 @@ QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, QString text, QList
     next.script.clear();
     ++next.scriptRevision;
     next.selectedHistoryAudioUrl.reset();
-    emit generationCompleted();
-    if (!guard) co_return;
+    const bool stopPlayer = next.playerState == AudioPlayerState::playing;
     saveHistory();
     raiseVoiceGenNotice(next, VoiceGenNotice::Kind::success, VoiceGenNotice::Text::generated);
     next.isGenerating = false;
     apply(std::move(next));
+    // A new voice-over stops what plays; the listeners take the change.
+    if (stopPlayer) player_->stop();
   } catch (...) {
     if (!guard) co_return;
     progress_.cancel();
@@ -172,6 +216,125 @@ QCoro::Task<void> VoiceGenBloc::sendGenerate(QString taskId, QString text, QList
     next.isGenerating = false;
     apply(std::move(next));
   }
+}
+
+void VoiceGenBloc::listenToPlayer() {
+  AudioPlayer* player = player_.get();
+  connect(player, &AudioPlayer::stateChanged, this, [this](AudioPlayerState playerState) {
+    VoiceGenState next = state();
+    if (playerState == AudioPlayerState::completed) {
+      // The end: ready to play again from the start.
+      next.playerState = AudioPlayerState::stopped;
+      next.isBuffering = false;
+      next.positionMs = 0;
+    } else {
+      next.playerState = playerState;
+      next.isBuffering = false;
+    }
+    apply(std::move(next));
+  });
+  connect(player, &AudioPlayer::positionChanged, this, [this](qint64 positionMs) {
+    VoiceGenState next = state();
+    next.positionMs = positionMs;
+    apply(std::move(next));
+  });
+  connect(player, &AudioPlayer::durationChanged, this, [this](qint64 durationMs) {
+    VoiceGenState next = state();
+    next.durationMs = durationMs;
+    apply(std::move(next));
+  });
+  // A loaded source that broke off while playing: said, and nothing stays loading.
+  connect(player, &AudioPlayer::playbackFailed, this, [this](const QString&, const QString& message) {
+    VoiceGenState next = state();
+    next.isBuffering = false;
+    raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::playback, message);
+    apply(std::move(next));
+  });
+}
+
+QCoro::Task<void> VoiceGenBloc::runPlayback() {
+  const Run guard = this->guard();
+  playing_ = true;
+  while (pendingPlay_) {
+    const QString url = *pendingPlay_;
+    pendingPlay_.reset();
+    co_await playAudio(url);
+    if (!guard) co_return;
+  }
+  playing_ = false;
+}
+
+QCoro::Task<void> VoiceGenBloc::playAudio(QString url) {
+  const Run guard = this->guard();
+  try {
+    const VoiceGenState& now = state();
+    if (now.isPlaying(url)) {
+      player_->pause();
+      co_return;
+    }
+    if (now.isPaused(url)) {
+      player_->resume();
+      co_return;
+    }
+    const bool switching = !now.isCurrent(url);
+    // Stopped first: its report must not end the loading shown below.
+    if (switching) player_->stop();
+    if (switching || state().playerState == AudioPlayerState::stopped) {
+      VoiceGenState next = state();
+      next.isBuffering = true;
+      next.positionMs = 0;
+      next.durationMs.reset();
+      apply(std::move(next));
+    }
+    if (switching) {
+      auto loading = player_->setSourceUrl(QUrl(url), voiceGenAudioMimeType(url));
+      co_await std::move(loading);
+      if (!guard) co_return;
+      VoiceGenState next = state();
+      next.currentAudioUrl = url;
+      apply(std::move(next));
+    }
+    const AudioPlayerState playerState = state().playerState;
+    if (playerState == AudioPlayerState::stopped || playerState == AudioPlayerState::completed) player_->seek(0);
+    player_->resume();
+    seedDurationAndPosition();
+  } catch (const std::exception& error) {
+    if (!guard) co_return;
+    VoiceGenState next = state();
+    next.isBuffering = false;
+    raiseVoiceGenNotice(next, VoiceGenNotice::Kind::error, VoiceGenNotice::Text::playback,
+                        QString::fromUtf8(error.what()));
+    apply(std::move(next));
+  }
+}
+
+void VoiceGenBloc::seedDurationAndPosition() {
+  // A length of zero here is a length not known yet; the player's own
+  // report of it is taken as it comes.
+  VoiceGenState next = state();
+  const std::optional<qint64> duration = player_->durationMs();
+  if (duration && *duration >= 1) next.durationMs = duration;
+  next.positionMs = player_->positionMs();
+  apply(std::move(next));
+}
+
+QCoro::Task<std::optional<QByteArray>> VoiceGenBloc::fetchAudio(QString url) {
+  quelva::HttpRequest request;
+  request.method = "GET";
+  request.path = url;
+  request.maxResponseBytes = services_.maxAudioBytes;
+  request.cancelToken = guard().token();
+  std::optional<QByteArray> bytes;
+  try {
+    auto sending = services_.downloads->send(std::move(request));
+    const quelva::HttpResponse response = co_await std::move(sending);
+    if (response.statusCode() == 200) bytes = response.body();
+  } catch (const quelva::HttpError& error) {
+    // Another status, or a body over the limit: no audio. No reply at all
+    // is a failure of its own.
+    if (error.kind() != quelva::HttpError::Kind::badResponse && error.kind() != quelva::HttpError::Kind::unknown) throw;
+  }
+  co_return bytes;
 }
 
 bool VoiceGenBloc::readStore() {

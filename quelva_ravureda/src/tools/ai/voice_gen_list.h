@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
 #include <QDateTime>
+#include <QPersistentModelIndex>
 
 namespace ravureda {
 
@@ -46,6 +47,19 @@ class VoiceGenListModel final : public RecordListModel<VoiceGenListRow> {
   qsizetype entries_ = -1;
 };
 
+// Where the parts of a history row lie inside its content, as if left to
+// right: the play button's 48 box, the title line, the second line (the
+// slider or the age) and the share, save and open buttons at the end.
+struct VoiceGenRowLayout {
+  QRect play;
+  QRect title;
+  QRect second;
+  QRect share;
+  QRect save;
+  QRect open;
+};
+[[nodiscard]] VoiceGenRowLayout voiceGenRowLayout(const QRect& content, int lineHeight, double scale);
+
 class VoiceGenRowDelegate final : public RecordCardDelegate<VoiceGenListRow> {
   Q_OBJECT
 
@@ -54,15 +68,35 @@ class VoiceGenRowDelegate final : public RecordCardDelegate<VoiceGenListRow> {
   // What the rows are drawn from; the view keeps it alive.
   void setState(const VoiceGenState* state) { state_ = state; }
 
+  enum class Part { none, play, slider, share, save, open, row };
+  // The part of a history row under `point` (in the view's coordinates).
+  [[nodiscard]] Part partAt(const QStyleOptionViewItem& option, const QPoint& point) const;
+  // The slider's whole milliseconds at `x` on the row of `option`.
+  [[nodiscard]] qint64 sliderValueAt(const QStyleOptionViewItem& option, int x, qint64 durationMs) const;
+
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+ signals:
+  void playPressed(const QString& audioUrl);
+  void pausePressed();
+  void seekRequested(qint64 positionMs);
+  void sharePressed(const QString& audioUrl, const QString& text);
+  void savePressed(const QString& audioUrl, const QString& text);
+  void openPressed(const QString& audioUrl);
+  void rowTapped(const QString& audioUrl, const QString& text);
+
  protected:
   void paintRecord(QPainter* painter, const RecordCardPaint& card, const VoiceGenListRow& row) const override;
-  void paintSurface(QPainter* painter, const RecordCardPaint& card) const override;
 
  private:
+  [[nodiscard]] QRect contentOf(const QStyleOptionViewItem& option) const;
   void paintTask(QPainter* painter, const RecordCardPaint& card, const AiVoiceGenerationTaskEntry& task) const;
   void paintEntry(QPainter* painter, const RecordCardPaint& card, const AiVoiceHistoryEntry& entry) const;
 
   const VoiceGenState* state_ = nullptr;
+  // The slider being dragged: its row.
+  QPersistentModelIndex dragging_;
 };
 
 }  // namespace ravureda

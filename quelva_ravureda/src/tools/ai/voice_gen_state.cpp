@@ -162,6 +162,25 @@ QString writeVoiceHistory(const StoredVoiceHistory& stored, const QList<AiVoiceH
   return array.dumpString();
 }
 
+QString voiceGenFormatPosition(std::chrono::milliseconds position) {
+  const qint64 seconds = std::max<qint64>(0, std::chrono::duration_cast<std::chrono::seconds>(position).count());
+  return QStringLiteral("%1:%2").arg(seconds / 60, 2, 10, QLatin1Char('0')).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString voiceFileBaseName(const QString& text, qint64 nowMs) {
+  const QString fallback = QStringLiteral("quelva_voice_") + QString::number(nowMs);
+  const QString base = text.trimmed().left(30);
+  if (base.isEmpty()) return fallback;
+  QString kept;
+  for (const QChar c : base) {
+    const char16_t u = c.unicode();
+    const bool ascii = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
+    if (ascii || u == '_' || u == '-' || c.isSpace()) kept.append(c);
+  }
+  kept = kept.trimmed();
+  return kept.isEmpty() ? fallback : kept;
+}
+
 bool VoiceGenVoice::isMale() const { return qstrcmp(gender, "Male") == 0; }
 
 std::span<const VoiceGenVoice> voiceGenVoices() { return kVoiceGenVoiceTable; }

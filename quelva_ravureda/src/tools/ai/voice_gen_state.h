@@ -7,6 +7,7 @@
 #include "quelva/attachments/attachment.h"
 #include "quelva/core/date_time.h"
 #include "quelva/core/json.h"
+#include "quelva_ravureda/src/core/audio/audio_player.h"
 #include "timing/clock.h"
 
 #include <QList>
@@ -113,11 +114,20 @@ void setVoiceSamplesHost(const QString& host);
 // The model the price is estimated for when none is chosen.
 inline constexpr char kVoiceGenDefaultEstimateModel[] = "gemini-2.5-pro-preview-tts";
 
+// The playback time "mm:ss": whole minutes, at least two digits and not
+// wrapped at 60, then the seconds: 0 s "00:00", 65 s "01:05", 3725 s "62:05".
+[[nodiscard]] QString voiceGenFormatPosition(std::chrono::milliseconds position);
+
+// What a voice-over file is saved under: the script's first 30 characters,
+// then only ASCII letters, digits, "_", "-" and white space, trimmed; else
+// "quelva_voice_" and `nowMs`.
+[[nodiscard]] QString voiceFileBaseName(const QString& text, qint64 nowMs);
+
 // ---- the screen's state ---------------------------------------------------
 
 struct VoiceGenNotice {
   enum class Kind { none, error, success };
-  enum class Text { noText, generationFailed, generated, message };
+  enum class Text { noText, generationFailed, generated, message, playback, pause };
   Kind kind = Kind::none;
   Text text = Text::message;
   QString detail;
@@ -144,6 +154,28 @@ struct VoiceGenState {
   std::optional<timing::SteadyTime> generationStartedAt;
   std::chrono::milliseconds elapsed{0};
   VoiceGenNotice notice;
+
+  // Playback: the address last loaded into the player (the current one),
+  // the player's last state, a new source loading, the position and, once
+  // known, the length of what was started last.
+  std::optional<QString> currentAudioUrl;
+  AudioPlayerState playerState = AudioPlayerState::stopped;
+  bool isBuffering = false;
+  qint64 positionMs = 0;
+  std::optional<qint64> durationMs;
+
+  [[nodiscard]] bool isCurrent(const QString& url) const { return currentAudioUrl == url; }
+  [[nodiscard]] bool isPlaying(const QString& url) const {
+    return isCurrent(url) && playerState == AudioPlayerState::playing;
+  }
+  [[nodiscard]] bool isPaused(const QString& url) const {
+    return isCurrent(url) && playerState == AudioPlayerState::paused;
+  }
+  [[nodiscard]] bool isLoading(const QString& url) const { return isCurrent(url) && isBuffering; }
+  // The row of `url` shows its position and a slider.
+  [[nodiscard]] bool showsProgress(const QString& url) const {
+    return (isPlaying(url) || isPaused(url)) && durationMs && *durationMs >= 1;
+  }
 
   [[nodiscard]] bool hasActiveTasks() const;
   // The tasks still sending, newest first (the list's first rows).

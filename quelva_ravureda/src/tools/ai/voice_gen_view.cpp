@@ -4,6 +4,9 @@
 #include "quelva/configs/app_config.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -16,10 +19,14 @@
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,7 +198,10 @@ VoiceGenView::VoiceGenView(VoiceGenViewServices services, const QVariantMap& arg
   render();
 }
 
-VoiceGenView::~VoiceGenView() { bloc_->close(); }
+VoiceGenView::~VoiceGenView() {
+  closeBlockingLoader();
+  bloc_->close();
+}
 
 bool VoiceGenView::arabic() const { return LocaleSettings::instance().currentLocale() == AppLocale::ar; }
 
@@ -269,6 +279,19 @@ void VoiceGenView::build() {
   list_->setModel(model_);
   delegate_->installOn(list_);
   list_->viewport()->setAutoFillBackground(false);
+  list_->setMouseTracking(true);
+  connect(delegate_, &VoiceGenRowDelegate::playPressed, this,
+          [this](const QString& url) { bloc_->add(vgev::PlayAudio{url}); });
+  connect(delegate_, &VoiceGenRowDelegate::pausePressed, this, [this] { bloc_->add(vgev::PauseAudio{}); });
+  connect(delegate_, &VoiceGenRowDelegate::seekRequested, this,
+          [this](qint64 ms) { bloc_->add(vgev::SeekAudio{ms}); });
+  connect(delegate_, &VoiceGenRowDelegate::rowTapped, this,
+          [this](const QString& url, const QString& text) { bloc_->add(vgev::SelectEntry{url, text}); });
+  connect(delegate_, &VoiceGenRowDelegate::sharePressed, this,
+          [this](const QString& url, const QString& text) { (void)shareAudio(url, text); });
+  connect(delegate_, &VoiceGenRowDelegate::savePressed, this,
+          [this](const QString& url, const QString& text) { (void)downloadAudio(url, text); });
+  connect(delegate_, &VoiceGenRowDelegate::openPressed, this, [this](const QString& url) { (void)launchAudioUrl(url); });
   cardStack_->addWidget(list_);
   empty_ = buildEmptyState();
   cardStack_->addWidget(empty_);
@@ -319,6 +342,7 @@ void VoiceGenView::build() {
   connect(voiceMenuController_, &MenuController::changed, voiceHolder, [this, voiceHolder, voiceColumn] {
     if (!voiceMenuController_->isOpen()) return;
     qDeleteAll(voiceHolder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+    sampleButtons_.clear();
     voiceColumn->addWidget(buildVoiceMenuContent());
     voiceHolder->adjustSize();
   });
@@ -448,9 +472,29 @@ QWidget* VoiceGenView::buildVoiceMenuContent() {
       bloc_->add(vgev::SetVoice{name});
       voiceMenuController_->close();
     });
-    rows->addWidget(item);
+    // The sample plays without choosing the voice.
+    auto* sample = new QToolButton(content);
+    sample->setObjectName(QStringLiteral("voiceGenSample_") + voice.nameText());
+    sample->setAutoRaise(true);
+    sample->setFixedSize(voicePx(32), voicePx(32));
+    sample->setIconSize(QSize(voicePx(18), voicePx(18)));
+    sample->setCursor(Qt::PointingHandCursor);
+    connect(sample, &QToolButton::clicked, this, [this, url = voiceGenDemoUrl(voice.nameText())] {
+      if (bloc_->state().isPlaying(url)) {
+        bloc_->add(vgev::PauseAudio{});
+      } else {
+        bloc_->add(vgev::PlayAudio{url});
+      }
+    });
+    sampleButtons_.append(sample);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(voicePx(4));
+    line->addWidget(item, 1);
+    line->addWidget(sample);
+    rows->addLayout(line);
   }
   scroll->setWidget(content);
+  renderSampleButtons();
   scroll->setFixedHeight(std::min(content->sizeHint().height(), voicePx(360)));
   scroll->setFixedWidth(content->sizeHint().width() + voicePx(16));
   return scroll;
@@ -530,6 +574,13 @@ void VoiceGenView::render() {
 
   renderGenerateButton();
   renderList();
+  renderSampleButtons();
+  // A loading row's spinner turns while it loads.
+  if (now.isBuffering && !spinnerFrames_.isActive()) {
+    spinnerFrames_ = timing::clock().repeating(std::chrono::milliseconds(50), this, [this] { list_->viewport()->update(); });
+  } else if (!now.isBuffering) {
+    spinnerFrames_.cancel();
+  }
 
   if (now.notice.serial != seenNotice_) {
     seenNotice_ = now.notice.serial;
@@ -615,9 +666,145 @@ void VoiceGenView::showNotice(const VoiceGenNotice& notice) {
     case VoiceGenNotice::Text::generationFailed: text = texts.errors().generationFailed(); break;
     case VoiceGenNotice::Text::generated: text = texts.success().generated(); break;
     case VoiceGenNotice::Text::message: text = notice.detail; break;
+    case VoiceGenNotice::Text::playback: text = fillTextMarkers(texts.errors().playback(), {{u"error", notice.detail}}); break;
+    case VoiceGenNotice::Text::pause: text = fillTextMarkers(texts.errors().pause(), {{u"error", notice.detail}}); break;
   }
   if (notice.kind == VoiceGenNotice::Kind::error) SnackbarContextX::showErrorSnackBar(this, text);
   if (notice.kind == VoiceGenNotice::Kind::success) SnackbarContextX::showSuccessSnackBar(this, text);
+}
+
+void VoiceGenView::renderSampleButtons() {
+  const VoiceGenState& now = bloc_->state();
+  const QColor ink = palette().color(QPalette::WindowText);
+  const auto& texts = voiceTexts().voiceGen();
+  for (const QPointer<QToolButton>& button : sampleButtons_) {
+    if (!button) continue;
+    const QString url = voiceGenDemoUrl(button->objectName().mid(QStringLiteral("voiceGenSample_").size()));
+    const bool loading = now.isLoading(url);
+    button->setEnabled(!loading);
+    button->setToolTip(loading ? texts.player().buffering() : texts.actions().playDemo());
+    const LineIcon icon = loading ? LineIcon::refresh : now.isPlaying(url) ? LineIcon::pause : LineIcon::play;
+    button->setIcon(lineIcon(icon, ink, voicePx(18)));
+  }
+}
+
+QToolButton* VoiceGenView::sampleButton(const QString& voiceName) const {
+  for (const QPointer<QToolButton>& button : sampleButtons_)
+    if (button && button->objectName() == QStringLiteral("voiceGenSample_") + voiceName) return button;
+  return nullptr;
+}
+
+FileShareService& VoiceGenView::share() const { return services_.share ? *services_.share : systemFileShare(); }
+
+bool VoiceGenView::openBlockingLoader() {
+  if (!isVisible()) return false;
+  auto* loader = new ModalOverlay(this, false);
+  loader->setObjectName(QStringLiteral("voiceGenLoader"));
+  auto* column = new QVBoxLayout(loader->card());
+  column->addWidget(new ProgressSpinner(voicePx(32), loader->card()));
+  loader->show();
+  loader_ = loader;
+  return true;
+}
+
+void VoiceGenView::closeBlockingLoader() {
+  if (loader_) loader_->dismiss();
+  loader_.clear();
+}
+
+std::optional<QString> VoiceGenView::writeAudioFile(const QByteArray& bytes, const QString& text) {
+  if (!files_) files_ = std::make_unique<QTemporaryDir>();
+  if (!files_->isValid()) return std::nullopt;
+  const qint64 nowMs = quelva::DateTime::now().millisecondsSinceEpoch();
+  const QString path = QDir(files_->path()).filePath(voiceFileBaseName(text, nowMs) + QStringLiteral(".wav"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return std::nullopt;
+  return path;
+}
+
+QCoro::Task<void> VoiceGenView::launchAudioUrl(QString audioUrl) {
+  const QUrl url(audioUrl);
+  UrlLauncher& launcher = services_.launcher ? *services_.launcher : systemUrlLauncher();
+  try {
+    // Addresses from data open only when they are web addresses.
+    if (!isWebAddress(url) || !launcher.open(url))
+      SnackbarContextX::showErrorSnackBar(this, voiceTexts().voiceGen().errors().launchUrl());
+  } catch (const std::exception& error) {
+    SnackbarContextX::showErrorSnackBar(this, QStringLiteral("Error: ") + QString::fromUtf8(error.what()));
+  }
+  co_return;
+}
+
+QCoro::Task<void> VoiceGenView::downloadAudio(QString audioUrl, QString text) {
+  QPointer<VoiceGenView> self(this);
+  if (!openBlockingLoader()) co_return;
+  const QString failed = voiceTexts().voiceGen().errors().loadAudio();
+  const QString saved = voiceTexts().voiceGen().success().saved();
+  try {
+    auto fetching = bloc_->fetchAudio(audioUrl);
+    const std::optional<QByteArray> bytes = co_await std::move(fetching);
+    if (!self) co_return;
+    std::optional<QString> path;
+    if (bytes) path = writeAudioFile(*bytes, text);
+    std::optional<QString> kept;
+    if (path) {
+      SharedFile file{*path, QStringLiteral("audio/wav"), QString()};
+      auto sharing = share().share(std::move(file));
+      kept = co_await std::move(sharing);
+      if (!self) co_return;
+    }
+    closeBlockingLoader();
+    if (kept) {
+      SnackbarContextX::showSuccessSnackBar(this, saved);
+    } else {
+      SnackbarContextX::showErrorSnackBar(this, failed);
+    }
+  } catch (...) {
+    if (!self) co_return;
+    closeBlockingLoader();
+    SnackbarContextX::showErrorSnackBar(this, QStringLiteral("Error: ") + errorText(std::current_exception()));
+  }
+}
+
+QCoro::Task<void> VoiceGenView::shareAudio(QString audioUrl, QString text) {
+  QPointer<VoiceGenView> self(this);
+  if (!openBlockingLoader()) co_return;
+  const QString failed = voiceTexts().voiceGen().errors().loadAudio();
+  try {
+    auto fetching = bloc_->fetchAudio(audioUrl);
+    const std::optional<QByteArray> bytes = co_await std::move(fetching);
+    if (!self) co_return;
+    if (!bytes) {
+      closeBlockingLoader();
+      SnackbarContextX::showErrorSnackBar(this, failed);
+      co_return;
+    }
+    if (bytes->isEmpty()) {
+      // Nothing to hand over but the address: the desktop's share of a
+      // text is the clipboard.
+      (services_.clipboard ? *services_.clipboard : systemClipboard()).setText(audioUrl);
+      closeBlockingLoader();
+      SnackbarContextX::showSuccessSnackBar(this, QStringLiteral("Shared successfully"));
+      co_return;
+    }
+    const std::optional<QString> path = writeAudioFile(*bytes, text);
+    if (!path) {
+      closeBlockingLoader();
+      SnackbarContextX::showErrorSnackBar(this, failed);
+      co_return;
+    }
+    SharedFile file{*path, QStringLiteral("audio/wav"), audioUrl};
+    auto sharing = share().share(std::move(file));
+    const std::optional<QString> kept = co_await std::move(sharing);
+    if (!self) co_return;
+    closeBlockingLoader();
+    // A cancelled share says nothing.
+    if (kept) SnackbarContextX::showSuccessSnackBar(this, QStringLiteral("Shared successfully"));
+  } catch (...) {
+    if (!self) co_return;
+    closeBlockingLoader();
+    SnackbarContextX::showErrorSnackBar(this, QStringLiteral("Error: ") + errorText(std::current_exception()));
+  }
 }
 
 void VoiceGenView::dismissKeyboard() {

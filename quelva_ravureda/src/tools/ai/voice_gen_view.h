@@ -14,9 +14,13 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 
 class QLabel;
+class QTemporaryDir;
 class QListView;
 class QPushButton;
 class QStackedWidget;
@@ -29,7 +33,11 @@ struct AIModel;
 namespace ravureda {
 
 class AnimationController;
+class ClipboardService;
 class ComposerFieldCard;
+class FileShareService;
+class ModalOverlay;
+class UrlLauncher;
 class MenuController;
 class PageRegistry;
 class ProgressSpinner;
@@ -71,6 +79,12 @@ struct VoiceGenViewServices {
   std::function<QWidget*()> profileButton;
   // The back button: the router's replacing navigation to "/".
   std::function<void()> goHome;
+  // Where a saved or shared voice-over goes (the desktop's stand-in for the
+  // share sheet is its save dialog), where an address opens and where a
+  // shared address is put; none: the system's.
+  FileShareService* share = nullptr;
+  UrlLauncher* launcher = nullptr;
+  ClipboardService* clipboard = nullptr;
 };
 
 class VoiceGenView final : public QWidget {
@@ -104,6 +118,16 @@ class VoiceGenView final : public QWidget {
   // The voice models the configuration offers: active, with "voice" or
   // "audio", in its order.
   [[nodiscard]] QList<quelva::AIModel> offeredModels() const;
+  // The sample buttons of the voice menu while it is open, by voice name.
+  [[nodiscard]] QToolButton* sampleButton(const QString& voiceName) const;
+  [[nodiscard]] VoiceGenRowDelegate* rowDelegate() const { return delegate_; }
+  // The modal loader of a save or share while it runs.
+  [[nodiscard]] ModalOverlay* blockingLoader() const { return loader_; }
+
+  // The row actions, also run by tests.
+  QCoro::Task<void> launchAudioUrl(QString audioUrl);
+  QCoro::Task<void> downloadAudio(QString audioUrl, QString text);
+  QCoro::Task<void> shareAudio(QString audioUrl, QString text);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -121,6 +145,14 @@ class VoiceGenView final : public QWidget {
   [[nodiscard]] bool arabic() const;
   [[nodiscard]] QWidget* buildVoiceMenuContent();
   [[nodiscard]] QWidget* buildEmptyState();
+  void renderSampleButtons();
+  // The loader over the screen while a save or share runs; none when the
+  // screen is no longer shown (the action then does not run).
+  [[nodiscard]] bool openBlockingLoader();
+  void closeBlockingLoader();
+  // The voice-over's bytes as a file of its own, named for the script.
+  [[nodiscard]] std::optional<QString> writeAudioFile(const QByteArray& bytes, const QString& text);
+  [[nodiscard]] FileShareService& share() const;
 
   VoiceGenViewServices services_;
   VoiceGenBloc* bloc_ = nullptr;
@@ -153,6 +185,11 @@ class VoiceGenView final : public QWidget {
   QLabel* generateIcon_ = nullptr;
   ProgressSpinner* generateSpinner_ = nullptr;
   QWidget* generateLabelHolder_ = nullptr;
+  QList<QPointer<QToolButton>> sampleButtons_;
+  QPointer<ModalOverlay> loader_;
+  // The files handed to the share step, removed with the screen.
+  std::unique_ptr<QTemporaryDir> files_;
+  timing::Timer spinnerFrames_;
 };
 
 // "/tools/voiceGen": the page "VoiceGenView" over `services` (made afresh
