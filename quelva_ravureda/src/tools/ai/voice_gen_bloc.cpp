@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace ravureda {
@@ -340,7 +341,12 @@ QCoro::Task<std::optional<QByteArray>> VoiceGenBloc::fetchAudio(QString url) {
 bool VoiceGenBloc::readStore() {
   if (!services_.preferences) return false;
   try {
-    stored_ = readVoiceHistory(services_.preferences->get(voice_gen_preferences::kVoiceGenHistory));
+    const std::optional<QString> text = services_.preferences->get(voice_gen_preferences::kVoiceGenHistory);
+    // The text this holder read or wrote last needs no second reading.
+    if (storeRead_ && text == storedText_) return true;
+    stored_ = readVoiceHistory(text);
+    storedText_ = text;
+    storeRead_ = true;
   } catch (const std::exception& error) {
     qCInfo(lcApp).noquote() << "Error loading voice history: " + QString::fromUtf8(error.what());
     return false;
@@ -366,7 +372,18 @@ void VoiceGenBloc::saveHistory() {
       services_.preferences->set(voice_gen_preferences::kVoiceGenHistoryUnreadable, stored_.unreadableText);
       stored_ = StoredVoiceHistory{};
     }
-    services_.preferences->set(voice_gen_preferences::kVoiceGenHistory, writeVoiceHistory(stored_, visit_));
+    const QString text = writeVoiceHistory(stored_, visit_);
+    services_.preferences->set(voice_gen_preferences::kVoiceGenHistory, text);
+    // What the store holds now, without reading it back.
+    for (const AiVoiceHistoryEntry& entry : visit_) {
+      if (std::find(stored_.entries.cbegin(), stored_.entries.cend(), std::optional<AiVoiceHistoryEntry>(entry)) !=
+          stored_.entries.cend())
+        continue;
+      stored_.elements.append(voiceHistoryEntryJson(entry));
+      stored_.entries.append(entry);
+    }
+    stored_.text = text;
+    storedText_ = text;
   } catch (const std::exception& error) {
     qCInfo(lcApp).noquote() << "Error saving voice history: " + QString::fromUtf8(error.what());
   }

@@ -118,6 +118,9 @@ class VoiceGenBloc final : public Bloc<VoiceGenState, VoiceGenEvent> {
   VoiceGenServices services_;
   timing::Timer progress_;
   StoredVoiceHistory stored_;
+  // The store's text that stored_ was read from or written as.
+  std::optional<QString> storedText_;
+  bool storeRead_ = false;
   // The voice-overs of this visit, oldest first.
   QList<AiVoiceHistoryEntry> visit_;
   std::unique_ptr<AudioPlayer> player_;

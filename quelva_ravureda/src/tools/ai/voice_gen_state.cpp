@@ -127,6 +127,7 @@ StoredVoiceHistory readVoiceHistory(const std::optional<QString>& text) {
     stored.unreadableText = *text;
     return stored;
   }
+  stored.text = *text;
   const qsizetype count = array.size();
   stored.elements.reserve(count);
   stored.entries.reserve(count);
@@ -155,11 +156,20 @@ QList<AiVoiceHistoryEntry> visibleVoiceHistory(const StoredVoiceHistory& stored,
 }
 
 QString writeVoiceHistory(const StoredVoiceHistory& stored, const QList<AiVoiceHistoryEntry>& visit) {
-  quelva::Json array = quelva::Json::array();
-  for (const quelva::Json& element : stored.elements) array.append(element);
+  QStringList added;
   for (const AiVoiceHistoryEntry& entry : visit)
-    if (!voiceHistoryHolds(stored, entry)) array.append(voiceHistoryEntryJson(entry));
-  return array.dumpString();
+    if (!voiceHistoryHolds(stored, entry)) added.append(voiceHistoryEntryJson(entry).dumpString());
+  QString base = stored.unreadable ? QString() : stored.text.trimmed();
+  // The stored array, less its closing bracket; a fresh one without it.
+  if (base.endsWith(u']')) {
+    base.chop(1);
+    base = base.trimmed();
+  } else {
+    base = QStringLiteral("[");
+  }
+  if (added.isEmpty()) return base + u']';
+  const bool holdsElements = !base.endsWith(u'[');
+  return base + (holdsElements ? QStringLiteral(",") : QString()) + added.join(u',') + u']';
 }
 
 QString voiceGenFormatPosition(std::chrono::milliseconds position) {

@@ -70,6 +70,8 @@ struct StoredVoiceHistory {
   // The stored text is no JSON array at all (kept in `unreadableText`).
   bool unreadable = false;
   QString unreadableText;
+  // The stored array's text as read, which a write extends.
+  QString text;
   QList<quelva::Json> elements;
   // One per element: the entry, or none for an element that does not read.
   QList<std::optional<AiVoiceHistoryEntry>> entries;
@@ -83,7 +85,8 @@ struct StoredVoiceHistory {
 [[nodiscard]] QList<AiVoiceHistoryEntry> visibleVoiceHistory(const StoredVoiceHistory& stored,
                                                              const QList<AiVoiceHistoryEntry>& visit);
 // The text to store: every stored element as it was, then the entries of
-// this visit that the store does not hold yet.
+// this visit that the store does not hold yet. The stored text is extended,
+// not written anew, so a long history costs one copy of its text.
 [[nodiscard]] QString writeVoiceHistory(const StoredVoiceHistory& stored, const QList<AiVoiceHistoryEntry>& visit);
 
 // ---- voices ---------------------------------------------------------------
