@@ -2,18 +2,24 @@
 // silent input and output. Its own program, since Qt reaches the sound server
 // once per process and must find this one from the start.
 
+#include "quelva/actions/actions.h"
+#include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/core/audio/audio_player.h"
 #include "quelva_ravureda/src/core/audio/audio_recorder.h"
 #include "quelva_ravureda/src/core/audio/qt_audio_player.h"
+#include "quelva_ravureda/src/tools/ai/voice_gen_bloc.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
 #include "tests/audio_devices/test_private_sound_server.h"
+#include "testing/fake_platform/fake_platform.h"
 #include "tests/support/async_helpers.h"
 
 #include <QAudioDevice>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -95,6 +101,55 @@ TEST_F(RealAudioDevicesTest, ASecondRecordedBecomesASixteenBitWavThatPlaysToItsE
   player.resume();
   ASSERT_TRUE(waitUntil([&] { return player.state() == AudioPlayerState::completed; }, 30s))
       << "stopped at " << player.positionMs() << " ms";
+}
+
+// The studio's player on the real output: a voice-over the double made and
+// serves plays to its end, its position moving on the way.
+TEST_F(RealAudioDevicesTest, AServedVoiceOverPlaysToItsEndWithPositions) {
+  // The double answers from a thread of its own: the media backend opens a
+  // network source while it blocks this one.
+  QThread serving;
+  serving.start();
+  auto* platform = new fake_platform::FakePlatform;
+  platform->moveToThread(&serving);
+  bool started = false;
+  QString token;
+  QMetaObject::invokeMethod(
+      platform,
+      [&] {
+        started = platform->start(0);
+        token = platform->issueToken(QStringLiteral("usr_merchant01"));
+      },
+      Qt::BlockingQueuedConnection);
+  const auto stopServing = qScopeGuard([&] {
+    QMetaObject::invokeMethod(platform, [platform] { delete platform; }, Qt::BlockingQueuedConnection);
+    serving.quit();
+    serving.wait();
+  });
+  ASSERT_TRUE(started);
+  quelva::HttpClient client{QUrl(platform->apiBaseUrl())};
+  client.setHeader("Authorization", "Bearer " + token.toUtf8());
+  quelva::Actions actions(client);
+  quelva::HttpClient plain;
+  VoiceGenServices services;
+  services.actions = &actions;
+  services.downloads = &plain;
+  VoiceGenBloc bloc(services, VoiceGenStart{});
+  bloc.add(voice_gen_event::SetScript{QStringLiteral("Hello")});
+  bloc.add(voice_gen_event::Generate{});
+  ASSERT_TRUE(waitUntil([&] { return !bloc.state().history.isEmpty(); }, 20s));
+  const QString url = bloc.state().history.first().audioUrl;
+
+  qint64 furthest = 0;
+  QObject::connect(&bloc, &BlocBase::stateChanged, &bloc,
+                   [&] { furthest = std::max(furthest, bloc.state().positionMs); });
+  bloc.add(voice_gen_event::PlayAudio{url});
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().isPlaying(url); }, 20s)) << bloc.state().notice.detail.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return bloc.state().playerState == AudioPlayerState::stopped; }, 30s))
+      << "stopped at " << bloc.state().positionMs << " ms";
+  EXPECT_GT(furthest, 200);
+  EXPECT_EQ(bloc.state().positionMs, 0);
+  EXPECT_FALSE(bloc.state().isBuffering);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
+#include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/demo_build_stickers.h"
 
 #include <QCommandLineParser>
@@ -48,6 +49,9 @@ const DeploymentSetting kPhotoServiceUrl{"photo-service-url", "QUELVA_PHOTO_SERV
                                          "Placeholder-photo service of the sticker library (scheme and host)", "URL"};
 const DeploymentSetting kContactEmail{"contact-email", "QUELVA_CONTACT_EMAIL",
                                       "The platform's contact e-mail address, used in mail links", "address"};
+const DeploymentSetting kVoiceSamplesUrl{"voice-samples-url", "QUELVA_VOICE_SAMPLES_URL",
+                                         "Host of the voices' sample clips in the voice-over studio (scheme and host)",
+                                         "URL"};
 
 QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
                      const QProcessEnvironment& environment, const QString& fallback) {
@@ -63,13 +67,13 @@ DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
           QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl(),
           ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl(),
-          stickerPhotoServiceUrl(), platformContactAddress()};
+          stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
                                           &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl,
-                                          &kContactEmail}) {
+                                          &kContactEmail, &kVoiceSamplesUrl}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -91,6 +95,7 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
   settings.photoServiceUrl =
       QUrl(settingValue(kPhotoServiceUrl, parser, environment, fallback.photoServiceUrl.toString()));
   settings.contactAddress = settingValue(kContactEmail, parser, environment, fallback.contactAddress);
+  settings.voiceSamplesUrl = settingValue(kVoiceSamplesUrl, parser, environment, fallback.voiceSamplesUrl);
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -109,6 +114,7 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
   if (settings.photoServiceUrl.isValid() && !settings.photoServiceUrl.isEmpty())
     setStickerPhotoServiceUrl(settings.photoServiceUrl);
   if (!settings.contactAddress.isEmpty()) setPlatformContactAddress(settings.contactAddress);
+  if (!settings.voiceSamplesUrl.isEmpty()) setVoiceSamplesHost(settings.voiceSamplesUrl);
 }
 
 }  // namespace ravureda

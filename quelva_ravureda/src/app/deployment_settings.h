@@ -24,6 +24,7 @@ struct DeploymentSettings {
   QUrl templateServiceUrl;       // the host of the storefront template's schema and defaults
   QUrl photoServiceUrl;          // the sticker library's placeholder photos ("/id/<n>/<w>/<h>")
   QString contactAddress;        // the platform's contact e-mail address (mail links)
+  QString voiceSamplesUrl;       // the speech service's public host of the voices' sample clips
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.

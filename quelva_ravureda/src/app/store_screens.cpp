@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_view.h"
+#include "quelva_ravureda/src/tools/ai/voice_gen_view.h"
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 
@@ -328,6 +329,19 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // The template editor's AI dialog picks and records its attachments as the studio does.
   ProductAiComposerServices templateComposer;
   templateComposer.strip = studioStrip;
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip, preferences] {
+    registerVoiceGenPage(*pages, [router, shell, studioStrip, preferences] {
+      VoiceGenViewServices services;
+      services.studio.actions = &quelva::qv().actions();
+      services.studio.preferences = preferences;
+      services.studio.downloads = &quelva::qv().plainClient();
+      services.strip = studioStrip;
+      if (shell->settings) services.languageButton = [settings = shell->settings] { return new LangugeMenuButton(*settings); };
+      services.profileButton = [shell] { return new ProfileIconButton(*shell); };
+      services.goHome = [router] { router->go(QStringLiteral("/")); };
+      return services;
+    });
+  });
   groups.addInitializer(RouteGroup::Store, [pages = &pages, currentStore, saver = shell_.storeSaver,
                                            watch = orders.watchStores, templateComposer] {
     registerTemplateEditorPages(

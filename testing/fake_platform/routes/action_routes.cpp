@@ -264,6 +264,8 @@ FAKE_PLATFORM_ROUTES(actions) {
     if (isBlankText(r.json, "text") && !r.json.contains("attachments"))
       return actionRefused(QStringLiteral("A script or an attachment is required"), "text");
     const std::string name = p->newId().toStdString() + ".wav";
+    // The storage routes serve a tone under that name from now on.
+    p->putRecord(QStringLiteral("voiceovers"), Json{{"id", name}});
     return Reply::json(Json{{"success", true},
                             {"message", "Voice-over ready"},
                             {"audioUrl", p->hostUrl().toStdString() + "/storage/voiceovers/" + name},

@@ -5,7 +5,9 @@
 // the double. One short sample clip is there from the start
 // ("/storage/ai/audio/sample_clip.wav"), for the screens that play audio
 // attachments, and a drawn PNG stands at every "/storage/ai/<name>.png" the
-// AI image actions answer with. Beside them, the placeholder-photo service of
+// AI image actions answer with, and a one-second tone at every voice-over
+// address the voice-over action gave ("/storage/voiceovers/<name>.wav").
+// Beside them, the placeholder-photo service of
 // the sticker library ("/id/<n>/<w>/<h>").
 
 #include "testing/fake_platform/fake_platform.h"
@@ -14,6 +16,7 @@
 #include <QHash>
 #include <QtEndian>
 
+#include <cmath>
 #include <cstring>
 
 #include <memory>
@@ -131,6 +134,22 @@ QByteArray storageSampleClipWav() {
   return wav;
 }
 
+// One second of a 440 Hz tone, 16-bit mono at 8 kHz: what the voice-over
+// action's addresses serve.
+QByteArray storageVoiceoverWav() {
+  constexpr quint32 samples = 8000;
+  QByteArray wav = storageSampleClipWav().left(44);
+  char* h = wav.data();
+  qToLittleEndian<quint32>(36 + samples * 2, h + 4);
+  qToLittleEndian<quint32>(samples * 2, h + 40);
+  wav.resize(44 + samples * 2);
+  for (quint32 i = 0; i < samples; ++i) {
+    const double phase = 2 * 3.14159265358979 * 440 * i / 8000.0;
+    qToLittleEndian<qint16>(qint16(8000 * std::sin(phase)), wav.data() + 44 + i * 2);
+  }
+  return wav;
+}
+
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(storage) {
@@ -184,6 +203,13 @@ FAKE_PLATFORM_ROUTES(storage) {
       reply.headers.append({"Content-Type", found->contentType.isEmpty() ? QByteArray("application/octet-stream")
                                                                          : found->contentType});
       reply.body = found->bytes;
+      return reply;
+    }
+    // The voice-overs the action made (see action_routes.cpp).
+    if (path.startsWith(QLatin1String("voiceovers/")) && p->hasCollection(QStringLiteral("voiceovers")) &&
+        !p->record(QStringLiteral("voiceovers"), path.mid(11)).is_null()) {
+      reply.headers.append({QByteArray("Content-Type"), QByteArray("audio/wav")});
+      reply.body = storageVoiceoverWav();
       return reply;
     }
     // The AI image actions answer with addresses under "ai/": a picture stands there.

@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                       u"✅ Started. Estimated charge: 12.500 DZD (debited when the image is ready).",
                       u"✅ Démarré. Coût estimé : 12.500 DZD (débité lorsque l'image est prête)."},
         TextValueCase{"AudioError",
-                      [](const Translations& t) { return withMarkersFilled(t.voiceGen().errors().playFailed(), {{u"error", u"no device"}}); },
+                      [](const Translations& t) { return withMarkersFilled(t.voiceGen().errors().playback(), {{u"error", u"no device"}}); },
                       u"خطأ في تشغيل الصوت: no device", u"Error playing audio: no device",
                       u"Erreur lors de la lecture de l'audio : no device"}),
     [](const auto& info) { return std::string(info.param.name); });

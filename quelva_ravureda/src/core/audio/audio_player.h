@@ -40,6 +40,12 @@ class AudioPlayer : public QObject {
   virtual void resume() = 0;
   virtual void pause() = 0;
   virtual void seek(qint64 positionMs) = 0;
+  // Ends playback and goes back to the start; the source stays. Players
+  // without a stop of their own pause at the start.
+  virtual void stop() {
+    pause();
+    seek(0);
+  }
 
   [[nodiscard]] virtual AudioPlayerState state() const = 0;
   [[nodiscard]] virtual qint64 positionMs() const = 0;

@@ -115,6 +115,8 @@ void QtAudioPlayer::pause() { player_->pause(); }
 
 void QtAudioPlayer::seek(qint64 positionMs) { player_->setPosition(positionMs); }
 
+void QtAudioPlayer::stop() { player_->stop(); }
+
 qint64 QtAudioPlayer::positionMs() const { return player_->position(); }
 
 std::optional<qint64> QtAudioPlayer::durationMs() const {

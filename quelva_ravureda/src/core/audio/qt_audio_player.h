@@ -28,6 +28,7 @@ class QtAudioPlayer final : public AudioPlayer {
   void resume() override;
   void pause() override;
   void seek(qint64 positionMs) override;
+  void stop() override;
 
   [[nodiscard]] AudioPlayerState state() const override { return state_; }
   [[nodiscard]] qint64 positionMs() const override;

@@ -110,6 +110,11 @@ class FakeAudioPlayer final : public AudioPlayer {
     seeks.append(ms);
     reportPosition(ms);
   }
+  void stop() override {
+    ++stops;
+    position_ = 0;
+    report(AudioPlayerState::stopped);
+  }
   [[nodiscard]] AudioPlayerState state() const override { return state_; }
   [[nodiscard]] qint64 positionMs() const override { return position_; }
   [[nodiscard]] std::optional<qint64> durationMs() const override { return duration_; }
@@ -135,6 +140,7 @@ class FakeAudioPlayer final : public AudioPlayer {
   QList<SourceCall> sources;
   QList<qint64> seeks;
   int resumes = 0;
+  int stops = 0;
 
  private:
   QCoro::Task<void> settle(SourceKind kind) {

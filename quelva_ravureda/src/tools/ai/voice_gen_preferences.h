@@ -1,0 +1,14 @@
+#pragma once
+// The voice-over studio's keys in the preferences store.
+
+#include "quelva_ravureda/src/core/preferences_store.h"
+
+namespace ravureda::voice_gen_preferences {
+
+// The voice-overs made on this machine: one JSON array, oldest first.
+inline const PreferenceKey<QString> kVoiceGenHistory{QStringLiteral("voice_gen_history")};
+// A stored history that was no JSON list, kept aside before a new list is
+// written in its place.
+inline const PreferenceKey<QString> kVoiceGenHistoryUnreadable{QStringLiteral("voice_gen_history_unreadable")};
+
+}  // namespace ravureda::voice_gen_preferences
