@@ -383,7 +383,7 @@ GoogleSheetsLinkView::GoogleSheetsLinkView(GoogleSheetsPageServices services, QW
   auto* card = new QuelvaCard(nullptr, options);
   card->setObjectName(QStringLiteral("googleSheetsLinkCard"));
   card->setMaximumWidth(scale.px(kSheetsPageWidth));
-  card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+  card->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
   QVBoxLayout* column = card->contentLayout();
   column->setContentsMargins(scale.margins(20));
   column->setSpacing(scale.px(16));
@@ -411,8 +411,13 @@ GoogleSheetsLinkView::GoogleSheetsLinkView(GoogleSheetsPageServices services, QW
   actions->addWidget(link_);
   actions->addWidget(refresh_);
   column->addLayout(actions);
+  // As wide as the window allows, up to 600, centred.
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(card, 100);
+  row->addStretch(1);
   outer->addStretch();
-  outer->addWidget(card, 0, Qt::AlignHCenter);
+  outer->addLayout(row);
   outer->addStretch();
 
   connect(cancel_, &QPushButton::clicked, this, [this] {
