@@ -558,7 +558,7 @@ void VoiceGenView::render() {
     defaultModelAsked_ = true;
     QTimer::singleShot(0, this, [this, id = models.first().id] { bloc_->add(vgev::DefaultModel{id}); });
   }
-  QString modelText = QStringLiteral("Model?");
+  QString modelText = voiceTexts().voiceGen().fixed().model();
   for (const quelva::AIModel& model : models)
     if (now.selectedModelId == model.id) modelText = model.name.isEmpty() ? model.id : model.name;
   modelButton_->setText(modelText);
@@ -568,8 +568,8 @@ void VoiceGenView::render() {
 
   enhance_->setIcon(lineIcon(LineIcon::sparkle, enhance_->palette().color(QPalette::ButtonText), voicePx(20),
                              now.enhanceScript ? 4.0 : kLineIconStroke));
-  enhance_->setToolTip(now.enhanceScript ? QStringLiteral("Script enhancement ON")
-                                         : QStringLiteral("Script enhancement OFF"));
+  enhance_->setToolTip(now.enhanceScript ? voiceTexts().voiceGen().fixed().enhancementOn()
+                                         : voiceTexts().voiceGen().fixed().enhancementOff());
   enhance_->setChecked(now.enhanceScript);
 
   renderGenerateButton();
@@ -608,8 +608,7 @@ void VoiceGenView::renderVoiceButton() {
     voiceButton_->setIconSize(QSize(voicePx(20), voicePx(20)));
     voiceButton_->setText(QString());
     voiceButton_->setFixedSize(voicePx(40), voicePx(40));
-    voiceButton_->setToolTip(QStringLiteral("Voice: ") + shown + QStringLiteral(" (") +
-                             QString::fromLatin1(voice.gender) + u')');
+    voiceButton_->setToolTip(voiceTexts().voiceGen().fixed().voice(shown, QString::fromLatin1(voice.gender)));
   }
 }
 
@@ -730,7 +729,7 @@ QCoro::Task<void> VoiceGenView::launchAudioUrl(QString audioUrl) {
     if (!isWebAddress(url) || !launcher.open(url))
       SnackbarContextX::showErrorSnackBar(this, voiceTexts().voiceGen().errors().launchUrl());
   } catch (const std::exception& error) {
-    SnackbarContextX::showErrorSnackBar(this, QStringLiteral("Error: ") + QString::fromUtf8(error.what()));
+    SnackbarContextX::showErrorSnackBar(this, voiceTexts().voiceGen().fixed().error(QString::fromUtf8(error.what())));
   }
   co_return;
 }
@@ -762,7 +761,7 @@ QCoro::Task<void> VoiceGenView::downloadAudio(QString audioUrl, QString text) {
   } catch (...) {
     if (!self) co_return;
     closeBlockingLoader();
-    SnackbarContextX::showErrorSnackBar(this, QStringLiteral("Error: ") + errorText(std::current_exception()));
+    SnackbarContextX::showErrorSnackBar(this, voiceTexts().voiceGen().fixed().error(errorText(std::current_exception())));
   }
 }
 
@@ -784,7 +783,7 @@ QCoro::Task<void> VoiceGenView::shareAudio(QString audioUrl, QString text) {
       // text is the clipboard.
       (services_.clipboard ? *services_.clipboard : systemClipboard()).setText(audioUrl);
       closeBlockingLoader();
-      SnackbarContextX::showSuccessSnackBar(this, QStringLiteral("Shared successfully"));
+      SnackbarContextX::showSuccessSnackBar(this, voiceTexts().voiceGen().fixed().shared());
       co_return;
     }
     const std::optional<QString> path = writeAudioFile(*bytes, text);
@@ -799,11 +798,11 @@ QCoro::Task<void> VoiceGenView::shareAudio(QString audioUrl, QString text) {
     if (!self) co_return;
     closeBlockingLoader();
     // A cancelled share says nothing.
-    if (kept) SnackbarContextX::showSuccessSnackBar(this, QStringLiteral("Shared successfully"));
+    if (kept) SnackbarContextX::showSuccessSnackBar(this, voiceTexts().voiceGen().fixed().shared());
   } catch (...) {
     if (!self) co_return;
     closeBlockingLoader();
-    SnackbarContextX::showErrorSnackBar(this, QStringLiteral("Error: ") + errorText(std::current_exception()));
+    SnackbarContextX::showErrorSnackBar(this, voiceTexts().voiceGen().fixed().error(errorText(std::current_exception())));
   }
 }
 

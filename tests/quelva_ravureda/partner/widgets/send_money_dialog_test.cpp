@@ -127,8 +127,8 @@ TEST_F(SendMoneyDialogTest, SendsUpToTheBalanceLessTheFloorAndThenRefreshesTheUs
   EXPECT_EQ(quelva::qv().users().auth()->user.wallet.balance, 500);
   EXPECT_EQ(server().record(QStringLiteral("users"), QStringLiteral("usr_confirmer01"))["wallet"]["balance"], 11950.0);
   // The wallet lists it as a transfer between the two accounts.
-  Json moved = Json::array();
-  for (const Json& transfer : server().collection(QStringLiteral("transfers")))
+  fake_platform::Json moved = fake_platform::Json::array();
+  for (const fake_platform::Json& transfer : server().collection(QStringLiteral("transfers")))
     if (transfer.value("type", "") == "user_transfer" && transfer.value("amount", 0.0) == 11950.0) moved.push_back(transfer);
   ASSERT_EQ(moved.size(), 1u);
   EXPECT_EQ(moved[0]["debitAccountId"], "usr_merchant01");

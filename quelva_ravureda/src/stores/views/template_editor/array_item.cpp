@@ -105,6 +105,8 @@ TemplateArrayItemCard::TemplateArrayItemCard(TemplateItemCardSpec spec, Template
 
 TemplateArrayItemCard::~TemplateArrayItemCard() = default;
 
+QWidget* TemplateArrayItemCard::handle() const { return handle_; }
+
 void TemplateArrayItemCard::setExpanded(bool expanded) {
   if (expanded_ == expanded) return;
   expanded_ = expanded;

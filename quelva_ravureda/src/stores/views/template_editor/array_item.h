@@ -50,7 +50,7 @@ class TemplateArrayItemCard final : public QFrame {
   // Opens with the fade, closes by fading out and then folding away.
   void setExpanded(bool expanded);
   [[nodiscard]] QWidget* header() const { return header_; }
-  [[nodiscard]] QWidget* handle() const { return handle_; }
+  [[nodiscard]] QWidget* handle() const;
   [[nodiscard]] QWidget* body() const { return body_; }
   [[nodiscard]] QToolButton* toggle() const { return toggle_; }
 
