@@ -22,13 +22,13 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
   std::map<std::string, int> groups;
   for (const auto& g : translationGroups()) ++groups[ns(g.path)];
   const std::map<std::string, int> expected{
-      {"app", 207}, {"appBarActions", 4}, {"createOrUpdateOrderForm", 18}, {"dispatcher", 5},
+      {"app", 208}, {"appBarActions", 4}, {"createOrUpdateOrderForm", 18}, {"dispatcher", 5},
       {"filterBuilder", 6}, {"g", 2}, {"googleSheetsView", 4}, {"imageLandingPageGen", 12},
       {"imagePromptWizard", 7}, {"integrations", 21}, {"leaderboard", 3},
       {"merchantStoreProductsCreateView", 25}, {"ordersDistributionMap", 3}, {"ordersFilters", 3}, {"ordersView", 38},
-      {"partnersProgram", 7}, {"paymentMethodDialog", 4}, {"productLandingPage", 2},
-      {"productLandingPageWizard", 9}, {"productsView", 16}, {"recordPickers", 1}, {"resourceFilter", 1}, {"settingsView", 40}, {"shippingPrices", 3},
-      {"state", 1}, {"statusBar", 5}, {"templateEditor", 1}, {"templates", 4}, {"voiceGen", 9},
+      {"partnersProgram", 9}, {"paymentMethodDialog", 5}, {"productLandingPage", 2},
+      {"productLandingPageWizard", 9}, {"productsView", 20}, {"recordPickers", 1}, {"resourceFilter", 1}, {"settingsView", 40}, {"shippingPrices", 3},
+      {"state", 1}, {"statusBar", 5}, {"templateEditor", 1}, {"templates", 4}, {"voiceGen", 10},
       {"yalidine", 8}, {"zrexpress", 13}};
   int total = 0;
   for (const auto& [_, count] : expected) total += count;

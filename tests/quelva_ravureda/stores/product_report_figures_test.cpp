@@ -121,6 +121,7 @@ TEST(ReportNumbers, CompactAndCurrencyForms) {
   for (const auto& [value, text] : cases) EXPECT_EQ(compactNumberText(value, english), QString::fromLatin1(text)) << value;
   EXPECT_TRUE(currencyText(kThreeBillion, english).contains(QStringLiteral("3,000,000,000")))
       << currencyText(kThreeBillion, english).toStdString();
+  EXPECT_FALSE(currencyText(kThreeBillion, english).contains(u'$')) << "revenue is in dinars in every language";
 }
 
 }  // namespace

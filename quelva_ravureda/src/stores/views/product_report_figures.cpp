@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/stores/views/product_report_figures.h"
 
+#include "quelva_ravureda/i18n/locale_format.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -134,7 +136,14 @@ QString compactNumberText(qint64 value, const QLocale& locale) {
   return (value < 0 ? locale.negativeSign() : QString()) + digits + QString::fromLatin1(kSuffixes[unit]);
 }
 
-QString currencyText(qint64 value, const QLocale& locale) { return locale.toCurrencyString(double(value)); }
+// Amounts are dinars whatever the interface language: the house's one money form with the dinar symbol, never the
+// locale's own currency (an English interface would otherwise show dollars).
+QString currencyText(qint64 value, const QLocale& locale) {
+  const AppLocale language = locale.language() == QLocale::Arabic   ? AppLocale::ar
+                             : locale.language() == QLocale::French ? AppLocale::fr
+                                                                     : AppLocale::en;
+  return formatMoney(language, double(value), defaultCurrencySymbol());
+}
 
 QString changeBadgeText(double change) { return QString::number(std::abs(change), 'f', 1) + QLatin1Char('%'); }
 
