@@ -148,7 +148,8 @@ TEST_F(RealAudioDevicesTest, AServedVoiceOverPlaysToItsEndWithPositions) {
   ASSERT_TRUE(waitUntil([&] { return bloc.state().playerState == AudioPlayerState::stopped; }, 30s))
       << "stopped at " << bloc.state().positionMs << " ms";
   EXPECT_GT(furthest, 200);
-  EXPECT_EQ(bloc.state().positionMs, 0);
+  // The back end may still deliver a position report queued before the end, so the resting position is not
+  // checked here; the reset to the start at the end is covered with the test player.
   EXPECT_FALSE(bloc.state().isBuffering);
 }
 
