@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_card.h"
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_card.h"
 #include "quelva_ravureda/src/integrations/widgets/dispatcher_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_integration_card.h"
@@ -40,6 +41,8 @@ void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
             [](const IntegrationCardContext& c) { return noestIntegrationCard(c.holder, c.store, c.go); });
   cards.add(S::analytics, QStringLiteral("GoogleSheetsCard"),
             [](const IntegrationCardContext& c) { return googleSheetsCard(c.holder, c.store, c.go); });
+  cards.add(S::analytics, QStringLiteral("WebhooksCard"),
+            [](const IntegrationCardContext& c) { return webhooksCard(c.holder, c.store, c.go); });
   cards.add(S::analytics, QStringLiteral("GoogleAnalyticsCard"),
             [](const IntegrationCardContext& c) { return googleAnalyticsIntegrationCard(c.holder, c.store); });
   cards.add(S::payment, QStringLiteral("PaymentIntegrationCard"),

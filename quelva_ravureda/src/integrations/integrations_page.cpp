@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -313,6 +314,7 @@ void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores) {
   });
   // The integration pages of the same route group.
   registerGoogleSheetsIntegrationSettingsPage(pages, stores, systemUrlLauncher());
+  registerWebhooksSettingsView(pages, stores);
 }
 
 }  // namespace ravureda

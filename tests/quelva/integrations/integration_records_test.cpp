@@ -9,6 +9,12 @@
 #include "quelva/integrations/webhooks_integration.h"
 
 #include "tests/quelva/integrations/record_rows.h"
+#include "quelva/core/http_client.h"
+#include "quelva/integrations/webhooks_service.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/log_capture.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -187,6 +193,204 @@ TEST(PixelEvents, StandardNamesAndLabels) {
   EXPECT_EQ(label(MetaPixelEvent::addToCart), "إضافة إلى السلة");
   EXPECT_EQ(label(TiktokPixelEvent::addToWishlist), "إضافة إلى قائمة الرغبات");
   EXPECT_EQ(enumDisplay(TiktokPixelEvent::placeAnOrder), "TiktokPixelEvent.placeAnOrder");
+}
+
+}  // namespace
+
+// The webhooks record's changes as the settings screen makes them, and the
+// platform's test delivery against the test double: the body's order, the
+// reply read with its defaults, and each kind of failure as a result.
+
+namespace {
+
+using namespace quelva;
+using test_support::runTask;
+using Kind = WebhookOperation::Kind;
+
+WebhookConfig sampleWebhook(const char* id, bool active = true) {
+  WebhookConfig webhook;
+  webhook.id = QString::fromLatin1(id);
+  webhook.name = QStringLiteral("Hook ") + webhook.id;
+  webhook.url = QStringLiteral("https://hooks.example.dz/") + webhook.id;
+  webhook.events = {WebhookEvent::orderCreated};
+  webhook.secret = QStringLiteral("s-") + webhook.id;
+  webhook.active = active;
+  webhook.headers = {{QStringLiteral("X-Shop"), QStringLiteral("atlas")}};
+  webhook.metadata = JsonObject(Json::parse(QStringLiteral(R"({"by":"w"})")));
+  return webhook;
+}
+
+WebhooksIntegration sampleIntegration() {
+  WebhooksIntegration integration;
+  integration.webhooks = {sampleWebhook("a"), sampleWebhook("b", false), sampleWebhook("c")};
+  integration.metadata = JsonObject(Json::parse(QStringLiteral(R"({"since":1})")));
+  return integration;
+}
+
+QStringList idsOf(const std::optional<WebhooksIntegration>& integration) {
+  QStringList ids;
+  if (integration)
+    for (const WebhookConfig& webhook : integration->webhooks) ids.append(webhook.id);
+  return ids;
+}
+
+TEST(WebhookOperations, EachChangesOnlyWhatItNames) {
+  const WebhooksIntegration before = sampleIntegration();
+  WebhookDraft draft{QStringLiteral(" Renamed "), QStringLiteral("shop.dz/hook"), QString(),
+                     {WebhookEvent::orderDeleted, WebhookEvent::orderCreated}};
+  struct Row {
+    const char* name;
+    WebhookOperation operation;
+    QStringList ids;
+  };
+  WebhookOperation add{Kind::add, newWebhook(QStringLiteral("d"), draft), {}, true};
+  WebhookOperation edit{Kind::edit, sampleWebhook("b"), draft, true};
+  WebhookOperation remove{Kind::remove, sampleWebhook("b"), {}, true};
+  WebhookOperation off{Kind::setActive, sampleWebhook("a"), {}, false};
+  WebhookOperation allOff{Kind::setAllActive, {}, {}, false};
+  for (const Row& row : {Row{"add", add, {"a", "b", "c", "d"}}, Row{"edit", edit, {"a", "b", "c"}},
+                         Row{"remove", remove, {"a", "c"}}, Row{"switch one", off, {"a", "b", "c"}},
+                         Row{"switch all", allOff, {"a", "b", "c"}}}) {
+    SCOPED_TRACE(row.name);
+    const std::optional<WebhooksIntegration> after = applyWebhookOperation(before, row.operation);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(idsOf(after), row.ids);
+    EXPECT_EQ(after->metadata, before.metadata);
+    EXPECT_EQ(after->active, row.operation.kind != Kind::setAllActive);
+  }
+
+  // The edit takes the dialog's texts as typed, drops the emptied secret and
+  // keeps the entry's id, switch, headers and metadata.
+  const WebhookConfig edited = applyWebhookOperation(before, edit)->webhooks.at(1);
+  EXPECT_EQ(edited.id, QStringLiteral("b"));
+  EXPECT_EQ(edited.name, QStringLiteral(" Renamed "));
+  EXPECT_EQ(edited.url, QStringLiteral("shop.dz/hook"));
+  EXPECT_FALSE(edited.secret);
+  EXPECT_FALSE(edited.active);
+  EXPECT_EQ(edited.headers, before.webhooks.at(1).headers);
+  EXPECT_EQ(edited.metadata, before.webhooks.at(1).metadata);
+  EXPECT_EQ(edited.events, draft.events);
+  EXPECT_FALSE(applyWebhookOperation(before, off)->webhooks.at(0).active);
+  EXPECT_EQ(applyWebhookOperation(before, off)->webhooks.mid(1), before.webhooks.mid(1));
+
+  // A new webhook: on, no secret for an empty field, nothing else set.
+  const WebhookConfig added = applyWebhookOperation(before, add)->webhooks.last();
+  EXPECT_TRUE(added.active);
+  EXPECT_FALSE(added.secret);
+  EXPECT_TRUE(added.headers.isEmpty());
+  draft.secret = QStringLiteral(" x ");
+  EXPECT_EQ(newWebhook(QStringLiteral("e"), draft).secret, QStringLiteral(" x "));
+
+  // Enabling starts empty and on; removing all leaves no record; a change of
+  // a webhook in a record that is gone leaves it gone.
+  const std::optional<WebhooksIntegration> enabled = applyWebhookOperation(std::nullopt, {Kind::enable});
+  ASSERT_TRUE(enabled);
+  EXPECT_TRUE(enabled->webhooks.isEmpty());
+  EXPECT_TRUE(enabled->active);
+  EXPECT_FALSE(applyWebhookOperation(before, {Kind::removeAll}));
+  EXPECT_FALSE(applyWebhookOperation(std::nullopt, remove));
+  EXPECT_EQ(idsOf(applyWebhookOperation(std::nullopt, add)), QStringList{"d"});
+  EXPECT_EQ(activeWebhookCount(before), 2);
+}
+
+TEST(WebhookOperations, TickingKeepsTheOrderOfTheTicks) {
+  QList<WebhookEvent> events;
+  events = withEventTicked(events, WebhookEvent::orderDeleted, true);
+  events = withEventTicked(events, WebhookEvent::orderCreated, true);
+  events = withEventTicked(events, WebhookEvent::orderCreated, true);
+  EXPECT_EQ(events, (QList<WebhookEvent>{WebhookEvent::orderDeleted, WebhookEvent::orderCreated}));
+  events = withEventTicked(events, WebhookEvent::orderDeleted, false);
+  EXPECT_EQ(events, QList<WebhookEvent>{WebhookEvent::orderCreated});
+}
+
+class WebhookTestCall : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    http_ = std::make_unique<HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
+  }
+  WebhookTestResult test(const WebhookConfig& webhook, std::chrono::milliseconds timeout = WebhooksService::kTestTimeout) {
+    return runTask(WebhooksService::testWebhook(*http_, kStore, webhook, timeout));
+  }
+  void answer(QByteArray body, int status = 200) {
+    server().overrideRoute("POST", kPath, fake_platform::Override::reply(status, std::move(body), 1));
+  }
+
+  const QString kStore = QStringLiteral("sto_atlas01");
+  const QString kPath = QStringLiteral("/v1/stores/sto_atlas01/integrations/webhooks/test");
+  std::unique_ptr<HttpClient> http_;
+};
+
+TEST_F(WebhookTestCall, SendsTheWebhookInItsOrderAndReadsTheDelivery) {
+  WebhookConfig webhook = sampleWebhook("w1");
+  webhook.events = {WebhookEvent::orderDeleted, WebhookEvent::orderCreated};
+  WebhookTestResult result = test(webhook);
+  EXPECT_EQ(server().lastRequest("POST", kPath)->body,
+            R"({"webhookId":"w1","url":"https://hooks.example.dz/w1","secret":"s-w1","events":["orderDeleted","orderCreated"]})");
+  EXPECT_EQ(result, (WebhookTestResult{true, 200, QStringLiteral("Delivered"), 87}));
+
+  webhook.secret.reset();
+  webhook.url = QStringLiteral("https://fail.example.dz/");
+  result = test(webhook);
+  EXPECT_NE(server().lastRequest("POST", kPath)->body.indexOf(R"("secret":null)"), -1);
+  EXPECT_EQ(result, (WebhookTestResult{false, 500, QStringLiteral("Endpoint answered 500"), 12}));
+}
+
+TEST_F(WebhookTestCall, ReadsEveryReplyAndEveryFailureAsAResult) {
+  struct Row {
+    const char* name;
+    QByteArray reply;
+    int status;
+    bool success;
+    std::optional<int> statusCode;
+    QString message;  // the start of it
+    qint64 time;
+  };
+  const QList<Row> rows{
+      {"no success", R"({"message":"Nope","result":{"status":404,"response_time":5}})", 200, false, 404, "Nope", 5},
+      {"no message", R"({"success":true,"result":{"status":201,"response_time":9}})", 200, true, 201, "Test completed", 9},
+      {"no result", R"({"success":true,"message":"Sent"})", 200, true, std::nullopt, "Sent", 0},
+      {"wrong types", R"({"success":"yes","result":[]})", 200, false, std::nullopt, "Test failed: ", 0},
+      {"no object", R"([1,2])", 200, false, std::nullopt, "Test failed: ", 0},
+      {"error status", R"({"message":"Server error"})", 500, false, std::nullopt, "Network error: ", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    answer(row.reply, row.status);
+    const WebhookTestResult result = test(sampleWebhook("w"));
+    EXPECT_EQ(result.success, row.success);
+    EXPECT_EQ(result.statusCode, row.statusCode);
+    EXPECT_TRUE(result.message.startsWith(row.message)) << result.message.toStdString();
+    EXPECT_EQ(result.responseTime, row.time);
+  }
+}
+
+TEST_F(WebhookTestCall, ATimeOutAndALostConnectionSayWhatToCheckAndLogNoSecret) {
+  test_support::LogCapture log;
+  WebhookConfig webhook = sampleWebhook("w");
+  webhook.secret = QStringLiteral("s3cr3t");
+  server().overrideRoute("POST", kPath, fake_platform::Override::delayed(std::chrono::milliseconds(2000), 1));
+  WebhookTestResult result = test(webhook, std::chrono::milliseconds(150));
+  EXPECT_EQ(result, (WebhookTestResult{false, std::nullopt,
+                                       QStringLiteral("Request timeout - webhook endpoint did not respond"), 0}));
+  server().overrideRoute("POST", kPath, fake_platform::Override::drop(1));
+  result = test(webhook);
+  EXPECT_EQ(result.message, QStringLiteral("Connection failed - check webhook URL"));
+  answer(R"({"message":"Forbidden"})", 403);
+  result = test(webhook);
+  EXPECT_TRUE(result.message.startsWith(QStringLiteral("Network error: ")));
+  EXPECT_FALSE(log.contains(QStringLiteral("s3cr3t")));
+  EXPECT_TRUE(log.contains(QStringLiteral("[WebhooksService]")));
+}
+
+TEST_F(WebhookTestCall, AnotherMerchantsStoreIsRefused) {
+  const QString other = QStringLiteral("/v1/stores/sto_nowhere/integrations/webhooks/test");
+  const WebhookTestResult result =
+      runTask(WebhooksService::testWebhook(*http_, QStringLiteral("sto_nowhere"), sampleWebhook("w")));
+  EXPECT_FALSE(result.success);
+  EXPECT_TRUE(result.message.startsWith(QStringLiteral("Network error: ")));
+  EXPECT_EQ(server().lastRequest("POST", other)->json.value("webhookId", std::string()), "w");
 }
 
 }  // namespace

@@ -29,6 +29,24 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/integrations/webhooks_integration.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_card.h"
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_controller.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include <QCheckBox>
+#include <QPushButton>
+#include <QtTest/QTest>
+#include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include <QUrl>
 
 namespace ravureda {
 namespace {
@@ -167,6 +185,416 @@ TEST_F(IntegrationsPageTest, AChangedStoreRebuildsTheCardsAndKeepsTheScrollPosit
   openStore(kSahel);
   ASSERT_TRUE(waitUntil([&] { return grid(9) != nullptr; }));
   EXPECT_EQ(holder->state().store->id, kSahel);
+}
+
+}  // namespace
+}  // namespace ravureda
+
+// The webhooks settings page against the test double, in Arabic: what the
+// store's record shows; every change goes through the store's saver onto the
+// record as the platform holds it, so a webhook another member added in
+// between stays; the activation before a test must succeed before the test
+// runs; failures show in the error card; the hub card leads to the page and
+// its disconnect leaves the other integrations.
+
+namespace ravureda {
+namespace {
+
+using integrations_testing::kAtlas;
+using test_support::waitUntil;
+using Json = fake_platform::Json;
+
+const QString kTestPath = QStringLiteral("/v1/stores/sto_atlas01/integrations/webhooks/test");
+
+class WebhooksPageTest : public integrations_testing::SignedInStoreTest {
+ protected:
+  void SetUp() override {
+    SignedInStoreTest::SetUp();
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    window.resize(1400, 900);
+    new QVBoxLayout(&window);
+    window.layout()->setContentsMargins(0, 0, 0, 0);
+  }
+  void TearDown() override {
+    delete page;
+    SnackBarQueue::instance().clear();
+    resetApplicationLocale();
+    resetApplicationLook();
+    SignedInStoreTest::TearDown();
+  }
+  void showPage() {
+    page = new WebhooksSettingsView(*holder, kAtlas, &window);
+    window.layout()->addWidget(page);
+    window.show();
+    test_support::drainEvents();
+  }
+  template <typename T = QPushButton>
+  T* shown(const QString& name) {
+    for (T* found : window.findChildren<T*>(name))
+      if (found->isVisible()) return found;
+    return nullptr;
+  }
+  template <typename T = QPushButton>
+  T* waitFor(const QString& name) {
+    T* found = nullptr;
+    waitUntil([&] { return (found = shown<T>(name)) != nullptr; });
+    return found;
+  }
+  void press(const QString& name) {
+    QPushButton* button = waitFor(name);
+    ASSERT_TRUE(button) << name.toStdString();
+    button->click();
+  }
+  [[nodiscard]] QList<fake_platform::Request> puts() { return server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas); }
+  // Waits for the page's change to be sent and taken.
+  [[nodiscard]] Json waitForPut() {
+    EXPECT_TRUE(waitUntil([&] { return !puts().isEmpty() && !page->controller().state().busy; }));
+    return puts().isEmpty() ? Json() : Json::parse(puts().last().body.toStdString());
+  }
+  [[nodiscard]] QStringList sentIds(const Json& body) {
+    QStringList ids;
+    for (const Json& webhook : body["integrations"]["webhooks"]["webhooks"])
+      ids.append(QString::fromStdString(webhook["id"].get<std::string>()));
+    return ids;
+  }
+  FormDialog* openDialog(const QString& button) {
+    press(button);
+    FormDialog* dialog = nullptr;
+    waitUntil([&] { return (dialog = window.findChild<FormDialog*>()) != nullptr && dialog->isVisible(); });
+    return dialog;
+  }
+  WebhookCard* expandedCard(int index) {
+    if (page->cards().size() <= index) return nullptr;
+    WebhookCard* card = page->cards().at(index);
+    card->setExpanded(true);
+    test_support::drainEvents();
+    return card;
+  }
+
+  ThemeController themes{UiScale::instance()};
+  QWidget window;
+  WebhooksSettingsView* page = nullptr;
+};
+
+TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
+  openStore(kAtlas);
+  showPage();
+  ASSERT_TRUE(waitFor<QLabel>(QStringLiteral("webhooksCount")));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("Webhooks (2/3 مفعل)"));
+  EXPECT_EQ(page->cards().size(), 3);
+  EXPECT_FALSE(shown(QStringLiteral("webhooksEnable")));
+  EXPECT_FALSE(shown<QLabel>(QStringLiteral("webhooksOffBadge")));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksAllSwitchTitle"))->text(), QStringLiteral("Webhooks مفعل"));
+  // The secret stays on the card as twelve bullets.
+  WebhookCard* first = expandedCard(0);
+  ASSERT_TRUE(first);
+  auto* secret = first->findChild<QLabel*>(QStringLiteral("webhookSecret"));
+  ASSERT_TRUE(secret);
+  EXPECT_EQ(secret->text(), QStringLiteral("Secret Key: ••••••••••••"));
+  for (QLabel* label : page->findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains(QStringLiteral("atlas-warehouse")));
+  test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("webhooks_page_ar"));
+
+  // The switched-off webhook: its badge and notice, no live dot.
+  WebhookCard* third = expandedCard(2);
+  ASSERT_TRUE(third->findChild<QLabel*>(QStringLiteral("webhookOffBadge")));
+  EXPECT_FALSE(third->findChild<QLabel*>(QStringLiteral("webhookDot"))->property("live").toBool());
+
+  page->controller().removeAll();
+  (void)waitForPut();
+  EXPECT_FALSE(Json::parse(puts().last().body.toStdString())["integrations"].contains("webhooks"));
+  ASSERT_TRUE(waitFor(QStringLiteral("webhooksEnable")));
+  EXPECT_FALSE(shown<QLabel>(QStringLiteral("webhooksCount")));
+  EXPECT_FALSE(shown<ToggleSwitch>(QStringLiteral("webhooksAllSwitch")));
+  press(QStringLiteral("webhooksEnable"));
+  const Json enabled = waitForPut();
+  EXPECT_EQ(enabled["integrations"]["webhooks"],
+            (Json{{"webhooks", Json::array()}, {"active", true}, {"metadata", Json::object()}}));
+  ASSERT_TRUE(waitFor<QWidget>(QStringLiteral("webhooksEmpty")));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("Webhooks (0/0 مفعل)"));
+}
+
+TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
+  openStore(kAtlas);
+  showPage();
+  // Another member appends a webhook after the page has shown the store.
+  Json stored = server().record(fake_platform::FakePlatform::kStores, kAtlas);
+  Json other = stored["integrations"]["webhooks"]["webhooks"][0];
+  other["id"] = "other-member-hook";
+  stored["integrations"]["webhooks"]["webhooks"].push_back(other);
+  server().putRecord(fake_platform::FakePlatform::kStores, stored);
+
+  FormDialog* dialog = openDialog(QStringLiteral("webhooksAdd"));
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("webhookNoEventNotice"))->isVisible());
+  dialog->findChild<FormTextField*>(QStringLiteral("webhookNameField"))->edit()->setText(QStringLiteral(" Sheets "));
+  dialog->findChild<FormTextField*>(QStringLiteral("webhookUrlField"))->edit()->setText(QStringLiteral("hooks.example.dz/new"));
+  // No event: the press does nothing and the dialog stays.
+  dialog->shell().submit();
+  test_support::drainEvents();
+  EXPECT_TRUE(puts().isEmpty());
+  EXPECT_TRUE(dialog->isVisible());
+  dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderDeleted"))->click();
+  dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderCreated"))->click();
+  EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("webhookNoEventNotice"))->isVisible());
+  dialog->shell().submit();
+  const Json body = waitForPut();
+  const QStringList ids = sentIds(body);
+  ASSERT_EQ(ids.size(), 5);
+  EXPECT_EQ(ids.mid(0, 4), (QStringList{QStringLiteral("5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60"),
+                                        QStringLiteral("7a1e2b3c-4d5e-4f60-8a9b-0c1d2e3f4a5b"),
+                                        QStringLiteral("9c8b7a6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d"),
+                                        QStringLiteral("other-member-hook")}));
+  const Json added = body["integrations"]["webhooks"]["webhooks"][4];
+  EXPECT_EQ(added["name"], " Sheets ");
+  EXPECT_EQ(added["url"], "hooks.example.dz/new");
+  EXPECT_TRUE(added.contains("secret") && added["secret"].is_null());
+  EXPECT_EQ(added["events"], (Json{"orderDeleted", "orderCreated"}));
+  EXPECT_EQ(QString::fromStdString(added["id"].get<std::string>()).size(), 36);
+  EXPECT_TRUE(body["integrations"].contains("googleSheet"));
+  ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 5; }));
+  EXPECT_EQ(shown<QLabel>(QStringLiteral("webhooksCount"))->text(), QStringLiteral("Webhooks (4/5 مفعل)"));
+}
+
+TEST_F(WebhooksPageTest, DeleteKeepsTheOthersInOrderAndAFailureShowsInTheErrorCard) {
+  openStore(kAtlas);
+  showPage();
+  ASSERT_EQ(page->cards().size(), 3);
+  const QString second = page->cards().at(1)->webhook().id;
+  page->controller().remove(page->cards().at(1)->webhook());
+  const Json body = waitForPut();
+  EXPECT_EQ(sentIds(body), (QStringList{QStringLiteral("5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60"),
+                                        QStringLiteral("9c8b7a6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d")}));
+  ASSERT_TRUE(waitUntil([&] { return page->cards().size() == 2; }));
+
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/") + kAtlas,
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1));
+  page->controller().remove(page->cards().at(0)->webhook());
+  QLabel* error = waitFor<QLabel>(QStringLiteral("webhooksErrorText"));
+  ASSERT_TRUE(error);
+  EXPECT_TRUE(error->text().startsWith(QStringLiteral("فشل في حذف webhook: "))) << error->text().toStdString();
+  EXPECT_EQ(page->cards().size(), 2);
+  press(QStringLiteral("webhooksErrorClose"));
+  EXPECT_TRUE(waitUntil([&] { return !shown<QLabel>(QStringLiteral("webhooksErrorText")); }));
+  (void)second;
+}
+
+TEST_F(WebhooksPageTest, ActivateAndTestTestsOnlyOnceTheSwitchWasSaved) {
+  openStore(kAtlas);
+  showPage();
+  WebhookCard* off = expandedCard(2);
+  ASSERT_TRUE(off);
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/") + kAtlas,
+                         fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1));
+  off->findChild<QPushButton*>(QStringLiteral("webhookTest"))->click();
+  press(QStringLiteral("confirmDialogConfirm"));
+  QLabel* error = waitFor<QLabel>(QStringLiteral("webhooksErrorText"));
+  ASSERT_TRUE(error);
+  EXPECT_TRUE(error->text().startsWith(QStringLiteral("فشل في تحديث حالة webhook: "))) << error->text().toStdString();
+  test_support::drainEvents();
+  EXPECT_TRUE(server().requests("POST", kTestPath).isEmpty());
+
+  // Saved this time: the switch goes out, then the test of the webhook now on.
+  off = expandedCard(2);
+  off->findChild<QPushButton*>(QStringLiteral("webhookTest"))->click();
+  press(QStringLiteral("confirmDialogConfirm"));
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("POST", kTestPath).isEmpty(); }));
+  EXPECT_TRUE(Json::parse(puts().last().body.toStdString())["integrations"]["webhooks"]["webhooks"][2]["active"].get<bool>());
+  QLabel* title = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (title = window.findChild<QLabel*>(QStringLiteral("webhookResultTitle"))) != nullptr; }));
+  EXPECT_EQ(title->text(), QStringLiteral("نجح الاختبار"));
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("webhookResultTime"))->text(), QStringLiteral("Response Time: 87ms"));
+  EXPECT_FALSE(window.findChild<QLabel*>(QStringLiteral("webhookResultError")));
+  test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("webhooks_result_ar"));
+  EXPECT_TRUE(waitUntil([&] { return !page->controller().state().testing; }));
+}
+
+TEST_F(WebhooksPageTest, AFailedTestShowsItsMessageAndEditClearsTheSecret) {
+  openStore(kAtlas);
+  showPage();
+  quelva::WebhookConfig failing = page->cards().at(0)->webhook();
+  failing.url = QStringLiteral("https://fail.example.dz");
+  page->controller().test(failing);
+  QLabel* error = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (error = window.findChild<QLabel*>(QStringLiteral("webhookResultError"))) != nullptr; }));
+  EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("webhookResultTitle"))->text(), QStringLiteral("فشل الاختبار"));
+  EXPECT_TRUE(error->text().contains(QStringLiteral("Endpoint answered 500")));
+  EXPECT_TRUE(error->text().startsWith(QStringLiteral("خطأ: ")));
+  window.findChild<QPushButton*>(QStringLiteral("webhookResultOk"))->click();
+  test_support::drainEvents();
+
+  FormDialog* dialog = nullptr;
+  page->cards().at(0)->setExpanded(true);
+  test_support::drainEvents();
+  page->cards().at(0)->findChild<QPushButton*>(QStringLiteral("webhookEdit"))->click();
+  ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<FormDialog*>()) != nullptr; }));
+  auto* secret = dialog->findChild<FormTextField*>(QStringLiteral("webhookSecretField"));
+  EXPECT_EQ(secret->text(), QStringLiteral("atlas-warehouse-secret"));
+  secret->edit()->clear();
+  dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderDeleted"))->click();
+  dialog->shell().submit();
+  const Json edited = waitForPut()["integrations"]["webhooks"]["webhooks"][0];
+  EXPECT_TRUE(edited["secret"].is_null());
+  EXPECT_EQ(edited["events"], (Json{"orderCreated", "orderUpdated", "orderDeleted"}));
+  EXPECT_EQ(edited["id"], "5d0f6c1e-8a4b-4d2e-9f1a-1b2c3d4e5f60");
+}
+
+TEST_F(WebhooksPageTest, TheHubCardLeadsToThePageAndItsDisconnectKeepsTheOthers) {
+  openStore(kAtlas);
+  QStringList went;
+  QWidget* card = webhooksCard(*holder, *holder->state().store, [&](const QString& to) { went.append(to); });
+  window.layout()->addWidget(card);
+  window.show();
+  test_support::drainEvents();
+  EXPECT_FALSE(shown(QStringLiteral("webhooksCardConnect")));
+  press(QStringLiteral("webhooksCardSettings"));
+  EXPECT_EQ(went, QStringList{QStringLiteral("/stores/sto_atlas01/integrations/webhooks")});
+  press(QStringLiteral("webhooksCardDisconnect"));
+  press(QStringLiteral("confirmDialogConfirm"));
+  ASSERT_TRUE(waitUntil([&] { return !puts().isEmpty(); }));
+  const Json body = Json::parse(puts().last().body.toStdString());
+  EXPECT_FALSE(body["integrations"].contains("webhooks"));
+  EXPECT_TRUE(body["integrations"].contains("googleSheet"));
+  EXPECT_TRUE(waitUntil([&] { return holder->state().store && !holder->state().store->integrations.webhooks; }));
+  delete card;
+}
+
+}  // namespace
+}  // namespace ravureda
+
+// The catalogue feed dialog against the test double: the chosen platform's
+// key goes out; a reply for a platform the merchant left is dropped; the
+// link is opened only as an http or https address, and an empty one is
+// neither opened nor copied.
+
+namespace ravureda {
+namespace {
+
+using integrations_testing::kAtlas;
+using test_support::waitUntil;
+
+class CatalogLauncher final : public UrlLauncher {
+ public:
+  bool open(const QUrl& url) override {
+    opened.append(url);
+    return true;
+  }
+  QList<QUrl> opened;
+};
+
+class CatalogClipboard final : public ClipboardService {
+ public:
+  void setText(const QString& text) override { copied.append(text); }
+  [[nodiscard]] QString text() const override { return copied.value(copied.size() - 1); }
+  QStringList copied;
+};
+
+class CatalogCsvDialogTest : public integrations_testing::SignedInStoreTest {
+ protected:
+  void SetUp() override {
+    SignedInStoreTest::SetUp();
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    window.resize(900, 800);
+    window.show();
+    store.id = kAtlas;
+    CatalogCsvServices services;
+    services.launcher = &launcher;
+    services.clipboard = &clipboard;
+    shown = showCatalogCsvDialog(&window, store, QStringLiteral("tiktok"), services);
+    dialog = shown->findChild<CatalogCsvDialog*>();
+  }
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    resetApplicationLocale();
+    SignedInStoreTest::TearDown();
+  }
+  static QString snackText() {
+    SnackBarView* view = SnackBarQueue::instance().current();
+    if (view == nullptr || view->content() == nullptr) return {};
+    if (auto* label = qobject_cast<QLabel*>(view->content())) return label->text();
+    auto* label = view->content()->findChild<QLabel*>();
+    return label ? label->text() : QString();
+  }
+  void answer(QByteArray body, std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+    fake_platform::Override reply = fake_platform::Override::reply(200, std::move(body), 1);
+    reply.delay = delay;
+    server().overrideRoute("POST", kPath, reply);
+  }
+  void generateAndWait() {
+    dialog->generate();
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+  }
+
+  const QString kPath = QStringLiteral("/v1/actions/generateCatalogCsv");
+  QWidget window;
+  quelva::Store store;
+  CatalogLauncher launcher;
+  CatalogClipboard clipboard;
+  IconDialog* shown = nullptr;
+  CatalogCsvDialog* dialog = nullptr;
+};
+
+TEST_F(CatalogCsvDialogTest, SendsTheChosenPlatformAndShowsTheLinkWithItsNote) {
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->selectedPlatform(), QStringLiteral("tiktok"));
+  dialog->selectPlatform(QStringLiteral("both"));
+  generateAndWait();
+  EXPECT_EQ(server().lastRequest("POST", kPath)->body, R"({"storeId":"sto_atlas01","platform":"both"})");
+  ASSERT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("catalogLink")));
+  EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("catalogDescription")));
+  dialog->openLink();
+  ASSERT_EQ(launcher.opened.size(), 1);
+  EXPECT_TRUE(launcher.opened.first().toString().endsWith(QStringLiteral("/storage/catalog/sto_atlas01-both.csv")));
+  dialog->copyLink();
+  EXPECT_EQ(clipboard.copied.size(), 1);
+
+  // Without a note the box shows none; another platform clears the box.
+  answer(R"({"downloadUrl":"https://cdn.example.dz/feed.csv"})");
+  generateAndWait();
+  EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("catalogDescription")));
+  dialog->selectPlatform(QStringLiteral("facebook"));
+  EXPECT_FALSE(dialog->result());
+  EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("catalogResult")));
+}
+
+TEST_F(CatalogCsvDialogTest, AReplyForThePlatformLeftIsDropped) {
+  answer(R"({"downloadUrl":"https://cdn.example.dz/tiktok.csv"})", std::chrono::milliseconds(300));
+  dialog->generate();
+  ASSERT_TRUE(waitUntil([&] { return server().lastRequest("POST", kPath).has_value(); }));
+  dialog->selectPlatform(QStringLiteral("facebook"));
+  ASSERT_TRUE(waitUntil([&] { return !dialog->isLoading(); }));
+  test_support::drainEvents();
+  EXPECT_FALSE(dialog->result());
+  EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("catalogResult")));
+}
+
+TEST_F(CatalogCsvDialogTest, OnlyAWebAddressIsOpenedAndAnEmptyLinkDoesNothing) {
+  answer(R"x({"downloadUrl":"javascript:alert(1)"})x");
+  generateAndWait();
+  SnackBarQueue::instance().clear();
+  dialog->openLink();
+  EXPECT_TRUE(launcher.opened.isEmpty());
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("لا يمكن فتح الرابط"); }));
+
+  answer(R"({"description":"No link yet"})");
+  generateAndWait();
+  SnackBarQueue::instance().clear();
+  dialog->openLink();
+  dialog->copyLink();
+  test_support::drainEvents();
+  EXPECT_TRUE(launcher.opened.isEmpty());
+  EXPECT_TRUE(clipboard.copied.isEmpty());
+  EXPECT_TRUE(snackText().isEmpty());
+}
+
+TEST_F(CatalogCsvDialogTest, AFailureKeepsTheLinkShownAndSaysWhy) {
+  generateAndWait();
+  ASSERT_TRUE(dialog->result());
+  server().overrideRoute("POST", kPath, fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1));
+  SnackBarQueue::instance().clear();
+  generateAndWait();
+  EXPECT_TRUE(dialog->result());
+  EXPECT_TRUE(waitUntil([&] { return snackText().startsWith(QStringLiteral("خطأ في الحصول على رابط التحميل: ")); }));
 }
 
 }  // namespace

@@ -20,6 +20,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include "quelva_ravureda/src/orders/list/views/dialogs/order_pixel_event_dialogs.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/quelva_ravureda/integrations/integrations_test_support.h"
+#include <QApplication>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -280,3 +289,99 @@ TEST_F(OrderRowActionsTest, StatusChangeComesBackOverTheOrdersChannel) {
 }
 
 }  // namespace
+
+// The order pixel event dialogs against the test double: the lists in their
+// order with "Purchase" chosen, the exact body, one request for two presses,
+// the texts of the outcome, and an outcome that arrives after the dialog was
+// closed: shown once, as what it was.
+
+namespace ravureda {
+namespace {
+
+using integrations_testing::kAtlas;
+using test_support::waitUntil;
+
+class PixelEventDialogTest : public integrations_testing::SignedInStoreTest {
+ protected:
+  void SetUp() override {
+    SignedInStoreTest::SetUp();
+    window.resize(900, 700);
+    window.show();
+    order.id = QStringLiteral("ord_1001");
+    store.id = kAtlas;
+  }
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    resetApplicationLocale();
+    SignedInStoreTest::TearDown();
+  }
+  [[nodiscard]] QList<fake_platform::Request> sent(const char* action) {
+    return server().requests("POST", QStringLiteral("/v1/actions/") + QLatin1String(action));
+  }
+  // The text of the snack bar on screen; empty when none shows.
+  [[nodiscard]] static QString snackText() {
+    SnackBarView* view = SnackBarQueue::instance().current();
+    if (view == nullptr || view->content() == nullptr) return {};
+    if (auto* label = qobject_cast<QLabel*>(view->content())) return label->text();
+    auto* label = view->content()->findChild<QLabel*>();
+    return label ? label->text() : QString();
+  }
+
+  QWidget window;
+  quelva::Order order;
+  quelva::Store store;
+};
+
+TEST_F(PixelEventDialogTest, ListsTheEventsWithPurchaseChosenAndSendsTheExactBody) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  QStringList meta;
+  for (const PixelEventChoice& choice : metaPixelEventChoices()) meta.append(choice.wireName);
+  EXPECT_EQ(meta, (QStringList{"Purchase", "Lead", "ViewContent", "AddToCart", "InitiateCheckout"}));
+  QStringList tiktok;
+  for (const PixelEventChoice& choice : tiktokPixelEventChoices()) tiktok.append(choice.wireName);
+  EXPECT_EQ(tiktok, (QStringList{"Purchase", "PlaceAnOrder", "ViewContent", "AddToWishlist", "Search", "AddPaymentInfo",
+                                 "AddToCart", "InitiateCheckout", "CompleteRegistration"}));
+
+  FormDialog* dialog = showTiktokPixelEventDialog(&window, order, store);
+  EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_Purchase"))->isChecked());
+  EXPECT_EQ(dialog->findChildren<QRadioButton*>().size(), 9);
+  dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_PlaceAnOrder"))->click();
+  // Two presses, one request.
+  dialog->shell().submit();
+  dialog->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return dialog->isClosed(); }));
+  ASSERT_EQ(sent("sendEventToTiktokPixel").size(), 1);
+  EXPECT_EQ(sent("sendEventToTiktokPixel").first().body,
+            R"({"event":"PlaceAnOrder","storeId":"sto_atlas01","orderId":"ord_1001"})");
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Event Place an Order sent successfully"); }));
+}
+
+TEST_F(PixelEventDialogTest, TheFrenchSuccessNamesTheEventInFrench) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  FormDialog* dialog = showMetaPixelEventDialog(&window, order, store);
+  dialog->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return dialog->isClosed(); }));
+  EXPECT_EQ(sent("sendEventToMetaPixel").first().body, R"({"event":"Purchase","storeId":"sto_atlas01","orderId":"ord_1001"})");
+  EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Événement Achat envoyé"); }));
+}
+
+TEST_F(PixelEventDialogTest, AFailureAfterTheDialogWasClosedShowsOnceAndNoSuccess) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  auto* other = new QPushButton(QStringLiteral("stays"), &window);
+  other->show();
+  fake_platform::Override late = fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1);
+  late.delay = std::chrono::milliseconds(300);
+  server().overrideRoute("POST", QStringLiteral("/v1/actions/sendEventToMetaPixel"), late);
+  FormDialog* dialog = showMetaPixelEventDialog(&window, order, store);
+  dialog->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return sent("sendEventToMetaPixel").size() == 1; }));
+  dialog->dismiss();
+  ASSERT_TRUE(waitUntil([&] { return snackText().startsWith(QStringLiteral("Error sending event: ")); }));
+  test_support::drainEvents();
+  EXPECT_EQ(SnackBarQueue::instance().size(), 0);
+  EXPECT_TRUE(other->isVisible());
+  EXPECT_EQ(sent("sendEventToMetaPixel").size(), 1);
+}
+
+}  // namespace
+}  // namespace ravureda

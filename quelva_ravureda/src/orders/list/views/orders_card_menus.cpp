@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_item.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/order_pixel_event_dialogs.h"
 #include "quelva_ravureda/src/orders/list/views/order_carrier_sends.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/core/record_list_model_base.h"
@@ -87,6 +88,12 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
   inputs.apiHost = bloc_.http().baseUrl();
   inputs.store = [this] { return heldStore(); };
   inputs.editOrder = session_.editOrder;
+  inputs.sendMetaPixelEvent = [](QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+    showMetaPixelEventDialog(context, order, store);
+  };
+  inputs.sendTiktokPixelEvent = [](QWidget* context, const quelva::Order& order, const quelva::Store& store) {
+    showTiktokPixelEventDialog(context, order, store);
+  };
   QPointer<OrdersCardMenus> self(this);
   // The carrier section: the sends of the store's carriers for an order no
   // carrier holds; for a linked order, its carriers' labels, pages and

@@ -1,0 +1,125 @@
+// The webhooks page of a store with 500 webhooks when the stores holder
+// takes one announced change (one webhook switched): the page keeps every
+// card whose webhook did not change and draws the changed one again, then
+// is laid out and painted until the event loop is quiet. The step must fit
+// one 16 ms frame. The floor is the bare Qt way of the same: one label of
+// 500 plain rows given a new text.
+
+#include "quelva/core/in_memory_quelva_storage.h"
+#include "quelva/core/quelva.h"
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/integrations/webhooks_integration.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "testing/fake_platform/fake_platform.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+QCoro::Task<void> webhooksBenchInit(QString apiBaseUrl, QEventLoop* done) {
+  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
+  done->quit();
+}
+
+void webhooksBenchSpin(const std::function<bool()>& done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 120'000) {
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+}
+
+quelva::Store webhooksBenchStore() {
+  quelva::Store store;
+  store.id = QStringLiteral("sto_bench");
+  quelva::WebhooksIntegration integration;
+  for (int index = 0; index < 500; ++index) {
+    quelva::WebhookConfig webhook;
+    webhook.id = QStringLiteral("hook-%1").arg(index);
+    webhook.name = QStringLiteral("Endpoint %1").arg(index);
+    webhook.url = QStringLiteral("https://hooks.example.dz/%1").arg(index);
+    webhook.events = {quelva::WebhookEvent::orderCreated, quelva::WebhookEvent::orderUpdated};
+    integration.webhooks.append(webhook);
+  }
+  store.integrations.webhooks = integration;
+  return store;
+}
+
+void BM_WebhooksPageOneToggle(benchmark::State& state) {
+  fake_platform::FakePlatform platform;
+  if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
+  platform.setAuthRequired(false);
+  QEventLoop ready;
+  webhooksBenchInit(platform.apiBaseUrl(), &ready);
+  ready.exec();
+
+  quelva::Store store = webhooksBenchStore();
+  ravureda::ReravuzaStoresBloc stores(quelva::qv());
+  stores.add(ravureda::stores_event::Set{store});
+  webhooksBenchSpin([&] { return stores.state().store.has_value(); });
+
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  auto* page = new ravureda::WebhooksSettingsView(stores, store.id);
+  column->addWidget(page);
+  window.resize(1400, 900);
+  window.show();
+  webhooksBenchSpin([&] { return page->cards().size() == 500; });
+  int index = 0;
+  for (auto _ : state) {
+    quelva::WebhookConfig& webhook = store.integrations.webhooks->webhooks[index % 500];
+    webhook.active = !webhook.active;
+    ++index;
+    stores.add(ravureda::stores_event::Set{store});
+    const bool want = webhook.active;
+    const QString id = webhook.id;
+    webhooksBenchSpin([&] {
+      const auto& shown = stores.state().store;
+      return shown && shown->integrations.webhooks->webhooks.at((index - 1) % 500).active == want;
+    });
+    QCoreApplication::processEvents();
+    window.repaint();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WebhooksPageOneToggle)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+void BM_WebhooksPageFloorOneLabel(benchmark::State& state) {
+  QWidget window;
+  auto* column = new QVBoxLayout(&window);
+  QList<QLabel*> rows;
+  for (int index = 0; index < 500; ++index) {
+    auto* row = new QLabel(QStringLiteral("Endpoint %1").arg(index));
+    column->addWidget(row);
+    rows.append(row);
+  }
+  window.resize(1400, 900);
+  window.show();
+  QCoreApplication::processEvents();
+  int index = 0;
+  for (auto _ : state) {
+    rows[index % 500]->setText(QStringLiteral("Endpoint %1 (off)").arg(index));
+    ++index;
+    QCoreApplication::processEvents();
+    window.repaint();
+    QCoreApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WebhooksPageFloorOneLabel)->Unit(benchmark::kMillisecond)->Iterations(30);
+
+}  // namespace

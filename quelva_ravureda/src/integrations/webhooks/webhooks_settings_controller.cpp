@@ -1,0 +1,191 @@
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_controller.h"
+
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/integrations/integration_saver.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+
+#include <QUuid>
+#include <QtDebug>
+
+#include <exception>
+
+namespace ravureda {
+
+WebhooksSettingsController::WebhooksSettingsController(ReravuzaStoresBloc& holder, QString routeStoreId,
+                                                       QObject* parent)
+    : QObject(parent),
+      holder_(holder),
+      routeStoreId_(std::move(routeStoreId)),
+      runTest_([](QString storeId, quelva::WebhookConfig webhook) {
+        return quelva::WebhooksService::testWebhook(std::move(storeId), std::move(webhook));
+      }) {}
+
+void WebhooksSettingsController::setState(WebhooksSettingsState state) {
+  if (state == state_) return;
+  state_ = std::move(state);
+  emit stateChanged();
+}
+
+QString WebhooksSettingsController::failureText(Change change, const QString& error) {
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().webhooks().page();
+  switch (change) {
+    case Change::add: return texts.addFailed(error);
+    case Change::edit: return texts.editFailed(error);
+    case Change::remove: return texts.deleteFailed(error);
+    case Change::switchOne: return texts.switchFailed(error);
+    case Change::enable: return texts.enableFailed(error);
+    case Change::switchAll: return texts.switchAllFailed(error);
+    case Change::removeAll: return texts.deleteAllFailed(error);
+  }
+  return error;
+}
+
+QCoro::Task<bool> WebhooksSettingsController::runChange(QPointer<WebhooksSettingsController> self,
+                                                        quelva::WebhookOperation operation, Change change) {
+  if (!self) co_return false;
+  const std::optional<quelva::Store>& shown = self->holder_.state().store;
+  if (!shown || self->state_.busy) co_return false;
+  const QString storeId = shown->id;
+  WebhooksSettingsState busy = self->state_;
+  busy.busy = true;
+  busy.error.reset();
+  self->setState(busy);
+  const QPointer<IntegrationSaver> saver(&IntegrationSaver::of(self->holder_));
+  std::exception_ptr failure;
+  try {
+    auto save = saver->saveIntegrations(storeId, [operation](quelva::StoreIntegrations& integrations) {
+      integrations.webhooks = quelva::applyWebhookOperation(integrations.webhooks, operation);
+    });
+    co_await std::move(save);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) qWarning().noquote() << "Webhooks settings: save failed:" << errorLogText(failure);
+  if (!self) co_return false;
+  WebhooksSettingsState done = self->state_;
+  done.busy = false;
+  if (failure) done.error = failureText(change, errorText(failure));
+  self->setState(done);
+  co_return !failure;
+}
+
+void WebhooksSettingsController::change(quelva::WebhookOperation operation, Change kind) {
+  runChange(QPointer<WebhooksSettingsController>(this), std::move(operation), kind);
+}
+
+void WebhooksSettingsController::enable() {
+  quelva::WebhookOperation operation;
+  operation.kind = quelva::WebhookOperation::Kind::enable;
+  change(std::move(operation), Change::enable);
+}
+
+void WebhooksSettingsController::add(const quelva::WebhookDraft& draft) {
+  quelva::WebhookOperation operation;
+  operation.kind = quelva::WebhookOperation::Kind::add;
+  operation.webhook = quelva::newWebhook(QUuid::createUuid().toString(QUuid::WithoutBraces), draft);
+  change(std::move(operation), Change::add);
+}
+
+void WebhooksSettingsController::edit(const quelva::WebhookConfig& webhook, const quelva::WebhookDraft& draft) {
+  quelva::WebhookOperation operation;
+  operation.kind = quelva::WebhookOperation::Kind::edit;
+  operation.webhook = webhook;
+  operation.draft = draft;
+  change(std::move(operation), Change::edit);
+}
+
+void WebhooksSettingsController::remove(const quelva::WebhookConfig& webhook) {
+  quelva::WebhookOperation operation;
+  operation.kind = quelva::WebhookOperation::Kind::remove;
+  operation.webhook = webhook;
+  change(std::move(operation), Change::remove);
+}
+
+void WebhooksSettingsController::setWebhookActive(const quelva::WebhookConfig& webhook, bool active) {
+  quelva::WebhookOperation operation;
+  operation.kind = quelva::WebhookOperation::Kind::setActive;
+  operation.webhook = webhook;
+  operation.active = active;
+  change(std::move(operation), Change::switchOne);
+}
+
+void WebhooksSettingsController::setAllActive(bool active) {
+  quelva::WebhookOperation operation;
+  operation.kind = quelva::WebhookOperation::Kind::setAllActive;
+  operation.active = active;
+  change(std::move(operation), Change::switchAll);
+}
+
+void WebhooksSettingsController::removeAll() {
+  quelva::WebhookOperation operation;
+  operation.kind = quelva::WebhookOperation::Kind::removeAll;
+  change(std::move(operation), Change::removeAll);
+}
+
+void WebhooksSettingsController::dismissError() {
+  WebhooksSettingsState next = state_;
+  next.error.reset();
+  setState(next);
+}
+
+QCoro::Task<void> WebhooksSettingsController::runTestOf(QPointer<WebhooksSettingsController> self,
+                                                        quelva::WebhookConfig webhook) {
+  if (!self) co_return;
+  WebhooksSettingsState testing = self->state_;
+  testing.testing = true;
+  testing.testingWebhookId = webhook.id;
+  testing.error.reset();
+  self->setState(testing);
+  std::optional<quelva::WebhookTestResult> result;
+  std::exception_ptr failure;
+  try {
+    auto run = self->runTest_(self->routeStoreId_, webhook);
+    result = co_await std::move(run);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Gone with its page: nothing is shown.
+  if (!self) co_return;
+  try {
+    if (result && self->showResult_) self->showResult_(webhook, *result);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  WebhooksSettingsState done = self->state_;
+  if (failure)
+    done.error = LocaleSettings::instance().currentTranslations().app().integrations().webhooks().page().testFailed(
+        errorText(failure));
+  done.testing = false;
+  done.testingWebhookId.reset();
+  self->setState(done);
+}
+
+void WebhooksSettingsController::test(const quelva::WebhookConfig& webhook) {
+  runTestOf(QPointer<WebhooksSettingsController>(this), webhook);
+}
+
+QCoro::Task<void> WebhooksSettingsController::runActivateAndTest(QPointer<WebhooksSettingsController> self,
+                                                                 quelva::WebhookConfig webhook) {
+  if (!self) co_return;
+  quelva::WebhookOperation operation;
+  operation.kind = quelva::WebhookOperation::Kind::setActive;
+  operation.webhook = webhook;
+  operation.active = true;
+  auto activation = runChange(self, std::move(operation), Change::switchOne);
+  const bool activated = co_await std::move(activation);
+  if (!activated || !self) co_return;
+  webhook.active = true;
+  auto test = runTestOf(self, std::move(webhook));
+  co_await std::move(test);
+}
+
+void WebhooksSettingsController::activateAndTest(const quelva::WebhookConfig& webhook) {
+  runActivateAndTest(QPointer<WebhooksSettingsController>(this), webhook);
+}
+
+}  // namespace ravureda
+
+#include "moc_webhooks_settings_controller.cpp"
