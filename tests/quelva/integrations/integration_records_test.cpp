@@ -1,19 +1,23 @@
-// The records held by the store's integrations other than the carriers.
+// The records held by the store's integrations other than the carriers, and
+// the settings screen's changes of the webhooks record with the platform's
+// test delivery of a webhook.
 #include "quelva/integrations/analytics_integrations.h"
+
+#include "quelva/core/http_client.h"
 #include "quelva/integrations/custom_fields_integration.h"
 #include "quelva/integrations/dispatcher_integration.h"
 #include "quelva/integrations/google_sheets_integration.h"
 #include "quelva/integrations/payment_integration.h"
 #include "quelva/integrations/pixel_integrations.h"
+#include "quelva/integrations/pixel_settings.h"
 #include "quelva/integrations/security_integration.h"
 #include "quelva/integrations/webhooks_integration.h"
-
-#include "tests/quelva/integrations/record_rows.h"
-#include "quelva/core/http_client.h"
 #include "quelva/integrations/webhooks_service.h"
+#include "tests/quelva/integrations/record_rows.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/log_capture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -391,6 +395,75 @@ TEST_F(WebhookTestCall, AnotherMerchantsStoreIsRefused) {
   EXPECT_FALSE(result.success);
   EXPECT_TRUE(result.message.startsWith(QStringLiteral("Network error: ")));
   EXPECT_EQ(server().lastRequest("POST", other)->json.value("webhookId", std::string()), "w");
+}
+
+}  // namespace
+
+// The pixel settings forms: where they start and what they save.
+namespace {
+
+using namespace quelva;
+
+TEST(PixelSettingsForms, StartFromTheRecordOrTheDefaults) {
+  const MetaPixelSettingsDraft meta = metaPixelSettingsDraft(std::nullopt);
+  EXPECT_TRUE(meta.pixels.isEmpty());
+  EXPECT_TRUE(meta.active);
+  EXPECT_EQ(meta.objective, MetaPixelEvent::purchase);
+  EXPECT_EQ(meta.draftObjective, MetaPixelEvent::lead);
+  EXPECT_FALSE(meta.mode);
+  const TiktokPixelSettingsDraft tiktok = tiktokPixelSettingsDraft(std::nullopt);
+  EXPECT_EQ(tiktok.objective, TiktokPixelEvent::purchase);
+  EXPECT_EQ(tiktok.draftObjective, TiktokPixelEvent::purchase);
+  EXPECT_TRUE(tiktok.active);
+
+  const auto stored = TiktokPixelIntegration::fromJson(Json::parse(QStringLiteral(
+      R"({"pixels":[{"name":"A","id":"1"}],"objective":"none","draftObjective":"search","active":false,"mode":"client"})")));
+  const TiktokPixelSettingsDraft read = tiktokPixelSettingsDraft(stored);
+  EXPECT_EQ(read.pixels, stored.pixels);
+  EXPECT_EQ(read.objective, TiktokPixelEvent::none);
+  EXPECT_EQ(read.draftObjective, TiktokPixelEvent::search);
+  EXPECT_FALSE(read.active);
+  EXPECT_EQ(read.mode, PixelReportMode::client);
+
+  // The menus offer every value in the order of its enumeration.
+  EXPECT_EQ(enumTexts<MetaPixelEvent>(),
+            (QStringList{"none", "lead", "purchase", "viewContent", "addToCart", "initiateCheckout"}));
+  EXPECT_EQ(enumTexts<TiktokPixelEvent>().size(), 10);
+  EXPECT_EQ(enumTexts<PixelReportMode>(), (QStringList{"server", "client", "both"}));
+}
+
+TEST(PixelSettingsForms, SaveTheDefaultRecordWithoutEmptyIds) {
+  const auto given = MetaPixelIntegration::fromJson(Json::parse(QStringLiteral(
+      R"({"id":"old","metadata":{"x":1},"oauth2":{"accessToken":"held"},"mode":"server"})")));
+  MetaPixelSettingsDraft meta = metaPixelSettingsDraft(given);
+  meta.pixels = {MetaPixel{QStringLiteral("Kept"), QStringLiteral("111"), std::nullopt},
+                 MetaPixel{QStringLiteral("No id"), QString(), QStringLiteral("k")},
+                 MetaPixel{QString(), QStringLiteral("222"), QString()}};
+  meta.mode.reset();  // "Default (auto)"
+  const MetaPixelIntegration saved = metaPixelIntegrationFromDraft(meta, given);
+  EXPECT_EQ(saved.toJson().dumpString(),
+            QStringLiteral(R"({"id":"default","pixels":[{"name":"Kept","id":"111","key":null},)"
+                           R"({"name":"","id":"222","key":""}],"objective":"purchase","draftObjective":"lead",)"
+                           R"("active":true,"metadata":{},"oauth2":{"accessToken":"held","tokenType":"bearer",)"
+                           R"("expiresIn":null,"expiresAt":null,"scopes":[]},"mode":null})"));
+  // A grant made in the form wins over the stored one.
+  meta.oauth2 = FacebookMarketingOAuth{QStringLiteral("fresh")};
+  EXPECT_EQ(metaPixelIntegrationFromDraft(meta, given).oauth2->accessToken, QStringLiteral("fresh"));
+
+  TiktokPixelSettingsDraft tiktok;
+  tiktok.pixels = {TiktokPixel{QStringLiteral("T"), QString(), std::nullopt}};
+  const TiktokPixelIntegration none = tiktokPixelIntegrationFromDraft(tiktok);
+  EXPECT_TRUE(none.pixels.isEmpty());
+  EXPECT_EQ(none.id, QStringLiteral("default"));
+  EXPECT_TRUE(none.toJson().value(QStringLiteral("mode")).isNull());
+
+  // The pixel dialog: an edit keeps the position, an add goes to the end.
+  QList<TiktokPixel> pixels{TiktokPixel{QStringLiteral("A"), QStringLiteral("1"), std::nullopt}};
+  pixels = withPixelSaved(pixels, TiktokPixel{QStringLiteral("B"), QStringLiteral("1"), std::nullopt}, std::nullopt);
+  pixels = withPixelSaved(pixels, TiktokPixel{QStringLiteral("A2"), QStringLiteral("1"), QString()}, qsizetype(0));
+  ASSERT_EQ(pixels.size(), 2);
+  EXPECT_EQ(pixels.at(0).name, QStringLiteral("A2"));
+  EXPECT_EQ(pixels.at(1).name, QStringLiteral("B"));
 }
 
 }  // namespace

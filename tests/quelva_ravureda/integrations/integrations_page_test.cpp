@@ -2,51 +2,53 @@
 // ten sections in order with their two-digit badges, grids whose columns
 // follow the window's width (a short last row keeps its empty cells), the
 // loading logo until a store is open, and cards built again for a changed
-// store while the page keeps its scroll position.
+// store while the page keeps its scroll position; then the pages and
+// dialogs its cards open: the webhooks settings page and the catalogue feed
+// dialog.
 
 #include "quelva_ravureda/src/integrations/integrations_page.h"
 
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/integrations/webhooks_integration.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/integration_sections.h"
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_card.h"
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_controller.h"
+#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
+#include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
-#include "quelva/integrations/store_integrations.h"
-#include "quelva/integrations/webhooks_integration.h"
-#include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
-#include "quelva_ravureda/src/integrations/webhooks/webhooks_card.h"
-#include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_controller.h"
-#include "quelva_ravureda/src/widgets/form_dialog.h"
-#include "quelva_ravureda/src/widgets/icon_dialog.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
-#include "quelva_ravureda/src/widgets/toggle_controls.h"
-#include <QCheckBox>
-#include <QPushButton>
-#include <QtTest/QTest>
-#include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
-#include "quelva_ravureda/src/core/url_launcher.h"
-#include "quelva_ravureda/src/widgets/snack_bar_view.h"
-#include <QUrl>
 
 namespace ravureda {
 namespace {

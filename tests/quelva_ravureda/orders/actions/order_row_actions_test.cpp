@@ -1,34 +1,35 @@
 #include "quelva/core/http_client.h"
-#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 
 #include "quelva/core/json_raw.h"
 #include "quelva/orders/order.h"
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva/realtime/realtime_crud_event.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/orders/actions/order_row_actions.h"
+#include "quelva_ravureda/src/orders/list/views/dialogs/order_pixel_event_dialogs.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
 #include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 #include "transmit_client/transmit.h"
 
-#include <gtest/gtest.h>
-
+#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
-#include "quelva_ravureda/src/orders/list/views/dialogs/order_pixel_event_dialogs.h"
-#include "quelva/stores/store.h"
-#include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
-#include "quelva_ravureda/src/widgets/snack_bar_view.h"
-#include "tests/quelva_ravureda/integrations/integrations_test_support.h"
-#include <QApplication>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -342,14 +343,14 @@ TEST_F(PixelEventDialogTest, ListsTheEventsWithPurchaseChosenAndSendsTheExactBod
   EXPECT_EQ(tiktok, (QStringList{"Purchase", "PlaceAnOrder", "ViewContent", "AddToWishlist", "Search", "AddPaymentInfo",
                                  "AddToCart", "InitiateCheckout", "CompleteRegistration"}));
 
-  FormDialog* dialog = showTiktokPixelEventDialog(&window, order, store);
+  const QPointer<FormDialog> dialog(showTiktokPixelEventDialog(&window, order, store));
   EXPECT_TRUE(dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_Purchase"))->isChecked());
   EXPECT_EQ(dialog->findChildren<QRadioButton*>().size(), 9);
   dialog->findChild<QRadioButton*>(QStringLiteral("pixelEvent_PlaceAnOrder"))->click();
   // Two presses, one request.
   dialog->shell().submit();
   dialog->shell().submit();
-  ASSERT_TRUE(waitUntil([&] { return dialog->isClosed(); }));
+  ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
   ASSERT_EQ(sent("sendEventToTiktokPixel").size(), 1);
   EXPECT_EQ(sent("sendEventToTiktokPixel").first().body,
             R"({"event":"PlaceAnOrder","storeId":"sto_atlas01","orderId":"ord_1001"})");
@@ -358,9 +359,9 @@ TEST_F(PixelEventDialogTest, ListsTheEventsWithPurchaseChosenAndSendsTheExactBod
 
 TEST_F(PixelEventDialogTest, TheFrenchSuccessNamesTheEventInFrench) {
   test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
-  FormDialog* dialog = showMetaPixelEventDialog(&window, order, store);
+  const QPointer<FormDialog> dialog(showMetaPixelEventDialog(&window, order, store));
   dialog->shell().submit();
-  ASSERT_TRUE(waitUntil([&] { return dialog->isClosed(); }));
+  ASSERT_TRUE(waitUntil([&] { return !dialog || dialog->isClosed(); }));
   EXPECT_EQ(sent("sendEventToMetaPixel").first().body, R"({"event":"Purchase","storeId":"sto_atlas01","orderId":"ord_1001"})");
   EXPECT_TRUE(waitUntil([&] { return snackText() == QStringLiteral("Événement Achat envoyé"); }));
 }
@@ -372,7 +373,7 @@ TEST_F(PixelEventDialogTest, AFailureAfterTheDialogWasClosedShowsOnceAndNoSucces
   fake_platform::Override late = fake_platform::Override::reply(500, QByteArray(R"({"message":"Down"})"), 1);
   late.delay = std::chrono::milliseconds(300);
   server().overrideRoute("POST", QStringLiteral("/v1/actions/sendEventToMetaPixel"), late);
-  FormDialog* dialog = showMetaPixelEventDialog(&window, order, store);
+  const QPointer<FormDialog> dialog(showMetaPixelEventDialog(&window, order, store));
   dialog->shell().submit();
   ASSERT_TRUE(waitUntil([&] { return sent("sendEventToMetaPixel").size() == 1; }));
   dialog->dismiss();
