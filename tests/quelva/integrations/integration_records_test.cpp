@@ -378,7 +378,7 @@ TEST_F(WebhookTestCall, ATimeOutAndALostConnectionSayWhatToCheckAndLogNoSecret) 
   WebhookTestResult result = test(webhook, std::chrono::milliseconds(150));
   EXPECT_EQ(result, (WebhookTestResult{false, std::nullopt,
                                        QStringLiteral("Request timeout - webhook endpoint did not respond"), 0}));
-  server().overrideRoute("POST", kPath, fake_platform::Override::drop(1));
+  server().overrideRoute("POST", kPath, fake_platform::Override::drop(2));
   result = test(webhook);
   EXPECT_EQ(result.message, QStringLiteral("Connection failed - check webhook URL"));
   answer(R"({"message":"Forbidden"})", 403);

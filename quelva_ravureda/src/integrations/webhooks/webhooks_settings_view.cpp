@@ -700,8 +700,8 @@ FormDialog* showWebhookDialog(QWidget* context, const std::optional<quelva::Webh
       });
       column->addWidget(box);
     }
-    notice->setVisible(fields->events.isEmpty());
     column->addWidget(notice);
+    notice->setVisible(fields->events.isEmpty());
     // With no event ticked the press does nothing: the notice says why.
     key.addValidator([fields] { return !fields->events.isEmpty(); });
     return body;

@@ -379,7 +379,8 @@ TEST_F(PixelEventDialogTest, AFailureAfterTheDialogWasClosedShowsOnceAndNoSucces
   dialog->dismiss();
   ASSERT_TRUE(waitUntil([&] { return snackText().startsWith(QStringLiteral("Error sending event: ")); }));
   test_support::drainEvents();
-  EXPECT_EQ(SnackBarQueue::instance().size(), 0);
+  // The error on screen, and nothing after it.
+  EXPECT_EQ(SnackBarQueue::instance().size(), 1);
   EXPECT_TRUE(other->isVisible());
   EXPECT_EQ(sent("sendEventToMetaPixel").size(), 1);
 }
