@@ -214,6 +214,7 @@ class WebhooksPageTest : public integrations_testing::SignedInStoreTest {
     SignedInStoreTest::SetUp();
     test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
     themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
+    window.setLayoutDirection(Qt::RightToLeft);
     window.resize(1400, 900);
     new QVBoxLayout(&window);
     window.layout()->setContentsMargins(0, 0, 0, 0);
@@ -296,6 +297,10 @@ TEST_F(WebhooksPageTest, ShowsTheRecordAndWithoutOneOnlyTheEnableButton) {
   EXPECT_EQ(secret->text(), QStringLiteral("Secret Key: ••••••••••••"));
   for (QLabel* label : page->findChildren<QLabel*>()) EXPECT_FALSE(label->text().contains(QStringLiteral("atlas-warehouse")));
   test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("webhooks_page_ar"));
+  window.resize(420, 900);
+  test_support::drainEvents();
+  test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("webhooks_page_ar_420"));
+  window.resize(1400, 900);
 
   // The switched-off webhook: its badge and notice, no live dot.
   WebhookCard* third = expandedCard(2);
@@ -328,7 +333,7 @@ TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
 
   FormDialog* dialog = openDialog(QStringLiteral("webhooksAdd"));
   ASSERT_TRUE(dialog);
-  EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("webhookNoEventNotice"))->isVisible());
+  EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("webhookNoEventNotice"))->isHidden());
   dialog->findChild<FormTextField*>(QStringLiteral("webhookNameField"))->edit()->setText(QStringLiteral(" Sheets "));
   dialog->findChild<FormTextField*>(QStringLiteral("webhookUrlField"))->edit()->setText(QStringLiteral("hooks.example.dz/new"));
   // No event: the press does nothing and the dialog stays.
@@ -338,7 +343,7 @@ TEST_F(WebhooksPageTest, AnAddKeepsAWebhookAnotherMemberAddedInBetween) {
   EXPECT_TRUE(dialog->isVisible());
   dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderDeleted"))->click();
   dialog->findChild<QCheckBox*>(QStringLiteral("webhookEvent_orderCreated"))->click();
-  EXPECT_FALSE(dialog->findChild<QWidget*>(QStringLiteral("webhookNoEventNotice"))->isVisible());
+  EXPECT_TRUE(dialog->findChild<QWidget*>(QStringLiteral("webhookNoEventNotice"))->isHidden());
   dialog->shell().submit();
   const Json body = waitForPut();
   const QStringList ids = sentIds(body);

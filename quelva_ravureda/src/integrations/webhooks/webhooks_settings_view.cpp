@@ -21,6 +21,7 @@
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -109,6 +110,10 @@ QLabel* webhookBadge(const QString& text, const QColor& color) {
   QFont font = badge->font();
   font.setPointSizeF(UiScale::instance().scaled(9));
   badge->setFont(font);
+  badge->setAlignment(Qt::AlignCenter);
+  // As tall as its text with the padding: a row never squeezes it.
+  badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  badge->setMinimumHeight(QFontMetrics(font).height() + UiScale::instance().px(6));
   return badge;
 }
 
@@ -273,6 +278,8 @@ void WebhookCard::build() {
   headRow->addLayout(texts, 1);
   auto* chevron = new LineIconWidget(LineIcon::unfold, currentTheme().colorScheme.onSurfaceVariant, 18);
   headRow->addWidget(chevron, 0, Qt::AlignVCenter);
+  // A button sizes itself by its own text: the head takes its row's height.
+  head->setMinimumHeight(headRow->sizeHint().height());
   const QPointer<WebhookCard> self(this);
   connect(head, &QPushButton::clicked, this, [self] {
     if (self) self->setExpanded(!self->expanded_);
