@@ -29,6 +29,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -142,6 +143,20 @@ QPushButton* webhookButton(const QString& objectName, const QString& text, Theme
   return button;
 }
 
+// The head of a webhook's card: its whole surface takes the press.
+class WebhookCardHead final : public QWidget {
+ public:
+  std::function<void()> onPress;
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onPress) {
+      // The press rebuilds the card, this head included: run it after the event.
+      QTimer::singleShot(0, this, [press = onPress] { press(); });
+    }
+  }
+};
+
 // An icon's place in a layout, whose icon changes with the state.
 QWidget* webhookIconSlot(double size) {
   auto* slot = new QWidget;
@@ -224,11 +239,9 @@ void WebhookCard::build() {
   const UiScale& scale = UiScale::instance();
 
   // The head: a press opens or closes the card.
-  auto* head = new QPushButton;
+  auto* head = new WebhookCardHead;
   head->setObjectName(QStringLiteral("webhookCardHead"));
-  head->setFlat(true);
   head->setCursor(Qt::PointingHandCursor);
-  head->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: start; }"));
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);
   headRow->setSpacing(scale.px(10));
@@ -278,12 +291,10 @@ void WebhookCard::build() {
   headRow->addLayout(texts, 1);
   auto* chevron = new LineIconWidget(LineIcon::unfold, currentTheme().colorScheme.onSurfaceVariant, 18);
   headRow->addWidget(chevron, 0, Qt::AlignVCenter);
-  // A button sizes itself by its own text: the head takes its row's height.
-  head->setMinimumHeight(headRow->sizeHint().height());
   const QPointer<WebhookCard> self(this);
-  connect(head, &QPushButton::clicked, this, [self] {
+  head->onPress = [self] {
     if (self) self->setExpanded(!self->expanded_);
-  });
+  };
   column->addWidget(head);
   if (!expanded_) return;
 
