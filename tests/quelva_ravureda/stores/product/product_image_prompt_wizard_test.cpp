@@ -44,6 +44,11 @@ using test_support::waitUntil;
 
 const QString kPromptGeneratePath = QStringLiteral("/v1/image_generations/generate");
 
+fake_platform::ImageGenerationOutcome promptOutcome(QString status, std::optional<QString> url = std::nullopt,
+                                                   std::optional<QString> error = std::nullopt) {
+  return {std::move(status), std::move(url), std::nullopt, std::move(error)};
+}
+
 const Translations& promptTestTexts() { return LocaleSettings::instance().currentTranslations(); }
 
 // Locale English for the test, the one before it afterwards.
@@ -289,7 +294,7 @@ TEST_F(ProductImagePromptWizardTest, SelectingATemplateTakesItsValuesAndItsSchem
           "bare": {}, "odd": "not a map"})",
       R"({"kept": "mine", "nulled": null, "odd": null})"));
   EXPECT_EQ(bloc.state().props,
-            quelva::Json::parse(R"({"kept": "mine", "missing": "d2", "nulled": "d3", "odd": null})"));
+            quelva::Json::parse(QByteArray(R"({"kept": "mine", "missing": "d2", "nulled": "d3", "odd": null})")));
   EXPECT_EQ(bloc.state().step, ProductImagePromptStep::templateStep);
   ASSERT_TRUE(bloc.canGoNext());
 }
@@ -326,8 +331,8 @@ TEST_F(ProductImagePromptWizardTest, TheRequestSendsTheLatestPickFirstThenTheTem
 TEST_F(ProductImagePromptWizardTest, ThePollReadsAtOnceThenEveryTwoSecondsUntilThePictureComes) {
   timing::TestClock clock;
   answerReads([this](int read) -> std::optional<fake_platform::ImageGenerationOutcome> {
-    if (read < 3) return fake_platform::ImageGenerationOutcome{QStringLiteral("processing")};
-    return fake_platform::ImageGenerationOutcome{QStringLiteral("completed"), pictureUrl()};
+    if (read < 3) return promptOutcome(QStringLiteral("processing"));
+    return promptOutcome(QStringLiteral("completed"), pictureUrl());
   });
   auto& bloc = open(inputs());
   const auto start = clock.steadyNow();
@@ -396,13 +401,12 @@ TEST_F(ProductImagePromptWizardTest, FailuresEndInTheirMessages) {
       {"failed with its error",
        [&] {
          answerReads([](int) {
-           return fake_platform::ImageGenerationOutcome{QStringLiteral("failed"), std::nullopt, std::nullopt,
-                                                        QStringLiteral("Safety filter")};
+           return promptOutcome(QStringLiteral("failed"), std::nullopt, QStringLiteral("Safety filter"));
          });
        },
        QStringLiteral("Safety filter")},
       {"cancelled without any error",
-       [&] { answerReads([](int) { return fake_platform::ImageGenerationOutcome{QStringLiteral("cancelled")}; }); },
+       [&] { answerReads([](int) { return promptOutcome(QStringLiteral("cancelled")); }); },
        QStringLiteral("Image generation failed.")},
       {"a refused request with an error body",
        [&] {
@@ -522,7 +526,7 @@ class ProductImagePromptWizardViewTest : public ProductImagePromptWizardTest {
 
 TEST_F(ProductImagePromptWizardViewTest, TheBarsFollowTheStepsAndTheGeneration) {
   answerReads([this](int) -> std::optional<fake_platform::ImageGenerationOutcome> {
-    return fake_platform::ImageGenerationOutcome{QStringLiteral("completed"), pictureUrl()};
+    return promptOutcome(QStringLiteral("completed"), pictureUrl());
   });
   openView(720, inputs());
   EXPECT_FALSE(view_->nextButton()->isEnabled());
