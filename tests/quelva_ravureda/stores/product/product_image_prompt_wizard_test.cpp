@@ -15,6 +15,9 @@
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_controller.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
@@ -570,6 +573,9 @@ TEST_F(ProductImagePromptWizardViewTest, BackInTheTemplateStepAndTheCloseButtonL
 
 // Pictures for a person to look at (kept only with QUELVA_SCREENSHOT_DIR).
 TEST_F(ProductImagePromptWizardViewTest, ScreenshotsOfTheThreeSteps) {
+  UiScale scale;
+  ThemeController theme{scale};
+  theme.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
   server().overrideRoute("POST", kPromptGeneratePath,
                          Override::reply(201, Json{{"id", "gen_x"}, {"generatedImageUrl", pictureUrl().toStdString()}}));
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {

@@ -3,6 +3,7 @@
 #include "quelva/image_prompt_templates/image_prompt_template.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_panel.h"
@@ -29,6 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -68,7 +70,7 @@ void clearPromptStepLayout(QLayout* layout) {
 
 QPushButton* promptFilledButton(const QString& text, LineIcon icon, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
-  button->setProperty("filled", true);
+  setThemeRole(button, ThemeRole::filledButton);
   button->setIcon(promptStepIcon(icon, button, true));
   button->setCursor(Qt::PointingHandCursor);
   return button;
@@ -194,7 +196,12 @@ ProductImagePromptTemplateStep::ProductImagePromptTemplateStep(PromptWizardTempl
         return box;
       },
       std::nullopt, this);
-  if (list_->searchField()) list_->searchField()->hide();
+  // The step shows no search: the field and its label stay hidden.
+  if (QLineEdit* search = list_->searchField()) {
+    search->hide();
+    for (QLabel* label : list_->findChildren<QLabel*>())
+      if (label->buddy() == search) label->hide();
+  }
   column->addWidget(list_);
 }
 
@@ -226,12 +233,13 @@ PromptSourceCard::PromptSourceCard(const ProductImagePromptSource& source, bool 
   text->setToolTip(isolatedText(label));
   text->setTextFormat(Qt::PlainText);
   row->addWidget(text, 1);
-  labelButton_ = new QPushButton(this);
+  labelButton_ = new QToolButton(this);
   labelButton_->setObjectName(QStringLiteral("promptSourceLabelButton"));
-  labelButton_->setFlat(true);
+  labelButton_->setAutoRaise(true);
+  labelButton_->setFixedSize(promptStepPx(28), promptStepPx(28));
   labelButton_->setIcon(promptStepIcon(LineIcon::edit, labelButton_));
   labelButton_->setToolTip(promptStepTexts().imagePromptWizard().customizeStep().setImageLabel());
-  connect(labelButton_, &QPushButton::clicked, this, [onLabel = std::move(onLabel)] {
+  connect(labelButton_, &QToolButton::clicked, this, [onLabel = std::move(onLabel)] {
     if (onLabel) onLabel();
   });
   row->addWidget(labelButton_);
@@ -328,7 +336,7 @@ void ProductImagePromptCustomizeStep::render(const ProductImagePromptWizardState
     scroller->setFixedHeight(row->sizeHint().height() + promptStepPx(16));
     column_->addWidget(scroller);
     choose_ = new QPushButton(texts.actions().chooseImage(), this);
-    choose_->setFlat(true);
+    setThemeRole(choose_, ThemeRole::textButton);
     choose_->setIcon(promptStepIcon(LineIcon::add, choose_));
     column_->addWidget(choose_, 0, Qt::AlignHCenter);
   }
@@ -401,6 +409,7 @@ void ProductImagePromptApplyStep::render(const ProductImagePromptWizardState& st
   row->setSpacing(promptStepPx(12));
   row->addStretch(1);
   download_ = new QPushButton(texts.actions().download(), this);
+  setThemeRole(download_, ThemeRole::outlinedButton);
   download_->setObjectName(QStringLiteral("promptWizardDownload"));
   download_->setIcon(promptStepIcon(now.exporting ? LineIcon::refresh : LineIcon::download, download_));
   download_->setEnabled(!now.exporting);
@@ -436,19 +445,20 @@ QCoro::Task<std::optional<QString>> showPromptLabelDialog(QWidget* context, QStr
   actions->addStretch(1);
   auto* cancel = new QPushButton(texts.g().cancel(), dialog->card());
   cancel->setObjectName(QStringLiteral("promptWizardLabelCancel"));
-  cancel->setFlat(true);
+  setThemeRole(cancel, ThemeRole::textButton);
   auto* save = new QPushButton(texts.g().save(), dialog->card());
   save->setObjectName(QStringLiteral("promptWizardLabelSave"));
-  save->setProperty("filled", true);
+  setThemeRole(save, ThemeRole::filledButton);
   actions->addWidget(cancel);
   actions->addWidget(save);
   column->addLayout(actions);
   QObject::connect(cancel, &QPushButton::clicked, dialog, &ModalOverlay::dismiss);
-  const auto submit = [dialog, field] {
+  QObject::connect(save, &QPushButton::clicked, dialog, [dialog, field] {
     if (dialog) dialog->dismissWith(field->text().trimmed());
-  };
-  QObject::connect(save, &QPushButton::clicked, dialog, submit);
-  QObject::connect(field, &QLineEdit::returnPressed, dialog, submit);
+  });
+  QObject::connect(field, &QLineEdit::returnPressed, dialog, [dialog, field] {
+    if (dialog) dialog->dismissWith(field->text().trimmed());
+  });
   dialog->show();
   field->setFocus();
   co_await qCoro(dialog.data(), &ModalOverlay::closed);
@@ -552,7 +562,7 @@ ModalOverlay* showPromptSettingsDialog(QWidget* context, ProductImagePromptWizar
 
   auto* close = new QPushButton(promptStepTexts().g().close(), dialog->card());
   close->setObjectName(QStringLiteral("promptWizardSettingsClose"));
-  close->setFlat(true);
+  setThemeRole(close, ThemeRole::textButton);
   QObject::connect(close, &QPushButton::clicked, dialog, &ModalOverlay::dismiss);
   outer->addWidget(close, 0, Qt::AlignRight);
   dialog->show();

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QPushButton;
+class QToolButton;
 class QVBoxLayout;
 
 namespace ravureda {
@@ -86,7 +87,7 @@ class PromptSourceCard final : public QWidget {
   PromptSourceCard(const ProductImagePromptSource& source, bool selected, const QString& label,
                    std::function<void()> onTap, std::function<void()> onLabel, QWidget* parent = nullptr);
   [[nodiscard]] bool isSelected() const { return selected_; }
-  [[nodiscard]] QPushButton* labelButton() const { return labelButton_; }
+  [[nodiscard]] QToolButton* labelButton() const { return labelButton_; }
   [[nodiscard]] const QString& label() const { return label_; }
 
  protected:
@@ -97,7 +98,7 @@ class PromptSourceCard final : public QWidget {
   bool selected_;
   QString label_;
   std::function<void()> onTap_;
-  QPushButton* labelButton_ = nullptr;
+  QToolButton* labelButton_ = nullptr;
 };
 
 // The customize step: the heading, the row of cards and "Choose image".

@@ -4,6 +4,7 @@
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/resource/resource_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -99,7 +100,7 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
   topStart_ = promptWizardFrosted(close_, 14, this);
   settings_ = new QPushButton(promptWizardViewTexts().imagePromptWizard().customizeStep().settings());
   settings_->setObjectName(QStringLiteral("promptWizardSettings"));
-  settings_->setFlat(true);
+  setThemeRole(settings_, ThemeRole::textButton);
   settings_->setIcon(lineIcon(LineIcon::settings, palette().color(QPalette::ButtonText), promptWizardPx(18)));
   connect(settings_, &QPushButton::clicked, this, [this] { showCustomizeSettingsDialog(); });
   topEnd_ = promptWizardFrosted(settings_, 14, this);
@@ -111,7 +112,7 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
   row->setSpacing(promptWizardPx(8));
   back_ = new QPushButton(promptWizardViewTexts().imagePromptWizard().actions().back(), bar);
   back_->setObjectName(QStringLiteral("promptWizardBack"));
-  back_->setFlat(true);
+  setThemeRole(back_, ThemeRole::textButton);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
   QIcon backIcon = lineIcon(LineIcon::chevron, palette().color(QPalette::ButtonText), promptWizardPx(18));
   // The chevron points ahead; back points the other way.
@@ -125,7 +126,7 @@ ProductImagePromptWizardView::ProductImagePromptWizardView(ProductImagePromptWiz
   row->addWidget(back_);
   next_ = new QPushButton(bar);
   next_->setObjectName(QStringLiteral("promptWizardNext"));
-  next_->setProperty("filled", true);
+  setThemeRole(next_, ThemeRole::filledButton);
   auto* inside = new QHBoxLayout(next_);
   inside->setContentsMargins(promptWizardPx(14), 0, promptWizardPx(14), 0);
   inside->setSpacing(promptWizardPx(6));
@@ -244,7 +245,11 @@ void ProductImagePromptWizardView::renderBars() {
   const LineIcon icon = now.step == ProductImagePromptStep::apply ? LineIcon::check
                         : now.step == ProductImagePromptStep::customize ? LineIcon::sparkle
                                                                          : LineIcon::chevron;
-  nextIcon_->setPixmap(lineIcon(icon, onPrimary, promptWizardPx(18)).pixmap(promptWizardPx(18), promptWizardPx(18)));
+  QPixmap nextPixmap = lineIcon(icon, onPrimary, promptWizardPx(18)).pixmap(promptWizardPx(18), promptWizardPx(18));
+  // The chevron points ahead in left-to-right text; mirrored for Arabic.
+  if (icon == LineIcon::chevron && layoutDirection() == Qt::RightToLeft)
+    nextPixmap = nextPixmap.transformed(QTransform().scale(-1, 1));
+  nextIcon_->setPixmap(nextPixmap);
   std::optional<double> cost;
   if (now.step == ProductImagePromptStep::customize)
     cost = _estimatedCostDzd(aiCalculatorFor(static_cast<const QObject*>(this)), now.selectedTemplate,
@@ -272,7 +277,11 @@ void ProductImagePromptWizardView::layOutBars() {
   topEnd_->move(layoutDirection() == Qt::RightToLeft ? margin : width() - margin - topEnd_->width(), margin);
   topEnd_->raise();
   bottom_->adjustSize();
-  const int barWidth = std::min(bottom_->sizeHint().width(), width() - 2 * margin);
+  // The Next button's width follows its label, which is set after the bar
+  // last measured itself.
+  const int wanted = std::max(bottom_->sizeHint().width(),
+                              back_->sizeHint().width() + next_->minimumWidth() + promptWizardPx(40));
+  const int barWidth = std::min(wanted, width() - 2 * margin);
   bottom_->resize(barWidth, bottom_->sizeHint().height());
   bottom_->move((width() - barWidth) / 2, height() - margin - bottom_->height());
   bottom_->raise();
