@@ -57,6 +57,7 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
 #include "quelva_ravureda/src/stores/views/product_report_dialog.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
@@ -286,6 +287,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   editor.mediaPicker = productPictures_.get();
   editor.bodyMediaPicker = bodyPictures_.get();
   editor.actions = &quelva::qv().actions();
+  editor.imagePrompt = openProductImagePromptWizard;
   // The body's AI writing: the code dialog in Markdown, with the product's
   // data put before the merchant's words.
   editor.bodyAiDialog = [currentStore](QWidget* context, QString language, std::optional<QString> currentCode,

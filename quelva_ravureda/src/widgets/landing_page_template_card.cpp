@@ -78,6 +78,12 @@ LandingPageTemplateCard::LandingPageTemplateCard(Options options, QWidget* paren
 
 LandingPageTemplateCard::~LandingPageTemplateCard() = default;
 
+void LandingPageTemplateCard::setSelected(bool selected) {
+  if (options_.selected == selected) return;
+  options_.selected = selected;
+  update();
+}
+
 QCoro::Task<void> LandingPageTemplateCard::loadPreview() {
   QPointer<LandingPageTemplateCard> self(this);
   loading_ = true;

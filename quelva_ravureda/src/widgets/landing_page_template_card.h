@@ -32,6 +32,8 @@ class LandingPageTemplateCard final : public QWidget {
   ~LandingPageTemplateCard() override;
 
   [[nodiscard]] const Options& options() const { return options_; }
+  // Shows the card selected or not without loading its picture again.
+  void setSelected(bool selected);
   // The picture as loaded; null while it loads, on failure and without one.
   [[nodiscard]] const QImage& preview() const { return preview_; }
   [[nodiscard]] bool isLoadingPreview() const { return loading_; }
