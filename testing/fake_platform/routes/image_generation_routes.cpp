@@ -53,9 +53,10 @@ Json finishImageGeneration(FakePlatform& platform, const QString& id, const QStr
   Json g = platform.record(kGenerations, id);
   if (g.is_null()) return g;
   g["status"] = status.toStdString();
-  Json& configs = g["configs"];
-  if (!configs.is_object()) configs = Json::object();
-  if (error) configs["error"] = error->toStdString();
+  if (!g["configs"].is_object()) g["configs"] = Json::object();
+  if (error) g["configs"]["error"] = error->toStdString();
+  // A copy: adding members to the generation moves its members in memory.
+  const Json configs = g["configs"];
   if (imageUrl) {
     g["generatedImageUrl"] = imageUrl->toStdString();
     Json result = Json::object();

@@ -450,7 +450,11 @@ void ImageLandingPageGenView::render() {
                                                               : now.selectedTemplateName);
   settingsButton_->setToolTip(t.imageLandingPageGen().options().title());
   renderGenerateButton();
-  renderTasks();
+  auto listInputs = std::make_tuple(now.tasks, now.elapsed, now.selectedHistoryKey);
+  if (shownListInputs_ != listInputs) {
+    shownListInputs_ = std::move(listInputs);
+    renderTasks();
+  }
   if (now.notice.serial != seenNotice_) {
     seenNotice_ = now.notice.serial;
     showNotice(now.notice);
@@ -594,8 +598,15 @@ QCoro::Task<void> ImageLandingPageGenView::handlePaste(const QMimeData* data) {
   const QByteArray png = source->hasFormat(QStringLiteral("image/png")) ? source->data(QStringLiteral("image/png"))
                                                                          : QByteArray();
   if (!png.isEmpty()) {
-    auto uploading = bloc_->uploadReferenceBytes(png);
-    co_await std::move(uploading);
+    // A failed upload has taken its placeholder away; there is no message
+    // of its own.
+    try {
+      auto uploading = bloc_->uploadReferenceBytes(png);
+      co_await std::move(uploading);
+    } catch (...) {
+      qWarning().noquote() << "[ImageLandingPageGen] pasted image upload failed:"
+                           << errorLogText(std::current_exception());
+    }
     co_return;
   }
   if (!source->hasText()) co_return;

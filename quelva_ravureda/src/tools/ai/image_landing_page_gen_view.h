@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
 class QBoxLayout;
 class QGridLayout;
@@ -177,6 +178,11 @@ class ImageLandingPageGenView final : public QWidget {
   QWidget* previewPanel_ = nullptr;
   QVBoxLayout* previewColumn_ = nullptr;
   std::optional<QString> shownPreviewKey_;
+  // What the list was last drawn from on the holder's side: typing alone
+  // does not rebuild it.
+  std::optional<std::tuple<QList<AiImageLandingPageGenerationTaskEntry>, std::chrono::milliseconds,
+                           std::optional<QString>>>
+      shownListInputs_;
   // The list stops asking for pages once a next page came back empty.
   bool pagingEnded_ = false;
   qsizetype itemsBeforeMore_ = -1;

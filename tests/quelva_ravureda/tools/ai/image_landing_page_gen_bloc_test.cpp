@@ -285,8 +285,9 @@ TEST_F(ImageLandingPageGenBlocTest, ChecksBeforeTheRequestAndThePlatformsRefusal
        QStringLiteral("Wallet empty"), ImageLandingPageGenNotice::Text::message},
       {"refused without one", fake_platform::Override::reply(200, fake_platform::Json{{"success", false}}), std::nullopt,
        ImageLandingPageGenNotice::Text::startFailed},
-      {"success without an id", fake_platform::Override::reply(200, fake_platform::Json{{"success", true}}), std::nullopt,
-       ImageLandingPageGenNotice::Text::startFailed},
+      // The client already takes a success without an id for a failure, with its reason.
+      {"success without an id", fake_platform::Override::reply(200, fake_platform::Json{{"success", true}}),
+       QStringLiteral("The server accepted the request but named no generation."), ImageLandingPageGenNotice::Text::message},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

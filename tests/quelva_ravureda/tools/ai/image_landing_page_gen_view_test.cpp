@@ -157,16 +157,17 @@ TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
   }));
   EXPECT_TRUE(editorText(view).isEmpty());
 
-  // A refusal leaves a failed card with its reason and a remove button.
+  // A refusal without a reason leaves a failed card with the general one and a remove button.
   server().overrideRoute("POST", kLandingViewStartPath,
-                         fake_platform::Override::reply(200, fake_platform::Json{{"success", true}}, 1));
+                         fake_platform::Override::reply(200, fake_platform::Json{{"success", false}}, 1));
   view->composer()->field()->editor()->setPlainText(QStringLiteral("Caftan"));
   view->generateButton()->click();
   ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().tasks.isEmpty() && !view->bloc().state().isGenerating; }));
   test_support::drainEvents();
   auto* reason = view->findChild<QLabel*>(QStringLiteral("imageLandingPageGenTaskErrorText"));
   ASSERT_NE(reason, nullptr);
-  EXPECT_EQ(reason->text(), "Failed to start generation");
+  // Shown as text from data, isolated in direction.
+  EXPECT_TRUE(reason->text().contains(QStringLiteral("Failed to start generation"))) << reason->text().toStdString();
   EXPECT_TRUE(view->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenTaskRemove")) != nullptr);
   EXPECT_EQ(editorText(view), "Caftan");
   test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("landing_gen_failed_task_en"));

@@ -225,7 +225,8 @@ TEST_F(ImageLandingPageScreenTest, PanelsAreSheetsOnNarrowWindowsAndChoicesReach
 TEST_F(ImageLandingPageScreenTest, TheHistoryListsWhatCanBeShownAndTapsFollowTheWindowWidth) {
   seedHistory();
   ImageLandingPageGenView* view = open(QSize(601, 900));
-  ASSERT_EQ(view->history().state().items->size(), 10);
+  // A short list in view pages on by itself until the total is loaded.
+  ASSERT_TRUE(waitUntil([&] { return view->history().state().items->size() == 25 && !view->history().isBusy(); }));
   QStringList ids;
   for (const ImageGeneration& g : view->visibleGenerations()) ids.append(g.id);
   for (const ImageGeneration& g : *view->history().state().items) {
