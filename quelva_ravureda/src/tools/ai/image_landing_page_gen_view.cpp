@@ -53,6 +53,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QTransform>
 #include <QVBoxLayout>
 
 namespace ravureda {
@@ -150,7 +151,11 @@ void ImageLandingPageGenView::build() {
   auto* back = new QToolButton(bar);
   back->setObjectName(QStringLiteral("imageLandingPageGenBack"));
   back->setAutoRaise(true);
-  back->setIcon(lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), landingPx(20)));
+  // The chevron points to the end: mirrored, it points back on left-to-right screens.
+  QPixmap backArrow = lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), landingPx(20))
+                          .pixmap(landingPx(20), landingPx(20));
+  if (QApplication::layoutDirection() == Qt::LeftToRight) backArrow = backArrow.transformed(QTransform().scale(-1, 1));
+  back->setIcon(QIcon(backArrow));
   back->setIconSize(QSize(landingPx(20), landingPx(20)));
   back->setToolTip(t.app().general().back());
   connect(back, &QToolButton::clicked, this, [this] {
@@ -188,7 +193,7 @@ void ImageLandingPageGenView::build() {
   templateButton_->setObjectName(QStringLiteral("imageLandingPageGenTemplate"));
   templateButton_->setIcon(lineIcon(LineIcon::apps, palette().color(QPalette::ButtonText), landingPx(18)));
   templateButton_->setMinimumHeight(landingPx(40));
-  templateButton_->setMaximumWidth(landingPx(200));
+  templateButton_->setMaximumWidth(landingPx(140));
   settingsButton_ = new QToolButton;
   settingsButton_->setObjectName(QStringLiteral("imageLandingPageGenSettings"));
   settingsButton_->setIcon(lineIcon(LineIcon::settings, palette().color(QPalette::ButtonText), landingPx(20)));
@@ -279,6 +284,7 @@ void ImageLandingPageGenView::build() {
   historyScroll_->setObjectName(QStringLiteral("imageLandingPageGenHistoryList"));
   historyScroll_->setWidgetResizable(true);
   historyScroll_->setFrameShape(QFrame::NoFrame);
+  historyScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   historyList_ = new QWidget;
   historyRows_ = new QVBoxLayout(historyList_);
   historyRows_->setContentsMargins(0, 0, 0, 0);
@@ -769,6 +775,30 @@ class LandingHistoryCard final : public QFrame {
   std::function<void()> onTap_;
 };
 
+// The previewed picture: kept whole and drawn as wide as the label is.
+class LandingFitPicture final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setImage(QImage image) {
+    image_ = std::move(image);
+    fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) fit();
+  }
+
+ private:
+  void fit() {
+    if (image_.isNull()) return;
+    const int width = std::max(1, contentsRect().width());
+    setPixmap(QPixmap::fromImage(image_.scaledToWidth(width, Qt::SmoothTransformation)));
+  }
+  QImage image_;
+};
+
 QLabel* landingBadge(const QString& text, const QColor& fill, const QColor& ink, QWidget* parent) {
   auto* badge = new QLabel(text, parent);
   badge->setObjectName(QStringLiteral("imageLandingPageGenBadge"));
@@ -873,6 +903,9 @@ QWidget* ImageLandingPageGenView::buildGenerationRow(const ImageGeneration& gene
   column->setSpacing(landingPx(6));
   auto* name = new DataLabel(landingCutTitle(title, 60), 2, card);
   name->setObjectName(QStringLiteral("imageLandingPageGenCardTitle"));
+  // The card takes the list's width; the title gives way.
+  name->setMinimumWidth(1);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QFont semi = name->font();
   semi.setWeight(QFont::DemiBold);
   name->setFont(semi);
@@ -924,12 +957,14 @@ QWidget* ImageLandingPageGenView::buildPreviewImage(const QString& url, int bott
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setAlignment(Qt::AlignCenter);
-  auto* picture = new QLabel;
+  auto* picture = new LandingFitPicture;
   picture->setObjectName(QStringLiteral("imageLandingPageGenPreviewPicture"));
+  picture->setMinimumWidth(1);
+  picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   picture->setContentsMargins(0, 0, 0, bottomInset);
   scroll->setWidget(picture);
-  [](QPointer<QLabel> label, QPointer<QScrollArea> area, QString address) -> QCoro::Task<void> {
+  [](QPointer<LandingFitPicture> label, QPointer<QScrollArea> area, QString address) -> QCoro::Task<void> {
     auto loading = NetworkImageCache::instance().load(QUrl(address));
     const QImage image = co_await std::move(loading);
     if (!label || !area) co_return;
@@ -941,9 +976,8 @@ QWidget* ImageLandingPageGenView::buildPreviewImage(const QString& url, int bott
       label->setObjectName(QStringLiteral("imageLandingPageGenPreviewFailed"));
       co_return;
     }
-    // Whole, as wide as the panel allows; a tall picture scrolls.
-    const int width = std::max(1, area->viewport()->width());
-    label->setPixmap(QPixmap::fromImage(image.width() > width ? image.scaledToWidth(width, Qt::SmoothTransformation) : image));
+    // Whole and as wide as the view; a tall picture scrolls.
+    label->setImage(image);
   }(picture, scroll, url);
   return scroll;
 }
