@@ -37,4 +37,10 @@ struct ImageGenerationOutcome {
 // Gives the changed generation, or null for an unknown id.
 Json setImageGenerationOutcome(FakePlatform& platform, const QString& id, const ImageGenerationOutcome& outcome);
 
+// From now on the merchant's list of generations answers its first page as
+// usual and every later page empty, while its total still says
+// `promisedTotal` (a platform whose count runs ahead of its pages); none
+// puts the list back.
+void setImageGenerationsEmptyAfterFirstPage(FakePlatform& platform, std::optional<int> promisedTotal);
+
 }  // namespace fake_platform

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
+#include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_view.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_view.h"
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
@@ -144,6 +145,26 @@ ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext
     std::optional<QByteArray> result = *edited;
     co_return result;
   };
+  return services;
+}
+
+// The landing-page image generator over the application's client, the
+// user's shared generation changes and the app-bar buttons.
+ImageLandingPageGenViewServices appImageLandingPageGenServices(Router& router, StoreShellContext& shell,
+                                                               AttachmentStripServices strip) {
+  quelva::Quelva& client = quelva::qv();
+  ImageLandingPageGenViewServices services;
+  services.generator.actions = &client.actions();
+  services.generator.files = &client.files();
+  services.generator.images = &client.plainClient();
+  if (const std::optional<QString> user = client.signedInUserId())
+    services.generator.events = client.realtime().userImageGenerationEvents(*user);
+  services.generations = &client.imageGenerations();
+  services.strip = std::move(strip);
+  if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
+  services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
+  services.home = [router = &router] { router->go(QStringLiteral("/")); };
+  services.go = [router = &router](const QString& location) { router->go(location); };
   return services;
 }
 
@@ -321,6 +342,11 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   }
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip] {
     registerImageStudioPage(*pages, [router, shell, studioStrip] { return appImageStudioServices(*router, *shell, studioStrip); });
+  });
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip] {
+    registerImageLandingPageGenPage(*pages, [router, shell, studioStrip] {
+      return appImageLandingPageGenServices(*router, *shell, studioStrip);
+    });
   });
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, stores = &stores,
                                            studioStrip] {

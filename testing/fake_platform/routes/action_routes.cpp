@@ -209,7 +209,13 @@ FAKE_PLATFORM_ROUTES(actions) {
     if (auto refused = refuseNonJsonObject(r)) return *refused;
     if (isBlankText(r.json, "text") && !r.json.contains("attachments"))
       return actionRefused(QStringLiteral("The text is required"), "text");
-    const Json generation = startGeneration(*p, r, "landing_page_image", r.json.value("text", ""));
+    Json generation = startGeneration(*p, r, "landing_page_image", r.json.value("text", ""));
+    // The landing-page screens find their generations by this tag, and the
+    // run keeps what it was asked for.
+    generation["tags"] = Json::array({"image_landing_page"});
+    for (const char* key : {"text", "aspectRatio", "imageModel", "textModel", "mediaResolution", "imageSize"})
+      if (r.json.contains(key)) generation["configs"][key] = r.json[key];
+    generation = p->putRecord(kImageGenerations, std::move(generation));
     return Reply::json(Json{{"success", true}, {"id", generation["id"]}, {"message", "Generation started"}});
   });
 

@@ -38,6 +38,12 @@ bool ownedBy(const Json& generation, const std::string& userId) { return generat
 
 }  // namespace
 
+void setImageGenerationsEmptyAfterFirstPage(FakePlatform& platform, std::optional<int> promisedTotal) {
+  Json paging{{"id", "paging"}};
+  if (promisedTotal) paging["promisedTotal"] = *promisedTotal;
+  platform.putRecord(QStringLiteral("__image_generation_paging"), paging);
+}
+
 QString userImageGenerationsChannelOf(const QString& userId) {
   return QStringLiteral("users/") + userId + QStringLiteral("/image_generations");
 }
@@ -47,9 +53,10 @@ Json finishImageGeneration(FakePlatform& platform, const QString& id, const QStr
   Json g = platform.record(kGenerations, id);
   if (g.is_null()) return g;
   g["status"] = status.toStdString();
-  Json& configs = g["configs"];
-  if (!configs.is_object()) configs = Json::object();
-  if (error) configs["error"] = error->toStdString();
+  if (!g["configs"].is_object()) g["configs"] = Json::object();
+  if (error) g["configs"]["error"] = error->toStdString();
+  // A copy: adding members to the generation moves its members in memory.
+  const Json configs = g["configs"];
   if (imageUrl) {
     g["generatedImageUrl"] = imageUrl->toStdString();
     Json result = Json::object();
@@ -154,6 +161,10 @@ FAKE_PLATFORM_ROUTES(image_generations) {
           tagged = tagged || (t.is_string() && t.get<std::string>() == tag.toStdString());
       if (tagged) own.push_back(g);
     }
+    const Json paging = p->record(QStringLiteral("__image_generation_paging"), QStringLiteral("paging"));
+    const int page = r.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt();
+    if (paging.is_object() && paging.contains("promisedTotal") && page >= 2)
+      return Reply::json(Json{{"data", Json::array()}, {"meta", Json{{"total", paging["promisedTotal"]}, {"current_page", page}}}});
     return generationsPage(r, own, 20);
   });
 

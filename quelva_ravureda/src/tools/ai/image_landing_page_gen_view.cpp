@@ -1,0 +1,1266 @@
+#include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
+
+#include "quelva/ai/ai_calculator.h"
+#include "quelva/configs/app_config.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
+#include "quelva_ravureda/src/tools/ai/attachments/attachment_presets.h"
+#include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
+#include "quelva_ravureda/src/tools/ai/landing_page_templates.h"
+#include "quelva_ravureda/src/tools/ai/widgets/image_landing_page_generation_options_panel.h"
+#include "quelva_ravureda/src/tools/ai/voice_gen_list.h"
+#include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
+#include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
+#include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
+#include "quelva_ravureda/src/widgets/ai_price_badge.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/for_screen.h"
+#include "quelva_ravureda/src/widgets/landing_page_template_card.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/modal_overlay.h"
+#include "quelva_ravureda/src/widgets/progress_spinner.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/upload_bloc.h"
+#include "quelva_ravureda/src/widgets/upload_zone.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+#include <QTransform>
+#include <QVBoxLayout>
+
+namespace ravureda {
+
+namespace {
+
+namespace lgev = landing_gen_event;
+
+int landingPx(double logical) { return UiScale::instance().px(logical); }
+
+const Translations& landingTexts() { return LocaleSettings::instance().currentTranslations(); }
+
+std::optional<QString> landingText(const QVariantMap& arguments, const char* key) {
+  const QVariant value = arguments.value(QString::fromLatin1(key));
+  if (!value.isValid() || value.isNull()) return std::nullopt;
+  return value.toString();
+}
+
+QLabel* landingLabel(const QString& text, double scale, bool bold, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  QFont font = label->font();
+  font.setPointSizeF(font.pointSizeF() * scale);
+  if (bold) font.setWeight(QFont::Bold);
+  label->setFont(font);
+  label->setWordWrap(true);
+  return label;
+}
+
+QString landingCss(const QColor& color) { return color.name(QColor::HexArgb); }
+
+}  // namespace
+
+ImageLandingPageGenStart imageLandingPageGenStartFrom(const QVariantMap& arguments) {
+  ImageLandingPageGenStart start;
+  start.initialText = landingText(arguments, "initialText");
+  start.initialStoreId = landingText(arguments, "initialStoreId");
+  start.initialProductId = landingText(arguments, "initialProductId");
+  start.initialStoreName = landingText(arguments, "initialStoreName");
+  start.initialProductName = landingText(arguments, "initialProductName");
+  const QVariant urls = arguments.value(QStringLiteral("initialReferenceUrls"));
+  if (urls.isValid() && !urls.isNull()) start.initialReferenceUrls = urls.toStringList();
+  const QVariant labels = arguments.value(QStringLiteral("initialReferenceImageLabels"));
+  if (labels.isValid() && !labels.isNull()) {
+    QMap<QString, QString> map;
+    const QVariantMap given = labels.toMap();
+    for (auto it = given.begin(); it != given.end(); ++it) map.insert(it.key(), it.value().toString());
+    start.initialReferenceImageLabels = std::move(map);
+  }
+  return start;
+}
+
+ImageLandingPageGenView::Layout ImageLandingPageGenView::layoutForWidth(double logicalWidth) {
+  return forScreen<Layout>(logicalWidth, {Layout::mobile, Layout::tablet, Layout::desktop}).value_or(Layout::mobile);
+}
+
+ImageLandingPageGenView::ImageLandingPageGenView(ImageLandingPageGenViewServices services,
+                                                 const QVariantMap& arguments, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("imageLandingPageGen"));
+  bloc_ = new ImageLandingPageGenBloc(services_.generator, imageLandingPageGenStartFrom(arguments), this);
+  quelva::Json params = quelva::Json::object();
+  params.set(QStringLiteral("tags"), QStringLiteral("image_landing_page"));
+  if (services_.generations) {
+    records_ = std::make_unique<ImageGenerationRepository>(*services_.generations);
+    history_ = new ImageGenerationResourceController(*records_, params, this);
+    history_->setLimit(10);
+    connect(bloc_, &ImageLandingPageGenBloc::historyChanged, history_, [this] { history_->refresh(); });
+    connect(history_, &BlocBase::stateChanged, this, &ImageLandingPageGenView::renderHistory);
+  }
+  if (services_.generator.files) uploads_ = new UploadBloc(*services_.generator.files, this);
+  build();
+  connect(bloc_, &BlocBase::stateChanged, this, &ImageLandingPageGenView::render);
+  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &ImageLandingPageGenView::render);
+  if (history_) history_->load();
+  render();
+}
+
+ImageLandingPageGenView::~ImageLandingPageGenView() {
+  // The list's source is a member, gone before the child holders.
+  bloc_->close();
+  if (history_) history_->close();
+}
+
+void ImageLandingPageGenView::build() {
+  const Translations& t = landingTexts();
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  // App bar: back, the title, then language, wallet and profile.
+  auto* bar = new QWidget(this);
+  bar->setObjectName(QStringLiteral("imageLandingPageGenAppBar"));
+  auto* barRow = new QHBoxLayout(bar);
+  barRow->setContentsMargins(landingPx(8), landingPx(6), landingPx(8), landingPx(6));
+  auto* back = new QToolButton(bar);
+  back->setObjectName(QStringLiteral("imageLandingPageGenBack"));
+  back->setAutoRaise(true);
+  // The chevron points to the end: mirrored, it points back on left-to-right screens.
+  QPixmap backArrow = lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), landingPx(20))
+                          .pixmap(landingPx(20), landingPx(20));
+  if (QApplication::layoutDirection() == Qt::LeftToRight) backArrow = backArrow.transformed(QTransform().scale(-1, 1));
+  back->setIcon(QIcon(backArrow));
+  back->setIconSize(QSize(landingPx(20), landingPx(20)));
+  back->setToolTip(t.app().general().back());
+  connect(back, &QToolButton::clicked, this, [this] {
+    if (services_.home) services_.home();
+  });
+  barRow->addWidget(back);
+  auto* title = landingLabel(t.imageLandingPageGen().screenTitle(), 1.25, true, bar);
+  title->setObjectName(QStringLiteral("imageLandingPageGenTitle"));
+  title->setWordWrap(false);
+  barRow->addWidget(title, 1);
+  for (const auto& make : {services_.languageButton, services_.walletBadge, services_.profileButton})
+    if (make)
+      if (QWidget* widget = make()) barRow->addWidget(widget);
+  outer->addWidget(bar);
+
+  body_ = new QWidget(this);
+  body_->setObjectName(QStringLiteral("imageLandingPageGenBody"));
+  grid_ = new QGridLayout(body_);
+  grid_->setContentsMargins(landingPx(12), landingPx(8), landingPx(12), landingPx(12));
+  grid_->setSpacing(landingPx(12));
+  outer->addWidget(body_, 1);
+
+  // The composer: attachments, the template and settings buttons, generate.
+  AttachmentStripOptions stripOptions;
+  stripOptions.types = AttachmentPresets::landingPage();
+  stripOptions.attachments = bloc_->state().attachments;
+  stripOptions.itemSize = 36;
+  stripOptions.padding = QMargins(8, 8, 8, 8);
+  stripOptions.onChanged = [this](QList<quelva::Attachment> attachments) {
+    bloc_->add(lgev::SetAttachments{std::move(attachments)});
+  };
+  strip_ = new AttachmentStrip(std::move(stripOptions), services_.strip);
+
+  templateButton_ = new QPushButton;
+  templateButton_->setObjectName(QStringLiteral("imageLandingPageGenTemplate"));
+  templateButton_->setIcon(lineIcon(LineIcon::apps, palette().color(QPalette::ButtonText), landingPx(18)));
+  templateButton_->setMinimumHeight(landingPx(40));
+  templateButton_->setMaximumWidth(landingPx(140));
+  settingsButton_ = new QToolButton;
+  settingsButton_->setObjectName(QStringLiteral("imageLandingPageGenSettings"));
+  settingsButton_->setIcon(lineIcon(LineIcon::settings, palette().color(QPalette::ButtonText), landingPx(20)));
+  settingsButton_->setFixedSize(landingPx(40), landingPx(40));
+
+  generate_ = new QPushButton;
+  generate_->setObjectName(QStringLiteral("imageLandingPageGenGenerate"));
+  generate_->setMinimumHeight(landingPx(40));
+  auto* generateRow = new QHBoxLayout(generate_);
+  generateRow->setContentsMargins(landingPx(14), 0, landingPx(14), 0);
+  generateRow->setSpacing(landingPx(6));
+  auto* icon = new QLabel(generate_);
+  generateIcon_ = icon;
+  auto* logo = new QuelvaAnimatedLogo(generate_);
+  logo->setFixedSize(landingPx(18), landingPx(18));
+  generateLogo_ = logo;
+  generateLabelHolder_ = new QWidget(generate_);
+  generateLabelHolder_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* holderRow = new QHBoxLayout(generateLabelHolder_);
+  holderRow->setContentsMargins(0, 0, 0, 0);
+  generateRow->addWidget(generateIcon_);
+  generateRow->addWidget(generateLogo_);
+  generateRow->addWidget(generateLabelHolder_, 1);
+  connect(generate_, &QPushButton::clicked, this, &ImageLandingPageGenView::generate);
+  connect(templateButton_, &QPushButton::clicked, this, [this] { showTemplatePanel(); });
+  connect(settingsButton_, &QToolButton::clicked, this, [this] { showGenerationOptionsPanel(); });
+
+  ComposerFieldCardOptions card;
+  card.attachmentStrip = strip_;
+  card.field.hintText = t.imageLandingPageGen().input().hint();
+  card.field.maxHeight = landingPx(180);
+  card.field.padding = QMargins(landingPx(12), landingPx(12), landingPx(12), 0);
+  card.field.scrollPadding = landingPx(56);
+  card.field.contentPadding = QMargins(0, 0, 0, landingPx(100));
+  card.field.interceptPaste = true;
+  card.field.onPaste = [this] { (void)handlePaste(); };
+  card.field.onTapOutside = [this] { dismissKeyboard(); };
+  card.leadingActions = {templateButton_, settingsButton_};
+  card.trailingActions = {generate_};
+  card.borderRadius = 28;
+  composer_ = new ComposerFieldCard(std::move(card));
+  composer_->setObjectName(QStringLiteral("imageLandingPageGenComposer"));
+  connect(composer_->field()->editor(), &QPlainTextEdit::textChanged, this, [this] {
+    const QString text = composer_->field()->editor()->toPlainText();
+    if (text != bloc_->state().prompt) bloc_->add(lgev::SetPrompt{text});
+  });
+
+  // The drop zone around it: several pictures at once, uploaded one after
+  // another into the references folder.
+  UploadZone::Options zoneOptions;
+  zoneOptions.allowMultiple = true;
+  zoneOptions.autoUpload = false;
+  zoneOptions.allowedMimeTypes = {QStringLiteral("image/jpeg"), QStringLiteral("image/png"),
+                                  QStringLiteral("image/webp")};
+  zoneOptions.maxWidth = 1600;
+  zoneOptions.compress = true;
+  zoneOptions.folder = QStringLiteral("/ai/refs");
+  zoneOptions.uploads = uploads_;
+  zoneOptions.onFilesDropped = [this](QList<DroppedFile> files) { return handleDroppedFiles(std::move(files)); };
+  zone_ = new UploadZone(
+      composer_,
+      [](bool) -> QWidget* {
+        auto* hint = new QLabel(landingTexts().imageLandingPageGen().input().dropHint());
+        hint->setObjectName(QStringLiteral("imageLandingPageGenDropHint"));
+        hint->setAlignment(Qt::AlignCenter);
+        const Theme& theme = currentTheme();
+        QColor tint = theme.colorScheme.primary;
+        tint.setAlphaF(0.12);
+        hint->setStyleSheet(QStringLiteral("background: %1; border-radius: 28px; color: %2;")
+                                .arg(landingCss(tint), landingCss(theme.colorScheme.primary)));
+        return hint;
+      },
+      std::move(zoneOptions), body_);
+
+  // The history card: loading, the empty state, or the cards.
+  historyCard_ = new QWidget(body_);
+  historyCard_->setObjectName(QStringLiteral("imageLandingPageGenHistory"));
+  historyCard_->setAttribute(Qt::WA_StyledBackground);
+  auto* historyColumn = new QVBoxLayout(historyCard_);
+  historyColumn->setContentsMargins(landingPx(8), landingPx(8), landingPx(8), landingPx(8));
+  historyStack_ = new QStackedWidget(historyCard_);
+  historyColumn->addWidget(historyStack_);
+  historyLoading_ = new QuelvaAnimatedLogo(historyStack_);
+  historyStack_->addWidget(historyLoading_);
+  emptyState_ = buildEmptyState(historyStack_);
+  historyStack_->addWidget(emptyState_);
+  historyScroll_ = new QScrollArea(historyStack_);
+  historyScroll_->setObjectName(QStringLiteral("imageLandingPageGenHistoryList"));
+  historyScroll_->setWidgetResizable(true);
+  historyScroll_->setFrameShape(QFrame::NoFrame);
+  historyScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  historyList_ = new QWidget;
+  historyRows_ = new QVBoxLayout(historyList_);
+  historyRows_->setContentsMargins(0, 0, 0, 0);
+  historyRows_->setSpacing(landingPx(8));
+  historyScroll_->setWidget(historyList_);
+  historyStack_->addWidget(historyScroll_);
+
+  // The preview panel.
+  previewPanel_ = new QWidget(body_);
+  previewPanel_->setObjectName(QStringLiteral("imageLandingPageGenPreview"));
+  previewPanel_->setAttribute(Qt::WA_StyledBackground);
+  previewColumn_ = new QVBoxLayout(previewPanel_);
+  previewColumn_->setContentsMargins(0, 0, 0, 0);
+  // Paging near the end of the list.
+  connect(historyScroll_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeLoadMore(); });
+  connect(historyScroll_->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { maybeLoadMore(); });
+}
+
+void ImageLandingPageGenView::maybeLoadMore() {
+  if (!history_ || pagingEnded_ || historyStack_->currentWidget() != historyScroll_) return;
+  const auto& list = history_->state();
+  if (!list.items || !list.hasMore() || list.status == ResourceStatus::loading || history_->isBusy()) return;
+  QScrollBar* bar = historyScroll_->verticalScrollBar();
+  if (bar->maximum() - bar->value() >= landingPx(400)) return;
+  itemsBeforeMore_ = list.items->size();
+  history_->loadMore();
+}
+
+QWidget* ImageLandingPageGenView::buildEmptyState(QWidget* parent) {
+  const auto& texts = landingTexts().imageLandingPageGen().emptyState();
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(QStringLiteral("imageLandingPageGenEmpty"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setAlignment(Qt::AlignCenter);
+  column->setSpacing(landingPx(12));
+  const Theme& theme = currentTheme();
+  auto* badge = new QLabel(content);
+  badge->setFixedSize(landingPx(96), landingPx(96));
+  badge->setAlignment(Qt::AlignCenter);
+  QColor badgeFill = theme.colorScheme.primary;
+  badgeFill.setAlphaF(0.12);
+  badge->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(landingCss(badgeFill)).arg(landingPx(48)));
+  badge->setPixmap(lineIcon(LineIcon::image, theme.colorScheme.primary, landingPx(48)).pixmap(landingPx(48), landingPx(48)));
+  column->addWidget(badge, 0, Qt::AlignHCenter);
+  auto* title = landingLabel(texts.title(), 1.4, true, content);
+  title->setAlignment(Qt::AlignCenter);
+  column->addWidget(title);
+  auto* subtitle = landingLabel(texts.description(), 1.0, false, content);
+  subtitle->setAlignment(Qt::AlignCenter);
+  column->addWidget(subtitle);
+  auto* tip = new QWidget(content);
+  tip->setObjectName(QStringLiteral("imageLandingPageGenTip"));
+  tip->setAttribute(Qt::WA_StyledBackground);
+  QColor tipFill = theme.colorScheme.secondary;
+  tipFill.setAlphaF(0.10);
+  tip->setStyleSheet(QStringLiteral("#imageLandingPageGenTip { background: %1; border-radius: 12px; }").arg(landingCss(tipFill)));
+  auto* tipRow = new QHBoxLayout(tip);
+  auto* bulb = new QLabel(tip);
+  bulb->setPixmap(lineIcon(LineIcon::infoOutline, theme.colorScheme.secondary, landingPx(20)).pixmap(landingPx(20), landingPx(20)));
+  tipRow->addWidget(bulb, 0, Qt::AlignTop);
+  auto* example = landingLabel(texts.tryPrefix() + u'"' + texts.example() + u'"', 0.95, false, tip);
+  example->setObjectName(QStringLiteral("imageLandingPageGenExample"));
+  QFont italic = example->font();
+  italic.setItalic(true);
+  example->setFont(italic);
+  tipRow->addWidget(example, 1);
+  column->addWidget(tip);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+void ImageLandingPageGenView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeLayout();
+}
+
+void ImageLandingPageGenView::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!configWatched_) {
+    if (ConfigProvider* provider = ConfigProvider::of(this)) {
+      configWatched_ = true;
+      connect(provider, &ConfigProvider::configChanged, this, &ImageLandingPageGenView::render);
+    }
+  }
+  placeLayout();
+  render();
+}
+
+void ImageLandingPageGenView::placeLayout() {
+  // The body spans the screen's width; its width (not the window's) chooses.
+  const Layout wanted = layoutForWidth(width() / UiScale::instance().zoom());
+  if (placed_ && wanted == layout_) return;
+  placed_ = true;
+  layout_ = wanted;
+  for (QWidget* part : {static_cast<QWidget*>(zone_), historyCard_, previewPanel_}) grid_->removeWidget(part);
+  for (int i = 0; i < 3; ++i) {
+    grid_->setColumnStretch(i, 0);
+    grid_->setRowStretch(i, 0);
+  }
+  switch (layout_) {
+    case Layout::desktop:
+      grid_->addWidget(zone_, 0, 0, Qt::AlignTop);
+      grid_->addWidget(historyCard_, 0, 1);
+      grid_->addWidget(previewPanel_, 0, 2);
+      for (int i = 0; i < 3; ++i) grid_->setColumnStretch(i, 1);
+      grid_->setRowStretch(0, 1);
+      previewPanel_->show();
+      break;
+    case Layout::tablet:
+      grid_->addWidget(zone_, 0, 0);
+      grid_->addWidget(historyCard_, 1, 0);
+      grid_->addWidget(previewPanel_, 0, 1, 2, 1);
+      grid_->setColumnStretch(0, 1);
+      grid_->setColumnStretch(1, 1);
+      grid_->setRowStretch(1, 1);
+      previewPanel_->show();
+      break;
+    case Layout::mobile:
+      grid_->addWidget(historyCard_, 0, 0);
+      grid_->addWidget(zone_, 1, 0);
+      grid_->setColumnStretch(0, 1);
+      grid_->setRowStretch(0, 1);
+      previewPanel_->hide();
+      break;
+  }
+}
+
+void ImageLandingPageGenView::dismissKeyboard() {
+  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+}
+
+std::optional<double> ImageLandingPageGenView::shownPrice() const {
+  const ImageLandingPageGenState& now = bloc_->state();
+  if (now.isGenerating) return std::nullopt;
+  const quelva::AiCalculator calculator = aiCalculatorFor(this);
+  const std::optional<quelva::AIModel> model =
+      chooseLandingPageModel(landingPageImageModelsFromConfig(this), now.imageModelId);
+  if (!model) return calculator.estimateImageLandingPage().userCostDzd;
+  return estimateImageGenerationUserCostDzd(calculator, billableNonImageAttachmentCount(now.attachments),
+                                            imageOutputSizeValue(now.outputSize), imageResolutionValue(now.resolution),
+                                            model->id, referenceImageCountForEstimate(now.attachments));
+}
+
+void ImageLandingPageGenView::render() {
+  const ImageLandingPageGenState& now = bloc_->state();
+  const Translations& t = landingTexts();
+  // The first configured models, once the configuration is there.
+  if (!modelsDefaulted_) {
+    const QList<quelva::AIModel> images = landingPageImageModelsFromConfig(this);
+    const QList<quelva::AIModel> texts = landingPageTextModelsFromConfig(this);
+    if (!images.isEmpty() && !texts.isEmpty()) {
+      modelsDefaulted_ = true;
+      bloc_->add(lgev::DefaultModels{images.first().id, texts.first().id});
+    }
+  }
+  if (now.promptRevision != seenPromptRevision_) {
+    seenPromptRevision_ = now.promptRevision;
+    ComposerTextEdit* editor = composer_->field()->editor();
+    if (editor->toPlainText() != now.prompt) {
+      editor->setPlainText(now.prompt);
+      editor->moveCursor(QTextCursor::End);
+    }
+  }
+  if (strip_->attachments() != now.attachments) strip_->setAttachments(now.attachments);
+  templateButton_->setText(now.selectedTemplateName.isEmpty() ? t.imageLandingPageGen().templates().chooseTemplate()
+                                                              : now.selectedTemplateName);
+  settingsButton_->setToolTip(t.imageLandingPageGen().options().title());
+  renderGenerateButton();
+  auto listInputs = std::make_tuple(now.tasks, now.elapsed, now.selectedHistoryKey);
+  if (shownListInputs_ != listInputs) {
+    shownListInputs_ = std::move(listInputs);
+    renderTasks();
+  }
+  if (now.notice.serial != seenNotice_) {
+    seenNotice_ = now.notice.serial;
+    showNotice(now.notice);
+  }
+  renderPreview();
+}
+
+void ImageLandingPageGenView::renderGenerateButton() {
+  const ImageLandingPageGenState& now = bloc_->state();
+  const Translations& t = landingTexts();
+  const Theme& theme = currentTheme();
+  generate_->setEnabled(!now.isGenerating);
+  generate_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: %3px; }"
+                                          "QPushButton:disabled { background: %4; }")
+                               .arg(landingCss(theme.colorScheme.primary), landingCss(theme.colorScheme.onPrimary))
+                               .arg(landingPx(20))
+                               .arg(landingCss(theme.colorScheme.primary.lighter(130))));
+  auto* icon = static_cast<QLabel*>(generateIcon_);
+  icon->setPixmap(lineIcon(LineIcon::sparkle, theme.colorScheme.onPrimary, landingPx(18)).pixmap(landingPx(18), landingPx(18)));
+  icon->setVisible(!now.isGenerating);
+  generateLogo_->setVisible(now.isGenerating);
+  delete generateLabelHolder_->layout()->takeAt(0);
+  qDeleteAll(generateLabelHolder_->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+  generateLabel_ = nullptr;
+  QWidget* label = nullptr;
+  if (now.isGenerating) {
+    auto* plain = new QLabel(t.imageLandingPageGen().buttons().generating(), generateLabelHolder_);
+    QPalette colours = plain->palette();
+    colours.setColor(QPalette::WindowText, theme.colorScheme.onPrimary);
+    plain->setPalette(colours);
+    label = plain;
+  } else {
+    generateLabel_ = new AiGenerateLabelWithPrice(t.imageLandingPageGen().buttons().generate(), shownPrice(),
+                                                  t.app().wallet().dzd(), false, AiPriceBadgeTone::onFilled, 8,
+                                                  generateLabelHolder_);
+    label = generateLabel_;
+  }
+  label->setObjectName(QStringLiteral("imageLandingPageGenGenerateLabel"));
+  label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  generateLabelHolder_->layout()->addWidget(label);
+  generate_->setMinimumWidth(landingPx(14 + 18 + 6 + 14) + label->sizeHint().width());
+}
+
+void ImageLandingPageGenView::showNotice(const ImageLandingPageGenNotice& notice) {
+  if (notice.kind == ImageLandingPageGenNotice::Kind::none) return;
+  const auto& t = landingTexts().imageLandingPageGen();
+  using Text = ImageLandingPageGenNotice::Text;
+  QString text;
+  switch (notice.text) {
+    case Text::noInput: text = t.errors().enterInformation(); break;
+    case Text::noModels: text = t.options().noModels(); break;
+    case Text::startFailed: text = t.errors().startFailed(); break;
+    case Text::message: text = notice.detail; break;
+    case Text::started: text = t.success().started(); break;
+    case Text::startedWithCharge:
+      text = t.success().startedWithCost(notice.detail, landingTexts().app().wallet().dzd());
+      break;
+  }
+  if (notice.kind == ImageLandingPageGenNotice::Kind::error) {
+    SnackbarContextX::showErrorSnackBar(this, text);
+  } else {
+    SnackbarContextX::showSuccessSnackBar(this, text);
+  }
+}
+
+PanelRoute* ImageLandingPageGenView::showGenerationOptionsPanel() {
+  const ImageLandingPageGenState& now = bloc_->state();
+  ImageLandingPageGenerationOptions options{now.aspectRatio, now.imageModelId, now.textModelId, now.outputSize,
+                                            now.resolution};
+  // Every choice is stored at once: the price follows while the panel is open.
+  ImageLandingPageGenerationOptionsCallbacks callbacks;
+  QPointer<ImageLandingPageGenBloc> bloc(bloc_);
+  callbacks.onAspectRatioChanged = [bloc](ImageAspectRatio ratio) {
+    if (bloc) bloc->add(lgev::SetAspectRatio{ratio});
+  };
+  callbacks.onImageModelChanged = [bloc](QString id) {
+    if (bloc) bloc->add(lgev::SetImageModel{std::move(id)});
+  };
+  callbacks.onTextModelChanged = [bloc](QString id) {
+    if (bloc) bloc->add(lgev::SetTextModel{std::move(id)});
+  };
+  callbacks.onOutputSizeChanged = [bloc](ImageOutputSize size) {
+    if (bloc) bloc->add(lgev::SetOutputSize{size});
+  };
+  callbacks.onResolutionChanged = [bloc](ImageResolution resolution) {
+    if (bloc) bloc->add(lgev::SetResolution{resolution});
+  };
+  const QList<quelva::AIModel> images = landingPageImageModelsFromConfig(this);
+  const QList<quelva::AIModel> texts = landingPageTextModelsFromConfig(this);
+  return showPanel(this, [=](PanelRoute& route) -> QWidget* {
+    auto* panel = new ImageLandingPageGenerationOptionsPanel(options, images, texts, callbacks);
+    StandardPanelContent::Options frame;
+    frame.width = 460;
+    return new StandardPanelContent(route, panel, frame);
+  });
+}
+
+PanelRoute* ImageLandingPageGenView::showTemplatePanel() {
+  const QString selected = bloc_->state().selectedTemplateName;
+  QPointer<ImageLandingPageGenBloc> bloc(bloc_);
+  return showPanel(this, [selected, bloc](PanelRoute& route) -> QWidget* {
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("imageLandingPageGenTemplates"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* grid = new QWidget;
+    auto* cells = new QGridLayout(grid);
+    cells->setSpacing(landingPx(12));
+    const QList<LandingPageTemplate>& templates = builtInLandingPageTemplates();
+    for (qsizetype i = 0; i < templates.size(); ++i) {
+      const LandingPageTemplate& design = templates.at(i);
+      LandingPageTemplateCard::Options card;
+      card.name = design.name;
+      card.previewImageUrl = design.previewImageUrl;
+      card.selected = design.name == selected;
+      card.aspectRatio = 0.5625;
+      card.onTap = [bloc, route = QPointer<PanelRoute>(&route), name = design.name] {
+        if (bloc) bloc->add(lgev::SetTemplate{name});
+        if (route) route->dismiss();
+      };
+      cells->addWidget(new LandingPageTemplateCard(std::move(card), grid), int(i / 2), int(i % 2));
+    }
+    cells->setRowStretch(int((templates.size() + 1) / 2), 1);
+    scroll->setWidget(grid);
+    StandardPanelContent::Options frame;
+    frame.width = 400;
+    return new StandardPanelContent(route, scroll, frame);
+  });
+}
+
+void ImageLandingPageGenView::generate() {
+  dismissKeyboard();
+  bloc_->add(lgev::Generate{landingPageImageModelsFromConfig(this), landingPageTextModelsFromConfig(this)});
+}
+
+QCoro::Task<void> ImageLandingPageGenView::handlePaste(const QMimeData* data) {
+  QPointer<ImageLandingPageGenView> self(this);
+  const QMimeData* source = data ? data : QApplication::clipboard()->mimeData();
+  if (!source) co_return;
+  // Only a PNG becomes a reference; anything else is tried as text.
+  const QByteArray png = source->hasFormat(QStringLiteral("image/png")) ? source->data(QStringLiteral("image/png"))
+                                                                         : QByteArray();
+  if (!png.isEmpty()) {
+    // A failed upload has taken its placeholder away; there is no message
+    // of its own.
+    try {
+      auto uploading = bloc_->uploadReferenceBytes(png);
+      co_await std::move(uploading);
+    } catch (...) {
+      qWarning().noquote() << "[ImageLandingPageGen] pasted image upload failed:"
+                           << errorLogText(std::current_exception());
+    }
+    co_return;
+  }
+  if (!source->hasText()) co_return;
+  const QString pasted = source->text();
+  if (pasted.isEmpty()) co_return;
+  ComposerTextEdit* editor = composer_->field()->editor();
+  QTextCursor cursor = editor->textCursor();
+  const InsertedText inserted =
+      insertTextAtSelection(editor->toPlainText(), cursor.selectionStart(), cursor.selectionEnd(), pasted);
+  // One edit: the listeners see a single change, the caret follows it.
+  cursor.beginEditBlock();
+  cursor.insertText(pasted);
+  cursor.endEditBlock();
+  cursor.setPosition(inserted.caret);
+  editor->setTextCursor(cursor);
+}
+
+QCoro::Task<void> ImageLandingPageGenView::handleDroppedFiles(QList<DroppedFile> files) {
+  if (files.isEmpty()) co_return;
+  QPointer<ImageLandingPageGenView> self(this);
+  const QStringList placeholders = bloc_->addPendingReferencePlaceholders(int(files.size()));
+  // The upload runs beside the zone's drop handling.
+  [](QPointer<ImageLandingPageGenView> view, QList<DroppedFile> dropped, QStringList pending) -> QCoro::Task<void> {
+    try {
+      auto uploading = view->zone_->upload(std::move(dropped));
+      const QStringList urls = co_await std::move(uploading);
+      if (!view) co_return;
+      view->bloc_->addReferenceUrls(urls);
+    } catch (...) {
+      // The zone told the merchant; the run's placeholders go.
+      if (view) view->bloc_->dropPendingReferences(pending);
+    }
+  }(self, std::move(files), placeholders);
+  co_return;
+}
+
+QWidget* ImageLandingPageGenView::buildTaskCard(const AiImageLandingPageGenerationTaskEntry& task, QWidget* parent) {
+  const ImageLandingPageGenState& now = bloc_->state();
+  const Translations& t = landingTexts();
+  const Theme& theme = currentTheme();
+  const bool failed = task.status == ImageLandingPageGenerationTaskStatus::failed;
+  const QColor family = failed ? theme.colorScheme.error : theme.colorScheme.primary;
+  auto* card = new QWidget(parent);
+  card->setObjectName(QStringLiteral("imageLandingPageGenTask_") + task.id);
+  card->setAttribute(Qt::WA_StyledBackground);
+  QColor fill = failed ? theme.colorScheme.errorContainer : theme.colorScheme.primaryContainer;
+  fill.setAlphaF(0.3);
+  card->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; }").arg(card->objectName(), landingCss(fill)));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(landingPx(10), landingPx(10), landingPx(10), landingPx(10));
+  row->setSpacing(landingPx(12));
+  auto* tile = new QWidget(card);
+  tile->setObjectName(QStringLiteral("imageLandingPageGenTaskTile"));
+  tile->setFixedSize(landingPx(80), landingPx(80));
+  QColor start = family;
+  start.setAlphaF(0.25);
+  QColor end = family;
+  end.setAlphaF(0.08);
+  tile->setAttribute(Qt::WA_StyledBackground);
+  tile->setStyleSheet(QStringLiteral("#imageLandingPageGenTaskTile { border-radius: 12px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2); }")
+                          .arg(landingCss(start), landingCss(end)));
+  auto* tileColumn = new QVBoxLayout(tile);
+  tileColumn->setAlignment(Qt::AlignCenter);
+  const double progress = landingPageProgressPercentage(now.elapsed);
+  if (failed) {
+    auto* mark = new QLabel(tile);
+    mark->setPixmap(lineIcon(LineIcon::errorOutline, family, landingPx(32)).pixmap(landingPx(32), landingPx(32)));
+    tileColumn->addWidget(mark);
+  } else {
+    auto* spinner = new ProgressSpinner(landingPx(36), tile);
+    spinner->setColor(family);
+    tileColumn->addWidget(spinner);
+  }
+  row->addWidget(tile, 0, Qt::AlignTop);
+  auto* column = new QVBoxLayout;
+  column->setSpacing(landingPx(6));
+  auto* label = new DataLabel(task.shortLabel(t.imageLandingPageGen().screenTitle()), 2, card);
+  label->setObjectName(QStringLiteral("imageLandingPageGenTaskLabel"));
+  QFont semi = label->font();
+  semi.setWeight(QFont::DemiBold);
+  label->setFont(semi);
+  column->addWidget(label);
+  auto* stateRow = new QHBoxLayout;
+  auto* badge = new QLabel(failed ? t.voiceGen().status().failed() : t.voiceGen().status().processing(), card);
+  badge->setObjectName(QStringLiteral("imageLandingPageGenTaskBadge"));
+  QColor badgeFill = family;
+  badgeFill.setAlphaF(0.15);
+  badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
+                           .arg(landingCss(badgeFill), landingCss(family)));
+  stateRow->addWidget(badge);
+  if (!failed && now.elapsed >= std::chrono::seconds(1)) {
+    auto* elapsed = new QLabel(voiceGenFormatDuration(now.elapsed), card);
+    elapsed->setObjectName(QStringLiteral("imageLandingPageGenTaskElapsed"));
+    QFont bold = elapsed->font();
+    bold.setWeight(QFont::Bold);
+    elapsed->setFont(bold);
+    elapsed->setStyleSheet(QStringLiteral("color: %1;").arg(landingCss(theme.colorScheme.primary)));
+    stateRow->addSpacing(landingPx(10));
+    stateRow->addWidget(elapsed);
+  }
+  stateRow->addStretch(1);
+  column->addLayout(stateRow);
+  if (!failed) {
+    auto* bar = new QProgressBar(card);
+    bar->setObjectName(QStringLiteral("imageLandingPageGenTaskProgress"));
+    bar->setRange(0, 1000);
+    bar->setValue(int(progress * 1000));
+    bar->setTextVisible(false);
+    bar->setFixedHeight(landingPx(4));
+    column->addWidget(bar);
+  }
+  const QString error = task.error.value_or(failed ? t.imageLandingPageGen().errors().startFailedShort() : QString());
+  if (!error.isEmpty()) {
+    auto* box = new QWidget(card);
+    box->setObjectName(QStringLiteral("imageLandingPageGenTaskError"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    QColor boxFill = theme.colorScheme.error;
+    boxFill.setAlphaF(0.08);
+    box->setStyleSheet(QStringLiteral("#imageLandingPageGenTaskError { background: %1; border-radius: 8px; }").arg(landingCss(boxFill)));
+    auto* boxRow = new QHBoxLayout(box);
+    boxRow->setContentsMargins(landingPx(8), landingPx(6), landingPx(8), landingPx(6));
+    auto* mark = new QLabel(box);
+    mark->setPixmap(lineIcon(LineIcon::errorOutline, theme.colorScheme.error, landingPx(16)).pixmap(landingPx(16), landingPx(16)));
+    boxRow->addWidget(mark, 0, Qt::AlignTop);
+    auto* text = new DataLabel(error, 2, box);
+    text->setObjectName(QStringLiteral("imageLandingPageGenTaskErrorText"));
+    boxRow->addWidget(text, 1);
+    column->addWidget(box);
+  }
+  row->addLayout(column, 1);
+  if (failed) {
+    auto* remove = new QToolButton(card);
+    remove->setObjectName(QStringLiteral("imageLandingPageGenTaskRemove"));
+    remove->setAutoRaise(true);
+    remove->setIcon(lineIcon(LineIcon::close, family, landingPx(18)));
+    remove->setToolTip(t.voiceGen().actions().remove());
+    connect(remove, &QToolButton::clicked, this, [this, id = task.id] { bloc_->add(lgev::RemoveTask{id}); });
+    row->addWidget(remove, 0, Qt::AlignTop);
+  }
+  return card;
+}
+
+namespace {
+
+// A history card: a tap runs `onTap` (the card ignores taps while its
+// generation is processing).
+class LandingHistoryCard final : public QFrame {
+ public:
+  LandingHistoryCard(std::function<void()> onTap, QWidget* parent) : QFrame(parent), onTap_(std::move(onTap)) {
+    setCursor(Qt::PointingHandCursor);
+  }
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+// The previewed picture: kept whole and drawn as wide as the label is.
+class LandingFitPicture final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setImage(QImage image) {
+    image_ = std::move(image);
+    fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) fit();
+  }
+
+ private:
+  void fit() {
+    if (image_.isNull()) return;
+    const int width = std::max(1, contentsRect().width());
+    setPixmap(QPixmap::fromImage(image_.scaledToWidth(width, Qt::SmoothTransformation)));
+  }
+  QImage image_;
+};
+
+QLabel* landingBadge(const QString& text, const QColor& fill, const QColor& ink, QWidget* parent) {
+  auto* badge = new QLabel(text, parent);
+  badge->setObjectName(QStringLiteral("imageLandingPageGenBadge"));
+  badge->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 2px 8px;")
+                           .arg(landingCss(fill), landingCss(ink)));
+  return badge;
+}
+
+}  // namespace
+
+QList<ImageGeneration> ImageLandingPageGenView::visibleGenerations() const {
+  QList<ImageGeneration> visible;
+  if (!history_ || !history_->state().items) return visible;
+  for (const ImageGeneration& g : *history_->state().items)
+    if (g.isProcessing() || !g.generatedImageUrl.value_or(QString()).isEmpty()) visible.append(g);
+  return visible;
+}
+
+bool ImageLandingPageGenView::sheetWindow() const {
+  const QWidget* w = window();
+  return (w ? w->width() : width()) / UiScale::instance().zoom() <= kSheetWindowWidth;
+}
+
+void ImageLandingPageGenView::tapCard(const ImageGeneration& generation) {
+  if (generation.isProcessing()) return;
+  const QString url = generation.generatedImageUrl.value_or(QString());
+  const QString title = generation.displayTitle();
+  const bool sheet = sheetWindow();
+  std::optional<QString> preview;
+  if (!url.isEmpty() && !sheet) preview = url;
+  bloc_->add(lgev::SelectCard{url.isEmpty() ? generation.id : url, title, preview});
+  if (!url.isEmpty() && sheet) showMobilePreviewSheet(url, title);
+}
+
+void ImageLandingPageGenView::runCardAction(const ImageGeneration& generation, const QString& action) {
+  const QString url = generation.generatedImageUrl.value_or(QString());
+  const QString title = generation.displayTitle();
+  if (action == QLatin1String("preview")) {
+    if (sheetWindow()) {
+      showMobilePreviewSheet(url, title);
+    } else {
+      bloc_->add(lgev::SetPreview{url});
+    }
+  } else if (action == QLatin1String("edit")) {
+    // The id goes into the query as one encoded value.
+    if (services_.go)
+      services_.go(QStringLiteral("/tools/imageGen?generationId=") +
+                   QString::fromLatin1(QUrl::toPercentEncoding(generation.id)));
+  } else if (action == QLatin1String("download")) {
+    (void)downloadImage(url, title);
+  } else if (action == QLatin1String("share")) {
+    (void)shareImage(url, title);
+  } else if (action == QLatin1String("open")) {
+    launchImageUrl(url);
+  }
+}
+
+QWidget* ImageLandingPageGenView::buildGenerationRow(const ImageGeneration& generation, QWidget* parent) {
+  const ImageLandingPageGenState& now = bloc_->state();
+  const Translations& t = landingTexts();
+  const Theme& theme = currentTheme();
+  const QString url = generation.generatedImageUrl.value_or(QString());
+  const QString title = generation.displayTitle();
+  const bool processing = generation.isProcessing();
+  auto* card = new LandingHistoryCard([this, generation] { tapCard(generation); }, parent);
+  card->setObjectName(QStringLiteral("imageLandingPageGenCard_") + generation.id);
+  const bool highlighted = now.selectedHistoryKey && (*now.selectedHistoryKey == url || *now.selectedHistoryKey == generation.id);
+  card->setProperty("highlighted", highlighted);
+  QColor fill = highlighted ? theme.colorScheme.primaryContainer : theme.colorScheme.surfaceContainerLow;
+  if (highlighted) fill.setAlphaF(0.3);
+  card->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 12px; %3 }")
+                          .arg(card->objectName(), landingCss(fill),
+                               highlighted ? QStringLiteral("border: 1px solid %1;").arg(landingCss(theme.colorScheme.primary))
+                                           : QString()));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(landingPx(8), landingPx(8), landingPx(8), landingPx(8));
+  row->setSpacing(landingPx(12));
+  auto* thumb = new QLabel(card);
+  thumb->setObjectName(QStringLiteral("imageLandingPageGenThumb"));
+  thumb->setFixedSize(landingPx(80), landingPx(80));
+  thumb->setAlignment(Qt::AlignCenter);
+  const QPixmap placeholder =
+      lineIcon(LineIcon::image, theme.colorScheme.onSurfaceVariant, landingPx(28)).pixmap(landingPx(28), landingPx(28));
+  if (processing) {
+    auto* spinner = new ProgressSpinner(landingPx(24), thumb);
+    auto* centre = new QVBoxLayout(thumb);
+    centre->addWidget(spinner, 0, Qt::AlignCenter);
+  } else {
+    thumb->setPixmap(placeholder);
+    if (!url.isEmpty()) {
+      [](QPointer<QLabel> label, QString address, int side) -> QCoro::Task<void> {
+        auto loading = NetworkImageCache::instance().load(QUrl(address));
+        const QImage image = co_await std::move(loading);
+        if (!label || image.isNull()) co_return;
+        label->setPixmap(QPixmap::fromImage(
+            image.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation).copy(0, 0, side, side)));
+      }(thumb, url, landingPx(80));
+    }
+  }
+  row->addWidget(thumb, 0, Qt::AlignTop);
+  auto* column = new QVBoxLayout;
+  column->setSpacing(landingPx(6));
+  auto* name = new DataLabel(landingCutTitle(title, 60), 2, card);
+  name->setObjectName(QStringLiteral("imageLandingPageGenCardTitle"));
+  // The card takes the list's width; the title gives way.
+  name->setMinimumWidth(1);
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  QFont semi = name->font();
+  semi.setWeight(QFont::DemiBold);
+  name->setFont(semi);
+  column->addWidget(name);
+  auto* stateRow = new QHBoxLayout;
+  stateRow->setSpacing(landingPx(8));
+  if (processing) {
+    const bool running = generation.status == QStringLiteral("processing");
+    stateRow->addWidget(landingBadge(running ? t.voiceGen().status().processing() : t.imageLandingPageGen().status().pending(),
+                                     theme.colorScheme.primaryContainer, theme.colorScheme.onPrimaryContainer, card));
+  } else if (!url.isEmpty()) {
+    stateRow->addWidget(landingBadge(t.imageLandingPageGen().status().ready(), theme.colorScheme.tertiaryContainer,
+                                     theme.colorScheme.onTertiaryContainer, card));
+  }
+  const quelva::DateTime created = generation.createdAt.value_or(quelva::DateTime::now());
+  auto* age = new QLabel(voiceGenFormatTimeAgo(created, quelva::DateTime::now(), t), card);
+  age->setObjectName(QStringLiteral("imageLandingPageGenCardAge"));
+  stateRow->addWidget(age);
+  stateRow->addStretch(1);
+  column->addLayout(stateRow);
+  column->addStretch(1);
+  row->addLayout(column, 1);
+  if (!processing && !url.isEmpty()) {
+    auto* more = new QToolButton(card);
+    more->setObjectName(QStringLiteral("imageLandingPageGenCardMenu"));
+    more->setAutoRaise(true);
+    more->setIcon(lineIcon(LineIcon::moreVertical, theme.colorScheme.onSurfaceVariant, landingPx(20)));
+    more->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(more);
+    const auto& a = t.imageLandingPageGen().actions();
+    const QList<std::tuple<QString, LineIcon, QString>> entries = {
+        {QStringLiteral("preview"), LineIcon::eye, a.preview()},   {QStringLiteral("edit"), LineIcon::edit, a.edit()},
+        {QStringLiteral("download"), LineIcon::download, a.download()}, {QStringLiteral("share"), LineIcon::upload, a.share()},
+        {QStringLiteral("open"), LineIcon::openInNew, a.openUrl()}};
+    for (const auto& [key, glyph, text] : entries) {
+      QAction* entry = menu->addAction(lineIcon(glyph, theme.colorScheme.onSurface, landingPx(18)), text);
+      entry->setData(key);
+      connect(entry, &QAction::triggered, this, [this, generation, key = key] { runCardAction(generation, key); });
+    }
+    more->setMenu(menu);
+    row->addWidget(more, 0, Qt::AlignTop);
+  }
+  return card;
+}
+
+QWidget* ImageLandingPageGenView::buildPreviewImage(const QString& url, int bottomInset, QWidget* parent) {
+  auto* scroll = new QScrollArea(parent);
+  scroll->setObjectName(QStringLiteral("imageLandingPageGenPreviewImage"));
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setAlignment(Qt::AlignCenter);
+  auto* picture = new LandingFitPicture;
+  picture->setObjectName(QStringLiteral("imageLandingPageGenPreviewPicture"));
+  picture->setMinimumWidth(1);
+  picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  picture->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  picture->setContentsMargins(0, 0, 0, bottomInset);
+  scroll->setWidget(picture);
+  [](QPointer<LandingFitPicture> label, QPointer<QScrollArea> area, QString address) -> QCoro::Task<void> {
+    auto loading = NetworkImageCache::instance().load(QUrl(address));
+    const QImage image = co_await std::move(loading);
+    if (!label || !area) co_return;
+    const Theme& theme = currentTheme();
+    if (image.isNull()) {
+      label->setAlignment(Qt::AlignCenter);
+      label->setStyleSheet(QStringLiteral("color: %1;").arg(landingCss(theme.colorScheme.error)));
+      label->setText(landingTexts().imageLandingPageGen().preview().loadFailed());
+      label->setObjectName(QStringLiteral("imageLandingPageGenPreviewFailed"));
+      co_return;
+    }
+    // Whole and as wide as the view; a tall picture scrolls.
+    label->setImage(image);
+  }(picture, scroll, url);
+  return scroll;
+}
+
+QWidget* ImageLandingPageGenView::buildPreviewActions(const QString& url, const QString& title, QWidget* parent) {
+  const auto& a = landingTexts().imageLandingPageGen().actions();
+  const Theme& theme = currentTheme();
+  auto* row = new QWidget(parent);
+  row->setObjectName(QStringLiteral("imageLandingPageGenPreviewActions"));
+  auto* buttons = new QHBoxLayout(row);
+  buttons->setContentsMargins(landingPx(12), landingPx(8), landingPx(12), landingPx(12));
+  const QList<std::tuple<QString, LineIcon, QString>> entries = {{QStringLiteral("share"), LineIcon::upload, a.share()},
+                                                                 {QStringLiteral("download"), LineIcon::download, a.download()},
+                                                                 {QStringLiteral("open"), LineIcon::openInNew, a.openUrl()}};
+  for (const auto& [key, glyph, text] : entries) {
+    auto* button = new QPushButton(lineIcon(glyph, theme.colorScheme.primary, landingPx(18)), text, row);
+    button->setObjectName(QStringLiteral("imageLandingPageGenPreview_") + key);
+    connect(button, &QPushButton::clicked, this, [this, key = key, url, title] {
+      if (key == QLatin1String("share")) {
+        (void)shareImage(url, title);
+      } else if (key == QLatin1String("download")) {
+        (void)downloadImage(url, title);
+      } else {
+        launchImageUrl(url);
+      }
+    });
+    buttons->addWidget(button, 1);
+  }
+  return row;
+}
+
+void ImageLandingPageGenView::renderPreview() {
+  const ImageLandingPageGenState& now = bloc_->state();
+  const auto& p = landingTexts().imageLandingPageGen().preview();
+  const Theme& theme = currentTheme();
+  // What the panel shows: a key for each case, so an unchanged case keeps
+  // its picture.
+  std::optional<ImageGeneration> found;
+  if (now.previewImageUrl && history_ && history_->state().items)
+    for (const ImageGeneration& g : *history_->state().items)
+      if (g.generatedImageUrl == now.previewImageUrl || g.id == *now.previewImageUrl) {
+        found = g;
+        break;
+      }
+  QString key;
+  if (!now.previewImageUrl) {
+    key = QStringLiteral("placeholder");
+  } else if (!found) {
+    key = QStringLiteral("notAvailable");
+  } else if (!found->generatedImageUrl.value_or(QString()).isEmpty()) {
+    key = QStringLiteral("image:") + *found->generatedImageUrl + (found->isProcessing() ? u'1' : u'0') +
+          found->displayTitle();
+  } else {
+    key = found->isProcessing() ? QStringLiteral("generating") : QStringLiteral("notAvailable");
+  }
+  if (shownPreviewKey_ == key) return;
+  shownPreviewKey_ = key;
+  while (QLayoutItem* item = previewColumn_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  const auto centred = [&](QWidget* top, const QString& text, const QString& hint) {
+    auto* holder = new QWidget(previewPanel_);
+    holder->setObjectName(QStringLiteral("imageLandingPageGenPreview_") + key);
+    auto* column = new QVBoxLayout(holder);
+    column->setAlignment(Qt::AlignCenter);
+    column->addWidget(top, 0, Qt::AlignHCenter);
+    auto* label = landingLabel(text, 1.05, false, holder);
+    label->setObjectName(QStringLiteral("imageLandingPageGenPreviewText"));
+    label->setAlignment(Qt::AlignCenter);
+    column->addWidget(label);
+    if (!hint.isEmpty()) {
+      auto* small = landingLabel(hint, 0.9, false, holder);
+      small->setAlignment(Qt::AlignCenter);
+      small->setStyleSheet(QStringLiteral("color: %1;").arg(landingCss(theme.roles.mutedText)));
+      column->addWidget(small);
+    }
+    previewColumn_->addWidget(holder, 1);
+  };
+  const auto icon = [&] {
+    auto* glyph = new QLabel;
+    glyph->setPixmap(lineIcon(LineIcon::image, theme.roles.mutedText, landingPx(64)).pixmap(landingPx(64), landingPx(64)));
+    return glyph;
+  };
+  if (key == QLatin1String("placeholder")) {
+    centred(icon(), p.placeholder(), p.clickToPreview());
+  } else if (key == QLatin1String("notAvailable")) {
+    centred(icon(), p.notAvailable(), QString());
+  } else if (key == QLatin1String("generating")) {
+    centred(new ProgressSpinner(landingPx(48)), p.generating(), QString());
+  } else {
+    const QString url = *found->generatedImageUrl;
+    previewColumn_->addWidget(buildPreviewImage(url, 0, previewPanel_), 1);
+    if (!found->isProcessing()) previewColumn_->addWidget(buildPreviewActions(url, found->displayTitle(), previewPanel_));
+  }
+}
+
+PanelRoute* ImageLandingPageGenView::showMobilePreviewSheet(const QString& url, const QString& title) {
+  quelva::DateTime created = quelva::DateTime::now();
+  if (history_ && history_->state().items)
+    for (const ImageGeneration& g : *history_->state().items)
+      if (g.generatedImageUrl == url) {
+        if (g.createdAt) created = *g.createdAt;
+        break;
+      }
+  const int sheetHeight = int((window() ? window()->height() : this->height()) * 0.9);
+  return showPanel(
+      this,
+      [this, url, title, created, sheetHeight](PanelRoute& route) -> QWidget* {
+        const Translations& t = landingTexts();
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("imageLandingPageGenSheet"));
+        sheet->setMinimumHeight(sheetHeight);
+        auto* column = new QVBoxLayout(sheet);
+        auto* header = new QHBoxLayout;
+        auto* close = new QToolButton(sheet);
+        close->setObjectName(QStringLiteral("imageLandingPageGenSheetClose"));
+        close->setAutoRaise(true);
+        close->setIcon(lineIcon(LineIcon::close, palette().color(QPalette::WindowText), landingPx(20)));
+        close->setToolTip(t.app().general().close());
+        connect(close, &QToolButton::clicked, &route, [route = &route] { route->dismiss(); });
+        header->addWidget(close);
+        auto* name = new DataLabel(landingCutTitle(title, 40), 1, sheet);
+        name->setObjectName(QStringLiteral("imageLandingPageGenSheetTitle"));
+        QFont bold = name->font();
+        bold.setWeight(QFont::Bold);
+        name->setFont(bold);
+        header->addWidget(name, 1);
+        header->addWidget(new QLabel(voiceGenFormatTimeAgo(created, quelva::DateTime::now(), t), sheet));
+        column->addLayout(header);
+        column->addWidget(buildPreviewImage(url, landingPx(100), sheet), 1);
+        return sheet;
+      },
+      PanelMode::sheet);
+}
+
+void ImageLandingPageGenView::launchImageUrl(const QString& url) {
+  UrlLauncher& launcher = services_.launcher ? *services_.launcher : systemUrlLauncher();
+  const QUrl address(url);
+  // Only web addresses leave the program.
+  const QString scheme = address.scheme().toLower();
+  const bool web = address.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+  if (!web || !launcher.open(address))
+    SnackbarContextX::showErrorSnackBar(this, landingTexts().imageLandingPageGen().errors().openUrlFailed());
+}
+
+QCoro::Task<void> ImageLandingPageGenView::withBlockingLoader(std::function<QCoro::Task<void>()> action) {
+  QPointer<ImageLandingPageGenView> self(this);
+  QPointer<ModalOverlay> loader = new ModalOverlay(this, false);
+  loader->setObjectName(QStringLiteral("imageLandingPageGenLoader"));
+  auto* cardLayout = new QVBoxLayout(loader->card());
+  cardLayout->addWidget(new ProgressSpinner(landingPx(32), loader->card()));
+  loader->show();
+  std::exception_ptr failure;
+  try {
+    auto running = action();
+    co_await std::move(running);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (loader) loader->dismiss();
+  if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<std::optional<QString>> ImageLandingPageGenView::handOver(QByteArray bytes, QString title) {
+  // The picture is written under its name in a folder of its own, then
+  // handed to the merchant (the save dialog on the desktop).
+  auto folder = std::make_shared<QTemporaryDir>();
+  const QString name = landingFileBaseName(title, quelva::DateTime::now().millisecondsSinceEpoch());
+  const QString path = saveExportedImageBytes(bytes, mimeTypeForImageExtension(QStringLiteral("png")),
+                                              QStringLiteral("png"), name, folder->path());
+  FileShareService& share = services_.share ? *services_.share : systemFileShare();
+  auto sharing = share.share(SharedFile{path, QStringLiteral("image/png"), name});
+  std::optional<QString> place = co_await std::move(sharing);
+  co_return place;
+}
+
+QCoro::Task<void> ImageLandingPageGenView::downloadImage(QString url, QString title) {
+  QPointer<ImageLandingPageGenView> self(this);
+  const auto& t = landingTexts().imageLandingPageGen();
+  try {
+    auto running = withBlockingLoader([self, url, title]() -> QCoro::Task<void> {
+      auto fetching = self->bloc_->fetchImageBytes(url);
+      const std::optional<QByteArray> bytes = co_await std::move(fetching);
+      if (!self) co_return;
+      const auto& texts = landingTexts().imageLandingPageGen();
+      if (!bytes) {
+        SnackbarContextX::showErrorSnackBar(self, texts.errors().loadFailed());
+        co_return;
+      }
+      auto saving = self->handOver(*bytes, title);
+      const std::optional<QString> place = co_await std::move(saving);
+      if (!self) co_return;
+      if (place) {
+        SnackbarContextX::showSuccessSnackBar(self, texts.success().saved());
+      } else {
+        SnackbarContextX::showErrorSnackBar(self, texts.errors().saveFailed());
+      }
+    });
+    co_await std::move(running);
+  } catch (...) {
+    if (self) SnackbarContextX::showErrorSnackBar(self, t.errors().errorPrefix() + errorText(std::current_exception()));
+  }
+}
+
+QCoro::Task<void> ImageLandingPageGenView::shareImage(QString url, QString title) {
+  QPointer<ImageLandingPageGenView> self(this);
+  const auto& t = landingTexts().imageLandingPageGen();
+  try {
+    auto running = withBlockingLoader([self, url, title]() -> QCoro::Task<void> {
+      auto fetching = self->bloc_->fetchImageBytes(url);
+      const std::optional<QByteArray> bytes = co_await std::move(fetching);
+      if (!self) co_return;
+      const auto& texts = landingTexts().imageLandingPageGen();
+      if (!bytes) {
+        SnackbarContextX::showErrorSnackBar(self, texts.errors().loadFailed());
+        co_return;
+      }
+      // Nothing to hand over without bytes: the address is put on the clipboard.
+      if (bytes->isEmpty()) {
+        QApplication::clipboard()->setText(url);
+        SnackbarContextX::showSuccessSnackBar(self, texts.success().shared());
+        co_return;
+      }
+      auto sharing = self->handOver(*bytes, title);
+      const std::optional<QString> place = co_await std::move(sharing);
+      // Only a share that went somewhere is reported as done.
+      if (self && place) SnackbarContextX::showSuccessSnackBar(self, texts.success().shared());
+    });
+    co_await std::move(running);
+  } catch (...) {
+    if (self) SnackbarContextX::showErrorSnackBar(self, t.errors().errorPrefix() + errorText(std::current_exception()));
+  }
+}
+
+void ImageLandingPageGenView::renderTasks() { renderHistory(); }
+
+void ImageLandingPageGenView::renderHistory() {
+  const ImageLandingPageGenState& now = bloc_->state();
+  const bool loaded = history_ && history_->state().items.has_value();
+  if (history_) {
+    const auto& list = history_->state();
+    // A next page that added nothing ends the paging, whatever the total
+    // says; a reload from the first page starts it again.
+    if (!list.items || list.items->isEmpty()) {
+      pagingEnded_ = false;
+      itemsBeforeMore_ = -1;
+    } else if (itemsBeforeMore_ >= 0 && list.status != ResourceStatus::loading && !history_->isBusy()) {
+      if (list.items->size() <= itemsBeforeMore_) pagingEnded_ = true;
+      itemsBeforeMore_ = -1;
+    }
+  }
+  const QList<ImageGeneration> visible = visibleGenerations();
+  // Task cards show from the first press, also while nothing is loaded.
+  if (now.tasks.isEmpty() && visible.isEmpty()) {
+    historyStack_->setCurrentWidget(loaded || !history_ ? emptyState_ : historyLoading_);
+    return;
+  }
+  historyStack_->setCurrentWidget(historyScroll_);
+  while (QLayoutItem* item = historyRows_->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  for (qsizetype i = now.tasks.size() - 1; i >= 0; --i) historyRows_->addWidget(buildTaskCard(now.tasks.at(i), historyList_));
+  for (const ImageGeneration& g : visible) historyRows_->addWidget(buildGenerationRow(g, historyList_));
+  if (history_ && history_->state().hasMore() && !pagingEnded_) {
+    auto* more = new QuelvaAnimatedLogo(historyList_);
+    more->setObjectName(QStringLiteral("imageLandingPageGenMore"));
+    more->setFixedHeight(landingPx(48));
+    historyRows_->addWidget(more);
+  }
+  historyRows_->addStretch(1);
+  renderPreview();
+  QTimer::singleShot(0, this, &ImageLandingPageGenView::maybeLoadMore);
+}
+
+void registerImageLandingPageGenPage(PageRegistry& pages, std::function<ImageLandingPageGenViewServices()> services) {
+  pages.registerPage(QStringLiteral("ImageLandingPageGenView"),
+                     [services = std::move(services)](const PageRequest& request) {
+                       return new ImageLandingPageGenView(services(), request.arguments);
+                     });
+}
+
+}  // namespace ravureda
+
+#include "moc_image_landing_page_gen_view.cpp"

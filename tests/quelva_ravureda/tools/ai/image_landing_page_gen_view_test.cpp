@@ -1,0 +1,234 @@
+#include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
+
+#include "quelva/actions/actions.h"
+#include "quelva/configs/config_repository.h"
+#include "quelva/core/http_client.h"
+#include "quelva/files/file_service.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
+#include "quelva_ravureda/src/widgets/ai_price_badge.h"
+#include "quelva_ravureda/src/widgets/upload_zone.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/png_bytes.h"
+#include "tests/support/screenshots.h"
+
+#include <QMimeData>
+#include <QPushButton>
+#include <QLabel>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::waitUntil;
+namespace lgev = landing_gen_event;
+
+const QString kLandingViewStartPath = QStringLiteral("/v1/actions/generateImageLandingPage");
+
+class ImageLandingPageGenViewTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    client_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    client_->setHeader("Authorization", sampleMerchantBearer());
+    actions_ = std::make_unique<quelva::Actions>(*client_);
+    files_ = std::make_unique<quelva::FileService>(*client_);
+    generations_ = std::make_unique<quelva::ImageGenerationsRepository>(*client_);
+    configs_ = std::make_unique<quelva::ConfigRepository>(*client_);
+  }
+  void TearDown() override {
+    screen_.reset();
+    configs_.reset();
+    generations_.reset();
+    files_.reset();
+    actions_.reset();
+    client_.reset();
+    FakePlatformTest::TearDown();
+  }
+  // The screen filling a window of `size`, under the loaded configuration.
+  ImageLandingPageGenView* open(QSize size, AppLocale locale = AppLocale::en, QVariantMap arguments = {}) {
+    screen_.reset();
+    screen_ = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
+    auto* column = new QVBoxLayout(&screen_->window);
+    column->setContentsMargins(0, 0, 0, 0);
+    ImageLandingPageGenViewServices services;
+    services.generator.actions = actions_.get();
+    services.generator.files = files_.get();
+    services.generations = generations_.get();
+    services.home = [this] { ++wentHome_; };
+    auto* view = new ImageLandingPageGenView(std::move(services), arguments);
+    auto* provider = new ConfigProviderWidget(*configs_, view, &screen_->window);
+    column->addWidget(provider);
+    EXPECT_TRUE(waitUntil([&] { return provider->provider().config() != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return view->bloc().state().imageModelId.has_value(); }));
+    EXPECT_TRUE(waitUntil([&] { return !view->history().isBusy(); }));
+    test_support::drainEvents();
+    return view;
+  }
+  QString editorText(ImageLandingPageGenView* view) { return view->composer()->field()->editor()->toPlainText(); }
+
+  std::unique_ptr<quelva::HttpClient> client_;
+  std::unique_ptr<quelva::Actions> actions_;
+  std::unique_ptr<quelva::FileService> files_;
+  std::unique_ptr<quelva::ImageGenerationsRepository> generations_;
+  std::unique_ptr<quelva::ConfigRepository> configs_;
+  std::unique_ptr<common_views_test::CommonViewsWindow> screen_;
+  int wentHome_ = 0;
+};
+
+TEST_F(ImageLandingPageGenViewTest, TheBodysWidthChoosesTheLayout) {
+  using Layout = ImageLandingPageGenView::Layout;
+  EXPECT_EQ(ImageLandingPageGenView::layoutForWidth(499), Layout::mobile);
+  EXPECT_EQ(ImageLandingPageGenView::layoutForWidth(500), Layout::tablet);
+  EXPECT_EQ(ImageLandingPageGenView::layoutForWidth(959), Layout::tablet);
+  EXPECT_EQ(ImageLandingPageGenView::layoutForWidth(960), Layout::desktop);
+  struct Case {
+    int width;
+    Layout layout;
+    const char* name;
+  };
+  for (const AppLocale locale : {AppLocale::en, AppLocale::ar}) {
+    for (const Case& c : QList<Case>{{499, Layout::mobile, "499"},
+                                     {500, Layout::tablet, "500"},
+                                     {959, Layout::tablet, "959"},
+                                     {960, Layout::desktop, "960"}}) {
+      SCOPED_TRACE(c.width);
+      ImageLandingPageGenView* view = open(QSize(c.width, 760), locale);
+      EXPECT_EQ(view->currentLayout(), c.layout);
+      EXPECT_EQ(view->previewPanel()->isVisibleTo(&screen_->window), c.layout != Layout::mobile);
+      EXPECT_TRUE(view->composer()->isVisibleTo(&screen_->window));
+      EXPECT_TRUE(view->historyCard()->isVisibleTo(&screen_->window));
+      test_support::keepScreenshot(screen_->window.grab().toImage(),
+                                   QStringLiteral("landing_gen_") + QLatin1String(c.name) +
+                                       (locale == AppLocale::ar ? QStringLiteral("_ar") : QStringLiteral("_en")));
+    }
+  }
+  // The mobile layout puts the history above the composer.
+  ImageLandingPageGenView* view = open(QSize(480, 760));
+  EXPECT_LT(view->historyCard()->mapTo(&screen_->window, QPoint()).y(),
+            view->composer()->mapTo(&screen_->window, QPoint()).y());
+}
+
+TEST_F(ImageLandingPageGenViewTest, StartsWithTheProductsAttachmentsAndTheFirstModels) {
+  ImageLandingPageGenView* view = open(QSize(1200, 800), AppLocale::en,
+                                       {{QStringLiteral("initialStoreId"), QStringLiteral("sto_1")},
+                                        {QStringLiteral("initialStoreName"), QStringLiteral("Shop")},
+                                        {QStringLiteral("initialProductId"), QStringLiteral("prd_1")},
+                                        {QStringLiteral("initialProductName"), QStringLiteral("Shoe")},
+                                        {QStringLiteral("initialText"), QStringLiteral("Sneakers")}});
+  const ImageLandingPageGenState& state = view->bloc().state();
+  EXPECT_EQ(state.imageModelId, QStringLiteral("image-standard"));
+  EXPECT_EQ(state.textModelId, QStringLiteral("text-fast"));
+  ASSERT_EQ(view->strip()->attachments().size(), 2);
+  EXPECT_EQ(view->strip()->attachments().at(0).label(), QStringLiteral("Shop"));
+  EXPECT_EQ(editorText(view), "Sneakers");
+  EXPECT_EQ(view->templateButton()->text(), "custom");
+  EXPECT_TRUE(view->generateButton()->isEnabled());
+  EXPECT_TRUE(view->shownPrice().has_value());
+  // The history of the double holds no landing-page generation yet.
+  EXPECT_TRUE(view->emptyState()->isVisibleTo(&screen_->window));
+  view->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenBack"))->click();
+  EXPECT_EQ(wentHome_, 1);
+}
+
+TEST_F(ImageLandingPageGenViewTest, GenerateReportsWhatHappened) {
+  ImageLandingPageGenView* view = open(QSize(1200, 800));
+  view->generateButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return common_views_test::shownSnackText() == "Please enter product/brand/store information"; }));
+
+  server().overrideRoute("POST", kLandingViewStartPath,
+                         fake_platform::Override::reply(200, fake_platform::Json{{"success", true},
+                                                                                 {"id", "gen_lp"},
+                                                                                 {"metadata", {{"quotedUserCostDzd", 12.5}}}},
+                                                        1));
+  SnackBarQueue::instance().clear();
+  view->composer()->field()->editor()->setPlainText(QStringLiteral("Caftan"));
+  view->generateButton()->click();
+  ASSERT_TRUE(waitUntil([&] {
+    return common_views_test::shownSnackText() ==
+           QStringLiteral("✅ Started. Estimated charge: 12.500 DZD (debited when the image is ready).");
+  }));
+  EXPECT_TRUE(editorText(view).isEmpty());
+
+  // A refusal without a reason leaves a failed card with the general one and a remove button.
+  server().overrideRoute("POST", kLandingViewStartPath,
+                         fake_platform::Override::reply(200, fake_platform::Json{{"success", false}}, 1));
+  view->composer()->field()->editor()->setPlainText(QStringLiteral("Caftan"));
+  view->generateButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().tasks.isEmpty() && !view->bloc().state().isGenerating; }));
+  test_support::drainEvents();
+  auto* reason = view->findChild<QLabel*>(QStringLiteral("imageLandingPageGenTaskErrorText"));
+  ASSERT_NE(reason, nullptr);
+  // Shown as text from data, isolated in direction.
+  EXPECT_TRUE(reason->text().contains(QStringLiteral("Failed to start generation"))) << reason->text().toStdString();
+  EXPECT_TRUE(view->findChild<QToolButton*>(QStringLiteral("imageLandingPageGenTaskRemove")) != nullptr);
+  EXPECT_EQ(editorText(view), "Caftan");
+  test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("landing_gen_failed_task_en"));
+}
+
+TEST_F(ImageLandingPageGenViewTest, PastingTakesAPngAsAReferenceAndTextAtTheSelection) {
+  ImageLandingPageGenView* view = open(QSize(1200, 800));
+  ComposerTextEdit* editor = view->composer()->field()->editor();
+  editor->setPlainText(QStringLiteral("Hello world"));
+  QTextCursor cursor = editor->textCursor();
+  cursor.setPosition(6);
+  cursor.setPosition(11, QTextCursor::KeepAnchor);
+  editor->setTextCursor(cursor);
+
+  QMimeData png;
+  png.setData(QStringLiteral("image/png"), test_support::pngBytes(Qt::red));
+  png.setText(QStringLiteral("ignored"));
+  test_support::runTask(view->handlePaste(&png));
+  ASSERT_TRUE(waitUntil([&] { return view->strip()->attachments().size() == 1; }));
+  EXPECT_FALSE(isPendingReferenceUrl(view->strip()->attachments().at(0).value()));
+  EXPECT_EQ(editor->toPlainText(), "Hello world");
+
+  int changes = 0;
+  QObject::connect(editor, &QPlainTextEdit::textChanged, [&] { ++changes; });
+  QMimeData text;
+  text.setText(QStringLiteral("there"));
+  test_support::runTask(view->handlePaste(&text));
+  EXPECT_EQ(editor->toPlainText(), "Hello there");
+  EXPECT_EQ(editor->textCursor().position(), 11);
+  EXPECT_FALSE(editor->textCursor().hasSelection());
+  EXPECT_EQ(changes, 1);
+
+  QMimeData jpeg;
+  jpeg.setData(QStringLiteral("image/jpeg"), QByteArray("\xFF\xD8\xFF\xE0", 4));
+  test_support::runTask(view->handlePaste(&jpeg));
+  test_support::drainEvents();
+  EXPECT_EQ(editor->toPlainText(), "Hello there");
+  EXPECT_EQ(view->strip()->attachments().size(), 1);
+}
+
+TEST_F(ImageLandingPageGenViewTest, DroppedPicturesFillTheirPlaceholdersAndAFailedRunLeavesNone) {
+  ImageLandingPageGenView* view = open(QSize(1200, 800));
+  const QList<DroppedFile> two{{QString(), QStringLiteral("image/png"), test_support::pngBytes(Qt::red)},
+                               {QString(), QStringLiteral("image/png"), test_support::pngBytes(Qt::blue)}};
+  test_support::runTask(view->handleDroppedFiles(two));
+  ASSERT_EQ(view->bloc().state().attachments.size(), 2);
+  EXPECT_NE(view->bloc().state().attachments.at(0).value(), view->bloc().state().attachments.at(1).value());
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& list = view->bloc().state().attachments;
+    return list.size() == 2 && !isPendingReferenceUrl(list.at(0).value()) && !isPendingReferenceUrl(list.at(1).value());
+  }));
+  const auto upload = server().lastRequest("POST", QStringLiteral("/v1/services/files"));
+  ASSERT_TRUE(upload);
+  EXPECT_TRUE(upload->body.contains("/ai/refs"));
+
+  server().overrideRoute("POST", QStringLiteral("/v1/services/files"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "full"}}));
+  test_support::runTask(view->handleDroppedFiles(two));
+  EXPECT_EQ(view->bloc().state().attachments.size(), 4);
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().attachments.size() == 2; }));
+}
+
+}  // namespace
+}  // namespace ravureda
