@@ -1,6 +1,6 @@
 // The AI image generations: starting one (a multipart form), following one,
 // publishing, the caller's own pages and the public gallery of published
-// generations. A generation is seen by its owner, or by anyone once
+// generations; and the prompt templates the studio offers. A generation is seen by its owner, or by anyone once
 // published.
 
 #include "testing/fake_platform/fake_platform.h"
@@ -185,6 +185,31 @@ FAKE_PLATFORM_ROUTES(image_generations) {
     g["status"] = status;
     g["updatedAt"] = FakePlatform::nowText().toStdString();
     return Reply::json(p->putRecord(kGenerations, std::move(g)));
+  });
+
+  // The prompt templates, page by page; "tags" keeps the templates that
+  // carry that tag exactly (a template's tags are a list).
+  p->addRoute("GET", QStringLiteral("/v1/image_prompt_templates"), [p](const Request& r) {
+    const QStringList tags = r.queryValues(QStringLiteral("tags"));
+    const Json all = p->hasCollection(QStringLiteral("image_prompt_templates"))
+                         ? p->collection(QStringLiteral("image_prompt_templates"))
+                         : Json::array();
+    Json kept = Json::array();
+    for (const Json& t : all) {
+      bool tagged = tags.isEmpty();
+      for (const QString& tag : tags)
+        for (const Json& own : t.value("tags", Json::array()))
+          tagged = tagged || (own.is_string() && own.get<std::string>() == tag.toStdString());
+      if (tagged) kept.push_back(t);
+    }
+    // The generic list's shape: "data" and "meta" with total, currentPage
+    // and perPage.
+    const int limit = std::max(1, r.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("10")).toInt());
+    const int page = std::max(1, r.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt());
+    Json data = Json::array();
+    for (int i = (page - 1) * limit; i < int(kept.size()) && i < page * limit; ++i) data.push_back(kept[size_t(i)]);
+    return Reply::json(Json{{"data", data},
+                            {"meta", Json{{"total", kept.size()}, {"currentPage", page}, {"perPage", limit}}}});
   });
 
   // After ":id", so that the last added, this one, wins for "gallery".

@@ -170,6 +170,16 @@ QCoro::Task<void> ImageStudioBloc::handle(ImageStudioEvent event, Run run) {
     next.generationId.reset();
     next.runId.reset();
     next.generationStatus.reset();
+  } else if (auto* e = std::get_if<ev::SetSourceImage>(&event)) {
+    if (e->bytes.isEmpty()) co_return;
+    next.imageBytes = e->bytes;
+    next.imageSourceUrl = e->sourceUrl;
+    next.isEditing = true;
+    next.mode = AiStudioMode::edit;
+  } else if (auto* e = std::get_if<ev::LoadImageFromUrl>(&event)) {
+    if (e->url.trimmed().isEmpty()) co_return;
+    (void)loadSourceImage(e->url);
+    co_return;
   } else if (auto* e = std::get_if<ev::EditedImage>(&event)) {
     if (e->bytes.isEmpty()) co_return;
     next.imageBytes = e->bytes;
@@ -326,6 +336,23 @@ QCoro::Task<std::optional<QByteArray>> ImageStudioBloc::fetchImageBytes(QString 
     if (error.statusCode() == 0) throw;
   }
   co_return bytes;
+}
+
+QCoro::Task<void> ImageStudioBloc::loadSourceImage(QString url) {
+  const Run guard = this->guard();
+  try {
+    auto fetching = fetchImageBytes(url);
+    const std::optional<QByteArray> bytes = co_await std::move(fetching);
+    if (!guard || !bytes || bytes->isEmpty()) co_return;
+    add(image_studio_event::SetSourceImage{*bytes, url});
+  } catch (...) {
+    if (!guard) co_return;
+    qCInfo(lcApp).noquote() << "[ImageStudio] picture" << url << "failed:" << errorLogText(std::current_exception());
+    ImageStudioState next = state();
+    raiseImageStudioNotice(next, ImageStudioNotice::Kind::error, ImageStudioNotice::Text::failedLoadImage,
+                           errorText(std::current_exception()));
+    apply(std::move(next));
+  }
 }
 
 QCoro::Task<void> ImageStudioBloc::loadGeneratedImageBytes() {

@@ -38,7 +38,7 @@ struct ImageStudioServices {
   std::function<bool()> arabic;
   std::function<QString()> templateVariablesHeading;
   // A picture's download that grows beyond this is abandoned.
-  qint64 maxImageBytes = 40 * 1024 * 1024;
+  qint64 maxImageBytes = 50 * 1024 * 1024;
 };
 
 namespace image_studio_event {
@@ -66,6 +66,13 @@ struct ClearImage {};
 // A picture to work on: loaded, dropped, picked or passed in (`sourceUrl`
 // when it came from an address).
 struct ShowImage { QByteArray bytes; std::optional<QString> sourceUrl; };
+// A source picture brought to the open conversation (picked or dropped):
+// it becomes the picture to edit; the generation on show stays open.
+struct SetSourceImage { QByteArray bytes; std::optional<QString> sourceUrl; };
+// Fetches the picture at `url` (plain GET, bounded) as the source picture:
+// status 200 sets it, another status changes nothing, a failed request
+// says "Failed to load image" with the reason.
+struct LoadImageFromUrl { QString url; };
 // The image editor's finished picture.
 struct EditedImage { QByteArray bytes; };
 // The generation's status after a publish change.
@@ -79,7 +86,8 @@ using ImageStudioEvent =
                  image_studio_event::ClearTemplate, image_studio_event::SetTemplateTag, image_studio_event::Generate,
                  image_studio_event::RealtimeMessage, image_studio_event::OpenGeneration,
                  image_studio_event::RestoreEntry, image_studio_event::Undo, image_studio_event::CreateNew,
-                 image_studio_event::ClearImage, image_studio_event::ShowImage, image_studio_event::EditedImage,
+                 image_studio_event::ClearImage, image_studio_event::ShowImage, image_studio_event::SetSourceImage,
+                 image_studio_event::LoadImageFromUrl, image_studio_event::EditedImage,
                  image_studio_event::SetGenerationStatus>;
 
 // The message a failed request shows: the reply body's "error", else its
@@ -115,6 +123,7 @@ class ImageStudioBloc final : public Bloc<ImageStudioState, ImageStudioEvent> {
                                  QList<quelva::Attachment> attachments, std::optional<QByteArray> imageBytes);
   QCoro::Task<void> openGeneration(QString id, std::optional<QString> thenRestoreId);
   QCoro::Task<void> loadGeneratedImageBytes();
+  QCoro::Task<void> loadSourceImage(QString url);
   void restore(ImageStudioState& next, int index);
 
   ImageStudioServices services_;

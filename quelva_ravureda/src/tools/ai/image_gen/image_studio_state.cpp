@@ -375,14 +375,35 @@ QString renderTemplatePrompt(const std::optional<quelva::ImagePromptTemplate>& p
   return text.trimmed();
 }
 
+QStringList extractTemplateTags(const quelva::ImagePromptTemplate& promptTemplate) {
+  QStringList tags;
+  for (const QString& tag : promptTemplate.tags)
+    if (const QString trimmed = tag.trimmed(); !trimmed.isEmpty()) tags.append(trimmed);
+  tags.removeDuplicates();
+  return tags;
+}
+
 QStringList promptTemplateTags(const QList<quelva::ImagePromptTemplate>& templates) {
   QStringList tags;
-  for (const quelva::ImagePromptTemplate& t : templates)
-    for (const QString& tag : t.tags)
-      if (const QString trimmed = tag.trimmed(); !trimmed.isEmpty()) tags.append(trimmed);
+  for (const quelva::ImagePromptTemplate& t : templates) tags.append(extractTemplateTags(t));
   tags.removeDuplicates();
   std::sort(tags.begin(), tags.end());
   return tags;
+}
+
+bool isGenerationInProgress(const ImageGeneration& record, const ImageStudioState& state) {
+  if (record.isProcessing()) return true;
+  return state.generationId && record.id == *state.generationId && isRunningServerStatus(state.generationStatus);
+}
+
+QList<ImageGeneration> sidebarGenerationOrder(const QList<ImageGeneration>& records, const ImageStudioState& state,
+                                              int* inProgressCount) {
+  QList<ImageGeneration> running;
+  QList<ImageGeneration> rest;
+  for (const ImageGeneration& record : records) (isGenerationInProgress(record, state) ? running : rest).append(record);
+  if (inProgressCount) *inProgressCount = int(running.size());
+  running.append(rest);
+  return running;
 }
 
 QString imageStudioActionTooltip(const QString& action, std::optional<double> costDzd, const QString& currency) {

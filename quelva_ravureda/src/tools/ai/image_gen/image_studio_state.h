@@ -62,7 +62,7 @@ struct ImageStudioNotice {
     generated,           // "Image generated successfully"
     generationFailed,    // `detail`, else "Failed to generate image"
     failure,             // `detail` as it stands (a request's error)
-    failedLoadImage,     // "Failed to load image"
+    failedLoadImage,     // "Failed to load image", with ": " and `detail` when given
   };
   Kind kind = Kind::none;
   Text text = Text::none;
@@ -185,11 +185,22 @@ ImageStudioRealtimeOutcome applyImageGenerationRealtime(ImageStudioState& state,
 // empty without a template.
 [[nodiscard]] QString renderTemplatePrompt(const std::optional<quelva::ImagePromptTemplate>& promptTemplate,
                                            const quelva::Json& props, const QString& heading);
+// One template's tags: trimmed, blank ones dropped, repeats dropped (the
+// first keeps its place).
+[[nodiscard]] QStringList extractTemplateTags(const quelva::ImagePromptTemplate& promptTemplate);
 // The template's tags over all of `templates`: trimmed, blank ones dropped,
 // no duplicates, in ascending order.
 [[nodiscard]] QStringList promptTemplateTags(const QList<quelva::ImagePromptTemplate>& templates);
 
 // ---- screen ----------------------------------------------------------------
+
+// A sidebar entry shows progress: its record is still running, or it is the
+// conversation on show and the live status is "pending" or "processing".
+[[nodiscard]] bool isGenerationInProgress(const ImageGeneration& record, const ImageStudioState& state);
+// The sidebar's order: the entries in progress first, then the others, each
+// in the list's order; `inProgressCount` receives how many lead.
+[[nodiscard]] QList<ImageGeneration> sidebarGenerationOrder(const QList<ImageGeneration>& records,
+                                                            const ImageStudioState& state, int* inProgressCount);
 
 // The generate action's tooltip: the action text, and with an estimate
 // " · ", the estimate to the nearest whole number and the currency.

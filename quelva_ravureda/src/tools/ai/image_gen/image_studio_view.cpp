@@ -11,10 +11,14 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/tools/ai/attachments/attachment_presets.h"
+#include "quelva_ravureda/src/tools/ai/image_gen/image_studio_preview.h"
+#include "quelva_ravureda/src/tools/ai/widgets/history_item_widget.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/for_screen.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -23,6 +27,7 @@
 #include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "timing/clock.h"
 
 #include <QApplication>
@@ -36,8 +41,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTextCursor>
@@ -83,6 +91,30 @@ QWidget* studioChoiceMenu(QToolButton* anchor, std::function<QList<AiChoiceMenuE
     holder->adjustSize();
   });
   return new Menu(anchor, holder, controller, MenuAlignment::topLeft);
+}
+
+// A list rebuilt on every change keeps where the merchant had scrolled:
+// `position` follows the bar and is put back once the new content is laid out.
+void keepStudioScroll(QScrollArea* scroll, std::shared_ptr<int> position) {
+  QScrollBar* bar = scroll->verticalScrollBar();
+  auto restored = std::make_shared<bool>(*position == 0);
+  QObject::connect(bar, &QScrollBar::rangeChanged, scroll, [bar, position, restored](int, int maximum) {
+    if (*restored || maximum < *position) return;
+    *restored = true;
+    bar->setValue(*position);
+  });
+  QObject::connect(bar, &QScrollBar::valueChanged, scroll, [position, restored](int value) {
+    if (*restored) *position = value;
+  });
+}
+
+// The studio's lists have no search: the field and its label go.
+void hideStudioListSearch(ResourceView* list) {
+  QLineEdit* field = list->searchField();
+  if (!field) return;
+  field->hide();
+  for (QLabel* label : list->findChildren<QLabel*>())
+    if (label->buddy() == field) label->hide();
 }
 
 std::optional<quelva::AIModel> studioModelById(const QObject* context, const std::optional<QString>& id) {
@@ -171,8 +203,8 @@ void ImageStudioView::build() {
   // Body: the sidebar and the chat column.
   auto* body = new QWidget(this);
   auto* bodyRow = new QHBoxLayout(body);
-  bodyRow->setContentsMargins(0, 0, 0, 0);
-  bodyRow->setSpacing(0);
+  bodyRow->setContentsMargins(studioPx(12), 0, studioPx(12), studioPx(24));
+  bodyRow->setSpacing(studioPx(12));
   sidebar_ = buildSidebarList(body);
   sidebar_->setObjectName(QStringLiteral("imageStudioSidebar"));
   sidebar_->setFixedWidth(studioPx(250));
@@ -180,23 +212,16 @@ void ImageStudioView::build() {
 
   auto* chat = new QWidget(body);
   auto* column = new QVBoxLayout(chat);
-  column->setContentsMargins(studioPx(16), studioPx(8), studioPx(16), studioPx(16));
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(studioPx(12));
-  auto* previewCard = new QWidget(chat);
-  previewCard->setObjectName(QStringLiteral("imageStudioPreview"));
-  auto* previewColumn = new QVBoxLayout(previewCard);
-  preview_ = new QLabel(previewCard);
-  preview_->setAlignment(Qt::AlignCenter);
+  ImageStudioPreviewActions previewActions;
+  previewActions.pick = [this] { (void)pickImageFromLibrary(); };
+  previewActions.clear = [this] { bloc_->add(studioev::ClearImage{}); };
+  previewActions.edit = [this] { (void)openImageEditor(); };
+  previewActions.dropped = [this](DroppedFile file) { onSourceImageDropped(std::move(file)); };
+  preview_ = new ImageStudioPreviewPanel(std::move(previewActions), chat);
   preview_->setMinimumSize(studioPx(120), studioPx(120));
-  preview_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-  preview_->setWordWrap(true);
-  previewColumn->addWidget(preview_, 1);
-  editImage_ = new QPushButton(previewCard);
-  editImage_->setObjectName(QStringLiteral("imageStudioEditImage"));
-  editImage_->setIcon(lineIcon(LineIcon::edit, palette().color(QPalette::ButtonText), studioPx(18)));
-  connect(editImage_, &QPushButton::clicked, this, [this] { (void)openImageEditor(); });
-  previewColumn->addWidget(editImage_, 0, Qt::AlignHCenter);
-  column->addWidget(previewCard, 1);
+  column->addWidget(preview_, 1);
 
   // Composer.
   AttachmentStripOptions stripOptions;
@@ -300,58 +325,159 @@ void ImageStudioView::build() {
   outer->addWidget(body, 1);
 }
 
+namespace {
+
+// The 38-pixel leading square of a sidebar entry: the generation's picture
+// cropped to fill, else a placeholder with an image glyph; while the entry
+// is in progress, a dark veil with a turning ring over it.
+class StudioSidebarThumb final : public QWidget {
+ public:
+  StudioSidebarThumb(const QString& imageUrl, bool inProgress, QWidget* parent = nullptr) : QWidget(parent) {
+    setFixedSize(studioPx(38), studioPx(38));
+    if (inProgress) {
+      auto* ring = new ProgressSpinner(studioPx(20), this);
+      ring->setColor(palette().color(QPalette::WindowText));
+      ring->move((width() - ring->width()) / 2, (height() - ring->height()) / 2);
+    }
+    inProgress_ = inProgress;
+    if (imageUrl.isEmpty()) return;
+    QPointer<StudioSidebarThumb> self(this);
+    (void)[](QPointer<StudioSidebarThumb> thumb, QUrl url) -> QCoro::Task<void> {
+      auto loading = NetworkImageCache::instance().load(url);
+      const QImage image = co_await std::move(loading);
+      if (!thumb || image.isNull()) co_return;
+      thumb->image_ = image;
+      thumb->update();
+    }(self, QUrl(imageUrl));
+  }
+  [[nodiscard]] bool hasPicture() const { return !image_.isNull(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal radius = studioPx(6);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), radius, radius);
+    if (!image_.isNull()) {
+      const QRectF inner = QRectF(rect()).adjusted(studioPx(3), studioPx(3), -studioPx(3), -studioPx(3));
+      QPainterPath clip;
+      clip.addRoundedRect(inner, radius, radius);
+      painter.setClipPath(clip);
+      const QSize cover = image_.size().scaled(inner.size().toSize(), Qt::KeepAspectRatioByExpanding);
+      painter.drawImage(QRectF(inner.center() - QPointF(cover.width() / 2.0, cover.height() / 2.0), QSizeF(cover)), image_);
+      painter.setClipping(false);
+    } else {
+      painter.fillPath(shape, palette().color(QPalette::AlternateBase));
+      const QPixmap glyph = lineIcon(LineIcon::image, palette().color(QPalette::PlaceholderText), studioPx(18))
+                                .pixmap(studioPx(18), studioPx(18));
+      painter.drawPixmap((width() - glyph.width()) / 2, (height() - glyph.height()) / 2, glyph);
+    }
+    if (inProgress_) painter.fillPath(shape, QColor(0, 0, 0, 102));
+  }
+
+ private:
+  QImage image_;
+  bool inProgress_ = false;
+};
+
+}  // namespace
+
 QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
   auto* holder = new QWidget(parent);
   auto* column = new QVBoxLayout(holder);
-  column->setContentsMargins(studioPx(8), studioPx(8), studioPx(8), studioPx(8));
-  auto* createNew = new QPushButton(holder);
-  createNew->setObjectName(QStringLiteral("imageStudioCreateNew"));
-  createNew->setIcon(lineIcon(LineIcon::add, palette().color(QPalette::ButtonText), studioPx(18)));
-  createNew->setText(studioTexts().app().aiImageStudio().sidebar().createNew());
-  connect(createNew, &QPushButton::clicked, this, [this] { bloc_->add(studioev::CreateNew{}); });
-  column->addWidget(createNew);
-  auto* heading = new QLabel(studioTexts().app().aiImageStudio().sidebar().history(), holder);
-  heading->setObjectName(QStringLiteral("imageStudioHistoryHeading"));
-  column->addWidget(heading);
+  column->setContentsMargins(0, 0, 0, 0);
   auto* list = makeResourceView<ImageGenerationResourceController, ImageGeneration>(
       *generations_, QString(),
       [this](const std::optional<QList<ImageGeneration>>& items, ImageGenerationResourceController& controller) {
         auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("imageStudioSidebarEntries"));
         auto* rows = new QVBoxLayout(content);
         rows->setContentsMargins(0, 0, 0, 0);
-        rows->setSpacing(studioPx(2));
-        for (const ImageGeneration& record : items.value_or(QList<ImageGeneration>{})) {
-          auto* row = new QPushButton(content);
-          row->setObjectName(QStringLiteral("imageStudioGeneration_") + record.id);
-          row->setFlat(true);
-          row->setText(elidedDataText(record.displayTitle(), row->fontMetrics(), studioPx(190)));
-          setDataToolTip(row, record.displayTitle());
-          row->setIcon(lineIcon(LineIcon::image, palette().color(QPalette::WindowText), studioPx(16)));
-          row->setStyleSheet(QStringLiteral("text-align: start; padding: 6px;"));
-          connect(row, &QPushButton::clicked, this, [this, id = record.id] {
-            bloc_->add(studioev::OpenGeneration{id, std::nullopt});
-            if (drawer_) drawer_->dismiss();
-          });
-          auto* line = new QHBoxLayout;
-          line->setSpacing(0);
-          line->addWidget(row, 1);
-          line->addWidget(buildHistoryMenu(record.id, content));
-          rows->addLayout(line);
-        }
-        if (controller.state().hasMore()) {
-          auto* more = new QPushButton(QStringLiteral("…"), content);
-          connect(more, &QPushButton::clicked, &controller, [&controller] { controller.loadMore(); });
-          rows->addWidget(more);
-        }
-        rows->addStretch(1);
+        rows->setSpacing(0);
+        // The rows follow the conversation on show: rebuilt when it or its
+        // live status changes.
+        const auto fill = [this, content, rows, records = items.value_or(QList<ImageGeneration>{}),
+                           controllerRef = QPointer<ImageGenerationResourceController>(&controller)] {
+          while (QLayoutItem* item = rows->takeAt(0)) {
+            if (QWidget* widget = item->widget()) {
+              widget->hide();
+              widget->setObjectName(QString());
+              widget->deleteLater();
+            }
+            delete item;
+          }
+          const ImageStudioState& now = bloc_->state();
+          const auto& studio = studioTexts().app().aiImageStudio();
+          auto* createNew = new HistoryItemWidget(nullptr, studio.sidebar().createNew(), !now.generationId.has_value(),
+                                                  [this] {
+                                                    bloc_->add(studioev::CreateNew{});
+                                                    if (drawer_) drawer_->dismiss();
+                                                  },
+                                                  nullptr, content);
+          createNew->setObjectName(QStringLiteral("imageStudioCreateNew"));
+          rows->addWidget(createNew);
+          int running = 0;
+          const QList<ImageGeneration> ordered = sidebarGenerationOrder(records, now, &running);
+          for (qsizetype i = 0; i < ordered.size(); ++i) {
+            const ImageGeneration& record = ordered[i];
+            auto* entry = new HistoryItemWidget(
+                new StudioSidebarThumb(record.generatedImageUrl.value_or(QString()), i < running),
+                record.displayTitle(), now.generationId == record.id,
+                [this, id = record.id] {
+                  bloc_->add(studioev::OpenGeneration{id, std::nullopt});
+                  if (drawer_) drawer_->dismiss();
+                },
+                buildHistoryMenu(record.id, nullptr), content);
+            entry->setObjectName(QStringLiteral("imageStudioGeneration_") + record.id);
+            rows->addWidget(entry);
+            if (i + 1 == running) rows->addSpacing(studioPx(4));
+          }
+          if (controllerRef && controllerRef->state().hasMore()) {
+            rows->addSpacing(studioPx(8));
+            auto* more = new QPushButton(content);
+            more->setObjectName(QStringLiteral("imageStudioLoadMore"));
+            more->setFlat(true);
+            if (controllerRef->state().status == ResourceStatus::loading) {
+              more->setEnabled(false);
+              auto* line = new QHBoxLayout(more);
+              line->setContentsMargins(studioPx(8), 0, studioPx(8), 0);
+              line->addStretch(1);
+              auto* ring = new ProgressSpinner(studioPx(16), more);
+              line->addWidget(ring);
+              line->addSpacing(studioPx(8));
+              line->addWidget(new QLabel(studio.buttons().processing(), more));
+              line->addStretch(1);
+              more->setMinimumHeight(studioPx(32));
+            } else {
+              more->setText(studioTexts().app().loadMore());
+              connect(more, &QPushButton::clicked, controllerRef, [controllerRef] {
+                if (controllerRef) controllerRef->loadMore();
+              });
+            }
+            rows->addWidget(more);
+          }
+          rows->addStretch(1);
+        };
+        fill();
+        connect(bloc_, &BlocBase::stateChanged, content,
+                [this, fill, shown = std::make_shared<std::pair<std::optional<QString>, std::optional<QString>>>(
+                                  bloc_->state().generationId, bloc_->state().generationStatus)] {
+                  const ImageStudioState& now = bloc_->state();
+                  if (shown->first == now.generationId && shown->second == now.generationStatus) return;
+                  *shown = {now.generationId, now.generationStatus};
+                  fill();
+                });
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(content);
+        keepStudioScroll(scroll, sidebarScroll_);
         return scroll;
       },
       std::nullopt, holder);
-  if (list->searchField()) list->searchField()->hide();
+  hideStudioListSearch(list);
   column->addWidget(list, 1);
   return holder;
 }
@@ -403,6 +529,19 @@ QWidget* ImageStudioView::buildHistoryMenu(const QString& generationId, QWidget*
         item->setFlat(true);
         item->setText(elidedDataText(label, item->fontMetrics(), UiScale::instance().px(220)));
         item->setIcon(lineIcon(LineIcon::image, item->palette().color(QPalette::WindowText), UiScale::instance().px(18)));
+        item->setIconSize(QSize(UiScale::instance().px(32), UiScale::instance().px(32)));
+        // The step's own picture in place of the glyph, once it has come.
+        if (const std::optional<QString> thumb = studioJsonText(entry.value(QStringLiteral("generatedImageUrl")));
+            thumb && !thumb->isEmpty()) {
+          (void)[](QPointer<QPushButton> button, QUrl url) -> QCoro::Task<void> {
+            auto loading = NetworkImageCache::instance().load(url);
+            const QImage image = co_await std::move(loading);
+            if (!button || image.isNull()) co_return;
+            const int side = UiScale::instance().px(32);
+            const QImage cover = image.scaled(QSize(side, side), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+            button->setIcon(QIcon(QPixmap::fromImage(cover.copy((cover.width() - side) / 2, (cover.height() - side) / 2, side, side))));
+          }(QPointer<QPushButton>(item), QUrl(*thumb));
+        }
         const std::optional<QString> resultId = studioJsonText(entry.value(QStringLiteral("id")));
         QObject::connect(item, &QPushButton::clicked, view.data(), [view, menu, id, resultId] {
           if (menu) menu->close();
@@ -473,7 +612,6 @@ void ImageStudioView::render() {
   undo_->setVisible(!now.history.isEmpty());
   undo_->setEnabled(now.canUndo());
   undo_->setToolTip(studio.buttons().undo());
-  editImage_->setText(studio.buttons().editImage());
 
   if (now.promptRevision != seenPromptRevision_) {
     seenPromptRevision_ = now.promptRevision;
@@ -544,43 +682,36 @@ void ImageStudioView::render() {
   }
 }
 
-void ImageStudioView::renderPreview() {
-  const ImageStudioState& now = bloc_->state();
-  const auto& buttons = studioTexts().app().aiImageStudio().buttons();
-  editImage_->setVisible(now.imageBytes || now.imageUrl());
-  if (now.imageBytes) {
-    QImage image;
-    if (!image.loadFromData(*now.imageBytes)) {
-      preview_->setText(studioTexts().app().aiImageStudio().errors().failedDisplayImage());
-      return;
-    }
-    const QSize box = preview_->size().expandedTo(QSize(studioPx(120), studioPx(120)));
-    preview_->setPixmap(QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    return;
-  }
-  const std::optional<QString> url = now.imageUrl();
-  if (!url) {
-    previewUrl_.reset();
-    preview_->setPixmap(QPixmap());
-    preview_->setText(now.busy() ? buttons.processingImage() : buttons.dropImage());
-    return;
-  }
-  if (previewUrl_ == url) return;
-  previewUrl_ = url;
-  preview_->setText(buttons.processingImage());
+void ImageStudioView::renderPreview() { preview_->render(bloc_->state()); }
+
+QCoro::Task<void> ImageStudioView::pickImageFromLibrary() {
+  if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) focused->clearFocus();
+  if (!services_.strip.picks.mediaPicker) co_return;
   QPointer<ImageStudioView> self(this);
-  (void)[](QPointer<ImageStudioView> view, QString address) -> QCoro::Task<void> {
-    const QUrl picture(address);
-    auto loading = NetworkImageCache::instance().load(picture);
-    const QImage image = co_await std::move(loading);
-    if (!view || view->previewUrl_ != address || view->bloc_->state().imageBytes) co_return;
-    if (image.isNull()) {
-      view->preview_->setText(studioTexts().app().aiImageStudio().errors().failedDisplayImage());
-      co_return;
-    }
-    const QSize box = view->preview_->size();
-    view->preview_->setPixmap(QPixmap::fromImage(image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-  }(self, *url);
+  MediaPickerRequest request;
+  request.folder = QStringLiteral("/ai");
+  request.allowMultiSelect = false;
+  request.allowedFileTypes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                              QStringLiteral("webp"), QStringLiteral("heic"), QStringLiteral("heif")};
+  std::optional<QList<quelva::FileObject>> picked;
+  try {
+    auto picking = services_.strip.picks.mediaPicker(this, std::move(request));
+    picked = co_await std::move(picking);
+  } catch (...) {
+    if (self) SnackbarContextX::showErrorSnackBar(this, errorText(std::current_exception()));
+    co_return;
+  }
+  if (!self || !picked || picked->isEmpty()) co_return;
+  bloc_->add(studioev::LoadImageFromUrl{picked->first().url()});
+}
+
+void ImageStudioView::onSourceImageDropped(DroppedFile file) {
+  if (file.bytes.isEmpty()) {
+    const QString reason = file.path.isEmpty() ? QString() : QStringLiteral(": ") + isolatedText(file.path);
+    SnackbarContextX::showErrorSnackBar(this, studioTexts().app().aiImageStudio().errors().failedLoadImage() + reason);
+    return;
+  }
+  bloc_->add(studioev::SetSourceImage{file.bytes, std::nullopt});
 }
 
 void ImageStudioView::renderLayout() {
@@ -614,7 +745,10 @@ void ImageStudioView::showNotice(const ImageStudioNotice& notice) {
       text = notice.detail.isEmpty() ? studio.errors().failedGenerateImage() : notice.detail;
       break;
     case ImageStudioNotice::Text::failure: text = notice.detail; break;
-    case ImageStudioNotice::Text::failedLoadImage: text = studio.errors().failedLoadImage(); break;
+    case ImageStudioNotice::Text::failedLoadImage:
+      text = studio.errors().failedLoadImage();
+      if (!notice.detail.isEmpty()) text += QStringLiteral(": ") + notice.detail;
+      break;
   }
   if (notice.kind == ImageStudioNotice::Kind::error) {
     SnackbarContextX::showErrorSnackBar(this, text);
@@ -658,11 +792,7 @@ namespace {
 
 // Columns of the template grids by the width they have.
 int studioTemplateColumns(int width) {
-  if (width >= studioPx(1920)) return 6;
-  if (width >= studioPx(1280)) return 5;
-  if (width >= studioPx(960)) return 4;
-  if (width >= studioPx(500)) return 3;
-  return 2;
+  return forScreen(width / UiScale::instance().zoom(), ScreenValues<int>{2, 3, 4, 5, 6}).value_or(2);
 }
 
 }  // namespace
@@ -697,12 +827,26 @@ QCoro::Task<void> ImageStudioView::showPromptTemplatePicker() {
         subtitle->setWordWrap(true);
         column->addWidget(subtitle);
         column->addSpacing(studioPx(12));
-        // The tags of the templates loaded when the panel is built.
-        const QStringList tags = promptTemplateTags(templates_->state().items.value_or(QList<quelva::ImagePromptTemplate>{}));
-        if (!tags.isEmpty()) {
-          auto* chips = new QHBoxLayout;
+        // The tags of the templates loaded so far, kept current as pages
+        // arrive; a sideways row that starts with "All".
+        auto* chipScroll = new QScrollArea(body);
+        chipScroll->setObjectName(QStringLiteral("imageStudioTemplateTags"));
+        chipScroll->setFrameShape(QFrame::NoFrame);
+        chipScroll->setWidgetResizable(true);
+        chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        column->addWidget(chipScroll);
+        column->addSpacing(studioPx(12));
+        const auto fillChips = [this, chipScroll, workingTag] {
+          const QStringList tags =
+              promptTemplateTags(templates_->state().items.value_or(QList<quelva::ImagePromptTemplate>{}));
+          chipScroll->setVisible(!tags.isEmpty());
+          auto* row = new QWidget;
+          auto* chips = new QHBoxLayout(row);
+          chips->setContentsMargins(0, 0, 0, 0);
+          chips->setSpacing(studioPx(8));
           const auto addChip = [&](const QString& label, const std::optional<QString>& tag) {
-            auto* chip = new QPushButton(label, body);
+            auto* chip = new QPushButton(label, row);
             chip->setObjectName(QStringLiteral("imageStudioTemplateTag_") + tag.value_or(QStringLiteral("all")));
             chip->setCheckable(true);
             chip->setChecked(*workingTag == tag);
@@ -713,12 +857,14 @@ QCoro::Task<void> ImageStudioView::showPromptTemplatePicker() {
             });
             chips->addWidget(chip);
           };
-          addChip(studioTexts().app().general().all(), std::nullopt);
+          addChip(studioTexts().app().all(), std::nullopt);
           for (const QString& tag : tags) addChip(isolatedText(tag), tag);
           chips->addStretch(1);
-          column->addLayout(chips);
-          column->addSpacing(studioPx(12));
-        }
+          chipScroll->setWidget(row);
+          chipScroll->setFixedHeight(row->sizeHint().height() + studioPx(4));
+        };
+        fillChips();
+        connect(templates_, &BlocBase::stateChanged, chipScroll, fillChips);
         const int gridWidth = (widePanel ? studioPx(720) : window()->width()) - studioPx(32);
         auto* list = makeResourceView<PromptTemplateResourceController, quelva::ImagePromptTemplate>(
             *templates_, QString(),
@@ -746,19 +892,39 @@ QCoro::Task<void> ImageStudioView::showPromptTemplatePicker() {
                 cells->addWidget(tile, index / columns, index % columns);
                 ++index;
               }
-              if (controller.state().hasMore()) {
-                auto* more = new QPushButton(QStringLiteral("…"), grid);
-                connect(more, &QPushButton::clicked, &controller, [&controller] { controller.loadMore(); });
-                cells->addWidget(more, index / columns + 1, 0, 1, columns);
+              // More to come: a ring under the grid while the next page loads.
+              if (controller.state().hasMore() && controller.state().status == ResourceStatus::loading) {
+                auto* ring = new ProgressSpinner(studioPx(24), grid);
+                ring->setObjectName(QStringLiteral("imageStudioTemplatesMore"));
+                cells->setRowMinimumHeight(index / columns + 1, studioPx(16));
+                cells->addWidget(ring, index / columns + 2, 0, 1, columns, Qt::AlignHCenter);
               }
+              cells->setRowStretch(cells->rowCount(), 1);
               auto* scroll = new QScrollArea;
+              scroll->setObjectName(QStringLiteral("imageStudioTemplateScroll"));
               scroll->setWidgetResizable(true);
               scroll->setFrameShape(QFrame::NoFrame);
               scroll->setWidget(grid);
-              return scroll;
+              keepStudioScroll(scroll, templateScroll_);
+              // The next page once the merchant is within 300 pixels of the end.
+              QPointer<PromptTemplateResourceController> paging(&controller);
+              connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, scroll, [paging, bar = scroll->verticalScrollBar()](int value) {
+                if (!paging) return;
+                const auto& now = paging->state();
+                if (!now.items || now.items->isEmpty() || !now.hasMore() || now.status == ResourceStatus::loading) return;
+                if (value >= bar->maximum() - studioPx(300)) paging->loadMore();
+              });
+              auto* area = new QWidget;
+              auto* stack = new QGridLayout(area);
+              stack->setContentsMargins(0, 0, 0, 0);
+              stack->addWidget(scroll, 0, 0);
+              auto* fade = new ScrollGradientOverlay(scroll, 0.8, area);
+              fade->setAttribute(Qt::WA_TransparentForMouseEvents);
+              stack->addWidget(fade, 0, 0);
+              return area;
             },
             std::nullopt, body);
-        if (list->searchField()) list->searchField()->hide();
+        hideStudioListSearch(list);
         column->addWidget(list, 1);
         StandardPanelContent::Options options;
         if (widePanel) options.width = 720;

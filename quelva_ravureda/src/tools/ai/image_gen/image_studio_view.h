@@ -32,8 +32,10 @@ class ComposerFieldCard;
 class FileShareService;
 class ModalOverlay;
 class PageRegistry;
+class ImageStudioPreviewPanel;
 class PanelRoute;
 class ProgressSpinner;
+struct DroppedFile;
 
 // The prompt templates as the studio's picker lists them: the platform's
 // list with the picker's tag ("tags") over every request, so a new tag
@@ -105,6 +107,12 @@ class ImageStudioView final : public QWidget {
   [[nodiscard]] QToolButton* compactGenerateButton() const { return compactGenerate_; }
   [[nodiscard]] QWidget* sidebar() const { return sidebar_; }
   [[nodiscard]] ComposerFieldCard* composer() const { return composer_; }
+  [[nodiscard]] ImageStudioPreviewPanel* preview() const { return preview_; }
+  // The media library's picker in the "/ai" folder; the first picked
+  // picture becomes the source picture.
+  QCoro::Task<void> pickImageFromLibrary();
+  // A dropped file (already narrowed to the picture types by the drop zone).
+  void onSourceImageDropped(DroppedFile file);
   // The tooltip and label of the generate action as drawn now.
   [[nodiscard]] QString actionTooltip() const;
   [[nodiscard]] QString actionText() const;
@@ -148,16 +156,17 @@ class ImageStudioView final : public QWidget {
   std::unique_ptr<PromptTemplateSource> templateSource_;
   PromptTemplateResourceController* templates_ = nullptr;
   int seenNotice_ = 0;
+  // Where the sidebar (and drawer) and the template grid are scrolled.
+  std::shared_ptr<int> sidebarScroll_ = std::make_shared<int>(0);
+  std::shared_ptr<int> templateScroll_ = std::make_shared<int>(0);
   int seenPromptRevision_ = 0;
-  std::optional<QString> previewUrl_;
 
   QToolButton* leading_ = nullptr;
   QLabel* title_ = nullptr;
   QPushButton* export_ = nullptr;
   QToolButton* undo_ = nullptr;
   QWidget* sidebar_ = nullptr;
-  QLabel* preview_ = nullptr;
-  QPushButton* editImage_ = nullptr;
+  ImageStudioPreviewPanel* preview_ = nullptr;
   ComposerFieldCard* composer_ = nullptr;
   AttachmentStrip* strip_ = nullptr;
   QToolButton* templateButton_ = nullptr;

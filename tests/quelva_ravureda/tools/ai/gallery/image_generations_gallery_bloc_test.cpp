@@ -2,6 +2,8 @@
 
 #include "quelva/core/http_client.h"
 #include "quelva/image_generations/image_generations_repository.h"
+#include "quelva_ravureda/src/router/route_location.h"
+#include "quelva_ravureda/src/tools/ai/gallery/gallery_post.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "timing/test_clock.h"
@@ -146,6 +148,74 @@ TEST_F(ImageGenerationsGalleryTest, ReplyAfterTheScreenWentOrAfterAResetNeverApp
   test_support::drainEvents();
   EXPECT_EQ(state(), before);
   EXPECT_EQ(changes, 0);
+}
+
+// ---- what the screen reads of a post -------------------------------------
+
+quelva::JsonObject galleryPostOf(const char* json) { return quelva::JsonObject(quelva::Json::parse(QByteArray(json))); }
+
+TEST(GalleryPost, ReadersTakeTheFirstPromptAndFallBackToEmptyTexts) {
+  struct Case {
+    const char* name;
+    const char* post;
+    const char* id;
+    const char* image;
+    const char* prompt;
+    const char* user;
+    const char* photo;
+  };
+  const QList<Case> cases = {
+      {"everything", R"({"id": 7, "generatedImageUrl": " https://cdn/x.png", "configs": {"prompt": " Sunset "},
+                        "user": {"name": " sunny ", "photoUrl": " https://cdn/u.png "}})",
+       "7", " https://cdn/x.png", "Sunset", "sunny", "https://cdn/u.png"},
+      {"the last step's prompt when the post has none",
+       R"({"id": "g", "configs": {"prompt": "  "}, "generations": [{"configs": {"prompt": "first"}}, {"configs": {"prompt": " last "}}]})",
+       "g", "", "last", "", ""},
+      {"configs and a last step that are no objects", R"({"configs": "x", "generations": [{"configs": {"prompt": "a"}}, 3], "user": "bob"})",
+       "", "", "", "", ""},
+      {"only the one image key is read", R"({"imageUrl": "https://cdn/other.png", "user": null})", "", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const quelva::JsonObject post = galleryPostOf(c.post);
+    EXPECT_EQ(galleryPostId(post), c.id);
+    EXPECT_EQ(galleryPostImageUrl(post), c.image);
+    EXPECT_EQ(galleryPostPrompt(post), c.prompt);
+    EXPECT_EQ(galleryPostUserName(post), c.user);
+    EXPECT_EQ(galleryPostUserPhoto(post), c.photo);
+  }
+}
+
+TEST(GalleryPost, TheSearchIgnoresCaseAndBlanksAndLooksInPromptsAndNames) {
+  const QList<quelva::JsonObject> posts = {
+      galleryPostOf(R"({"id": "a", "configs": {"prompt": "Sunset over Oran"}, "user": {"name": "Amel"}})"),
+      galleryPostOf(R"({"id": "b", "configs": {"prompt": "A caftan"}, "user": {"name": "sunny"}})"),
+      galleryPostOf(R"({"id": "c", "configs": {"prompt": "Shoes"}, "user": {"name": "Karim"}})"),
+  };
+  const auto ids = [](const QList<quelva::JsonObject>& list) {
+    QStringList out;
+    for (const auto& post : list) out << galleryPostId(post);
+    return out.join(u',');
+  };
+  EXPECT_EQ(ids(filterGalleryPosts(posts, QStringLiteral(" SUN "))), "a,b");
+  EXPECT_EQ(ids(filterGalleryPosts(posts, QStringLiteral("   "))), "a,b,c");
+  EXPECT_EQ(ids(filterGalleryPosts(posts, QStringLiteral("karim"))), "c");
+  EXPECT_EQ(ids(filterGalleryPosts(posts, QStringLiteral("nothing"))), "");
+}
+
+TEST(GalleryPost, ColumnsFollowTheWindowWidth) {
+  for (const auto& [width, columns] : QList<std::pair<int, int>>{
+           {300, 2}, {419, 2}, {420, 3}, {519, 3}, {520, 4}, {899, 4}, {900, 5}, {1199, 5}, {1200, 6}, {2400, 6}})
+    EXPECT_EQ(galleryColumnCount(width), columns) << width;
+}
+
+TEST(GalleryPost, ARemixCarriesTheIdAsOneQueryValue) {
+  const QString location = galleryRemixLocation(QStringLiteral("a&b#c"));
+  const RouteLocation parsed = RouteLocation::parse(location);
+  EXPECT_EQ(parsed.path, "/tools/imageGen");
+  EXPECT_EQ(parsed.queryValue(QStringLiteral("generationId")), QStringLiteral("a&b#c"));
+  EXPECT_EQ(parsed.query.size(), 1);
+  EXPECT_EQ(galleryRemixLocation(QStringLiteral("gen_001")), "/tools/imageGen?generationId=gen_001");
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/tools/ai/image_gen/image_studio_preview.h"
+#include "quelva_ravureda/src/tools/ai/widgets/history_item_widget.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "tests/quelva_ravureda/tools/ai/image_gen/image_studio_fixture.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/support/png_bytes.h"
 #include "timing/test_clock.h"
 
@@ -12,10 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 namespace ravureda::studio_test {
 namespace {
@@ -319,6 +327,375 @@ TEST_F(ImageStudioViewTest, APickedTemplateIsAppliedWithItsDefaultsAndItsVariabl
   // A change keeps the form the merchant is typing in.
   test_support::drainEvents();
   EXPECT_EQ(formsBuilt, 1);
+}
+
+// ---- source picture, preview, sidebar and template picker -----------------
+
+ImageGeneration studioRecordOf(const char* id, const char* status) {
+  ImageGeneration record;
+  record.id = QString::fromLatin1(id);
+  record.status = QString::fromLatin1(status);
+  return record;
+}
+
+TEST(ImageStudioSidebar, EntriesInProgressLeadInTheirOwnOrder) {
+  ImageStudioState state;
+  const QList<ImageGeneration> records = {studioRecordOf("a", "completed"), studioRecordOf("b", "pending"),
+                                          studioRecordOf("c", "completed"), studioRecordOf("d", "processing"),
+                                          studioRecordOf("e", "completed")};
+  int running = -1;
+  QStringList ids;
+  for (const ImageGeneration& r : sidebarGenerationOrder(records, state, &running)) ids << r.id;
+  EXPECT_EQ(ids.join(u','), "b,d,a,c,e");
+  EXPECT_EQ(running, 2);
+
+  // The conversation on show follows its live status, not the list's.
+  state.generationId = QStringLiteral("c");
+  state.generationStatus = QStringLiteral("processing");
+  EXPECT_TRUE(isGenerationInProgress(records[2], state));
+  EXPECT_FALSE(isGenerationInProgress(records[0], state));
+  state.generationStatus = QStringLiteral("completed");
+  EXPECT_FALSE(isGenerationInProgress(records[2], state));
+}
+
+TEST(ImageStudioTemplates, OneTemplatesTagsAreTrimmedWithoutBlanksOrRepeatsInTheirOrder) {
+  quelva::ImagePromptTemplate sale;
+  sale.tags = {QStringLiteral(" Sale "), QStringLiteral("sale"), QString(), QStringLiteral("Sale")};
+  EXPECT_EQ(extractTemplateTags(sale), (QStringList{QStringLiteral("Sale"), QStringLiteral("sale")}));
+  quelva::ImagePromptTemplate other;
+  other.tags = {QStringLiteral("caftan"), QStringLiteral("Sale")};
+  // The header: every loaded template's, by character codes.
+  EXPECT_EQ(promptTemplateTags({other, sale}),
+            (QStringList{QStringLiteral("Sale"), QStringLiteral("caftan"), QStringLiteral("sale")}));
+}
+
+fake_platform::Reply studioPicture(const QByteArray& body) {
+  fake_platform::Reply reply;
+  reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+  reply.body = body;
+  return reply;
+}
+
+TEST_F(ImageStudioTest, APictureFromTheLibraryBecomesTheSourceAndKeepsTheConversationOpen) {
+  server().addRoute("GET", QStringLiteral("/storage/ai/pick.png"),
+                    [](const fake_platform::Request&) { return studioPicture(test_support::pngBytes(Qt::red)); },
+                    fake_platform::Access::Public);
+  // A conversation on show, with a result.
+  fake_platform::Json message = {{"id", "gen_open"}, {"status", "completed"}};
+  message["generations"] =
+      fake_platform::Json::array({{{"id", "r1"}, {"generatedImageUrl", "https://cdn.example/r1.png"}}});
+  add(ev::RealtimeMessage{quelva::Json(message)});
+  add(ev::RestoreEntry{0});
+  ASSERT_TRUE(waitUntil([&] { return state().generatedImageUrl.has_value(); }));
+  add(ev::OpenGeneration{QStringLiteral("gen_002"), std::nullopt});
+  ASSERT_TRUE(waitUntil([&] { return state().generationId == QStringLiteral("gen_002") && !state().isOpening; }));
+
+  // A status other than 200 changes nothing and says nothing.
+  server().overrideRoute("GET", QStringLiteral("/storage/ai/missing.png"),
+                         fake_platform::Override::reply(404, fake_platform::Json{{"error", "Not found"}}));
+  const ImageStudioState before = state();
+  add(ev::LoadImageFromUrl{hostUrl() + QStringLiteral("/storage/ai/missing.png")});
+  ASSERT_TRUE(waitUntil([&] { return !server().requests("GET", QStringLiteral("/storage/ai/missing.png")).isEmpty(); }));
+  ASSERT_TRUE(settle());
+  test_support::drainEvents();
+  EXPECT_EQ(state().imageSourceUrl, before.imageSourceUrl);
+  EXPECT_EQ(state().notice, before.notice);
+
+  const QString url = hostUrl() + QStringLiteral("/storage/ai/pick.png");
+  add(ev::LoadImageFromUrl{url});
+  ASSERT_TRUE(waitUntil([&] { return state().imageSourceUrl == url; }));
+  EXPECT_EQ(state().imageBytes, test_support::pngBytes(Qt::red));
+  EXPECT_TRUE(state().isEditing);
+  EXPECT_EQ(state().mode, AiStudioMode::edit);
+  EXPECT_EQ(state().generationId, QStringLiteral("gen_002"));
+  EXPECT_EQ(state().generatedImageUrl, before.generatedImageUrl);
+  EXPECT_EQ(state().history, before.history);
+
+  // A dropped picture replaces it and has no address.
+  add(ev::SetSourceImage{test_support::pngBytes(Qt::blue), std::nullopt});
+  ASSERT_TRUE(waitUntil([&] { return state().imageBytes == test_support::pngBytes(Qt::blue); }));
+  EXPECT_FALSE(state().imageSourceUrl.has_value());
+  EXPECT_EQ(state().generationId, QStringLiteral("gen_002"));
+}
+
+TEST_F(ImageStudioTest, APictureLargerThanTheLimitOrUnreachableSaysFailedToLoadImage) {
+  ImageStudioServices services;
+  services.generations = generations_.get();
+  services.images = &images_;
+  services.arabic = [] { return false; };
+  services.maxImageBytes = 64;
+  bloc_ = std::make_unique<ImageStudioBloc>(std::move(services));
+  server().addRoute("GET", QStringLiteral("/storage/ai/big.png"),
+                    [](const fake_platform::Request&) { return studioPicture(QByteArray(4096, 'x')); },
+                    fake_platform::Access::Public);
+  for (const QString& url : {hostUrl() + QStringLiteral("/storage/ai/big.png"), QStringLiteral("http://127.0.0.1:1/none.png")}) {
+    SCOPED_TRACE(url.toStdString());
+    const int serial = state().notice.serial;
+    add(ev::LoadImageFromUrl{url});
+    ASSERT_TRUE(waitUntil([&] { return state().notice.serial > serial; }));
+    EXPECT_EQ(state().notice.kind, ImageStudioNotice::Kind::error);
+    EXPECT_EQ(state().notice.text, ImageStudioNotice::Text::failedLoadImage);
+    EXPECT_FALSE(state().notice.detail.isEmpty());
+    EXPECT_FALSE(state().imageBytes.has_value());
+  }
+}
+
+TEST_F(ImageStudioTest, ClearKeepsThePromptAndAttachmentsAndUndoNeedsAnEarlierEntry) {
+  const QList<quelva::Attachment> links = {
+      quelva::UrlAttachment{QStringLiteral("https://shop.example"), std::nullopt, std::nullopt}};
+  add(ev::SetPrompt{QStringLiteral("a caftan")});
+  add(ev::SetAttachments{links});
+  add(ev::SetSourceImage{test_support::pngBytes(Qt::green), std::nullopt});
+  ASSERT_TRUE(waitUntil([&] { return state().isEditing; }));
+  add(ev::ClearImage{});
+  ASSERT_TRUE(waitUntil([&] { return !state().isEditing; }));
+  EXPECT_FALSE(state().imageBytes.has_value());
+  EXPECT_EQ(state().mode, AiStudioMode::generate);
+  EXPECT_EQ(state().prompt, "a caftan");
+  EXPECT_EQ(state().attachments.size(), 1);
+
+  // Position -1, then 0: nothing to go back to.
+  add(ev::Undo{});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(state().historyIndex, -1);
+  fake_platform::Json message = {{"id", "gen_u"}, {"status", "completed"}};
+  message["generations"] = fake_platform::Json::array({{{"id", "r1"}, {"generatedImageUrl", "https://cdn.example/1.png"}},
+                                                       {{"id", "r2"}, {"generatedImageUrl", "https://cdn.example/2.png"}}});
+  add(ev::RealtimeMessage{quelva::Json(message)});
+  add(ev::RestoreEntry{0});
+  ASSERT_TRUE(waitUntil([&] { return state().historyIndex == 0; }));
+  add(ev::Undo{});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(state().historyIndex, 0);
+  add(ev::RestoreEntry{1});
+  add(ev::Undo{});
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(state().historyIndex, 0);
+  EXPECT_EQ(state().generatedImageUrl, QStringLiteral("https://cdn.example/1.png"));
+}
+
+TEST_F(ImageStudioTest, OnlyAChangeWithAnObjectReachesTheScreensAndClosingOneKeepsTheChannelForTheOthers) {
+  QSignalSpy changes(events_.get(), &quelva::UserImageGenerationEvents::changed);
+  events_->receive(quelva::Json::parse(QByteArray(R"([{"event": "updated", "data": {"id": "gen_002"}}])")));
+  events_->receive(quelva::Json::parse(QByteArray(R"({"event": "updated", "data": [{"id": "gen_002"}]})")));
+  EXPECT_EQ(changes.count(), 0);
+  test_support::drainEvents();
+  EXPECT_TRUE(state().history.isEmpty());
+  events_->receive(quelva::Json::parse(QByteArray(R"({"event": "updated", "data": {"id": "gen_002", "status": "pending"}})")));
+  EXPECT_EQ(changes.count(), 1);
+
+  // Another screen (the landing-page generator) holds the same stream; the
+  // studio going leaves it joined.
+  std::shared_ptr<quelva::UserImageGenerationEvents> other = realtime_->userImageGenerationEvents(kSampleMerchantId);
+  EXPECT_EQ(other.get(), events_.get());
+  bloc_.reset();
+  EXPECT_TRUE(other->isJoined());
+}
+
+class ImageStudioPanelsTest : public ImageStudioTest {
+ protected:
+  void SetUp() override {
+    ImageStudioTest::SetUp();
+    promptTemplates_ = std::make_unique<quelva::ImagePromptTemplateRepository>(*client_);
+    (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  }
+  void TearDown() override {
+    delete window_;
+    SnackBarQueue::instance().clear();
+    promptTemplates_.reset();
+    ImageStudioTest::TearDown();
+  }
+  ImageStudioView* open(QSize size, QVariantMap arguments = {}) {
+    window_ = new QWidget;
+    ImageStudioViewServices services;
+    services.studio.generations = generations_.get();
+    services.studio.images = &images_;
+    services.studio.events = events_;
+    services.promptTemplates = promptTemplates_.get();
+    services.strip.picks.mediaPicker = [this](QWidget*, MediaPickerRequest request)
+        -> QCoro::Task<std::optional<QList<quelva::FileObject>>> {
+      pickerRequest_ = request;
+      std::optional<QList<quelva::FileObject>> picked = picked_;
+      co_return picked;
+    };
+    auto* view = new ImageStudioView(std::move(services), arguments, window_);
+    window_->resize(size);
+    view->resize(size);
+    window_->show();
+    return view;
+  }
+  // Only `count` generations of the merchant, the first `pending` of them
+  // still running, as the list pages them (newest first).
+  void ownGenerations(int count, int pendingAt = -1) {
+    fake_platform::Json records = fake_platform::Json::array();
+    for (int i = 0; i < count; ++i)
+      records.push_back({{"id", "gen_s" + std::to_string(i)},
+                         {"userId", kSampleMerchantId.toStdString()},
+                         {"title", "Generation " + std::to_string(i)},
+                         {"status", i == pendingAt ? "pending" : "completed"},
+                         {"generatedImageUrl", nullptr}});
+    server().setCollection(QStringLiteral("image_generations"), records);
+  }
+  QStringList sidebarTitles(ImageStudioView* view) {
+    QStringList titles;
+    for (HistoryItemWidget* row : view->sidebar()->findChildren<HistoryItemWidget*>())
+      if (row->isVisibleTo(window_)) titles << row->title();
+    return titles;
+  }
+
+  std::unique_ptr<quelva::ImagePromptTemplateRepository> promptTemplates_;
+  QWidget* window_ = nullptr;
+  std::optional<MediaPickerRequest> pickerRequest_;
+  std::optional<QList<quelva::FileObject>> picked_;
+};
+
+TEST_F(ImageStudioPanelsTest, APendingGenerationIsListedFirstUnderCreateNew) {
+  ownGenerations(5, 3);
+  ImageStudioView* view = open(QSize(1400, 900));
+  ASSERT_TRUE(waitUntil([&] { return sidebarTitles(view).size() == 6; }));
+  EXPECT_EQ(sidebarTitles(view), (QStringList{QStringLiteral("Create new"), QStringLiteral("Generation 3"),
+                                              QStringLiteral("Generation 0"), QStringLiteral("Generation 1"),
+                                              QStringLiteral("Generation 2"), QStringLiteral("Generation 4")}));
+  auto* createNew = view->sidebar()->findChild<HistoryItemWidget*>(QStringLiteral("imageStudioCreateNew"));
+  ASSERT_NE(createNew, nullptr);
+  EXPECT_TRUE(createNew->isSelected());
+
+  // Opening one selects it; "Create new" then starts over in the square shape.
+  QTest::mouseClick(view->sidebar()->findChild<HistoryItemWidget*>(QStringLiteral("imageStudioGeneration_gen_s1")),
+                    Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().generationId == QStringLiteral("gen_s1"); }));
+  ASSERT_TRUE(waitUntil([&] {
+    auto* row = view->sidebar()->findChild<HistoryItemWidget*>(QStringLiteral("imageStudioGeneration_gen_s1"));
+    return row && row->isSelected();
+  }));
+  QTest::mouseClick(view->sidebar()->findChild<HistoryItemWidget*>(QStringLiteral("imageStudioCreateNew")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().generationId.has_value(); }));
+  EXPECT_EQ(view->bloc().state().aspectRatio, ImageAspectRatio::square);
+}
+
+TEST_F(ImageStudioPanelsTest, OnlyAHistoryBeyondOnePageOffersLoadMore) {
+  for (const auto& [count, offered] : QList<std::pair<int, bool>>{{10, false}, {11, true}}) {
+    SCOPED_TRACE(count);
+    ownGenerations(count);
+    ImageStudioView* view = open(QSize(1400, 900));
+    ASSERT_TRUE(waitUntil([&] { return sidebarTitles(view).size() == 11; }));
+    auto* more = view->sidebar()->findChild<QPushButton*>(QStringLiteral("imageStudioLoadMore"));
+    EXPECT_EQ(more != nullptr, offered);
+    if (more) {
+      EXPECT_EQ(more->text(), "Load More");
+      QTest::mouseClick(more, Qt::LeftButton);
+      ASSERT_TRUE(waitUntil([&] { return sidebarTitles(view).size() == 12; }));
+      EXPECT_EQ(view->sidebar()->findChild<QPushButton*>(QStringLiteral("imageStudioLoadMore")), nullptr);
+    }
+    delete window_;
+    window_ = nullptr;
+  }
+}
+
+TEST_F(ImageStudioPanelsTest, TheRoutesIdWinsOverBytesAndABlankIdLeavesThemToEdit) {
+  const QByteArray bytes = test_support::pngBytes(Qt::magenta);
+  ImageStudioView* view =
+      open(QSize(1400, 900), {{QStringLiteral("generationId"), QStringLiteral("   ")}, {QStringLiteral("initialImage"), bytes}});
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().imageBytes.has_value(); }));
+  EXPECT_TRUE(view->bloc().state().isEditing);
+  EXPECT_EQ(view->bloc().state().mode, AiStudioMode::edit);
+  ASSERT_TRUE(waitUntil([&] { return view->preview()->shown() == ImageStudioPreviewPanel::Shown::image; }));
+  delete window_;
+
+  view = open(QSize(1400, 900), {{QStringLiteral("generationId"), QStringLiteral(" gen_002 ")},
+                                 {QStringLiteral("initialImage"), bytes}});
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().generationId == QStringLiteral("gen_002"); }));
+  EXPECT_NE(view->bloc().state().imageBytes, bytes);
+}
+
+TEST_F(ImageStudioPanelsTest, TheLibraryPickAsksForPicturesAndADropTakesTheFirstFile) {
+  ImageStudioView* view = open(QSize(1400, 900));
+  EXPECT_EQ(view->preview()->shown(), ImageStudioPreviewPanel::Shown::welcome);
+  // Closing the picker without a choice changes nothing.
+  (void)test_support::runTask(view->pickImageFromLibrary());
+  ASSERT_TRUE(pickerRequest_.has_value());
+  EXPECT_EQ(pickerRequest_->folder, "/ai");
+  EXPECT_FALSE(pickerRequest_->allowMultiSelect);
+  EXPECT_EQ(pickerRequest_->allowedFileTypes.join(u','), "jpg,jpeg,png,webp,heic,heif");
+  EXPECT_FALSE(view->bloc().state().imageBytes.has_value());
+
+  QTemporaryDir folder;
+  const QString first = folder.filePath(QStringLiteral("first.png"));
+  const QString second = folder.filePath(QStringLiteral("second.png"));
+  for (const auto& [path, color] : {std::pair{first, QColor(Qt::red)}, {second, QColor(Qt::blue)}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test_support::pngBytes(color));
+  }
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+  UploadZone* zone = view->preview()->dropZone();
+  const QPoint centre = zone->rect().center();
+  QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(zone, &enter);
+  QDropEvent drop(QPointF(centre), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(zone, &drop);
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().imageBytes.has_value(); }));
+  EXPECT_EQ(view->bloc().state().imageBytes, test_support::pngBytes(Qt::red));
+  EXPECT_EQ(view->bloc().state().mode, AiStudioMode::edit);
+  ASSERT_TRUE(waitUntil([&] { return view->preview()->shown() == ImageStudioPreviewPanel::Shown::image; }));
+
+  // The zoom stays across pictures until it is reset.
+  view->preview()->viewer()->setScale(9);
+  EXPECT_EQ(view->preview()->viewer()->scale(), StudioImageViewer::kMaxScale);
+  view->bloc().add(ev::SetSourceImage{QByteArray("not a picture"), std::nullopt});
+  ASSERT_TRUE(waitUntil([&] { return view->preview()->shown() == ImageStudioPreviewPanel::Shown::displayError; }));
+  EXPECT_EQ(view->preview()->viewer()->scale(), StudioImageViewer::kMaxScale);
+  QTest::mouseClick(view->preview()->findChild<QToolButton*>(QStringLiteral("imageStudioResetZoom")), Qt::LeftButton);
+  EXPECT_EQ(view->preview()->viewer()->scale(), 1.0);
+}
+
+quelva::Json studioTemplates(int count) {
+  quelva::Json::Raw all = quelva::Json::Raw::array();
+  for (int i = 0; i < count; ++i) {
+    quelva::Json::Raw tags = i == 0 ? quelva::Json::Raw::array({" Sale ", "sale", "", "Sale"}) : quelva::Json::Raw::array({"caftan"});
+    all.push_back({{"id", "ipt_" + std::to_string(i)}, {"name", "Template " + std::to_string(i)}, {"prompt", "p"},
+                   {"tags", tags}, {"propsSchema", quelva::Json::Raw::object()}, {"props", quelva::Json::Raw::object()},
+                   {"createdAt", "2026-12-01T10:00:00.000Z"}, {"updatedAt", "2026-12-01T10:00:00.000Z"}});
+  }
+  return quelva::Json(all);
+}
+
+TEST_F(ImageStudioPanelsTest, TagChipsFilterFromPageOneAndScrollingNearTheEndReadsTheNextPage) {
+  server().setCollection(QStringLiteral("image_prompt_templates"), studioTemplates(41).raw());
+  const QString path = QStringLiteral("/v1/image_prompt_templates");
+  ImageStudioView* view = open(QSize(1400, 900));
+  (void)view->showPromptTemplatePicker();
+  ASSERT_TRUE(waitUntil([&] { return view->promptTemplates() && view->promptTemplates()->state().items &&
+                                     view->promptTemplates()->state().items->size() == 40; }));
+  auto request = server().lastRequest("GET", path);
+  ASSERT_TRUE(request.has_value());
+  EXPECT_EQ(request->queryValue(QStringLiteral("page")), QStringLiteral("1"));
+  EXPECT_EQ(request->queryValue(QStringLiteral("limit")), QStringLiteral("40"));
+
+  QScrollArea* grid = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    grid = window_->findChild<QScrollArea*>(QStringLiteral("imageStudioTemplateScroll"));
+    return grid && grid->verticalScrollBar()->maximum() > 0;
+  }));
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() - 100);
+  ASSERT_TRUE(waitUntil([&] { return view->promptTemplates()->state().items->size() == 41; }));
+  EXPECT_EQ(server().lastRequest("GET", path)->queryValue(QStringLiteral("page")), QStringLiteral("2"));
+
+  QPushButton* chip = nullptr;
+  ASSERT_TRUE(waitUntil([&] {
+    chip = window_->findChild<QPushButton*>(QStringLiteral("imageStudioTemplateTag_sale"));
+    return chip != nullptr;
+  }));
+  const qsizetype asked = server().requests("GET", path).size();
+  QTest::mouseClick(chip, Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", path).size() > asked &&
+                                     view->promptTemplates()->state().items &&
+                                     view->promptTemplates()->state().items->size() == 1; }));
+  request = server().lastRequest("GET", path);
+  EXPECT_EQ(request->queryValue(QStringLiteral("tags")), QStringLiteral("sale"));
+  EXPECT_EQ(request->queryValue(QStringLiteral("page")), QStringLiteral("1"));
+  EXPECT_EQ(request->queryValue(QStringLiteral("limit")), QStringLiteral("40"));
 }
 
 }  // namespace
