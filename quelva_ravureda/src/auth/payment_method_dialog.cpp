@@ -121,8 +121,8 @@ QPushButton* topUpChoiceCard(const QString& name, LineIcon icon, const QString& 
   radio->setAttribute(Qt::WA_TransparentForMouseEvents);
   radio->setFocusPolicy(Qt::NoFocus);
   row->addWidget(radio, 0, Qt::AlignVCenter);
-  // The card's height follows its content.
-  card->setMinimumHeight(card->sizeHint().height());
+  // A button does not take its layout's height by itself.
+  card->setMinimumHeight(row->sizeHint().height());
   card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   return card;
 }
@@ -542,6 +542,13 @@ void PaymentMethodDialog::render() {
       break;
   }
   column_->insertWidget(0, shown_);
+  // The sheet is as tall as the step, up to what the window leaves; beyond
+  // that the step scrolls.
+  if (auto* scroll = findChild<QScrollArea*>()) {
+    const int wanted = column_->sizeHint().height() + UiScale::instance().px(8);
+    const int room = route_.height() > 0 ? int(route_.height() * 0.8) - UiScale::instance().px(48) : 640;
+    scroll->setMinimumHeight(std::max(0, std::min(wanted, room)));
+  }
   if (amount_ && (amountFocused || state.amountError)) amount_->setFocus();
 }
 

@@ -147,6 +147,9 @@ QCoro::Task<void> TopUpBloc::handle(TopUpEvent event, Run run) {
       co_await finalAction(run);
       co_return;
     }
+    // Taken as a final action when it came (a Back was still queued before
+    // it): it is a plain Next after all, and nothing runs while it is handled.
+    workTaken_ = false;
     if (step == PaymentStep::two) {
       next.amountError = next.model.validateAmount(next.amountText);
       if (next.amountError) {
@@ -218,7 +221,8 @@ QCoro::Task<std::optional<QString>> TopUpBloc::gatewayFlow(Run run, PaymentMetho
   quelva::Json reply;
   try {
     // Any 2xx: the platform made the deposit and its page.
-    const quelva::HttpResponse response = co_await services_.client->post(QString::fromLatin1(request.path), body, run.token());
+    auto posting = services_.client->post(QString::fromLatin1(request.path), body, run.token());
+    const quelva::HttpResponse response = co_await std::move(posting);
     reply = response.data();
   } catch (const std::exception& error) {
     qCWarning(lcApp) << "[TopUpBloc] the gateway request failed:" << error.what();
@@ -240,7 +244,8 @@ QCoro::Task<std::optional<QString>> TopUpBloc::satimFlow(Run run) {
   request.language = QStringLiteral("AR");
   quelva::SatimCreateOrderResponse reply;
   try {
-    reply = co_await services_.deposits->satimCreate(std::move(request), run.token());
+    auto creating = services_.deposits->satimCreate(std::move(request), run.token());
+    reply = co_await std::move(creating);
   } catch (const std::exception& error) {
     qCWarning(lcApp) << "[TopUpBloc] the SATIM order failed:" << error.what();
     co_return std::nullopt;
@@ -276,7 +281,8 @@ QCoro::Task<std::optional<QString>> TopUpBloc::ccpFlow(Run run) {
     metadata.set(QStringLiteral("paymentMethod"), QStringLiteral("slickpay"));
     deposit.metadata = quelva::JsonObject(metadata);
     try {
-      const quelva::Deposit made = co_await services_.deposits->send(std::move(deposit), run.token());
+      auto filing = services_.deposits->send(std::move(deposit), run.token());
+      const quelva::Deposit made = co_await std::move(filing);
       depositId = made.id;
     } catch (const std::exception& error) {
       qCWarning(lcApp) << "[TopUpBloc] the CCP deposit request failed:" << error.what();
@@ -326,7 +332,8 @@ QCoro::Task<std::optional<QString>> TopUpBloc::ccpFlow(Run run) {
   int status = 0;
   quelva::Json reply;
   try {
-    const quelva::HttpResponse response = co_await services_.gatewayClient->send(std::move(request));
+    auto sending = services_.gatewayClient->send(std::move(request));
+    const quelva::HttpResponse response = co_await std::move(sending);
     status = response.statusCode();
     reply = response.data();
   } catch (const quelva::HttpError& error) {
@@ -367,7 +374,8 @@ QCoro::Task<std::optional<QString>> TopUpBloc::manualFlow(Run run) {
   deposit.metadata = quelva::JsonObject(metadata);
   QString number;
   try {
-    const quelva::Deposit made = co_await services_.deposits->send(std::move(deposit), run.token());
+    auto filing = services_.deposits->send(std::move(deposit), run.token());
+    const quelva::Deposit made = co_await std::move(filing);
     number = made.id;
   } catch (const std::exception& error) {
     qCWarning(lcApp) << "[TopUpBloc] the manual deposit request failed:" << error.what();
@@ -393,7 +401,10 @@ QCoro::Task<void> TopUpBloc::uploadProof(Run run) {
   std::optional<QList<quelva::FileObject>> files;
   bool failed = false;
   try {
-    if (services_.pickProof) files = co_await services_.pickProof();
+    if (services_.pickProof) {
+      auto picking = services_.pickProof();
+      files = co_await std::move(picking);
+    }
   } catch (const std::exception& error) {
     qCWarning(lcApp) << "[TopUpBloc] the proof upload failed:" << error.what();
     failed = true;

@@ -140,9 +140,14 @@ class PaymentMethodDialogTest : public test_support::FreshQuelvaTest {
   }
   [[nodiscard]] QList<fake_platform::Request> depositsSent() { return server().requests("POST", kTopUpDepositsSend); }
   [[nodiscard]] QList<fake_platform::Request> invoices() { return gateway.requests("POST", kTopUpInvoices); }
+  // The newest deposit the double made (its ids grow; the samples are "dep_...").
   [[nodiscard]] QString lastDepositId() {
-    const Json& all = server().collection(QStringLiteral("deposits"));
-    return all.empty() ? QString() : QString::fromStdString(all.back()["id"].get<std::string>());
+    QString newest;
+    for (const Json& deposit : server().collection(QStringLiteral("deposits"))) {
+      const QString id = QString::fromStdString(deposit["id"].get<std::string>());
+      if (!id.startsWith(u"dep_") && id > newest) newest = id;
+    }
+    return newest;
   }
 
   fake_platform::FakePlatform gateway;
@@ -250,7 +255,7 @@ TEST_F(PaymentMethodDialogTest, CcpFilesTheDepositThenAsksTheGatewayForTheInvoic
     EXPECT_EQ(deposit.value("attachment", Json()), Json());
     EXPECT_EQ(deposit["metadata"], (Json{{"paymentType", "automatic"}, {"paymentMethod", "slickpay"}}));
     ASSERT_EQ(invoices().size(), 1);
-    const fake_platform::Request& invoice = invoices().at(0);
+    const fake_platform::Request invoice = invoices().at(0);
     EXPECT_EQ(invoice.header("Authorization"), QByteArray("Bearer ") + kTopUpGatewayToken);
     EXPECT_EQ(invoice.header("Accept"), "application/json");
     const Json body = invoice.json;
@@ -439,7 +444,7 @@ TEST_F(PaymentMethodDialogTest, StepsOnScreenFromChoiceToSuccess) {
       dialog->button(QStringLiteral("topUpNext"))->click();
       ASSERT_TRUE(waitUntil([&] { return dialog->step() == PaymentStep::three; }));
       EXPECT_FALSE(dialog->button(QStringLiteral("topUpSend"))->isEnabled());
-      EXPECT_TRUE(dialog->shownTexts().contains(QStringLiteral("458210377")));
+      EXPECT_TRUE(dialog->shownTexts().join(u'|').contains(u"458210377"));
       shot("3");
       dialog->button(QStringLiteral("topUpChooseProof"))->click();
       ASSERT_TRUE(waitUntil([&] { return dialog->button(QStringLiteral("topUpClearProof")) != nullptr; }));

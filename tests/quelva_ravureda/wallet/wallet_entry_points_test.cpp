@@ -81,7 +81,6 @@ TEST(WalletEntryPoints, CardShowsTheUserAndItsActions) {
   WalletCardActions actions;
   actions.receive = [&](QWidget*, const QString& id) { received = id; };
   auto* card = new WalletCard([&] { ++taps; }, actions, fixture.source(), &window.window);
-  card->show();
   EXPECT_FALSE(card->isVisibleTo(&window.window)) << "nobody signed in";
   fixture.setBalance(1500.4);
   ASSERT_TRUE(card->isVisibleTo(&window.window));

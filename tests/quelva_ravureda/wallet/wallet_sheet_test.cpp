@@ -71,6 +71,9 @@ class WalletSheetTest : public test_support::FreshQuelvaTest {
 TEST_F(WalletSheetTest, OpensWithBothListsAndPagesTheTransfers) {
   WalletSheet* sheet = open();
   ASSERT_NE(sheet, nullptr);
+  // Both in flight together.
+  EXPECT_TRUE(sheet->transfers().isFetching() && sheet->deposits().isFetching());
+  ASSERT_TRUE(waitUntil([&] { return !queries(kWalletTransfersPath).isEmpty() && !queries(kWalletDepositsPath).isEmpty(); }));
   EXPECT_EQ(queries(kWalletTransfersPath), QStringList{"page=1&limit=15&accountId=usr_merchant01"});
   EXPECT_EQ(queries(kWalletDepositsPath), QStringList{"page=1&limit=15&userId=usr_merchant01"});
   ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->deposits().isFetching(); }));
