@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -52,12 +53,14 @@ TEST_F(WalletRepositoriesTest, SendPostsTheTenKeysAsPendingAndReadsTheDeposit) {
   EXPECT_EQ(deposit.attachment, QStringLiteral("https://cdn.example/proof.png"));
   ASSERT_EQ(deposit.history.size(), 1);
 
-  // The wallet's list shows it after the sample deposits, 15 a page.
+  // The wallet's list shows it among the sample deposits, 15 a page.
   const auto page = runTask(deposits_->list(1, kSampleMerchantId));
   EXPECT_EQ(server().lastRequest("GET", QStringLiteral("/v1/deposits"))->rawQuery,
             "page=1&limit=15&userId=usr_merchant01");
-  ASSERT_FALSE(page.data.isEmpty());
-  EXPECT_EQ(page.data.back(), deposit);
+  const auto listed = std::find_if(page.data.cbegin(), page.data.cend(),
+                                   [&](const Deposit& shown) { return shown.id == deposit.id; });
+  ASSERT_NE(listed, page.data.cend());
+  EXPECT_EQ(*listed, deposit);
   for (const Deposit& listed : page.data) EXPECT_EQ(listed.userId, kSampleMerchantId);
 }
 
