@@ -16,10 +16,13 @@ Deposit DepositRepository::modelFromJson(const Json& json) const {
   return Deposit::fromJson(requireObject(json, QStringLiteral("A deposit")));
 }
 
-QCoro::Task<ListResponse<Deposit>> DepositRepository::list(qint64 page, std::optional<CancelToken> token) {
+QCoro::Task<ListResponse<Deposit>> DepositRepository::list(qint64 page, std::optional<QString> userId,
+                                                           std::optional<CancelToken> token) {
   ListOptions options;
   options.page = page;
   options.limit = kPageSize;
+  options.params = Json::object();
+  options.params.set(QStringLiteral("userId"), userId ? Json(*userId) : Json());
   auto listing = listRecords(std::move(options), std::move(token));
   co_return co_await std::move(listing);
 }

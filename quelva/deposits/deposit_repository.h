@@ -26,8 +26,10 @@ class DepositRepository final : public DepositRepositoryBase {
   [[nodiscard]] Deposit modelFromJson(const Json& json) const override;
 
   using DepositRepositoryBase::list;
-  // One page (counted from 1) of kPageSize deposits.
-  QCoro::Task<ListResponse<Deposit>> list(qint64 page, std::optional<CancelToken> token = std::nullopt);
+  // One page (counted from 1) of kPageSize deposits of the wallet of
+  // `userId` (the signed-in user's).
+  QCoro::Task<ListResponse<Deposit>> list(qint64 page, std::optional<QString> userId,
+                                          std::optional<CancelToken> token = std::nullopt);
   // POST "/deposits/send": a deposit request, always sent as pending.
   QCoro::Task<Deposit> send(DepositCreate deposit, std::optional<CancelToken> token = std::nullopt);
   // POST "/deposits/satim/create": a card payment order whose page the

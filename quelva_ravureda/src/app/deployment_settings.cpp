@@ -2,6 +2,7 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/src/auth/top_up_bloc.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
@@ -53,6 +54,13 @@ const DeploymentSetting kVoiceSamplesUrl{"voice-samples-url", "QUELVA_VOICE_SAMP
                                          "Host of the voices' sample clips in the voice-over studio (scheme and host)",
                                          "URL"};
 
+const DeploymentSetting kSlickpayApiUrl{"slickpay-api-url", "QUELVA_SLICKPAY_API_URL",
+                                        "The CCP card-payment gateway's API, its /api/v2 path included", "URL"};
+const DeploymentSetting kSupportChatUrl{"support-chat-url", "QUELVA_SUPPORT_CHAT_URL",
+                                        "The platform's support chat, opened after a manual top-up request", "URL"};
+// Read from the environment only: a command line is visible to every user.
+constexpr const char* kSlickpayTokenVariable = "QUELVA_SLICKPAY_TOKEN";
+
 QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
                      const QProcessEnvironment& environment, const QString& fallback) {
   const QString option = QString::fromLatin1(setting.option);
@@ -67,13 +75,15 @@ DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
           QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl(),
           ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl(),
-          stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost()};
+          stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost(),
+          topUpGatewaySettings().slickpayApiUrl, topUpGatewaySettings().supportChatUrl,
+          topUpGatewaySettings().slickpayToken};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
                                           &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl,
-                                          &kContactEmail, &kVoiceSamplesUrl}) {
+                                          &kContactEmail, &kVoiceSamplesUrl, &kSlickpayApiUrl, &kSupportChatUrl}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -96,6 +106,12 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
       QUrl(settingValue(kPhotoServiceUrl, parser, environment, fallback.photoServiceUrl.toString()));
   settings.contactAddress = settingValue(kContactEmail, parser, environment, fallback.contactAddress);
   settings.voiceSamplesUrl = settingValue(kVoiceSamplesUrl, parser, environment, fallback.voiceSamplesUrl);
+  settings.slickpayApiUrl =
+      QUrl(settingValue(kSlickpayApiUrl, parser, environment, fallback.slickpayApiUrl.toString()));
+  settings.supportChatUrl =
+      QUrl(settingValue(kSupportChatUrl, parser, environment, fallback.supportChatUrl.toString()));
+  const QString token = environment.value(QString::fromLatin1(kSlickpayTokenVariable));
+  settings.slickpayToken = token.isEmpty() ? fallback.slickpayToken : token;
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -115,6 +131,8 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
     setStickerPhotoServiceUrl(settings.photoServiceUrl);
   if (!settings.contactAddress.isEmpty()) setPlatformContactAddress(settings.contactAddress);
   if (!settings.voiceSamplesUrl.isEmpty()) setVoiceSamplesHost(settings.voiceSamplesUrl);
+  // Addresses that are no web addresses are refused where they are used.
+  setTopUpGatewaySettings({settings.slickpayApiUrl, settings.slickpayToken, settings.supportChatUrl});
 }
 
 }  // namespace ravureda

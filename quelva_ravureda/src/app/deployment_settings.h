@@ -25,6 +25,11 @@ struct DeploymentSettings {
   QUrl photoServiceUrl;          // the sticker library's placeholder photos ("/id/<n>/<w>/<h>")
   QString contactAddress;        // the platform's contact e-mail address (mail links)
   QString voiceSamplesUrl;       // the speech service's public host of the voices' sample clips
+  QUrl slickpayApiUrl;           // the CCP card-payment gateway's API, "/api/v2" included
+  QUrl supportChatUrl;           // the platform's support chat, opened after a manual top-up
+  // The platform's token at the CCP gateway: only ever from the environment
+  // (QUELVA_SLICKPAY_TOKEN), never built in, never on the command line, never logged.
+  QString slickpayToken;
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
@@ -33,11 +38,13 @@ struct DeploymentSettings {
 
 // --api-host, --storefront-domain, --storage-url, --noest-host,
 // --ecomanager-url, --noest-web-url, --privacy-url, --template-service-url
-// --photo-service-url and --contact-email; the environment's QUELVA_API_HOST,
+// --photo-service-url, --contact-email, --voice-samples-url, --slickpay-api-url
+// and --support-chat-url; the environment's QUELVA_API_HOST,
 // QUELVA_STOREFRONT_DOMAIN, QUELVA_STORAGE_PUBLIC_URL, QUELVA_NOEST_HOST,
 // QUELVA_ECOMANAGER_URL, QUELVA_NOEST_WEB_URL, QUELVA_PRIVACY_URL,
-// QUELVA_TEMPLATE_SERVICE_URL, QUELVA_PHOTO_SERVICE_URL and
-// QUELVA_CONTACT_EMAIL.
+// QUELVA_TEMPLATE_SERVICE_URL, QUELVA_PHOTO_SERVICE_URL, QUELVA_CONTACT_EMAIL,
+// QUELVA_VOICE_SAMPLES_URL, QUELVA_SLICKPAY_API_URL, QUELVA_SUPPORT_CHAT_URL,
+// and the gateway token QUELVA_SLICKPAY_TOKEN.
 void addDeploymentOptions(QCommandLineParser& parser);
 [[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,
                                                         const QProcessEnvironment& environment);

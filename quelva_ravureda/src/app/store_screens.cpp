@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_view.h"
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
+#include "quelva_ravureda/src/stores/views/widgets/wallet.h"
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/quelva.h"
@@ -128,6 +129,7 @@ ImageStudioViewServices appImageStudioServices(Router& router, StoreShellContext
   services.strip = std::move(strip);
   if (shell.settings) services.languageButton = [settings = shell.settings] { return new LangugeMenuButton(*settings); };
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
+  services.walletBadge = [] { return new WalletBadge([](QWidget* badge) { showWalletSheet(badge); }); };
   services.back = backOrToStores(router);
   services.home = [router = &router] { router->go(QStringLiteral("/")); };
   services.editImage = [](QWidget* context, std::optional<QByteArray> bytes,

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/auth/logout_view.h"
 #include "quelva_ravureda/src/auth/passkeys/passkey_dialogs.h"
+#include "quelva_ravureda/src/auth/payment_method_dialog.h"
 #include "quelva_ravureda/src/auth/profile_bloc.h"
 #include "quelva_ravureda/src/auth/profile_view.h"
 #include "quelva_ravureda/src/auth/signin_form.h"
@@ -66,6 +67,7 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
     hooks.navigate = [router](const QString& location) { router->go(location); };
     hooks.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     hooks.walletActive = context.walletActive;
+    hooks.openTopUp = [](QWidget* view) { return showPaymentMethodDialog(view); };
     hooks.apiBaseUrl = context.apiBaseUrl;
     hooks.contactEmail = context.contactEmail;
     if (context.passkeys) {

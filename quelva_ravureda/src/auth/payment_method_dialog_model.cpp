@@ -16,8 +16,8 @@ const auto& topUpTexts() { return LocaleSettings::instance().currentTranslations
 constexpr PaymentMethod kTopUpGateways[] = {PaymentMethod::ccp, PaymentMethod::chargily, PaymentMethod::paypal,
                                             PaymentMethod::stripe, PaymentMethod::satim};
 
-// A decimal number as merchants type it: digits with an optional fraction
-// and sign; no exponent, no grouping.
+}  // namespace
+
 std::optional<double> topUpAmountOf(const QString& text) {
   static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+([.][0-9]*)?|[.][0-9]+)$"));
   const QString trimmed = text.trimmed();
@@ -28,7 +28,12 @@ std::optional<double> topUpAmountOf(const QString& text) {
   return value;
 }
 
-}  // namespace
+std::optional<qint64> topUpWholeAmountOf(const QString& text) {
+  static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,15}$"));
+  const QString trimmed = text.trimmed();
+  if (!whole.match(trimmed).hasMatch()) return std::nullopt;
+  return trimmed.toLongLong();
+}
 
 QString paymentMethodKey(PaymentMethod method) {
   switch (method) {

@@ -62,6 +62,14 @@ struct PaymentMethodDialogModel {
   // "USD", "EUR" and "USDT" have symbols of their own; every other code
   // shows the dinar text.
   [[nodiscard]] static QString currencySymbol(const QString& code);
+
+  friend bool operator==(const PaymentMethodDialogModel&, const PaymentMethodDialogModel&) = default;
 };
+
+// The amount text read as merchants type it: digits with an optional
+// fraction and sign, no exponent, no grouping; none otherwise.
+[[nodiscard]] std::optional<double> topUpAmountOf(const QString& text);
+// The amount text read as a whole number; none for a fraction or anything else.
+[[nodiscard]] std::optional<qint64> topUpWholeAmountOf(const QString& text);
 
 }  // namespace ravureda

@@ -220,9 +220,12 @@ void ProfileView::build() {
     // amount in an Arabic sentence.
     const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;
     const QString amount = isolatedText(formatMoney(double(balance), user ? user->wallet.currency : QString()));
+    auto* topUpButton = new QPushButton(own.topUp());
+    topUpButton->setObjectName(QStringLiteral("profileTopUp"));
+    connect(topUpButton, &QPushButton::clicked, this, [this] { topUp(); });
     auto* wallet = new QuelvaCard(cardRow(LineIcon::store, new QLabel(texts.app().auth().user().wallet().wallet()),
                                           texts.app().auth().user().wallet().balance(amount, QString()).trimmed(),
-                                          new QPushButton(own.topUp())));
+                                          topUpButton));
     wallet->setObjectName(QStringLiteral("walletCard"));
     column->addWidget(wallet);
   }
@@ -477,6 +480,15 @@ QCoro::Task<void> ProfileView::addPasskey() {
   // The refreshed user comes back as a state of the sign-in holder, which
   // redraws the screen and its passkeys.
   profile_.add(ProfileRefreshUser{});
+}
+
+QCoro::Task<void> ProfileView::topUp() {
+  if (!hooks_.openTopUp) co_return;
+  QPointer<ProfileView> self(this);
+  auto dialog = hooks_.openTopUp(this);
+  co_await std::move(dialog);
+  // The balance comes back through the sign-in holder's state.
+  if (self) profile_.add(ProfileRefreshUser{});
 }
 
 void ProfileView::linkSocialAccount(const QString& provider) {

@@ -35,6 +35,8 @@ struct ProfileHooks {
   std::function<void(QWidget* context)> openLogout;
   // The remote feature "wallet" is on.
   std::function<bool()> walletActive;
+  // Opens the wallet top-up dialog over `context`; completes once it closed.
+  std::function<QCoro::Task<void>(QWidget* context)> openTopUp;
   // Registers a passkey for the signed-in user; none when it did not happen
   // (the registration has shown why).
   std::function<QCoro::Task<std::optional<quelva::AuthResponse>>(QWidget* context)> registerPasskey;
@@ -69,6 +71,7 @@ class ProfileView final : public QWidget {
   void unlinkSocialAccount(const QString& provider);
   void deletePasskey(const QString& id);
   QCoro::Task<void> addPasskey();
+  QCoro::Task<void> topUp();
 
   // Rebuilt on every state of the sign-in holder; also asks for the
   // passkeys again and for the user's photo.

@@ -49,9 +49,18 @@ FAKE_PLATFORM_ROUTES(wallet) {
   p->addRoute("GET", QStringLiteral("/v1/deposits"), [p](const Request& r) {
     Json own = Json::array();
     const std::string userId = walletUserOf(*p, r);
+    // "userId" names the wallet; only the caller's own may be asked for.
+    const std::string asked = r.queryValue(QStringLiteral("userId")).value_or(QString()).toStdString();
+    if (p->authRequired() && !asked.empty() && asked != userId)
+      return Reply::error(403, QStringLiteral("These deposits are not yours"));
+    const std::string wanted = asked.empty() ? userId : asked;
     for (const Json& deposit : p->hasCollection(kDeposits) ? p->collection(kDeposits) : Json::array())
-      if (!p->authRequired() || deposit.value("userId", "") == userId) own.push_back(deposit);
-    return p->listReply(kDeposits, r, own);
+      if ((!p->authRequired() && asked.empty()) || deposit.value("userId", "") == wanted) own.push_back(deposit);
+    Request rest = r;
+    rest.query.clear();
+    for (const auto& item : r.query)
+      if (item.first == u"page" || item.first == u"limit") rest.query.append(item);
+    return p->listReply(kDeposits, rest, own);
   });
 
   p->addRoute("POST", QStringLiteral("/v1/deposits/send"), [p](const Request& r) {
@@ -82,6 +91,35 @@ FAKE_PLATFORM_ROUTES(wallet) {
                                            {"errorMessage", nullptr}}}},
                        201);
   });
+
+  // The platform's own gateways: each files a pending deposit for the
+  // caller and answers with its payment page under the gateway's key.
+  struct GatewayRoute {
+    const char* path;
+    const char* method;
+    const char* pageKey;
+  };
+  for (const GatewayRoute& gateway : {GatewayRoute{"/v1/deposits/stripe/create-session", "stripe", "stripe"},
+                                      GatewayRoute{"/v1/deposits/paypal/create-order", "paypal", "approvalUrl"},
+                                      GatewayRoute{"/v1/deposits/chargily/create-checkout", "chargily", "checkoutUrl"}}) {
+    p->addRoute("POST", QString::fromLatin1(gateway.path), [p, gateway](const Request& r) {
+      if (auto refused = refuseNonJsonObject(r)) return *refused;
+      if (auto refused = refusedAmount(r.json)) return *refused;
+      if (!r.json.value("currency", Json()).is_string())
+        return Reply::validation(Json::array(
+            {violation(QStringLiteral("A currency is required"), QStringLiteral("required"), QStringLiteral("currency"))}));
+      Json body = r.json;
+      body["paymentMethod"] = gateway.method;
+      body["metadata"] = Json{{"paymentType", "automatic"}, {"paymentMethod", gateway.method}};
+      const Json deposit = newDeposit(*p, walletUserOf(*p, r), body);
+      const std::string page =
+          p->hostUrl().toStdString() + "/pay/" + gateway.method + "/" + deposit["id"].get<std::string>();
+      Json reply{{"success", true}, {"deposit", deposit}};
+      reply[gateway.pageKey] = std::string(gateway.method) == "stripe" ? Json{{"url", page}, {"id", "cs_" + deposit["id"].get<std::string>()}}
+                                                                      : Json(page);
+      return Reply::json(reply);
+    });
+  }
 
   // A wallet account is its owner's user id.
   p->addRoute("GET", QStringLiteral("/v1/transfers"), [p](const Request& r) {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 namespace {
 
 using namespace quelva;
@@ -50,11 +53,31 @@ TEST_F(WalletRepositoriesTest, SendPostsTheTenKeysAsPendingAndReadsTheDeposit) {
   EXPECT_EQ(deposit.attachment, QStringLiteral("https://cdn.example/proof.png"));
   ASSERT_EQ(deposit.history.size(), 1);
 
-  // The list shows it, 15 a page.
-  const auto page = runTask(deposits_->list(1));
-  EXPECT_EQ(server().lastRequest("GET", QStringLiteral("/v1/deposits"))->rawQuery, "page=1&limit=15");
-  ASSERT_EQ(page.data.size(), 1);
-  EXPECT_EQ(page.data[0], deposit);
+  // The wallet's list shows it among the sample deposits, 15 a page.
+  const auto page = runTask(deposits_->list(1, kSampleMerchantId));
+  EXPECT_EQ(server().lastRequest("GET", QStringLiteral("/v1/deposits"))->rawQuery,
+            "page=1&limit=15&userId=usr_merchant01");
+  const auto listed = std::find_if(page.data.cbegin(), page.data.cend(),
+                                   [&](const Deposit& shown) { return shown.id == deposit.id; });
+  ASSERT_NE(listed, page.data.cend());
+  EXPECT_EQ(*listed, deposit);
+  for (const Deposit& listed : page.data) EXPECT_EQ(listed.userId, kSampleMerchantId);
+}
+
+TEST_F(WalletRepositoriesTest, DepositsOfEveryStatusAndOnlyTheCallersOwn) {
+  const auto page = runTask(deposits_->list(1, kSampleMerchantId));
+  std::set<DepositStatus> statuses;
+  bool withoutMethod = false;
+  bool inDollars = false;
+  for (const Deposit& listed : page.data) {
+    statuses.insert(listed.status);
+    withoutMethod = withoutMethod || !listed.paymentMethod;
+    inDollars = inDollars || listed.currency == u"USD";
+  }
+  EXPECT_EQ(statuses.size(), 4);
+  EXPECT_TRUE(withoutMethod);
+  EXPECT_TRUE(inDollars);
+  EXPECT_THROW((void)runTask(deposits_->list(1, QStringLiteral("usr_confirmer01"))), HttpError);
 }
 
 TEST_F(WalletRepositoriesTest, SendingForAnotherWalletIsRefused) {

@@ -2,6 +2,7 @@
 
 #include "quelva/files/file_object.h"
 #include "quelva/stores/store_extensions.h"
+#include "quelva_ravureda/src/auth/top_up_bloc.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
@@ -129,6 +130,36 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"QUELVA_CONTACT_EMAIL", "other@example.dz"}},
                      deploymentWithContactAddress("other@example.dz")}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The gateway's token is a secret: the environment is its only source (a
+// command line shows in every process list), and nothing is built in.
+TEST(DeploymentSettings, TopUpGatewayTokenComesFromTheEnvironmentOnly) {
+  const TopUpGatewaySettings before = topUpGatewaySettings();
+  const QString domainBefore = quelva::storefrontDomain();
+  const QString storageBefore = quelva::storagePublicBaseUrl();
+  EXPECT_TRUE(DeploymentSettings::defaults().slickpayToken.isEmpty());
+  QCommandLineParser refused;
+  addDeploymentOptions(refused);
+  EXPECT_FALSE(refused.parse({QStringLiteral("quelva_ravureda"), QStringLiteral("--slickpay-token"), QStringLiteral("x")}));
+
+  QCommandLineParser parser;
+  addDeploymentOptions(parser);
+  ASSERT_TRUE(parser.parse({QStringLiteral("quelva_ravureda"), QStringLiteral("--slickpay-api-url"),
+                            QStringLiteral("https://gateway.example.dz/api/v2")}));
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("QUELVA_SLICKPAY_TOKEN"), QStringLiteral("12345|secret"));
+  environment.insert(QStringLiteral("QUELVA_SUPPORT_CHAT_URL"), QStringLiteral("https://t.me/support_example"));
+  const DeploymentSettings read = readDeploymentSettings(parser, environment);
+  EXPECT_EQ(read.slickpayApiUrl, QUrl(QStringLiteral("https://gateway.example.dz/api/v2")));
+  EXPECT_EQ(read.slickpayToken, u"12345|secret");
+  EXPECT_EQ(read.supportChatUrl, QUrl(QStringLiteral("https://t.me/support_example")));
+  applyDeploymentSettings(read);
+  EXPECT_EQ(topUpGatewaySettings().slickpayToken, u"12345|secret");
+  EXPECT_EQ(topUpGatewaySettings().supportChatUrl, read.supportChatUrl);
+  setTopUpGatewaySettings(before);
+  quelva::setStorefrontDomain(domainBefore);
+  quelva::setStoragePublicBaseUrl(storageBefore);
+}
 
 TEST(DeploymentSettings, KeepTheValuesTheLibraryHadBuiltIn) {
   EXPECT_EQ(kBuild.storefrontDomain, u"ravureda.store");

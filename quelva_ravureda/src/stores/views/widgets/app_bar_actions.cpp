@@ -1,17 +1,21 @@
 #include "quelva_ravureda/src/stores/views/widgets/app_bar_actions.h"
 
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
+#include "quelva_ravureda/src/stores/views/widgets/wallet.h"
 
 #include <QHBoxLayout>
 
 namespace ravureda {
 
 AppBarActions::AppBarActions(StoreShellContext& context, QWidget* parent)
-    : QWidget(parent), profile_(new ProfileIconButton(context)) {
+    : QWidget(parent),
+      wallet_(new WalletBadge([](QWidget* badge) { showWalletSheet(badge); })),
+      profile_(new ProfileIconButton(context)) {
   setObjectName(QStringLiteral("appBarActions"));
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(8, 0, 0, 0);
   row->setSpacing(0);
+  row->addWidget(wallet_);
   row->addSpacing(8);
   row->addWidget(profile_);
 }

@@ -1,0 +1,99 @@
+// The wallet's balance badge and card: their balance texts, the muted badge,
+// the card's user line, room taken only with the feature on, and the
+// session's changes reaching both.
+
+#include "quelva_ravureda/src/stores/views/widgets/wallet.h"
+
+#include "quelva/users/user.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+struct WalletEntryFixture {
+  bool active = true;
+  std::optional<quelva::User> user;
+  std::function<void()> changed;
+
+  WalletSource source() {
+    WalletSource s;
+    s.walletActive = [this] { return active; };
+    s.user = [this]() -> const quelva::User* { return user ? &*user : nullptr; };
+    s.watch = [this](QObject*, std::function<void()> onChange) { changed = std::move(onChange); };
+    return s;
+  }
+  void setBalance(double balance) {
+    if (!user) user = quelva::User{};
+    user->id = QStringLiteral("usr_merchant01");
+    user->email = QStringLiteral("merchant@example.dz");
+    user->wallet.balance = balance;
+    if (changed) changed();
+  }
+};
+
+TEST(WalletEntryPoints, BalanceTexts) {
+  struct Case {
+    double balance;
+    const char* badge;
+    const char* card;
+  };
+  for (const Case c : {Case{2500000, "2.5M", "2500000"}, Case{1000000, "1.0M", "1000000"},
+                       Case{999999, "999999", "999999"}, Case{999999.6, "1000000", "1000000"},
+                       Case{1500.4, "1500", "1500"}, Case{0, "0", "0"}, Case{-5, "-5", "-5"},
+                       Case{-0.4, "0", "0"}}) {
+    EXPECT_EQ(walletBadgeText(c.balance), QString::fromLatin1(c.badge)) << c.balance;
+    EXPECT_EQ(walletCardText(c.balance), QString::fromLatin1(c.card)) << c.balance;
+  }
+}
+
+TEST(WalletEntryPoints, BadgeFollowsTheSessionAndTakesNoRoomWhenOff) {
+  common_views_test::CommonViewsWindow window(AppLocale::ar);
+  WalletEntryFixture fixture;
+  int taps = 0;
+  auto* badge = new WalletBadge([&](QWidget*) { ++taps; }, fixture.source(), &window.window);
+  badge->show();
+  // Nobody signed in: the balance 0, muted.
+  EXPECT_TRUE(badge->isVisibleTo(&window.window));
+  EXPECT_EQ(badge->balanceText(), "0");
+  EXPECT_TRUE(badge->isMuted());
+  fixture.setBalance(2500000);
+  EXPECT_EQ(badge->balanceText(), "2.5M");
+  EXPECT_FALSE(badge->isMuted());
+  fixture.setBalance(-5);
+  EXPECT_TRUE(badge->isMuted());
+  QTest::mouseClick(badge, Qt::LeftButton);
+  EXPECT_EQ(taps, 1);
+  fixture.active = false;
+  fixture.changed();
+  EXPECT_FALSE(badge->isVisibleTo(&window.window));
+}
+
+TEST(WalletEntryPoints, CardShowsTheUserAndItsActions) {
+  common_views_test::CommonViewsWindow window(AppLocale::ar);
+  WalletEntryFixture fixture;
+  int taps = 0;
+  QString received;
+  WalletCardActions actions;
+  actions.receive = [&](QWidget*, const QString& id) { received = id; };
+  auto* card = new WalletCard([&] { ++taps; }, actions, fixture.source(), &window.window);
+  EXPECT_FALSE(card->isVisibleTo(&window.window)) << "nobody signed in";
+  fixture.setBalance(1500.4);
+  ASSERT_TRUE(card->isVisibleTo(&window.window));
+  EXPECT_EQ(card->balanceText(), "1500");
+  EXPECT_EQ(card->nameText(), "بدون اسم");
+  card->receiveButton()->click();
+  EXPECT_EQ(received, "usr_merchant01");
+  QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(4, 4));
+  EXPECT_EQ(taps, 1);
+  fixture.active = false;
+  fixture.changed();
+  EXPECT_FALSE(card->isVisibleTo(&window.window));
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,188 @@
+// The wallet sheet against the test double: both lists asked for together
+// with the wallet's owner, Load More and its failure, rows that arrive
+// between pages, the reload after a dialog, and when the sheet does not open.
+
+#include "quelva_ravureda/src/stores/views/widgets/wallet.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/deposits/deposit.h"
+#include "quelva/transfers/transfer.h"
+#include "quelva/users/user.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
+#include "quelva_ravureda/src/widgets/side_panel.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QCoro/QCoroTask>
+#include <QPushButton>
+#include <QSet>
+#include <QTabBar>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using fake_platform::Override;
+using test_support::waitUntil;
+
+const QString kWalletTransfersPath = QStringLiteral("/v1/transfers");
+const QString kWalletDepositsPath = QStringLiteral("/v1/deposits");
+
+QCoro::Task<bool> walletSheetSent() { co_return true; }
+QCoro::Task<void> walletSheetToppedUp() { co_return; }
+
+class WalletSheetTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+  }
+  void TearDown() override {
+    window.reset();
+    FreshQuelvaTest::TearDown();
+  }
+  WalletSheet* open(AppLocale locale = AppLocale::en, QSize size = {1280, 820},
+                    WalletSheetServices services = WalletSheetServices::platform()) {
+    window.reset();
+    window = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
+    showWalletSheet(&window->window, std::move(services));
+    PanelRoute* route = common_views_test::waitForOpenOverlay<PanelRoute>(window->window);
+    return route ? route->findChild<WalletSheet*>() : nullptr;
+  }
+  QStringList queries(const QString& path) {
+    QStringList all;
+    for (const auto& request : server().requests("GET", path)) all << QString::fromUtf8(request.rawQuery);
+    return all;
+  }
+  static QSet<QString> ids(const RecordListModelBase& model) {
+    QSet<QString> seen;
+    for (int row = 0; row < model.rowCount(); ++row)
+      seen.insert(model.index(row, 0).data(RecordListModelBase::IdRole).toString());
+    return seen;
+  }
+
+  std::unique_ptr<common_views_test::CommonViewsWindow> window;
+};
+
+TEST_F(WalletSheetTest, OpensWithBothListsAndPagesTheTransfers) {
+  WalletSheet* sheet = open();
+  ASSERT_NE(sheet, nullptr);
+  // Both in flight together.
+  EXPECT_TRUE(sheet->transfers().isFetching() && sheet->deposits().isFetching());
+  ASSERT_TRUE(waitUntil([&] { return !queries(kWalletTransfersPath).isEmpty() && !queries(kWalletDepositsPath).isEmpty(); }));
+  EXPECT_EQ(queries(kWalletTransfersPath), QStringList{"page=1&limit=15&accountId=usr_merchant01"});
+  EXPECT_EQ(queries(kWalletDepositsPath), QStringList{"page=1&limit=15&userId=usr_merchant01"});
+  ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && !sheet->deposits().isFetching(); }));
+  EXPECT_EQ(sheet->shownState(0), "list");
+  EXPECT_EQ(sheet->deposits().rowCount(), 5) << "the merchant's own deposits only";
+  ASSERT_TRUE(sheet->loadMoreButton(0)->isVisibleTo(sheet));
+  QApplication::processEvents();
+  test_support::keepScreenshot(window->window.grab().toImage(), QStringLiteral("wallet_sheet_en_1280"));
+
+  // A transfer arriving between the pages shifts the offsets: no row twice.
+  Json extra = server().collection(QStringLiteral("transfers")).at(0);
+  extra["id"] = "trf_new";
+  extra["createdAt"] = "2026-12-16T09:00:00.000Z";
+  Json all = server().collection(QStringLiteral("transfers"));
+  all.insert(all.begin(), extra);
+  server().setCollection(QStringLiteral("transfers"), all);
+
+  // A failed Load More keeps the rows and asks for the same page again.
+  server().overrideRoute("GET", kWalletTransfersPath, Override::reply(503, Json{{"message", "down"}}, 1));
+  sheet->loadMoreButton(0)->click();
+  ASSERT_TRUE(waitUntil([&] { return !sheet->transfers().isFetching() && sheet->transfers().fetchError(); }));
+  EXPECT_EQ(sheet->transfers().rowCount(), 15);
+  EXPECT_TRUE(common_views_test::shownSnackText().startsWith(u"Error loading transfers: "));
+  ASSERT_TRUE(sheet->loadMoreButton(0)->isEnabled());
+  sheet->loadMoreButton(0)->click();
+  ASSERT_TRUE(waitUntil([&] { return !sheet->transfers().isFetching() && sheet->transfers().rowCount() > 15; }));
+  const QStringList asked = queries(kWalletTransfersPath);
+  EXPECT_EQ(asked.mid(1), (QStringList{"page=2&limit=15&accountId=usr_merchant01",
+                                       "page=2&limit=15&accountId=usr_merchant01"}));
+  EXPECT_EQ(ids(sheet->transfers()).size(), sheet->transfers().rowCount()) << "no id twice";
+  EXPECT_FALSE(sheet->loadMoreButton(0)->isVisibleTo(sheet)) << "19 records: two pages";
+}
+
+TEST_F(WalletSheetTest, ADialogClosingReloadsBothFromPageOneOnce) {
+  WalletSheetServices services = WalletSheetServices::platform();
+  int sends = 0;
+  services.sendMoney = [&](QWidget*) {
+    ++sends;
+    return walletSheetSent();
+  };
+  services.topUp = [](QWidget*) { return walletSheetToppedUp(); };
+  WalletSheet* sheet = open(AppLocale::en, {1280, 820}, services);
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15; }));
+  sheet->loadMoreButton(0)->click();
+  ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 18; }));
+  server().clearRequests();
+  sheet->sendButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return !sheet->transfers().isFetching() && !sheet->deposits().isFetching() &&
+                                     !queries(kWalletDepositsPath).isEmpty(); }));
+  EXPECT_EQ(sends, 1);
+  EXPECT_EQ(queries(kWalletTransfersPath), QStringList{"page=1&limit=15&accountId=usr_merchant01"});
+  EXPECT_EQ(queries(kWalletDepositsPath), QStringList{"page=1&limit=15&userId=usr_merchant01"});
+  EXPECT_EQ(sheet->transfers().rowCount(), 15);
+}
+
+TEST_F(WalletSheetTest, NoSheetWithoutAUserOrTheFeature) {
+  for (const bool signedIn : {false, true}) {
+    WalletSheetServices services = WalletSheetServices::platform();
+    if (signedIn)
+      services.source.walletActive = [] { return false; };
+    else
+      services.source.user = []() -> const quelva::User* { return nullptr; };
+    window = std::make_unique<common_views_test::CommonViewsWindow>(AppLocale::en, QSize(1280, 820));
+    showWalletSheet(&window->window, services);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->window.findChildren<WalletSheet*>().isEmpty()) << signedIn;
+  }
+}
+
+TEST_F(WalletSheetTest, RowAmounts) {
+  const QString me = QStringLiteral("usr_merchant01");
+  struct Case {
+    const char* debit;
+    const char* credit;
+    double amount;
+    quelva::TransferType type;
+    const char* shown;
+  };
+  for (const Case c : {Case{"usr_merchant01", "usr_merchant01", 200, quelva::TransferType::userTransfer, "-200"},
+                       Case{"usr_merchant01", "platform", 50, quelva::TransferType::refund, "-50"},
+                       Case{"platform", "usr_merchant01", 1500.4, quelva::TransferType::deposit, "+1500"},
+                       Case{"usr_other", "usr_merchant01", 1234567, quelva::TransferType::userTransfer, "+1234567"}}) {
+    quelva::Transfer transfer;
+    transfer.debitAccountId = QString::fromLatin1(c.debit);
+    transfer.creditAccountId = QString::fromLatin1(c.credit);
+    transfer.amount = quelva::Number(c.amount);
+    transfer.type = c.type;
+    EXPECT_EQ(WalletSheet::transferAmountText(transfer, me), QString::fromLatin1(c.shown)) << c.shown;
+  }
+  quelva::Deposit deposit;
+  deposit.amount = quelva::Number(1500.4);
+  EXPECT_EQ(WalletSheet::depositAmountText(deposit), "+1500");
+}
+
+TEST_F(WalletSheetTest, NarrowWindowsGetTheBottomSheet) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    WalletSheet* sheet = open(locale, {400, 820});
+    ASSERT_NE(sheet, nullptr);
+    auto* route = qobject_cast<PanelRoute*>(window->window.findChild<PanelRoute*>());
+    ASSERT_NE(route, nullptr);
+    EXPECT_FALSE(route->isSidePanel());
+    ASSERT_TRUE(waitUntil([&] { return sheet->transfers().rowCount() == 15 && sheet->deposits().rowCount() == 5; }));
+    sheet->tabs()->setCurrentIndex(1);
+    QApplication::processEvents();
+    test_support::keepScreenshot(window->window.grab().toImage(),
+                                 QStringLiteral("wallet_sheet_%1_400").arg(locale == AppLocale::ar ? "ar" : "en"));
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
