@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/app/deployment_settings.h"
 
+#include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
+
 #include "quelva/files/file_object.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -52,6 +54,9 @@ const DeploymentSetting kContactEmail{"contact-email", "QUELVA_CONTACT_EMAIL",
 const DeploymentSetting kVoiceSamplesUrl{"voice-samples-url", "QUELVA_VOICE_SAMPLES_URL",
                                          "Host of the voices' sample clips in the voice-over studio (scheme and host)",
                                          "URL"};
+const DeploymentSetting kScreenshotServiceUrl{"screenshot-service-url", "QUELVA_SCREENSHOT_SERVICE_URL",
+                                             "Web-page screenshot service of the landing-page cards (scheme and host)",
+                                             "URL"};
 
 QString settingValue(const DeploymentSetting& setting, const QCommandLineParser& parser,
                      const QProcessEnvironment& environment, const QString& fallback) {
@@ -67,13 +72,14 @@ DeploymentSettings DeploymentSettings::defaults() {
   return {QUrl(QStringLiteral(QUELVA_API_HOST_DEFAULT)), QStringLiteral(QUELVA_STOREFRONT_DOMAIN_DEFAULT),
           QStringLiteral(QUELVA_STORAGE_PUBLIC_URL_DEFAULT), ravureda::noestApiHost(), ecomanagerDefaultBaseUrl(),
           ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl(),
-          stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost()};
+          stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost(),
+          LandingPageCard::screenshotServiceUrl()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
                                           &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl,
-                                          &kContactEmail, &kVoiceSamplesUrl}) {
+                                          &kContactEmail, &kVoiceSamplesUrl, &kScreenshotServiceUrl}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -96,6 +102,8 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
       QUrl(settingValue(kPhotoServiceUrl, parser, environment, fallback.photoServiceUrl.toString()));
   settings.contactAddress = settingValue(kContactEmail, parser, environment, fallback.contactAddress);
   settings.voiceSamplesUrl = settingValue(kVoiceSamplesUrl, parser, environment, fallback.voiceSamplesUrl);
+  settings.screenshotServiceUrl =
+      QUrl(settingValue(kScreenshotServiceUrl, parser, environment, fallback.screenshotServiceUrl.toString()));
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -115,6 +123,8 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
     setStickerPhotoServiceUrl(settings.photoServiceUrl);
   if (!settings.contactAddress.isEmpty()) setPlatformContactAddress(settings.contactAddress);
   if (!settings.voiceSamplesUrl.isEmpty()) setVoiceSamplesHost(settings.voiceSamplesUrl);
+  if (settings.screenshotServiceUrl.isValid() && !settings.screenshotServiceUrl.isEmpty())
+    LandingPageCard::setScreenshotServiceUrl(settings.screenshotServiceUrl);
 }
 
 }  // namespace ravureda

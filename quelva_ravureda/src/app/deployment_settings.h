@@ -25,6 +25,7 @@ struct DeploymentSettings {
   QUrl photoServiceUrl;          // the sticker library's placeholder photos ("/id/<n>/<w>/<h>")
   QString contactAddress;        // the platform's contact e-mail address (mail links)
   QString voiceSamplesUrl;       // the speech service's public host of the voices' sample clips
+  QUrl screenshotServiceUrl;     // the web-page screenshot service of the landing-page cards
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
@@ -33,11 +34,11 @@ struct DeploymentSettings {
 
 // --api-host, --storefront-domain, --storage-url, --noest-host,
 // --ecomanager-url, --noest-web-url, --privacy-url, --template-service-url
-// --photo-service-url and --contact-email; the environment's QUELVA_API_HOST,
+// --photo-service-url, --contact-email and --screenshot-service-url; the environment's QUELVA_API_HOST,
 // QUELVA_STOREFRONT_DOMAIN, QUELVA_STORAGE_PUBLIC_URL, QUELVA_NOEST_HOST,
 // QUELVA_ECOMANAGER_URL, QUELVA_NOEST_WEB_URL, QUELVA_PRIVACY_URL,
 // QUELVA_TEMPLATE_SERVICE_URL, QUELVA_PHOTO_SERVICE_URL and
-// QUELVA_CONTACT_EMAIL.
+// QUELVA_CONTACT_EMAIL and QUELVA_SCREENSHOT_SERVICE_URL.
 void addDeploymentOptions(QCommandLineParser& parser);
 [[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,
                                                         const QProcessEnvironment& environment);
