@@ -118,10 +118,10 @@ ResourceView::ResourceView(const QString& searchHint, Source source, std::option
   if (search_) {
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
       const QString trimmed = text.trimmed();
-      if (source_.setSearch) source_.setSearch(trimmed.isEmpty() ? std::nullopt : std::optional<QString>(text));
+      if (source_.setSearch) source_.setSearch(trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
     });
     connect(search_, &QLineEdit::returnPressed, this, [this] {
-      const QString text = search_->text();
+      const QString text = search_->text().trimmed();
       if (source_.setSearch) source_.setSearch(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
     });
   }

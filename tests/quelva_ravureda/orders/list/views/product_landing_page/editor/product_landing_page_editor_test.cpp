@@ -17,6 +17,7 @@
 #include "tests/support/screenshots.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
