@@ -3,6 +3,7 @@
 #include "quelva/core/quelva_log.h"
 #include "quelva/realtime/order_events.h"
 #include "quelva/realtime/image_generation_events.h"
+#include "quelva/realtime/landing_page_events.h"
 #include "transmit_client/transmit.h"
 
 #include <QDebug>
@@ -101,6 +102,10 @@ std::shared_ptr<StoreOrderEvents> Realtime::storeOrderEvents(const QString& stor
 
 std::shared_ptr<UserImageGenerationEvents> Realtime::userImageGenerationEvents(const QString& userId) {
   return sharedRealtimeEvents(generationEvents_, *this, userId);
+}
+
+std::shared_ptr<StoreLandingPageEvents> Realtime::storeLandingPageEvents(const QString& storeId) {
+  return sharedRealtimeEvents(landingPageEvents_, *this, storeId);
 }
 
 QString Realtime::userChannel(const QString& userId) { return QStringLiteral("users/") + userId; }

@@ -16,6 +16,7 @@ class Transmit;
 
 namespace quelva {
 
+class StoreLandingPageEvents;
 class StoreOrderEvents;
 class UserImageGenerationEvents;
 
@@ -50,6 +51,8 @@ class Realtime final : public QObject {
   [[nodiscard]] std::shared_ptr<StoreOrderEvents> storeOrderEvents(const QString& storeId);
   // The user's image-generation changes, shared the same way.
   [[nodiscard]] std::shared_ptr<UserImageGenerationEvents> userImageGenerationEvents(const QString& userId);
+  // The store's landing-page changes, shared the same way.
+  [[nodiscard]] std::shared_ptr<StoreLandingPageEvents> storeLandingPageEvents(const QString& storeId);
 
   [[nodiscard]] transmit::Transmit& transmit() const { return *transmit_; }
   // In the order subscribed; an entry deleted through its own subscription
@@ -69,6 +72,7 @@ class Realtime final : public QObject {
   std::vector<QMetaObject::Connection> statusConnections_;
   std::map<QString, std::weak_ptr<StoreOrderEvents>> orderEvents_;
   std::map<QString, std::weak_ptr<UserImageGenerationEvents>> generationEvents_;
+  std::map<QString, std::weak_ptr<StoreLandingPageEvents>> landingPageEvents_;
 };
 
 }  // namespace quelva

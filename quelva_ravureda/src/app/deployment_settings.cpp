@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/app/deployment_settings.h"
 
+#include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
+
 #include "quelva/files/file_object.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/src/auth/top_up_bloc.h"
@@ -53,6 +55,9 @@ const DeploymentSetting kContactEmail{"contact-email", "QUELVA_CONTACT_EMAIL",
 const DeploymentSetting kVoiceSamplesUrl{"voice-samples-url", "QUELVA_VOICE_SAMPLES_URL",
                                          "Host of the voices' sample clips in the voice-over studio (scheme and host)",
                                          "URL"};
+const DeploymentSetting kScreenshotServiceUrl{"screenshot-service-url", "QUELVA_SCREENSHOT_SERVICE_URL",
+                                             "Web-page screenshot service of the landing-page cards (scheme and host)",
+                                             "URL"};
 
 const DeploymentSetting kSlickpayApiUrl{"slickpay-api-url", "QUELVA_SLICKPAY_API_URL",
                                         "The CCP card-payment gateway's API, its /api/v2 path included", "URL"};
@@ -77,13 +82,14 @@ DeploymentSettings DeploymentSettings::defaults() {
           ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl(),
           stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost(),
           topUpGatewaySettings().slickpayApiUrl, topUpGatewaySettings().supportChatUrl,
-          topUpGatewaySettings().slickpayToken};
+          topUpGatewaySettings().slickpayToken, LandingPageCard::screenshotServiceUrl()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
                                           &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl,
-                                          &kContactEmail, &kVoiceSamplesUrl, &kSlickpayApiUrl, &kSupportChatUrl}) {
+                                          &kContactEmail, &kVoiceSamplesUrl, &kSlickpayApiUrl, &kSupportChatUrl,
+                                          &kScreenshotServiceUrl}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -112,6 +118,8 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
       QUrl(settingValue(kSupportChatUrl, parser, environment, fallback.supportChatUrl.toString()));
   const QString token = environment.value(QString::fromLatin1(kSlickpayTokenVariable));
   settings.slickpayToken = token.isEmpty() ? fallback.slickpayToken : token;
+  settings.screenshotServiceUrl =
+      QUrl(settingValue(kScreenshotServiceUrl, parser, environment, fallback.screenshotServiceUrl.toString()));
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -133,6 +141,8 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
   if (!settings.voiceSamplesUrl.isEmpty()) setVoiceSamplesHost(settings.voiceSamplesUrl);
   // Addresses that are no web addresses are refused where they are used.
   setTopUpGatewaySettings({settings.slickpayApiUrl, settings.slickpayToken, settings.supportChatUrl});
+  if (settings.screenshotServiceUrl.isValid() && !settings.screenshotServiceUrl.isEmpty())
+    LandingPageCard::setScreenshotServiceUrl(settings.screenshotServiceUrl);
 }
 
 }  // namespace ravureda

@@ -32,6 +32,8 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_header.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/list/views/orders_page.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/product_landing_pages_resource_page.h"
+#include "quelva/realtime/landing_page_events.h"
 #include "quelva_ravureda/src/orders/update/update_order_view.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
 #include "quelva_ravureda/src/media/views/media_browser_view.h"
@@ -377,6 +379,24 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     registerTemplateEditorPages(
         *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch,
         std::make_shared<const ProductAiComposerServices>(templateComposer));
+  });
+  // The landing pages list and editor come with their route group.
+  groups.addInitializer(RouteGroup::ProductLandingPages, [pages = &pages, router = &router, currentStore,
+                                                          pickerStores = aiPickerStores_.get(), preferences, this] {
+    registerProductLandingPagesPages(*pages, [router, currentStore, pickerStores, preferences, this] {
+      LandingPagesServices services;
+      services.repository = &quelva::qv().productLandingPages();
+      services.currentStore = currentStore;
+      services.events = [](const QString& storeId) { return quelva::qv().realtime().storeLandingPageEvents(storeId); };
+      services.go = [router](const QString& location, const QVariant& extra) { router->go(location, extra); };
+      services.openUrl = [](const QString& address) { systemUrlLauncher().open(QUrl(address)); };
+      services.pickers = RecordPickerServices{pickerStores, &quelva::qv().products(),
+                                              &quelva::qv().productLandingPageTemplates()};
+      services.preferences = preferences;
+      // The cards' order-activity chart, once it is built.
+      services.badge = landingPageBadge_;
+      return services;
+    });
   });
   groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
   groups.addInitializer(RouteGroup::Integration,

@@ -9,8 +9,17 @@
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 
 #include <QObject>
+#include <QString>
+
+#include <functional>
 
 #include <memory>
+
+class QWidget;
+
+namespace quelva {
+struct ProductLandingPage;
+}
 
 namespace ravureda {
 
@@ -41,6 +50,12 @@ class StoreScreens final : public QObject {
   // actions, the settings and the realtime service before the first shell.
   [[nodiscard]] StoreShellContext& shell() { return shell_; }
 
+  // Makes the order-activity badge of a landing page's card (store id, page);
+  // none: the cards show no badge. Set before the landing pages are shown.
+  using LandingPageBadgeMaker =
+      std::function<QWidget*(const QString& storeId, const quelva::ProductLandingPage& page, QWidget* parent)>;
+  void setLandingPageBadge(LandingPageBadgeMaker maker) { landingPageBadge_ = std::move(maker); }
+
  private:
   std::unique_ptr<StoresRouterFacts> facts_;
   std::unique_ptr<HolderStoresViewSource> source_;
@@ -52,6 +67,7 @@ class StoreScreens final : public QObject {
   // The store and product pickers of the product editor's AI attachments.
   std::unique_ptr<PickerStores> aiPickerStores_;
   StoreShellContext shell_;
+  LandingPageBadgeMaker landingPageBadge_;
 };
 
 }  // namespace ravureda

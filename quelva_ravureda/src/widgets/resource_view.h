@@ -1,17 +1,25 @@
 #pragma once
-// The generic view over one paged resource list: a search field above the
-// list, the list's filter bar on desktop widths, and the list's own loading,
-// error (with a retry) and empty states around the content a screen builds
-// from the loaded records.
+// The generic view over one paged resource list. From top to bottom: the
+// filter area (the filter bar, the search box and a small menu with
+// "Refresh"), replaced by the selection bar while records are selected; then
+// the records area: a loading mark, an error panel with "Retry", an empty
+// panel, or the records as the screen draws them (a plain list when it
+// draws none).
+//
+// The filter row depends on the view's own width: from 600 on, the bar, a
+// search box and the menu; below it, a search button in place of the box,
+// which opens the search field over the whole row (the bar hides) with a
+// close button that clears it.
 //
 // The view owns the list's selection (cleared when the list starts over with
-// another search or filter) and its saved filters and pins: it reads these
-// from the preferences store when it starts and writes every new list the
-// bar hands it back at once. A failed read or write is logged and
-// never stops the list.
+// another search or filter: bulk actions act only on records shown) and its
+// saved filters and pins: it reads these from the preferences store when it
+// starts and writes every new list the bar hands it back at once. A failed
+// read or write is logged and never stops the list.
 
-#include "quelva_ravureda/src/widgets/filter/resource_filter.h"
 #include "quelva_ravureda/src/core/resource/resource_controller.h"
+#include "quelva_ravureda/src/widgets/filter/resource_filter.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QSet>
 #include <QWidget>
@@ -19,17 +27,19 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedLayout;
+class QToolButton;
 
 namespace ravureda {
 
 class PreferencesStore;
 
 // What a list offers its filter bar. A list without it (the pickers) shows
-// no filter row.
+// only a search field above its records.
 struct ResourceViewFilters {
   QList<FilterFieldConfig> fields;
   QList<ResourceCustomFilterDefinition> customFilters;
@@ -38,6 +48,37 @@ struct ResourceViewFilters {
   // Where the saved filters and pins are kept; none keeps them for the
   // view's lifetime only.
   PreferencesStore* preferences = nullptr;
+};
+
+// A bulk action of the selection bar; `handler` gets the selected records
+// that are loaded, in list order.
+template <typename T>
+struct ResourceAction {
+  QString label;
+  LineIcon icon = LineIcon::check;
+  bool destructive = false;
+  std::function<void(const QList<T>&)> handler;
+};
+
+// A selection action with the records already bound.
+struct ResourceViewAction {
+  QString label;
+  LineIcon icon = LineIcon::check;
+  bool destructive = false;
+  std::function<void()> run;
+};
+
+// How the view is laid out and what it shows in place of its defaults.
+struct ResourceViewOptions {
+  // Replaces the whole built-in filter area (and with it the selection bar).
+  std::function<QWidget*()> filterBuilder;
+  // Made once; replaces the default empty panel.
+  std::function<QWidget*()> emptyState;
+  // Made once; replaces the small animated logo.
+  std::function<QWidget*()> loadingBuilder;
+  QList<ResourceViewAction> selectionActions;
+  // The records area takes all the height the view is given.
+  bool expand = true;
 };
 
 class ResourceView final : public QWidget {
@@ -49,6 +90,7 @@ class ResourceView final : public QWidget {
   // What the view asks of its controller.
   struct Source {
     std::function<void()> load;
+    std::function<void()> refresh;
     std::function<void(std::optional<QString>)> setSearch;
     // For the filter row: the bar's query becomes the controller's filter.
     DynamicFilterManager::OnFilteratorChanged applyQuery;
@@ -57,8 +99,11 @@ class ResourceView final : public QWidget {
     std::function<std::optional<QStringList>()> loadedIds;
   };
 
+  using Action = ResourceViewAction;
+  using Options = ResourceViewOptions;
+
   ResourceView(const QString& searchHint, Source source, std::optional<ResourceViewFilters> filters = std::nullopt,
-               QWidget* parent = nullptr);
+               QWidget* parent = nullptr, Options options = {});
 
   // Shows one state of the list: `content` (taken; may be null) when there
   // are records to show, else the view's own state.
@@ -70,11 +115,33 @@ class ResourceView final : public QWidget {
   [[nodiscard]] QWidget* content() const { return content_; }
   // Null for a list without filters.
   [[nodiscard]] ResourceFilter* filterBar() const { return filterBar_; }
+  // The narrow row's search button, the open search's close button and the
+  // "Refresh" menu's button; null for a list without the filter row.
+  [[nodiscard]] QToolButton* searchButton() const { return searchOpen_; }
+  [[nodiscard]] QToolButton* searchCloseButton() const { return searchClose_; }
+  [[nodiscard]] QToolButton* moreButton() const { return more_; }
+  // The selection bar (null without the filter row) and its action buttons.
+  [[nodiscard]] QWidget* selectionBar() const { return selectionBar_; }
+  [[nodiscard]] QList<QToolButton*> selectionActionButtons() const { return actionButtons_; }
+  [[nodiscard]] QLabel* selectionCount() const { return selectionCount_; }
+  [[nodiscard]] bool searchExpanded() const { return searchExpanded_; }
+  // The row is laid out narrow (below 600 of the view's width).
+  [[nodiscard]] bool narrowRow() const { return narrow_; }
 
   [[nodiscard]] const QSet<QString>& selectedIds() const { return selectedIds_; }
   [[nodiscard]] bool allSelected() const { return allSelected_; }
   [[nodiscard]] const QList<SavedFilter>& savedFilters() const { return savedFilters_; }
   [[nodiscard]] const QList<quelva::Json>& pinnedFilters() const { return pinnedFilters_; }
+
+  // The selection, for the records the screen draws. `selected` none flips.
+  void toggleSelection(const QString& id, std::optional<bool> selected = std::nullopt);
+  [[nodiscard]] bool isSelected(const QString& id) const { return selectedIds_.contains(id); }
+  void selectAll();
+  void clearSelection();
+  // Records that are gone for good (deleted here) leave the selection.
+  void forget(const QStringList& ids);
+  // Opens or closes the narrow row's search; closing clears the text.
+  void setSearchExpanded(bool expanded);
 
  signals:
   void selectionChanged();
@@ -85,41 +152,127 @@ class ResourceView final : public QWidget {
 
  private:
   [[nodiscard]] ResourceFilterParams filterParams();
+  void buildFilterRow(const QString& searchHint);
+  void buildSelectionBar();
   void onSelectAllChanged(bool all);
   void onSavedFiltersChanged(const QList<SavedFilter>& filters);
   void onPinnedFiltersChanged(const QList<quelva::Json>& entries);
   void loadPinnedFilters();
   void placeFilterRow();
+  void selectionUpdated();
 
   Source source_;
   std::optional<ResourceViewFilters> filters_;
+  Options options_;
   ResourceFilter* filterBar_ = nullptr;
   QSet<QString> selectedIds_;
   bool allSelected_ = false;
+  bool searchExpanded_ = false;
+  bool narrow_ = false;
   QList<SavedFilter> savedFilters_;
   QList<quelva::Json> pinnedFilters_;
-  QLineEdit* search_;
-  QStackedLayout* stack_;
-  QWidget* loading_;
-  QWidget* error_;
-  QLabel* empty_;
-  QPushButton* retry_;
-  QWidget* contentHolder_;
+  QWidget* filterRow_ = nullptr;
+  QWidget* searchFrame_ = nullptr;
+  QLineEdit* search_ = nullptr;
+  QToolButton* searchOpen_ = nullptr;
+  QToolButton* searchClose_ = nullptr;
+  QToolButton* more_ = nullptr;
+  QWidget* selectionBar_ = nullptr;
+  QLabel* selectionCount_ = nullptr;
+  QList<QToolButton*> actionButtons_;
+  QStackedLayout* stack_ = nullptr;
+  QWidget* loading_ = nullptr;
+  QWidget* error_ = nullptr;
+  QWidget* empty_ = nullptr;
+  QPushButton* retry_ = nullptr;
+  QWidget* contentHolder_ = nullptr;
   QWidget* content_ = nullptr;
   Shown shown_ = Shown::loading;
 };
 
-// A view over `controller` that loads page 1 at once and rebuilds its
-// content with `builder` on every change of the list; with `filters`, its
-// filter row filters the controller.
+// What a records builder may ask of the view's selection.
+template <typename T>
+class ResourceSelectionController {
+ public:
+  ResourceSelectionController(ResourceView* view, std::function<QList<T>()> selected)
+      : view_(view), selected_(std::move(selected)) {}
+  void toggleSelection(const QString& id, std::optional<bool> selected = std::nullopt) const {
+    if (view_) view_->toggleSelection(id, selected);
+  }
+  [[nodiscard]] bool isSelected(const QString& id) const { return view_ && view_->isSelected(id); }
+  [[nodiscard]] QList<T> selectedItems() const { return selected_ ? selected_() : QList<T>{}; }
+  // Tells when the selection changed, for records drawn once.
+  [[nodiscard]] ResourceView* view() const { return view_; }
+
+ private:
+  QPointer<ResourceView> view_;
+  std::function<QList<T>()> selected_;
+};
+
+// The loaded records whose id is selected, in list order.
+template <typename T>
+[[nodiscard]] QList<T> resourceSelectedItems(const std::optional<QList<T>>& items, const QSet<QString>& ids) {
+  QList<T> out;
+  if (!items || ids.isEmpty()) return out;
+  for (const T& record : *items)
+    if (ids.contains(record.id)) out.append(record);
+  return out;
+}
+
+// The plain list of records when the screen draws none: a title and "ID: "
+// with the id per row, a check box per row when `selectable`, and, while
+// `hasMore`, a last row that asks for the next page as it is shown.
+struct ResourceDefaultRow {
+  QString title;
+  QString id;
+};
+[[nodiscard]] QWidget* resourceDefaultList(const QList<ResourceDefaultRow>& rows, bool selectable, ResourceView* view,
+                                           bool hasMore, std::function<void()> loadMore);
+
 template <typename Controller, typename T>
-ResourceView* makeResourceView(
-    Controller& controller, const QString& searchHint,
-    std::function<QWidget*(const std::optional<QList<T>>& items, Controller& controller)> builder,
-    std::optional<ResourceViewFilters> filters = std::nullopt, QWidget* parent = nullptr) {
-  auto* view = new ResourceView(
-      searchHint,
+struct ResourceViewConfig {
+  QString searchHint;
+  std::optional<ResourceViewFilters> filters;
+  // Draws the records; none: the plain list.
+  std::function<QWidget*(const QList<T>& items, Controller& controller)> listBuilder;
+  // Draws them with access to the selection; wins over listBuilder.
+  std::function<QWidget*(const QList<T>& items, Controller& controller, ResourceSelectionController<T> selection)>
+      selectableListBuilder;
+  // Replaces the built-in filter area.
+  std::function<QWidget*(Controller& controller)> filterBuilder;
+  std::function<QWidget*()> emptyState;
+  std::function<QWidget*()> loadingBuilder;
+  QList<ResourceAction<T>> selectionActions;
+  bool expand = true;
+  // The plain list's rows carry check boxes.
+  bool selectable = false;
+};
+
+// A view over `controller` that loads its page at once and rebuilds its
+// records with the config's builder on every change of the list.
+template <typename Controller, typename T>
+ResourceView* makeResourceView(Controller& controller, ResourceViewConfig<Controller, T> config,
+                               QWidget* parent = nullptr) {
+  auto view = std::make_shared<QPointer<ResourceView>>();
+  const auto selected = [&controller, view]() -> QList<T> {
+    if (!*view) return {};
+    return resourceSelectedItems(controller.state().items, (*view)->selectedIds());
+  };
+  ResourceView::Options options;
+  if (config.filterBuilder)
+    options.filterBuilder = [&controller, builder = config.filterBuilder] { return builder(controller); };
+  options.emptyState = config.emptyState;
+  options.loadingBuilder = config.loadingBuilder;
+  options.expand = config.expand;
+  for (const ResourceAction<T>& action : config.selectionActions)
+    options.selectionActions.append(ResourceView::Action{action.label, action.icon, action.destructive,
+                                     [handler = action.handler, selected] {
+                                       if (handler) handler(selected());
+                                     }});
+  auto* made = new ResourceView(
+      config.searchHint,
       {.load = [&controller] { controller.load(); },
+       .refresh = [&controller] { controller.refresh(); },
        .setSearch = [&controller](std::optional<QString> text) { controller.setSearch(std::move(text)); },
        .applyQuery = resourceFilterQueryAction(controller),
        .controller = &controller,
@@ -131,18 +284,50 @@ ResourceView* makeResourceView(
          for (const auto& record : *items) ids.append(record.id);
          return ids;
        }},
-      std::move(filters), parent);
-  auto renderState = [view, &controller, builder = std::move(builder)] {
+      std::move(config.filters), parent, std::move(options));
+  *view = made;
+  auto build = [made, &controller, selected, list = std::move(config.listBuilder),
+                selectable = std::move(config.selectableListBuilder),
+                plainSelectable = config.selectable](const QList<T>& items) -> QWidget* {
+    if (selectable) return selectable(items, controller, ResourceSelectionController<T>(made, selected));
+    if (list) return list(items, controller);
+    QList<ResourceDefaultRow> rows;
+    rows.reserve(items.size());
+    for (const T& record : items) {
+      if constexpr (requires { record.toString(); })
+        rows.append({record.toString(), record.id});
+      else
+        rows.append({record.id, record.id});
+    }
+    return resourceDefaultList(rows, plainSelectable, made, controller.state().hasMore(),
+                               [&controller] { controller.loadMore(); });
+  };
+  auto renderState = [made, &controller, build = std::move(build)] {
     const auto& state = controller.state();
     const std::optional<qsizetype> count =
         state.items ? std::optional<qsizetype>(state.items->size()) : std::nullopt;
     const bool showsItems = state.status != ResourceStatus::error && count && *count > 0;
-    view->render(state.status, count, showsItems ? builder(state.items, controller) : nullptr);
+    made->render(state.status, count, showsItems ? build(*state.items) : nullptr);
   };
-  QObject::connect(&controller, &BlocBase::stateChanged, view, renderState);
+  QObject::connect(&controller, &BlocBase::stateChanged, made, renderState);
   renderState();
   controller.load();
-  return view;
+  return made;
+}
+
+// The older form: `builder` gets the records (none before the first page).
+template <typename Controller, typename T>
+ResourceView* makeResourceView(
+    Controller& controller, const QString& searchHint,
+    std::function<QWidget*(const std::optional<QList<T>>& items, Controller& controller)> builder,
+    std::optional<ResourceViewFilters> filters = std::nullopt, QWidget* parent = nullptr) {
+  ResourceViewConfig<Controller, T> config;
+  config.searchHint = searchHint;
+  config.filters = std::move(filters);
+  config.listBuilder = [builder = std::move(builder)](const QList<T>& items, Controller& c) {
+    return builder(std::optional<QList<T>>(items), c);
+  };
+  return makeResourceView<Controller, T>(controller, std::move(config), parent);
 }
 
 }  // namespace ravureda

@@ -26,8 +26,8 @@ TEST(TranslationTree, NamespacesHoldTheirNumberOfGroups) {
       {"filterBuilder", 6}, {"g", 2}, {"googleSheetsView", 4}, {"imageLandingPageGen", 12},
       {"imagePromptWizard", 7}, {"integrations", 21}, {"leaderboard", 3},
       {"merchantStoreProductsCreateView", 25}, {"ordersDistributionMap", 3}, {"ordersFilters", 3}, {"ordersView", 38},
-      {"partnersProgram", 9}, {"paymentMethodDialog", 5}, {"productLandingPage", 2},
-      {"productLandingPageWizard", 9}, {"productsView", 20}, {"recordPickers", 1}, {"resourceFilter", 1}, {"settingsView", 40}, {"shippingPrices", 3},
+      {"partnersProgram", 9}, {"paymentMethodDialog", 5}, {"productLandingPage", 5},
+      {"productLandingPageWizard", 9}, {"productsView", 20}, {"recordPickers", 1}, {"resourceFilter", 2}, {"settingsView", 40}, {"shippingPrices", 3},
       {"state", 1}, {"statusBar", 5}, {"templateEditor", 1}, {"templates", 4}, {"voiceGen", 10},
       {"yalidine", 8}, {"zrexpress", 13}};
   int total = 0;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -108,7 +109,7 @@ TEST_F(ResourceViewFilterTest, SelectAllTakesTheLoadedRecordsAndTheBarShowsTheFl
   EXPECT_FALSE(view_->filterBar()->selectAllBox()->isChecked());
 }
 
-TEST_F(ResourceViewFilterTest, BarFiltersTheControllerAndIsOnlyShownFromDesktopWidths) {
+TEST_F(ResourceViewFilterTest, BarFiltersTheController) {
   auto window = openList();
   ASSERT_TRUE(waitUntil([&] { return settled(); }));
   view_->filterBar()->applyFilter(QStringLiteral("created_at"), QStringLiteral("2026-12-01T00:00:00.000"));
@@ -117,13 +118,100 @@ TEST_F(ResourceViewFilterTest, BarFiltersTheControllerAndIsOnlyShownFromDesktopW
   const auto request = server().lastRequest("GET", QStringLiteral("/v1/product_landing_pages"));
   ASSERT_TRUE(request);
   EXPECT_TRUE(request->rawQuery.contains("filterator="));
+}
 
-  window->resize(UiScale::instance().px(599), UiScale::instance().px(600));
-  view_->resize(window->size());
-  EXPECT_FALSE(view_->filterBar()->isVisible());
-  window->resize(UiScale::instance().px(600), UiScale::instance().px(600));
-  view_->resize(window->size());
+// From 600 on the row holds the bar, the search box and the menu; below it a
+// search button stands for the box, and the open search takes the whole row.
+TEST_F(ResourceViewFilterTest, TheFilterRowIsWideFrom600AndTheNarrowSearchOpensOverTheBar) {
+  auto window = openList(600);
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  const auto resize = [&](int width) {
+    window->resize(UiScale::instance().px(width), UiScale::instance().px(600));
+    view_->resize(window->size());
+  };
+  EXPECT_FALSE(view_->narrowRow());
   EXPECT_TRUE(view_->filterBar()->isVisible());
+  EXPECT_TRUE(view_->searchField()->isVisible());
+  EXPECT_LE(view_->searchField()->width(), UiScale::instance().px(200));
+  EXPECT_FALSE(view_->searchButton()->isVisible());
+  EXPECT_TRUE(view_->moreButton()->isVisible());
+
+  resize(599);
+  EXPECT_TRUE(view_->narrowRow());
+  EXPECT_TRUE(view_->filterBar()->isVisible());
+  EXPECT_FALSE(view_->searchField()->isVisible());
+  view_->searchButton()->click();
+  EXPECT_TRUE(view_->searchExpanded());
+  EXPECT_FALSE(view_->filterBar()->isVisible());
+  EXPECT_TRUE(view_->searchField()->isVisible());
+  QTest::keyClicks(view_->searchField(), QStringLiteral("robe"));
+  ASSERT_TRUE(waitUntil([&] { return settled() && controller_->state().filters.searchQuery().value_or(QString()) == QStringLiteral("robe"); }));
+  view_->searchCloseButton()->click();
+  EXPECT_TRUE(view_->searchField()->text().isEmpty());
+  ASSERT_TRUE(waitUntil([&] { return settled() && controller_->state().filters.searchQuery().value_or(QString()).isEmpty(); }));
+  EXPECT_TRUE(view_->filterBar()->isVisible());
+
+  // "Refresh" of the more menu starts over at page 1.
+  const qsizetype before = server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size();
+  view_->moreButton()->menu()->actions()[0]->trigger();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/product_landing_pages")).size(), before + 1);
+}
+
+// The selection bar hands its actions the selected records that are loaded,
+// never the ids of records that left the list.
+TEST_F(ResourceViewFilterTest, ASelectionActionGetsTheSelectedLoadedRecordsOnly) {
+  auto window = std::make_unique<QWidget>();
+  QList<QStringList> handed;
+  ResourceViewConfig<ProductLandingPageResourceController, quelva::ProductLandingPage> config;
+  config.searchHint = QStringLiteral("Search pages");
+  ResourceViewFilters filters;
+  filters.showSelectAll = true;
+  config.filters = filters;
+  config.selectable = true;
+  config.selectionActions = {{QStringLiteral("Archive"), LineIcon::archive, false,
+                              [&handed](const QList<quelva::ProductLandingPage>& pages) {
+                                QStringList ids;
+                                for (const auto& page : pages) ids.append(page.id);
+                                handed.append(ids);
+                              }}};
+  view_ = makeResourceView<ProductLandingPageResourceController, quelva::ProductLandingPage>(*controller_, config,
+                                                                                           window.get());
+  window->resize(UiScale::instance().px(900), UiScale::instance().px(600));
+  view_->resize(window->size());
+  window->show();
+  ASSERT_TRUE(waitUntil([&] { return settled() && view_->shown() == ResourceView::Shown::items; }));
+  // The plain list: one checked box per selected row.
+  auto* box = view_->findChild<QCheckBox*>(QStringLiteral("resourceRowCheck_lpg_003"));
+  ASSERT_NE(box, nullptr);
+  box->click();
+  view_->toggleSelection(QStringLiteral("lpg_001"));
+  view_->toggleSelection(QStringLiteral("lpg_elsewhere"), true);
+  EXPECT_EQ(view_->selectionCount()->text(), QStringLiteral("3 selected"));
+  EXPECT_TRUE(view_->selectionBar()->isVisible());
+  EXPECT_FALSE(view_->filterBar()->isVisible());
+  ASSERT_EQ(view_->selectionActionButtons().size(), 1);
+  EXPECT_EQ(view_->selectionActionButtons()[0]->toolTip(), QStringLiteral("Archive"));
+  view_->selectionActionButtons()[0]->click();
+  ASSERT_EQ(handed.size(), 1);
+  EXPECT_EQ(handed[0], (QStringList{QStringLiteral("lpg_001"), QStringLiteral("lpg_003")}));
+
+  // Unchecking the last selected record brings the filter row back.
+  view_->clearSelection();
+  EXPECT_FALSE(view_->selectionBar()->isVisible());
+  EXPECT_TRUE(view_->filterBar()->isVisible());
+}
+
+// A failed page shows the error panel; "Retry" starts over at page 1.
+TEST_F(ResourceViewFilterTest, RetryStartsOverAtTheFirstPage) {
+  server().overrideRoute("GET", QStringLiteral("/v1/product_landing_pages"),
+                         fake_platform::Override::reply(500, fake_platform::Json{{"message", "down"}}, 1));
+  auto window = openList();
+  ASSERT_TRUE(waitUntil([&] { return settled() && view_->shown() == ResourceView::Shown::error; }));
+  EXPECT_EQ(view_->retryButton()->text(), QStringLiteral("Retry"));
+  view_->retryButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return settled() && view_->shown() == ResourceView::Shown::items; }));
+  EXPECT_TRUE(server().lastRequest("GET", QStringLiteral("/v1/product_landing_pages"))->rawQuery.startsWith("page=1&"));
 }
 
 TEST_F(ResourceViewFilterTest, SavedFiltersAndPinsSurviveAReopenThroughThePreferences) {

@@ -1,0 +1,169 @@
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_bloc.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/editor/product_landing_page_editor_screen.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/product_landing_pages/product_landing_page_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/template_editor_view.h"
+#include "quelva_ravureda/src/template/models/template_data.h"
+#include "quelva_ravureda/src/template/models/template_schema.h"
+#include "quelva_ravureda/src/template/template_editor_controller.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/snack_bar_queue.h"
+#include "quelva_ravureda/src/widgets/snack_bar_view.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using test_support::waitUntil;
+using Raw = nlohmann::ordered_json;
+
+TEST(LandingPageEditorChoice, TheFirstDataPageTheSchemaKnowsElseItsLandingPageElseItsFirst) {
+  const auto schemaOf = [](const char* json) { return TemplateSchema::fromMap(quelva::Json::parse(QString::fromUtf8(json))); };
+  const char* withLanding = R"({"pages":{"home":{"layout":{"lg":[],"sm":[]}},"landing_page":{"layout":{"md":[]}}}})";
+  const char* withoutLanding = R"({"pages":{"home":{"layout":{}},"shop":{"layout":{"sm":[]}}}})";
+  struct Row {
+    const char* name;
+    const char* schema;
+    QStringList dataPages;
+    QString page;
+    QString breakpoint;
+  };
+  const QList<Row> rows{
+      {"second data page known", withLanding, {QStringLiteral("gone"), QStringLiteral("home")}, QStringLiteral("home"),
+       QStringLiteral("lg")},
+      {"no data page known", withLanding, {QStringLiteral("gone")}, QStringLiteral("landing_page"), QStringLiteral("md")},
+      {"no landing page in the schema", withoutLanding, {}, QStringLiteral("home"), QStringLiteral("sm")},
+      {"a schema without pages", R"({"pages":{}})", {QStringLiteral("home")}, QStringLiteral("landing_page"),
+       QStringLiteral("sm")}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TemplateSchema schema = schemaOf(row.schema);
+    const QString page = ProductLandingPageEditorBloc::chooseTemplatePage(schema, row.dataPages);
+    EXPECT_EQ(page, row.page);
+    EXPECT_EQ(ProductLandingPageEditorBloc::chooseBreakpoint(schema, page), row.breakpoint);
+  }
+}
+
+class LandingPageEditorTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+    client_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    client_->setHeader("Authorization", sampleMerchantBearer());
+    repository_ = std::make_unique<quelva::ProductLandingPageRepository>(*client_);
+    store_.id = QStringLiteral("sto_atlas01");
+    store_.slug = QStringLiteral("atlas");
+  }
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    screen_.reset();
+    window_.reset();
+    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+    FakePlatformTest::TearDown();
+  }
+
+  void open(const QString& pageId, std::optional<quelva::ProductLandingPage> page = std::nullopt, int width = 1200) {
+    window_ = std::make_unique<QWidget>();
+    LandingPageEditorScreenServices services;
+    services.repository = repository_.get();
+    services.currentStore = [this] { return std::optional<quelva::Store>(store_); };
+    services.templateServiceUrl = QUrl(hostUrl());
+    screen_ = std::make_unique<ProductLandingPageEditorScreen>(std::move(services), pageId, std::move(page), window_.get());
+    window_->resize(UiScale::instance().px(width), UiScale::instance().px(800));
+    screen_->resize(window_->size());
+    window_->show();
+  }
+  [[nodiscard]] LandingPageEditorStatus status() { return screen_->holder().state().status; }
+  quelva::ProductLandingPage samplePage(const QString& id) {
+    return quelva::ProductLandingPage::fromJson(quelva::Json(server().record(QStringLiteral("product_landing_pages"), id)));
+  }
+  QStringList snackTexts() const {
+    QStringList shown;
+    if (SnackBarView* snack = SnackBarQueue::instance().current())
+      for (QLabel* label : snack->findChildren<QLabel*>()) shown.append(label->text());
+    return shown;
+  }
+
+  std::unique_ptr<quelva::HttpClient> client_;
+  std::unique_ptr<quelva::ProductLandingPageRepository> repository_;
+  std::unique_ptr<QWidget> window_;
+  std::unique_ptr<ProductLandingPageEditorScreen> screen_;
+  quelva::Store store_;
+};
+
+TEST_F(LandingPageEditorTest, APageReachedByItsAddressIsFetchedAndOpensOnTheFirstPageTheSchemaKnows) {
+  Raw page = server().record(QStringLiteral("product_landing_pages"), QStringLiteral("lpg_002"));
+  Raw pages = Raw::object();
+  pages["old_page"] = page["defaults"]["pages"]["landing_page"];
+  pages["Product-Details"] = page["defaults"]["pages"]["landing_page"];
+  page["defaults"]["pages"] = pages;
+  server().putRecord(QStringLiteral("product_landing_pages"), page);
+
+  open(QStringLiteral("lpg_002"));
+  EXPECT_EQ(screen_->title()->text(), QStringLiteral("Loading..."));
+  ASSERT_TRUE(waitUntil([&] { return status() == LandingPageEditorStatus::ready && screen_->editor(); }, std::chrono::seconds(10)));
+  EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/product_landing_pages/lpg_002")).size(), 1);
+  TemplateEditorController* controller = screen_->holder().controller();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->currentPage(), QStringLiteral("Product-Details"));
+  EXPECT_EQ(controller->breakpoint(), QStringLiteral("sm"));
+}
+
+TEST_F(LandingPageEditorTest, APageWithAnEmptyOwnSchemaPlanOpensOnLandingPageAtSm) {
+  quelva::ProductLandingPage page = samplePage(QStringLiteral("lpg_001"));
+  page.schema = quelva::JsonObject(quelva::Json::parse(QStringLiteral(R"({"name":"own","pages":{}})")));
+  open(page.id, page);
+  ASSERT_TRUE(waitUntil([&] { return status() == LandingPageEditorStatus::ready; }, std::chrono::seconds(10)));
+  EXPECT_TRUE(server().requests("GET", QStringLiteral("/v1/product_landing_pages/lpg_001")).isEmpty());
+  EXPECT_EQ(screen_->holder().controller()->currentPage(), QStringLiteral("landing_page"));
+  EXPECT_EQ(screen_->holder().controller()->breakpoint(), QStringLiteral("sm"));
+}
+
+TEST_F(LandingPageEditorTest, SaveWritesTheContentAloneAndSaysHowItWent) {
+  open(QStringLiteral("lpg_001"), samplePage(QStringLiteral("lpg_001")));
+  ASSERT_TRUE(waitUntil([&] { return screen_->editor() && screen_->editor()->controller(); }, std::chrono::seconds(10)));
+  test_support::keepScreenshot(window_->grab().toImage(), QStringLiteral("landing_page_editor_en"));
+  screen_->editor()->save();
+  ASSERT_TRUE(waitUntil([&] { return snackTexts().contains(QStringLiteral("Saved")); })) << snackTexts().join(u'|').toStdString();
+  const auto put = server().lastRequest("PUT", QStringLiteral("/v1/product_landing_pages/lpg_001"));
+  ASSERT_TRUE(put);
+  const Raw body = Raw::parse(put->body.toStdString());
+  ASSERT_EQ(body.size(), 1u);
+  ASSERT_TRUE(body.contains("defaults"));
+  EXPECT_TRUE(body["defaults"].contains("pages"));
+
+  SnackBarQueue::instance().clear();
+  server().overrideRoute("PUT", QStringLiteral("/v1/product_landing_pages/lpg_001"),
+                         fake_platform::Override::validation(
+                             Raw::array({Raw{{"message", "The defaults are invalid"}, {"field", "defaults"}}}), 1));
+  ASSERT_TRUE(waitUntil([&] { return !screen_->editor()->holder().state().saving; }));
+  screen_->editor()->save();
+  ASSERT_TRUE(waitUntil([&] {
+    const QString shown = snackTexts().join(u'|');
+    return shown.contains(QStringLiteral("Failed to save: "));
+  })) << snackTexts().join(u'|').toStdString();
+  EXPECT_EQ(screen_->holder().state().notice.kind, LandingPageEditorNotice::Kind::saveFailed);
+}
+
+TEST_F(LandingPageEditorTest, AnUnknownPageShowsTheErrorScreen) {
+  open(QStringLiteral("lpg_missing"));
+  ASSERT_TRUE(waitUntil([&] { return status() == LandingPageEditorStatus::failed; }));
+  EXPECT_EQ(screen_->title()->text(), QStringLiteral("Error"));
+  EXPECT_FALSE(screen_->errorText()->dataText().isEmpty());
+  EXPECT_TRUE(screen_->backButton()->isVisible());
+  EXPECT_EQ(screen_->editor(), nullptr);
+}
+
+}  // namespace
+}  // namespace ravureda
