@@ -17,6 +17,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -58,12 +59,12 @@ class LeaderboardViewTest : public test_support::FakePlatformTest {
   [[nodiscard]] bool settled() const {
     return test_support::waitUntil([&] { return !holder->isBusy() && !holder->state().loading; });
   }
-  [[nodiscard]] QStringList periodsAsked() const {
+  [[nodiscard]] QStringList periodsAsked() {
     QStringList periods;
     for (const auto& request : server().requests("GET", kLeaderboardPath)) periods.append(request.queryValue(QStringLiteral("period")).value_or(QString()));
     return periods;
   }
-  QPushButton* chip(const char* period) const {
+  QPushButton* chip(const char* period) {
     return view->findChild<QPushButton*>(QStringLiteral("leaderboardChip_") + QString::fromLatin1(period));
   }
 

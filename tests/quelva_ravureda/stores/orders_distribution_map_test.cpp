@@ -72,7 +72,7 @@ class OrdersDistributionMapTest : public test_support::FakePlatformTest {
     layout->addStretch(1);
     return card;
   }
-  [[nodiscard]] QList<fake_platform::Request> countRequests() const {
+  [[nodiscard]] QList<fake_platform::Request> countRequests() {
     return server().requests("POST", QStringLiteral("/v1/actions/analytics/getOrdersCountByField"));
   }
 
