@@ -7,6 +7,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/json_raw.h"
 #include "quelva/leaderboard/leaderboard.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/stores/bloc/leaderboard_bloc.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -124,10 +125,12 @@ TEST_F(LeaderboardViewTest, BadRepliesShowTheErrorWithRetry) {
     ASSERT_TRUE(settled()) << name;
     auto* error = view->findChild<QLabel*>(QStringLiteral("leaderboardError"));
     ASSERT_NE(error, nullptr) << name;
-    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Error: "))) << name << error->text().toStdString();
+    // "Error: {error}" in the screen's language.
+    const QString lead = QString(LocaleSettings::instance().currentTranslations().leaderboard().error()).section(u'{', 0, 0);
+    EXPECT_TRUE(error->text().startsWith(lead)) << name << error->text().toStdString();
     auto* retry = view->findChild<QPushButton*>(QStringLiteral("leaderboardRetry"));
     ASSERT_NE(retry, nullptr) << name;
-    EXPECT_EQ(retry->text(), QStringLiteral("Retry"));
+    EXPECT_EQ(retry->text(), LocaleSettings::instance().currentTranslations().app().general().retry());
     // Retry asks again for the same period; the double's own list comes.
     retry->click();
     ASSERT_TRUE(settled()) << name;

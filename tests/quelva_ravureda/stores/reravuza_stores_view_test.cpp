@@ -114,8 +114,8 @@ TEST_F(StoresListTest, CardChartsShowTheirStoresActivityInTheirOwnPanel) {
   // Eight days, today last.
   const auto& rows = atlas->report().rows;
   ASSERT_EQ(rows.size(), 8);
-  qint64 window = 0;
-  for (const auto& row : rows) window += row[0] + row[1] + row[2];
+  qint64 windowSum = 0;
+  for (const auto& row : rows) windowSum += row[0] + row[1] + row[2];
 
   QTest::mouseClick(atlas, Qt::LeftButton);
   QWidget* panel = nullptr;
@@ -127,7 +127,7 @@ TEST_F(StoresListTest, CardChartsShowTheirStoresActivityInTheirOwnPanel) {
            panel->findChild<QToolButton*>(QStringLiteral("lorPanelReload"))->isEnabled();
   }));
   if (QLabel* sum = panel->findChild<QLabel*>(QStringLiteral("lorPanelWindowSum")))
-    EXPECT_EQ(sum->text(), QString::number(window));
+    EXPECT_EQ(sum->text(), QString::number(windowSum));
   test_support::waitUntil([] { return false; }, std::chrono::milliseconds(400));
   test_support::keepScreenshot(window().grab().toImage(), QStringLiteral("stores_list_activity_panel_en"));
   EXPECT_TRUE(locations.isEmpty());
