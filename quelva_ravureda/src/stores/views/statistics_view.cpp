@@ -249,7 +249,7 @@ void StatisticsView::renderChips() {
     const bool on = chip->objectName() == QStringLiteral("statisticsChip_") + timeRange_;
     chip->setChecked(on);
     chip->setStyleSheet(on ? QStringLiteral("QPushButton{background:%1;color:%2;border-radius:8px;padding:6px 12px;}")
-                                 .arg(theme.colorScheme.secondaryContainer.name(), theme.colorScheme.onSecondaryContainer.name())
+                                 .arg(theme.colorScheme.primary.name(), theme.colorScheme.onPrimary.name())
                            : QStringLiteral("QPushButton{border:1px solid %1;border-radius:8px;padding:6px 12px;}")
                                  .arg(theme.colorScheme.outlineVariant.name()));
   }
@@ -259,7 +259,11 @@ void StatisticsView::renderFigures() {
   const Theme theme = currentTheme();
   const auto& texts = LocaleSettings::instance().currentTranslations().app().dashboard().sections().statistics();
   while (QLayoutItem* item = figuresLayout_->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
+    // Hidden at once: the old cards must not show under the new ones until deleted.
+    if (item->widget()) {
+      item->widget()->hide();
+      item->widget()->deleteLater();
+    }
     delete item;
   }
   QWidget* heading = statisticsCard(QStringLiteral("statisticsHeading"));

@@ -17,6 +17,7 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -62,6 +63,7 @@ class DistributionRow final : public QWidget {
     bold.setPixelSize(UiScale::instance().px(12));
     bold.setBold(true);
     title->setFont(bold);
+    title->setMinimumHeight(QFontMetrics(bold).height() + UiScale::instance().px(2));
     middle->addWidget(title);
     auto* bar = new QProgressBar;
     bar->setObjectName(QStringLiteral("distributionRowBar"));
