@@ -9,6 +9,8 @@
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/wallet.h"
+#include "quelva_ravureda/src/stores/views/leaderboard_view.h"
+#include "quelva_ravureda/src/stores/views/statistics_view.h"
 
 #include "quelva/actions/actions.h"
 #include "quelva/core/quelva.h"
@@ -240,6 +242,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   };
   activity_ = std::make_unique<StoreActivityBloc>(quelva::qv().stores());
   services.activity = activity_.get();
+  services.analytics = &quelva::qv().analytics();
   services.go = [router = &router](const QString& location) { router->go(location); };
   services.back = [router = &router] {
     if (!router->canPop()) return false;
@@ -376,6 +379,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   });
   groups.addInitializer(RouteGroup::Store, [pages = &pages, currentStore, saver = shell_.storeSaver,
                                            watch = orders.watchStores, templateComposer] {
+    registerLeaderboardPage(*pages);
     registerTemplateEditorPages(
         *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch,
         std::make_shared<const ProductAiComposerServices>(templateComposer));
@@ -399,6 +403,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     });
   });
   groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
+  groups.addInitializer(RouteGroup::Statistics, [pages = &pages] { registerStatisticsPage(*pages); });
   groups.addInitializer(RouteGroup::Integration,
                         [pages = &pages, stores = &stores] { registerIntegrationsPage(*pages, *stores); });
   groups.addInitializer(RouteGroup::Pos, [pages = &pages, currentStore] {

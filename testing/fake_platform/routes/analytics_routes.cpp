@@ -6,6 +6,9 @@
 #include "testing/fake_platform/store_access.h"
 
 #include <QDateTime>
+#include <QString>
+
+#include <string>
 
 namespace fake_platform {
 
@@ -45,6 +48,19 @@ Json matchingOrders(const FakePlatform& p, const AnalyticsQuery& q) {
     if (at < q.from || at > q.to) continue;
     if (q.body.contains("status") && order.value("status", "") != q.body.value("status", "")) continue;
     if (q.body.contains("confirmerId") && order.value("confirmerId", Json()) != q.body["confirmerId"]) continue;
+    // "productId": an item of that product; "tags": a tag of that name.
+    if (q.body.contains("productId")) {
+      bool holds = false;
+      for (const Json& item : order.value("items", Json::array()))
+        holds = holds || (item.is_object() && item.value("productId", Json()) == q.body["productId"]);
+      if (!holds) continue;
+    }
+    if (q.body.contains("tags")) {
+      bool tagged = false;
+      for (const Json& tag : order.value("tags", Json::array()))
+        tagged = tagged || tag == q.body["tags"] || (tag.is_object() && tag.value("name", Json()) == q.body["tags"]);
+      if (!tagged) continue;
+    }
     out.push_back(order);
   }
   return out;
@@ -72,7 +88,12 @@ FAKE_PLATFORM_ROUTES(analytics) {
     for (const Json& order : matchingOrders(*p, q)) {
       const std::string state = order.value("shippingState", Json()).is_string() ? order["shippingState"].get<std::string>() : "";
       if (state.empty()) continue;
-      counts[state] = counts.value(state, 0) + 1;
+      // The wilaya as the platform names it: its number without a leading
+      // zero ("7", "16").
+      bool number = false;
+      const int code = QString::fromStdString(state).toInt(&number);
+      const std::string key = number ? std::to_string(code) : state;
+      counts[key] = counts.value(key, 0) + 1;
       ++total;
     }
     Json limited = Json::object();

@@ -5,8 +5,14 @@
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QMap>
+#include <QTime>
+
+#include <algorithm>
+#include <array>
+#include <vector>
 
 namespace fake_platform {
 
@@ -110,25 +116,85 @@ FAKE_PLATFORM_ROUTES(stores) {
     return Reply::json(Json{{"orders", orders}});
   });
 
+  // Eight UTC days, oldest first and today last, days without orders as
+  // zero rows; "lastItemDate" is today's date.
   p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/analytics/lor"), [p, storeOf](const Request& r) {
     const Json store = storeOf(r);
     if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
-    QMap<QString, std::array<int, 3>> perDay;
-    QString newest;
-    const Json orders = ordersOf(*p, store.value("id", ""));
-    for (const Json& order : orders) {
-      const QString created = QString::fromStdString(order.value("createdAt", ""));
-      newest = std::max(newest, created);
-      auto& row = perDay[created.left(10)];
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDate last = now.date();
+    const QDate first = last.addDays(-7);
+    std::array<std::array<int, 3>, 8> perDay{};
+    qint64 total = 0;
+    for (const Json& order : ordersOf(*p, store.value("id", ""))) {
+      const QDate day =
+          QDateTime::fromString(QString::fromStdString(order.value("createdAt", "")), Qt::ISODateWithMs).toUTC().date();
+      if (!day.isValid() || day < first || day > last) continue;
       const std::string status = order.value("status", "");
-      ++row[status == "completed" ? 0 : status == "cancelled" ? 1 : 2];
+      ++perDay[std::size_t(first.daysTo(day))][status == "completed" ? 0 : status == "cancelled" ? 1 : 2];
+      ++total;
     }
     Json rows = Json::array();
     for (const auto& row : perDay) rows.push_back(Json::array({row[0], row[1], row[2]}));
-    return Reply::json(Json{{"lor", Json{{"lastSync", FakePlatform::nowText().toStdString()},
-                                         {"lastItemDate", newest.toStdString()},
-                                         {"totalOrders", orders.size()},
+    return Reply::json(Json{{"lor", Json{{"lastSync", now.toString(Qt::ISODateWithMs).toStdString()},
+                                         {"lastItemDate", last.toString(Qt::ISODate).toStdString()},
+                                         {"totalOrders", total},
                                          {"data", rows}}}});
+  });
+
+  // The confirmers of the store's orders in the period (today, week, month
+  // or all, by creation), best first: XP is 10 per completed order, 2 per
+  // order on its way, and nothing for the others.
+  p->addRoute("GET", QStringLiteral("/v1/stores/:storeId/leaderboard"), [p, storeOf](const Request& r) {
+    const Json store = storeOf(r);
+    if (auto refused = refuseStoreAccess(*p, r, store)) return *refused;
+    const QString period = r.queryValue(QStringLiteral("period")).value_or(QString());
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime since;
+    if (period == u"today") since = QDateTime(now.date(), QTime(0, 0), Qt::UTC);
+    else if (period == u"week") since = now.addDays(-7);
+    else if (period == u"month") since = now.addDays(-30);
+    else if (period != u"all") return Reply::error(400, QStringLiteral("period must be today, week, month or all"));
+    struct Tally {
+      qint64 assigned = 0, inReview = 0, inDelivery = 0, success = 0, failed = 0;
+    };
+    QMap<QString, Tally> tallies;
+    for (const Json& order : ordersOf(*p, store.value("id", ""))) {
+      const Json confirmer = order.value("confirmerId", Json());
+      if (!confirmer.is_string()) continue;
+      if (since.isValid() && createdAt(order) < since) continue;
+      Tally& tally = tallies[QString::fromStdString(confirmer.get<std::string>())];
+      ++tally.assigned;
+      const std::string status = order.value("status", "");
+      if (status == "completed") ++tally.success;
+      else if (status == "cancelled") ++tally.failed;
+      else if (status == "review" || status == "pending") ++tally.inReview;
+      else if (status == "processing" || status == "accepted") ++tally.inDelivery;
+    }
+    std::vector<Json> items;
+    for (auto it = tallies.cbegin(); it != tallies.cend(); ++it) {
+      const Json user = p->record(QStringLiteral("users"), it.key());
+      const Tally& t = it.value();
+      const qint64 done = t.success + t.failed;
+      items.push_back(Json{{"id", it.key().toStdString()},
+                           {"name", user.is_object() ? user.value("name", it.key().toStdString()) : it.key().toStdString()},
+                           {"avatar", user.is_object() ? user.value("photoUrl", Json()) : Json()},
+                           {"assigned", t.assigned},
+                           {"inReview", t.inReview},
+                           {"inDelivery", t.inDelivery},
+                           {"success", t.success},
+                           {"failed", t.failed},
+                           {"totalCompleted", done},
+                           {"successRate", done > 0 ? double(t.success) / double(done) : 0.0},
+                           {"xp", t.success * 10 + t.inDelivery * 2}});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Json& a, const Json& b) { return a["xp"] > b["xp"]; });
+    Json reply = Json::array();
+    for (std::size_t place = 0; place < items.size(); ++place) {
+      items[place]["rank"] = place + 1;
+      reply.push_back(items[place]);
+    }
+    return Reply::json(reply);
   });
 
   // ---- custom domain ---------------------------------------------------------

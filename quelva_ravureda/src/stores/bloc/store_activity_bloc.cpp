@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 
 #include "quelva/core/http_client.h"
+#include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva/stores/store_repository.h"
 
 #include <QDebug>
@@ -18,6 +19,18 @@ StoreActivityBloc::StoreActivityBloc(ReportFetch fetch, QObject* parent)
     : Bloc(StoreActivityState{}, EventOrder::inOrder, parent), fetch_(std::move(fetch)) {}
 
 StoreActivityBloc::~StoreActivityBloc() { close(); }
+
+StoreActivityBloc::ReportFetch StoreActivityBloc::landingPageReports(quelva::ProductLandingPageRepository& pages,
+                                                                     QString storeId) {
+  return [&pages, storeId](QString pageId, quelva::CancelToken token) {
+    return pages.liteOrdersReport(pageId, storeId, token);
+  };
+}
+
+QCoro::Task<quelva::LiteOrdersReport> StoreActivityBloc::request(QString key) {
+  const Run run = guard();
+  co_return co_await fetch_(key, run.token());
+}
 
 bool StoreActivityBloc::admit(const StoreActivityEvent& event) {
   if (const auto* wanted = std::get_if<activity_event::Fetch>(&event)) {

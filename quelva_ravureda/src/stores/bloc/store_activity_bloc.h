@@ -21,6 +21,7 @@
 #include <variant>
 
 namespace quelva {
+class ProductLandingPageRepository;
 class StoreRepository;
 }
 
@@ -70,6 +71,14 @@ class StoreActivityBloc final : public Bloc<StoreActivityState, StoreActivityEve
   // product id); the state's map is by those keys.
   explicit StoreActivityBloc(ReportFetch fetch, QObject* parent = nullptr);
   ~StoreActivityBloc() override;
+
+  // The reports of a store's landing pages, by landing page id.
+  [[nodiscard]] static ReportFetch landingPageReports(quelva::ProductLandingPageRepository& pages, QString storeId);
+
+  // A new request of `key`'s report apart from the state (the eight-day
+  // panel's refresh keeps its own copy); fails as the request does, and is
+  // cancelled when the holder closes.
+  QCoro::Task<quelva::LiteOrdersReport> request(QString key);
 
  protected:
   QCoro::Task<void> handle(StoreActivityEvent event, Run run) override;

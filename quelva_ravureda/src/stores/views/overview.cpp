@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/stores/views/overview.h"
 
+#include "quelva_ravureda/src/stores/views/widgets/orders_distribution_map.h"
+
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -168,7 +170,14 @@ void StoreOverview::build() {
   static_cast<QuelvaCard*>(figures_)->contentLayout()->setContentsMargins(scale.margins(8));
   renderFigures();
 
-  QWidget* map = placeholderCard(QStringLiteral("OrdersDistributionMap"));
+  QWidget* map = nullptr;
+  if (services_.analytics && store) {
+    auto* distribution = new OrdersDistributionMap(*services_.analytics, store->id);
+    distribution->setPeriod(std::nullopt, std::nullopt);
+    map = distribution;
+  } else {
+    map = placeholderCard(QStringLiteral("OrdersDistributionMap"));
+  }
   QWidget* chart = new StoreOrdersCountLineChart(overview_);
   QWidget* ecotrack = ecotrackSummaryCard(store, services_.go);
   QWidget* tiktok = placeholderCard(QStringLiteral("TiktokPixelIntegrationCard"));

@@ -18,6 +18,7 @@ class QWidget;
 #include <optional>
 
 namespace quelva {
+class Analytics;
 class StorageService;
 class StoreRepository;
 }
@@ -71,6 +72,8 @@ struct StoresViewServices {
   quelva::StoreRepository* stores = nullptr;
   // The stores' order activity for their cards' charts; none: no charts.
   StoreActivityBloc* activity = nullptr;
+  // The analytics queries of the overview's map; none: a placeholder.
+  quelva::Analytics* analytics = nullptr;
   // Replaces the current location.
   std::function<void(const QString& location)> go;
   // Goes back when there is a page to go back to; false when there was none.

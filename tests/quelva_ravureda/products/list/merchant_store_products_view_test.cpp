@@ -256,8 +256,10 @@ TEST_F(ProductsViewTest, TheSparklineLoadsItsReportOnceAndOpensItsPanel) {
   EXPECT_TRUE(went.isEmpty());  // the row's own tap did not run
   auto* reload = window->window.findChild<QToolButton*>(QStringLiteral("lorPanelReload"));
   ASSERT_NE(reload, nullptr);
+  // The panel asks once on opening and again on its refresh button.
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", lor).size() == 2 && reload->isEnabled(); }));
   reload->click();
-  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", lor).size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return server().requests("GET", lor).size() == 3; }));
 }
 
 TEST_F(ProductsViewTest, TheRowMenuOffersItsEntriesInOrderAndEachLeadsWhereItSays) {

@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
+#include "quelva_ravureda/src/stores/views/widgets/lor_analytics_panel.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -31,20 +32,15 @@ void ProductLorChart::paint(QPainter& painter, const QRectF& box, const QString&
   const auto found = activity_.state().stores.constFind(productId);
   // The holder asks once per product, however often the row is painted.
   if (found == activity_.state().stores.cend()) activity_.add(activity_event::Fetch{productId});
-  const quelva::LiteOrdersReport none;
   const bool loaded = found != activity_.state().stores.cend() && found->status == StoreActivity::Status::loaded;
-  paintLorSparkline(painter, box, UiScale::instance().scaled(kRadius), loaded ? found->report : none);
+  paintLorSparkline(painter, box, UiScale::instance().scaled(kRadius), loaded ? &found->report : nullptr);
 }
 
 void ProductLorChart::openPanel(QWidget* anchor, const quelva::Product& product) {
   const auto found = activity_.state().stores.constFind(product.id);
-  const quelva::LiteOrdersReport report =
-      found != activity_.state().stores.cend() ? found->report : quelva::LiteOrdersReport{};
-  QPointer<StoreActivityBloc> activity(&activity_);
-  const QString id = product.id;
-  showLorPanel(anchor, product.name, QString(), statusOf(product.id), report, [activity, id] {
-    if (activity) activity->add(activity_event::Refresh{id});
-  });
+  std::optional<quelva::LiteOrdersReport> held;
+  if (found != activity_.state().stores.cend() && found->status == StoreActivity::Status::loaded) held = found->report;
+  showLorAnalyticsPanel(anchor, held, activityReportLoader(activity_, product.id), product.name);
 }
 
 }  // namespace ravureda

@@ -1,15 +1,14 @@
 #pragma once
-// The small chart of a store's recent orders on its card: one stacked bar
-// per day of the platform's lite orders report (completed, cancelled,
-// other), asked of the activity holder when first shown. A click opens a panel with the
-// same days drawn large, titled with the store's name.
+// The small chart of a store's recent orders on its card: the day totals of
+// the platform's lite orders report as a filled line, asked of the activity
+// holder when first shown. A click opens the eight-day panel titled with the
+// store's name.
 
 #include "quelva/reports/lite_orders_report.h"
 
 #include <QAbstractButton>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QPainter;
@@ -54,14 +53,8 @@ class StoreLorChart final : public QAbstractButton {
 };
 
 // The small chart inside `box` as the store cards and the products table
-// draw it: a faint card of corner `radius` with the last eight days' bars,
-// the card alone while loading and when the report failed.
-void paintLorSparkline(QPainter& painter, const QRectF& box, double radius, const quelva::LiteOrdersReport& report);
-
-// The panel of a report drawn large, titled `title`; `subtitle` (none: the
-// period alone) goes before the period. `reload`, when given, is the
-// panel's action that asks for the report again.
-void showLorPanel(QWidget* anchor, const QString& title, const QString& subtitle, StoreLorChart::Status status,
-                  const quelva::LiteOrdersReport& report, std::function<void()> reload = {});
+// draw it, clipped to corners of `radius`; `report` none while loading and
+// when it failed.
+void paintLorSparkline(QPainter& painter, const QRectF& box, double radius, const quelva::LiteOrdersReport* report);
 
 }  // namespace ravureda

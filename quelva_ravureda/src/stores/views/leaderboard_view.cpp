@@ -1,0 +1,431 @@
+#include "quelva_ravureda/src/stores/views/leaderboard_view.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/leaderboard/leaderboard.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/stores/bloc/leaderboard_bloc.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+
+namespace ravureda {
+namespace {
+
+struct LeaderboardMedal {
+  QColor light;
+  QColor dark;
+};
+
+LeaderboardMedal leaderboardMedal(int place) {
+  if (place == 1) return {QColor::fromRgba(0xFFFFD700), QColor::fromRgba(0xFFFFA500)};
+  if (place == 2) return {QColor::fromRgba(0xFFC0C0C0), QColor::fromRgba(0xFF8C8C8C)};
+  return {QColor::fromRgba(0xFFCD7F32), QColor::fromRgba(0xFF8B4513)};
+}
+
+QString leaderboardGradient(const QColor& from, const QColor& to, bool vertical) {
+  return QStringLiteral("qlineargradient(x1:0, y1:0, x2:%1, y2:1, stop:0 %2, stop:1 %3)")
+      .arg(vertical ? 0 : 1)
+      .arg(from.name(QColor::HexArgb), to.name(QColor::HexArgb));
+}
+
+QLabel* leaderboardText(const QString& text, double size, int weight, const QColor& color = {}) {
+  auto* label = new QLabel(text);
+  QFont font = label->font();
+  font.setPixelSize(UiScale::instance().px(size));
+  font.setWeight(QFont::Weight(weight));
+  label->setFont(font);
+  if (color.isValid()) label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(color.name(QColor::HexArgb)));
+  return label;
+}
+
+QWidget* leaderboardAvatar(const quelva::LeaderboardItem& item, double radius, double iconSize) {
+  auto* fallback = new QLabel;
+  fallback->setAlignment(Qt::AlignCenter);
+  fallback->setPixmap(lineIcon(LineIcon::person, currentTheme().colorScheme.onSurfaceVariant, iconSize)
+                          .pixmap(UiScale::instance().px(iconSize), UiScale::instance().px(iconSize)));
+  const QString url = item.avatar.value_or(QString());
+  auto* picture = new RemotePicture(url, radius * 2, radius, fallback);
+  picture->setObjectName(QStringLiteral("leaderboardAvatar"));
+  return picture;
+}
+
+QWidget* leaderboardRankBadge(qint64 rank) {
+  const Theme theme = currentTheme();
+  QLabel* badge = nullptr;
+  if (rank >= 1 && rank <= 3) {
+    const char* medals[] = {"🥇", "🥈", "🥉"};
+    const double sizes[] = {24, 22, 20};
+    badge = leaderboardText(QString::fromUtf8(medals[rank - 1]), sizes[rank - 1], 400);
+    const LeaderboardMedal medal = leaderboardMedal(int(rank));
+    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;")
+                             .arg(leaderboardGradient(medal.light, medal.dark, false))
+                             .arg(UiScale::instance().px(24)));
+  } else {
+    badge = leaderboardText(QStringLiteral("#") + QString::number(rank), 14, 700);
+    QColor muted = theme.colorScheme.onSurfaceVariant;
+    badge->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:%3px;")
+                             .arg(theme.colorScheme.surfaceContainerHighest.name(QColor::HexArgb), muted.name())
+                             .arg(UiScale::instance().px(24)));
+  }
+  badge->setObjectName(QStringLiteral("leaderboardRankBadge"));
+  badge->setAlignment(Qt::AlignCenter);
+  badge->setFixedSize(UiScale::instance().size(48, 48));
+  return badge;
+}
+
+QWidget* leaderboardMiniStat(LineIcon glyph, qint64 count, const QColor& color, const QString& label) {
+  auto* box = new QWidget;
+  box->setObjectName(QStringLiteral("leaderboardMiniStat"));
+  box->setToolTip(label);
+  box->setAttribute(Qt::WA_StyledBackground);
+  QColor fill = color;
+  fill.setAlphaF(0.1);
+  box->setStyleSheet(QStringLiteral("#leaderboardMiniStat{background:%1;border-radius:8px;}").arg(fill.name(QColor::HexArgb)));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(UiScale::instance().px(8), UiScale::instance().px(4), UiScale::instance().px(8),
+                          UiScale::instance().px(4));
+  row->setSpacing(UiScale::instance().px(4));
+  auto* icon = new QLabel;
+  icon->setPixmap(lineIcon(glyph, color, 14).pixmap(UiScale::instance().px(14), UiScale::instance().px(14)));
+  row->addWidget(icon);
+  row->addWidget(leaderboardText(QString::number(count), 12, 600, color));
+  return box;
+}
+
+QWidget* leaderboardCard(const quelva::LeaderboardItem& item) {
+  const Theme theme = currentTheme();
+  const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard();
+  auto* card = new QWidget;
+  card->setObjectName(QStringLiteral("leaderboardCard_") + item.id);
+  card->setAttribute(Qt::WA_StyledBackground);
+  QString border = QStringLiteral("none");
+  if (item.rank <= 3) {
+    const int medal = item.rank == 1 ? 1 : item.rank == 2 ? 2 : 3;
+    border = QStringLiteral("2px solid ") + leaderboardMedal(medal).light.name();
+  }
+  card->setProperty("medalBorder", item.rank <= 3);
+  card->setStyleSheet(QStringLiteral("#%1{background:%2;border-radius:20px;border:%3;}")
+                          .arg(card->objectName(), theme.colorScheme.surfaceContainerLow.name(QColor::HexArgb), border));
+  auto* row = new QHBoxLayout(card);
+  row->setContentsMargins(UiScale::instance().px(16), UiScale::instance().px(12), UiScale::instance().px(16),
+                          UiScale::instance().px(12));
+  row->setSpacing(UiScale::instance().px(12));
+  row->addWidget(leaderboardRankBadge(item.rank));
+  row->addWidget(leaderboardAvatar(item, 24, 24));
+  auto* middle = new QVBoxLayout;
+  middle->setSpacing(UiScale::instance().px(4));
+  auto* name = new DataLabel(item.name);
+  name->setObjectName(QStringLiteral("leaderboardName"));
+  QFont nameFont = name->font();
+  nameFont.setPixelSize(UiScale::instance().px(16));
+  nameFont.setBold(true);
+  name->setFont(nameFont);
+  middle->addWidget(name);
+  auto* stats = new QHBoxLayout;
+  stats->setSpacing(UiScale::instance().px(6));
+  stats->addWidget(leaderboardMiniStat(LineIcon::checkCircleOutline, item.success, QColor::fromRgba(0xFF4CAF50),
+                                       texts.stats().success()));
+  stats->addWidget(leaderboardMiniStat(LineIcon::close, item.failed, QColor::fromRgba(0xFFF44336), texts.stats().failed()));
+  stats->addWidget(leaderboardMiniStat(LineIcon::eye, item.inReview, QColor::fromRgba(0xFFFF9800), texts.stats().inReview()));
+  stats->addWidget(
+      leaderboardMiniStat(LineIcon::truck, item.inDelivery, QColor::fromRgba(0xFF673AB7), texts.stats().inDelivery()));
+  stats->addStretch(1);
+  middle->addLayout(stats);
+  row->addLayout(middle, 1);
+  auto* end = new QVBoxLayout;
+  QLabel* xp = leaderboardText(QString::number(item.xp), 18, 700, theme.colorScheme.primary);
+  xp->setObjectName(QStringLiteral("leaderboardXp"));
+  xp->setAlignment(Qt::AlignRight);
+  end->addWidget(xp);
+  QLabel* unit = leaderboardText(QStringLiteral("XP"), 12, 400, theme.colorScheme.onSurfaceVariant);
+  unit->setAlignment(Qt::AlignRight);
+  end->addWidget(unit);
+  row->addLayout(end);
+  return card;
+}
+
+QWidget* leaderboardPodiumSpot(const quelva::LeaderboardItem& item, int place, double pedestal) {
+  const Theme theme = currentTheme();
+  auto* spot = new QWidget;
+  spot->setObjectName(QStringLiteral("podiumSpot_") + QString::number(place));
+  spot->setProperty("itemId", item.id);
+  auto* column = new QVBoxLayout(spot);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  if (place == 1) {
+    QLabel* crown = leaderboardText(QString::fromUtf8("👑"), 24, 400);
+    crown->setAlignment(Qt::AlignCenter);
+    column->addWidget(crown);
+  }
+  column->addWidget(leaderboardAvatar(item, place == 1 ? 36 : 28, place == 1 ? 32 : 24), 0, Qt::AlignHCenter);
+  column->addSpacing(UiScale::instance().px(8));
+  auto* name = new DataLabel(item.name);
+  QFont nameFont = name->font();
+  nameFont.setPixelSize(UiScale::instance().px(place == 1 ? 14 : 12));
+  nameFont.setBold(true);
+  name->setFont(nameFont);
+  name->setAlignment(Qt::AlignCenter);
+  name->setMaximumWidth(UiScale::instance().px(110));
+  column->addWidget(name, 0, Qt::AlignHCenter);
+  column->addSpacing(UiScale::instance().px(4));
+  QLabel* xp = leaderboardText(QString::number(item.xp) + QStringLiteral(" XP"), 12, 600, theme.colorScheme.primary);
+  xp->setAlignment(Qt::AlignCenter);
+  column->addWidget(xp);
+  column->addSpacing(UiScale::instance().px(8));
+  const LeaderboardMedal medal = leaderboardMedal(place);
+  QLabel* base = leaderboardText(QString::number(place), 24, 700, Qt::white);
+  base->setObjectName(QStringLiteral("podiumPedestal"));
+  base->setAlignment(Qt::AlignCenter);
+  base->setFixedSize(UiScale::instance().size(70, pedestal));
+  base->setStyleSheet(QStringLiteral("color:white;background:%1;border-top-left-radius:8px;border-top-right-radius:8px;")
+                          .arg(leaderboardGradient(medal.light, medal.dark, true)));
+  column->addWidget(base, 0, Qt::AlignHCenter);
+  return spot;
+}
+
+QWidget* leaderboardPodium(const QList<quelva::LeaderboardItem>& items) {
+  const Theme theme = currentTheme();
+  auto* podium = new QWidget;
+  podium->setObjectName(QStringLiteral("leaderboardPodium"));
+  podium->setAttribute(Qt::WA_StyledBackground);
+  QColor from = theme.colorScheme.primaryContainer;
+  from.setAlphaF(0.3);
+  QColor to = theme.colorScheme.secondaryContainer;
+  to.setAlphaF(0.3);
+  podium->setStyleSheet(
+      QStringLiteral("#leaderboardPodium{background:%1;border-radius:20px;}").arg(leaderboardGradient(from, to, false)));
+  auto* column = new QVBoxLayout(podium);
+  column->setContentsMargins(UiScale::instance().px(16), UiScale::instance().px(16), UiScale::instance().px(16), 0);
+  column->setSpacing(0);
+  auto* row = new QHBoxLayout;
+  // Second, first, third from left to right, whatever the language.
+  podium->setLayoutDirection(Qt::LeftToRight);
+  row->addStretch(1);
+  row->addWidget(leaderboardPodiumSpot(items[1], 2, 80), 0, Qt::AlignBottom);
+  row->addStretch(1);
+  row->addWidget(leaderboardPodiumSpot(items[0], 1, 100), 0, Qt::AlignBottom);
+  row->addStretch(1);
+  row->addWidget(leaderboardPodiumSpot(items[2], 3, 60), 0, Qt::AlignBottom);
+  row->addStretch(1);
+  column->addLayout(row);
+  auto* line = new QWidget;
+  line->setFixedHeight(3);
+  line->setAttribute(Qt::WA_StyledBackground);
+  line->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 transparent,stop:0.25 %1,"
+                                     "stop:0.5 %2,stop:0.75 %3,stop:1 transparent);")
+                          .arg(leaderboardMedal(2).light.name(), leaderboardMedal(1).light.name(),
+                               leaderboardMedal(3).light.name()));
+  column->addWidget(line);
+  return podium;
+}
+
+QString leaderboardPeriodLabel(quelva::LeaderboardPeriod period) {
+  const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard().period();
+  switch (period) {
+    case quelva::LeaderboardPeriod::today:
+      return texts.today();
+    case quelva::LeaderboardPeriod::week:
+      return texts.thisWeek();
+    case quelva::LeaderboardPeriod::month:
+      return texts.thisMonth();
+    case quelva::LeaderboardPeriod::all:
+      break;
+  }
+  return texts.allTime();
+}
+
+LineIcon leaderboardPeriodIcon(quelva::LeaderboardPeriod period) {
+  switch (period) {
+    case quelva::LeaderboardPeriod::today:
+      return LineIcon::star;
+    case quelva::LeaderboardPeriod::week:
+    case quelva::LeaderboardPeriod::month:
+      return LineIcon::calendar;
+    case quelva::LeaderboardPeriod::all:
+      break;
+  }
+  return LineIcon::barChart;
+}
+
+}  // namespace
+
+LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
+    : QWidget(parent), leaderboard_(leaderboard) {
+  setObjectName(QStringLiteral("LeaderboardView"));
+  const Theme theme = currentTheme();
+  const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(UiScale::instance().px(8));
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(UiScale::instance().px(12), UiScale::instance().px(8), UiScale::instance().px(12), 0);
+  bar->addStretch(1);
+  bar->addWidget(leaderboardText(QString::fromUtf8("🏆"), 24, 400));
+  bar->addSpacing(UiScale::instance().px(8));
+  QLabel* title = storesLabel(texts.title(), theme.textTheme.titleLarge, 700);
+  title->setObjectName(QStringLiteral("leaderboardTitle"));
+  bar->addWidget(title);
+  bar->addStretch(1);
+  auto* refresh = new QToolButton;
+  refresh->setObjectName(QStringLiteral("leaderboardRefresh"));
+  refresh->setAutoRaise(true);
+  refresh->setIcon(lineIcon(LineIcon::refresh, theme.colorScheme.onSurface, 20));
+  refresh->setToolTip(texts.refresh());
+  connect(refresh, &QToolButton::clicked, this, [this] { leaderboard_.add(leaderboard_event::Load{}); });
+  bar->addWidget(refresh);
+  column->addLayout(bar);
+  chips_ = new QWidget;
+  chips_->setObjectName(QStringLiteral("leaderboardChips"));
+  auto* chipRow = new QHBoxLayout(chips_);
+  chipRow->setContentsMargins(UiScale::instance().px(12), 0, UiScale::instance().px(12), 0);
+  chipRow->setSpacing(UiScale::instance().px(8));
+  for (const auto period : {quelva::LeaderboardPeriod::today, quelva::LeaderboardPeriod::week,
+                            quelva::LeaderboardPeriod::month, quelva::LeaderboardPeriod::all}) {
+    auto* chip = new QPushButton(leaderboardPeriodLabel(period));
+    chip->setObjectName(QStringLiteral("leaderboardChip_") + quelva::enumText(period));
+    chip->setCheckable(true);
+    chip->setCursor(Qt::PointingHandCursor);
+    connect(chip, &QPushButton::clicked, this, [this, period] {
+      leaderboard_.add(leaderboard_event::ChangePeriod{period});
+      render();
+    });
+    chipRow->addWidget(chip);
+  }
+  chipRow->addStretch(1);
+  auto* chipScroll = new QScrollArea;
+  chipScroll->setWidget(chips_);
+  chipScroll->setWidgetResizable(true);
+  chipScroll->setFrameShape(QFrame::NoFrame);
+  chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  chipScroll->setFixedHeight(UiScale::instance().px(44));
+  column->addWidget(chipScroll);
+  scroll_ = new QScrollArea;
+  scroll_->setObjectName(QStringLiteral("leaderboardBody"));
+  scroll_->setWidgetResizable(true);
+  scroll_->setFrameShape(QFrame::NoFrame);
+  column->addWidget(scroll_, 1);
+  connect(&leaderboard_, &BlocBase::stateChanged, this, &LeaderboardView::render);
+  leaderboard_.add(leaderboard_event::Load{});
+  render();
+}
+
+void LeaderboardView::render() {
+  const Theme theme = currentTheme();
+  const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard();
+  const LeaderboardState& state = leaderboard_.state();
+  for (auto* chip : chips_->findChildren<QPushButton*>()) {
+    const bool selected = chip->objectName() == QStringLiteral("leaderboardChip_") + quelva::enumText(state.period);
+    chip->setChecked(selected);
+    QFont font = chip->font();
+    font.setBold(selected);
+    chip->setFont(font);
+    chip->setIcon(lineIcon(leaderboardPeriodIcon(*quelva::enumFromText<quelva::LeaderboardPeriod>(
+                               chip->objectName().mid(QStringLiteral("leaderboardChip_").size()))),
+                           selected ? Qt::white : theme.colorScheme.onSurface, 16));
+    chip->setStyleSheet(selected ? QStringLiteral("QPushButton{background:%1;color:white;border-radius:8px;padding:6px 12px;}")
+                                       .arg(theme.colorScheme.primary.name())
+                                 : QStringLiteral("QPushButton{border:1px solid %1;border-radius:8px;padding:6px 12px;}")
+                                       .arg(theme.colorScheme.outlineVariant.name()));
+  }
+  auto* page = new QWidget;
+  auto* outer = new QHBoxLayout(page);
+  outer->setContentsMargins(UiScale::instance().px(8), 0, UiScale::instance().px(8), 0);
+  auto* body = new QWidget;
+  body->setMaximumWidth(UiScale::instance().px(500));
+  outer->addWidget(body, 1, Qt::AlignTop | Qt::AlignHCenter);
+  auto* column = new QVBoxLayout(body);
+  column->setContentsMargins(0, 0, 0, 0);
+  if (state.loading) {
+    auto* busy = new QProgressBar;
+    busy->setObjectName(QStringLiteral("leaderboardLoading"));
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(UiScale::instance().px(120));
+    column->addSpacing(UiScale::instance().px(48));
+    column->addWidget(busy, 0, Qt::AlignHCenter);
+  } else if (state.error) {
+    column->addSpacing(UiScale::instance().px(48));
+    auto* icon = new QLabel;
+    icon->setPixmap(lineIcon(LineIcon::errorOutline, QColor(Qt::red), 48).pixmap(UiScale::instance().size(48, 48)));
+    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addSpacing(UiScale::instance().px(12));
+    QLabel* message =
+        storesLabel(QString(texts.error()).replace(QStringLiteral("{error}"), *state.error), theme.textTheme.bodyMedium);
+    message->setObjectName(QStringLiteral("leaderboardError"));
+    message->setWordWrap(true);
+    message->setAlignment(Qt::AlignCenter);
+    column->addWidget(message);
+    column->addSpacing(UiScale::instance().px(12));
+    QPushButton* retry = storesFilledButton(LocaleSettings::instance().currentTranslations().app().general().retry());
+    retry->setObjectName(QStringLiteral("leaderboardRetry"));
+    retry->setIcon(lineIcon(LineIcon::refresh, theme.colorScheme.onPrimary, 18));
+    connect(retry, &QPushButton::clicked, this, [this] { leaderboard_.add(leaderboard_event::Load{}); });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+  } else if (!state.items.isEmpty()) {
+    column->addWidget(buildRanking(state.items));
+  } else {
+    column->addSpacing(UiScale::instance().px(48));
+    QLabel* trophy = leaderboardText(QString::fromUtf8("🏆"), 64, 400);
+    trophy->setAlignment(Qt::AlignCenter);
+    column->addWidget(trophy);
+    column->addSpacing(UiScale::instance().px(12));
+    QLabel* none = storesLabel(texts.noData(), theme.textTheme.titleMedium, 600);
+    none->setObjectName(QStringLiteral("leaderboardEmpty"));
+    none->setAlignment(Qt::AlignCenter);
+    column->addWidget(none);
+    QLabel* hint = storesLabel(texts.emptyHint(), theme.textTheme.bodyMedium, 0, 0, 0.7);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+  }
+  column->addStretch(1);
+  scroll_->setWidget(page);
+}
+
+QWidget* LeaderboardView::buildRanking(const QList<quelva::LeaderboardItem>& items) {
+  const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard();
+  auto* ranking = new QWidget;
+  ranking->setObjectName(QStringLiteral("leaderboardRanking"));
+  auto* column = new QVBoxLayout(ranking);
+  column->setContentsMargins(0, 0, 0, UiScale::instance().px(20));
+  column->setSpacing(UiScale::instance().px(8));
+  if (items.size() >= 3) {
+    auto* podium = leaderboardPodium(items);
+    auto* margin = new QVBoxLayout;
+    margin->setContentsMargins(UiScale::instance().margins(12));
+    margin->addWidget(podium);
+    column->addLayout(margin);
+  }
+  QLabel* heading = storesLabel(texts.fullRanking(), currentTheme().textTheme.titleMedium, 700);
+  heading->setContentsMargins(UiScale::instance().px(12), 0, UiScale::instance().px(12), 0);
+  column->addWidget(heading);
+  for (const quelva::LeaderboardItem& item : items) column->addWidget(leaderboardCard(item));
+  return ranking;
+}
+
+void registerLeaderboardPage(PageRegistry& pages) {
+  pages.registerPage(QStringLiteral("LeaderboardView"), [](const PageRequest& request) -> QWidget* {
+    auto* holder = new LeaderboardBloc(quelva::qv().client(), request.arguments.value(QStringLiteral("storeId")).toString());
+    auto* view = new LeaderboardView(*holder);
+    holder->setParent(view);
+    return view;
+  });
+}
+
+}  // namespace ravureda
+
+#include "moc_leaderboard_view.cpp"

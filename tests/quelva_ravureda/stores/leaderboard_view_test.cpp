@@ -1,0 +1,172 @@
+// The leaderboard against the test double: the period travels as asked,
+// overlapping periods show the newest reply, bad replies show the error with
+// Retry, and the podium and badges follow the list.
+
+#include "quelva_ravureda/src/stores/views/leaderboard_view.h"
+
+#include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
+#include "quelva/leaderboard/leaderboard.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/stores/bloc/leaderboard_bloc.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace ravureda {
+namespace {
+
+using namespace std::chrono_literals;
+using quelva::Json;
+
+const QString kLeaderboardRoute = QStringLiteral("/v1/stores/:storeId/leaderboard");
+const QString kLeaderboardPath = QStringLiteral("/v1/stores/sto_atlas01/leaderboard");
+
+Json::Raw leaderboardTestItem(const char* id, const char* name, std::optional<int> rank, int xp) {
+  Json::Raw item = {{"id", id}, {"name", name}, {"success", 3}, {"failed", 1}, {"inReview", 2}, {"inDelivery", 4},
+                    {"xp", xp}};
+  if (rank) item["rank"] = *rank;
+  return item;
+}
+
+class LeaderboardViewTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
+  }
+  void TearDown() override {
+    view.reset();
+    FakePlatformTest::TearDown();
+  }
+
+  void open(QSize size = {420, 900}) {
+    holder = new LeaderboardBloc(*http_, QStringLiteral("sto_atlas01"));
+    view = std::make_unique<LeaderboardView>(*holder);
+    holder->setParent(view.get());
+    view->resize(size);
+    view->show();
+  }
+  [[nodiscard]] bool settled() const {
+    return test_support::waitUntil([&] { return !holder->isBusy() && !holder->state().loading; });
+  }
+  [[nodiscard]] QStringList periodsAsked() {
+    QStringList periods;
+    for (const auto& request : server().requests("GET", kLeaderboardPath)) periods.append(request.queryValue(QStringLiteral("period")).value_or(QString()));
+    return periods;
+  }
+  QPushButton* chip(const char* period) {
+    return view->findChild<QPushButton*>(QStringLiteral("leaderboardChip_") + QString::fromLatin1(period));
+  }
+
+  std::unique_ptr<quelva::HttpClient> http_;
+  LeaderboardBloc* holder = nullptr;
+  std::unique_ptr<LeaderboardView> view;
+};
+
+TEST_F(LeaderboardViewTest, AsksForThePeriodChosenAndNotAgainForTheSameChip) {
+  open();
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(periodsAsked(), QStringList{"all"});
+  ASSERT_FALSE(holder->state().items.isEmpty());
+  EXPECT_EQ(holder->state().items.front().id, QStringLiteral("usr_merchant01"));
+  EXPECT_TRUE(chip("all")->isChecked());
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_one_en"));
+
+  chip("today")->click();
+  ASSERT_TRUE(settled());
+  chip("today")->click();
+  test_support::drainEvents();
+  EXPECT_EQ(periodsAsked(), (QStringList{"all", "today"}));
+  EXPECT_TRUE(chip("today")->isChecked());
+  EXPECT_FALSE(chip("all")->isChecked());
+}
+
+// The "all" reply comes late, after "Today" was chosen: it is not shown.
+TEST_F(LeaderboardViewTest, OnlyTheNewestPeriodsReplyIsShown) {
+  timing::TestClock clock;
+  server().setClock(clock);
+  fake_platform::Override slow = fake_platform::Override::reply(200, Json::Raw::array({leaderboardTestItem("u_all", "All", 1, 9)}), 1);
+  slow.delay = 800ms;
+  server().overrideRoute("GET", kLeaderboardRoute, slow);
+  open();
+  ASSERT_TRUE(test_support::waitUntil([&] { return server().requests("GET", kLeaderboardPath).size() == 1; }));
+  server().overrideRoute("GET", kLeaderboardRoute, fake_platform::Override::reply(
+                                                       200, Json::Raw::array({leaderboardTestItem("u_today", "Today", 1, 3)})));
+  chip("today")->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return !holder->state().items.isEmpty(); }));
+  EXPECT_EQ(holder->state().items.front().id, QStringLiteral("u_today"));
+  clock.advance(800ms);
+  test_support::drainEvents();
+  EXPECT_FALSE(test_support::waitUntil([&] { return holder->state().items.front().id != u"u_today"; }, 300ms));
+  EXPECT_EQ(holder->state().period, quelva::LeaderboardPeriod::today);
+  EXPECT_TRUE(chip("today")->isChecked());
+}
+
+TEST_F(LeaderboardViewTest, BadRepliesShowTheErrorWithRetry) {
+  const std::pair<const char*, Json::Raw> cases[] = {
+      {"object body", Json::Raw::object()},
+      {"item without id", Json::Raw::array({Json::Raw{{"name", "No id"}}})},
+      {"xp as text", Json::Raw::array({Json::Raw{{"id", "u1"}, {"name", "A"}, {"xp", "5"}}})},
+  };
+  for (const auto& [name, body] : cases) {
+    server().overrideRoute("GET", kLeaderboardRoute, fake_platform::Override::reply(200, body, 1));
+    open();
+    ASSERT_TRUE(settled()) << name;
+    auto* error = view->findChild<QLabel*>(QStringLiteral("leaderboardError"));
+    ASSERT_NE(error, nullptr) << name;
+    // "Error: {error}" in the screen's language.
+    const QString lead = QString(LocaleSettings::instance().currentTranslations().leaderboard().error()).section(u'{', 0, 0);
+    EXPECT_TRUE(error->text().startsWith(lead)) << name << error->text().toStdString();
+    auto* retry = view->findChild<QPushButton*>(QStringLiteral("leaderboardRetry"));
+    ASSERT_NE(retry, nullptr) << name;
+    EXPECT_EQ(retry->text(), LocaleSettings::instance().currentTranslations().app().general().retry());
+    // Retry asks again for the same period; the double's own list comes.
+    retry->click();
+    ASSERT_TRUE(settled()) << name;
+    EXPECT_EQ(view->findChild<QLabel*>(QStringLiteral("leaderboardError")), nullptr) << name;
+    view.reset();
+  }
+  EXPECT_EQ(periodsAsked(), (QStringList{"all", "all", "all", "all", "all", "all"}));
+}
+
+TEST_F(LeaderboardViewTest, ThePodiumStandsSecondFirstThirdAndBadgesFollowTheRank) {
+  server().overrideRoute("GET", kLeaderboardRoute,
+                         fake_platform::Override::reply(200, Json::Raw::array({leaderboardTestItem("u1", "Amina", 1, 90),
+                                                                               leaderboardTestItem("u2", "Yacine", 2, 60),
+                                                                               leaderboardTestItem("u3", "Sara", std::nullopt, 30)})));
+  open({420, 900});
+  ASSERT_TRUE(settled());
+  QWidget* podium = view->findChild<QWidget*>(QStringLiteral("leaderboardPodium"));
+  ASSERT_NE(podium, nullptr);
+  QWidget* second = podium->findChild<QWidget*>(QStringLiteral("podiumSpot_2"));
+  QWidget* first = podium->findChild<QWidget*>(QStringLiteral("podiumSpot_1"));
+  QWidget* third = podium->findChild<QWidget*>(QStringLiteral("podiumSpot_3"));
+  ASSERT_TRUE(second && first && third);
+  EXPECT_EQ(second->property("itemId").toString(), QStringLiteral("u2"));
+  EXPECT_EQ(first->property("itemId").toString(), QStringLiteral("u1"));
+  EXPECT_EQ(third->property("itemId").toString(), QStringLiteral("u3"));
+  EXPECT_LT(second->x(), first->x());
+  EXPECT_LT(first->x(), third->x());
+  // A missing rank reads 0: a grey "#0" badge and a bronze border.
+  QWidget* card = view->findChild<QWidget*>(QStringLiteral("leaderboardCard_u3"));
+  ASSERT_NE(card, nullptr);
+  EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("leaderboardRankBadge"))->text(), QStringLiteral("#0"));
+  EXPECT_TRUE(card->property("medalBorder").toBool());
+  EXPECT_TRUE(card->styleSheet().contains(QStringLiteral("#cd7f32"))) << card->styleSheet().toStdString();
+  EXPECT_EQ(view->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^leaderboardCard_"))).size(), 3);
+  test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_podium_en"));
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,76 @@
+// The statistics screen: side by side from a 1200-wide window, the picked
+// wilaya's name in the heading in every language, and chips that only mark.
+
+#include "quelva_ravureda/src/stores/views/statistics_view.h"
+
+#include "quelva_ravureda/src/features/map/widgets/render_algeria_map.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/screenshots.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+using common_views_test::CommonViewsWindow;
+
+AlgeriaStateModel statisticsAdrar() {
+  AlgeriaStateModel adrar;
+  adrar.properties.name = QStringLiteral("Adrar");
+  adrar.properties.ref = QStringLiteral("01");
+  return adrar;
+}
+
+QString statisticsPlain(QString text) {
+  for (const char16_t mark : {u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(mark));
+  return text;
+}
+
+TEST(StatisticsView, SideBySideFromTwelveHundredLogicalPixels) {
+  for (const int width : {1200, 1199}) {
+    CommonViewsWindow screen(AppLocale::en, {width, 900});
+    auto* view = new StatisticsView(&screen.window);
+    auto* layout = new QVBoxLayout(&screen.window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    QApplication::processEvents();
+    EXPECT_EQ(view->isSideBySide(), width == 1200) << width;
+  }
+}
+
+TEST(StatisticsView, ThePickedWilayaNamesTheHeadingAndShowsTheCards) {
+  const std::pair<AppLocale, const char*> cases[] = {{AppLocale::en, "Selected State: Adrar"},
+                                                     {AppLocale::ar, "الولاية المختارة: Adrar"}};
+  for (const auto& [locale, heading] : cases) {
+    CommonViewsWindow screen(locale, {1400, 900});
+    auto* view = new StatisticsView(&screen.window);
+    auto* layout = new QVBoxLayout(&screen.window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    QApplication::processEvents();
+    EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("statisticsPrompt")), nullptr);
+    EXPECT_EQ(view->findChild<QWidget*>(QStringLiteral("statisticsOrders")), nullptr);
+    view->selectState(statisticsAdrar());
+    QApplication::processEvents();
+    auto* picked = view->findChild<QLabel*>(QStringLiteral("statisticsSelectedState"));
+    ASSERT_NE(picked, nullptr);
+    EXPECT_EQ(statisticsPlain(picked->text()), QString::fromUtf8(heading));
+    for (const char* card : {"statisticsOrders", "statisticsRevenue", "statisticsCustomers", "statisticsInsights"})
+      EXPECT_NE(view->findChild<QWidget*>(QString::fromLatin1(card)), nullptr) << card;
+    // Any chip, "custom" too, only marks itself.
+    view->findChild<QPushButton*>(QStringLiteral("statisticsChip_custom"))->click();
+    EXPECT_EQ(view->selectedTimeRange(), QStringLiteral("custom"));
+    EXPECT_TRUE(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_custom"))->isChecked());
+    EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_today"))->isChecked());
+    EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("statisticsOrders")), nullptr);
+    test_support::keepScreenshot(screen.window.grab().toImage(),
+                                 QStringLiteral("statistics_picked_") + (locale == AppLocale::ar ? "ar" : "en"));
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
