@@ -57,6 +57,7 @@
 #include "quelva_ravureda/src/stores/widgets/store_onboarding_helper.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
+#include "quelva_ravureda/src/stores/views/widgets/lor_chart.h"
 #include "quelva_ravureda/src/stores/holder_stores_view_source.h"
 #include "quelva_ravureda/src/stores/stores_router_facts.h"
 #include "quelva_ravureda/src/stores/views/merchant_store_products_view.h"
@@ -74,6 +75,9 @@
 #include <QFileDialog>
 #include <QPointer>
 #include <QUrl>
+
+#include <map>
+#include <memory>
 
 namespace ravureda {
 
@@ -384,6 +388,19 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
         *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch,
         std::make_shared<const ProductAiComposerServices>(templateComposer));
   });
+  // The landing-page cards' eight-day order activity: one report holder per
+  // store, kept while the screens live.
+  if (!landingPageBadge_) {
+    auto activity = std::make_shared<std::map<QString, std::unique_ptr<StoreActivityBloc>>>();
+    landingPageBadge_ = [activity](const QString& storeId, const quelva::ProductLandingPage& page,
+                                   QWidget* parent) -> QWidget* {
+      std::unique_ptr<StoreActivityBloc>& reports = (*activity)[storeId];
+      if (!reports)
+        reports = std::make_unique<StoreActivityBloc>(
+            StoreActivityBloc::landingPageReports(quelva::qv().productLandingPages(), storeId));
+      return new LandingPageLorChart(*reports, page.id, page.name, parent);
+    };
+  }
   // The landing pages list and editor come with their route group.
   groups.addInitializer(RouteGroup::ProductLandingPages, [pages = &pages, router = &router, currentStore,
                                                           pickerStores = aiPickerStores_.get(), preferences, this] {
