@@ -19,14 +19,20 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
 constexpr int kSheetsBenchFiles = 2000;
 constexpr int kSheetsBenchTabs = 500;
 
-QCoro::Task<void> sheetsBenchInit(QString apiBaseUrl, QEventLoop* done) {
-  co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
+// Ends the loop also when the start fails, with its reason in `failure`.
+QCoro::Task<void> sheetsBenchInit(QString apiBaseUrl, QEventLoop* done, std::string* failure) {
+  try {
+    co_await quelva::qv().init(apiBaseUrl, nullptr, nullptr, std::make_shared<quelva::InMemoryQuelvaStorage>());
+  } catch (const std::exception& error) {
+    *failure = error.what();
+  }
   done->quit();
 }
 
@@ -63,8 +69,13 @@ void BM_SheetsSelectorReset(benchmark::State& state) {
   if (!platform.start(0)) throw std::runtime_error(platform.errorString().toStdString());
   platform.setAuthRequired(false);
   QEventLoop ready;
-  sheetsBenchInit(platform.apiBaseUrl(), &ready);
+  std::string failure;
+  sheetsBenchInit(platform.apiBaseUrl(), &ready, &failure);
   ready.exec();
+  if (!failure.empty()) {
+    state.SkipWithError(failure.c_str());
+    return;
+  }
   QWidget window;
   window.resize(900, 600);
   auto* selector = new ravureda::GoogleSheetFileAndTabSelector(std::nullopt, std::nullopt, {},
@@ -88,7 +99,9 @@ void BM_SheetsSelectorReset(benchmark::State& state) {
   }
   if (selector->fileBox()->count() != 0) state.SkipWithError("the lists were not emptied");
 }
-BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond);
+// A fixed count: the platform client starts once per process, so the
+// function must run once (a second run would wait on a second start).
+BENCHMARK(BM_SheetsSelectorReset)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_SheetsSelectorFloor(benchmark::State& state) {
   QWidget window;
@@ -111,6 +124,6 @@ void BM_SheetsSelectorFloor(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_SheetsSelectorFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SheetsSelectorFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -5,14 +5,16 @@
 // - the write after a voice-over came back: the store read again and found
 //   as the holder last saw it, its text extended by the new entry and
 //   written back;
-// the floor beside them: the same text through QJsonDocument and QSettings.
+// the floor beside them: the same text read from and written to a plain file
+// through QJsonDocument.
 
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_state.h"
 
+#include <QFile>
 #include <QJsonDocument>
-#include <QSettings>
+#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -84,16 +86,25 @@ void BM_VoiceHistoryWriteAfterAVoiceOver(benchmark::State& state) {
   }
 }
 
-// The floor: the same text parsed and written back by Qt's own JSON and settings.
+// The floor: the same text read, parsed and written back by Qt's own JSON.
 void BM_VoiceHistoryFloorQtJson(benchmark::State& state) {
   VoiceBenchStore& bench = voiceBenchStore();
-  QSettings settings(bench.folder.filePath(QStringLiteral("floor.ini")), QSettings::IniFormat);
-  settings.setValue(QStringLiteral("voice_gen_history"), bench.text);
-  settings.sync();
+  const QString path = bench.folder.filePath(QStringLiteral("floor.json"));
+  {
+    QSaveFile first(path);
+    first.open(QIODevice::WriteOnly);
+    first.write(bench.text.toUtf8());
+    first.commit();
+  }
   for (auto _ : state) {
-    const QJsonDocument document = QJsonDocument::fromJson(settings.value(QStringLiteral("voice_gen_history")).toString().toUtf8());
-    settings.setValue(QStringLiteral("voice_gen_history"), QString::fromUtf8(document.toJson(QJsonDocument::Compact)));
-    settings.sync();
+    QFile read(path);
+    read.open(QIODevice::ReadOnly);
+    const QJsonDocument document = QJsonDocument::fromJson(read.readAll());
+    read.close();
+    QSaveFile write(path);
+    write.open(QIODevice::WriteOnly);
+    write.write(document.toJson(QJsonDocument::Compact));
+    write.commit();
   }
 }
 

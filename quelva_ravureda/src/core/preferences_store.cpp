@@ -5,7 +5,10 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -112,6 +115,47 @@ void PreferencesStore::write(const QString& name, const QVariant& value) {
 void PreferencesStore::erase(const QString& name) {
   settings_->remove(storageKey(name));
   flush("remove");
+}
+
+QString PreferencesStore::documentPath(const PreferenceDocument& document) const {
+  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_.-]+$"));
+  if (!plainName.match(document.name).hasMatch() || document.name.startsWith(u'.'))
+    throw PreferencesException(QStringLiteral("Not a document name: %1").arg(document.name).toStdString());
+  const QFileInfo ini(settings_->fileName());
+  return ini.absolutePath() + QLatin1Char('/') + ini.completeBaseName() + QStringLiteral("_documents/") +
+         document.name + QStringLiteral(".txt");
+}
+
+std::optional<QString> PreferencesStore::get(const PreferenceDocument& document) const {
+  QFile file(documentPath(document));
+  if (!file.exists()) {
+    // Kept in the INI file by an earlier version.
+    const std::optional<QVariant> older = read(document.name);
+    if (!older) return std::nullopt;
+    return convert<QString>(document.name, *older);
+  }
+  if (!file.open(QIODevice::ReadOnly))
+    throw PreferencesException(
+        QStringLiteral("Cannot read %1 (%2)").arg(file.fileName(), file.errorString()).toStdString());
+  return QString::fromUtf8(file.readAll());
+}
+
+void PreferencesStore::set(const PreferenceDocument& document, const QString& text) {
+  const QString path = documentPath(document);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QSaveFile file(path);
+  const QByteArray bytes = text.toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    throw PreferencesException(
+        QStringLiteral("Cannot write %1 (%2)").arg(path, file.errorString()).toStdString());
+  if (settings_->contains(storageKey(document.name))) erase(document.name);
+}
+
+void PreferencesStore::remove(const PreferenceDocument& document) {
+  const QString path = documentPath(document);
+  if (QFile::exists(path) && !QFile::remove(path))
+    throw PreferencesException(QStringLiteral("Cannot remove %1").arg(path).toStdString());
+  if (settings_->contains(storageKey(document.name))) erase(document.name);
 }
 
 void PreferencesStore::flush(const char* action) {

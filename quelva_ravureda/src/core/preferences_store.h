@@ -3,6 +3,11 @@
 // kept in one INI file in the user's config folder. Each feature declares its
 // keys once, in its `<feature>_preferences.h`, and reaches the file only
 // through this store, so no key string is spelled twice.
+//
+// A long text that grows with use (a history of thousands of entries) is a
+// document: it lives in a file of its own beside the INI file, so writing
+// it does not rewrite every other choice, and writing a choice does not
+// rewrite it.
 
 #include <QString>
 #include <QStringList>
@@ -27,6 +32,12 @@ template <typename T>
 struct PreferenceKeyPrefix {
   QString prefix;
   [[nodiscard]] PreferenceKey<T> with(const QString& suffix) const { return {prefix + suffix}; }
+};
+
+// A document's name; it is also its file's name, so it must be a plain name
+// (letters, digits, '_', '-', '.').
+struct PreferenceDocument {
+  QString name;
 };
 
 // The file cannot be read or written (unreadable, malformed, or its folder
@@ -75,6 +86,19 @@ class PreferencesStore final {
   [[nodiscard]] bool contains(const PreferenceKey<T>& key) const {
     return read(key.name).has_value();
   }
+
+  // A document's text, or none when it was never written. A text an earlier
+  // version kept in the INI file under the same name is read from there
+  // until the document is first written. Throws PreferencesException when
+  // the file exists but cannot be read.
+  [[nodiscard]] std::optional<QString> get(const PreferenceDocument& document) const;
+  // Replaces the document's file whole (written aside, then renamed over
+  // it), and drops its older copy from the INI file. Throws
+  // PreferencesException when it cannot be written.
+  void set(const PreferenceDocument& document, const QString& text);
+  void remove(const PreferenceDocument& document);
+  // Where the document lives.
+  [[nodiscard]] QString documentPath(const PreferenceDocument& document) const;
 
   // The variable parts of every stored key made from `prefix`, in no
   // particular order.

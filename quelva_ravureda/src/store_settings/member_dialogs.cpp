@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -158,16 +157,6 @@ FormDialog* showMemberRemovalDialog(QWidget* context, const MemberDialogServices
   return openMemberDialog(context, std::move(form), false, objectName);
 }
 
-// One "@" with something before it and a dotted domain after it, no blanks.
-FieldCheck memberEmailCheck() {
-  return [](const QString& value, const Translations& texts) -> std::optional<QString> {
-    static const QRegularExpression address(
-        QRegularExpression::anchoredPattern(QStringLiteral(R"([^\s@]+@[^\s@]+\.[^\s@]+)")));
-    if (address.match(value.trimmed()).hasMatch()) return std::nullopt;
-    return texts.g().fieldChecks().email();
-  };
-}
-
 class MemberMarkView final : public QWidget {
  public:
   MemberMarkView(MemberMark mark, int size) : mark_(mark) { setFixedSize(size, size); }
@@ -244,7 +233,7 @@ FormDialog* showAddMemberDialog(QWidget* context, const MemberDialogServices& se
     const auto& labels = memberDialogTexts().settingsView().members();
     QWidget* box = nullptr;
     QVBoxLayout* column = memberDialogColumn(box);
-    inputs->text = settingsTextField(key, labels.email(), QStringLiteral("email"), {requiredCheck(), memberEmailCheck()},
+    inputs->text = settingsTextField(key, labels.email(), QStringLiteral("email"), {requiredCheck(), emailCheck()},
                                      QString());
     inputs->text->setObjectName(QStringLiteral("memberEmail"));
     column->addWidget(inputs->text);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,37 @@ TEST_F(PreferencesStoreTest, WriteIntoMissingFolderCreatesIt) {
   PreferencesStore store(nested);
   store.set(PreferenceKey<QString>{QStringLiteral("theme_mode")}, QStringLiteral("dark"));
   EXPECT_TRUE(QFile::exists(nested));
+}
+
+// A long text lives in its own file: it survives reopening, a choice written
+// beside it does not carry it, and the copy an earlier version kept in the
+// INI file is read until the document is first written, then dropped.
+TEST_F(PreferencesStoreTest, ADocumentLivesInItsOwnFileAndTakesOverAnOlderCopy) {
+  const PreferenceDocument history{QStringLiteral("voice_gen_history")};
+  const QString longText = QStringLiteral("[") + QString(200000, u'é') + QStringLiteral("]");
+  {
+    QSettings older(path(), QSettings::IniFormat);
+    older.setValue(QStringLiteral("voice_gen_history"), QStringLiteral("[\"old\"]"));
+  }
+  {
+    PreferencesStore store(path());
+    EXPECT_EQ(store.get(history), QStringLiteral("[\"old\"]"));
+    store.set(history, longText);
+    store.set(PreferenceKey<QString>{QStringLiteral("locale")}, QStringLiteral("ar"));
+  }
+  QFile ini(path());
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_LT(ini.size(), 1000);
+  EXPECT_FALSE(ini.readAll().contains("voice_gen_history"));
+  PreferencesStore reopened(path());
+  EXPECT_EQ(reopened.get(history), longText);
+  EXPECT_TRUE(QFile::exists(reopened.documentPath(history)));
+  reopened.remove(history);
+  EXPECT_FALSE(reopened.get(history).has_value());
+  EXPECT_FALSE(QFile::exists(reopened.documentPath(history)));
+  // A name is a file name inside the store's folder, never a path.
+  for (const char* bad : {"../escape", "a/b", ".hidden", ""})
+    EXPECT_THROW((void)reopened.get(PreferenceDocument{QString::fromLatin1(bad)}), PreferencesException) << bad;
 }
 
 }  // namespace

@@ -170,6 +170,15 @@ FieldCheck webAddressCheck(EmptyValues empty) {
   });
 }
 
+FieldCheck emailCheck(EmptyValues empty) {
+  return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
+    static const QRegularExpression address(
+        QRegularExpression::anchoredPattern(QStringLiteral(R"([^\s@]+@[^\s@]+\.[^\s@]+)")));
+    if (address.match(value.trimmed()).hasMatch()) return std::nullopt;
+    return texts.g().fieldChecks().email();
+  });
+}
+
 FieldCheck uuidCheck(EmptyValues empty) {
   return fieldCheckOf(empty, [](const QString& value, const Translations& texts) -> std::optional<QString> {
     static const QRegularExpression uuid(QRegularExpression::anchoredPattern(

@@ -63,6 +63,9 @@ enum class EmptyValues { fail, pass };
 // slugValidator as a composable check (blank: the required message unless
 // empty values pass).
 [[nodiscard]] FieldCheck slugCheck(EmptyValues empty = EmptyValues::fail);
+// An e-mail address: one "@" with something before it and a dotted domain
+// after it, no blanks (blanks around it allowed).
+[[nodiscard]] FieldCheck emailCheck(EmptyValues empty = EmptyValues::fail);
 // The 8-4-4-4-12 hexadecimal form, either case.
 [[nodiscard]] FieldCheck uuidCheck(EmptyValues empty = EmptyValues::fail);
 

@@ -223,6 +223,8 @@ void VoiceGenBloc::listenToPlayer() {
   AudioPlayer* player = player_.get();
   connect(player, &AudioPlayer::stateChanged, this, [this](AudioPlayerState playerState) {
     VoiceGenState next = state();
+    runEnded_ = playerState == AudioPlayerState::completed ||
+                (runEnded_ && playerState != AudioPlayerState::playing);
     if (playerState == AudioPlayerState::completed) {
       // The end: ready to play again from the start.
       next.playerState = AudioPlayerState::stopped;
@@ -235,6 +237,7 @@ void VoiceGenBloc::listenToPlayer() {
     apply(std::move(next));
   });
   connect(player, &AudioPlayer::positionChanged, this, [this](qint64 positionMs) {
+    if (runEnded_) return;
     VoiceGenState next = state();
     next.positionMs = positionMs;
     apply(std::move(next));

@@ -128,6 +128,9 @@ class VoiceGenBloc final : public Bloc<VoiceGenState, VoiceGenEvent> {
   // worked through.
   std::optional<QString> pendingPlay_;
   bool playing_ = false;
+  // The player reported the end of a run: position reports it queued before
+  // that end come late and are dropped until it plays again.
+  bool runEnded_ = false;
 };
 
 }  // namespace ravureda

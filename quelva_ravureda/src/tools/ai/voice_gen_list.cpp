@@ -8,9 +8,11 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -205,6 +207,36 @@ bool VoiceGenRowDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const 
     case Part::none: return false;
   }
   return false;
+}
+
+QString VoiceGenRowDelegate::toolTipOf(Part part, const AiVoiceHistoryEntry& entry) const {
+  const auto& texts = LocaleSettings::instance().currentTranslations().voiceGen();
+  switch (part) {
+    case Part::play:
+      if (state_ && state_->isLoading(entry.audioUrl)) return texts.player().buffering();
+      return state_ && state_->isPlaying(entry.audioUrl) ? texts.fixed().pause() : texts.fixed().play();
+    case Part::share: return texts.fixed().share();
+    case Part::save: return texts.actions().save();
+    case Part::open: return texts.actions().openUrl();
+    case Part::slider:
+    case Part::row:
+    case Part::none: break;
+  }
+  return {};
+}
+
+bool VoiceGenRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) {
+  if (event->type() != QEvent::ToolTip) return RecordCardDelegate::helpEvent(event, view, option, index);
+  const auto* row = index.data(RecordListModelBase::RecordRole).value<const VoiceGenListRow*>();
+  const QString tip = row && row->entry ? toolTipOf(partAt(option, event->pos()), *row->entry) : QString();
+  if (tip.isEmpty()) {
+    QToolTip::hideText();
+    event->ignore();
+    return false;
+  }
+  QToolTip::showText(event->globalPos(), tip, view);
+  return true;
 }
 
 void VoiceGenRowDelegate::paintRecord(QPainter* painter, const RecordCardPaint& card, const VoiceGenListRow& row) const {

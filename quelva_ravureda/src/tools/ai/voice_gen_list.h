@@ -76,6 +76,11 @@ class VoiceGenRowDelegate final : public RecordCardDelegate<VoiceGenListRow> {
 
   bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
+  // The painted buttons' tooltips.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
+  // The tooltip of `part` on `entry`'s row; empty where there is none.
+  [[nodiscard]] QString toolTipOf(Part part, const AiVoiceHistoryEntry& entry) const;
 
  signals:
   void playPressed(const QString& audioUrl);

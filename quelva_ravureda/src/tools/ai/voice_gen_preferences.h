@@ -5,10 +5,11 @@
 
 namespace ravureda::voice_gen_preferences {
 
-// The voice-overs made on this machine: one JSON array, oldest first.
-inline const PreferenceKey<QString> kVoiceGenHistory{QStringLiteral("voice_gen_history")};
+// The voice-overs made on this machine: one JSON array, oldest first. It
+// grows with every voice-over, so it is a document of its own.
+inline const PreferenceDocument kVoiceGenHistory{QStringLiteral("voice_gen_history")};
 // A stored history that was no JSON list, kept aside before a new list is
 // written in its place.
-inline const PreferenceKey<QString> kVoiceGenHistoryUnreadable{QStringLiteral("voice_gen_history_unreadable")};
+inline const PreferenceDocument kVoiceGenHistoryUnreadable{QStringLiteral("voice_gen_history_unreadable")};
 
 }  // namespace ravureda::voice_gen_preferences

@@ -147,10 +147,15 @@ TEST_F(VoiceGenPlaybackTest, AfterTheEndItPlaysFromTheStartAndAnotherRowTakesOve
   player().report(AudioPlayerState::completed);
   EXPECT_EQ(state().playerState, AudioPlayerState::stopped);
   EXPECT_EQ(state().positionMs, 0);
+  // A report the back end queued before the end arrives after it.
+  player().reportPosition(980);
+  EXPECT_EQ(state().positionMs, 0);
   player().seeks.clear();
   play(a_);
   EXPECT_EQ(player().seeks, QList<qint64>{0});
   EXPECT_TRUE(state().isPlaying(a_));
+  player().reportPosition(300);
+  EXPECT_EQ(state().positionMs, 300);
 
   play(b_);
   EXPECT_EQ(state().currentAudioUrl, b_);

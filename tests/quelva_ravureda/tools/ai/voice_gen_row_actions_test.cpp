@@ -14,13 +14,18 @@
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QListView>
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace ravureda {
 namespace {
@@ -201,6 +206,42 @@ TEST_F(VoiceGenRowActionsTest, ACompletedVoiceOverStopsWhatPlaysAndATapPutsTheSc
   ASSERT_TRUE(waitUntil([&] { return view_->bloc().state().selectedHistoryAudioUrl == first; }));
   EXPECT_EQ(view_->bloc().state().script, "First script");
   EXPECT_FALSE(view_->bloc().state().isPlaying(first));
+}
+
+// The painted buttons answer a tooltip request over them, as real buttons do.
+TEST_F(VoiceGenRowActionsTest, TheRowButtonsTellWhatTheyDo) {
+  open();
+  const QString url = generate();
+  QListView* list = view_->list();
+  auto* delegate = qobject_cast<VoiceGenRowDelegate*>(list->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  QStyleOptionViewItem option;
+  option.initFrom(list->viewport());
+  option.font = list->font();
+  option.rect = list->visualRect(list->model()->index(0, 0));
+  // The first point of every part along the row's middle line.
+  std::map<VoiceGenRowDelegate::Part, QPoint> points;
+  for (int x = option.rect.left(); x <= option.rect.right(); ++x) {
+    const QPoint point(x, option.rect.center().y());
+    points.try_emplace(delegate->partAt(option, point), point);
+  }
+  const auto tipAt = [&](VoiceGenRowDelegate::Part part) {
+    const auto found = points.find(part);
+    if (found == points.end()) return QStringLiteral("<no such part>");
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, found->second, list->viewport()->mapToGlobal(found->second));
+    QApplication::sendEvent(list->viewport(), &help);
+    return QToolTip::text();
+  };
+  using Part = VoiceGenRowDelegate::Part;
+  EXPECT_EQ(tipAt(Part::play), "Play");
+  EXPECT_EQ(tipAt(Part::share), "Share");
+  EXPECT_EQ(tipAt(Part::save), "Save");
+  EXPECT_EQ(tipAt(Part::open), "Open URL");
+  view_->bloc().add(ev::PlayAudio{url});
+  ASSERT_TRUE(waitUntil([&] { return view_->bloc().state().isPlaying(url); }));
+  EXPECT_EQ(tipAt(Part::play), "Pause");
+  QToolTip::hideText();
 }
 
 // Pictures (QUELVA_SCREENSHOT_DIR): the list with a playing row.

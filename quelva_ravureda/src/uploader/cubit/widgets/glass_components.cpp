@@ -45,18 +45,31 @@ GlassContainer::GlassContainer(double aspectRatio, QWidget* child, bool highligh
   highlight_->setValue(highlighted ? 1 : 0);
   connect(highlight_, &AnimationController::valueChanged, this, qOverload<>(&QWidget::update));
   auto* layout = new QVBoxLayout(this);
-  const UiScale& scale = UiScale::instance();
-  const int padding = scale.px(kPadding);
-  // Room for the shadow around the card, deepest below it.
-  layout->setContentsMargins(padding + scale.px(kShadowSide), padding + scale.px(kShadowTop),
-                             padding + scale.px(kShadowSide), padding + scale.px(kShadowBottom));
   if (child) layout->addWidget(child);
+  fitPadding();
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(aspectRatio_ > 0);
   setSizePolicy(policy);
 }
 
 GlassContainer::~GlassContainer() = default;
+
+void GlassContainer::fitPadding() {
+  const UiScale& scale = UiScale::instance();
+  const int faceWidth = width() - 2 * scale.px(kShadowSide);
+  const int faceHeight = height() - scale.px(kShadowTop) - scale.px(kShadowBottom);
+  int padding = scale.px(kPadding);
+  if (faceWidth > 0 && faceHeight > 0) padding = std::clamp(std::min(faceWidth, faceHeight) / 10, scale.px(8), padding);
+  // Room for the shadow around the card, deepest below it.
+  const QMargins margins(padding + scale.px(kShadowSide), padding + scale.px(kShadowTop),
+                         padding + scale.px(kShadowSide), padding + scale.px(kShadowBottom));
+  if (layout()->contentsMargins() != margins) layout()->setContentsMargins(margins);
+}
+
+void GlassContainer::resizeEvent(QResizeEvent* event) {
+  fitPadding();
+  QWidget::resizeEvent(event);
+}
 
 void GlassContainer::setHighlighted(bool highlighted) {
   if (highlighted_ == highlighted) return;

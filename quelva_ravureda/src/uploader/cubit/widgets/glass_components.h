@@ -17,7 +17,8 @@ class AnimationController;
 // 10 below it (drawn in the room the widget keeps around the card) and
 // rounded corners; its height follows its width by
 // `aspectRatio` (width over height). Highlighting brightens the border and
-// widens the shadow over 220 ms. The child sits 24 inside on every side.
+// widens the shadow over 220 ms. The child sits 24 inside on every side, less
+// in a small card (a tenth of its shorter side, at least 8).
 class GlassContainer final : public QWidget {
   Q_OBJECT
 
@@ -46,8 +47,11 @@ class GlassContainer final : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void fitPadding();
+
   std::function<void()> onTap_;
   double aspectRatio_;
   bool highlighted_;

@@ -19,6 +19,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -172,20 +173,82 @@ QString uploaderCardKey(const UploaderState& state) {
   return QStringLiteral("uploader-error-") + QString::fromLatin1(digest);
 }
 
+namespace {
+
+// The idle card's face: the upload mark over the invitation. In a card too
+// short for both at full size (a picture box of 200), the mark shrinks and
+// then goes, so the invitation is never cut.
+class UploaderIdleFace final : public QWidget {
+ public:
+  UploaderIdleFace() {
+    const Theme theme = currentTheme();
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    // The card's box decides the size; the face fits itself into it.
+    column_->setSizeConstraint(QLayout::SetNoConstraint);
+    column_->addStretch(1);
+    icon_ = new LineIconWidget(LineIcon::upload, theme.colorScheme.primary, kFullIcon);
+    column_->addWidget(icon_, 0, Qt::AlignHCenter);
+    TextStyle style = theme.textTheme.titleMedium;
+    style.weight = 600;
+    text_ = uploaderCardLabel(uploaderCardTexts().dragOrTap(), style, theme.colorScheme.onSurface, "uploaderIdleText");
+    fullFont_ = text_->font();
+    smallFont_ = UiScale::instance().font(theme.textTheme.bodyMedium);
+    column_->addWidget(text_);
+    column_->addStretch(1);
+    fit(QSize(0, QWIDGETSIZE_MAX));
+  }
+
+  [[nodiscard]] QSize minimumSizeHint() const override { return {0, 0}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    fit(size());
+    QWidget::resizeEvent(event);
+  }
+
+ private:
+  static constexpr int kFullIcon = 56;
+  static constexpr int kSmallIcon = 32;
+
+  [[nodiscard]] int textHeightIn(QSize room) const {
+    return room.width() > 0 ? text_->heightForWidth(room.width()) : text_->sizeHint().height();
+  }
+
+  // The first look that fits, from the full one down: a smaller mark, then
+  // smaller letters, then the text alone.
+  void fit(QSize room) {
+    const UiScale& scale = UiScale::instance();
+    struct Look {
+      const QFont* font;
+      int icon;
+      int gap;
+    };
+    const Look looks[] = {{&fullFont_, kFullIcon, 18}, {&fullFont_, kSmallIcon, 8}, {&smallFont_, kSmallIcon, 8},
+                          {&fullFont_, 0, 0},          {&smallFont_, 0, 0}};
+    for (const Look& look : looks) {
+      text_->setFont(*look.font);
+      const int side = scale.px(look.icon);
+      const int gap = scale.px(look.gap);
+      if (textHeightIn(room) + side + gap > room.height() && &look != &looks[std::size(looks) - 1]) continue;
+      icon_->setFixedSize(std::max(side, 1), std::max(side, 1));
+      icon_->setVisible(look.icon > 0);
+      column_->setSpacing(gap);
+      return;
+    }
+  }
+
+  QVBoxLayout* column_;
+  LineIconWidget* icon_;
+  QLabel* text_;
+  QFont fullFont_;
+  QFont smallFont_;
+};
+
+}  // namespace
+
 QWidget* buildIdleCard(double aspectRatio, const UploaderCardActions& actions) {
-  const Theme theme = currentTheme();
-  auto* content = new QWidget;
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(UiScale::instance().px(18));
-  column->addStretch(1);
-  auto* icon = new LineIconWidget(LineIcon::upload, theme.colorScheme.primary, 56);
-  column->addWidget(icon, 0, Qt::AlignHCenter);
-  TextStyle style = theme.textTheme.titleMedium;
-  style.weight = 600;
-  column->addWidget(uploaderCardLabel(uploaderCardTexts().dragOrTap(), style, theme.colorScheme.onSurface, "uploaderIdleText"));
-  column->addStretch(1);
-  auto* card = new GlassContainer(aspectRatio, content, false);
+  auto* card = new GlassContainer(aspectRatio, new UploaderIdleFace, false);
   card->setObjectName(QStringLiteral("uploaderIdleCard"));
   card->setOnTap(actions.pick);
   return card;
