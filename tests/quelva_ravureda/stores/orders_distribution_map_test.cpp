@@ -48,6 +48,9 @@ TEST(OrdersDistributionShading, TheFewestShadeAtTheFloorAndLeadingZerosAreDroppe
   EXPECT_EQ(distributionRowTitle(QStringLiteral("07")), QStringLiteral("بسكرة"));
   EXPECT_EQ(distributionRowTitle(QStringLiteral("16")), QStringLiteral("الجزائر"));
   EXPECT_EQ(distributionRowTitle(QStringLiteral("0")), QStringLiteral("0"));
+  EXPECT_EQ(distributionRowTitle(QStringLiteral("16"), AlgeriaScript::latin),
+            getAllStates(AlgeriaScript::latin).at(15).name);
+  EXPECT_NE(distributionRowTitle(QStringLiteral("16"), AlgeriaScript::latin), QStringLiteral("الجزائر"));
   EXPECT_EQ(distributionRowTitle(QStringLiteral("Oran")), QStringLiteral("Oran"));
 
   const auto entries = distributionEntries({{"1", 2}, {"2", 9}, {"3", 5}});

@@ -57,7 +57,9 @@ class DistributionRow final : public QWidget {
     row->addWidget(badge);
     auto* middle = new QVBoxLayout;
     middle->setSpacing(UiScale::instance().px(3));
-    auto* title = new DataLabel(distributionRowTitle(key));
+    // The wilaya's name in the interface's script.
+    const bool arabic = LocaleSettings::instance().currentLocale() == AppLocale::ar;
+    auto* title = new DataLabel(distributionRowTitle(key, arabic ? AlgeriaScript::arabic : AlgeriaScript::latin));
     title->setObjectName(QStringLiteral("distributionRowTitle"));
     QFont bold = title->font();
     bold.setPixelSize(UiScale::instance().px(12));
@@ -122,11 +124,12 @@ QList<QPair<QString, qint64>> distributionEntries(const QMap<QString, qint64>& c
   return entries;
 }
 
-QString distributionRowTitle(const QString& key) {
+QString distributionRowTitle(const QString& key, AlgeriaScript script) {
   bool number = false;
   const int code = key.toInt(&number);
-  if (number && code >= 1 && code <= 58)
-    if (const std::optional<Wilaya> wilaya = getStateByCode(key)) return wilaya->name;
+  if (!number || code < 1 || code > 58) return key;
+  if (script == AlgeriaScript::latin) return getAllStates(AlgeriaScript::latin).value(code - 1).name;
+  if (const std::optional<Wilaya> wilaya = getStateByCode(key)) return wilaya->name;
   return key;
 }
 

@@ -5,6 +5,7 @@
 // itself, again whenever its period or filter changes.
 
 #include "quelva/core/date_time.h"
+#include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/stores/analytics/order_analytics_filter.h"
 
 #include <QList>
@@ -40,8 +41,9 @@ class AnalyticsQueryBloc;
 [[nodiscard]] double distributionShade(const QMap<QString, qint64>& counts, const AlgeriaStateModel& state);
 // The counts, most first.
 [[nodiscard]] QList<QPair<QString, qint64>> distributionEntries(const QMap<QString, qint64>& counts);
-// A row's title: the Arabic name of a wilaya number 1 to 58, else the key.
-[[nodiscard]] QString distributionRowTitle(const QString& key);
+// A row's title: the name of a wilaya number 1 to 58 in `script` (the
+// interface's: Arabic names in Arabic, Latin ones otherwise), else the key.
+[[nodiscard]] QString distributionRowTitle(const QString& key, AlgeriaScript script = AlgeriaScript::arabic);
 
 class OrdersDistributionMap final : public QWidget {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/users/user.h"
 #include "quelva/users/user_repository.h"
+#include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/auth/payment_method_dialog.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -146,7 +147,8 @@ WalletBadge::WalletBadge(std::function<void(QWidget* context)> onTap, WalletSour
   row->addSpacing(scale.px(10));
   outer->addWidget(pill_);
   if (source_.watch) source_.watch(this, [this] { render(); });
-  render();
+  // The caption and the amount's form follow a change of language.
+  bindTexts(this, [this] { render(); });
 }
 
 QString WalletBadge::balanceText() const { return balance_->text(); }
@@ -204,7 +206,7 @@ WalletCard::WalletCard(std::function<void()> onTap, WalletCardActions actions, W
   column->setContentsMargins(scale.margins(20));
   column->setSpacing(0);
   QLabel* title = walletPlainLabel(theme.textTheme.labelLarge, onPrimary);
-  title->setText(walletEntryTexts().balance());
+  bindTexts(title, [title] { title->setText(walletEntryTexts().balance()); });
   column->addWidget(title);
   column->addSpacing(scale.px(6));
   auto* balanceRow = new QHBoxLayout;
@@ -216,7 +218,7 @@ WalletCard::WalletCard(std::function<void()> onTap, WalletCardActions actions, W
   deposit_ = new QToolButton;
   deposit_->setObjectName(QStringLiteral("walletCardDeposit"));
   deposit_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  deposit_->setText(walletEntryTexts().deposit());
+  bindTexts(deposit_, [deposit = deposit_] { deposit->setText(walletEntryTexts().deposit()); });
   deposit_->setIcon(lineIcon(LineIcon::add, onPrimary, scale.px(18)));
   deposit_->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; padding: "
                                          "%2px; border-radius: %2px; } QToolButton:hover { background: %3; }")

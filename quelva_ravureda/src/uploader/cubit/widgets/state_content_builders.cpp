@@ -194,6 +194,7 @@ class UploaderIdleFace final : public QWidget {
     text_ = uploaderCardLabel(uploaderCardTexts().dragOrTap(), style, theme.colorScheme.onSurface, "uploaderIdleText");
     fullFont_ = text_->font();
     smallFont_ = UiScale::instance().font(theme.textTheme.bodyMedium);
+    tinyFont_ = UiScale::instance().font(theme.textTheme.bodySmall);
     column_->addWidget(text_);
     column_->addStretch(1);
     fit(QSize(0, QWIDGETSIZE_MAX));
@@ -225,7 +226,7 @@ class UploaderIdleFace final : public QWidget {
       int gap;
     };
     const Look looks[] = {{&fullFont_, kFullIcon, 18}, {&fullFont_, kSmallIcon, 8}, {&smallFont_, kSmallIcon, 8},
-                          {&fullFont_, 0, 0},          {&smallFont_, 0, 0}};
+                          {&fullFont_, 0, 0},          {&smallFont_, 0, 0},          {&tinyFont_, 0, 0}};
     for (const Look& look : looks) {
       text_->setFont(*look.font);
       const int side = scale.px(look.icon);
@@ -243,6 +244,7 @@ class UploaderIdleFace final : public QWidget {
   QLabel* text_;
   QFont fullFont_;
   QFont smallFont_;
+  QFont tinyFont_;
 };
 
 }  // namespace
