@@ -20,25 +20,30 @@ using namespace std::chrono_literals;
 using test_support::runTask;
 using test_support::waitUntil;
 
-// A start without the server: the port is known but nothing listens on it
-// until the test brings the server up.
+// A start without the server: until the test brings the server up, every
+// connection is cut before an answer. The server keeps its port all along, so
+// no other program can take it in between.
 class ConfigRefetchTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server_.start(0));
-    port_ = server_.port();
-    server_.stop();
+    server_.overrideRoute("*", kEveryPath, fake_platform::Override::drop());
     client_ = std::make_unique<quelva::HttpClient>(QUrl(hostUrl() + QStringLiteral("/v1")));
     configs_ = std::make_unique<quelva::ConfigRepository>(*client_);
     EXPECT_THROW(runTask(configs_->fetch()), quelva::HttpError);
   }
 
-  [[nodiscard]] QString hostUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
-  void serverUp() { ASSERT_TRUE(server_.start(port_)) << server_.errorString().toStdString(); }
+  [[nodiscard]] QString hostUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.port()); }
+  // What reached the server while it cut every connection is forgotten: the
+  // counts below are of the fetches it answered.
+  void serverUp() {
+    server_.clearOverride("*", kEveryPath);
+    server_.clearRequests();
+  }
   [[nodiscard]] qsizetype configFetches() const { return server_.requests("GET", "/v1/configs").size(); }
 
+  static inline const QString kEveryPath = QStringLiteral("/**");
   fake_platform::FakePlatform server_;
-  quint16 port_ = 0;
   std::unique_ptr<quelva::HttpClient> client_;
   std::unique_ptr<quelva::ConfigRepository> configs_;
 };
