@@ -104,6 +104,24 @@ TEST_F(FileRoutesTest, AiPicturesAndPlaceholderPhotosAreRealPngs) {
   EXPECT_EQ(send("GET", QStringLiteral("/id/42/80/60"), {}).body, photo.body);
   for (const char* wrong : {"/id/x/80/60", "/id/1/0/60", "/id/1/5000/60"})
     EXPECT_EQ(send("GET", QString::fromLatin1(wrong), {}).status, 404) << wrong;
+
+  // The landing-page cards' screenshots: a picture of the asked size for a web
+  // address, nothing for anything else.
+  const auto screenshot = [&](const QString& url, const QString& width) {
+    auto request = fake_platform_test::httpRequest("GET", hostUrl() + QStringLiteral("/v1/screenshot"), {}, {});
+    request.query = quelva::Json::object();
+    if (!url.isEmpty()) request.query.set(QStringLiteral("url"), quelva::Json(url));
+    request.query.set(QStringLiteral("width"), quelva::Json(width));
+    request.query.set(QStringLiteral("height"), quelva::Json(QStringLiteral("512.0")));
+    return test_support::runTask(fake_platform_test::resultOf(client, std::move(request)));
+  };
+  const auto shot = screenshot(QStringLiteral("https://atlas.ravureda.store/plp/lpg_001?v=2025"), QStringLiteral("1024"));
+  ASSERT_EQ(shot.status, 200) << shot.body.toStdString();
+  EXPECT_EQ(QImage::fromData(shot.body, "PNG").size(), QSize(1024, 512));
+  for (const auto& [url, width] : {std::pair{QStringLiteral("file:///etc/passwd"), QStringLiteral("10")},
+                                   std::pair{QStringLiteral("https://a.store"), QStringLiteral("0")},
+                                   std::pair{QString(), QStringLiteral("10")}})
+    EXPECT_EQ(screenshot(url, width).status, 400) << url.toStdString();
 }
 
 }  // namespace

@@ -92,6 +92,7 @@
 #include "quelva_ravureda/src/image_editor/ai_image_toolbar_widget.h"
 #include "quelva_ravureda/src/image_editor/custom_frosted_glass_action_bar.h"
 #include "quelva_ravureda/src/core/observable_flag.h"
+#include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/demo_build_stickers.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
@@ -321,6 +322,8 @@ int capture(const Options& options) {
   ravureda::TemplateService::setTemplateServiceUrl(QUrl(platform.hostUrl()));
   // And the sticker library's placeholder photos.
   ravureda::setStickerPhotoServiceUrl(QUrl(platform.hostUrl()));
+  // And the landing-page cards' screenshots.
+  ravureda::LandingPageCard::setScreenshotServiceUrl(QUrl(platform.hostUrl()));
 
   // The texts first, so that the first frame already reads in the language.
   const AppLocale locale = AppLocaleUtils::instance().match(options.locale);

@@ -14,6 +14,7 @@
 #include "testing/fake_platform/route_registry.h"
 
 #include <QHash>
+#include <QUrl>
 #include <QtEndian>
 
 #include <cmath>
@@ -164,6 +165,25 @@ FAKE_PLATFORM_ROUTES(storage) {
     Reply reply;
     reply.headers.append({QByteArray("Content-Type"), QByteArray("image/png")});
     reply.body = drawnStoragePng(QStringLiteral("photo-%1").arg(n), w, h);
+    return reply;
+  }, Access::Public);
+
+  // The web-page screenshot service of the landing-page cards:
+  // "/v1/screenshot?url=<page>&width=<w>&height=<h>" gives a PNG of that size
+  // (at most 1024 x 1024) drawn from the page's address, which must be a web
+  // address.
+  platform.addRoute("GET", QStringLiteral("/v1/screenshot"), [](const Request& r) {
+    const QUrl page(r.queryValue(QStringLiteral("url")).value_or(QString()), QUrl::StrictMode);
+    if (!page.isValid() || (page.scheme() != u"http" && page.scheme() != u"https") || page.host().isEmpty())
+      return Reply::error(400, QStringLiteral("url must be a web address"));
+    bool okW = false, okH = false;
+    const double w = r.queryValue(QStringLiteral("width")).value_or(QString()).toDouble(&okW);
+    const double h = r.queryValue(QStringLiteral("height")).value_or(QString()).toDouble(&okH);
+    if (!okW || !okH || w < 1 || h < 1 || w > 1024 || h > 1024)
+      return Reply::error(400, QStringLiteral("width and height must be between 1 and 1024"));
+    Reply reply;
+    reply.headers.append({QByteArray("Content-Type"), QByteArray("image/png")});
+    reply.body = drawnStoragePng(page.toString(QUrl::RemoveQuery), int(w), int(h));
     return reply;
   }, Access::Public);
 

@@ -282,6 +282,8 @@ TEST_F(LandingPagesTest, TheGridFollowsTheWindowAndACardOpensTheEditorWithItsPag
 
   LandingPageCard* card = page_->cards()[0];
   EXPECT_TRUE(card->screenshotUrl().contains(QStringLiteral("url=https%3A%2F%2Fatlas.")));
+  // The double's screenshot service answers the card's address with a picture.
+  EXPECT_TRUE(waitUntil([&] { return card->showsPicture(); }));
   page_->edit(card->page());
   ASSERT_EQ(went_.size(), 1);
   EXPECT_EQ(went_[0].first, QStringLiteral("/stores/sto_atlas01/productLandingPages/") + card->page().id);
