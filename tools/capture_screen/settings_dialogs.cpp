@@ -1,16 +1,27 @@
 #include "tools/capture_screen/settings_dialogs.h"
 
+#include "quelva_ravureda/src/auth/payment_method_dialog.h"
 #include "quelva_ravureda/src/store_settings/sections/domain_settings_view.h"
 #include "testing/fake_platform/fake_platform.h"
 
+#include <QCoro/QCoroTask>
+
+#include <optional>
 #include <stdexcept>
 
 namespace capture_dialogs {
 
-QStringList settingsDialogNames() { return {QStringLiteral("domain-setup")}; }
+QStringList settingsDialogNames() { return {QStringLiteral("domain-setup"), QStringLiteral("top-up")}; }
 
 void openSettingsDialog(QWidget* context, fake_platform::FakePlatform& platform, const QString& name,
                         const QString& storeId) {
+  if (name == u"top-up") {
+    // The wallet top-up sheet, as the profile's button opens it; it runs
+    // until the capture ends.
+    static std::optional<QCoro::Task<void>> topUp;
+    topUp.emplace(ravureda::showPaymentMethodDialog(context));
+    return;
+  }
   if (name != u"domain-setup") return;
   auto* view = context->findChild<ravureda::DomainSettingsView*>();
   if (!view) throw std::runtime_error("--dialog domain-setup needs the domain route");

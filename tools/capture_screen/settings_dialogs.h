@@ -4,7 +4,8 @@
 // store in the double and opens the setup panel on it, at its DNS records;
 // --press domainNext,domainCheck then shows the check. The images dialog and
 // the index's images panel open with --press imagesOpenDialog and --press
-// settingsChangeImages.
+// settingsChangeImages. --dialog top-up opens the wallet's top-up sheet over
+// any store route.
 
 #include <QString>
 #include <QStringList>

@@ -110,11 +110,15 @@ QPushButton* topUpChoiceCard(const QString& name, LineIcon icon, const QString& 
   auto* texts = new QVBoxLayout;
   texts->setSpacing(scale.px(2));
   texts->addWidget(topUpBold(title, theme.textTheme.titleSmall));
-  QLabel* sub = topUpSmall(subtitle);
+  QLabel* sub = nullptr;
   if (elideSubtitle) {
-    sub->setWordWrap(false);
-    sub->setMinimumWidth(1);
-    sub->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // One line, cut with an ellipsis where the card is narrow.
+    sub = new DataLabel(subtitle, 1);
+    sub->setFont(UiScale::instance().font(theme.textTheme.bodySmall));
+    sub->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;")
+                           .arg(cssColor(withOpacity(theme.colorScheme.onSurface, 70))));
+  } else {
+    sub = topUpSmall(subtitle);
   }
   texts->addWidget(sub);
   row->addLayout(texts, 1);
@@ -143,12 +147,21 @@ QWidget* topUpHeader(const QString& title, bool backEnabled, const std::function
   if (!rtl) arrow = QIcon(arrow.pixmap(UiScale::instance().px(20)).transformed(QTransform().scale(-1, 1)));
   back->setIcon(arrow);
   back->setEnabled(backEnabled);
+  // A round icon button (the role's look is drawn for tool buttons only).
+  const int side = UiScale::instance().px(40);
+  back->setStyleSheet(QStringLiteral("QPushButton#topUpHeaderBack { padding: 0; border: none; border-radius: %1px; "
+                                     "min-width: %2px; max-width: %2px; min-height: %2px; max-height: %2px; "
+                                     "background: transparent; } "
+                                     "QPushButton#topUpHeaderBack:hover { background: %3; }")
+                          .arg(side / 2)
+                          .arg(side)
+                          .arg(cssColor(withOpacity(theme.colorScheme.onSurface, 8))));
   QObject::connect(back, &QPushButton::clicked, header, onBack);
   row->addWidget(back);
   QLabel* label = topUpBold(title, theme.textTheme.titleMedium);
   label->setAlignment(Qt::AlignCenter);
   row->addWidget(label, 1);
-  row->addSpacing(back->sizeHint().width());
+  row->addSpacing(UiScale::instance().px(40));
   return header;
 }
 
@@ -183,7 +196,10 @@ PaymentMethodDialog::PaymentMethodDialog(PanelRoute& route, TopUpBloc* bloc, QWi
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
   auto* inner = new QWidget;
-  inner->setStyleSheet(QStringLiteral("background: transparent;"));
+  // Only the page itself: a rule without a selector would reach every button
+  // of the steps and take the filled ones' colour away.
+  inner->setObjectName(QStringLiteral("topUpPage"));
+  inner->setStyleSheet(QStringLiteral("QWidget#topUpPage { background: transparent; }"));
   column_ = new QVBoxLayout(inner);
   column_->setContentsMargins(UiScale::instance().margins(12));
   column_->addStretch(1);
@@ -200,7 +216,26 @@ PaymentMethodDialog::~PaymentMethodDialog() = default;
 
 PaymentStep PaymentMethodDialog::step() const { return bloc_->state().model.step; }
 
+void PaymentMethodDialog::fitHeight() {
+  auto* scroll = findChild<QScrollArea*>();
+  if (!scroll || !scroll->widget() || !scroll->widget()->layout()) return;
+  const UiScale& scale = UiScale::instance();
+  QLayout* layout = scroll->widget()->layout();
+  const int width = scroll->viewport()->width();
+  const int wanted = (width > 0 && layout->hasHeightForWidth() ? layout->totalHeightForWidth(width)
+                                                                : layout->totalSizeHint().height()) +
+                     scale.px(8);
+  const int room = route_.height() > 0 ? int(route_.height() * 0.8) - scale.px(48) : scale.px(640);
+  scroll->setMinimumHeight(std::max(0, std::min(wanted, room)));
+}
+
+void PaymentMethodDialog::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitHeight();
+}
+
 bool PaymentMethodDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &route_ && event->type() == QEvent::Resize) fitHeight();
   if (watched == &route_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
     closeByBackAction();
@@ -544,13 +579,9 @@ void PaymentMethodDialog::render() {
       break;
   }
   column_->insertWidget(0, shown_);
-  // The sheet is as tall as the step, up to what the window leaves; beyond
-  // that the step scrolls.
-  if (auto* scroll = findChild<QScrollArea*>()) {
-    const int wanted = column_->sizeHint().height() + UiScale::instance().px(8);
-    const int room = route_.height() > 0 ? int(route_.height() * 0.8) - UiScale::instance().px(48) : 640;
-    scroll->setMinimumHeight(std::max(0, std::min(wanted, room)));
-  }
+  // Shown now rather than later in the loop, so that its height counts.
+  shown_->show();
+  fitHeight();
   if (amount_ && (amountFocused || state.amountError)) amount_->setFocus();
 }
 

@@ -53,9 +53,13 @@ class PaymentMethodDialog final : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void render();
+  // The sheet as tall as the step at its width, up to what the window leaves;
+  // beyond that the step scrolls.
+  void fitHeight();
   QWidget* buildStep1();
   QWidget* buildStep2();
   QWidget* buildStep2_5();
