@@ -21,6 +21,8 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -414,6 +416,13 @@ TEST_F(PaymentMethodDialogTest, StepsOnScreenFromChoiceToSuccess) {
       ASSERT_TRUE(waitUntil([&] { return dialog->step() == PaymentStep::two; }));
       ASSERT_NE(dialog->button(QStringLiteral("topUpGateway:stripe")), nullptr);
       EXPECT_EQ(dialog->button(QStringLiteral("topUpGateway:edahabia")), nullptr) << "not one of the five";
+      // The longer step makes the sheet taller: it scrolls only once it takes
+      // most of the window.
+      QApplication::processEvents();
+      const auto* scroll = dialog->findChild<QScrollArea*>();
+      ASSERT_NE(scroll, nullptr);
+      EXPECT_TRUE(scroll->verticalScrollBar()->maximum() == 0 || scroll->height() >= route->height() / 2)
+          << scroll->height() << " of " << route->height();
       dialog->button(QStringLiteral("topUpGateway:satim"))->click();
       ASSERT_TRUE(waitUntil([&] { return dialog->bloc().state().model.method == PaymentMethod::satim; }));
       dialog->button(QStringLiteral("topUpNext"))->click();
