@@ -104,7 +104,7 @@ QString PaymentMethodDialogModel::amountLimits() const {
 
 std::optional<QString> PaymentMethodDialogModel::validateAmount(const QString& text) const {
   const auto& texts = topUpTexts();
-  if (text.isEmpty()) return texts.validation().enterAmount();
+  if (text.isEmpty()) return texts.validation().amountRequired();
   const std::optional<double> amount = topUpAmountOf(text);
   if (!amount) return texts.validation().invalidNumber();
   const auto* current = entry();

@@ -43,7 +43,7 @@ TEST_F(PaymentMethodDialogModelTest, LimitsOfTheEntryInEffect) {
   }
   // The two basic messages come from the tables.
   const auto& validation = LocaleSettings::instance().currentTranslations().paymentMethodDialog().validation();
-  EXPECT_EQ(model.validateAmount(QString()), validation.enterAmount());
+  EXPECT_EQ(model.validateAmount(QString()), validation.amountRequired());
   EXPECT_EQ(model.validateAmount(QStringLiteral("12a")), validation.invalidNumber());
   EXPECT_EQ(model.validateAmount(QStringLiteral("1e3")), validation.invalidNumber());
   // Written as the configuration gives them.
