@@ -327,8 +327,10 @@ QWidget* ImageLandingPageGenView::buildEmptyState(QWidget* parent) {
   scroll->setFrameShape(QFrame::NoFrame);
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
-  column->setAlignment(Qt::AlignCenter);
+  // Centred by stretches, not by the layout's alignment: an aligned item gets
+  // its preferred size, and the wrapped texts would lose their last lines.
   column->setSpacing(landingPx(12));
+  column->addStretch(1);
   const Theme& theme = currentTheme();
   auto* badge = new QLabel(content);
   badge->setFixedSize(landingPx(96), landingPx(96));
@@ -361,6 +363,7 @@ QWidget* ImageLandingPageGenView::buildEmptyState(QWidget* parent) {
   example->setFont(italic);
   tipRow->addWidget(example, 1);
   column->addWidget(tip);
+  column->addStretch(1);
   scroll->setWidget(content);
   return scroll;
 }
