@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/tools/import/models/woo_commerce_product.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/json_raw.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/i18n/strings_app_general_import.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
 

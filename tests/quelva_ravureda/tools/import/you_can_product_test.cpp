@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/tools/import/models/you_can_product.h"
 
 #include "quelva/core/format_error.h"
+#include "quelva/core/json_raw.h"
 
 #include <gtest/gtest.h>
 

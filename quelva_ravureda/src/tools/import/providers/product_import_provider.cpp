@@ -2,7 +2,7 @@
 
 #include "quelva/products/product.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/i18n/strings_app_general_import_fixed_texts.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QPointer>

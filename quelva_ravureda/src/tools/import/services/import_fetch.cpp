@@ -2,7 +2,7 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/i18n/strings_app_general_import.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 
 namespace ravureda {
 

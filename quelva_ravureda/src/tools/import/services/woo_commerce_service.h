@@ -7,7 +7,9 @@
 
 namespace quelva {
 class Actions;
-}
+struct ProductCreate;
+struct ProductVariant;
+}  // namespace quelva
 
 namespace ravureda {
 

@@ -1,8 +1,7 @@
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
 
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/i18n/strings_app_general_import.h"
-#include "quelva_ravureda/i18n/strings_app_general_import_fixed_texts.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
