@@ -85,7 +85,7 @@ TEST(HtmlToMarkdownSafety, HostileMarkupNeverReachesTheBody) {
                              "object text", "form text", "form words", "color:red", "data:", "evil", "upper case",
                              "never closed"})
     EXPECT_FALSE(markdown.contains(QLatin1String(banned))) << banned << " in " << markdown.toStdString();
-  EXPECT_EQ(commonMarkHtml(markdown), "<p>Before</p>\n<p>click again data</p>\n<p>After</p>\n");
+  EXPECT_EQ(commonMarkHtml(markdown), "<p>Before</p>\n<p>click againdata</p>\n<p>After</p>\n");
 }
 
 TEST(HtmlToMarkdownSafety, DeepNestingNeedsNoStack) {

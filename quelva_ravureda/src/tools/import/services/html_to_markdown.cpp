@@ -77,11 +77,14 @@ QString htmlImportDecode(QStringView text) {
   return out;
 }
 
-bool htmlImportIsWebAddress(const QString& address) {
-  const QUrl url(address.trimmed(), QUrl::StrictMode);
+// The address of a link or picture, percent-encoded; none unless it is an
+// http or https address with a host.
+std::optional<QString> htmlImportWebAddress(const QString& address) {
+  const QUrl url(address.trimmed(), QUrl::TolerantMode);
   const QString scheme = url.scheme().toLower();
-  return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-         !url.host().isEmpty();
+  if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || url.host().isEmpty())
+    return std::nullopt;
+  return QString::fromUtf8(url.toEncoded(QUrl::FullyEncoded));
 }
 
 struct HtmlImportTag {
@@ -184,10 +187,10 @@ class HtmlBodyBuilder {
         text_ += u'\n';
       }
     } else if (name == QLatin1String("img")) {
-      if (!htmlImportIsWebAddress(tag.src)) return;
+      const std::optional<QString> src = htmlImportWebAddress(tag.src);
+      if (!src) return;
       flush();
-      QString alt = tag.alt.simplified();
-      nodes_.append(BodyNode::make(BodyImage{tag.src.trimmed(), alt, std::nullopt}));
+      nodes_.append(BodyNode::make(BodyImage{*src, tag.alt.simplified(), std::nullopt}));
     } else if (name == QLatin1String("td") || name == QLatin1String("th")) {
       text(u" ");
     } else if (opens) {
@@ -251,14 +254,15 @@ class HtmlBodyBuilder {
       span.attribution = BodyAttribution::Italics;
     } else if (pre_ == 0 && htmlImportIn(name, {"code", "kbd", "samp", "tt"})) {
       span.attribution = BodyAttribution::Code;
-    } else if (name == QLatin1String("a") && htmlImportIsWebAddress(tag.href)) {
+    } else if (const std::optional<QString> href = name == QLatin1String("a") ? htmlImportWebAddress(tag.href)
+                                                                               : std::nullopt) {
       // A link inside a link keeps only the outer one.
       const bool inLink = std::any_of(spans_.begin(), spans_.end(), [](const OpenSpan& s) {
         return s.attribution == BodyAttribution::Link;
       });
       if (!inLink) {
         span.attribution = BodyAttribution::Link;
-        span.url = tag.href.trimmed();
+        span.url = *href;
       }
     }
     spans_.push_back(std::move(span));
