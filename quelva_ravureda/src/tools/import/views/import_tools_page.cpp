@@ -91,7 +91,7 @@ ImportToolsPage::ImportToolsPage(std::function<void(const QString&)> go, QString
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  onLanguageChange(this, [this] { build(); });
+  bindTexts(this, [this] { build(); });
 }
 
 ImportToolsPage::~ImportToolsPage() = default;

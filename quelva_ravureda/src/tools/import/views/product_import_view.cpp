@@ -83,7 +83,7 @@ ProductImportView::ProductImportView(ProductImportProvider& provider, Source sou
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
   connect(&provider_, &ProductImportProvider::changed, this, [this] { render(); });
-  onLanguageChange(this, [this] { build(); });
+  bindTexts(this, [this] { build(); });
 }
 
 ProductImportView::~ProductImportView() = default;
