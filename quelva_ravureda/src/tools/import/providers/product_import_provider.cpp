@@ -54,10 +54,25 @@ void ProductImportProvider::deselectAllProducts() {
   notify();
 }
 
-void ProductImportProvider::clearSelectionAndImported() {
-  selected_.clear();
-  selectedOrder_.clear();
-  imported_.clear();
+bool ProductImportProvider::beginFetch(std::optional<QString> url, bool clearError) {
+  if (isLoading_) return false;
+  isLoading_ = true;
+  if (url) url_ = std::move(url);
+  if (clearError) error_.reset();
+  notify();
+  return true;
+}
+
+void ProductImportProvider::endFetch(bool fetched, std::optional<QString> failure) {
+  if (fetched) {
+    selected_.clear();
+    selectedOrder_.clear();
+    imported_.clear();
+  } else {
+    error_ = std::move(failure);
+  }
+  isLoading_ = false;
+  notify();
 }
 
 QCoro::Task<void> ProductImportProvider::importProducts(QString storeId) {

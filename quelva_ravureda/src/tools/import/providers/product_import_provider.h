@@ -70,11 +70,13 @@ class ProductImportProvider : public QObject {
   [[nodiscard]] virtual QList<ImportItem> selectedItems(const QString& storeId) const = 0;
 
   void notify() { emit changed(); }
-  void setUrl(const QString& text) { url_ = text; }
-  void setLoading(bool loading) { isLoading_ = loading; }
-  void setError(std::optional<QString> error) { error_ = std::move(error); }
-  // A new list of products: a new selection.
-  void clearSelectionAndImported();
+  // The start of a fetch: false (and nothing changes) while one runs, since a
+  // second would race the first for the list. Keeps `url` when given, clears
+  // error() with `clearError`, notifies.
+  [[nodiscard]] bool beginFetch(std::optional<QString> url, bool clearError);
+  // Its end: a new list (`fetched`) starts a new selection; a failure is
+  // kept as error() and keeps the earlier list and selection. Notifies.
+  void endFetch(bool fetched, std::optional<QString> failure);
 
  private:
   ImportRunner runner_;

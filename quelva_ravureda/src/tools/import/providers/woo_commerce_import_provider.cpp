@@ -42,11 +42,7 @@ QList<ImportItem> WooCommerceImportProvider::selectedItems(const QString& storeI
 }
 
 QCoro::Task<void> WooCommerceImportProvider::fetchProducts(QString address) {
-  // A second fetch while one runs would race the first for the list.
-  if (isLoading()) co_return;
-  setLoading(true);
-  setUrl(address);
-  notify();
+  if (!beginFetch(address, false)) co_return;
   QPointer<WooCommerceImportProvider> self(this);
   const bool exact = useExactPath_;
   std::optional<QList<WooCommerceProduct>> fetched;
@@ -64,14 +60,8 @@ QCoro::Task<void> WooCommerceImportProvider::fetchProducts(QString address) {
     failure = errorText(std::current_exception());
   }
   if (!self) co_return;
-  if (fetched) {
-    products_ = std::move(*fetched);
-    clearSelectionAndImported();
-  } else {
-    setError(failure);
-  }
-  setLoading(false);
-  notify();
+  if (fetched) products_ = std::move(*fetched);
+  endFetch(fetched.has_value(), failure);
 }
 
 }  // namespace ravureda

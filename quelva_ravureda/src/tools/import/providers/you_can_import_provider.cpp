@@ -35,11 +35,7 @@ QList<ImportItem> YouCanImportProvider::selectedItems(const QString& storeId) co
 }
 
 QCoro::Task<void> YouCanImportProvider::fetchProducts(QString address) {
-  // A second fetch while one runs would race the first for the list.
-  if (isLoading()) co_return;
-  setLoading(true);
-  setError(std::nullopt);
-  notify();
+  if (!beginFetch(std::nullopt, true)) co_return;
   QPointer<YouCanImportProvider> self(this);
   std::optional<QList<YouCanProduct>> fetched;
   std::optional<QString> failure;
@@ -50,14 +46,8 @@ QCoro::Task<void> YouCanImportProvider::fetchProducts(QString address) {
     failure = errorText(std::current_exception());
   }
   if (!self) co_return;
-  if (fetched) {
-    products_ = std::move(*fetched);
-    clearSelectionAndImported();
-  } else {
-    setError(failure);
-  }
-  setLoading(false);
-  notify();
+  if (fetched) products_ = std::move(*fetched);
+  endFetch(fetched.has_value(), failure);
 }
 
 }  // namespace ravureda

@@ -40,17 +40,11 @@ QString WooCommerceService::extractDomain(const QString& address, bool exactPath
 }
 
 QCoro::Task<QList<WooCommerceProduct>> WooCommerceService::fetchProducts(QString address, bool exactPath) {
-  QList<WooCommerceProduct> products;
-  try {
-    const QString host = extractDomain(address, exactPath);
-    auto request = actions_.fetchWoocommerceProductsByHost(host);
-    const QList<quelva::JsonObject> objects = co_await std::move(request);
-    products.reserve(objects.size());
-    for (const quelva::JsonObject& object : objects) products.append(WooCommerceProduct::fromJson(object));
-  } catch (...) {
-    throwImportFetchFailure(std::current_exception());
-  }
-  co_return products;
+  quelva::Actions* actions = &actions_;
+  auto products = fetchImportRecords<WooCommerceProduct>([actions, address, exactPath] {
+    return actions->fetchWoocommerceProductsByHost(extractDomain(address, exactPath));
+  });
+  co_return co_await std::move(products);
 }
 
 std::optional<quelva::ProductVariant> wooCommerceConvertAttributes(const QList<WooCommerceProductAttribute>& attributes) {

@@ -18,17 +18,10 @@ QString YouCanService::extractDomain(const QString& address) {
 }
 
 QCoro::Task<QList<YouCanProduct>> YouCanService::fetchProducts(QString address) {
-  QList<YouCanProduct> products;
-  try {
-    const QString host = extractDomain(address);
-    auto request = actions_.fetchYoucanProductsByHost(host);
-    const QList<quelva::JsonObject> objects = co_await std::move(request);
-    products.reserve(objects.size());
-    for (const quelva::JsonObject& object : objects) products.append(YouCanProduct::fromJson(object));
-  } catch (...) {
-    throwImportFetchFailure(std::current_exception());
-  }
-  co_return products;
+  quelva::Actions* actions = &actions_;
+  auto products = fetchImportRecords<YouCanProduct>(
+      [actions, address] { return actions->fetchYoucanProductsByHost(extractDomain(address)); });
+  co_return co_await std::move(products);
 }
 
 std::optional<quelva::ProductVariant> youCanConvertVariantOptions(const QList<YouCanProductVariantOption>& options) {
