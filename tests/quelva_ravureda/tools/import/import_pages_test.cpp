@@ -139,8 +139,8 @@ TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
       // Three chosen, by a tap on each tile.
       auto* grid = page->findChildren<ImportProductGrid*>().first();
       for (const char* id : {"101", "102", "103"}) {
-        const QRect tile = grid->tileRect(QString::fromLatin1(id));
-        ASSERT_FALSE(tile.isEmpty()) << id;
+        QRect tile;
+        ASSERT_TRUE(waitUntil([&] { return !(tile = grid->tileRect(QString::fromLatin1(id))).isEmpty(); })) << id;
         QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, tile.center());
       }
       EXPECT_EQ(primaryText(page), texts.confirmSelectionCount(3));
