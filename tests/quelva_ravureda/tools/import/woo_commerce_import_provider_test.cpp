@@ -166,6 +166,34 @@ TEST_F(WooCommerceImportProviderTest, CreatesTheChosenProductsAsTheirTablesSay) 
   EXPECT_EQ(bodies[3]["price"].dump(), "1500.5");
 }
 
+TEST_F(WooCommerceImportProviderTest, LongTextsAreCutToTheirLengths) {
+  // One product whose short text runs past 255 units with an emoji across the
+  // cut, and whose body runs past 10,000.
+  Json product = Json::parse(R"({"id": 7, "name": "Long", "slug": "long", "type": "simple", "permalink": "p",
+      "sku": "", "on_sale": false, "price_html": "", "images": [], "categories": [], "has_options": false,
+      "is_purchasable": true, "is_in_stock": true, "is_on_backorder": false, "sold_individually": false,
+      "prices": {"price": "10", "regular_price": "10", "sale_price": "10", "currency_code": "DZD",
+                 "currency_symbol": "DA", "currency_minor_unit": 0, "currency_decimal_separator": ".",
+                 "currency_thousand_separator": ",", "currency_prefix": "", "currency_suffix": ""},
+      "add_to_cart": {"text": "", "description": "", "url": "", "minimum": 1, "maximum": 1, "multiple_of": 1}})");
+  product["short_description"] = std::string(254, 'a') + "\U0001F600" + std::string(50, 'b');
+  std::string html;
+  for (int i = 0; i < 300; ++i) html += "<p>A paragraph of forty characters, more.</p>";
+  product["description"] = html;
+  server().addRoute("GET", kWooFetchPath,
+                    [product](const fake_platform::Request&) { return fake_platform::Reply::json(Json::array({product})); });
+  fetch(QStringLiteral("https://shop.example"));
+  provider->selectAllProducts();
+  runTask(provider->importProducts(kWooStore));
+  const QList<Json> bodies = createdBodies();
+  ASSERT_EQ(bodies.size(), 1);
+  const QString description = QString::fromStdString(bodies[0]["description"].get<std::string>());
+  EXPECT_EQ(description, QString(254, u'a'));
+  const QString body = QString::fromStdString(bodies[0]["body"].get<std::string>());
+  EXPECT_EQ(body.size(), 10000);
+  EXPECT_TRUE(body.startsWith(QStringLiteral("A paragraph of forty characters, more.")));
+}
+
 TEST_F(WooCommerceImportProviderTest, ARefusedProductStopsTheRunAndIsLogged) {
   fetch(QStringLiteral("https://reject.example"));
   provider->selectAllProducts();
