@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
+#include "quelva_ravureda/src/widgets/ink_ripple.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QBoxLayout>
@@ -66,6 +67,8 @@ class ImportPlatformCard final : public QFrame {
                                   QString::number(scale.px(18))));
     QObject::connect(start, &QPushButton::clicked, this, [this] { press_(); });
     column->addWidget(start);
+    // The press ripple, clipped to the card's rounded outline.
+    new InkRipple(this, scale.px(18));
   }
 
  protected:
