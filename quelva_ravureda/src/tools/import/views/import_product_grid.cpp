@@ -59,7 +59,8 @@ class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
     const QImage photo = pictures_.picture(tile.pictureUrl.isEmpty() ? std::nullopt : std::optional(tile.pictureUrl));
     if (!photo.isNull()) {
       paintCover(painter, photo, box);
-    } else {
+    } else if (!tile.pictureUrl.isEmpty()) {
+      // Loading, or a picture that cannot be loaded.
       painter->fillRect(box, theme.pictures.placeholder);
       const int side = std::min(box.width(), box.height()) / 4;
       paintLineIcon(*painter, QRectF(box.center().x() - side / 2.0, box.top() + box.height() * 0.3 - side / 2.0, side, side),
