@@ -6,18 +6,23 @@
 
 namespace ravureda {
 
-// Thrown by the importers' address readers.
-void throwImportFetchFailure(std::exception_ptr cause) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().app().general().import();
-  QString reason;
+namespace {
+
+QString importFetchReason(std::exception_ptr cause) {
   try {
     std::rethrow_exception(cause);
   } catch (const ImportAddressError&) {
-    reason = texts.invalidStoreAddress();
+    return LocaleSettings::instance().currentTranslations().app().general().import().invalidStoreAddress();
   } catch (...) {
-    reason = errorText(std::current_exception());
+    return errorText(std::current_exception());
   }
-  throw LocalizedFailure(texts.fetchProductsFailed(reason));
+}
+
+}  // namespace
+
+void throwImportFetchFailure(std::exception_ptr cause) {
+  const QString reason = importFetchReason(cause);
+  throw LocalizedFailure(LocaleSettings::instance().currentTranslations().app().general().import().fetchProductsFailed(reason));
 }
 
 }  // namespace ravureda

@@ -9,6 +9,15 @@
 
 namespace ravureda {
 
+namespace {
+
+void logImportFailure(const QString& name, std::exception_ptr failure) {
+  qCInfo(lcApp).noquote() << QStringLiteral("Error importing product ") + name + QStringLiteral(": ") +
+                                 errorLogText(failure);
+}
+
+}  // namespace
+
 ImportRunner::ImportRunner(quelva::ProductRepository& products, QObject* parent)
     : QObject(parent), products_(products) {}
 
@@ -33,8 +42,7 @@ QCoro::Task<bool> ImportRunner::run(QList<ImportItem> items, std::function<void(
     }
     if (!self) co_return false;
     if (failure) {
-      qCInfo(lcApp).noquote() << QStringLiteral("Error importing product ") + item.name + QStringLiteral(": ") +
-                                     errorLogText(failure);
+      logImportFailure(item.name, failure);
       running_ = false;
       std::rethrow_exception(failure);
     }
