@@ -210,6 +210,7 @@ TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
       EXPECT_EQ(page->view().currentStep(), 1);
       EXPECT_TRUE(common_views_test::shownSnackText().startsWith(general.import().errorOccurredDuringImport() + QStringLiteral(": ")));
       test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_failed", size, locale));
+      SnackBarQueue::instance().clear();
       // Without the refused one, a retry creates only the third.
       page->provider().toggleProductSelection(QStringLiteral("yc-2"));
       const auto before = server().requests("POST", QStringLiteral("/v1/products")).size();

@@ -15,16 +15,14 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
-
-Json wooSample(int index) {
+quelva::Json wooSample(int index) {
   QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/import/woocommerce.json"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return Json(Json::parse(file.readAll()).raw().at(static_cast<std::size_t>(index)));
+  return quelva::Json(quelva::Json::parse(file.readAll()).raw().at(static_cast<std::size_t>(index)));
 }
 
 TEST(WooCommerceProductRecord, MissingAndNullKeysTakeTheirDefaults) {
-  Json json = wooSample(1);  // has no "tags", "attributes" or "variations"
+  quelva::Json json = wooSample(1);  // has no "tags", "attributes" or "variations"
   json.raw().erase("parent");
   json.raw()["review_count"] = nullptr;
   json.raw().erase("average_rating");
@@ -44,33 +42,33 @@ TEST(WooCommerceProductRecord, MissingAndNullKeysTakeTheirDefaults) {
   EXPECT_EQ(product.description, QString());
   EXPECT_TRUE(product.low_stock_remaining.isNull());
   EXPECT_FALSE(product.prices.price_range.has_value());
-  const Json written = product.toJson();
-  EXPECT_EQ(written.raw().at("tags"), Json::array().raw());
-  EXPECT_EQ(written.raw().at("attributes"), Json::array().raw());
+  const quelva::Json written = product.toJson();
+  EXPECT_EQ(written.raw().at("tags"), quelva::Json::array().raw());
+  EXPECT_EQ(written.raw().at("attributes"), quelva::Json::array().raw());
   EXPECT_TRUE(written.raw().at("low_stock_remaining").is_null());
   EXPECT_TRUE(written.raw().at("prices").at("price_range").is_null());
 }
 
 TEST(WooCommerceProductRecord, ReadsWritesAndComparesTheWholeProduct) {
-  const Json json = wooSample(0);
+  const quelva::Json json = wooSample(0);
   const WooCommerceProduct product = WooCommerceProduct::fromJson(json);
   EXPECT_EQ(product.id, 101);
   ASSERT_EQ(product.attributes.size(), 2);
   EXPECT_FALSE(product.attributes[1].taxonomy.has_value());
   EXPECT_EQ(product.variations[0].attributes[1].value, std::nullopt);
-  EXPECT_EQ(product.low_stock_remaining, Json(3));
+  EXPECT_EQ(product.low_stock_remaining, quelva::Json(3));
   // The writer gives back every key of the reply, in the record's order.
   EXPECT_EQ(WooCommerceProduct::fromJson(product.toJson()), product);
-  EXPECT_TRUE(Json::equal(product.toJson().raw(), json.raw())) << product.toJson().dumpString().toStdString();
+  EXPECT_TRUE(quelva::Json::equal(product.toJson().raw(), json.raw())) << product.toJson().dumpString().toStdString();
   EXPECT_EQ(qHash(WooCommerceProduct::fromJson(json)), qHash(product));
   EXPECT_TRUE(product.toString().startsWith(QStringLiteral("WooCommerceProduct(id: 101, name: Caftan Tlemcen, ")));
   // The images' order is part of the value.
-  Json swapped = json;
+  quelva::Json swapped = json;
   std::swap(swapped.raw()["images"][0], swapped.raw()["images"][1]);
   EXPECT_NE(WooCommerceProduct::fromJson(swapped), product);
   // A low stock of any kind is held as it came.
-  for (const Json& held : {Json(QStringLiteral("few")), Json(Json::parse(QByteArray("{\"a\":[1]}")))}) {
-    Json changed = json;
+  for (const quelva::Json& held : {quelva::Json(QStringLiteral("few")), quelva::Json(quelva::Json::parse(QByteArray("{\"a\":[1]}")))}) {
+    quelva::Json changed = json;
     changed.raw()["low_stock_remaining"] = held.raw();
     EXPECT_EQ(WooCommerceProduct::fromJson(changed).toJson().raw().at("low_stock_remaining"), held.raw());
   }
@@ -78,33 +76,33 @@ TEST(WooCommerceProductRecord, ReadsWritesAndComparesTheWholeProduct) {
 
 struct WooFailureCase {
   const char* name;
-  std::function<void(Json::Raw&)> change;
+  std::function<void(quelva::Json::Raw&)> change;
 };
 
 class WooCommerceProductFailure : public ::testing::TestWithParam<WooFailureCase> {};
 
 TEST_P(WooCommerceProductFailure, FailsTheWholeProduct) {
-  Json json = wooSample(0);
+  quelva::Json json = wooSample(0);
   GetParam().change(json.raw());
   EXPECT_THROW((void)WooCommerceProduct::fromJson(json), quelva::TypeError);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, WooCommerceProductFailure,
-    ::testing::Values(WooFailureCase{"IdAsText", [](Json::Raw& j) { j["id"] = "17"; }},
-                      WooFailureCase{"MissingName", [](Json::Raw& j) { j.erase("name"); }},
-                      WooFailureCase{"NullSku", [](Json::Raw& j) { j["sku"] = nullptr; }},
-                      WooFailureCase{"OnSaleAsText", [](Json::Raw& j) { j["on_sale"] = "true"; }},
-                      WooFailureCase{"PricesMissing", [](Json::Raw& j) { j.erase("prices"); }},
-                      WooFailureCase{"PriceAsNumber", [](Json::Raw& j) { j["prices"]["price"] = 1500; }},
-                      WooFailureCase{"ImagesAsObject", [](Json::Raw& j) { j["images"] = Json::object().raw(); }},
-                      WooFailureCase{"ImageNotAnObject", [](Json::Raw& j) { j["images"][0] = "x.png"; }},
-                      WooFailureCase{"TermWithoutSlug", [](Json::Raw& j) { j["attributes"][0]["terms"][0].erase("slug"); }},
-                      WooFailureCase{"AddToCartMinimumNull", [](Json::Raw& j) { j["add_to_cart"]["minimum"] = nullptr; }}),
+    ::testing::Values(WooFailureCase{"IdAsText", [](quelva::Json::Raw& j) { j["id"] = "17"; }},
+                      WooFailureCase{"MissingName", [](quelva::Json::Raw& j) { j.erase("name"); }},
+                      WooFailureCase{"NullSku", [](quelva::Json::Raw& j) { j["sku"] = nullptr; }},
+                      WooFailureCase{"OnSaleAsText", [](quelva::Json::Raw& j) { j["on_sale"] = "true"; }},
+                      WooFailureCase{"PricesMissing", [](quelva::Json::Raw& j) { j.erase("prices"); }},
+                      WooFailureCase{"PriceAsNumber", [](quelva::Json::Raw& j) { j["prices"]["price"] = 1500; }},
+                      WooFailureCase{"ImagesAsObject", [](quelva::Json::Raw& j) { j["images"] = quelva::Json::object().raw(); }},
+                      WooFailureCase{"ImageNotAnObject", [](quelva::Json::Raw& j) { j["images"][0] = "x.png"; }},
+                      WooFailureCase{"TermWithoutSlug", [](quelva::Json::Raw& j) { j["attributes"][0]["terms"][0].erase("slug"); }},
+                      WooFailureCase{"AddToCartMinimumNull", [](quelva::Json::Raw& j) { j["add_to_cart"]["minimum"] = nullptr; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WooCommerceProductRecord, ADecimalIdIsTruncated) {
-  Json json = wooSample(0);
+  quelva::Json json = wooSample(0);
   json.raw()["id"] = 17.9;
   EXPECT_EQ(WooCommerceProduct::fromJson(json).id, 17);
 }

@@ -12,16 +12,14 @@
 namespace ravureda {
 namespace {
 
-using quelva::Json;
-
-Json youCanSample(int index) {
+quelva::Json youCanSample(int index) {
   QFile file(QStringLiteral(QUELVA_SOURCE_DIR "/testing/fake_platform/data/import/youcan.json"));
   EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-  return Json(Json::parse(file.readAll()).raw().at(static_cast<std::size_t>(index)));
+  return quelva::Json(quelva::Json::parse(file.readAll()).raw().at(static_cast<std::size_t>(index)));
 }
 
 TEST(YouCanProductRecord, ReadsNullsWholeNumbersAndOptionValues) {
-  const Json json = youCanSample(0);
+  const quelva::Json json = youCanSample(0);
   const YouCanProduct product = YouCanProduct::fromJson(json);
   EXPECT_EQ(product.variantsCount, 2);  // 2.9
   EXPECT_EQ(product.images[0].order, 1);  // 1.0
@@ -30,7 +28,7 @@ TEST(YouCanProductRecord, ReadsNullsWholeNumbersAndOptionValues) {
   EXPECT_EQ(product.variantOptions[0].values[0], (YouCanProductVariantOptionValue{QStringLiteral("S"), std::nullopt}));
   EXPECT_EQ(product.variantOptions[1].values[1],
             (YouCanProductVariantOptionValue{QStringLiteral("Blue"), QStringLiteral("#0000FF")}));
-  const Json written = product.toJson();
+  const quelva::Json written = product.toJson();
   EXPECT_EQ(written.raw().at("variant_options").at(0).at("values").at(0).dump(), R"({"value":"S","preview":null})");
   EXPECT_EQ(YouCanProduct::fromJson(written), product);
   EXPECT_EQ(qHash(YouCanProduct::fromJson(json)), qHash(product));
@@ -38,7 +36,7 @@ TEST(YouCanProductRecord, ReadsNullsWholeNumbersAndOptionValues) {
   EXPECT_TRUE(product.variantOptions[0].values[0].toString() ==
               QStringLiteral("YouCanProductVariantOptionValue(value: S, preview: null)"));
 
-  Json nulls = json;
+  quelva::Json nulls = json;
   nulls.raw().erase("compare_at_price");
   nulls.raw()["description"] = nullptr;
   const YouCanProduct bare = YouCanProduct::fromJson(nulls);
@@ -47,14 +45,14 @@ TEST(YouCanProductRecord, ReadsNullsWholeNumbersAndOptionValues) {
   EXPECT_TRUE(bare.toJson().raw().at("compare_at_price").is_null());
   EXPECT_TRUE(bare.toJson().raw().at("description").is_null());
 
-  Json swapped = json;
+  quelva::Json swapped = json;
   std::swap(swapped.raw()["images"][0], swapped.raw()["images"][1]);
   EXPECT_NE(YouCanProduct::fromJson(swapped), product);
 }
 
 TEST(YouCanProductRecord, AValueOfAnotherKindFailsWithItsMessage) {
-  Json json = youCanSample(0);
-  json.raw()["variant_options"][0]["values"] = Json::parse(QByteArray("[\"Red\", 5]")).raw();
+  quelva::Json json = youCanSample(0);
+  json.raw()["variant_options"][0]["values"] = quelva::Json::parse(QByteArray("[\"Red\", 5]")).raw();
   try {
     (void)YouCanProduct::fromJson(json);
     FAIL() << "read";
@@ -65,11 +63,11 @@ TEST(YouCanProductRecord, AValueOfAnotherKindFailsWithItsMessage) {
 
 TEST(YouCanProductRecord, RequiredKeysFailTheProduct) {
   for (const char* key : {"slug", "meta", "price", "images"}) {
-    Json json = youCanSample(0);
+    quelva::Json json = youCanSample(0);
     json.raw().erase(key);
     EXPECT_THROW((void)YouCanProduct::fromJson(json), quelva::TypeError) << key;
   }
-  Json json = youCanSample(0);
+  quelva::Json json = youCanSample(0);
   json.raw()["thumbnail"] = nullptr;
   EXPECT_THROW((void)YouCanProduct::fromJson(json), quelva::TypeError);
   json = youCanSample(0);

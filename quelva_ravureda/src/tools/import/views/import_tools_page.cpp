@@ -100,6 +100,11 @@ ImportToolsPage::ImportToolsPage(std::function<void(const QString&)> go, QString
 ImportToolsPage::~ImportToolsPage() = default;
 
 void ImportToolsPage::build() {
+  // Built again only for another language: a repeated notice of the same
+  // one must not replace the widgets a merchant is working in.
+  const AppLocale locale = LocaleSettings::instance().currentTranslations().locale();
+  if (builtLocale_ == locale) return;
+  builtLocale_ = locale;
   const auto& texts = LocaleSettings::instance().currentTranslations().app().general().import();
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();

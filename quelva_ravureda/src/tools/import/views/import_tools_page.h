@@ -6,11 +6,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 
 class QVBoxLayout;
 
 namespace ravureda {
+
+enum class AppLocale;
 
 class ImportToolsPage final : public QWidget {
   Q_OBJECT
@@ -37,6 +41,7 @@ class ImportToolsPage final : public QWidget {
   QList<QWidget*> cards_;
   int laidWidth_ = -1;
   int laidPerRow_ = -1;
+  std::optional<AppLocale> builtLocale_;
 };
 
 }  // namespace ravureda

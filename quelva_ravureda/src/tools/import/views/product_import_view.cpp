@@ -99,6 +99,11 @@ QString ProductImportView::exampleAddress() const {
 }
 
 void ProductImportView::build() {
+  // Built again only for another language: a repeated notice of the same
+  // one must not replace the widgets a merchant is working in.
+  const AppLocale locale = LocaleSettings::instance().currentTranslations().locale();
+  if (builtLocale_ == locale) return;
+  builtLocale_ = locale;
   const auto& general = importViewTexts();
   const QString typed = urlField_ ? urlField_->text() : provider_.url().value_or(QString());
   clearStoresLayout(this);

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 #include <functional>
 
 class QBoxLayout;
@@ -23,6 +25,8 @@ class QStackedWidget;
 class QVBoxLayout;
 
 namespace ravureda {
+
+enum class AppLocale;
 
 class ImportProductGrid;
 class ProductImportProvider;
@@ -116,6 +120,7 @@ class ProductImportView final : public QWidget {
   QuelvaAnimatedLogo* primaryLogo_ = nullptr;
   QLabel* primaryIcon_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
+  std::optional<AppLocale> builtLocale_;
 };
 
 }  // namespace ravureda
