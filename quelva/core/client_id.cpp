@@ -18,4 +18,6 @@ QString makeClientId(int length) {
   return id;
 }
 
+QString makeUpperClientId(int length) { return makeClientId(length).toUpper(); }
+
 }  // namespace quelva

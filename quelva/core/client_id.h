@@ -10,4 +10,8 @@ namespace quelva {
 // its own (a product, a category's metadata).
 QString makeClientId(int length = 24);
 
+// The same, upper-cased: the codes a merchant may read or type (variant and
+// option codes, generated SKUs).
+QString makeUpperClientId(int length);
+
 }  // namespace quelva

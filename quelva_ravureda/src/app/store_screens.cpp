@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_view.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_view.h"
+#include "quelva_ravureda/src/tools/import/views/import_pages.h"
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/wallet.h"
@@ -351,6 +352,8 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       registerAiConsentGate(*pages, *preferences, systemUrlLauncher());
     });
   }
+  // The product import hub and its importers.
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages] { registerImportPages(*pages); });
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip] {
     registerImageStudioPage(*pages, [router, shell, studioStrip] { return appImageStudioServices(*router, *shell, studioStrip); });
   });

@@ -4,12 +4,15 @@
 // works in the store.
 
 #include "testing/fake_platform/fake_platform.h"
+#include "testing/fake_platform/fake_platform_data_dir.h"
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
 
+#include <QFile>
 #include <QHash>
 
 #include <memory>
+#include <tuple>
 
 namespace fake_platform {
 
@@ -21,6 +24,14 @@ const QString kGoogleSheetsFiles = QStringLiteral("google_sheets_files");
 
 Reply actionRefused(const QString& message, const char* field) {
   return Reply::validation(Json::array({violation(message, QStringLiteral("required"), QString::fromLatin1(field))}));
+}
+
+// The sample products of one source shop system (data/import/<file>).
+Json importSampleProducts(const QString& file) {
+  QFile source(defaultDataDir() + QStringLiteral("/import/") + file);
+  if (!source.open(QIODevice::ReadOnly)) return Json::array();
+  Json products = Json::parse(source.readAll().toStdString(), nullptr, false);
+  return products.is_array() ? products : Json::array();
 }
 
 bool isBlankText(const Json& body, const char* key) { return textMember(body, key).trimmed().isEmpty(); }
@@ -191,9 +202,31 @@ FAKE_PLATFORM_ROUTES(actions) {
     if (url.empty()) return actionRefused(QStringLiteral("The url is required"), "url");
     return Reply::json(Json{{"title", "Imported sneaker"}, {"price", 4900}, {"url", url}});
   });
-  for (const auto& [path, key] : {std::pair{"fetchYoucanProductsByHost", "host"},
-                                  std::pair{"fetchWoocommerceProductsByHost", "host"},
-                                  std::pair{"fetchFoorwebProductsBySubdomain", "subdomain"},
+  // The shops' products, read by the platform from the shop named by "host"
+  // (a host, or a host and path for WooCommerce): the sample replies of
+  // data/import/. The host "empty.example" has no products; "broken.example"
+  // answers one product that lacks required keys; "reject.example" names its
+  // second product "REJECT-ME", which product creation refuses.
+  for (const auto& [path, file, slug] : {std::tuple{"fetchWoocommerceProductsByHost", "woocommerce.json", "sku"},
+                                         std::tuple{"fetchYoucanProductsByHost", "youcan.json", "thumbnail"}}) {
+    p->addRoute("GET", QStringLiteral("/v1/actions/") + QLatin1String(path),
+                [file = QString::fromLatin1(file), lacking = std::string(slug)](const Request& r) {
+                  const QString host = r.queryValue(QStringLiteral("host")).value_or(QString());
+                  if (host.isEmpty()) return actionRefused(QStringLiteral("The host is required"), "host");
+                  if (host == QLatin1String("empty.example")) return Reply::json(Json::array());
+                  Json products = importSampleProducts(file);
+                  // The second product bears the name that product creation refuses.
+                  if (host == QLatin1String("reject.example") && products.size() > 1)
+                    products[1]["name"] = "REJECT-ME";
+                  if (host == QLatin1String("broken.example")) {
+                    Json broken = products.empty() ? Json::object() : products.front();
+                    broken.erase(lacking);
+                    return Reply::json(Json::array({broken}));
+                  }
+                  return Reply::json(products);
+                });
+  }
+  for (const auto& [path, key] : {std::pair{"fetchFoorwebProductsBySubdomain", "subdomain"},
                                   std::pair{"fetchStoreinoProductsByUrl", "url"}}) {
     p->addRoute("GET", QStringLiteral("/v1/actions/") + QLatin1String(path), [key = key](const Request& r) {
       const std::string source = r.queryValue(QString::fromLatin1(key)).value_or(QString()).toStdString();

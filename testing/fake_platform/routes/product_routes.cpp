@@ -284,6 +284,10 @@ FAKE_PLATFORM_ROUTES(products) {
   });
   p->addRoute("POST", QStringLiteral("/v1/products"), [p](const Request& r) {
     if (auto refused = refuseNewStoreRecord(*p, r)) return *refused;
+    // A name the platform refuses, for the importers' failure paths.
+    if (r.json.value("name", Json()) == "REJECT-ME")
+      return Reply::validation(Json::array({violation(QStringLiteral("The name is not allowed"),
+                                                      QStringLiteral("invalid"), QStringLiteral("name"))}));
     Json value = r.json;
     value.erase("createdAt");
     value.erase("updatedAt");

@@ -260,7 +260,7 @@ TEST_F(ActionsTest, IntegrationRepliesAreReadOrRefused) {
   answer("GET", QStringLiteral("/v1/actions/fetchGoogleSheetsTabsByFileId"), R"([{"id":1,"title":"A"}])");
   EXPECT_THROW((void)runTask(actions_->fetchGoogleSheetsTabsByFileId(kStore, QStringLiteral("f"))), TypeError);
 
-  EXPECT_EQ(runTask(actions_->fetchYoucanProductsByHost(QStringLiteral("shop.example"))).size(), 2);
+  EXPECT_EQ(runTask(actions_->fetchYoucanProductsByHost(QStringLiteral("shop.example"))).size(), 3);  // the sample reply of data/import/youcan.json
   answer("GET", QStringLiteral("/v1/actions/fetchYoucanProductsByHost"), R"({"title":"one"})");
   EXPECT_THROW((void)runTask(actions_->fetchYoucanProductsByHost(QStringLiteral("shop.example"))), TypeError);
 

@@ -1,0 +1,51 @@
+#include "quelva_ravureda/src/tools/import/services/import_values.h"
+
+#include "quelva_ravureda/src/core/app_log.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace ravureda {
+
+QString cutUtf16(const QString& text, qsizetype units) {
+  if (units <= 0) return {};
+  if (text.size() <= units) return text;
+  qsizetype end = units;
+  if (text.at(end - 1).isHighSurrogate() && text.at(end).isLowSurrogate()) --end;
+  return text.left(end);
+}
+
+quelva::Number parseImportNumber(const QString& text) {
+  const QString trimmed = text.trimmed();
+  static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+  static const QRegularExpression decimalNumber(
+      QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+  bool ok = false;
+  if (wholeNumber.match(trimmed).hasMatch()) {
+    const qint64 whole = trimmed.toLongLong(&ok);
+    if (ok) return quelva::Number(whole);
+  }
+  if (decimalNumber.match(trimmed).hasMatch()) {
+    const double value = trimmed.toDouble(&ok);
+    if (ok && std::isfinite(value)) return quelva::Number(value);
+  }
+  return quelva::Number(qint64{0});
+}
+
+std::optional<qint64> convertHexColor(const QString& preview) {
+  const QString digits = preview.startsWith(u'#') ? preview.mid(1) : preview;
+  if (digits.size() != 6) return std::nullopt;
+  bool ok = false;
+  const qint64 value = (QStringLiteral("FF") + digits).toLongLong(&ok, 16);
+  // toLongLong takes a sign and blanks as well; only six hex digits count.
+  static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{6}$"));
+  if (!ok || !hexDigits.match(digits).hasMatch()) {
+    qCInfo(lcApp).noquote() << QStringLiteral("Error converting color %1: FormatException: Invalid radix-16 number")
+                                   .arg(preview);
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace ravureda

@@ -1,0 +1,117 @@
+#include "quelva_ravureda/src/tools/import/views/import_pages.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/router/page_registry.h"
+#include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/tools/import/providers/woo_commerce_import_provider.h"
+#include "quelva_ravureda/src/tools/import/providers/you_can_import_provider.h"
+#include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
+#include "quelva_ravureda/src/tools/import/views/import_tools_page.h"
+
+#include <QBoxLayout>
+
+namespace ravureda {
+namespace {
+
+QList<ImportTile> wooCommerceTiles(const WooCommerceImportProvider& provider) {
+  QList<ImportTile> tiles;
+  tiles.reserve(provider.products().size());
+  for (const WooCommerceProduct& product : provider.products()) {
+    const QString symbol = product.prices.currency_symbol;
+    ImportTile tile{QString::number(product.id), product.name, product.short_description,
+                    product.prices.price + u' ' + symbol, std::nullopt,
+                    product.images.isEmpty() ? QString() : product.images.first().src};
+    if (product.on_sale) tile.struckPrice = product.prices.regular_price + u' ' + symbol;
+    tiles.append(std::move(tile));
+  }
+  return tiles;
+}
+
+QList<ImportTile> youCanTiles(const YouCanImportProvider& provider, bool resultStep) {
+  const auto& fixed = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts();
+  // The selection step prices in dirhams, the result step in dinars, as the
+  // store shows them.
+  const QString currency = u' ' + (resultStep ? fixed.dinar() : fixed.dirham());
+  QList<ImportTile> tiles;
+  tiles.reserve(provider.products().size());
+  for (const YouCanProduct& product : provider.products()) {
+    ImportTile tile{product.id, product.name, resultStep ? product.description.value_or(QString()) : product.meta.description,
+                    product.price.toText() + currency, std::nullopt, product.thumbnail};
+    if (product.compareAtPrice && (resultStep || product.compareAtPrice->toDouble() > product.price.toDouble()))
+      tile.struckPrice = product.compareAtPrice->toText() + currency;
+    tiles.append(std::move(tile));
+  }
+  return tiles;
+}
+
+ProductImportPageServices importPageServices(const PageRequest& request) {
+  ProductImportPageServices services;
+  services.storeId = request.match.pathParameters.value(QStringLiteral("storeId"));
+  Router* router = request.router;
+  services.go = [router](const QString& location) {
+    if (router) router->go(location);
+  };
+  return services;
+}
+
+QVBoxLayout* importPageColumn(QWidget* page) {
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  return column;
+}
+
+}  // namespace
+
+WooCommerceImportPage::WooCommerceImportPage(quelva::Actions& actions, quelva::ProductRepository& products,
+                                             ProductImportPageServices services, QWidget* parent)
+    : QWidget(parent), provider_(std::make_unique<WooCommerceImportProvider>(actions, products)) {
+  setObjectName(QStringLiteral("WooCommerceImportPage"));
+  WooCommerceImportProvider* provider = provider_.get();
+  ProductImportView::Source source;
+  source.platform = ImportPlatform::wooCommerce;
+  source.fetch = [provider](QString address) { return provider->fetchProducts(std::move(address)); };
+  source.tiles = [provider](bool) { return wooCommerceTiles(*provider); };
+  source.productCount = [provider] { return static_cast<int>(provider->products().size()); };
+  source.exactPath = [provider] { return provider->useExactPath(); };
+  source.setExactPath = [provider](bool on) { provider->setUseExactPath(on); };
+  view_ = new ProductImportView(*provider_, std::move(source), std::move(services));
+  importPageColumn(this)->addWidget(view_);
+}
+
+// The view goes first: it watches the holder.
+WooCommerceImportPage::~WooCommerceImportPage() { delete view_; }
+
+YouCanImportPage::YouCanImportPage(quelva::Actions& actions, quelva::ProductRepository& products,
+                                   ProductImportPageServices services, QWidget* parent)
+    : QWidget(parent), provider_(std::make_unique<YouCanImportProvider>(actions, products)) {
+  setObjectName(QStringLiteral("YouCanImportPage"));
+  YouCanImportProvider* provider = provider_.get();
+  ProductImportView::Source source;
+  source.platform = ImportPlatform::youCan;
+  source.fetch = [provider](QString address) { return provider->fetchProducts(std::move(address)); };
+  source.tiles = [provider](bool resultStep) { return youCanTiles(*provider, resultStep); };
+  source.productCount = [provider] { return static_cast<int>(provider->products().size()); };
+  view_ = new ProductImportView(*provider_, std::move(source), std::move(services));
+  importPageColumn(this)->addWidget(view_);
+}
+
+YouCanImportPage::~YouCanImportPage() { delete view_; }
+
+void registerImportPages(PageRegistry& pages) {
+  pages.registerPage(QStringLiteral("ImportToolsPage"), [](const PageRequest& request) -> QWidget* {
+    const ProductImportPageServices services = importPageServices(request);
+    return new ImportToolsPage(services.go, request.match.location.path);
+  });
+  pages.registerPage(QStringLiteral("WooCommerceImportPage"), [](const PageRequest& request) -> QWidget* {
+    return new WooCommerceImportPage(quelva::qv().actions(), quelva::qv().products(), importPageServices(request));
+  });
+  pages.registerPage(QStringLiteral("YouCanImportPage"), [](const PageRequest& request) -> QWidget* {
+    return new YouCanImportPage(quelva::qv().actions(), quelva::qv().products(), importPageServices(request));
+  });
+}
+
+}  // namespace ravureda
+
+#include "moc_import_pages.cpp"

@@ -1,0 +1,294 @@
+#include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/record_list_model.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/pos/pos_pictures.h"
+#include "quelva_ravureda/src/tools/import/providers/product_import_provider.h"
+#include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/record_card_delegate.h"
+
+#include <QBoxLayout>
+#include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QTextLayout>
+
+namespace ravureda {
+
+class ImportTileDelegate final : public RecordCardDelegate<ImportTile> {
+ public:
+  ImportTileDelegate(ProductImportProvider& provider, PosPictures& pictures, QObject* parent)
+      : RecordCardDelegate<ImportTile>(Metrics{0, 0, 0}, parent), provider_(provider), pictures_(pictures) {}
+
+  void setTileSize(QSize size, int gap, bool narrow) {
+    if (size == tileSize_ && gap == gap_ && narrow == narrow_) return;
+    tileSize_ = size;
+    gap_ = gap;
+    narrow_ = narrow;
+    emit sizeHintChanged({});
+  }
+  [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return tileSize_; }
+  [[nodiscard]] int gap() const { return gap_; }
+
+ protected:
+  void paintSurface(QPainter*, const RecordCardPaint&) const override {}
+
+  void paintRecord(QPainter* painter, const RecordCardPaint& card, const ImportTile& tile) const override {
+    const Theme& theme = currentTheme();
+    const ColorScheme& colors = theme.colorScheme;
+    const bool chosen = provider_.isSelected(tile.id);
+    const QRect box = card.card.adjusted(gap_ / 2, gap_ / 2, -gap_ / 2, -gap_ / 2);
+    const int radius = card.px(16);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(box), radius, radius);
+    if (chosen) {
+      // Raised: a soft shadow under the tinted tile.
+      QPainterPath shadow;
+      shadow.addRoundedRect(QRectF(box).translated(0, card.px(3)), radius, radius);
+      painter->fillPath(shadow, withOpacity(theme.roles.shadow, 25));
+    }
+    painter->fillPath(shape, chosen ? colors.primaryContainer : theme.cardColor);
+    painter->save();
+    painter->setClipPath(shape);
+    const QImage photo = pictures_.picture(tile.pictureUrl.isEmpty() ? std::nullopt : std::optional(tile.pictureUrl));
+    if (!photo.isNull()) {
+      paintCover(painter, photo, box);
+    } else if (!tile.pictureUrl.isEmpty()) {
+      // Loading, or a picture that cannot be loaded.
+      painter->fillRect(box, theme.pictures.placeholder);
+      const int side = std::min(box.width(), box.height()) / 4;
+      paintLineIcon(*painter, QRectF(box.center().x() - side / 2.0, box.top() + box.height() * 0.3 - side / 2.0, side, side),
+                    LineIcon::brokenImage, theme.pictures.onPlaceholder);
+    }
+    // The white shade that rises from the bottom, under the texts.
+    QLinearGradient shade(box.bottomLeft(), QPointF(box.left(), box.top() + box.height() * 0.35));
+    QColor base = chosen ? colors.primaryContainer : theme.cardColor;
+    shade.setColorAt(0, base);
+    shade.setColorAt(0.55, withOpacity(base, 92));
+    shade.setColorAt(1, withOpacity(base, 0));
+    painter->fillRect(box, shade);
+
+    const int pad = card.px(narrow_ ? 8 : 12);
+    const QRect inner = box.adjusted(pad, pad, -pad, -pad);
+    QFont font = card.font;
+    const QFontMetrics metrics(font);
+    const int line = metrics.height();
+    int bottom = inner.bottom();
+    // Price row at the bottom: the prices and, at its end, the toggle button.
+    const int button = card.px(36);
+    const QRect buttonBox(inner.right() - button + 1, bottom - button + 1, button, button);
+    const QRect visualButton = card.rightToLeft() ? mirrored(buttonBox, box) : buttonBox;
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (chosen) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(colors.primary);
+      painter->drawEllipse(visualButton);
+      paintLineIcon(*painter, QRectF(visualButton).adjusted(button * 0.25, button * 0.25, -button * 0.25, -button * 0.25),
+                    LineIcon::trash, colors.onPrimary);
+    } else {
+      painter->setPen(QPen(colors.outline, 1));
+      painter->setBrush(theme.cardColor);
+      painter->drawEllipse(QRectF(visualButton).adjusted(0.5, 0.5, -0.5, -0.5));
+      paintLineIcon(*painter, QRectF(visualButton).adjusted(button * 0.25, button * 0.25, -button * 0.25, -button * 0.25),
+                    LineIcon::plus, colors.primary);
+    }
+    const int priceWidth = inner.width() - button - card.px(8);
+    if (tile.struckPrice) {
+      QFont struck = font;
+      struck.setStrikeOut(true);
+      painter->setFont(struck);
+      painter->setPen(theme.roles.mutedText);
+      drawDataText(*painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)),
+                   Qt::AlignLeading | Qt::AlignVCenter, *tile.struckPrice);
+      bottom -= line;
+    }
+    QFont bold = font;
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(colors.primary);
+    drawDataText(*painter, placed(card, box, QRect(inner.left(), bottom - line + 1, priceWidth, line)),
+                 Qt::AlignLeading | Qt::AlignVCenter, tile.price);
+    bottom = std::min(bottom - line, buttonBox.top()) - card.px(4);
+    painter->setFont(font);
+    if (!narrow_ && !tile.subtitle.isEmpty()) {
+      painter->setPen(theme.roles.mutedText);
+      const QRect sub(inner.left(), bottom - 2 * line + 1, inner.width(), 2 * line);
+      paintTwoLines(painter, placed(card, box, sub), tile.subtitle);
+      bottom -= 2 * line + card.px(2);
+    }
+    QFont title = font;
+    title.setWeight(QFont::DemiBold);
+    painter->setFont(title);
+    painter->setPen(colors.onSurface);
+    paintTwoLines(painter, placed(card, box, QRect(inner.left(), bottom - 2 * line + 1, inner.width(), 2 * line)),
+                  tile.name);
+    painter->restore();
+
+    if (provider_.isImporting() && chosen) paintProgressCover(painter, card, box, shape, provider_.isImported(tile.id));
+  }
+
+ private:
+  static QRect mirrored(const QRect& rect, const QRect& within) {
+    return QRect(within.left() + within.right() - rect.right(), rect.top(), rect.width(), rect.height());
+  }
+  static QRect placed(const RecordCardPaint& card, const QRect& box, const QRect& logical) {
+    return card.rightToLeft() ? mirrored(logical, box) : logical;
+  }
+
+  // Up to two lines of data text, the second cut with an ellipsis.
+  static void paintTwoLines(QPainter* painter, const QRect& box, const QString& text) {
+    const QFontMetrics metrics(painter->font());
+    const QString flat = text.simplified();
+    QTextLayout layout(flat, painter->font());
+    QTextOption option;
+    option.setTextDirection(painter->layoutDirection());
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    QString firstText, rest;
+    if (first.isValid()) {
+      first.setLineWidth(box.width());
+      firstText = flat.mid(first.textStart(), first.textLength()).trimmed();
+      rest = flat.mid(first.textStart() + first.textLength()).trimmed();
+    }
+    layout.endLayout();
+    const int line = metrics.height();
+    const int flags = Qt::AlignLeading | Qt::AlignVCenter;
+    if (rest.isEmpty()) {
+      drawDataText(*painter, QRect(box.left(), box.bottom() - line + 1, box.width(), line), flags, firstText);
+      return;
+    }
+    drawDataText(*painter, QRect(box.left(), box.top(), box.width(), line), flags, firstText);
+    drawDataText(*painter, QRect(box.left(), box.top() + line, box.width(), line), flags, rest);
+  }
+
+  void paintCover(QPainter* painter, const QImage& photo, const QRect& box) const {
+    const QString key = QStringLiteral("%1/%2x%3").arg(photo.cacheKey()).arg(box.width()).arg(box.height());
+    auto found = scaled_.find(key);
+    if (found == scaled_.end()) {
+      if (scaled_.size() > 256) scaled_.clear();
+      found = scaled_.insert(key, photo.scaled(box.size(), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+    }
+    const QImage& filled = *found;
+    const QRect source((filled.width() - box.width()) / 2, (filled.height() - box.height()) / 2, box.width(),
+                       box.height());
+    painter->drawImage(box, filled, source);
+  }
+
+  void paintProgressCover(QPainter* painter, const RecordCardPaint& card, const QRect& box, const QPainterPath& shape,
+                          bool imported) const {
+    const ColorScheme& colors = currentTheme().colorScheme;
+    const auto& texts = LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts();
+    painter->fillPath(shape, withOpacity(colors.primary, 80));
+    const int side = card.px(40);
+    const QRectF icon(box.center().x() - side / 2.0, box.center().y() - side, side, side);
+    paintLineIcon(*painter, icon, imported ? LineIcon::checkCircleOutline : LineIcon::download, Qt::white);
+    QFont bold = card.font;
+    bold.setBold(true);
+    painter->setFont(bold);
+    painter->setPen(Qt::white);
+    painter->drawText(QRect(box.left(), box.center().y() + card.px(6), box.width(), QFontMetrics(bold).height()),
+                      Qt::AlignCenter, imported ? texts.imported() : texts.importing());
+  }
+
+  ProductImportProvider& provider_;
+  PosPictures& pictures_;
+  QSize tileSize_{300, 320};
+  int gap_ = 16;
+  bool narrow_ = false;
+  mutable QHash<QString, QImage> scaled_;
+};
+
+ImportProductGrid::ImportProductGrid(ProductImportProvider& provider, QWidget* parent)
+    : QWidget(parent), provider_(provider) {
+  setObjectName(QStringLiteral("importProductGrid"));
+  pictures_ = new PosPictures(this);
+  model_ = new RecordListModel<ImportTile>([](const ImportTile& tile) { return tile.id; }, this);
+  model_->setDisplayText([](const ImportTile& tile) { return tile.name; });
+  delegate_ = new ImportTileDelegate(provider_, *pictures_, this);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  view_ = new QListView;
+  view_->setObjectName(QStringLiteral("importProductGridView"));
+  view_->setModel(model_);
+  delegate_->installOn(view_);
+  view_->setViewMode(QListView::IconMode);
+  view_->setFlow(QListView::LeftToRight);
+  view_->setWrapping(true);
+  view_->setResizeMode(QListView::Adjust);
+  view_->setMovement(QListView::Static);
+  view_->setSpacing(0);
+  view_->setSelectionMode(QAbstractItemView::NoSelection);
+  view_->setFrameShape(QFrame::NoFrame);
+  view_->viewport()->installEventFilter(this);
+  column->addWidget(view_);
+  connect(pictures_, &PosPictures::arrived, view_->viewport(), qOverload<>(&QWidget::update));
+  connect(&provider_, &ProductImportProvider::changed, view_->viewport(), qOverload<>(&QWidget::update));
+}
+
+ImportProductGrid::~ImportProductGrid() = default;
+
+void ImportProductGrid::setTiles(const QList<ImportTile>& tiles) {
+  if (tiles == tiles_) {
+    view_->viewport()->update();
+    return;
+  }
+  tiles_ = tiles;
+  model_->setUniqueRecords(tiles);
+}
+
+void ImportProductGrid::setNarrow(bool narrow) {
+  if (narrow == narrow_) return;
+  narrow_ = narrow;
+  layTiles();
+}
+
+QRect ImportProductGrid::tileRect(const QString& id) const {
+  const int row = model_->rowOfId(id);
+  if (row < 0) return {};
+  return view_->visualRect(model_->index(row, 0));
+}
+
+void ImportProductGrid::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  layTiles();
+}
+
+void ImportProductGrid::layTiles() {
+  const UiScale& scale = UiScale::instance();
+  const int gap = scale.px(narrow_ ? 8 : 16);
+  const int maxWidth = scale.px(narrow_ ? 200 : 300);
+  const int height = scale.px(narrow_ ? 280 : 320);
+  const int usable = std::max(maxWidth / 2, view_->viewport()->width() - 2);
+  // As many columns as tiles of at most the maximum width fill the row.
+  const int columns = std::max(1, (usable + maxWidth + gap - 1) / (maxWidth + gap));
+  const int width = usable / columns;
+  delegate_->setTileSize(QSize(width, height + gap), gap, narrow_);
+}
+
+bool ImportProductGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton) {
+      const QModelIndex index = view_->indexAt(mouse->position().toPoint());
+      if (index.isValid()) {
+        // The button and the rest of the tile do the same.
+        provider_.toggleProductSelection(model_->recordAt(index.row()).id);
+        return true;
+      }
+    }
+  }
+  if (watched == view_->viewport() && event->type() == QEvent::Resize) layTiles();
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ravureda
+
+#include "moc_import_product_grid.cpp"

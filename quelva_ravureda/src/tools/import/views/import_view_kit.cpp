@@ -1,0 +1,109 @@
+#include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
+
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace ravureda {
+
+QWidget* importTitleBar(const QString& title) {
+  const Theme& theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  auto* bar = new QWidget;
+  bar->setObjectName(QStringLiteral("importTitleBar"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(scale.margins(16, 12, 16, 12));
+  QLabel* label = storesLabel(title, theme.textTheme.titleLarge, 600);
+  label->setObjectName(QStringLiteral("importTitle"));
+  row->addWidget(label);
+  row->addStretch(1);
+  return bar;
+}
+
+QFrame* importCard(const QString& objectName) {
+  const Theme& theme = currentTheme();
+  auto* card = new QFrame;
+  card->setObjectName(objectName);
+  card->setStyleSheet(QStringLiteral("#%1{background:%2;border:1px solid %3;border-radius:%4px;}")
+                          .arg(objectName, cssColor(theme.cardColor), cssColor(theme.dividerColor),
+                               QString::number(UiScale::instance().px(16))));
+  return card;
+}
+
+QLabel* importIcon(const QIcon& icon, double side) {
+  const int px = UiScale::instance().px(side);
+  auto* label = new QLabel;
+  label->setPixmap(icon.pixmap(px, px));
+  label->setAlignment(Qt::AlignCenter);
+  label->setStyleSheet(QStringLiteral("border:none;background:transparent;"));
+  return label;
+}
+
+QWidget* importErrorBox(const QString& text) {
+  const Theme& theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  auto* box = new QFrame;
+  box->setObjectName(QStringLiteral("importErrorBox"));
+  box->setStyleSheet(QStringLiteral("#importErrorBox{background:%1;border-radius:%2px;}")
+                         .arg(cssColor(theme.colorScheme.errorContainer), QString::number(scale.px(10))));
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(scale.margins(12));
+  row->setSpacing(scale.px(8));
+  row->addWidget(importIcon(lineIcon(LineIcon::errorOutline, theme.colorScheme.error, 20), 20), 0, Qt::AlignTop);
+  QLabel* message = storesLabel(text, theme.textTheme.bodyMedium);
+  message->setObjectName(QStringLiteral("importErrorText"));
+  message->setWordWrap(true);
+  message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  message->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(cssColor(theme.colorScheme.onErrorContainer)));
+  row->addWidget(message, 1);
+  return box;
+}
+
+QIcon importForwardIcon(const QColor& color) {
+  const int side = UiScale::instance().px(18);
+  QPixmap arrow(side * 2, side * 2);
+  arrow.setDevicePixelRatio(2);
+  arrow.fill(Qt::transparent);
+  QPainter painter(&arrow);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
+  const double s = side;
+  const double tip = rtl ? s * 0.2 : s * 0.8;
+  const double tail = rtl ? s * 0.8 : s * 0.2;
+  const double back = rtl ? s * 0.45 : s * 0.55;
+  painter.drawLine(QPointF(tail, s / 2), QPointF(tip, s / 2));
+  painter.drawLine(QPointF(back, s * 0.25), QPointF(tip, s / 2));
+  painter.drawLine(QPointF(back, s * 0.75), QPointF(tip, s / 2));
+  return QIcon(arrow);
+}
+
+QPixmap importPlatformMark(ImportPlatform platform, int side) {
+  const QColor colour = QColor::fromRgba(platform == ImportPlatform::wooCommerce ? 0xFF96588A : 0xFF6366F1);
+  const QString initial = platform == ImportPlatform::wooCommerce ? QStringLiteral("W") : QStringLiteral("Y");
+  QPixmap mark(side * 2, side * 2);
+  mark.setDevicePixelRatio(2);
+  mark.fill(Qt::transparent);
+  QPainter painter(&mark);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath square;
+  square.addRoundedRect(QRectF(0, 0, side, side), side * 0.22, side * 0.22);
+  painter.fillPath(square, colour);
+  QFont font = painter.font();
+  font.setBold(true);
+  font.setPixelSize(std::max(8, side * 3 / 5));
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QRectF(0, 0, side, side), Qt::AlignCenter, initial);
+  return mark;
+}
+
+}  // namespace ravureda

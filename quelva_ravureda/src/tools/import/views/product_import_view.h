@@ -1,0 +1,126 @@
+#pragma once
+// The importer pages of WooCommerce and YouCan: three steps on one page (the
+// shop's address, the choice of products, the result) over the page's state
+// holder, with a bottom bar whose primary action moves between them. The two
+// pages differ in a few parts (the exact-path option and example line, the
+// help card, the result step, the messages), chosen by the page's kind.
+//
+// Results of work that arrive after the page went change nothing.
+#include "quelva_ravureda/src/tools/import/views/import_view_kit.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+#include <functional>
+
+class QBoxLayout;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace ravureda {
+
+enum class AppLocale;
+
+class ImportProductGrid;
+class ProductImportProvider;
+class QuelvaAnimatedLogo;
+struct ImportTile;
+
+// What the page needs of its surroundings.
+struct ProductImportPageServices {
+  QString storeId;
+  // Replaces the current location.
+  std::function<void(const QString&)> go;
+};
+
+class ProductImportView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `fetch` starts the holder's fetch of an address; `tiles` gives the grid's
+  // tiles of the fetched products; `exactPath` reads and sets the
+  // WooCommerce exact-path choice (null for YouCan).
+  struct Source {
+    ImportPlatform platform = ImportPlatform::wooCommerce;
+    std::function<QCoro::Task<void>(QString address)> fetch;
+    std::function<QList<ImportTile>(bool resultStep)> tiles;
+    std::function<int()> productCount;
+    std::function<bool()> exactPath;
+    std::function<void(bool)> setExactPath;
+  };
+
+  ProductImportView(ProductImportProvider& provider, Source source, ProductImportPageServices services,
+                    QWidget* parent = nullptr);
+  ~ProductImportView() override;
+
+  [[nodiscard]] int currentStep() const { return step_; }
+
+  // Whether `text` reads as an address with a scheme and a host.
+  [[nodiscard]] static bool validateUrl(const QString& text);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void build();
+  void render();
+  void renderBar(bool narrow);
+  QWidget* buildAddressStep();
+  QWidget* buildSelectionStep();
+  QWidget* buildResultStep();
+  QWidget* buildBar();
+  void setStep(int step);
+  [[nodiscard]] bool narrow() const;
+  [[nodiscard]] QString exampleAddress() const;
+
+  void onUrlChanged(const QString& text);
+  QCoro::Task<void> checkStore();
+  QCoro::Task<void> confirmSelection();
+
+  ProductImportProvider& provider_;
+  Source source_;
+  ProductImportPageServices services_;
+  int step_ = 0;
+  bool validUrl_ = false;
+
+  QStackedWidget* steps_ = nullptr;
+  // Address step.
+  QStackedWidget* addressPages_ = nullptr;
+  QLineEdit* urlField_ = nullptr;
+  QAction* validMark_ = nullptr;
+  QCheckBox* exactPath_ = nullptr;
+  QVBoxLayout* addressErrorSlot_ = nullptr;
+  QString shownAddressError_;
+  QLabel* exampleLine_ = nullptr;
+  QWidget* helpCard_ = nullptr;
+  // Selection step.
+  QStackedWidget* selectionPages_ = nullptr;
+  ImportProductGrid* grid_ = nullptr;
+  // Result step.
+  QuelvaAnimatedLogo* resultLogo_ = nullptr;
+  QLabel* resultPercent_ = nullptr;
+  QLabel* resultLine_ = nullptr;
+  QVBoxLayout* resultErrorSlot_ = nullptr;
+  QString shownResultError_;
+  ImportProductGrid* resultGrid_ = nullptr;
+  // Bottom bar.
+  QBoxLayout* bar_ = nullptr;
+  QStackedWidget* barStart_ = nullptr;
+  QPushButton* selectAll_ = nullptr;
+  QPushButton* deselectAll_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QPushButton* primary_ = nullptr;
+  QuelvaAnimatedLogo* primaryLogo_ = nullptr;
+  QLabel* primaryIcon_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  std::optional<AppLocale> builtLocale_;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,232 @@
+// The import hub and the WooCommerce and YouCan importer pages, offscreen with
+// real widgets, against the test double: the hub's width rule and routes, and
+// each importer's three steps as a merchant goes through them. With
+// QUELVA_SCREENSHOT_DIR set, every step is kept as a picture (Arabic and
+// English, narrow and wide).
+#include "quelva_ravureda/src/tools/import/views/import_pages.h"
+
+#include "quelva/core/quelva.h"
+#include "quelva/products/product_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/tools/import/providers/woo_commerce_import_provider.h"
+#include "quelva_ravureda/src/tools/import/providers/you_can_import_provider.h"
+#include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
+#include "quelva_ravureda/src/tools/import/views/import_tools_page.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <gtest/gtest.h>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+
+namespace ravureda {
+namespace {
+
+using common_views_test::CommonViewsWindow;
+using test_support::waitUntil;
+
+QString importShotName(const char* page, const QSize& size, AppLocale locale) {
+  return QStringLiteral("import_%1_%2_%3").arg(QLatin1String(page)).arg(size.width()).arg(locale == AppLocale::ar ? "ar" : "en");
+}
+
+void importSettle() { QCoreApplication::processEvents(); }
+
+TEST(ImportToolsPageTest, CardsFollowTheWidthRuleAndLeadBelowTheHub) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    for (const QSize size : {QSize(420, 900), QSize(1400, 900)}) {
+      SCOPED_TRACE(size.width());
+      CommonViewsWindow screen(locale, size);
+      QStringList visited;
+      auto* page = new ImportToolsPage([&](const QString& to) { visited.append(to); },
+                                       QStringLiteral("/stores/sto_atlas01/tools/import"), &screen.window);
+      page->resize(size);
+      page->show();
+      importSettle();
+      const QList<QWidget*> cards = {
+          page->findChild<QWidget*>(QStringLiteral("importPlatformCard_woocommerce")),
+          page->findChild<QWidget*>(QStringLiteral("importPlatformCard_foorweb")),
+          page->findChild<QWidget*>(QStringLiteral("importPlatformCard_storeino")),
+          page->findChild<QWidget*>(QStringLiteral("importPlatformCard_youcan")),
+          page->findChild<QWidget*>(QStringLiteral("importPlatformCard_lightfunnels"))};
+      for (QWidget* card : cards) ASSERT_NE(card, nullptr);
+      const int scroll = page->findChild<QWidget*>(QStringLiteral("importToolsScroll"))->width();
+      if (size.width() < 600) {
+        // One a row, full width inside margins of 16.
+        for (QWidget* card : cards) EXPECT_NEAR(card->width(), scroll - 32, 20);
+        EXPECT_GT(cards[1]->y(), cards[0]->y());
+      } else {
+        for (QWidget* card : cards) EXPECT_EQ(card->width(), 360);
+        EXPECT_EQ(cards[0]->y(), cards[1]->y());
+        EXPECT_GT(cards[2]->y(), cards[0]->y());
+        // The fifth alone on the third row, centred.
+        const QPoint centre = cards[4]->mapTo(page, cards[4]->rect().center());
+        EXPECT_NEAR(centre.x(), page->width() / 2, 12);
+      }
+      // The heading stays Arabic in every language.
+      EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importToolsHeading"))->text(), u"اختر منصة الاستيراد");
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("hub", size, locale));
+      // The button and the rest of the card lead to the same importer.
+      cards[1]->findChild<QPushButton*>(QStringLiteral("importPlatformStart"))->click();
+      QTest::mouseClick(cards[1], Qt::LeftButton, {}, QPoint(10, 10));
+      EXPECT_EQ(visited, QStringList({QStringLiteral("/stores/sto_atlas01/tools/import/foorweb"),
+                                      QStringLiteral("/stores/sto_atlas01/tools/import/foorweb")}));
+    }
+  }
+}
+
+class ImportPageFlowTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+  }
+  ProductImportPageServices services() {
+    ProductImportPageServices s;
+    s.storeId = QStringLiteral("sto_atlas01");
+    s.go = [this](const QString& to) { visited.append(to); };
+    return s;
+  }
+  static QPushButton* primary(QWidget* page) { return page->findChild<QPushButton*>(QStringLiteral("importPrimaryAction")); }
+  static QString primaryText(QWidget* page) {
+    return page->findChild<QLabel*>(QStringLiteral("importPrimaryLabel"))->text();
+  }
+  static void confirmDialog(QWidget& window) {
+    QPushButton* confirm = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (confirm = window.findChild<QPushButton*>(QStringLiteral("confirmDialogConfirm"))); }));
+    confirm->click();
+  }
+
+  QStringList visited;
+};
+
+TEST_F(ImportPageFlowTest, WooCommerceGoesThroughItsThreeSteps) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
+      SCOPED_TRACE(size.width());
+      CommonViewsWindow screen(locale, size);
+      auto* layout = new QVBoxLayout(&screen.window);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* page = new WooCommerceImportPage(quelva::qv().actions(), quelva::qv().products(), services());
+      layout->addWidget(page);
+      importSettle();
+      const auto& texts = LocaleSettings::instance().currentTranslations().app().general().import();
+      // An empty field: nothing happens.
+      primary(page)->click();
+      importSettle();
+      EXPECT_EQ(page->view().currentStep(), 0);
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_address", size, locale));
+
+      auto* field = page->findChild<QLineEdit*>(QStringLiteral("importUrlField"));
+      field->setText(QStringLiteral("https://shop.example/"));
+      server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchWoocommerceProductsByHost"),
+                             fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
+      primary(page)->click();
+      ASSERT_TRUE(waitUntil([&] { return page->provider().isLoading(); }));
+      EXPECT_FALSE(primary(page)->isEnabled());
+      EXPECT_EQ(primaryText(page), texts.checking());
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_loading", size, locale));
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
+      importSettle();
+      EXPECT_EQ(page->findChild<QListView*>(QStringLiteral("importProductGridView"))->model()->rowCount(), 4);
+      // Three chosen, by a tap on each tile.
+      auto* grid = page->findChildren<ImportProductGrid*>().first();
+      for (const char* id : {"101", "102", "103"}) {
+        QRect tile;
+        ASSERT_TRUE(waitUntil([&] { return !(tile = grid->tileRect(QString::fromLatin1(id))).isEmpty(); })) << id;
+        QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, tile.center());
+      }
+      EXPECT_EQ(primaryText(page), texts.confirmSelectionCount(3));
+      // The narrow bar puts the selection buttons above the action.
+      auto* selectAll = page->findChild<QPushButton*>(QStringLiteral("importSelectAll"));
+      if (size.width() < 600)
+        EXPECT_LT(selectAll->mapTo(page, QPoint()).y(), primary(page)->mapTo(page, QPoint()).y());
+      else
+        EXPECT_EQ(selectAll->mapTo(page, QPoint()).y() / 10, primary(page)->mapTo(page, QPoint()).y() / 10);
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_selection", size, locale));
+
+      server().overrideRoute("POST", QStringLiteral("/v1/products"),
+                             fake_platform::Override::delayed(std::chrono::milliseconds(200)));
+      primary(page)->click();
+      confirmDialog(screen.window);
+      ASSERT_TRUE(waitUntil([&] { return page->provider().importedCount() == 1; }));
+      grid->view()->viewport()->repaint();
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_importing", size, locale));
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
+      server().clearOverrides();
+      importSettle();
+      EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("importResultPercent"))->text(), QStringLiteral("100%"));
+      EXPECT_EQ(common_views_test::shownSnackText(), texts.successfullyImportedProducts(3));
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("woo_result", size, locale));
+      primary(page)->click();
+      EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/products"));
+      delete page;
+    }
+  }
+}
+
+TEST_F(ImportPageFlowTest, YouCanShowsItsFailureAndItsResult) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
+      SCOPED_TRACE(size.width());
+      CommonViewsWindow screen(locale, size);
+      auto* layout = new QVBoxLayout(&screen.window);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* page = new YouCanImportPage(quelva::qv().actions(), quelva::qv().products(), services());
+      layout->addWidget(page);
+      importSettle();
+      const auto& general = LocaleSettings::instance().currentTranslations().app().general();
+      auto* field = page->findChild<QLineEdit*>(QStringLiteral("importUrlField"));
+      // No scheme: no check mark, the help card stays, the fetch still runs and fails.
+      field->setText(QStringLiteral("atlas.youcan.shop"));
+      EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("importHelpCard"))->isVisible());
+      primary(page)->click();
+      ASSERT_TRUE(waitUntil([&] { return page->provider().error().has_value(); }));
+      importSettle();
+      EXPECT_EQ(page->view().currentStep(), 0);
+      EXPECT_NE(page->findChild<QWidget*>(QStringLiteral("importErrorBox")), nullptr);
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_address_error", size, locale));
+
+      field->setText(QStringLiteral("https://reject.example"));
+      EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("importHelpCard"))->isVisible());
+      EXPECT_EQ(page->findChild<QWidget*>(QStringLiteral("importErrorBox")), nullptr);
+      primary(page)->click();
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
+      page->findChild<QPushButton*>(QStringLiteral("importSelectAll"))->click();
+      EXPECT_EQ(primaryText(page), QStringLiteral("3 ") + general.import().confirmSelection());
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_selection", size, locale));
+      // The second product is refused: the error message, and step 1 stays.
+      primary(page)->click();
+      confirmDialog(screen.window);
+      ASSERT_TRUE(waitUntil([&] { return page->provider().importError().has_value() && !page->provider().isImporting(); }));
+      importSettle();
+      EXPECT_EQ(page->view().currentStep(), 1);
+      EXPECT_TRUE(common_views_test::shownSnackText().startsWith(general.import().errorOccurredDuringImport() + QStringLiteral(": ")));
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_failed", size, locale));
+      SnackBarQueue::instance().clear();
+      // Without the refused one, a retry creates only the third.
+      page->provider().toggleProductSelection(QStringLiteral("yc-2"));
+      const auto before = server().requests("POST", QStringLiteral("/v1/products")).size();
+      primary(page)->click();
+      confirmDialog(screen.window);
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 2; }));
+      importSettle();
+      EXPECT_EQ(server().requests("POST", QStringLiteral("/v1/products")).size(), before + 1);
+      EXPECT_EQ(common_views_test::shownSnackText(),
+                general.import().successfullyImported() + QStringLiteral(" 2 ") + general.import().product() + u' ' +
+                    general.operationSuccessful().toLower());
+      test_support::keepScreenshot(screen.window.grab().toImage(), importShotName("youcan_result", size, locale));
+      delete page;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
