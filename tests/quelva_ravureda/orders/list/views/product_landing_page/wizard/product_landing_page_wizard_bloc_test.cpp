@@ -163,9 +163,9 @@ TEST(LandingPageWizardRules, EntranceColumnsAndRecordsRead) {
   const auto json = [](const char* text) { return quelva::Json::parse(QByteArray(text)); };
   EXPECT_EQ(wizardGeneratedImageUrl(json(R"({"generatedImageUrl": "", "generated_image_url": "b"})")), "b");
   EXPECT_EQ(wizardGeneratedImageUrl(json(R"({"generatedImageUrl": "a", "generated_image_url": "b"})")), "a");
-  EXPECT_EQ(wizardGeneratedImageUrl(json(R"({"status": "completed"})")), std::nullopt);
+  EXPECT_FALSE(wizardGeneratedImageUrl(json(R"({"status": "completed"})")));
   EXPECT_EQ(wizardGenerationError(json(R"({"error": "", "configs": {"error": "quota"}})")), "quota");
-  EXPECT_EQ(wizardGenerationError(json(R"({"configs": "x"})")), std::nullopt);
+  EXPECT_FALSE(wizardGenerationError(json(R"({"configs": "x"})")));
 
   // The sixteen built-in designs, sent whole.
   const QList<LandingPageTemplate>& rows = builtInLandingPageTemplates();

@@ -206,6 +206,8 @@ TEST_F(LandingPageWizardViewTest, ARouteOpenedImagePageOpensItsEditorOverTheWiza
   EXPECT_EQ(primaryText(view), "Generate");
   EXPECT_TRUE(view->bottomBar()->shownPrice().has_value());
   EXPECT_EQ(confirm->templateButton()->text(), QStringLiteral("تلقائي"));
+  clock.advance(1s);
+  test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("landing_wizard_confirm_en"));
 
   // The options panel changes the price while it is open.
   const double before = *view->bottomBar()->shownPrice();
@@ -248,6 +250,8 @@ TEST_F(LandingPageWizardViewTest, ARouteOpenedImagePageOpensItsEditorOverTheWiza
   ASSERT_TRUE(waitUntil([&] { return bloc.state().generationState == WizardGenerationState::completed; }));
   settle(view);
   EXPECT_EQ(qobject_cast<WizardGenerationStep*>(view->stepView())->shown(), WizardGenerationStep::Shown::image);
+  clock.advance(1s);
+  test_support::keepScreenshot(screen_->window.grab().toImage(), QStringLiteral("landing_wizard_result_en"));
   ASSERT_TRUE(primary(view)->isEnabled());
   primary(view)->click();
   ASSERT_TRUE(waitUntil([&] { return pushed_.size() == 1; }));
@@ -333,6 +337,35 @@ TEST_F(LandingPageWizardViewTest, PastesUploadPicturesOrInsertTextAndAFailedUplo
   settle(view);
   EXPECT_EQ(confirm->strip()->attachments().size(), 1);
   EXPECT_FALSE(common_views_test::shownSnackText().isEmpty());
+}
+
+
+TEST_F(LandingPageWizardViewTest, TheAiSummaryShowsTheHintForABlankNameInEachLanguage) {
+  struct Case {
+    AppLocale locale;
+    QString expected;
+  };
+  const QString iso = QStringLiteral("\u2068");
+  const QString pdi = QStringLiteral("\u2069");
+  for (const Case& c : QList<Case>{
+           {AppLocale::en, QStringLiteral("Page: ") + iso + QStringLiteral("e.g. Summer Sale 2024") + pdi +
+                               QStringLiteral(" · Product: ") + iso + QStringLiteral("Caftan brodé") + pdi},
+           {AppLocale::ar, QStringLiteral("الصفحة: ") + iso + QStringLiteral("مثال: تخفيضات الصيف 2024") + pdi +
+                               QStringLiteral(" · المنتج: ") + iso + QStringLiteral("Caftan brodé") + pdi}}) {
+    ProductLandingPageWizardView* view = open(QSize(390, 844), c.locale, {wizardViewProduct(), {}, {}});
+    view->bloc().add(wzev::SetName{QStringLiteral("  ")});
+    view->bloc().add(wzev::ChooseType{ProductLandingPageWizardType::ai});
+    view->bloc().add(wzev::Next{});
+    settle(view);
+    auto* confirm = qobject_cast<WizardAiConfirmStep*>(view->stepView());
+    ASSERT_TRUE(confirm);
+    EXPECT_EQ(confirm->summary()->text(), c.expected);
+    EXPECT_EQ(primaryText(view), c.locale == AppLocale::en ? QStringLiteral("Generate") : QStringLiteral("إنشاء"));
+    test_support::drainEvents(20);
+    test_support::keepScreenshot(screen_->window.grab().toImage(),
+                                 QStringLiteral("landing_wizard_ai_confirm_") +
+                                     (c.locale == AppLocale::ar ? QStringLiteral("ar") : QStringLiteral("en")));
+  }
 }
 
 }  // namespace
