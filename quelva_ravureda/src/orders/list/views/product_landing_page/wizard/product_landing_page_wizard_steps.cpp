@@ -1,6 +1,11 @@
 #include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_wallet.h"
+#include "quelva_ravureda/i18n/strings_image_landing_page_gen.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page_wizard.h"
+#include "quelva_ravureda/i18n/strings_record_pickers.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/resource/product_landing_page_template_resource_controller.h"
