@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 namespace ravureda {
@@ -53,10 +54,19 @@ int wizardPx(double logical) { return UiScale::instance().px(logical); }
 
 const Translations& wizardTexts() { return LocaleSettings::instance().currentTranslations(); }
 
+// The theme sets its fonts in pixels, a font of the system may come in points.
+QFont wizardScaledFont(QFont font, double scale) {
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * scale);
+  } else if (font.pixelSize() > 0) {
+    font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * scale))));
+  }
+  return font;
+}
+
 QLabel* wizardHeading(const QString& text, double scale, bool bold, QWidget* parent) {
   auto* label = new QLabel(text, parent);
-  QFont font = label->font();
-  font.setPointSizeF(font.pointSizeF() * scale);
+  QFont font = wizardScaledFont(label->font(), scale);
   if (bold) font.setWeight(QFont::Bold);
   label->setFont(font);
   label->setWordWrap(true);
@@ -244,9 +254,7 @@ void WizardTypeCard::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(box, wizardPx(18), wizardPx(18));
 
   const int pad = wizardPx(12);
-  QFont small = font();
-  small.setPointSizeF(small.pointSizeF() * 0.85);
-  painter.setFont(small);
+  painter.setFont(wizardScaledFont(font(), 0.85));
   painter.setPen(theme.colorScheme.onSurfaceVariant);
   const QRectF top(box.left() + pad, box.top() + pad, box.width() - 2 * pad, box.height() * 0.3);
   painter.drawText(top, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, description_);
@@ -587,7 +595,8 @@ void WizardConfirmStep::showPreview(std::optional<int> row) {
     preview_ = none;
   }
   preview_->setObjectName(QStringLiteral("wizardConfirmPreview"));
-  preview_->setMaximumWidth(wizardPx(240));
+  // 9:16, at a size that leaves the composer in view.
+  preview_->setFixedSize(wizardPx(200), wizardPx(200 * 16 / 9.0));
   static_cast<QHBoxLayout*>(previewHolder_->layout())->addWidget(preview_, 1, Qt::AlignHCenter);
 }
 
@@ -665,9 +674,7 @@ WizardGenerationStep::WizardGenerationStep(const ProductLandingPageWizardState& 
       centred(message_);
       if (aiPage) {
         auto* hint = wizardMuted(t.stepAiGenerate().timeHint(), this);
-        QFont small = hint->font();
-        small.setPointSizeF(small.pointSizeF() * 0.85);
-        hint->setFont(small);
+        hint->setFont(wizardScaledFont(hint->font(), 0.85));
         centred(hint);
       }
       break;

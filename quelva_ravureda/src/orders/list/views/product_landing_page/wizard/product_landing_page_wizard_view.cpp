@@ -177,7 +177,9 @@ void ProductLandingPageWizardView::placeBars() {
   fades_->setGeometry(rect());
   fades_->raise();
   const int margin = wizardViewPx(12);
-  topBar_->setGeometry(margin, margin, wizardViewPx(40), wizardViewPx(40));
+  // The leading corner: the top right in right-to-left.
+  const int side = wizardViewPx(40);
+  topBar_->setGeometry(layoutDirection() == Qt::RightToLeft ? width() - margin - side : margin, margin, side, side);
   topBar_->raise();
   bar_->adjustSize();
   const QSize bar = bar_->sizeHint().boundedTo(QSize(width() - 2 * margin, wizardViewPx(80)));

@@ -303,8 +303,9 @@ TEST_F(LandingPageWizardBlocTest, TheAiJobStartsWithStoreAndProductFirstAndFinis
 }
 
 TEST_F(LandingPageWizardBlocTest, AnOldJobsLateReplyChangesNothingAndASlowPollIsNotDoubled) {
-  timing::TestClock clock;
+  // The double's clock first: the clock made last is the program's.
   timing::TestClock serverClock;
+  timing::TestClock clock;
   server().setClock(serverClock);
   // The first job would be done at its first poll, but that answer is slow.
   fake_platform::setAiLandingPageJobPlan(server(), 0);
@@ -426,8 +427,9 @@ TEST_F(LandingPageWizardBlocTest, TheImageStartSendsTheWholeDesignAndLeavesUploa
 }
 
 TEST_F(LandingPageWizardBlocTest, WithoutRealtimeTheTwentySecondPollFollowsTheRecordOneRequestAtATime) {
-  timing::TestClock clock;
+  // The double's clock first: the clock made last is the program's.
   timing::TestClock serverClock;
+  timing::TestClock clock;
   server().setClock(serverClock);
   makeBloc(wizardProduct(), QStringLiteral("Summer sale"));
   walkTo(Type::image, 2);
@@ -445,7 +447,9 @@ TEST_F(LandingPageWizardBlocTest, WithoutRealtimeTheTwentySecondPollFollowsTheRe
   // A record done but without its picture keeps the generation running.
   fake_platform::setImageGenerationOutcome(server(), id, {QStringLiteral("completed"), std::nullopt, {}, {}});
   clock.advance(20s);
-  ASSERT_TRUE(waitUntil([&] { return requests("GET", record) == 2 && !bloc_->isReadingImage(); }));
+  ASSERT_TRUE(waitUntil([&] { return requests("GET", record) == 2 && !bloc_->isReadingImage(); }))
+      << requests("GET", record) << " " << bloc_->isReadingImage() << " " << bloc_->isPollingImage() << " "
+      << int(state().generationState);
   EXPECT_EQ(state().generationState, WizardGenerationState::generating);
 
   // A slow answer: the ticks meanwhile ask nothing more.

@@ -361,7 +361,8 @@ TEST_F(LandingPageWizardViewTest, TheAiSummaryShowsTheHintForABlankNameInEachLan
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->summary()->text(), c.expected);
     EXPECT_EQ(primaryText(view), c.locale == AppLocale::en ? QStringLiteral("Generate") : QStringLiteral("إنشاء"));
-    test_support::drainEvents(20);
+    // The step slides in and then stands without its fade.
+    ASSERT_TRUE(waitUntil([&] { return confirm->graphicsEffect() == nullptr; }));
     test_support::keepScreenshot(screen_->window.grab().toImage(),
                                  QStringLiteral("landing_wizard_ai_confirm_") +
                                      (c.locale == AppLocale::ar ? QStringLiteral("ar") : QStringLiteral("en")));
