@@ -73,6 +73,16 @@ void BM_LandingWizardApiTemplateStep(benchmark::State& state) {
     state.SkipWithError("the templates did not load");
     return;
   }
+  {
+    // The step draws a card for every template.
+    QWidget probe;
+    auto* step = new WizardApiTemplateGrid(bench.controller.get(), std::nullopt,
+                                           [](quelva::ProductLandingPageTemplate) {}, &probe);
+    if (step->cards().size() != kWizardBenchTemplates) {
+      state.SkipWithError("the step did not draw every template");
+      return;
+    }
+  }
   for (auto _ : state) {
     QWidget host;
     host.resize(1400, 900);
