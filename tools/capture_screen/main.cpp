@@ -60,6 +60,8 @@
 #include "quelva_ravureda/src/widgets/first_start/typing_greeting_widget.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_steps.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/page_stack.h"
 #include "quelva_ravureda/src/router/route_groups.h"
@@ -462,6 +464,13 @@ int capture(const Options& options) {
                           [](const MediaBrowserView* view) { return view->controller().state().isLoading; });
     };
     waitFor(rowsInPlace, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 2000)));
+    // The landing-page wizard's way cards arrive one after another.
+    const auto cardsInPlace = [&] {
+      const QList<WizardTypeStep*> steps = root.findChildren<WizardTypeStep*>();
+      return std::none_of(steps.begin(), steps.end(),
+                          [](const WizardTypeStep* step) { return step->entrance()->isAnimating(); });
+    };
+    waitFor(cardsInPlace, QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), 3000)));
     // The version item reads its information on a later turn of the loop.
     QCoreApplication::processEvents();
     if (options.onboarding) {

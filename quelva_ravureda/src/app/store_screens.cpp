@@ -65,6 +65,7 @@
 #include "quelva_ravureda/src/stores/views/merchant_stores_dashboard_view.h"
 #include "quelva_ravureda/src/stores/views/product/product_media_picker.h"
 #include "quelva_ravureda/src/stores/views/product/products_create_or_edit_view.h"
+#include "quelva_ravureda/src/orders/list/views/product_landing_page/wizard/product_landing_page_wizard_view.h"
 #include "quelva_ravureda/src/stores/views/product/widgets/product_image_prompt_wizard/product_image_prompt_wizard_view.h"
 #include "quelva_ravureda/src/stores/views/product_report_dialog.h"
 #include "quelva_ravureda/src/stores/views/stores_pages.h"
@@ -176,6 +177,30 @@ ImageLandingPageGenViewServices appImageLandingPageGenServices(Router& router, S
   services.profileButton = [shell = &shell] { return new ProfileIconButton(*shell); };
   services.home = [router = &router] { router->go(QStringLiteral("/")); };
   services.go = [router = &router](const QString& location) { router->go(location); };
+  return services;
+}
+
+// The landing-page wizard over the application's client; the user's shared
+// generation changes are taken when an image generation starts.
+ProductLandingPageWizardViewServices appLandingPageWizardServices(std::function<std::optional<quelva::Store>()> currentStore,
+                                                                  AttachmentStripServices strip,
+                                                                  RecordPickerServices pickers) {
+  quelva::Quelva& client = quelva::qv();
+  ProductLandingPageWizardViewServices services;
+  services.wizard.actions = &client.actions();
+  services.wizard.files = &client.files();
+  services.wizard.generations = &client.imageGenerations();
+  services.wizard.pages = &client.productLandingPages();
+  services.wizard.templates = &client.productLandingPageTemplates();
+  services.wizard.currentStore = std::move(currentStore);
+  services.wizard.userEvents = []() -> std::shared_ptr<quelva::UserImageGenerationEvents> {
+    quelva::Quelva& platform = quelva::qv();
+    if (const std::optional<QString> user = platform.signedInUserId())
+      return platform.realtime().userImageGenerationEvents(*user);
+    return nullptr;
+  };
+  services.strip = std::move(strip);
+  services.pickers = pickers;
   return services;
 }
 
@@ -405,6 +430,14 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     };
   }
   // The landing pages list and editor come with their route group.
+  groups.addInitializer(RouteGroup::ProductLandingPages, [pages = &pages, currentStore, studioStrip,
+                                                          pickerStores = aiPickerStores_.get()] {
+    registerProductLandingPageWizardPage(*pages, [currentStore, studioStrip, pickerStores] {
+      return appLandingPageWizardServices(currentStore, studioStrip,
+                                          RecordPickerServices{pickerStores, &quelva::qv().products(),
+                                                               &quelva::qv().productLandingPageTemplates()});
+    });
+  });
   groups.addInitializer(RouteGroup::ProductLandingPages, [pages = &pages, router = &router, currentStore,
                                                           pickerStores = aiPickerStores_.get(), preferences, this] {
     registerProductLandingPagesPages(*pages, [router, currentStore, pickerStores, preferences, this] {

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings_record_pickers.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/resource/product_landing_page_template_resource_controller.h"
 #include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
@@ -57,8 +58,7 @@ class PickerProductSource final : public QObject {
 };
 
 using PickerProductController = ResourceController<PickerProductSource, quelva::Product>;
-using PickerTemplateController =
-    ResourceController<quelva::ProductLandingPageTemplateRepository, quelva::ProductLandingPageTemplate>;
+using PickerTemplateController = ProductLandingPageTemplateResourceController;
 
 quelva::Json pickerStoreParams(const QString& storeId) {
   quelva::Json params = quelva::Json::object();

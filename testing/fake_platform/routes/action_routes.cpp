@@ -5,6 +5,7 @@
 
 #include "testing/fake_platform/fake_platform.h"
 #include "testing/fake_platform/fake_platform_data_dir.h"
+#include "testing/fake_platform/landing_page_job_control.h"
 #include "testing/fake_platform/route_registry.h"
 #include "testing/fake_platform/store_access.h"
 
@@ -19,6 +20,9 @@ namespace fake_platform {
 namespace {
 
 const QString kImageGenerations = QStringLiteral("image_generations");
+// The AI landing-page jobs as started, and how they end.
+const QString kLandingPageJobs = QStringLiteral("__ai_landing_page_jobs");
+const QString kLandingPageJobPlan = QStringLiteral("__ai_landing_page_job_plan");
 // The spreadsheets of each store's linked Google account.
 const QString kGoogleSheetsFiles = QStringLiteral("google_sheets_files");
 
@@ -64,10 +68,14 @@ const std::initializer_list<const char*> kTiktokEvents = {"ViewContent",      "A
 
 }  // namespace
 
+void setAiLandingPageJobPlan(FakePlatform& platform, int pendingPolls, std::optional<QString> failure) {
+  Json plan{{"id", "plan"}, {"pendingPolls", pendingPolls}};
+  if (failure) plan["failure"] = failure->toStdString();
+  platform.putRecord(kLandingPageJobPlan, std::move(plan));
+}
+
 FAKE_PLATFORM_ROUTES(actions) {
   FakePlatform* p = &platform;
-  // Landing-page jobs: id to the landing page they built.
-  auto jobs = std::make_shared<QHash<QString, QString>>();
 
   // A JSON action whose body names a store the caller works in.
   auto storeAction = [p](const char* path, std::function<Reply(const Request&)> handler) {
@@ -242,6 +250,15 @@ FAKE_PLATFORM_ROUTES(actions) {
     if (auto refused = refuseNonJsonObject(r)) return *refused;
     if (isBlankText(r.json, "text") && !r.json.contains("attachments"))
       return actionRefused(QStringLiteral("The text is required"), "text");
+    if (r.json.contains("templateData") && !r.json["templateData"].is_object())
+      return actionRefused(QStringLiteral("The template data must be an object"), "templateData");
+    // The pipeline downloads every reference picture: it needs a web address.
+    for (const Json& attachment : r.json.value("attachments", Json::array()))
+      if (attachment.value("type", "") == "image") {
+        const std::string value = attachment.value("value", "");
+        if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+          return actionRefused(QStringLiteral("A reference image address cannot be read"), "attachments");
+      }
     Json generation = startGeneration(*p, r, "landing_page_image", r.json.value("text", ""));
     // The landing-page screens find their generations by this tag, and the
     // run keeps what it was asked for.
@@ -252,19 +269,60 @@ FAKE_PLATFORM_ROUTES(actions) {
     return Reply::json(Json{{"success", true}, {"id", generation["id"]}, {"message", "Generation started"}});
   });
 
-  storeAction("generateAiLandingPage", [p, jobs](const Request& r) {
+  storeAction("generateAiLandingPage", [p](const Request& r) {
     const Json product = p->record(QStringLiteral("products"), textMember(r.json, "productId"));
     if (product.is_null() || product.value("storeId", Json()) != r.json["storeId"])
       return actionRefused(QStringLiteral("The product is not in this store"), "productId");
-    const QString jobId = QStringLiteral("job_") + p->newId();
-    jobs->insert(jobId, QStringLiteral("lp_") + p->newId());
-    return Reply::json(Json{{"success", true}, {"jobId", jobId.toStdString()}, {"message", "Started"}});
+    if (r.json.contains("attachments") && !r.json["attachments"].is_array())
+      return actionRefused(QStringLiteral("The attachments must be a list"), "attachments");
+    Json job{{"id", "job_" + p->newId().toStdString()},
+             {"storeId", r.json["storeId"]},
+             {"productId", r.json["productId"]},
+             {"name", r.json.value("name", "AI landing page")},
+             {"polls", 0}};
+    // The plan when the job starts is the one it follows.
+    const Json plan = p->record(kLandingPageJobPlan, QStringLiteral("plan"));
+    job["pendingPolls"] = plan.is_null() ? 0 : plan.value("pendingPolls", 0);
+    if (!plan.is_null() && plan.contains("failure")) job["failure"] = plan["failure"];
+    job = p->putRecord(kLandingPageJobs, std::move(job));
+    return Reply::json(Json{{"success", true}, {"jobId", job["id"]}, {"message", "Started"}});
   });
 
-  p->addRoute("GET", QStringLiteral("/v1/actions/getAiLandingPageJobStatus"), [jobs](const Request& r) {
+  // A job is asked about by a member of its store; it runs for the planned
+  // number of polls, then ends once and for all.
+  p->addRoute("GET", QStringLiteral("/v1/actions/getAiLandingPageJobStatus"), [p](const Request& r) {
     const QString jobId = r.queryValue(QStringLiteral("jobId")).value_or(QString());
-    if (!jobs->contains(jobId)) return Reply::notFound();
-    return Reply::json(Json{{"success", true}, {"status", "completed"}, {"landingPageId", jobs->value(jobId).toStdString()}});
+    Json job = p->record(kLandingPageJobs, jobId);
+    if (job.is_null()) return Reply::notFound();
+    if (auto refused = refuseStoreAccess(*p, r, textMember(job, "storeId"))) return *refused;
+    const int pending = job.value("pendingPolls", 0);
+    job["polls"] = job.value("polls", 0) + 1;
+    if (job["polls"].get<int>() <= pending) {
+      p->putRecord(kLandingPageJobs, job);
+      return Reply::json(Json{{"success", true}, {"status", "pending"}});
+    }
+    if (job.contains("failure")) {
+      p->putRecord(kLandingPageJobs, job);
+      return Reply::json(Json{{"success", true}, {"status", "failed"}, {"error", job["failure"]}});
+    }
+    if (!job.contains("landingPageId")) {
+      Json page{{"id", "lpg_" + p->newId().toStdString()},
+                {"createdAt", FakePlatform::nowText().toStdString()},
+                {"updatedAt", FakePlatform::nowText().toStdString()},
+                {"name", job["name"]},
+                {"description", nullptr},
+                {"templateId", nullptr},
+                {"schema", nullptr},
+                {"defaults", Json::object()},
+                {"productId", job["productId"]},
+                {"storeId", job["storeId"]},
+                {"template", nullptr},
+                {"product", nullptr},
+                {"store", nullptr}};
+      job["landingPageId"] = p->putRecord(QStringLiteral("product_landing_pages"), std::move(page))["id"];
+    }
+    p->putRecord(kLandingPageJobs, job);
+    return Reply::json(Json{{"success", true}, {"status", "completed"}, {"landingPageId", job["landingPageId"]}});
   });
 
   storeAction("updateProductUsingAi", [](const Request& r) {

@@ -44,6 +44,20 @@ bool hasLandingTask(const ImageLandingPageGenState& state, const QString& taskId
 
 }  // namespace
 
+QCoro::Task<QString> uploadPastedLandingReference(quelva::FileService& files, QByteArray bytes, qint64 nowMs) {
+  quelva::QuelvaUploadFile file;
+  file.name = QStringLiteral("pasted_") + QString::number(nowMs) + QStringLiteral(".png");
+  file.size = bytes.size();
+  file.bytes = std::move(bytes);
+  quelva::FileService::UploadOptions options;
+  options.width = 1600;
+  options.quality = 80;
+  auto uploading = files.upload(std::move(file), QStringLiteral("/ai/refs"), std::move(options));
+  const quelva::FileObject stored = co_await std::move(uploading);
+  const QString url = stored.url();
+  co_return url;
+}
+
 bool isLandingPageGenerationEvent(const quelva::Json& generation) {
   if (!generation.isObject()) return false;
   const quelva::Json tags = generation.value(QStringLiteral("tags"));
@@ -145,19 +159,12 @@ QCoro::Task<void> ImageLandingPageGenBloc::uploadReferenceBytes(QByteArray bytes
   const QString pending = createPendingReferenceUrl(now.microsecondsSinceEpoch(), next.attachments.size());
   next.attachments.append(quelva::ImageAttachment{pending, std::nullopt, {}});
   apply(std::move(next));
-  quelva::QuelvaUploadFile file;
-  file.name = QStringLiteral("pasted_") + QString::number(now.millisecondsSinceEpoch()) + QStringLiteral(".png");
-  file.size = bytes.size();
-  file.bytes = std::move(bytes);
-  quelva::FileService::UploadOptions options;
-  options.width = 1600;
-  options.quality = 80;
   try {
-    auto uploading = services_.files->upload(std::move(file), QStringLiteral("/ai/refs"), std::move(options));
-    const quelva::FileObject stored = co_await std::move(uploading);
+    auto uploading = uploadPastedLandingReference(*services_.files, std::move(bytes), now.millisecondsSinceEpoch());
+    const QString stored = co_await std::move(uploading);
     if (!guard) co_return;
     ImageLandingPageGenState done = state();
-    if (replacePendingReference(done.attachments, pending, stored.url())) apply(std::move(done));
+    if (replacePendingReference(done.attachments, pending, stored)) apply(std::move(done));
   } catch (...) {
     if (!guard) co_return;
     ImageLandingPageGenState failed = state();

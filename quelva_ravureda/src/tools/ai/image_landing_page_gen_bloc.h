@@ -68,6 +68,11 @@ using ImageLandingPageGenEvent =
                  landing_gen_event::Generate, landing_gen_event::RemoveTask, landing_gen_event::SelectCard,
                  landing_gen_event::SetPreview>;
 
+// A pasted picture as the landing-page screens upload it: "pasted_<ms>.png"
+// into "/ai/refs", 1600 wide at quality 80. Gives the stored file's address;
+// failures are thrown.
+QCoro::Task<QString> uploadPastedLandingReference(quelva::FileService& files, QByteArray bytes, qint64 nowMs);
+
 // Whether a generation object of the user's channel is a landing-page one
 // with an id (its "tags" list holds "image_landing_page").
 [[nodiscard]] bool isLandingPageGenerationEvent(const quelva::Json& generation);
