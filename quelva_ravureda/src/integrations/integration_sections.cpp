@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/integrations/widgets/google_analytics_card.h"
 #include "quelva_ravureda/src/integrations/widgets/maystro_delivery_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/payment_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_integration_card.h"
 #include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
@@ -39,6 +40,10 @@ void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
             [](const IntegrationCardContext& c) { return procolisIntegrationCard(c.holder, c.store, c.go); });
   cards.add(S::shipping, QStringLiteral("NoestIntegrationCard"),
             [](const IntegrationCardContext& c) { return noestIntegrationCard(c.holder, c.store, c.go); });
+  cards.add(S::advertising, QStringLiteral("MetaPixelIntegrationCard"),
+            [](const IntegrationCardContext& c) { return metaPixelIntegrationCard(c.holder, c.store); });
+  cards.add(S::advertising, QStringLiteral("TiktokPixelIntegrationCard"),
+            [](const IntegrationCardContext& c) { return tiktokPixelIntegrationCard(c.holder, c.store); });
   cards.add(S::analytics, QStringLiteral("GoogleSheetsCard"),
             [](const IntegrationCardContext& c) { return googleSheetsCard(c.holder, c.store, c.go); });
   cards.add(S::analytics, QStringLiteral("WebhooksCard"),
