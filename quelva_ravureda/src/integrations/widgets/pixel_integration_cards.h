@@ -5,6 +5,7 @@
 // Saves and disconnects go through the store's saver; the test event always
 // goes to the first pixel of the list.
 
+class QString;
 class QWidget;
 
 namespace quelva {
