@@ -177,6 +177,17 @@ quelva::TiktokPixelIntegration PixelDialogContent::tiktokIntegration() const {
   return quelva::tiktokPixelIntegrationFromDraft(draft);
 }
 
+void PixelDialogContent::setConnectionCard(QWidget* card) {
+  if (!connectionSlot_ || !card) {
+    delete card;
+    return;
+  }
+  delete connectionCard_;
+  connectionCard_ = card;
+  connectionSlot_->addWidget(card);
+  connectionHost_->show();
+}
+
 QStringList PixelDialogContent::eventLabels() const {
   return platform_ == PixelPlatform::meta ? pixelFormEventLabels<quelva::MetaPixelEvent>()
                                           : pixelFormEventLabels<quelva::TiktokPixelEvent>();

@@ -71,9 +71,10 @@ class PixelDialogContent final : public QWidget {
   // The labels the event menus list, in their order.
   [[nodiscard]] QStringList eventLabels() const;
 
-  // The Meta form's place for the ad account's connection card, above the
-  // list; it shows only once it holds a card. Null on the TikTok form.
-  [[nodiscard]] QVBoxLayout* connectionSlot() const { return connectionSlot_; }
+  // The Meta form's ad account connection card, above the list; the form
+  // takes it. Nothing on the TikTok form.
+  void setConnectionCard(QWidget* card);
+  [[nodiscard]] QWidget* connectionCard() const { return connectionCard_; }
   // The grant of a connection made in the form; saved over the stored one.
   void setOAuth2(std::optional<quelva::FacebookMarketingOAuth> grant) { oauth2_ = std::move(grant); }
   [[nodiscard]] const std::optional<quelva::FacebookMarketingOAuth>& oauth2() const { return oauth2_; }
@@ -101,6 +102,7 @@ class PixelDialogContent final : public QWidget {
 
   QVBoxLayout* connectionSlot_ = nullptr;
   QWidget* connectionHost_ = nullptr;
+  QWidget* connectionCard_ = nullptr;
   QLabel* empty_ = nullptr;
   QVBoxLayout* list_ = nullptr;
   QList<QWidget*> cards_;

@@ -12,8 +12,10 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/dialogs/facebook_connection_card.h"
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
+#include "quelva_ravureda/src/integrations/facebook_marketing_connection.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
@@ -251,7 +253,13 @@ PanelRoute* showMetaPixelSettingsPanel(QWidget* context, ReravuzaStoresBloc& hol
   const std::optional<quelva::MetaPixelIntegration> current = store.integrations.metaPixel;
   IntegrationSettingsForm form;
   form.title = pixelCardTexts().metaPixel().settings().metaPixelSettings();
-  form.build = [current](FormKey&) -> QWidget* { return new PixelDialogContent(current); };
+  const QString storeId = store.id;
+  // The ad account's connection card heads the form.
+  form.build = [current, storeId](FormKey&) -> QWidget* {
+    auto* content = new PixelDialogContent(current);
+    content->setConnectionCard(new FacebookConnectionCard(*content, storeId, facebookMarketingConnection()));
+    return content;
+  };
   form.changeOf = [](QWidget& content) -> IntegrationSaver::IntegrationsChange {
     const quelva::MetaPixelIntegration record = static_cast<PixelDialogContent&>(content).metaIntegration();
     return [record](quelva::StoreIntegrations& integrations) { integrations.metaPixel = record; };
