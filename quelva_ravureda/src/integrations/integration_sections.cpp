@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_card.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_card.h"
+#include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/dispatcher_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_integration_card.h"
@@ -23,6 +24,8 @@ namespace {
 // The cards that are built, each in its section.
 void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
   using S = IntegrationSection;
+  cards.add(S::ai, QStringLiteral("AiIntegrationCard"),
+            [](const IntegrationCardContext& c) { return aiIntegrationCard(c.holder, c.store); });
   cards.add(S::shipping, QStringLiteral("EcotrackIntegrationCard"), [](const IntegrationCardContext& c) {
     return ecotrackIntegrationCard(c.holder, c.store, c.go);
   });
