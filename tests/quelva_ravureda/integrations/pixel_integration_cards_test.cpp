@@ -8,6 +8,7 @@
 
 #include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 
+#include "quelva/core/json.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
@@ -188,15 +189,17 @@ TEST_F(PixelCardsTest, CardsAndPanelsOfferTheTestOnlyWithAPixel) {
       {"inactive without pixels", Json{{"pixels", Json::array()}, {"active", false}}, true, false},
       {"with a pixel", Json{{"pixels", Json::array({Json{{"name", "A"}, {"id", "9"}}})}, {"active", true}}, true, true},
   };
+  openStore(kAtlas, [](Json& store) { store["integrations"].erase("metaPixel"); });
+  showPage();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    openStore(kAtlas, [&](Json& store) {
-      if (c.entry.is_null())
-        store["integrations"].erase("metaPixel");
-      else
-        store["integrations"]["metaPixel"] = c.entry;
-    });
-    if (!page) showPage();
+    // The holder's store changes; the page builds its cards again.
+    quelva::Store store = *holder->state().store;
+    store.integrations.metaPixel.reset();
+    if (!c.entry.is_null())
+      store.integrations.metaPixel = quelva::MetaPixelIntegration::fromJson(quelva::Json(c.entry));
+    holder->add(stores_event::Set{store});
+    ASSERT_TRUE(waitUntil([&] { return holder->state().store->integrations.metaPixel.has_value() == c.connected; }));
     test_support::drainEvents();
     QWidget* host = card("metaPixelCard");
     ASSERT_TRUE(host);

@@ -261,7 +261,7 @@ void PixelDialogContent::build() {
   settings->contentLayout()->addWidget(integrationSwitchRow(active_, words.active, words.activeNote));
   column->addWidget(settings);
   column->addStretch(1);
-  renderMenus();
+  buildMenus();
 }
 
 QWidget* PixelDialogContent::pixelCard(int index) {
@@ -451,6 +451,7 @@ namespace {
 struct PixelMenuField {
   QWidget* field;
   QVBoxLayout* entries;
+  QPushButton* anchor;
 };
 
 PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const QString& shown,
@@ -473,7 +474,7 @@ PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const 
   entries->setContentsMargins(scale.margins(4));
   entries->setSpacing(0);
   column->addWidget(new Menu(anchor, content, controller));
-  return {field, entries};
+  return {field, entries, anchor};
 }
 
 QPushButton* pixelMenuEntry(QVBoxLayout* entries, const QString& text, const QString& objectName) {
@@ -493,6 +494,7 @@ QWidget* PixelDialogContent::eventMenu(bool draft) {
   const QString prefix = draft ? QStringLiteral("pixelDraftEvent") : QStringLiteral("pixelOrderEvent");
   PixelMenuField menu = pixelMenuField(draft ? words.draftEvent : words.orderEvent, words.eventGlyph,
                                        labels.value(value), prefix, draft ? draftMenu_ : objectiveMenu_);
+  (draft ? draftAnchor_ : objectiveAnchor_) = menu.anchor;
   for (int i = 0; i < labels.size(); ++i)
     connect(pixelMenuEntry(menu.entries, labels[i], prefix + QStringLiteral(":") + QString::number(i)),
             &QPushButton::clicked, this, [this, i, draft] { setObjective(i, draft); });
@@ -504,6 +506,7 @@ QWidget* PixelDialogContent::modeMenu() {
   const Theme& theme = currentTheme();
   PixelMenuField menu =
       pixelMenuField(words.reportMode, QStringLiteral("➤"), modeText(mode_), QStringLiteral("pixelReportMode"), modeMenu_);
+  modeAnchor_ = menu.anchor;
   using Mode = quelva::PixelReportMode;
   const std::optional<Mode> modes[] = {std::nullopt, Mode::server, Mode::client, Mode::both};
   for (const std::optional<Mode>& mode : modes)
@@ -516,11 +519,7 @@ QWidget* PixelDialogContent::modeMenu() {
   return menu.field;
 }
 
-void PixelDialogContent::renderMenus() {
-  while (QLayoutItem* item = menus_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    delete item;
-  }
+void PixelDialogContent::buildMenus() {
   const UiScale& scale = UiScale::instance();
   auto* events = new QWidget;
   auto* row = new QHBoxLayout(events);
@@ -530,6 +529,19 @@ void PixelDialogContent::renderMenus() {
   row->addWidget(eventMenu(true), 1);
   menus_->addWidget(events);
   menus_->addWidget(modeMenu());
+}
+
+// The menus' fields show the values chosen.
+void PixelDialogContent::renderMenus() {
+  const PixelFormWords words = pixelFormWords(platform_);
+  const QStringList labels = eventLabels();
+  const auto show = [](QPushButton* anchor, const QString& glyph, const QString& text) {
+    anchor->setText(QStringLiteral("%1  %2  ▾").arg(glyph, text));
+    anchor->setToolTip(text);
+  };
+  show(objectiveAnchor_, words.eventGlyph, labels.value(objective_));
+  show(draftAnchor_, words.eventGlyph, labels.value(draftObjective_));
+  show(modeAnchor_, QStringLiteral("➤"), modeText(mode_));
 }
 
 }  // namespace ravureda

@@ -15,6 +15,7 @@
 #include <optional>
 
 class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace ravureda {
@@ -89,6 +90,7 @@ class PixelDialogContent final : public QWidget {
   [[nodiscard]] QWidget* eventMenu(bool draft);
   [[nodiscard]] QWidget* modeMenu();
   [[nodiscard]] QString modeText(const std::optional<quelva::PixelReportMode>& mode) const;
+  void buildMenus();
   void renderMenus();
 
   PixelPlatform platform_;
@@ -110,6 +112,9 @@ class PixelDialogContent final : public QWidget {
   MenuController* objectiveMenu_;
   MenuController* draftMenu_;
   MenuController* modeMenu_;
+  QPushButton* objectiveAnchor_ = nullptr;
+  QPushButton* draftAnchor_ = nullptr;
+  QPushButton* modeAnchor_ = nullptr;
   ToggleSwitch* active_ = nullptr;
 };
 
