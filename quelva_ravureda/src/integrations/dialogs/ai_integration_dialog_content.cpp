@@ -31,15 +31,6 @@ const QString kAiNewImageModel = QStringLiteral("gemini-3.1-flash-image-preview"
 
 const auto& aiFormTexts() { return LocaleSettings::instance().currentTranslations().app().integrations().ai(); }
 
-QLabel* aiFormLabel(const QString& text, const TextStyle& style, const QColor& color) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(UiScale::instance().font(style));
-  label->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(color)));
-  return label;
-}
-
 QString aiPickerName(AiModelPicker picker) {
   switch (picker) {
     case AiModelPicker::text:
@@ -221,12 +212,12 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
     const QString line = kind == AiModelPicker::text       ? texts.noTextModels()
                          : kind == AiModelPicker::planning ? texts.noPlanningModels()
                                                            : texts.noImageModels();
-    column->addWidget(aiFormLabel(label, theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
+    column->addWidget(integrationTextLine(label, theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
     auto* shown = new QLineEdit(held);
     shown->setObjectName(QStringLiteral("aiModelId"));
     shown->setReadOnly(true);
     column->addWidget(shown);
-    column->addWidget(aiFormLabel(line, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
+    column->addWidget(integrationTextLine(line, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant));
     return field;
   }
   // The held model, or the list's first when the list lacks it (the held id
@@ -306,7 +297,7 @@ QWidget* AiIntegrationDialogContent::picker(AiModelPicker kind) {
     }
     entryRow->addLayout(entryTexts, 1);
     if (model.isNew.value_or(false)) {
-      auto* badge = aiFormLabel(texts.newBadge(), theme.textTheme.labelSmall, theme.colorScheme.primary);
+      auto* badge = integrationTextLine(texts.newBadge(), theme.textTheme.labelSmall, theme.colorScheme.primary);
       badge->setObjectName(QStringLiteral("aiModelNew"));
       badge->setWordWrap(false);
       badge->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 #include "quelva_ravureda/src/stores/views/dialogs/product_pixel_rows.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
@@ -32,15 +33,6 @@ const auto& facebookCardTexts() {
   return LocaleSettings::instance().currentTranslations().app().integrations().metaPixel();
 }
 
-QLabel* facebookCardLabel(const QString& text, const TextStyle& style, const QColor& color) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(UiScale::instance().font(style));
-  label->setStyleSheet(QStringLiteral("color:%1; background: transparent;").arg(cssColor(color)));
-  return label;
-}
-
 // One benefit line: a small blue icon and its text.
 QWidget* facebookBenefitItem(LineIcon icon, const QString& text) {
   const UiScale& scale = UiScale::instance();
@@ -49,7 +41,7 @@ QWidget* facebookBenefitItem(LineIcon icon, const QString& text) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(scale.px(8));
   layout->addWidget(new LineIconWidget(icon, kFacebookBlue, 16));
-  layout->addWidget(facebookCardLabel(text, currentTheme().textTheme.bodySmall, currentTheme().colorScheme.onSurface), 1);
+  layout->addWidget(integrationTextLine(text, currentTheme().textTheme.bodySmall, currentTheme().colorScheme.onSurface), 1);
   return row;
 }
 
@@ -118,14 +110,14 @@ void FacebookConnectionCard::render() {
   row->addWidget(mark);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(scale.px(2));
-  titles->addWidget(facebookCardLabel(texts.metaBusiness(), theme.textTheme.titleSmall, theme.colorScheme.onSurface));
-  auto* status = facebookCardLabel(connected ? texts.adAccountConnected() : texts.connectAccountFetchPixels(),
+  titles->addWidget(integrationTextLine(texts.metaBusiness(), theme.textTheme.titleSmall, theme.colorScheme.onSurface));
+  auto* status = integrationTextLine(connected ? texts.adAccountConnected() : texts.connectAccountFetchPixels(),
                                    theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
   status->setObjectName(QStringLiteral("facebookConnectionStatus"));
   titles->addWidget(status);
   row->addLayout(titles, 1);
   if (connected) {
-    auto* badge = facebookCardLabel(QStringLiteral("● ") + texts.connected(), theme.textTheme.labelSmall,
+    auto* badge = integrationTextLine(QStringLiteral("● ") + texts.connected(), theme.textTheme.labelSmall,
                                     kFacebookConnectedGreen);
     badge->setObjectName(QStringLiteral("facebookConnectedBadge"));
     badge->setWordWrap(false);
@@ -211,7 +203,7 @@ void FacebookConnectionCard::handleOAuthError(const QString& error) {
 IconDialog* FacebookConnectionCard::showSelectPixelsDialog() {
   const auto& texts = facebookCardTexts().selectPixelsDialog();
   auto* picker = new FacebookPixelPicker(form_, fetched_);
-  auto* title = facebookCardLabel(texts.selectPixels(), currentTheme().textTheme.titleMedium,
+  auto* title = integrationTextLine(texts.selectPixels(), currentTheme().textTheme.titleMedium,
                                   currentTheme().colorScheme.onSurface);
   IconDialog* dialog = SnackbarContextX::showIconDialog(this, title, picker, {picker->cancelButton(), picker->addButton()});
   dialog->setObjectName(QStringLiteral("facebookPixelPicker"));
@@ -231,7 +223,7 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
-  column->addWidget(facebookCardLabel(texts.foundPixelSAd(QString::number(fetched_.size())), theme.textTheme.bodyMedium,
+  column->addWidget(integrationTextLine(texts.foundPixelSAd(QString::number(fetched_.size())), theme.textTheme.bodyMedium,
                                       theme.colorScheme.onSurface));
   column->addSpacing(scale.px(8));
   auto* note = new QWidget;
@@ -245,7 +237,7 @@ FacebookPixelPicker::FacebookPixelPicker(PixelDialogContent& form, QList<Faceboo
   noteRow->setSpacing(scale.px(8));
   noteRow->addWidget(new LineIconWidget(LineIcon::lock, kFacebookConnectedGreen, 16));
   noteRow->addWidget(
-      facebookCardLabel(texts.capiKeyAddedAutomatically(), theme.textTheme.bodySmall, kFacebookConnectedGreen), 1);
+      integrationTextLine(texts.capiKeyAddedAutomatically(), theme.textTheme.bodySmall, kFacebookConnectedGreen), 1);
   column->addWidget(note);
   column->addSpacing(scale.px(16));
   rows_ = new ProductPixelRowList;

@@ -92,15 +92,6 @@ QStringList pixelFormEventLabels() {
   return labels;
 }
 
-QLabel* pixelFormLabel(const QString& text, const TextStyle& style, const QColor& color) {
-  auto* label = new QLabel(text);
-  label->setTextFormat(Qt::PlainText);
-  label->setWordWrap(true);
-  label->setFont(UiScale::instance().font(style));
-  label->setStyleSheet(QStringLiteral("color:%1;").arg(cssColor(color)));
-  return label;
-}
-
 }  // namespace
 
 PixelDialogContent::PixelDialogContent(PixelPlatform platform, QWidget* parent)
@@ -218,7 +209,7 @@ void PixelDialogContent::build() {
     column->addWidget(connectionHost_);
   }
 
-  empty_ = pixelFormLabel(words.empty, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
+  empty_ = integrationTextLine(words.empty, theme.textTheme.bodyMedium, theme.colorScheme.onSurfaceVariant);
   empty_->setObjectName(QStringLiteral("pixelListEmpty"));
   empty_->setAlignment(Qt::AlignCenter);
   empty_->setContentsMargins(0, scale.px(16), 0, scale.px(16));
@@ -462,7 +453,7 @@ PixelMenuField pixelMenuField(const QString& label, const QString& glyph, const 
   auto* column = new QVBoxLayout(field);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(scale.px(4));
-  column->addWidget(pixelFormLabel(label, theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
+  column->addWidget(integrationTextLine(label, theme.textTheme.labelMedium, theme.colorScheme.onSurfaceVariant));
   auto* anchor = new QPushButton(QStringLiteral("%1  %2  ▾").arg(glyph, shown));
   anchor->setObjectName(objectName);
   anchor->setMinimumHeight(scale.px(40));
@@ -513,7 +504,7 @@ QWidget* PixelDialogContent::modeMenu() {
     connect(pixelMenuEntry(menu.entries, modeText(mode),
                            QStringLiteral("pixelReportMode:") + (mode ? quelva::enumText(*mode) : QStringLiteral("default"))),
             &QPushButton::clicked, this, [this, mode] { setMode(mode); });
-  auto* note = pixelFormLabel(words.reportNote, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
+  auto* note = integrationTextLine(words.reportNote, theme.textTheme.bodySmall, theme.colorScheme.onSurfaceVariant);
   note->setObjectName(QStringLiteral("pixelReportModeNote"));
   static_cast<QVBoxLayout*>(menu.field->layout())->addWidget(note);
   return menu.field;
