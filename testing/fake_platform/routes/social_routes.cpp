@@ -25,6 +25,20 @@ Json socialTokenJson(const QString& bearer) {
               {"abilities", Json::array({"*"})}, {"lastUsedAt", nullptr}, {"expiresAt", nullptr}};
 }
 
+// Back to the app's call-back address with `query` and the state the app
+// sent.
+Reply socialCallbackRedirect(const Request& r, const QString& scheme, QUrlQuery query) {
+  QUrl target;
+  target.setScheme(scheme);
+  target.setHost(QStringLiteral("oauth-callback"));
+  if (const auto state = r.queryValue(QStringLiteral("state"))) query.addQueryItem(QStringLiteral("state"), *state);
+  target.setQuery(query);
+  Reply reply;
+  reply.status = 302;
+  reply.headers.append({QByteArrayLiteral("Location"), target.toString(QUrl::FullyEncoded).toUtf8()});
+  return reply;
+}
+
 }  // namespace
 
 FAKE_PLATFORM_ROUTES(social) {
@@ -54,17 +68,9 @@ FAKE_PLATFORM_ROUTES(social) {
         const QString provider = r.param(QStringLiteral("provider"));
         const QString scheme = r.queryValue(QStringLiteral("callbackScheme")).value_or(QString());
         if (scheme.isEmpty()) return Reply::error(400, QStringLiteral("callbackScheme is required"));
-        QUrl target;
-        target.setScheme(scheme);
-        target.setHost(QStringLiteral("oauth-callback"));
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("code"), QStringLiteral("sample-%1-code").arg(provider));
-        if (const auto state = r.queryValue(QStringLiteral("state"))) query.addQueryItem(QStringLiteral("state"), *state);
-        target.setQuery(query);
-        Reply reply;
-        reply.status = 302;
-        reply.headers.append({QByteArrayLiteral("Location"), target.toString(QUrl::FullyEncoded).toUtf8()});
-        return reply;
+        return socialCallbackRedirect(r, scheme, query);
       },
       Access::Public);
 
@@ -79,9 +85,6 @@ FAKE_PLATFORM_ROUTES(social) {
         const QString scheme = r.queryValue(QStringLiteral("callbackScheme")).value_or(QString());
         if (storeId.isEmpty() || scheme.isEmpty())
           return Reply::error(400, QStringLiteral("storeId and callbackScheme are required"));
-        QUrl target;
-        target.setScheme(scheme);
-        target.setHost(QStringLiteral("oauth-callback"));
         QUrlQuery query;
         if (storeId.startsWith(QLatin1String("denied"))) {
           query.addQueryItem(QStringLiteral("error"), QStringLiteral("denied"));
@@ -90,12 +93,7 @@ FAKE_PLATFORM_ROUTES(social) {
           nonces->insert(nonce, storeId);
           query.addQueryItem(QStringLiteral("nonce"), nonce);
         }
-        if (const auto state = r.queryValue(QStringLiteral("state"))) query.addQueryItem(QStringLiteral("state"), *state);
-        target.setQuery(query);
-        Reply reply;
-        reply.status = 302;
-        reply.headers.append({QByteArrayLiteral("Location"), target.toString(QUrl::FullyEncoded).toUtf8()});
-        return reply;
+        return socialCallbackRedirect(r, scheme, query);
       },
       Access::Public);
 

@@ -108,12 +108,8 @@ PixelDialogContent::PixelDialogContent(const std::optional<quelva::MetaPixelInte
     : PixelDialogContent(PixelPlatform::meta, parent) {
   const quelva::MetaPixelSettingsDraft draft = quelva::metaPixelSettingsDraft(integration);
   for (const quelva::MetaPixel& pixel : draft.pixels) pixels_.append({pixel.name, pixel.id, pixel.key});
-  activeAtStart_ = draft.active;
-  objective_ = static_cast<int>(draft.objective);
-  draftObjective_ = static_cast<int>(draft.draftObjective);
-  mode_ = draft.mode;
   givenMeta_ = integration;
-  build();
+  start(draft);
 }
 
 PixelDialogContent::PixelDialogContent(const std::optional<quelva::TiktokPixelIntegration>& integration,
@@ -121,6 +117,11 @@ PixelDialogContent::PixelDialogContent(const std::optional<quelva::TiktokPixelIn
     : PixelDialogContent(PixelPlatform::tiktok, parent) {
   const quelva::TiktokPixelSettingsDraft draft = quelva::tiktokPixelSettingsDraft(integration);
   for (const quelva::TiktokPixel& pixel : draft.pixels) pixels_.append({pixel.name, pixel.id, pixel.accessToken});
+  start(draft);
+}
+
+template <typename Draft>
+void PixelDialogContent::start(const Draft& draft) {
   activeAtStart_ = draft.active;
   objective_ = static_cast<int>(draft.objective);
   draftObjective_ = static_cast<int>(draft.draftObjective);

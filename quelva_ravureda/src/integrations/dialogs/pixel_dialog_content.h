@@ -83,6 +83,9 @@ class PixelDialogContent final : public QWidget {
 
  private:
   PixelDialogContent(PixelPlatform platform, QWidget* parent);
+  // The working values of the platform's draft, then the form.
+  template <typename Draft>
+  void start(const Draft& draft);
   void build();
   [[nodiscard]] QWidget* pixelCard(int index);
   void renumberFrom(int index);
