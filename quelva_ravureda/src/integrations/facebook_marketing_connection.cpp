@@ -5,6 +5,7 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/auth/web_auth_session.h"
 #include "quelva_ravureda/src/core/error_text.h"

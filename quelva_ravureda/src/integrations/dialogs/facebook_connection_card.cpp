@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/integrations/dialogs/facebook_connection_card.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
