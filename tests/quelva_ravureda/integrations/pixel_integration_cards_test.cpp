@@ -86,7 +86,7 @@ TEST_F(PixelCardsTest, MetaFormStartsFromTheDefaultsAndSavesTheWholeRecord) {
   ASSERT_TRUE(waitUntil([&] { return !shown<FormDialog>(QStringLiteral("pixelDialog")); }));
   ASSERT_EQ(form->pixels().size(), 1);
   EXPECT_FALSE(shown<QLabel>(QStringLiteral("pixelListEmpty")));
-  EXPECT_TRUE(shown<QWidget>(QStringLiteral("pixel_list_tile_120330_0")));
+  EXPECT_TRUE(waitFor<QWidget>(QStringLiteral("pixel_list_tile_120330_0")));
 
   submit();
   ASSERT_TRUE(waitUntil([&] { return shown<FormPanel>(QStringLiteral("formPanel")) == nullptr; }));
