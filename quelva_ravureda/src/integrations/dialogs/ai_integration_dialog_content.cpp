@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
+#include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -76,26 +77,22 @@ AiIntegrationDialogContent::AiIntegrationDialogContent(FormKey& key,
   key_->edit()->setPlaceholderText(texts.apiKeyHint(QString::fromLatin1(kAiStudioHost)));
   key_->edit()->setText(integration ? integration->apiKey.value_or(QString()) : QString());
   key_->edit()->addAction(lineIcon(LineIcon::lock, theme.colorScheme.onSurfaceVariant, 18), QLineEdit::LeadingPosition);
-  auto* getKey = new QPushButton(QStringLiteral("↗"));
+  auto* getKey = integrationIconButton(QStringLiteral("↗"), texts.getApiKey(), [this] { openKeyPage(); });
   getKey->setObjectName(QStringLiteral("aiGetApiKey"));
-  getKey->setFlat(true);
-  getKey->setToolTip(texts.getApiKey());
-  getKey->setAccessibleName(texts.getApiKey());
-  connect(getKey, &QPushButton::clicked, this, &AiIntegrationDialogContent::openKeyPage);
   key_->addTrailing(getKey);
   column->addWidget(key_);
   column->addSpacing(scale.px(8));
 
-  auto* link = new QPushButton(texts.getApiKeyFrom(QString::fromLatin1(kAiStudioKeyPage)));
+  // Our own text and address, so the link may be rich text; it wraps.
+  auto* link = new QLabel(QStringLiteral("<a href=\"%1\" style=\"color:%2;\">%3</a>")
+                              .arg(QString::fromLatin1(kAiStudioKeyPage), cssColor(theme.colorScheme.primary),
+                                   texts.getApiKeyFrom(QString::fromLatin1(kAiStudioKeyPage)).toHtmlEscaped()));
   link->setObjectName(QStringLiteral("aiKeyPageLink"));
-  link->setFlat(true);
+  link->setTextFormat(Qt::RichText);
+  link->setWordWrap(true);
+  link->setContentsMargins(scale.px(12), 0, scale.px(12), 0);
   link->setCursor(Qt::PointingHandCursor);
-  link->setStyleSheet(QStringLiteral("QPushButton { color: %1; text-decoration: underline; text-align: %2; "
-                                     "padding: 0 %3px; border: none; }")
-                          .arg(cssColor(theme.colorScheme.primary))
-                          .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right") : QStringLiteral("left"))
-                          .arg(scale.px(12)));
-  connect(link, &QPushButton::clicked, this, &AiIntegrationDialogContent::openKeyPage);
+  connect(link, &QLabel::linkActivated, this, [this] { openKeyPage(); });
   column->addWidget(link);
 
   auto* pickersHost = new QWidget;
@@ -186,7 +183,11 @@ void AiIntegrationDialogContent::openKeyPage() {
 void AiIntegrationDialogContent::refreshModels() {
   for (MenuController* menu : {textMenu_, planningMenu_, imageMenu_}) menu->close();
   while (QLayoutItem* item = pickers_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    // Gone from the screen at once; deleted once the event that asked has ended.
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   for (AiModelPicker kind : {AiModelPicker::text, AiModelPicker::planning, AiModelPicker::image})

@@ -85,7 +85,11 @@ bool FacebookConnectionCard::isConnected() const {
 
 void FacebookConnectionCard::render() {
   while (QLayoutItem* item = column_->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
+    // Gone from the screen at once; deleted once the event that asked has ended.
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->deleteLater();
+    }
     delete item;
   }
   const Theme& theme = currentTheme();

@@ -316,6 +316,7 @@ void PixelDialogContent::savePixel(PixelFormEntry pixel, std::optional<int> inde
     pixels_[at] = std::move(pixel);
     QWidget* fresh = pixelCard(at);
     list_->replaceWidget(cards_[at], fresh);
+    cards_[at]->hide();
     cards_[at]->deleteLater();
     cards_[at] = fresh;
   } else {
@@ -331,6 +332,7 @@ void PixelDialogContent::removePixel(int index) {
   pixels_.removeAt(index);
   QWidget* gone = cards_.takeAt(index);
   list_->removeWidget(gone);
+  gone->hide();
   gone->deleteLater();
   renumberFrom(index);
   refreshEmptyText();
