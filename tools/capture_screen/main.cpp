@@ -86,6 +86,7 @@
 #include "tools/capture_screen/modifier_dialogs.h"
 #include "tools/capture_screen/product_dialogs.h"
 #include "tools/capture_screen/record_dialogs.h"
+#include "tools/capture_screen/integration_dialogs.h"
 #include "tools/capture_screen/settings_dialogs.h"
 #include "tools/capture_screen/variants_dialogs.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -504,6 +505,8 @@ int capture(const Options& options) {
     if (!stores.state().store) throw CaptureFailure("--dialog needs a store route");
     if (capture_dialogs::settingsDialogNames().contains(options.dialog)) {
       capture_dialogs::openSettingsDialog(&root, platform, options.dialog, stores.state().store->id);
+    } else if (capture_dialogs::integrationDialogNames().contains(options.dialog)) {
+      capture_dialogs::openIntegrationDialog(&root, stores, options.dialog);
     } else if (capture_dialogs::uploaderDialogNames().contains(options.dialog)) {
       const std::function<bool()> loaded = capture_dialogs::openUploaderDialog(&root, platform, *stores.state().store);
       if (!waitFor(loaded, deadline)) throw CaptureFailure("the image field's picture did not load");
@@ -755,6 +758,7 @@ int main(int argc, char** argv) {
            !capture_dialogs::mediaDialogNames().contains(options.dialog) &&
            !capture_dialogs::uploaderDialogNames().contains(options.dialog) &&
            !capture_dialogs::settingsDialogNames().contains(options.dialog) &&
+           !capture_dialogs::integrationDialogNames().contains(options.dialog) &&
            !capture_dialogs::variantsDialogNames().contains(options.dialog) &&
            (!capture_dialogs::dispatchDialogNames().contains(options.dialog) || options.dialogOrders.isEmpty()))
     problem = QStringLiteral("--dialog must read NAME:ORDER_ID[,...] with NAME one of ") +

@@ -30,6 +30,7 @@
 #include "quelva_ravureda/src/core/first_paint_watch.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/facebook_marketing_connection.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/router/page_registry.h"
@@ -54,6 +55,7 @@ namespace {
 class AppObjects final : public QObject {
  public:
   explicit AppObjects(QObject* parent) : QObject(parent) {}
+  ~AppObjects() override { setFacebookMarketingConnection(nullptr); }
 
   std::unique_ptr<PreferencesStore> preferences;
   LocaleSettingsTarget localeTarget;
@@ -62,6 +64,8 @@ class AppObjects final : public QObject {
   std::unique_ptr<SoftwareAuthenticator> passkeyAuthenticator;
   std::unique_ptr<PasskeyService> passkeys;
   BrowserWebAuthSession* webAuth = nullptr;
+  quelva::HttpClient* marketingClient = nullptr;
+  std::unique_ptr<FacebookMarketingConnection> facebookMarketing;
   RouteGroups* groups = nullptr;
   Router* router = nullptr;
   SettingsBloc* settings = nullptr;
@@ -156,6 +160,12 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     objects->passkeys = std::make_unique<PasskeyService>(quelva::qv().client(), *objects->passkeyAuthenticator);
     objects->webAuth = new BrowserWebAuthSession(
         AppLinksService::instance(), [](const QUrl& url) { return QDesktopServices::openUrl(url); }, objects);
+    // The Meta ad account's result comes over a plain client: no platform
+    // headers, no sign-in token.
+    objects->marketingClient = new quelva::HttpClient(objects);
+    objects->facebookMarketing = std::make_unique<FacebookMarketingConnection>(
+        *objects->webAuth, *objects->marketingClient, quelva::qv().client().baseUrl().toString(QUrl::StripTrailingSlash));
+    setFacebookMarketingConnection(objects->facebookMarketing.get());
     AuthPagesContext authPages;
     authPages.auth = objects->auth;
     authPages.session = objects->session;

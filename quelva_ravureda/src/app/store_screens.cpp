@@ -29,6 +29,7 @@
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/integrations_page.h"
+#include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_field.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_panel.h"
@@ -285,6 +286,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   services.pickImage = shell_.pickImage;
   services.storage = &quelva::qv().storage();
   services.shell = &shell_;
+  services.tiktokPixelCard = [stores = &stores](const quelva::Store& store) {
+    return followingTiktokPixelIntegrationCard(*stores, store.id);
+  };
   registerStoresPages(pages, services);
 
   const auto currentStore = [stores = &stores]() -> std::optional<quelva::Store> { return stores->state().store; };

@@ -78,11 +78,13 @@ class IntegrationPatternPanelBody final : public QWidget {
           if (opener && openSettings) openSettings(opener, shown);
         });
       }
+      addActionTiles(shown, true);
       auto* tile = new IntegrationActionTile(new LineIconWidget(LineIcon::edit, theme.colorScheme.primary, 22),
                                              pattern_.tileTitle.isEmpty() ? pattern_.title : pattern_.tileTitle,
                                              pattern_.tileSubtitle, std::move(onTap));
       tile->setObjectName(patternPart(pattern_, "Tile"));
       column_->addWidget(tile);
+      addActionTiles(shown, false);
     } else {
       auto* connectButton = new QPushButton(pattern_.connectLabel);
       connectButton->setObjectName(patternPart(pattern_, "PanelConnect"));
@@ -97,6 +99,23 @@ class IntegrationPatternPanelBody final : public QWidget {
       column_->addWidget(connectButton);
     }
     column_->addStretch();
+  }
+
+  // The pattern's other actions on one side of the settings tile; each
+  // closes the panel, then runs over the card.
+  void addActionTiles(const quelva::Store& store, bool beforeSettings) {
+    const Theme& theme = currentTheme();
+    for (const IntegrationPatternAction& action : pattern_.actions) {
+      if (action.beforeSettings != beforeSettings || (action.shown && !action.shown(store)) || !route_) continue;
+      const QPointer<QWidget> opener = opener_;
+      const auto run = action.run;
+      auto* tile = new IntegrationActionTile(new LineIconWidget(action.icon, theme.colorScheme.primary, 22),
+                                             action.title, action.subtitle, closePanelThen(*route_, [opener, run, store] {
+                                               if (opener && run) run(opener, store);
+                                             }));
+      tile->setObjectName(pattern_.objectName + action.part + QStringLiteral("Tile"));
+      column_->addWidget(tile);
+    }
   }
 
   ReravuzaStoresBloc& holder_;
@@ -217,6 +236,14 @@ QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store&
     options.actionLabel = pattern.connectLabel;
     options.onAction = openSettings;
   } else {
+    for (const IntegrationPatternAction& action : pattern.actions) {
+      if (action.glyph.isEmpty() || (action.shown && !action.shown(store))) continue;
+      const auto run = action.run;
+      options.trailing.append(namedCarrierButton(pattern.objectName + action.part, action.glyph, action.title,
+                                                 [self, run, shown] {
+                                                   if (self && run) run(self, shown);
+                                                 }));
+    }
     options.trailing.append(
         namedCarrierButton(patternPart(pattern, "Settings"), QStringLiteral("⚙"), pattern.settingsLabel, openSettings));
     options.trailing.append(namedCarrierButton(patternPart(pattern, "Disconnect"), QStringLiteral("⏻"),

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -24,9 +25,27 @@ struct Store;
 
 namespace ravureda {
 
+enum class LineIcon;
 class FormKey;
 class PanelRoute;
 class ReravuzaStoresBloc;
+
+// An action of a connected integration besides its settings and its
+// disconnect (a test, a catalogue): a tile of the overview panel and, when it
+// has a glyph, a trailing button of the card. Both close the panel first and
+// run it over the card: the card's store from the card, the store as the
+// holder has it now from the panel.
+struct IntegrationPatternAction {
+  QString part;   // the object names' suffix: "…<part>" on the card, "…<part>Tile" in the panel
+  QString glyph;  // the card's button; empty: the panel's tile only
+  LineIcon icon;  // the tile's
+  QString title;
+  QString subtitle;
+  bool beforeSettings = false;
+  // Whether the store offers it; none: always.
+  std::function<bool(const quelva::Store& store)> shown;
+  std::function<void(QWidget* context, const quelva::Store& store)> run;
+};
 
 struct IntegrationCardPattern {
   // Of the card's host; its parts are named after it ("…Connect",
@@ -58,6 +77,8 @@ struct IntegrationCardPattern {
   bool settingsLeavePanel = false;
   // For the developer log.
   QString logPrefix;
+  // The connected integration's other actions, in their order.
+  QList<IntegrationPatternAction> actions;
 };
 
 // The card for `store`; the hub builds it again when the store changes.

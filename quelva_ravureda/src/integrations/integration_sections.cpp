@@ -3,12 +3,14 @@
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_card.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_card.h"
+#include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/dispatcher_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/google_analytics_card.h"
 #include "quelva_ravureda/src/integrations/widgets/maystro_delivery_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/payment_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/zrexpress_integration_card.h"
 #include "quelva_ravureda/src/integrations/yalidine_integration_card.h"
@@ -22,6 +24,8 @@ namespace {
 // The cards that are built, each in its section.
 void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
   using S = IntegrationSection;
+  cards.add(S::ai, QStringLiteral("AiIntegrationCard"),
+            [](const IntegrationCardContext& c) { return aiIntegrationCard(c.holder, c.store); });
   cards.add(S::shipping, QStringLiteral("EcotrackIntegrationCard"), [](const IntegrationCardContext& c) {
     return ecotrackIntegrationCard(c.holder, c.store, c.go);
   });
@@ -39,6 +43,10 @@ void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
             [](const IntegrationCardContext& c) { return procolisIntegrationCard(c.holder, c.store, c.go); });
   cards.add(S::shipping, QStringLiteral("NoestIntegrationCard"),
             [](const IntegrationCardContext& c) { return noestIntegrationCard(c.holder, c.store, c.go); });
+  cards.add(S::advertising, QStringLiteral("MetaPixelIntegrationCard"),
+            [](const IntegrationCardContext& c) { return metaPixelIntegrationCard(c.holder, c.store); });
+  cards.add(S::advertising, QStringLiteral("TiktokPixelIntegrationCard"),
+            [](const IntegrationCardContext& c) { return tiktokPixelIntegrationCard(c.holder, c.store); });
   cards.add(S::analytics, QStringLiteral("GoogleSheetsCard"),
             [](const IntegrationCardContext& c) { return googleSheetsCard(c.holder, c.store, c.go); });
   cards.add(S::analytics, QStringLiteral("WebhooksCard"),

@@ -26,6 +26,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 #include "tests/quelva_ravureda/application_reset.h"
+#include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
 #include "tests/quelva_ravureda/integrations/integrations_test_support.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
@@ -47,75 +48,11 @@ namespace {
 using integrations_testing::kAtlas;
 using test_support::waitUntil;
 
-// The integrations page of the open store in a window, and the widgets of
-// the panels and dialogs over it.
-class IntegrationHubTest : public integrations_testing::SignedInStoreTest {
+class IntegrationHubTest : public integrations_testing::IntegrationHubTest {
  protected:
-  void SetUp() override {
-    SignedInStoreTest::SetUp();
-    test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
-    themes.apply(getTheme(Brightness::light, QColor::fromRgba(0xFF18AC18)));
-    window.resize(1400, 900);
-    new QVBoxLayout(&window);
-    window.layout()->setContentsMargins(0, 0, 0, 0);
-  }
-  void TearDown() override {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if (top != &window) top->close();
-    delete page;
-    SnackBarQueue::instance().clear();
-    resetApplicationLocale();
-    resetApplicationLook();
-    SignedInStoreTest::TearDown();
-  }
-  void showPage() {
-    IntegrationsPageServices services;
-    services.stores = holder.get();
-    services.payment = platformPaymentCardServices(quelva::qv());
-    page = new IntegrationsPage(services, &window);
-    window.layout()->addWidget(page);
-    window.show();
-    test_support::drainEvents();
-  }
-  template <typename T = QPushButton>
-  T* shown(const QString& name) {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      for (T* found : top->findChildren<T*>(name))
-        if (found->isVisible()) return found;
-    return nullptr;
-  }
-  template <typename T = QPushButton>
-  T* waitFor(const QString& name) {
-    T* found = nullptr;
-    waitUntil([&] { return (found = shown<T>(name)) != nullptr; });
-    return found;
-  }
-  void confirm() {
-    QPushButton* button = waitFor(QStringLiteral("confirmDialogConfirm"));
-    ASSERT_TRUE(button);
-    QTest::mouseClick(button, Qt::LeftButton);
-  }
-  fake_platform::Json lastPutBody() {
-    const auto puts = server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas);
-    if (puts.isEmpty()) return {};
-    return fake_platform::Json::parse(puts.last().body.toStdString());
-  }
-  // The form of the settings panel, opened from the card's connect button.
   GoogleAnalyticsDialogContent* openSettings(const QString& button) {
-    QPushButton* open = waitFor(button);
-    if (!open) return nullptr;
-    open->click();
-    return waitFor<GoogleAnalyticsDialogContent>(QStringLiteral("googleAnalyticsDialogContent"));
+    return openForm<GoogleAnalyticsDialogContent>(button, QStringLiteral("googleAnalyticsDialogContent"));
   }
-  void submit() {
-    auto* panel = shown<FormPanel>(QStringLiteral("formPanel"));
-    ASSERT_TRUE(panel);
-    panel->shell().submit();
-  }
-
-  ThemeController themes{UiScale::instance()};
-  QWidget window;
-  IntegrationsPage* page = nullptr;
 };
 
 TEST_F(IntegrationHubTest, GoogleAnalyticsSavesTheTrimmedIdAndTheCardTurnsConnected) {

@@ -128,7 +128,8 @@ TEST_F(IntegrationsPageTest, WaitsForTheStoreThenShowsTheSectionsInOrder) {
   // The built carrier cards stand in the shipping section; a card still to
   // come keeps its slot under its name.
   EXPECT_TRUE(grid(1)->findChild<QWidget*>(QStringLiteral("yalidineIntegrationCard")));
-  EXPECT_TRUE(grid(0)->findChild<QWidget*>(QStringLiteral("AiIntegrationCard")));
+  EXPECT_TRUE(grid(0)->findChild<QWidget*>(QStringLiteral("aiIntegrationCard")));
+  EXPECT_TRUE(grid(4)->findChild<QWidget*>(QStringLiteral("SecurityIntegrationCard")));
   EXPECT_EQ(page->columns(), 4);
   EXPECT_EQ(grid(1)->rowCount(), 2);
 }

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
 
+#include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
@@ -27,6 +28,15 @@ class IntegrationSwitchTexts final : public QWidget {
 };
 
 }  // namespace
+
+QLabel* integrationTextLine(const QString& text, const TextStyle& style, const QColor& color) {
+  auto* label = new QLabel(text);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setFont(UiScale::instance().font(style));
+  label->setStyleSheet(QStringLiteral("color:%1; background: transparent;").arg(cssColor(color)));
+  return label;
+}
 
 QLabel* integrationFormNote(const QString& text) {
   auto* note = new QLabel(text);

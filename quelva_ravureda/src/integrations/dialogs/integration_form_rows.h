@@ -2,16 +2,21 @@
 // The rows that the integrations' settings forms share: a muted note and a
 // switch with its title and subtitle. Texts go in as plain text.
 
+class QColor;
 class QLabel;
 class QString;
 class QWidget;
 
 namespace ravureda {
 
+struct TextStyle;
+
 class ToggleSwitch;
 
 // A wrapping line in the muted text colour.
 [[nodiscard]] QLabel* integrationFormNote(const QString& text);
+// A wrapping line of plain text in `style` and `color`.
+[[nodiscard]] QLabel* integrationTextLine(const QString& text, const TextStyle& style, const QColor& color);
 // The title over the subtitle at the start, the switch at the end; a press
 // on the texts turns the switch. Takes `toggle`.
 [[nodiscard]] QWidget* integrationSwitchRow(ToggleSwitch* toggle, const QString& title, const QString& subtitle);

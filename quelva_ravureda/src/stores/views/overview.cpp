@@ -185,7 +185,8 @@ void StoreOverview::build() {
   }
   QWidget* chart = new StoreOrdersCountLineChart(overview_);
   QWidget* ecotrack = ecotrackSummaryCard(store, services_.go);
-  QWidget* tiktok = placeholderCard(QStringLiteral("TiktokPixelIntegrationCard"));
+  QWidget* tiktok = store && services_.tiktokPixelCard ? services_.tiktokPixelCard(*store)
+                                                       : placeholderCard(QStringLiteral("TiktokPixelIntegrationCard"));
   QWidget* import = placeholderCard(QStringLiteral("ImportToolsCard"));
   QWidget* tutorials = tutorialLinks();
   QWidget* quick = quickLinks();

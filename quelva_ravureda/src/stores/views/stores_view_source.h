@@ -96,6 +96,8 @@ struct StoresViewServices {
   // The team screens' leave dialog for the signed-in user's (`userId`)
   // membership of `store`; none: the section's own confirmation.
   std::function<void(QWidget* context, const quelva::Store& store, const QString& userId)> leaveStore;
+  // The TikTok pixel card of the overview for `store`; none: a placeholder.
+  std::function<QWidget*(const quelva::Store& store)> tiktokPixelCard;
 };
 
 }  // namespace ravureda

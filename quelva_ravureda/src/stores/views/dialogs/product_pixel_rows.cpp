@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/record_card_delegate.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ constexpr double kPixelRowPadding = 4;
 // The name's line; the id's takes the rest.
 constexpr double kPixelRowTitle = 22;
 constexpr double kPixelRowBox = 18;
+const QColor kPixelRowKeyGreen(0x2E, 0x7D, 0x32);
 }  // namespace
 
 // The rows are no cards: they sit inside the dialog's card, one under the
@@ -47,7 +49,8 @@ class ProductPixelRowDelegate final : public RecordCardDelegate<ProductPixelRow>
     const int height = card.content.height();
     QStyleOptionButton check;
     check.rect = card.visual(QRect(card.px(2), (height - box) / 2, box, box).translated(card.content.topLeft()));
-    check.state = QStyle::State_Enabled | (row.ticked ? QStyle::State_On : QStyle::State_Off);
+    check.state = (row.locked ? QStyle::State_None : QStyle::State_Enabled) |
+                  (row.ticked || row.locked ? QStyle::State_On : QStyle::State_Off);
     check.palette = card.palette;
     QApplication::style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, painter);
 
@@ -56,17 +59,24 @@ class ProductPixelRowDelegate final : public RecordCardDelegate<ProductPixelRow>
     const int title = std::min(height, card.px(kPixelRowTitle));
     const QPoint origin = card.content.topLeft();
     painter->setFont(scale.font(theme.textTheme.bodyMedium));
-    painter->setPen(theme.colorScheme.onSurface);
-    drawLine(painter, card, QRect(x, 0, width, title).translated(origin), row.name);
+    painter->setPen(row.locked ? theme.colorScheme.onSurfaceVariant : theme.colorScheme.onSurface);
+    const int key = row.hasKey ? card.px(18) : 0;
+    drawLine(painter, card, QRect(x, 0, std::max(0, width - key), title).translated(origin), row.name);
+    if (row.hasKey) {
+      const int side = card.px(14);
+      const QRect mark = card.visual(QRect(x + width - side, (title - side) / 2, side, side).translated(origin));
+      paintLineIcon(*painter, mark, LineIcon::lock, kPixelRowKeyGreen);
+    }
     painter->setFont(scale.font(theme.textTheme.bodySmall));
     painter->setPen(theme.colorScheme.onSurfaceVariant);
-    drawLine(painter, card, QRect(x, title, width, height - title).translated(origin), row.id);
+    drawLine(painter, card, QRect(x, title, width, height - title).translated(origin),
+             row.subtitle.isEmpty() ? row.id : row.subtitle);
   }
 
   bool editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override {
     const auto* row = index.data(RecordListModelBase::RecordRole).value<const ProductPixelRow*>();
-    if (!row || !onToggle) return false;
+    if (!row || !onToggle || row->locked) return false;
     if (event->type() == QEvent::MouseButtonRelease) {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint())) return false;

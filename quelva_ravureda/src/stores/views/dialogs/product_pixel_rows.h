@@ -1,5 +1,6 @@
 #pragma once
-// The pixel list of the product's pixel dialogs as one painted list: a
+// The pixel list of the product's pixel dialogs (and of the ad account's
+// pixel picker) as one painted list: a
 // record list model of the store's pixels and one delegate that draws each
 // row's check box, name and id. A store can hold thousands of pixels, and a
 // widget per row made a tick cost more than a frame.
@@ -18,6 +19,12 @@ struct ProductPixelRow {
   QString id;
   QString name;
   bool ticked = false;
+  // The second line; the id when empty.
+  QString subtitle;
+  // Ticked and dimmed, and a click changes nothing.
+  bool locked = false;
+  // A small key after the name: the pixel comes with its access token.
+  bool hasKey = false;
 
   bool operator==(const ProductPixelRow&) const = default;
 };

@@ -1,0 +1,124 @@
+#pragma once
+// The settings form of the store's Meta or TikTok pixels: the pixel list
+// (each added and edited in a small dialog, removed after a question), the
+// events reported for orders and for draft orders, where the events are sent
+// from, and the switch. It keeps its edits to itself and saves nothing: the
+// panel that hosts it reads the record it makes. The Meta form has a place
+// at its top for the ad account's connection card.
+
+#include "quelva/integrations/pixel_integrations.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ravureda {
+
+class FormDialog;
+class MenuController;
+class ToggleSwitch;
+
+enum class PixelPlatform { meta, tiktok };
+
+// One pixel as the form edits it: Meta's key or TikTok's access token is its
+// secret.
+struct PixelFormEntry {
+  QString name;
+  QString id;
+  std::optional<QString> secret;
+};
+
+class PixelDialogContent final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Starts from the store's record, or the platform's defaults without one.
+  explicit PixelDialogContent(const std::optional<quelva::MetaPixelIntegration>& integration,
+                              QWidget* parent = nullptr);
+  explicit PixelDialogContent(const std::optional<quelva::TiktokPixelIntegration>& integration,
+                              QWidget* parent = nullptr);
+  ~PixelDialogContent() override;
+
+  [[nodiscard]] PixelPlatform platform() const { return platform_; }
+  // The records to save (the one of the form's platform).
+  [[nodiscard]] quelva::MetaPixelIntegration metaIntegration() const;
+  [[nodiscard]] quelva::TiktokPixelIntegration tiktokIntegration() const;
+
+  [[nodiscard]] const QList<PixelFormEntry>& pixels() const { return pixels_; }
+  // The pixel dialog: a new pixel without an index, else the entry there.
+  FormDialog* showPixelDialog(std::optional<int> index = std::nullopt);
+  // Asks, then removes the entry at `index`.
+  void showDeleteConfirmation(int index);
+  // What the pixel dialog does: the entry at `index` replaced, or `pixel`
+  // appended without one.
+  void savePixel(PixelFormEntry pixel, std::optional<int> index);
+  void removePixel(int index);
+  // The title of the entry at `index`: its name, or "Pixel " and its place.
+  [[nodiscard]] QString pixelTitle(int index) const;
+
+  // The events as indexes in their enumeration's order.
+  [[nodiscard]] int objective() const { return objective_; }
+  [[nodiscard]] int draftObjective() const { return draftObjective_; }
+  void setObjective(int event, bool draft);
+  [[nodiscard]] const std::optional<quelva::PixelReportMode>& mode() const { return mode_; }
+  void setMode(std::optional<quelva::PixelReportMode> mode);
+  [[nodiscard]] ToggleSwitch* activeSwitch() const { return active_; }
+  // The labels the event menus list, in their order.
+  [[nodiscard]] QStringList eventLabels() const;
+
+  // The Meta form's ad account connection card, above the list; the form
+  // takes it. Nothing on the TikTok form.
+  void setConnectionCard(QWidget* card);
+  [[nodiscard]] QWidget* connectionCard() const { return connectionCard_; }
+  // The grant of a connection made in the form; saved over the stored one.
+  void setOAuth2(std::optional<quelva::FacebookMarketingOAuth> grant) { oauth2_ = std::move(grant); }
+  [[nodiscard]] const std::optional<quelva::FacebookMarketingOAuth>& oauth2() const { return oauth2_; }
+  [[nodiscard]] const std::optional<quelva::MetaPixelIntegration>& givenMeta() const { return givenMeta_; }
+
+ private:
+  PixelDialogContent(PixelPlatform platform, QWidget* parent);
+  // The working values of the platform's draft, then the form.
+  template <typename Draft>
+  void start(const Draft& draft);
+  void build();
+  [[nodiscard]] QWidget* pixelCard(int index);
+  void renumberFrom(int index);
+  void refreshEmptyText();
+  [[nodiscard]] QWidget* eventMenu(bool draft);
+  [[nodiscard]] QWidget* modeMenu();
+  [[nodiscard]] QString modeText(const std::optional<quelva::PixelReportMode>& mode) const;
+  void buildMenus();
+  void renderMenus();
+
+  PixelPlatform platform_;
+  QList<PixelFormEntry> pixels_;
+  bool activeAtStart_ = true;
+  int objective_ = 0;
+  int draftObjective_ = 0;
+  std::optional<quelva::PixelReportMode> mode_;
+  std::optional<quelva::FacebookMarketingOAuth> oauth2_;
+  std::optional<quelva::MetaPixelIntegration> givenMeta_;
+
+  QVBoxLayout* connectionSlot_ = nullptr;
+  QWidget* connectionHost_ = nullptr;
+  QWidget* connectionCard_ = nullptr;
+  QLabel* empty_ = nullptr;
+  QVBoxLayout* list_ = nullptr;
+  QList<QWidget*> cards_;
+  QVBoxLayout* menus_ = nullptr;
+  MenuController* objectiveMenu_;
+  MenuController* draftMenu_;
+  MenuController* modeMenu_;
+  QPushButton* objectiveAnchor_ = nullptr;
+  QPushButton* draftAnchor_ = nullptr;
+  QPushButton* modeAnchor_ = nullptr;
+  ToggleSwitch* active_ = nullptr;
+};
+
+}  // namespace ravureda

@@ -1,0 +1,205 @@
+// The store AI settings: the pickers list the active models of their
+// capability, a held model that is not listed is kept, the key is saved
+// trimmed (or not at all when the field is empty), a switched-on form without
+// a key sends nothing, and the card's save and disconnect go through the
+// store's saver. No log line holds the key.
+
+#include "quelva_ravureda/src/integrations/dialogs/ai_integration_dialog_content.h"
+#include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
+
+#include "quelva/configs/app_config.h"
+#include "quelva/configs/config_repository.h"
+#include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using integrations_testing::kAtlas;
+using test_support::waitUntil;
+
+quelva::AIModel aiTestModel(const char* id, QStringList capabilities, bool active, bool isNew = false) {
+  quelva::AIModel model;
+  model.id = QString::fromLatin1(id);
+  model.name = QStringLiteral("Model ") + model.id;
+  model.capabilities = std::move(capabilities);
+  model.active = active;
+  model.isNew = isNew;
+  return model;
+}
+
+quelva::AppConfig aiTestConfig() {
+  quelva::AppConfig config;
+  quelva::AIModelsConfig models;
+  models.models = {aiTestModel("off-text", {QStringLiteral("text")}, false),
+                   aiTestModel("both", {QStringLiteral("text"), QStringLiteral("image")}, true, true),
+                   aiTestModel("text-only", {QStringLiteral("text")}, true),
+                   aiTestModel("image-only", {QStringLiteral("image")}, true)};
+  config.aiModels = models;
+  return config;
+}
+
+QStringList aiTestIds(const QList<quelva::AIModel>& models) {
+  QStringList ids;
+  for (const quelva::AIModel& model : models) ids.append(model.id);
+  return ids;
+}
+
+TEST(AiIntegrationModels, EachPickerListsTheActiveModelsOfItsCapability) {
+  const quelva::AppConfig config = aiTestConfig();
+  EXPECT_EQ(aiTestIds(aiIntegrationModels(&config, AiModelPicker::text)), (QStringList{"both", "text-only"}));
+  EXPECT_EQ(aiTestIds(aiIntegrationModels(&config, AiModelPicker::planning)), (QStringList{"both", "text-only"}));
+  EXPECT_EQ(aiTestIds(aiIntegrationModels(&config, AiModelPicker::image)), (QStringList{"both", "image-only"}));
+  EXPECT_TRUE(aiIntegrationModels(nullptr, AiModelPicker::text).isEmpty());
+}
+
+class AiFormTest : public ::testing::Test {
+ protected:
+  AiIntegrationDialogContent* form(const std::optional<quelva::AiIntegration>& integration, bool withConfig = true) {
+    content.reset();
+    key = std::make_unique<FormKey>();
+    content = std::make_unique<AiIntegrationDialogContent>(
+        *key, integration, [this, withConfig]() -> const quelva::AppConfig* { return withConfig ? &config : nullptr; });
+    return content.get();
+  }
+  quelva::AppConfig config = aiTestConfig();
+  std::unique_ptr<FormKey> key;
+  std::unique_ptr<AiIntegrationDialogContent> content;
+};
+
+// A new record's starting values; a held id that the configuration does not
+// list shows the first model but is saved as held; the pickers take a pick
+// only while the form is on with a key.
+TEST_F(AiFormTest, StartsFromTheDefaultsAndKeepsAHeldModel) {
+  AiIntegrationDialogContent* fresh = form(std::nullopt);
+  EXPECT_FALSE(fresh->activeSwitch()->isChecked());
+  EXPECT_TRUE(fresh->keyField()->edit()->isReadOnly());
+  EXPECT_EQ(fresh->keyField()->edit()->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(fresh->integration().planningModel, QStringLiteral("gemini-flash-lite-latest"));
+  EXPECT_EQ(fresh->integration().textModel, QStringLiteral("gemini-flash-lite-latest"));
+  EXPECT_EQ(fresh->integration().imageModel, QStringLiteral("gemini-3.1-flash-image-preview"));
+  auto* shownName = fresh->findChild<QPushButton*>(QStringLiteral("aiModelPicker:text"))->findChild<QLabel*>(
+      QStringLiteral("aiModelName"));
+  ASSERT_TRUE(shownName);
+  EXPECT_TRUE(shownName->text().contains(QStringLiteral("Model both")));
+  fresh->pickModel(AiModelPicker::text, QStringLiteral("text-only"));
+  EXPECT_EQ(fresh->modelId(AiModelPicker::text), QStringLiteral("gemini-flash-lite-latest"));
+
+  fresh->activeSwitch()->click();
+  EXPECT_FALSE(fresh->keyField()->edit()->isReadOnly());
+  fresh->keyField()->edit()->setText(QStringLiteral(" "));
+  EXPECT_TRUE(fresh->pickersTakeInput());
+  fresh->pickModel(AiModelPicker::text, QStringLiteral("text-only"));
+  EXPECT_EQ(fresh->integration().textModel, QStringLiteral("text-only"));
+  EXPECT_EQ(fresh->integration().planningModel, QStringLiteral("gemini-flash-lite-latest"));
+}
+
+TEST_F(AiFormTest, TheKeyIsSavedTrimmedAndASwitchedOnFormNeedsOne) {
+  struct Case {
+    const char* name;
+    bool on;
+    const char* typed;
+    std::optional<QString> apiKey;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"off, spaces only", false, "   ", QString(), false},
+      {"off, empty", false, "", std::nullopt, false},
+      {"on, spaces only", true, "   ", QString(), true},
+      {"on, a key", true, "  AIza-1  ", QStringLiteral("AIza-1"), false},
+  };
+  quelva::AiIntegration stored;
+  stored.active = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AiIntegrationDialogContent* content = form(stored);
+    if (c.on) content->activeSwitch()->click();
+    content->keyField()->edit()->setText(QString::fromLatin1(c.typed));
+    const quelva::AiIntegration record = content->integration();
+    EXPECT_EQ(record.active, c.on);
+    EXPECT_EQ(record.apiKey, c.apiKey);
+    EXPECT_EQ(record.metadata.size(), 0);
+    EXPECT_EQ(content->refusal().has_value(), c.refused);
+  }
+}
+
+TEST_F(AiFormTest, WithoutModelsEachPickerShowsTheHeldIdReadOnly) {
+  quelva::AiIntegration stored;
+  stored.planningModel = QStringLiteral("planner-9");
+  AiIntegrationDialogContent* content = form(stored, false);
+  auto* planning = content->findChild<QWidget*>(QStringLiteral("aiModelFallback:planning"));
+  ASSERT_TRUE(planning);
+  auto* id = planning->findChild<QLineEdit*>(QStringLiteral("aiModelId"));
+  ASSERT_TRUE(id);
+  EXPECT_TRUE(id->isReadOnly());
+  EXPECT_EQ(id->text(), QStringLiteral("planner-9"));
+  EXPECT_FALSE(content->findChild<QPushButton*>(QStringLiteral("aiModelPicker:text")));
+  EXPECT_EQ(content->integration().planningModel, QStringLiteral("planner-9"));
+}
+
+class AiCardTest : public integrations_testing::IntegrationHubTest {};
+
+QStringList* capturedAiLog = nullptr;
+void captureAiLog(QtMsgType, const QMessageLogContext&, const QString& message) {
+  if (capturedAiLog) capturedAiLog->append(message);
+}
+
+// Switched on without a key nothing is sent; with one the record is saved
+// through the saver; a refused save logs no key; the disconnect removes
+// only the "ai" entry.
+TEST_F(AiCardTest, SavesThroughTheSaverAndDisconnectsOnlyItsEntry) {
+  openStore(kAtlas, [](Json& store) { store["integrations"].erase("ai"); });
+  showPage();
+  auto* content =
+      openForm<AiIntegrationDialogContent>(QStringLiteral("aiIntegrationCardConnect"), QStringLiteral("aiIntegrationDialogContent"));
+  ASSERT_TRUE(content);
+  content->activeSwitch()->click();
+  submit();
+  EXPECT_TRUE(waitUntil([] {
+    return common_views_test::shownSnackText() == QStringLiteral("An API key is required when the integration is enabled");
+  }));
+  EXPECT_TRUE(server().requests("PUT", QStringLiteral("/v1/stores/") + kAtlas).isEmpty());
+
+  content->keyField()->edit()->setText(QStringLiteral(" AIza-secret-key "));
+  server().overrideRoute("PUT", QStringLiteral("/v1/stores/:storeId"),
+                         fake_platform::Override::reply(500, Json{{"message", "down"}}, 1));
+  QStringList log;
+  capturedAiLog = &log;
+  const QtMessageHandler previous = qInstallMessageHandler(captureAiLog);
+  submit();
+  auto* panel = shown<FormPanel>(QStringLiteral("formPanel"));
+  ASSERT_TRUE(panel);
+  const bool failed = waitUntil([&] { return panel->shell().status() == FutureStatus::error; });
+  qInstallMessageHandler(previous);
+  capturedAiLog = nullptr;
+  ASSERT_TRUE(failed);
+  for (const QString& line : log) EXPECT_FALSE(line.contains(QStringLiteral("AIza-secret"))) << line.toStdString();
+
+  submit();
+  ASSERT_TRUE(waitUntil([&] { return shown<FormPanel>(QStringLiteral("formPanel")) == nullptr; }));
+  const Json ai = lastPutBody()["integrations"]["ai"];
+  EXPECT_EQ(ai["apiKey"], "AIza-secret-key");
+  EXPECT_EQ(ai["active"], true);
+  EXPECT_EQ(ai["planningModel"], "gemini-flash-lite-latest");
+
+  QPushButton* disconnect = waitFor(QStringLiteral("aiIntegrationCardDisconnect"));
+  ASSERT_TRUE(disconnect);
+  server().clearRequests();
+  disconnect->click();
+  confirm();
+  ASSERT_TRUE(waitFor(QStringLiteral("aiIntegrationCardConnect")));
+  const Json sent = lastPutBody()["integrations"];
+  EXPECT_FALSE(sent.contains("ai"));
+  EXPECT_FALSE(holder->state().store->integrations.ai);
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,319 @@
+// The Meta and TikTok pixel cards on the integrations page against the test
+// double: the settings form saves the whole record its platform expects
+// (the default id, empty metadata, pixels without an id left out, the
+// automatic mode as null), the cards and panels offer the test event only
+// with a pixel, the test event sends the first pixel with the code as typed,
+// and a disconnect removes only its own entry from the store as the
+// platform holds it.
+
+#include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
+
+#include "quelva/core/json.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
+#include "tests/quelva_ravureda/integrations/integration_hub_fixture.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+using fake_platform::Json;
+using integrations_testing::kAtlas;
+using test_support::waitUntil;
+
+class PixelCardsTest : public integrations_testing::IntegrationHubTest {
+ protected:
+  // Types into the open pixel dialog and confirms it.
+  void fillPixelDialog(const QString& name, const QString& id, const QString& secret) {
+    auto* nameField = waitFor<FormTextField>(QStringLiteral("pixelName"));
+    auto* idField = shown<FormTextField>(QStringLiteral("pixelId"));
+    auto* secretField = shown<FormTextField>(QStringLiteral("pixelSecret"));
+    ASSERT_TRUE(nameField && idField && secretField);
+    nameField->edit()->setText(name);
+    idField->edit()->setText(id);
+    secretField->edit()->setText(secret);
+    auto* dialog = shown<FormDialog>(QStringLiteral("pixelDialog"));
+    ASSERT_TRUE(dialog);
+    dialog->shell().submit();
+  }
+  QStringList menuEntries(PixelDialogContent* form, const QString& prefix) {
+    QStringList texts;
+    for (int i = 0;; ++i) {
+      auto* entry = form->findChild<QPushButton*>(prefix + QStringLiteral(":") + QString::number(i));
+      if (!entry) return texts;
+      texts.append(entry->text());
+    }
+  }
+  QString anchorText(PixelDialogContent* form, const QString& name) {
+    auto* anchor = form->findChild<QPushButton*>(name);
+    return anchor ? anchor->text() : QString();
+  }
+  QWidget* card(const char* name) { return waitFor<QWidget>(QString::fromLatin1(name)); }
+};
+
+// A first Meta connection: the form's defaults, a pixel added through its
+// dialog (blank fields refused), the saved record, and the card connected
+// with its test button.
+TEST_F(PixelCardsTest, MetaFormStartsFromTheDefaultsAndSavesTheWholeRecord) {
+  openStore(kAtlas, [](Json& store) { store["integrations"].erase("metaPixel"); });
+  showPage();
+  EXPECT_FALSE(shown(QStringLiteral("metaPixelCardTest")));
+  auto* form = openForm<PixelDialogContent>(QStringLiteral("metaPixelCardConnect"), QStringLiteral("metaPixelDialogContent"));
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(shown<QLabel>(QStringLiteral("pixelListEmpty")));
+  EXPECT_TRUE(form->activeSwitch()->isChecked());
+  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelOrderEvent")).contains(QStringLiteral("شراء")));
+  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelDraftEvent")).contains(QStringLiteral("تسجيل طلب")));
+  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelReportMode")).contains(QStringLiteral("Default (auto)")));
+  EXPECT_EQ(menuEntries(form, QStringLiteral("pixelOrderEvent")),
+            (QStringList{QStringLiteral("غير محدد"), QStringLiteral("تسجيل طلب"), QStringLiteral("شراء"),
+                         QStringLiteral("عرض محتوى"), QStringLiteral("إضافة إلى السلة"), QStringLiteral("تهيئة الدفع")}));
+
+  form->showPixelDialog();
+  fillPixelDialog(QStringLiteral("   "), QString(), QString());
+  test_support::drainEvents();
+  EXPECT_EQ(shown<FormTextField>(QStringLiteral("pixelName"))->message(), QStringLiteral("This field cannot be empty."));
+  EXPECT_EQ(shown<FormTextField>(QStringLiteral("pixelId"))->message(), QStringLiteral("This field cannot be empty."));
+  fillPixelDialog(QStringLiteral(" Main "), QStringLiteral("120330"), QString());
+  ASSERT_TRUE(waitUntil([&] { return !shown<FormDialog>(QStringLiteral("pixelDialog")); }));
+  ASSERT_EQ(form->pixels().size(), 1);
+  EXPECT_FALSE(shown<QLabel>(QStringLiteral("pixelListEmpty")));
+  EXPECT_TRUE(waitFor<QWidget>(QStringLiteral("pixel_list_tile_120330_0")));
+
+  submit();
+  ASSERT_TRUE(waitUntil([&] { return shown<FormPanel>(QStringLiteral("formPanel")) == nullptr; }));
+  EXPECT_EQ(lastPutBody()["integrations"]["metaPixel"],
+            (Json{{"id", "default"},
+                  {"pixels", Json::array({Json{{"name", " Main "}, {"id", "120330"}, {"key", ""}}})},
+                  {"objective", "purchase"},
+                  {"draftObjective", "lead"},
+                  {"active", true},
+                  {"metadata", Json::object()},
+                  {"oauth2", nullptr},
+                  {"mode", nullptr}}));
+  EXPECT_TRUE(waitFor(QStringLiteral("metaPixelCardTest")));
+  EXPECT_TRUE(shown(QStringLiteral("metaPixelCardDisconnect")));
+}
+
+// A stored TikTok record: the unnamed pixel is listed by its place and its
+// removal question names its id; the pixel without an id is shown but not
+// saved; the stored id and metadata give way to the defaults; the chosen
+// mode and events go by their names.
+TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
+  openStore(kAtlas, [](Json& store) {
+    store["integrations"]["tiktokPixel"] = {
+        {"id", "custom"},
+        {"pixels", Json::array({Json{{"name", "Shop"}, {"id", "CQ1"}, {"accessToken", "tok-1"}},
+                                Json{{"name", ""}, {"id", "CQ2"}},
+                                Json{{"name", "No id"}, {"id", ""}}})},
+        {"objective", "purchase"},
+        {"draftObjective", "purchase"},
+        {"active", false},
+        {"metadata", Json{{"legacy", 1}}},
+        {"mode", "server"}};
+  });
+  showPage();
+  auto* form =
+      openForm<PixelDialogContent>(QStringLiteral("tiktokPixelCardSettings"), QStringLiteral("tiktokPixelDialogContent"));
+  ASSERT_TRUE(form);
+  EXPECT_FALSE(form->activeSwitch()->isChecked());
+  EXPECT_EQ(form->pixelTitle(1), QStringLiteral("Pixel 2"));
+  EXPECT_EQ(menuEntries(form, QStringLiteral("pixelDraftEvent")).size(), 10);
+  EXPECT_EQ(menuEntries(form, QStringLiteral("pixelDraftEvent")).last(), QStringLiteral("شراء"));
+  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelReportMode")).contains(QStringLiteral("Server only")));
+
+  // The removal question names the unnamed pixel by its id; "Cancel" keeps it.
+  form->showDeleteConfirmation(1);
+  ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("confirmDialogCancel")) != nullptr; }));
+  bool namesId = false;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QLabel* label : top->findChildren<QLabel*>())
+      namesId = namesId || (label->isVisible() && label->text().startsWith(QStringLiteral("Are you sure")) &&
+                            label->text().contains(QStringLiteral("CQ2")));
+  EXPECT_TRUE(namesId);
+  shown(QStringLiteral("confirmDialogCancel"))->click();
+  test_support::drainEvents();
+  EXPECT_EQ(form->pixels().size(), 3);
+
+  // Edited in place: the first pixel keeps its place, its token emptied.
+  form->showPixelDialog(0);
+  EXPECT_EQ(waitFor<FormTextField>(QStringLiteral("pixelSecret"))->text(), QStringLiteral("tok-1"));
+  fillPixelDialog(QStringLiteral("Shop 2"), QStringLiteral("CQ1"), QString());
+  ASSERT_TRUE(waitUntil([&] { return form->pixels().first().name == QStringLiteral("Shop 2"); }));
+
+  form->findChild<QPushButton*>(QStringLiteral("pixelOrderEvent:0"))->click();
+  form->findChild<QPushButton*>(QStringLiteral("pixelReportMode:both"))->click();
+  test_support::drainEvents();
+  EXPECT_TRUE(anchorText(form, QStringLiteral("pixelReportMode")).contains(QStringLiteral("Both (server + client)")));
+  submit();
+  ASSERT_TRUE(waitUntil([&] { return shown<FormPanel>(QStringLiteral("formPanel")) == nullptr; }));
+  EXPECT_EQ(lastPutBody()["integrations"]["tiktokPixel"],
+            (Json{{"id", "default"},
+                  {"pixels", Json::array({Json{{"name", "Shop 2"}, {"id", "CQ1"}, {"accessToken", ""}},
+                                          Json{{"name", ""}, {"id", "CQ2"}, {"accessToken", nullptr}}})},
+                  {"objective", "none"},
+                  {"draftObjective", "purchase"},
+                  {"active", false},
+                  {"metadata", Json::object()},
+                  {"mode", "both"}}));
+
+  // "Default (auto)" saves no mode; removing every pixel brings the empty text back.
+  form = openForm<PixelDialogContent>(QStringLiteral("tiktokPixelCardSettings"), QStringLiteral("tiktokPixelDialogContent"));
+  ASSERT_TRUE(form);
+  form->removePixel(1);
+  form->removePixel(0);
+  EXPECT_TRUE(shown<QLabel>(QStringLiteral("pixelListEmpty")));
+  form->setMode(std::nullopt);
+  EXPECT_EQ(form->tiktokIntegration().mode, std::nullopt);
+  EXPECT_TRUE(form->tiktokIntegration().pixels.isEmpty());
+}
+
+// What the cards and panels offer by the store's state.
+TEST_F(PixelCardsTest, CardsAndPanelsOfferTheTestOnlyWithAPixel) {
+  struct Case {
+    const char* name;
+    Json entry;  // null: none
+    bool connected;
+    bool test;
+  };
+  const Case cases[] = {
+      {"none", nullptr, false, false},
+      {"inactive without pixels", Json{{"pixels", Json::array()}, {"active", false}}, true, false},
+      {"with a pixel", Json{{"pixels", Json::array({Json{{"name", "A"}, {"id", "9"}}})}, {"active", true}}, true, true},
+  };
+  openStore(kAtlas, [](Json& store) { store["integrations"].erase("metaPixel"); });
+  showPage();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The holder's store changes; the page builds its cards again.
+    quelva::Store store = *holder->state().store;
+    store.integrations.metaPixel.reset();
+    if (!c.entry.is_null())
+      store.integrations.metaPixel = quelva::MetaPixelIntegration::fromJson(quelva::Json(c.entry));
+    holder->add(stores_event::Set{store});
+    ASSERT_TRUE(waitUntil([&] { return holder->state().store->integrations.metaPixel.has_value() == c.connected; }));
+    test_support::drainEvents();
+    QWidget* host = card("metaPixelCard");
+    ASSERT_TRUE(host);
+    EXPECT_EQ(shown(QStringLiteral("metaPixelCardConnect")) != nullptr, !c.connected);
+    EXPECT_EQ(shown(QStringLiteral("metaPixelCardTest")) != nullptr, c.test);
+    PanelRoute* panel = showIntegrationPatternPanel(host, *holder, *holder->state().store, metaPixelCardPattern(*holder));
+    test_support::drainEvents();
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("metaPixelCardPanelConnect")) != nullptr, !c.connected);
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("metaPixelCardTestTile")) != nullptr, c.test);
+    EXPECT_EQ(shown<QWidget>(QStringLiteral("metaPixelCardCatalogTile")) != nullptr, c.connected);
+    EXPECT_EQ(shown(QStringLiteral("metaPixelCardFootDisconnect")) != nullptr, c.connected);
+    panel->dismissWith(QVariant());
+    ASSERT_TRUE(waitUntil([&] { return !shown<QWidget>(QStringLiteral("metaPixelCardPanel")); }));
+  }
+}
+
+// The test event goes to the first pixel with the code as typed, blanks
+// and all, and a pixel without a key sends null; a refusal keeps the dialog
+// open with the general message and says no success.
+TEST_F(PixelCardsTest, TestEventSendsTheFirstPixelAndTheCodeAsTyped) {
+  openStore(kAtlas, [](Json& store) {
+    store["integrations"]["metaPixel"] = {
+        {"pixels", Json::array({Json{{"name", "A"}, {"id", "111"}}, Json{{"name", "B"}, {"id", "222"}, {"key", "k"}}})}};
+  });
+  showPage();
+  QPushButton* test = waitFor(QStringLiteral("metaPixelCardTest"));
+  ASSERT_TRUE(test);
+
+  server().overrideRoute("POST", QStringLiteral("/v1/actions/sendMetaPixelTestEvent"),
+                         fake_platform::Override::reply(500, Json{{"message", "down"}}, 1));
+  test->click();
+  auto* code = waitFor<FormTextField>(QStringLiteral("pixelTestCode"));
+  ASSERT_TRUE(code);
+  EXPECT_EQ(code->text(), QStringLiteral("GWCIEV_FLBB_SPIA"));
+  auto* dialog = shown<FormDialog>(QStringLiteral("metaPixelTestEventDialog"));
+  ASSERT_TRUE(dialog);
+  dialog->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return dialog->shell().status() == FutureStatus::error; }));
+  EXPECT_EQ(dialog->shell().errorAlert()->titleLabel()->text(), QStringLiteral("Something went wrong, please try again."));
+  EXPECT_TRUE(common_views_test::shownSnackText().isEmpty());
+
+  code->edit()->setText(QStringLiteral(" CODE "));
+  dialog->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return !shown<FormDialog>(QStringLiteral("metaPixelTestEventDialog")); }));
+  const auto sent = server().requests("POST", QStringLiteral("/v1/actions/sendMetaPixelTestEvent"));
+  ASSERT_EQ(sent.size(), 2);
+  EXPECT_EQ(Json::parse(sent.last().body.toStdString()), (Json{{"id", "111"}, {"key", nullptr}, {"code", " CODE "}}));
+  EXPECT_TRUE(waitUntil(
+      [] { return common_views_test::shownSnackText() == QStringLiteral("Test event sent successfully"); }));
+}
+
+// From the TikTok panel's tile: the panel closes, the first pixel goes with
+// its token.
+TEST_F(PixelCardsTest, TiktokPanelTileClosesThePanelAndTestsTheFirstPixel) {
+  openStore(kAtlas, [](Json& store) {
+    store["integrations"]["tiktokPixel"] = {
+        {"pixels", Json::array({Json{{"name", "T"}, {"id", "CQ9"}, {"accessToken", "tt"}}, Json{{"id", "CQ8"}}})}};
+  });
+  showPage();
+  QWidget* host = card("tiktokPixelCard");
+  ASSERT_TRUE(host);
+  showIntegrationPatternPanel(host, *holder, *holder->state().store, tiktokPixelCardPattern(*holder));
+  auto* tile = waitFor<QWidget>(QStringLiteral("tiktokPixelCardTestTile"));
+  ASSERT_TRUE(tile);
+  QTest::mouseClick(tile, Qt::LeftButton);
+  auto* dialog = waitFor<FormDialog>(QStringLiteral("tiktokPixelTestEventDialog"));
+  ASSERT_TRUE(dialog);
+  EXPECT_TRUE(waitUntil([&] { return !shown<QWidget>(QStringLiteral("tiktokPixelCardPanel")); }));
+  dialog->shell().submit();
+  ASSERT_TRUE(waitUntil([&] { return !shown<FormDialog>(QStringLiteral("tiktokPixelTestEventDialog")); }));
+  const auto sent = server().lastRequest("POST", QStringLiteral("/v1/actions/sendTiktokPixelTestEvent"));
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(Json::parse(sent->body.toStdString()),
+            (Json{{"id", "CQ9"}, {"accessToken", "tt"}, {"testCode", "GWCIEV_FLBB_SPIA"}}));
+}
+
+// The disconnect builds on the store as the platform holds it: the Meta
+// entry goes (no "metaPixel" key at all) and a TikTok entry that another
+// client set meanwhile stays; the card offers the connection again.
+TEST_F(PixelCardsTest, MetaDisconnectKeepsATiktokEntrySetElsewhere) {
+  openStore(kAtlas, [](Json& store) {
+    store["integrations"]["metaPixel"] = {{"pixels", Json::array()}};
+    store["integrations"].erase("tiktokPixel");
+  });
+  showPage();
+  Json elsewhere = stored(kAtlas);
+  elsewhere["integrations"]["tiktokPixel"] = {{"pixels", Json::array({Json{{"name", "X"}, {"id", "CQX"}}})}};
+  server().putRecord(fake_platform::FakePlatform::kStores, elsewhere);
+  QPushButton* disconnect = waitFor(QStringLiteral("metaPixelCardDisconnect"));
+  ASSERT_TRUE(disconnect);
+  disconnect->click();
+  confirm();
+  ASSERT_TRUE(waitFor(QStringLiteral("metaPixelCardConnect")));
+  const Json sent = lastPutBody()["integrations"];
+  EXPECT_FALSE(sent.contains("metaPixel"));
+  ASSERT_TRUE(sent.contains("tiktokPixel"));
+  EXPECT_EQ(sent["tiktokPixel"]["pixels"][0]["id"], "CQX");
+  EXPECT_TRUE(holder->state().store->integrations.tiktokPixel);
+}
+
+// The overview's TikTok card draws the holder's store and follows its
+// TikTok entry.
+TEST_F(PixelCardsTest, OverviewTiktokCardFollowsTheStore) {
+  openStore(kAtlas, [](Json& store) { store["integrations"].erase("tiktokPixel"); });
+  QWidget* host = followingTiktokPixelIntegrationCard(*holder, kAtlas);
+  window.layout()->addWidget(host);
+  window.show();
+  EXPECT_TRUE(waitFor(QStringLiteral("tiktokPixelCardConnect")));
+  quelva::Store store = *holder->state().store;
+  store.integrations.tiktokPixel = quelva::TiktokPixelIntegration{};
+  holder->add(stores_event::Set{store});
+  EXPECT_TRUE(waitFor(QStringLiteral("tiktokPixelCardDisconnect")));
+  EXPECT_FALSE(shown(QStringLiteral("tiktokPixelCardConnect")));
+}
+
+}  // namespace
+}  // namespace ravureda

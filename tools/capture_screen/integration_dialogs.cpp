@@ -1,0 +1,105 @@
+#include "tools/capture_screen/integration_dialogs.h"
+
+#include "quelva/integrations/pixel_integrations.h"
+#include "quelva/integrations/store_integrations.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/integrations/dialogs/facebook_connection_card.h"
+#include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
+#include "quelva_ravureda/src/integrations/integration_card_pattern.h"
+#include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
+#include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
+#include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
+#include "quelva_ravureda/src/widgets/icon_dialog.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+
+#include <stdexcept>
+
+namespace capture_dialogs {
+
+QStringList integrationDialogNames() {
+  return {QStringLiteral("meta-settings"),   QStringLiteral("tiktok-settings"),   QStringLiteral("ai-settings"),
+          QStringLiteral("meta-panel"),      QStringLiteral("tiktok-panel"),      QStringLiteral("ai-panel"),
+          QStringLiteral("meta-test-event"), QStringLiteral("tiktok-test-event"), QStringLiteral("meta-picker"),
+          QStringLiteral("catalog-result"),  QStringLiteral("pixels-inactive")};
+}
+
+namespace {
+
+QWidget* captureCard(QWidget* context, const char* name) {
+  auto* card = context->findChild<QWidget*>(QString::fromLatin1(name));
+  if (!card) throw std::runtime_error(std::string("--dialog needs the integrations route (no ") + name + ")");
+  return card;
+}
+
+}  // namespace
+
+void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holder, const QString& name) {
+  using namespace ravureda;
+  if (!holder.state().store) throw std::runtime_error("--dialog needs a store route");
+  quelva::Store store = *holder.state().store;
+  if (name == u"pixels-inactive") {
+    quelva::MetaPixelIntegration meta;
+    meta.active = false;
+    quelva::TiktokPixelIntegration tiktok;
+    tiktok.active = false;
+    store.integrations.metaPixel = meta;
+    store.integrations.tiktokPixel = tiktok;
+    holder.add(stores_event::Set{store});
+    return;
+  }
+  if (name == u"meta-settings" || name == u"meta-picker") {
+    showMetaPixelSettingsPanel(captureCard(context, "metaPixelCard"), holder, store);
+    if (name == u"meta-picker") {
+      // The sample account's pixels, as a connection gives them.
+      auto* form = context->window()->findChild<PixelDialogContent*>(QStringLiteral("metaPixelDialogContent"));
+      auto* card = form ? form->findChild<FacebookConnectionCard*>() : nullptr;
+      if (!card) throw std::runtime_error("the Meta form did not open");
+      FacebookMarketingResult result;
+      quelva::FacebookMarketingOAuth grant;
+      grant.accessToken = QStringLiteral("sample");
+      result.oauth2 = grant;
+      result.pixels = QList<FacebookMarketingPixel>{
+          {QStringLiteral("1203344556677889"), QStringLiteral("Main site"), QStringLiteral("Atlas Ads"), QStringLiteral("k1")},
+          {QStringLiteral("1209988776655443"), QStringLiteral("Summer sale"), QStringLiteral("Atlas Ads"), QStringLiteral("k2")},
+          {QStringLiteral("1205550001112223"), std::nullopt, QStringLiteral("Atlas Ads"), std::nullopt}};
+      card->handleOAuthSuccess(result);
+    }
+  } else if (name == u"tiktok-settings") {
+    showTiktokPixelSettingsPanel(captureCard(context, "tiktokPixelCard"), holder, store);
+  } else if (name == u"ai-settings") {
+    showAiSettingsPanel(captureCard(context, "aiIntegrationCard"), holder, store);
+  } else if (name == u"meta-panel") {
+    showIntegrationPatternPanel(captureCard(context, "metaPixelCard"), holder, store, metaPixelCardPattern(holder));
+  } else if (name == u"tiktok-panel") {
+    showIntegrationPatternPanel(captureCard(context, "tiktokPixelCard"), holder, store, tiktokPixelCardPattern(holder));
+  } else if (name == u"ai-panel") {
+    showIntegrationPatternPanel(captureCard(context, "aiIntegrationCard"), holder, store, aiIntegrationCardPattern(holder));
+  } else if (name == u"meta-test-event" || name == u"tiktok-test-event") {
+    const bool meta = name == u"meta-test-event";
+    if (meta) {
+      quelva::MetaPixel pixel;
+      pixel.id = QStringLiteral("1203344556677889");
+      showSendMetaPixelTestEventDialog(captureCard(context, "metaPixelCard"), pixel);
+    } else {
+      quelva::TiktokPixel pixel;
+      pixel.id = QStringLiteral("CQ7TK2JC77U8D1A0B9EG");
+      showSendTiktokPixelTestEventDialog(captureCard(context, "tiktokPixelCard"), pixel);
+    }
+  } else if (name == u"catalog-result") {
+    CatalogCsvServices services;
+    services.generate = [](QString platform, QString) -> QCoro::Task<quelva::JsonObject> {
+      quelva::JsonObject reply;
+      reply.set(QStringLiteral("downloadUrl"), QStringLiteral("https://files.quelva.dz/catalog/sto_atlas01-") + platform +
+                                                   QStringLiteral(".csv"));
+      reply.set(QStringLiteral("description"), QStringLiteral("Upload this file to your catalogue manager."));
+      co_return reply;
+    };
+    auto* dialog = showCatalogCsvDialog(captureCard(context, "metaPixelCard"), store, QStringLiteral("facebook"), services);
+    if (auto* body = dialog ? dialog->findChild<CatalogCsvDialog*>() : nullptr) body->generate();
+  }
+}
+
+}  // namespace capture_dialogs

@@ -1,0 +1,24 @@
+#pragma once
+// The pixel and store AI panels for capture_screen, over the integrations
+// route (/stores/<id>/integrations): --dialog meta-settings, tiktok-settings,
+// ai-settings open the settings panels; meta-panel, tiktok-panel, ai-panel
+// the overview panels; meta-test-event, tiktok-test-event the test event
+// dialogs; meta-picker the ad account's pixel picker over sample pixels;
+// catalog-result the catalogue dialog with a link; pixels-inactive shows
+// the cards switched off and without pixels.
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace ravureda {
+class ReravuzaStoresBloc;
+}
+
+namespace capture_dialogs {
+
+[[nodiscard]] QStringList integrationDialogNames();
+
+void openIntegrationDialog(QWidget* context, ravureda::ReravuzaStoresBloc& holder, const QString& name);
+
+}  // namespace capture_dialogs
