@@ -202,7 +202,14 @@ FAKE_PLATFORM_ROUTES(image_generations) {
           tagged = tagged || (own.is_string() && own.get<std::string>() == tag.toStdString());
       if (tagged) kept.push_back(t);
     }
-    return generationsPage(r, kept, 10);
+    // The generic list's shape: "data" and "meta" with total, currentPage
+    // and perPage.
+    const int limit = std::max(1, r.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("10")).toInt());
+    const int page = std::max(1, r.queryValue(QStringLiteral("page")).value_or(QStringLiteral("1")).toInt());
+    Json data = Json::array();
+    for (int i = (page - 1) * limit; i < int(kept.size()) && i < page * limit; ++i) data.push_back(kept[size_t(i)]);
+    return Reply::json(Json{{"data", data},
+                            {"meta", Json{{"total", kept.size()}, {"currentPage", page}, {"perPage", limit}}}});
   });
 
   // After ":id", so that the last added, this one, wins for "gallery".

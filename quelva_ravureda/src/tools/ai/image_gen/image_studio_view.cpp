@@ -108,6 +108,15 @@ void keepStudioScroll(QScrollArea* scroll, std::shared_ptr<int> position) {
   });
 }
 
+// The studio's lists have no search: the field and its label go.
+void hideStudioListSearch(ResourceView* list) {
+  QLineEdit* field = list->searchField();
+  if (!field) return;
+  field->hide();
+  for (QLabel* label : list->findChildren<QLabel*>())
+    if (label->buddy() == field) label->hide();
+}
+
 std::optional<quelva::AIModel> studioModelById(const QObject* context, const std::optional<QString>& id) {
   if (!id) return std::nullopt;
   for (const quelva::AIModel& model : landingPageImageModelsFromConfig(context))
@@ -468,7 +477,7 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
         return scroll;
       },
       std::nullopt, holder);
-  if (list->searchField()) list->searchField()->hide();
+  hideStudioListSearch(list);
   column->addWidget(list, 1);
   return holder;
 }
@@ -915,7 +924,7 @@ QCoro::Task<void> ImageStudioView::showPromptTemplatePicker() {
               return area;
             },
             std::nullopt, body);
-        if (list->searchField()) list->searchField()->hide();
+        hideStudioListSearch(list);
         column->addWidget(list, 1);
         StandardPanelContent::Options options;
         if (widePanel) options.width = 720;

@@ -391,6 +391,8 @@ TEST_F(ImageStudioTest, APictureFromTheLibraryBecomesTheSourceAndKeepsTheConvers
   ASSERT_TRUE(waitUntil([&] { return state().generationId == QStringLiteral("gen_002") && !state().isOpening; }));
 
   // A status other than 200 changes nothing and says nothing.
+  server().overrideRoute("GET", QStringLiteral("/storage/ai/missing.png"),
+                         fake_platform::Override::reply(404, fake_platform::Json{{"error", "Not found"}}));
   const ImageStudioState before = state();
   add(ev::LoadImageFromUrl{hostUrl() + QStringLiteral("/storage/ai/missing.png")});
   ASSERT_TRUE(waitUntil([&] { return !server().requests("GET", QStringLiteral("/storage/ai/missing.png")).isEmpty(); }));
@@ -653,7 +655,8 @@ quelva::Json studioTemplates(int count) {
   for (int i = 0; i < count; ++i) {
     quelva::Json::Raw tags = i == 0 ? quelva::Json::Raw::array({" Sale ", "sale", "", "Sale"}) : quelva::Json::Raw::array({"caftan"});
     all.push_back({{"id", "ipt_" + std::to_string(i)}, {"name", "Template " + std::to_string(i)}, {"prompt", "p"},
-                   {"tags", tags}, {"propsSchema", quelva::Json::Raw::object()}, {"props", quelva::Json::Raw::object()}});
+                   {"tags", tags}, {"propsSchema", quelva::Json::Raw::object()}, {"props", quelva::Json::Raw::object()},
+                   {"createdAt", "2026-12-01T10:00:00.000Z"}, {"updatedAt", "2026-12-01T10:00:00.000Z"}});
   }
   return quelva::Json(all);
 }
