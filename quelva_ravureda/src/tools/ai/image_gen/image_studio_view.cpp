@@ -1000,7 +1000,9 @@ QCoro::Task<void> ImageStudioView::exportDownload(QString fileName) {
     SnackbarContextX::showSuccessSnackBar(this, arabic() ? QStringLiteral("✅ تم الحفظ") : QStringLiteral("✅ Saved"));
     (void)path;
   } catch (...) {
-    SnackbarContextX::showErrorSnackBar(this, errorText(std::current_exception()));
+    // A failed write says why (no access, a full disk...).
+    const std::exception_ptr failure = std::current_exception();
+    SnackbarContextX::showErrorSnackBar(this, imageSaveFailureText(failure).value_or(errorText(failure)));
   }
 }
 
@@ -1036,7 +1038,8 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
       auto sharing = share.share(SharedFile{path, QStringLiteral("image/png"), url.value_or(QString())});
       co_await std::move(sharing);
     } catch (...) {
-      if (self) SnackbarContextX::showErrorSnackBar(this, failedShare);
+      // Here sharing saves a copy where the merchant chose: a failed write says why.
+      if (self) SnackbarContextX::showErrorSnackBar(this, imageSaveFailureText(std::current_exception()).value_or(failedShare));
     }
     co_return;
   }

@@ -161,6 +161,24 @@ QString saveExportedImageBytes(const QByteArray& bytes, const QString& mimeType,
   return path;
 }
 
+std::optional<QString> imageSaveFailureText(std::exception_ptr error) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const FileSaveException& e) {
+    const auto& g = LocaleSettings::instance().currentTranslations().g();
+    switch (e.kind()) {
+      case FileSaveFailure::accessDenied: return g.saveAccessDenied();
+      case FileSaveFailure::noSpace: return g.saveNoSpace();
+      case FileSaveFailure::unsupportedFormat: return g.saveUnsupportedFormat();
+      case FileSaveFailure::unexpected: break;
+    }
+    return g.saveUnexpected();
+  } catch (...) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace ravureda
 
 #include "moc_image_editor_integration.cpp"

@@ -8,7 +8,9 @@
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/png_bytes.h"
+#include "tests/support/unwritable_folder.h"
 #include "timing/test_clock.h"
 
 #include <QCoreApplication>
@@ -135,7 +137,7 @@ class ImageStudioViewTest : public ImageStudioTest {
     services.studio.generations = generations_.get();
     services.studio.images = &images_;
     services.studio.events = events_;
-    services.downloadFolder = downloads_.path();
+    services.downloadFolder = downloadFolder_.value_or(downloads_.path());
     services.editImage = [this](QWidget*, std::optional<QByteArray> bytes,
                                 std::optional<QString> url) -> QCoro::Task<std::optional<QByteArray>> {
       editedFrom_ = bytes ? QStringLiteral("bytes") : url.value_or(QStringLiteral("none"));
@@ -151,6 +153,8 @@ class ImageStudioViewTest : public ImageStudioTest {
 
   QWidget* window_ = nullptr;
   QTemporaryDir downloads_;
+  // Where downloads go, when not in downloads_.
+  std::optional<QString> downloadFolder_;
   QString editedFrom_;
   std::optional<QByteArray> editorResult_;
 };
@@ -261,6 +265,21 @@ TEST_F(ImageStudioViewTest, DownloadsSaveUnderTheTypedNameAndAPictureThatCannotB
   (void)test_support::runTask(view->exportDownload(QString()));
   // Nothing more is written (the merchant is told "Failed to load image").
   EXPECT_EQ(QDir(downloads_.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ImageStudioViewTest, ADownloadThatCannotBeWrittenSaysWhyInTheInterfaceLanguage) {
+  downloadFolder_ = test_support::unwritableFolder(downloads_.path());
+  ImageStudioView* view = open(QSize(1400, 900));
+  view->bloc().add(ev::ShowImage{test_support::pngBytes(Qt::green), std::nullopt});
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().imageBytes.has_value(); }));
+  (void)test_support::runTask(view->exportDownload(QStringLiteral("photo")));
+  EXPECT_EQ(common_views_test::shownSnackText(), "Permission to access the gallery is denied.");
+
+  SnackBarQueue::instance().clear();
+  (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  (void)test_support::runTask(view->exportDownload(QStringLiteral("photo")));
+  EXPECT_EQ(common_views_test::shownSnackText(), QStringLiteral("تم رفض إذن الوصول إلى المعرض."));
+  (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
 TEST_F(ImageStudioViewTest, TheEditorGetsTheBytesElseTheAddressAndItsResultBecomesThePictureToEdit) {
