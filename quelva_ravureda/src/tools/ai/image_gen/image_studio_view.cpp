@@ -3,6 +3,7 @@
 #include "quelva/ai/ai_calculator.h"
 #include "quelva/configs/app_config.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
@@ -336,7 +337,7 @@ class StudioSidebarThumb final : public QWidget {
     setFixedSize(studioPx(38), studioPx(38));
     if (inProgress) {
       auto* ring = new ProgressSpinner(studioPx(20), this);
-      ring->setColor(palette().color(QPalette::WindowText));
+      ring->setColor(currentTheme().colorScheme.onSurface);
       ring->move((width() - ring->width()) / 2, (height() - ring->height()) / 2);
     }
     inProgress_ = inProgress;
@@ -369,12 +370,18 @@ class StudioSidebarThumb final : public QWidget {
       painter.drawImage(QRectF(inner.center() - QPointF(cover.width() / 2.0, cover.height() / 2.0), QSizeF(cover)), image_);
       painter.setClipping(false);
     } else {
-      painter.fillPath(shape, palette().color(QPalette::AlternateBase));
-      const QPixmap glyph = lineIcon(LineIcon::image, palette().color(QPalette::PlaceholderText), studioPx(18))
+      const ColorScheme& scheme = currentTheme().colorScheme;
+      painter.fillPath(shape, scheme.surfaceContainerHighest.isValid() ? scheme.surfaceContainerHighest : scheme.surface);
+      const QPixmap glyph = lineIcon(LineIcon::image, scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant
+                                                                                        : scheme.onSurface,
+                                     studioPx(18))
                                 .pixmap(studioPx(18), studioPx(18));
       painter.drawPixmap((width() - glyph.width()) / 2, (height() - glyph.height()) / 2, glyph);
     }
-    if (inProgress_) painter.fillPath(shape, QColor(0, 0, 0, 102));
+    if (inProgress_) {
+      const QColor scrim = currentTheme().colorScheme.scrim;
+      painter.fillPath(shape, withOpacity(scrim.isValid() ? scrim : QColor(Qt::black), 40));
+    }
   }
 
  private:
@@ -388,9 +395,10 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
   auto* holder = new QWidget(parent);
   auto* column = new QVBoxLayout(holder);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* list = makeResourceView<ImageGenerationResourceController, ImageGeneration>(
-      *generations_, QString(),
-      [this](const std::optional<QList<ImageGeneration>>& items, ImageGenerationResourceController& controller) {
+  ResourceViewConfig<ImageGenerationResourceController, ImageGeneration> config;
+  // A loaded but empty history shows nothing at all, not even "Create new".
+  config.emptyState = [] { return new QWidget; };
+  config.listBuilder = [this](const QList<ImageGeneration>& items, ImageGenerationResourceController& controller) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("imageStudioSidebarEntries"));
         auto* rows = new QVBoxLayout(content);
@@ -398,7 +406,7 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
         rows->setSpacing(0);
         // The rows follow the conversation on show: rebuilt when it or its
         // live status changes.
-        const auto fill = [this, content, rows, records = items.value_or(QList<ImageGeneration>{}),
+        const auto fill = [this, content, rows, records = items,
                            controllerRef = QPointer<ImageGenerationResourceController>(&controller)] {
           while (QLayoutItem* item = rows->takeAt(0)) {
             if (QWidget* widget = item->widget()) {
@@ -475,8 +483,8 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
         scroll->setWidget(content);
         keepStudioScroll(scroll, sidebarScroll_);
         return scroll;
-      },
-      std::nullopt, holder);
+      };
+  auto* list = makeResourceView<ImageGenerationResourceController, ImageGeneration>(*generations_, std::move(config), holder);
   hideStudioListSearch(list);
   column->addWidget(list, 1);
   return holder;
@@ -564,7 +572,20 @@ void ImageStudioView::openDrawer() {
       this,
       [this](PanelRoute&) -> QWidget* {
         auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("imageStudioDrawer"));
+        content->setAutoFillBackground(true);
+        // Dark: the lowest surface container; light: a fixed pale grey.
+        bindTheme(content, [content] {
+          const Theme& theme = currentTheme();
+          QColor fill = theme.brightness == Brightness::dark ? theme.colorScheme.surfaceContainerLowest
+                                                             : QColor::fromRgba(0xFFF7F7F8);
+          if (!fill.isValid()) fill = theme.colorScheme.surface;
+          QPalette palette = content->palette();
+          palette.setColor(QPalette::Window, fill);
+          content->setPalette(palette);
+        });
         auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(studioPx(14), studioPx(14), studioPx(14), studioPx(14));
         auto* home = new QPushButton(studioTexts().app().aiImageStudio().aiImageStudio(), content);
         home->setObjectName(QStringLiteral("imageStudioDrawerHome"));
         home->setIcon(lineIcon(LineIcon::sparkle, palette().color(QPalette::ButtonText), studioPx(18)));

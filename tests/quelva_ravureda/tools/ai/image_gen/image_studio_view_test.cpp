@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "tests/quelva_ravureda/tools/ai/image_gen/image_studio_fixture.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
+#include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
@@ -609,6 +610,17 @@ TEST_F(ImageStudioPanelsTest, OnlyAHistoryBeyondOnePageOffersLoadMore) {
     delete window_;
     window_ = nullptr;
   }
+}
+
+TEST_F(ImageStudioPanelsTest, AnEmptyHistoryShowsNothingAtAll) {
+  ownGenerations(0);
+  ImageStudioView* view = open(QSize(1400, 900));
+  auto* list = view->sidebar()->findChild<ResourceView*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return list->shown() == ResourceView::Shown::empty; }));
+  EXPECT_TRUE(sidebarTitles(view).isEmpty());
+  for (QLabel* label : list->findChildren<QLabel*>())
+    EXPECT_FALSE(label->isVisibleTo(window_) && !label->text().isEmpty()) << label->text().toStdString();
 }
 
 TEST_F(ImageStudioPanelsTest, TheRoutesIdWinsOverBytesAndABlankIdLeavesThemToEdit) {
