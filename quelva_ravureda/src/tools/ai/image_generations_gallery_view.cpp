@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/image_generations_gallery_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -8,6 +9,7 @@
 #include "quelva_ravureda/src/tools/ai/gallery/gallery_post.h"
 #include "quelva_ravureda/src/tools/ai/gallery/gallery_shimmer.h"
 #include "quelva_ravureda/src/tools/ai/gallery/image_generations_gallery_bloc.h"
+#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/effects.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -31,12 +33,17 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
 
 namespace ravureda {
 
 namespace {
 
 int galleryPx(double logical) { return UiScale::instance().px(logical); }
+
+const ColorScheme& galleryScheme() { return currentTheme().colorScheme; }
 
 const Translations& galleryTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -266,12 +273,12 @@ class GalleryPostsCanvas final : public QWidget {
   }
 
   void paintPicture(QPainter& painter, const QRectF& box, const QString& url) {
-    painter.fillRect(box, palette().color(QPalette::AlternateBase));
+    painter.fillRect(box, galleryScheme().surfaceContainerHighest);
     const QImage image = url.isEmpty() ? QImage() : view_.picture(url);
     if (!image.isNull()) {
       galleryDrawCover(painter, box, image);
     } else if (url.isEmpty() || view_.pictureFailed(url)) {
-      galleryDrawIcon(painter, box, LineIcon::image, palette().color(QPalette::PlaceholderText), 32);
+      galleryDrawIcon(painter, box, LineIcon::image, galleryScheme().onSurfaceVariant, 32);
     }
   }
 
@@ -312,11 +319,11 @@ class GalleryPostsCanvas final : public QWidget {
   }
 
   void paintCard(QPainter& painter, const quelva::JsonObject& post, const Spot& spot) {
-    const QColor ink = palette().color(QPalette::WindowText);
+    const QColor ink = galleryScheme().onSurface;
     QPainterPath card;
     const double radius = galleryPx(16);
     card.addRoundedRect(spot.cell.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    painter.fillPath(card, palette().color(QPalette::Base));
+    painter.fillPath(card, currentTheme().cardColor);
     painter.save();
     painter.setClipPath(card);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -351,7 +358,7 @@ class GalleryPostsCanvas final : public QWidget {
                             3 * lineHeight),
                      prompt.isEmpty() ? QStringLiteral("—") : prompt, 3, Qt::AlignLeading);
     painter.restore();
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setPen(QPen(galleryScheme().outlineVariant, 1));
     painter.drawPath(card);
   }
 
@@ -388,13 +395,13 @@ class GalleryStoriesStrip final : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QColor primary = palette().color(QPalette::Highlight);
+    const QColor primary = galleryScheme().primary;
     for (qsizetype i = 0; i < posts_.size(); ++i) {
       const QRectF circle = circleOf(i);
       const QRectF inner = circle.adjusted(galleryPx(3), galleryPx(3), -galleryPx(3), -galleryPx(3));
       QPainterPath round;
       round.addEllipse(inner);
-      painter.fillPath(round, palette().color(QPalette::AlternateBase));
+      painter.fillPath(round, galleryScheme().surfaceContainerHighest);
       const QString url = galleryPostImageUrl(posts_[i]);
       if (!url.isEmpty()) {
         const QImage image = view_.picture(url);
@@ -407,7 +414,7 @@ class GalleryStoriesStrip final : public QWidget {
       }
       painter.setPen(QPen(primary, galleryPx(2)));
       painter.drawEllipse(circle.adjusted(1, 1, -1, -1));
-      painter.setPen(palette().color(QPalette::WindowText));
+      painter.setPen(galleryScheme().onSurface);
       const QRectF name(circle.left(), circle.bottom() + galleryPx(6), circle.width(), galleryPx(18));
       painter.drawText(name, int(Qt::AlignHCenter | Qt::AlignVCenter),
                        fontMetrics().elidedText(isolatedText(galleryNameOr(galleryPostUserName(posts_[i]))),
@@ -440,7 +447,7 @@ class GallerySkeletonShape final : public QWidget {
     } else {
       shape.addRoundedRect(QRectF(rect()), radius_, radius_);
     }
-    painter.fillPath(shape, palette().color(QPalette::AlternateBase));
+    painter.fillPath(shape, galleryScheme().surfaceContainerHighest);
   }
 
  private:
@@ -495,7 +502,7 @@ void ImageGenerationsGalleryView::build() {
   barRow->addWidget(title_, 1);
   create_ = new QPushButton(bar);
   create_->setObjectName(QStringLiteral("galleryCreate"));
-  create_->setIcon(lineIcon(LineIcon::sparkle, palette().color(QPalette::ButtonText), galleryPx(18)));
+  create_->setIcon(lineIcon(LineIcon::sparkle, galleryScheme().onSurface, galleryPx(18)));
   connect(create_, &QPushButton::clicked, this, [this] {
     if (services_.go) services_.go(QStringLiteral("/tools/imageGen"));
   });
@@ -522,7 +529,7 @@ void ImageGenerationsGalleryView::build() {
   column->addWidget(explore_);
   search_ = new QLineEdit(page);
   search_->setObjectName(QStringLiteral("gallerySearch"));
-  search_->addAction(lineIcon(LineIcon::search, palette().color(QPalette::PlaceholderText), galleryPx(18)),
+  search_->addAction(lineIcon(LineIcon::search, galleryScheme().onSurfaceVariant, galleryPx(18)),
                      QLineEdit::LeadingPosition);
   search_->setMinimumHeight(galleryPx(40));
   connect(search_, &QLineEdit::textChanged, this, &ImageGenerationsGalleryView::render);
@@ -563,7 +570,7 @@ void ImageGenerationsGalleryView::build() {
 
   auto* section = new QHBoxLayout;
   auto* sectionIcon = new QLabel(page);
-  sectionIcon->setPixmap(lineIcon(LineIcon::image, palette().color(QPalette::Highlight), galleryPx(20))
+  sectionIcon->setPixmap(lineIcon(LineIcon::image, galleryScheme().primary, galleryPx(20))
                              .pixmap(galleryPx(20), galleryPx(20)));
   section->addWidget(new NiceMask(sectionIcon));
   sectionTitle_ = new QLabel;
@@ -575,11 +582,11 @@ void ImageGenerationsGalleryView::build() {
   gridButton_ = new QToolButton(page);
   gridButton_->setObjectName(QStringLiteral("galleryGridMode"));
   gridButton_->setCheckable(true);
-  gridButton_->setIcon(lineIcon(LineIcon::apps, palette().color(QPalette::WindowText), galleryPx(18)));
+  gridButton_->setIcon(lineIcon(LineIcon::apps, galleryScheme().onSurface, galleryPx(18)));
   feedButton_ = new QToolButton(page);
   feedButton_->setObjectName(QStringLiteral("galleryFeedMode"));
   feedButton_->setCheckable(true);
-  feedButton_->setIcon(lineIcon(LineIcon::listBulleted, palette().color(QPalette::WindowText), galleryPx(18)));
+  feedButton_->setIcon(lineIcon(LineIcon::listBulleted, galleryScheme().onSurface, galleryPx(18)));
   connect(gridButton_, &QToolButton::clicked, this, [this] { setMode(Mode::grid); });
   connect(feedButton_, &QToolButton::clicked, this, [this] { setMode(Mode::feed); });
   section->addWidget(gridButton_);
@@ -604,8 +611,18 @@ void ImageGenerationsGalleryView::build() {
 
   top_ = new QPushButton(this);
   top_->setObjectName(QStringLiteral("galleryTop"));
-  top_->setIcon(lineIcon(LineIcon::arrowUp, palette().color(QPalette::ButtonText), galleryPx(18)));
-  connect(top_, &QPushButton::clicked, this, [this] { scroll_->verticalScrollBar()->setValue(0); });
+  top_->setIcon(lineIcon(LineIcon::arrowUp, galleryScheme().onSurface, galleryPx(18)));
+  // Back to the top in 450 ms, easing out.
+  auto* glide = new AnimationController(std::chrono::milliseconds(450), this);
+  auto glideFrom = std::make_shared<int>(0);
+  connect(glide, &AnimationController::valueChanged, this, [this, glideFrom](double t) {
+    scroll_->verticalScrollBar()->setValue(int(std::lround(*glideFrom * (1.0 - easeOutCubicCurve().valueForProgress(t)))));
+  });
+  connect(top_, &QPushButton::clicked, this, [this, glide, glideFrom] {
+    *glideFrom = scroll_->verticalScrollBar()->value();
+    glide->setValue(0);
+    glide->forward();
+  });
   top_->hide();
   retranslate();
 }
@@ -613,7 +630,7 @@ void ImageGenerationsGalleryView::build() {
 void ImageGenerationsGalleryView::retranslate() {
   const auto& texts = galleryTexts().app().aiGallery();
   backButton_->setToolTip(texts.back());
-  QImage back = lineIcon(LineIcon::chevron, palette().color(QPalette::WindowText), galleryPx(20))
+  QImage back = lineIcon(LineIcon::chevron, galleryScheme().onSurface, galleryPx(20))
                     .pixmap(galleryPx(20), galleryPx(20))
                     .toImage();
   // The chevron points ahead; back is the other way.
@@ -774,7 +791,7 @@ bool ImageGenerationsGalleryView::openPost(const quelva::JsonObject& post) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QString photo = galleryPostUserPhoto(post);
     galleryDrawAvatar(painter, QRectF(0, 0, avatar->width(), avatar->height()), photo.isEmpty() ? QImage() : picture(photo),
-                      palette().color(QPalette::WindowText));
+                      galleryScheme().onSurface);
     painter.end();
     avatar->setPixmap(QPixmap::fromImage(face));
   }
@@ -788,7 +805,7 @@ bool ImageGenerationsGalleryView::openPost(const quelva::JsonObject& post) {
   close->setObjectName(QStringLiteral("galleryPostClose"));
   close->setAutoRaise(true);
   close->setToolTip(texts.close());
-  close->setIcon(lineIcon(LineIcon::close, palette().color(QPalette::WindowText), galleryPx(20)));
+  close->setIcon(lineIcon(LineIcon::close, galleryScheme().onSurface, galleryPx(20)));
   connect(close, &QToolButton::clicked, sheet, &ModalOverlay::dismiss);
   header->addWidget(close);
   column->addLayout(header);
@@ -801,7 +818,7 @@ bool ImageGenerationsGalleryView::openPost(const quelva::JsonObject& post) {
   const auto showImage = [this, image, url, side] {
     const QImage loaded = picture(url);
     if (loaded.isNull()) {
-      image->setPixmap(lineIcon(LineIcon::image, palette().color(QPalette::PlaceholderText), galleryPx(48))
+      image->setPixmap(lineIcon(LineIcon::image, galleryScheme().onSurfaceVariant, galleryPx(48))
                            .pixmap(galleryPx(48), galleryPx(48)));
       return;
     }
@@ -823,7 +840,7 @@ bool ImageGenerationsGalleryView::openPost(const quelva::JsonObject& post) {
     mark.fill(Qt::transparent);
     QPainter painter(&mark);
     galleryDrawHeart(painter, QRectF(2, 3, galleryPx(20), galleryPx(19)), liked_.contains(id),
-                     palette().color(QPalette::WindowText));
+                     galleryScheme().onSurface);
     painter.end();
     heart->setIcon(QIcon(QPixmap::fromImage(mark)));
   };
@@ -837,7 +854,7 @@ bool ImageGenerationsGalleryView::openPost(const quelva::JsonObject& post) {
   copy->setObjectName(QStringLiteral("galleryPostCopy"));
   copy->setAutoRaise(true);
   copy->setToolTip(texts.copyPrompt());
-  copy->setIcon(lineIcon(LineIcon::copy, palette().color(QPalette::WindowText), galleryPx(20)));
+  copy->setIcon(lineIcon(LineIcon::copy, galleryScheme().onSurface, galleryPx(20)));
   const QString prompt = galleryPostPrompt(post);
   copy->setEnabled(!prompt.isEmpty());
   connect(copy, &QToolButton::clicked, this, [this, post] { copyPrompt(post, true); });
@@ -845,7 +862,7 @@ bool ImageGenerationsGalleryView::openPost(const quelva::JsonObject& post) {
   actions->addStretch(1);
   auto* remix = new QPushButton(texts.remix(), card);
   remix->setObjectName(QStringLiteral("galleryPostRemix"));
-  remix->setIcon(lineIcon(LineIcon::sparkle, palette().color(QPalette::ButtonText), galleryPx(18)));
+  remix->setIcon(lineIcon(LineIcon::sparkle, galleryScheme().onSurface, galleryPx(18)));
   connect(remix, &QPushButton::clicked, this, [this, post, sheet = QPointer<ModalOverlay>(sheet)] {
     if (sheet) sheet->dismiss();
     openInEditor(post);
