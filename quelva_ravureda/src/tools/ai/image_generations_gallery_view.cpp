@@ -17,6 +17,7 @@
 #include "quelva_ravureda/src/widgets/progress_spinner.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -502,7 +503,6 @@ void ImageGenerationsGalleryView::build() {
   barRow->addWidget(title_, 1);
   create_ = new QPushButton(bar);
   create_->setObjectName(QStringLiteral("galleryCreate"));
-  create_->setIcon(lineIcon(LineIcon::sparkle, galleryScheme().onSurface, galleryPx(18)));
   connect(create_, &QPushButton::clicked, this, [this] {
     if (services_.go) services_.go(QStringLiteral("/tools/imageGen"));
   });
@@ -529,8 +529,7 @@ void ImageGenerationsGalleryView::build() {
   column->addWidget(explore_);
   search_ = new QLineEdit(page);
   search_->setObjectName(QStringLiteral("gallerySearch"));
-  search_->addAction(lineIcon(LineIcon::search, galleryScheme().onSurfaceVariant, galleryPx(18)),
-                     QLineEdit::LeadingPosition);
+  searchIcon_ = search_->addAction(QIcon(), QLineEdit::LeadingPosition);
   search_->setMinimumHeight(galleryPx(40));
   connect(search_, &QLineEdit::textChanged, this, &ImageGenerationsGalleryView::render);
   column->addWidget(search_);
@@ -570,8 +569,7 @@ void ImageGenerationsGalleryView::build() {
 
   auto* section = new QHBoxLayout;
   auto* sectionIcon = new QLabel(page);
-  sectionIcon->setPixmap(lineIcon(LineIcon::image, galleryScheme().primary, galleryPx(20))
-                             .pixmap(galleryPx(20), galleryPx(20)));
+  sectionIcon_ = sectionIcon;
   section->addWidget(new NiceMask(sectionIcon));
   sectionTitle_ = new QLabel;
   QFont sectionFont = sectionTitle_->font();
@@ -582,11 +580,9 @@ void ImageGenerationsGalleryView::build() {
   gridButton_ = new QToolButton(page);
   gridButton_->setObjectName(QStringLiteral("galleryGridMode"));
   gridButton_->setCheckable(true);
-  gridButton_->setIcon(lineIcon(LineIcon::apps, galleryScheme().onSurface, galleryPx(18)));
   feedButton_ = new QToolButton(page);
   feedButton_->setObjectName(QStringLiteral("galleryFeedMode"));
   feedButton_->setCheckable(true);
-  feedButton_->setIcon(lineIcon(LineIcon::listBulleted, galleryScheme().onSurface, galleryPx(18)));
   connect(gridButton_, &QToolButton::clicked, this, [this] { setMode(Mode::grid); });
   connect(feedButton_, &QToolButton::clicked, this, [this] { setMode(Mode::feed); });
   section->addWidget(gridButton_);
@@ -611,7 +607,6 @@ void ImageGenerationsGalleryView::build() {
 
   top_ = new QPushButton(this);
   top_->setObjectName(QStringLiteral("galleryTop"));
-  top_->setIcon(lineIcon(LineIcon::arrowUp, galleryScheme().onSurface, galleryPx(18)));
   // Back to the top in 450 ms, easing out.
   auto* glide = new AnimationController(std::chrono::milliseconds(450), this);
   auto glideFrom = std::make_shared<int>(0);
@@ -624,7 +619,8 @@ void ImageGenerationsGalleryView::build() {
     glide->forward();
   });
   top_->hide();
-  retranslate();
+  // The glyphs are drawn in the theme's colours: again after a change of theme.
+  bindTheme(this, [this] { retranslate(); });
 }
 
 void ImageGenerationsGalleryView::retranslate() {
@@ -636,6 +632,13 @@ void ImageGenerationsGalleryView::retranslate() {
   // The chevron points ahead; back is the other way.
   if (layoutDirection() == Qt::LeftToRight) back = back.mirrored(true, false);
   backButton_->setIcon(QIcon(QPixmap::fromImage(back)));
+  const ColorScheme& scheme = galleryScheme();
+  create_->setIcon(lineIcon(LineIcon::sparkle, scheme.onSurface, galleryPx(18)));
+  searchIcon_->setIcon(lineIcon(LineIcon::search, scheme.onSurfaceVariant, galleryPx(18)));
+  sectionIcon_->setPixmap(lineIcon(LineIcon::image, scheme.primary, galleryPx(20)).pixmap(galleryPx(20), galleryPx(20)));
+  gridButton_->setIcon(lineIcon(LineIcon::apps, scheme.onSurface, galleryPx(18)));
+  feedButton_->setIcon(lineIcon(LineIcon::listBulleted, scheme.onSurface, galleryPx(18)));
+  top_->setIcon(lineIcon(LineIcon::arrowUp, scheme.onSurface, galleryPx(18)));
   title_->setText(texts.title());
   create_->setText(texts.create());
   explore_->setText(texts.explore());

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -109,8 +110,10 @@ class ImageGenerationsGalleryView final : public QWidget {
   QScrollArea* scroll_ = nullptr;
   QLabel* explore_ = nullptr;
   QLineEdit* search_ = nullptr;
+  QAction* searchIcon_ = nullptr;
   QWidget* stories_ = nullptr;
   QLabel* sectionTitle_ = nullptr;
+  QLabel* sectionIcon_ = nullptr;
   QToolButton* gridButton_ = nullptr;
   QToolButton* feedButton_ = nullptr;
   QWidget* skeleton_ = nullptr;
