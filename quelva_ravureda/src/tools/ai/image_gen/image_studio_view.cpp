@@ -42,6 +42,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -566,39 +567,71 @@ QWidget* ImageStudioView::buildHistoryMenu(const QString& generationId, QWidget*
   return menu;
 }
 
+namespace {
+
+// The window beside the open drawer: a tap there closes it.
+class StudioDrawerScrim final : public QWidget {
+ public:
+  explicit StudioDrawerScrim(std::function<void()> onTap) : onTap_(std::move(onTap)) {
+    setObjectName(QStringLiteral("imageStudioDrawerScrim"));
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (onTap_) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+}  // namespace
+
 void ImageStudioView::openDrawer() {
   if (drawer_) return;
-  drawer_ = showPanel(
-      this,
-      [this](PanelRoute&) -> QWidget* {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("imageStudioDrawer"));
-        content->setAutoFillBackground(true);
-        // Dark: the lowest surface container; light: a fixed pale grey.
-        bindTheme(content, [content] {
-          const Theme& theme = currentTheme();
-          QColor fill = theme.brightness == Brightness::dark ? theme.colorScheme.surfaceContainerLowest
-                                                             : QColor::fromRgba(0xFFF7F7F8);
-          if (!fill.isValid()) fill = theme.colorScheme.surface;
-          QPalette palette = content->palette();
-          palette.setColor(QPalette::Window, fill);
-          content->setPalette(palette);
-        });
-        auto* column = new QVBoxLayout(content);
-        column->setContentsMargins(studioPx(14), studioPx(14), studioPx(14), studioPx(14));
-        auto* home = new QPushButton(studioTexts().app().aiImageStudio().aiImageStudio(), content);
-        home->setObjectName(QStringLiteral("imageStudioDrawerHome"));
-        home->setIcon(lineIcon(LineIcon::sparkle, palette().color(QPalette::ButtonText), studioPx(18)));
-        home->setFlat(true);
-        connect(home, &QPushButton::clicked, this, [this] {
-          if (drawer_) drawer_->dismiss();
-          if (services_.home) services_.home();
-        });
-        column->addWidget(home);
-        column->addWidget(buildSidebarList(content), 1);
-        return content;
-      },
-      PanelMode::panel);
+  // The drawer comes in along the leading edge at full height, over the
+  // dimmed window.
+  auto* drawer = new ModalOverlay(this, true);
+  drawer_ = drawer;
+  drawer->setObjectName(QStringLiteral("imageStudioDrawerOverlay"));
+  drawer->setPlacement(ModalOverlay::Placement::fill);
+  drawer->setPaintsCardSurface(false);
+  auto* row = new QHBoxLayout(drawer->card());
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* content = new QWidget(drawer->card());
+  content->setObjectName(QStringLiteral("imageStudioDrawer"));
+  content->setAutoFillBackground(true);
+  content->setFixedWidth(std::min(studioPx(304), std::max(studioPx(200), width() - studioPx(56))));
+  // Dark: the lowest surface container; light: a fixed pale grey.
+  bindTheme(content, [content] {
+    const Theme& theme = currentTheme();
+    QColor fill = theme.brightness == Brightness::dark ? theme.colorScheme.surfaceContainerLowest
+                                                       : QColor::fromRgba(0xFFF7F7F8);
+    if (!fill.isValid()) fill = theme.colorScheme.surface;
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, fill);
+    content->setPalette(palette);
+  });
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(studioPx(14), studioPx(14), studioPx(14), studioPx(14));
+  auto* home = new QPushButton(studioTexts().app().aiImageStudio().aiImageStudio(), content);
+  home->setObjectName(QStringLiteral("imageStudioDrawerHome"));
+  home->setIcon(lineIcon(LineIcon::sparkle, currentTheme().colorScheme.onSurface, studioPx(18)));
+  home->setFlat(true);
+  connect(home, &QPushButton::clicked, this, [this] {
+    if (drawer_) drawer_->dismiss();
+    if (services_.home) services_.home();
+  });
+  column->addWidget(home);
+  column->addWidget(buildSidebarList(content), 1);
+  row->addWidget(content);
+  row->addWidget(new StudioDrawerScrim([drawer = QPointer<ModalOverlay>(drawer)] {
+                   if (drawer) drawer->dismiss();
+                 }),
+                 1);
+  drawer->show();
 }
 
 std::optional<double> ImageStudioView::estimatedCost() const {

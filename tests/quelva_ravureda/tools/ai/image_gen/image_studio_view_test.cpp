@@ -178,6 +178,20 @@ TEST_F(ImageStudioViewTest, TheSidebarAndBackButtonFromTwelveHundredAndTheFullBu
   }
 }
 
+TEST_F(ImageStudioViewTest, TheDrawerLiesAlongTheLeadingEdgeAndATapBesideItClosesIt) {
+  ImageStudioView* view = open(QSize(800, 800));
+  QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("imageStudioLeading")), Qt::LeftButton);
+  QWidget* drawer = window_->findChild<QWidget*>(QStringLiteral("imageStudioDrawer"));
+  ASSERT_NE(drawer, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return drawer->isVisible() && drawer->height() == window_->height(); }));
+  EXPECT_EQ(drawer->mapTo(window_, QPoint(0, 0)).x(), 0);
+  EXPECT_LT(drawer->width(), window_->width() / 2);
+  ASSERT_TRUE(waitUntil([&] { return drawer->findChild<HistoryItemWidget*>(QStringLiteral("imageStudioCreateNew")); }));
+
+  QTest::mouseClick(window_->findChild<QWidget*>(QStringLiteral("imageStudioDrawerScrim")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return window_->findChild<QWidget*>(QStringLiteral("imageStudioDrawer")) == nullptr; }));
+}
+
 TEST_F(ImageStudioViewTest, OpeningAConversationShowsItsLatestResultAndAFailedOpeningSaysWhy) {
   ImageStudioView* view = open(QSize(1400, 900), {{QStringLiteral("generationId"), QStringLiteral("gen_002")}});
   ASSERT_TRUE(waitUntil([&] { return !view->bloc().state().isOpening && !view->bloc().state().history.isEmpty(); }));
