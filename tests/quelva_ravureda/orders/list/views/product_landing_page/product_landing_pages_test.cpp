@@ -8,6 +8,8 @@
 #include "quelva/realtime/realtime.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
 #include "quelva_ravureda/src/widgets/resource_view.h"
@@ -50,7 +52,9 @@ class LandingPagesTest : public test_support::FakePlatformTest {
   }
   void TearDown() override {
     SnackBarQueue::instance().clear();
+    // The page first: the window would otherwise delete it as its child.
     page_.reset();
+    window_.reset();
     holder_.reset();
     events_.reset();
     realtime_.reset();
@@ -93,20 +97,21 @@ class LandingPagesTest : public test_support::FakePlatformTest {
     server().push(QStringLiteral("stores/sto_atlas01/product_landing_pages"), Raw{{"event", event}, {"data", data}});
   }
 
-  // The screen in a window `width` logical pixels wide.
-  std::unique_ptr<QWidget> openPage(int width = 1000) {
-    auto window = std::make_unique<QWidget>();
+  // The screen in a window `width` logical pixels wide; the fixture owns both.
+  QWidget* openPage(int width = 1000) {
+    window_ = std::make_unique<QWidget>();
+    QWidget* window = window_.get();
     LandingPagesServices services;
     services.repository = repository_.get();
     services.currentStore = [this] { return std::optional<quelva::Store>(store_); };
     if (events_) services.events = [this](const QString&) { return events_; };
     services.go = [this](const QString& location, const QVariant& extra) { went_.append({location, extra}); };
     services.openUrl = [this](const QString& address) { opened_.append(address); };
-    page_ = std::make_unique<ProductLandingPagesResourcePage>(std::move(services), std::nullopt, window.get());
+    page_ = std::make_unique<ProductLandingPagesResourcePage>(std::move(services), std::nullopt, window);
     window->resize(UiScale::instance().px(width), UiScale::instance().px(800));
     page_->resize(window->size());
     window->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     return window;
   }
   bool pageSettled() const {
@@ -137,6 +142,7 @@ class LandingPagesTest : public test_support::FakePlatformTest {
   std::unique_ptr<quelva::Realtime> realtime_;
   std::shared_ptr<quelva::StoreLandingPageEvents> events_;
   std::unique_ptr<ProductLandingPagesBloc> holder_;
+  std::unique_ptr<QWidget> window_;
   std::unique_ptr<ProductLandingPagesResourcePage> page_;
   quelva::Store store_;
   QList<QPair<QString, QVariant>> went_;
@@ -217,7 +223,7 @@ TEST_F(LandingPagesTest, ChannelChangesReachTheListOnceAndUnknownOnesChangeNothi
 // A bulk delete that fails on the second page: the first is gone at once
 // (from the list and from the selection), the others stay listed and
 // selected, and the third is never asked for.
-TEST_F(LandingPagesTest, DISABLED_ABulkDeleteStopsAtItsFirstFailureAndKeepsOnlyWhatIsLeftSelected) {
+TEST_F(LandingPagesTest, ABulkDeleteStopsAtItsFirstFailureAndKeepsOnlyWhatIsLeftSelected) {
   auto window = openPage();
   ASSERT_TRUE(waitUntil([&] { return pageSettled(); }));
   ResourceView* view = page_->resourceView();
@@ -246,7 +252,7 @@ TEST_F(LandingPagesTest, DISABLED_ABulkDeleteStopsAtItsFirstFailureAndKeepsOnlyW
   EXPECT_TRUE(snackTexts().join(u'|').startsWith(QStringLiteral("Failed to delete: "))) << snackTexts().join(u'|').toStdString();
 }
 
-TEST_F(LandingPagesTest, DISABLED_BulkDeleteSpeaksOfOneOrOfSeveralPages) {
+TEST_F(LandingPagesTest, BulkDeleteSpeaksOfOneOrOfSeveralPages) {
   const auto& texts = LocaleSettings::instance().currentTranslations().productLandingPage().list_();
   EXPECT_EQ(texts.deleteOneTitle(1), QStringLiteral("Delete 1 Landing Page"));
   EXPECT_EQ(texts.deleteManyTitle(2), QStringLiteral("Delete 2 Landing Pages"));
@@ -267,7 +273,7 @@ TEST_F(LandingPagesTest, DISABLED_BulkDeleteSpeaksOfOneOrOfSeveralPages) {
   }
 }
 
-TEST_F(LandingPagesTest, DISABLED_TheGridFollowsTheWindowAndACardOpensTheEditorWithItsPage) {
+TEST_F(LandingPagesTest, TheGridFollowsTheWindowAndACardOpensTheEditorWithItsPage) {
   auto window = openPage(1400);
   ASSERT_TRUE(waitUntil([&] { return pageSettled() && page_->cards().size() == 4; }));
   test_support::keepScreenshot(window->grab().toImage(), QStringLiteral("landing_pages_list_en"));
