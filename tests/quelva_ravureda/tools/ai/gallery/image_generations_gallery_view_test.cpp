@@ -3,6 +3,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/tools/ai/gallery/gallery_post.h"
 #include "quelva_ravureda/src/tools/ai/gallery/image_generations_gallery_bloc.h"
