@@ -297,7 +297,7 @@ class GalleryPostsCanvas final : public QWidget {
     painter.fillRect(band, shade);
     painter.setPen(Qt::white);
     QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small = scaledFont(small, 0.85);
     const double pad = galleryPx(8);
     const double avatar = galleryPx(18);
     const QRectF row(band.left() + pad, band.bottom() - pad - avatar, band.width() - 2 * pad, avatar);
@@ -500,7 +500,7 @@ void ImageGenerationsGalleryView::build() {
   barRow->addWidget(backButton_);
   title_ = new QLabel(bar);
   QFont titleFont = title_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  titleFont = scaledFont(titleFont, 1.25);
   titleFont.setWeight(QFont::DemiBold);
   title_->setFont(titleFont);
   barRow->addWidget(title_, 1);
@@ -526,7 +526,7 @@ void ImageGenerationsGalleryView::build() {
 
   explore_ = new QLabel(page);
   QFont heavy = explore_->font();
-  heavy.setPointSizeF(heavy.pointSizeF() * 1.6);
+  heavy = scaledFont(heavy, 1.6);
   heavy.setWeight(QFont::ExtraBold);
   explore_->setFont(heavy);
   column->addWidget(explore_);

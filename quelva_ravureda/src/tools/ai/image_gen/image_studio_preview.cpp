@@ -303,7 +303,7 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
         ink.setColor(QPalette::WindowText, primary);
         text->setPalette(ink);
         QFont medium = text->font();
-        medium.setPointSizeF(medium.pointSizeF() * 1.15);
+        medium = scaledFont(medium, 1.15);
         text->setFont(medium);
         column->addWidget(text);
         column->addStretch(1);

@@ -190,7 +190,7 @@ void ImageStudioView::build() {
   barRow->addWidget(leading_);
   title_ = new QLabel(bar);
   QFont titleFont = title_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  titleFont = scaledFont(titleFont, 1.25);
   titleFont.setWeight(QFont::DemiBold);
   title_->setFont(titleFont);
   barRow->addWidget(title_, 1);
@@ -880,7 +880,7 @@ QCoro::Task<void> ImageStudioView::showPromptTemplatePicker() {
         column->setContentsMargins(studioPx(16), studioPx(16), studioPx(16), studioPx(16));
         auto* title = new QLabel(texts.chooseTemplate(), body);
         QFont headline = title->font();
-        headline.setPointSizeF(headline.pointSizeF() * 1.3);
+        headline = scaledFont(headline, 1.3);
         title->setFont(headline);
         column->addWidget(title);
         auto* subtitle = new QLabel(texts.chooseTemplateDescription(), body);
