@@ -488,6 +488,9 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(content);
+        // The sidebar's or the drawer's own background shows through.
+        scroll->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
         keepStudioScroll(scroll, sidebarScroll_);
         return scroll;
       };
