@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
+#include "tests/support/screenshots.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -127,6 +128,7 @@ TEST_F(ImageGenerationsGalleryViewTest, APostWithoutPictureOpensNothingAndWithou
   ASSERT_TRUE(view->openPost(posts[0]));
   ModalOverlay* sheet = view->postSheet();
   ASSERT_NE(sheet, nullptr);
+  test_support::keepScreenshot(window_->grab().toImage(), QStringLiteral("gallery_post_sheet_480"));
   QTest::mouseClick(sheet->findChild<QToolButton*>(QStringLiteral("galleryPostLike")), Qt::LeftButton);
   EXPECT_TRUE(view->likedIds().contains(QStringLiteral("a&b#c")));
   QTest::mouseClick(sheet->findChild<QToolButton*>(QStringLiteral("galleryPostCopy")), Qt::LeftButton);
