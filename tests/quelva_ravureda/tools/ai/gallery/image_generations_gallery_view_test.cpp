@@ -128,6 +128,7 @@ TEST_F(ImageGenerationsGalleryViewTest, APostWithoutPictureOpensNothingAndWithou
   ASSERT_TRUE(view->openPost(posts[0]));
   ModalOverlay* sheet = view->postSheet();
   ASSERT_NE(sheet, nullptr);
+  test_support::drainEvents();
   test_support::keepScreenshot(window_->grab().toImage(), QStringLiteral("gallery_post_sheet_480"));
   QTest::mouseClick(sheet->findChild<QToolButton*>(QStringLiteral("galleryPostLike")), Qt::LeftButton);
   EXPECT_TRUE(view->likedIds().contains(QStringLiteral("a&b#c")));
