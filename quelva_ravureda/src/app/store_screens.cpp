@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
+#include "quelva_ravureda/src/tools/ai/image_generations_gallery_view.h"
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_view.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_view.h"
@@ -389,6 +390,17 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, studioStrip] {
     registerImageLandingPageGenPage(*pages, [router, shell, studioStrip] {
       return appImageLandingPageGenServices(*router, *shell, studioStrip);
+    });
+  });
+  groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_] {
+    registerImageGenerationsGalleryPage(*pages, [router, shell] {
+      ImageGenerationsGalleryViewServices services;
+      services.generations = &quelva::qv().imageGenerations();
+      services.go = [router](QString location) { router->go(location); };
+      services.back = backOrToStores(*router);
+      if (shell->settings) services.languageButton = [settings = shell->settings] { return new LangugeMenuButton(*settings); };
+      services.profileButton = [shell] { return new ProfileIconButton(*shell); };
+      return services;
     });
   });
   groups.addInitializer(RouteGroup::Tools, [pages = &pages, router = &router, shell = &shell_, stores = &stores,

@@ -214,9 +214,19 @@ FAKE_PLATFORM_ROUTES(image_generations) {
 
   // After ":id", so that the last added, this one, wins for "gallery".
   p->addRoute("GET", QStringLiteral("/v1/image_generations/gallery"), [p](const Request& r) {
+    // Each post names its author ("user": name and photo) when the author
+    // is a known user and the post does not carry one already.
     Json published = Json::array();
-    for (const Json& g : generationsOf(*p))
-      if (g.value("status", "") == "published") published.push_back(g);
+    for (Json g : generationsOf(*p)) {
+      if (g.value("status", "") != "published") continue;
+      if (!g.contains("user") && g.contains("userId") && g["userId"].is_string()) {
+        const Json author = p->record(QStringLiteral("users"), QString::fromStdString(g["userId"].get<std::string>()));
+        if (author.is_object())
+          g["user"] = Json{{"id", author.value("id", "")}, {"name", author.value("name", "")},
+                           {"photoUrl", author.contains("photoUrl") ? author["photoUrl"] : Json()}};
+      }
+      published.push_back(std::move(g));
+    }
     return generationsPage(r, published, 24);
   });
 }

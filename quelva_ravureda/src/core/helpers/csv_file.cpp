@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace ravureda {
 
 namespace {
@@ -54,10 +56,36 @@ QCoro::Task<std::optional<QString>> SystemFileSaveDialog::chooseSavePath(QString
   co_return path;
 }
 
+FileSaveFailure fileSaveFailureOf(int fileError, int systemError, bool opening) {
+  switch (systemError) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileSaveFailure::accessDenied;
+    case ENOSPC:
+    case EDQUOT: return FileSaveFailure::noSpace;
+    default: break;
+  }
+  if (fileError == QFileDevice::PermissionsError) return FileSaveFailure::accessDenied;
+  // Opening, it stands for too many open files; writing, for a full disk.
+  if (fileError == QFileDevice::ResourceError && !opening) return FileSaveFailure::noSpace;
+  return FileSaveFailure::unexpected;
+}
+
 void writeFileReplacing(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw FileSaveException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+  bool opening = true;
+  errno = 0;
+  bool written = file.open(QIODevice::WriteOnly);
+  if (written) {
+    opening = false;
+    written = file.write(bytes) == bytes.size() && file.commit();
+  }
+  if (!written) {
+    // Read before anything else can change it.
+    const int systemError = errno;
+    throw FileSaveException(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()).toStdString(),
+                            fileSaveFailureOf(file.error(), systemError, opening));
+  }
 }
 
 QCoro::Task<std::optional<QString>> saveStringToFile(FileSaveDialog& dialog, QString content, QString fileName) {

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 class QWidget;
 
@@ -31,15 +32,34 @@ class SystemFileSaveDialog final : public FileSaveDialog {
   QWidget* parent_;
 };
 
+// Why a file could not be written, as far as the system says.
+enum class FileSaveFailure {
+  accessDenied,       // the folder or the file may not be written
+  noSpace,            // the disk (or the user's quota) is full
+  unsupportedFormat,  // the kind of file is refused
+  unexpected,
+};
+
 // The chosen file could not be written.
 class FileSaveException : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit FileSaveException(const std::string& what, FileSaveFailure kind = FileSaveFailure::unexpected)
+      : std::runtime_error(what), kind_(kind) {}
+  [[nodiscard]] FileSaveFailure kind() const noexcept { return kind_; }
+
+ private:
+  FileSaveFailure kind_;
 };
+
+// The kind of a failed write from the file's error and the system's error
+// number taken right after the failing call; `opening` tells whether the file
+// failed to open (there a resource error means too many open files, while
+// writing it means a full disk).
+[[nodiscard]] FileSaveFailure fileSaveFailureOf(int fileError, int systemError, bool opening);
 
 // Writes `bytes` beside `path` and renames the result over it, so a failed
 // write never leaves half a file where an old one was. Throws
-// FileSaveException naming the path.
+// FileSaveException naming the path, with the kind of the failure.
 void writeFileReplacing(const QString& path, const QByteArray& bytes);
 
 // Asks where to save `content` (UTF-8), suggesting `fileName` and allowing

@@ -1188,7 +1188,11 @@ QCoro::Task<void> ImageLandingPageGenView::downloadImage(QString url, QString ti
     });
     co_await std::move(running);
   } catch (...) {
-    if (self) SnackbarContextX::showErrorSnackBar(self, t.errors().errorPrefix() + errorText(std::current_exception()));
+    // A failed save says why by its kind; any other failure as an error.
+    const std::exception_ptr failure = std::current_exception();
+    if (self)
+      SnackbarContextX::showErrorSnackBar(
+          self, imageSaveFailureText(failure).value_or(t.errors().errorPrefix() + errorText(failure)));
   }
 }
 

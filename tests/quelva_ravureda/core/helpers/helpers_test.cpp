@@ -6,12 +6,17 @@
 #include "quelva_ravureda/src/config/theme/text_color.h"
 #include "tests/quelva_ravureda/core/helpers/chosen_path_dialog.h"
 #include "tests/support/async_helpers.h"
+#include "tests/support/unwritable_folder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 #include <vector>
 
@@ -88,6 +93,55 @@ TEST(CsvFileTest, UnwritablePathFails) {
   QTemporaryDir dir;
   ChosenPathDialog dialog(dir.filePath(QStringLiteral("missing/folder/rates.csv")));
   EXPECT_THROW(test_support::runTask(saveCsvFile(dialog, {{QStringLiteral("a")}})), FileSaveException);
+}
+
+// Real writes that fail, each with the kind the system's answer gives.
+TEST(CsvFileTest, AFailedWriteCarriesItsKind) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.csv")));
+  const struct {
+    const char* name;
+    QString path;
+    FileSaveFailure kind;
+  } cases[] = {
+      {"unwritable folder", QDir(test_support::unwritableFolder(dir.path())).filePath(QStringLiteral("rates.csv")),
+       FileSaveFailure::accessDenied},
+      {"path is a folder", dir.filePath(QStringLiteral("taken.csv")), FileSaveFailure::unexpected},
+      {"missing folder", dir.filePath(QStringLiteral("missing/rates.csv")), FileSaveFailure::unexpected},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      writeFileReplacing(c.path, "a,b");
+      ADD_FAILURE() << "written";
+    } catch (const FileSaveException& e) {
+      EXPECT_EQ(e.kind(), c.kind) << e.what();
+    }
+  }
+  EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken.csv"))).isDir());
+}
+
+// A full disk shows only while writing; opening, a resource error is too
+// many open files.
+TEST(CsvFileTest, TheSystemsAnswerGivesTheKind) {
+  const struct {
+    QFileDevice::FileError error;
+    int systemError;
+    bool opening;
+    FileSaveFailure kind;
+  } cases[] = {
+      {QFileDevice::OpenError, EACCES, true, FileSaveFailure::accessDenied},
+      {QFileDevice::OpenError, EROFS, true, FileSaveFailure::accessDenied},
+      {QFileDevice::PermissionsError, 0, false, FileSaveFailure::accessDenied},
+      {QFileDevice::ResourceError, ENOSPC, false, FileSaveFailure::noSpace},
+      {QFileDevice::ResourceError, 0, false, FileSaveFailure::noSpace},
+      {QFileDevice::WriteError, EDQUOT, false, FileSaveFailure::noSpace},
+      {QFileDevice::ResourceError, EMFILE, true, FileSaveFailure::unexpected},
+      {QFileDevice::WriteError, 0, true, FileSaveFailure::unexpected},
+      {QFileDevice::RenameError, ENOENT, false, FileSaveFailure::unexpected},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(fileSaveFailureOf(c.error, c.systemError, c.opening), c.kind) << c.error << " " << c.systemError;
 }
 
 TEST(TextColorTest, DarkTextOnlyOnLightBackgrounds) {

@@ -5,6 +5,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/tools/ai/landing_page_templates.h"
 #include "quelva_ravureda/src/tools/ai/widgets/composer_field.h"
@@ -17,10 +18,13 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/unwritable_folder.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -41,17 +45,26 @@ quelva::AIModel optionsModel(const char* id, const char* name) {
 }
 
 // Hands nothing over, as a merchant who cancels the save dialog; or, when
-// told, "saves" to a path and remembers what it got.
+// told, "saves" to a path and remembers what it got; or writes the file
+// where the merchant chose, as the save dialog's share does.
 class OptionsTestShare final : public FileShareService {
  public:
   QCoro::Task<std::optional<QString>> share(SharedFile file) override {
     shared.append(file);
     std::optional<QString> place;
-    if (accept) place = file.path;
+    if (copyTo) {
+      QFile in(file.path);
+      (void)in.open(QIODevice::ReadOnly);
+      writeFileReplacing(*copyTo, in.readAll());
+      place = copyTo;
+    } else if (accept) {
+      place = file.path;
+    }
     co_return place;
   }
   void openContainingFolder(const QString&) override {}
   bool accept = false;
+  std::optional<QString> copyTo;
   QList<SharedFile> shared;
 };
 
@@ -333,6 +346,24 @@ TEST_F(ImageLandingPageScreenTest, DownloadAndShareSayWhatHappened) {
   SnackBarQueue::instance().clear();
   test_support::runTask(view->downloadImage(image, QStringLiteral("Summer")));
   EXPECT_EQ(common_views_test::shownSnackText(), "Image saved successfully");
+
+  // A save the system refuses says why by its kind.
+  QTemporaryDir chosen;
+  const struct {
+    QString path;
+    const char* text;
+  } refused[] = {
+      {QDir(test_support::unwritableFolder(chosen.path())).filePath(QStringLiteral("Summer.png")),
+       "Permission to access the gallery is denied."},
+      {chosen.path(), "An unexpected error has occurred."},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.text);
+    SnackBarQueue::instance().clear();
+    share_.copyTo = r.path;
+    test_support::runTask(view->downloadImage(image, QStringLiteral("Summer")));
+    EXPECT_EQ(common_views_test::shownSnackText(), r.text);
+  }
 }
 
 TEST_F(ImageLandingPageScreenTest, ADownloadPastTheLimitIsNoPicture) {

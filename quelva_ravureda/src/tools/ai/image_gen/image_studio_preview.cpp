@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
@@ -173,7 +174,7 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
 
   surface_ = new QWidget;
   pages_ = new QStackedLayout(surface_);
-  const QColor primary = palette().color(QPalette::Highlight);
+  const QColor primary = currentTheme().colorScheme.primary;
 
   // Welcome.
   welcome_ = new QWidget(surface_);
@@ -190,15 +191,26 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
   welcomeTitle_ = new QLabel(welcome_);
   welcomeTitle_->setAlignment(Qt::AlignCenter);
   welcomeTitle_->setWordWrap(true);
-  QFont large = welcomeTitle_->font();
-  large.setPointSizeF(large.pointSizeF() * 1.4);
-  welcomeTitle_->setFont(large);
   welcomeColumn->addWidget(welcomeTitle_);
   welcomeColumn->addSpacing(previewPx(8));
   welcomeHint_ = new QLabel(welcome_);
   welcomeHint_->setAlignment(Qt::AlignCenter);
-  welcomeHint_->setForegroundRole(QPalette::PlaceholderText);
+  welcomeHint_->setWordWrap(true);
   welcomeColumn->addWidget(welcomeHint_);
+  // The title in the large title style, the hint in the medium body one, in
+  // the theme's on-surface colours.
+  bindTheme(welcome_, [this] {
+    const Theme& theme = currentTheme();
+    const auto ink = [](QLabel* label, const QColor& colour) {
+      QPalette palette = label->palette();
+      palette.setColor(QPalette::WindowText, colour);
+      label->setPalette(palette);
+    };
+    welcomeTitle_->setFont(UiScale::instance().font(theme.textTheme.titleLarge));
+    ink(welcomeTitle_, theme.colorScheme.onSurface);
+    welcomeHint_->setFont(UiScale::instance().font(theme.textTheme.bodyMedium));
+    ink(welcomeHint_, theme.colorScheme.onSurfaceVariant);
+  });
   welcomeColumn->addSpacing(previewPx(8));
   selectImage_ = new QToolButton(welcome_);
   selectImage_->setObjectName(QStringLiteral("imageStudioSelectImage"));
@@ -225,7 +237,7 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
   auto* loadingColumn = new QVBoxLayout(loading_);
   loadingColumn->addWidget(new ProgressSpinner(previewPx(32), loading_), 0, Qt::AlignCenter);
   pages_->addWidget(loading_);
-  errorPage_ = previewIconLine(LineIcon::brokenImage, 64, QColor(0xB3, 0x26, 0x1E), &errorText_, surface_);
+  errorPage_ = previewIconLine(LineIcon::brokenImage, 64, currentTheme().colorScheme.error, &errorText_, surface_);
   errorPage_->setObjectName(QStringLiteral("imageStudioPreviewError"));
   pages_->addWidget(errorPage_);
 
@@ -291,7 +303,7 @@ ImageStudioPreviewPanel::ImageStudioPreviewPanel(ImageStudioPreviewActions actio
         ink.setColor(QPalette::WindowText, primary);
         text->setPalette(ink);
         QFont medium = text->font();
-        medium.setPointSizeF(medium.pointSizeF() * 1.15);
+        medium = scaledFont(medium, 1.15);
         text->setFont(medium);
         column->addWidget(text);
         column->addStretch(1);
@@ -428,14 +440,16 @@ bool ImageStudioPreviewPanel::eventFilter(QObject* watched, QEvent* event) {
 void ImageStudioPreviewPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const bool dark = palette().color(QPalette::Window).lightness() < 128;
-  QColor fill = palette().color(QPalette::Base);
-  if (dark) fill = fill.lighter(115);
+  // Dark: the low surface container; light: the bright surface.
+  const Theme& theme = currentTheme();
+  QColor fill = theme.brightness == Brightness::dark ? theme.colorScheme.surfaceContainerLow
+                                                     : theme.colorScheme.surfaceBright;
+  if (!fill.isValid()) fill = theme.colorScheme.surface;
   QPainterPath shape;
   const double radius = previewPx(28);
   shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
   painter.fillPath(shape, fill);
-  painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+  painter.setPen(QPen(theme.dividerColor, 1));
   painter.drawPath(shape);
 }
 

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
@@ -47,6 +48,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -188,7 +190,7 @@ void ImageStudioView::build() {
   barRow->addWidget(leading_);
   title_ = new QLabel(bar);
   QFont titleFont = title_->font();
-  titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+  titleFont = scaledFont(titleFont, 1.25);
   titleFont.setWeight(QFont::DemiBold);
   title_->setFont(titleFont);
   barRow->addWidget(title_, 1);
@@ -342,7 +344,7 @@ class StudioSidebarThumb final : public QWidget {
     setFixedSize(studioPx(38), studioPx(38));
     if (inProgress) {
       auto* ring = new ProgressSpinner(studioPx(20), this);
-      ring->setColor(palette().color(QPalette::WindowText));
+      ring->setColor(currentTheme().colorScheme.onSurface);
       ring->move((width() - ring->width()) / 2, (height() - ring->height()) / 2);
     }
     inProgress_ = inProgress;
@@ -375,12 +377,18 @@ class StudioSidebarThumb final : public QWidget {
       painter.drawImage(QRectF(inner.center() - QPointF(cover.width() / 2.0, cover.height() / 2.0), QSizeF(cover)), image_);
       painter.setClipping(false);
     } else {
-      painter.fillPath(shape, palette().color(QPalette::AlternateBase));
-      const QPixmap glyph = lineIcon(LineIcon::image, palette().color(QPalette::PlaceholderText), studioPx(18))
+      const ColorScheme& scheme = currentTheme().colorScheme;
+      painter.fillPath(shape, scheme.surfaceContainerHighest.isValid() ? scheme.surfaceContainerHighest : scheme.surface);
+      const QPixmap glyph = lineIcon(LineIcon::image, scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant
+                                                                                        : scheme.onSurface,
+                                     studioPx(18))
                                 .pixmap(studioPx(18), studioPx(18));
       painter.drawPixmap((width() - glyph.width()) / 2, (height() - glyph.height()) / 2, glyph);
     }
-    if (inProgress_) painter.fillPath(shape, QColor(0, 0, 0, 102));
+    if (inProgress_) {
+      const QColor scrim = currentTheme().colorScheme.scrim;
+      painter.fillPath(shape, withOpacity(scrim.isValid() ? scrim : QColor(Qt::black), 40));
+    }
   }
 
  private:
@@ -394,9 +402,10 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
   auto* holder = new QWidget(parent);
   auto* column = new QVBoxLayout(holder);
   column->setContentsMargins(0, 0, 0, 0);
-  auto* list = makeResourceView<ImageGenerationResourceController, ImageGeneration>(
-      *generations_, QString(),
-      [this](const std::optional<QList<ImageGeneration>>& items, ImageGenerationResourceController& controller) {
+  ResourceViewConfig<ImageGenerationResourceController, ImageGeneration> config;
+  // A loaded but empty history shows nothing at all, not even "Create new".
+  config.emptyState = [] { return new QWidget; };
+  config.listBuilder = [this](const QList<ImageGeneration>& items, ImageGenerationResourceController& controller) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("imageStudioSidebarEntries"));
         auto* rows = new QVBoxLayout(content);
@@ -404,7 +413,7 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
         rows->setSpacing(0);
         // The rows follow the conversation on show: rebuilt when it or its
         // live status changes.
-        const auto fill = [this, content, rows, records = items.value_or(QList<ImageGeneration>{}),
+        const auto fill = [this, content, rows, records = items,
                            controllerRef = QPointer<ImageGenerationResourceController>(&controller)] {
           while (QLayoutItem* item = rows->takeAt(0)) {
             if (QWidget* widget = item->widget()) {
@@ -479,10 +488,13 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidget(content);
+        // The sidebar's or the drawer's own background shows through.
+        scroll->viewport()->setAutoFillBackground(false);
+        content->setAutoFillBackground(false);
         keepStudioScroll(scroll, sidebarScroll_);
         return scroll;
-      },
-      std::nullopt, holder);
+      };
+  auto* list = makeResourceView<ImageGenerationResourceController, ImageGeneration>(*generations_, std::move(config), holder);
   hideStudioListSearch(list);
   column->addWidget(list, 1);
   return holder;
@@ -564,26 +576,71 @@ QWidget* ImageStudioView::buildHistoryMenu(const QString& generationId, QWidget*
   return menu;
 }
 
+namespace {
+
+// The window beside the open drawer: a tap there closes it.
+class StudioDrawerScrim final : public QWidget {
+ public:
+  explicit StudioDrawerScrim(std::function<void()> onTap) : onTap_(std::move(onTap)) {
+    setObjectName(QStringLiteral("imageStudioDrawerScrim"));
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    if (onTap_) onTap_();
+  }
+
+ private:
+  std::function<void()> onTap_;
+};
+
+}  // namespace
+
 void ImageStudioView::openDrawer() {
   if (drawer_) return;
-  drawer_ = showPanel(
-      this,
-      [this](PanelRoute&) -> QWidget* {
-        auto* content = new QWidget;
-        auto* column = new QVBoxLayout(content);
-        auto* home = new QPushButton(studioTexts().app().aiImageStudio().aiImageStudio(), content);
-        home->setObjectName(QStringLiteral("imageStudioDrawerHome"));
-        home->setIcon(lineIcon(LineIcon::sparkle, palette().color(QPalette::ButtonText), studioPx(18)));
-        home->setFlat(true);
-        connect(home, &QPushButton::clicked, this, [this] {
-          if (drawer_) drawer_->dismiss();
-          if (services_.home) services_.home();
-        });
-        column->addWidget(home);
-        column->addWidget(buildSidebarList(content), 1);
-        return content;
-      },
-      PanelMode::panel);
+  // The drawer comes in along the leading edge at full height, over the
+  // dimmed window.
+  auto* drawer = new ModalOverlay(this, true);
+  drawer_ = drawer;
+  drawer->setObjectName(QStringLiteral("imageStudioDrawerOverlay"));
+  drawer->setPlacement(ModalOverlay::Placement::fill);
+  drawer->setPaintsCardSurface(false);
+  auto* row = new QHBoxLayout(drawer->card());
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  auto* content = new QWidget(drawer->card());
+  content->setObjectName(QStringLiteral("imageStudioDrawer"));
+  content->setAutoFillBackground(true);
+  content->setFixedWidth(std::min(studioPx(304), std::max(studioPx(200), width() - studioPx(56))));
+  // Dark: the lowest surface container; light: a fixed pale grey.
+  bindTheme(content, [content] {
+    const Theme& theme = currentTheme();
+    QColor fill = theme.brightness == Brightness::dark ? theme.colorScheme.surfaceContainerLowest
+                                                       : QColor::fromRgba(0xFFF7F7F8);
+    if (!fill.isValid()) fill = theme.colorScheme.surface;
+    QPalette palette = content->palette();
+    palette.setColor(QPalette::Window, fill);
+    content->setPalette(palette);
+  });
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(studioPx(14), studioPx(14), studioPx(14), studioPx(14));
+  auto* home = new QPushButton(studioTexts().app().aiImageStudio().aiImageStudio(), content);
+  home->setObjectName(QStringLiteral("imageStudioDrawerHome"));
+  home->setIcon(lineIcon(LineIcon::sparkle, currentTheme().colorScheme.onSurface, studioPx(18)));
+  home->setFlat(true);
+  connect(home, &QPushButton::clicked, this, [this] {
+    if (drawer_) drawer_->dismiss();
+    if (services_.home) services_.home();
+  });
+  column->addWidget(home);
+  column->addWidget(buildSidebarList(content), 1);
+  row->addWidget(content);
+  row->addWidget(new StudioDrawerScrim([drawer = QPointer<ModalOverlay>(drawer)] {
+                   if (drawer) drawer->dismiss();
+                 }),
+                 1);
+  drawer->show();
 }
 
 std::optional<double> ImageStudioView::estimatedCost() const {
@@ -826,7 +883,7 @@ QCoro::Task<void> ImageStudioView::showPromptTemplatePicker() {
         column->setContentsMargins(studioPx(16), studioPx(16), studioPx(16), studioPx(16));
         auto* title = new QLabel(texts.chooseTemplate(), body);
         QFont headline = title->font();
-        headline.setPointSizeF(headline.pointSizeF() * 1.3);
+        headline = scaledFont(headline, 1.3);
         title->setFont(headline);
         column->addWidget(title);
         auto* subtitle = new QLabel(texts.chooseTemplateDescription(), body);
@@ -1006,7 +1063,9 @@ QCoro::Task<void> ImageStudioView::exportDownload(QString fileName) {
     SnackbarContextX::showSuccessSnackBar(this, arabic() ? QStringLiteral("✅ تم الحفظ") : QStringLiteral("✅ Saved"));
     (void)path;
   } catch (...) {
-    SnackbarContextX::showErrorSnackBar(this, errorText(std::current_exception()));
+    // A failed write says why (no access, a full disk...).
+    const std::exception_ptr failure = std::current_exception();
+    SnackbarContextX::showErrorSnackBar(this, imageSaveFailureText(failure).value_or(errorText(failure)));
   }
 }
 
@@ -1042,7 +1101,8 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
       auto sharing = share.share(SharedFile{path, QStringLiteral("image/png"), url.value_or(QString())});
       co_await std::move(sharing);
     } catch (...) {
-      if (self) SnackbarContextX::showErrorSnackBar(this, failedShare);
+      // Here sharing saves a copy where the merchant chose: a failed write says why.
+      if (self) SnackbarContextX::showErrorSnackBar(this, imageSaveFailureText(std::current_exception()).value_or(failedShare));
     }
     co_return;
   }

@@ -33,7 +33,6 @@ class FileShareService;
 class ModalOverlay;
 class PageRegistry;
 class ImageStudioPreviewPanel;
-class PanelRoute;
 class ProgressSpinner;
 struct DroppedFile;
 
@@ -181,7 +180,7 @@ class ImageStudioView final : public QWidget {
   QWidget* generateLabelHolder_ = nullptr;
   QToolButton* compactGenerate_ = nullptr;
   QPointer<ModalOverlay> loader_;
-  QPointer<PanelRoute> drawer_;
+  QPointer<ModalOverlay> drawer_;
 };
 
 // "/tools/imageGen": the page "ImageGenView" over `services` (made afresh

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
@@ -160,6 +161,24 @@ QString saveExportedImageBytes(const QByteArray& bytes, const QString& mimeType,
   for (int n = 2; QFileInfo::exists(path); ++n) path = dir.filePath(QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(dotted));
   writeFileReplacing(path, bytes);
   return path;
+}
+
+std::optional<QString> imageSaveFailureText(std::exception_ptr error) {
+  if (!error) return std::nullopt;
+  try {
+    std::rethrow_exception(error);
+  } catch (const FileSaveException& e) {
+    const auto& g = LocaleSettings::instance().currentTranslations().g();
+    switch (e.kind()) {
+      case FileSaveFailure::accessDenied: return g.saveAccessDenied();
+      case FileSaveFailure::noSpace: return g.saveNoSpace();
+      case FileSaveFailure::unsupportedFormat: return g.saveUnsupportedFormat();
+      case FileSaveFailure::unexpected: break;
+    }
+    return g.saveUnexpected();
+  } catch (...) {
+  }
+  return std::nullopt;
 }
 
 }  // namespace ravureda

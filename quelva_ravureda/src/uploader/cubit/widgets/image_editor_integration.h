@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <chrono>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -96,5 +97,10 @@ QCoro::Task<std::optional<QString>> editAndStoreImage(QWidget* context, QString 
 // FileSaveException when the folder is missing or cannot be written.
 QString saveExportedImageBytes(const QByteArray& bytes, const QString& mimeType, const QString& extension,
                                const QString& fileName, const QString& folder = {});
+
+// The message for a picture save that failed (FileSaveException) by its kind:
+// access denied, no space, unsupported format, anything else; in the
+// interface language. None when `error` is not a failed save.
+[[nodiscard]] std::optional<QString> imageSaveFailureText(std::exception_ptr error);
 
 }  // namespace ravureda

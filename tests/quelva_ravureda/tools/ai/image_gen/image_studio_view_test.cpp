@@ -7,9 +7,12 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "tests/quelva_ravureda/tools/ai/image_gen/image_studio_fixture.h"
 #include "quelva_ravureda/src/widgets/landing_page_template_card.h"
+#include "quelva_ravureda/src/widgets/resource_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/upload_zone.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/png_bytes.h"
+#include "tests/support/unwritable_folder.h"
 #include "timing/test_clock.h"
 
 #include <QCoreApplication>
@@ -136,7 +139,7 @@ class ImageStudioViewTest : public ImageStudioTest {
     services.studio.generations = generations_.get();
     services.studio.images = &images_;
     services.studio.events = events_;
-    services.downloadFolder = downloads_.path();
+    services.downloadFolder = downloadFolder_.value_or(downloads_.path());
     services.editImage = [this](QWidget*, std::optional<QByteArray> bytes,
                                 std::optional<QString> url) -> QCoro::Task<std::optional<QByteArray>> {
       editedFrom_ = bytes ? QStringLiteral("bytes") : url.value_or(QStringLiteral("none"));
@@ -152,6 +155,8 @@ class ImageStudioViewTest : public ImageStudioTest {
 
   QWidget* window_ = nullptr;
   QTemporaryDir downloads_;
+  // Where downloads go, when not in downloads_.
+  std::optional<QString> downloadFolder_;
   QString editedFrom_;
   std::optional<QByteArray> editorResult_;
 };
@@ -172,6 +177,20 @@ TEST_F(ImageStudioViewTest, TheSidebarAndBackButtonFromTwelveHundredAndTheFullBu
     delete window_;
     window_ = nullptr;
   }
+}
+
+TEST_F(ImageStudioViewTest, TheDrawerLiesAlongTheLeadingEdgeAndATapBesideItClosesIt) {
+  ImageStudioView* view = open(QSize(800, 800));
+  QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("imageStudioLeading")), Qt::LeftButton);
+  QWidget* drawer = window_->findChild<QWidget*>(QStringLiteral("imageStudioDrawer"));
+  ASSERT_NE(drawer, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return drawer->isVisible() && drawer->height() == window_->height(); }));
+  EXPECT_EQ(drawer->mapTo(window_, QPoint(0, 0)).x(), 0);
+  EXPECT_LT(drawer->width(), window_->width() / 2);
+  ASSERT_TRUE(waitUntil([&] { return drawer->findChild<HistoryItemWidget*>(QStringLiteral("imageStudioCreateNew")); }));
+
+  QTest::mouseClick(window_->findChild<QWidget*>(QStringLiteral("imageStudioDrawerScrim")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return window_->findChild<QWidget*>(QStringLiteral("imageStudioDrawer")) == nullptr; }));
 }
 
 TEST_F(ImageStudioViewTest, OpeningAConversationShowsItsLatestResultAndAFailedOpeningSaysWhy) {
@@ -262,6 +281,21 @@ TEST_F(ImageStudioViewTest, DownloadsSaveUnderTheTypedNameAndAPictureThatCannotB
   (void)test_support::runTask(view->exportDownload(QString()));
   // Nothing more is written (the merchant is told "Failed to load image").
   EXPECT_EQ(QDir(downloads_.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(ImageStudioViewTest, ADownloadThatCannotBeWrittenSaysWhyInTheInterfaceLanguage) {
+  downloadFolder_ = test_support::unwritableFolder(downloads_.path());
+  ImageStudioView* view = open(QSize(1400, 900));
+  view->bloc().add(ev::ShowImage{test_support::pngBytes(Qt::green), std::nullopt});
+  ASSERT_TRUE(waitUntil([&] { return view->bloc().state().imageBytes.has_value(); }));
+  (void)test_support::runTask(view->exportDownload(QStringLiteral("photo")));
+  EXPECT_EQ(common_views_test::shownSnackText(), "Permission to access the gallery is denied.");
+
+  SnackBarQueue::instance().clear();
+  (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  (void)test_support::runTask(view->exportDownload(QStringLiteral("photo")));
+  EXPECT_EQ(common_views_test::shownSnackText(), QStringLiteral("تم رفض إذن الوصول إلى المعرض."));
+  (void)test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
 TEST_F(ImageStudioViewTest, TheEditorGetsTheBytesElseTheAddressAndItsResultBecomesThePictureToEdit) {
@@ -591,6 +625,17 @@ TEST_F(ImageStudioPanelsTest, OnlyAHistoryBeyondOnePageOffersLoadMore) {
     delete window_;
     window_ = nullptr;
   }
+}
+
+TEST_F(ImageStudioPanelsTest, AnEmptyHistoryShowsNothingAtAll) {
+  ownGenerations(0);
+  ImageStudioView* view = open(QSize(1400, 900));
+  auto* list = view->sidebar()->findChild<ResourceView*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return list->shown() == ResourceView::Shown::empty; }));
+  EXPECT_TRUE(sidebarTitles(view).isEmpty());
+  for (QLabel* label : list->findChildren<QLabel*>())
+    EXPECT_FALSE(label->isVisibleTo(window_) && !label->text().isEmpty()) << label->text().toStdString();
 }
 
 TEST_F(ImageStudioPanelsTest, TheRoutesIdWinsOverBytesAndABlankIdLeavesThemToEdit) {
