@@ -1,6 +1,10 @@
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
+#include "quelva/analytics/analytics.h"
+#include "quelva_ravureda/src/stores/analytics/analytics_query_bloc.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include <QPushButton>
 #include "quelva/core/date_time.h"
 #include "quelva/orders/order_status.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
@@ -26,6 +30,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -333,8 +338,22 @@ SummaryPie::SummaryPie(std::optional<quelva::StoreSummary> summary, std::functio
     column->addWidget(area);
     return;
   }
-  const QList<SummaryStatus> statuses = summaryStatuses(summary);
-  const qint64 total = summary->orders.total;
+  build(summaryStatuses(summary), summary->orders.total, onStatus);
+}
+
+SummaryPie::SummaryPie(const QList<SummaryStatus>& statuses, qint64 total, std::function<void(const QString&)> onStatus,
+                       QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("summaryPie"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  build(statuses, total, onStatus);
+}
+
+void SummaryPie::build(const QList<SummaryStatus>& statuses, qint64 total,
+                       const std::function<void(const QString&)>& onStatus) {
+  const UiScale& scale = UiScale::instance();
+  auto* column = static_cast<QVBoxLayout*>(layout());
   auto* cards = new QWidget;
   auto* row = new QHBoxLayout(cards);
   row->setContentsMargins(0, 0, 0, 0);
@@ -356,6 +375,101 @@ SummaryPie::SummaryPie(std::optional<quelva::StoreSummary> summary, std::functio
     empty->setFixedHeight(scale.px(250));
     column->addWidget(empty);
   }
+}
+
+QList<SummaryStatus> summaryStatuses(const quelva::OrdersTimelineData& timeline) {
+  QList<SummaryStatus> statuses = summaryStatuses(std::optional<quelva::StoreSummary>());
+  for (SummaryStatus& status : statuses) status.count = timeline.statusCounts.value(status.name, 0);
+  return statuses;
+}
+
+QString analyticsOrdersLocation(QString path, const QString& status) {
+  const qsizetype query = path.indexOf(u'?');
+  if (query >= 0) path.truncate(query);
+  path.replace(QStringLiteral("/analytics"), QStringLiteral("/orders"));
+  return path + QStringLiteral("?status=") + QString::fromLatin1(QUrl::toPercentEncoding(status));
+}
+
+AnalyticsSummaryPie::AnalyticsSummaryPie(quelva::Analytics& analytics, QString storeId,
+                                         std::function<void(const QString&)> onStatus, QWidget* parent)
+    : QWidget(parent), onStatus_(std::move(onStatus)) {
+  setObjectName(QStringLiteral("AnalyticsSummaryPie"));
+  timeline_ = new AnalyticsQueryBloc<quelva::OrdersTimelineData>(
+      [&analytics](quelva::AnalyticsFilter filter, quelva::CancelToken token) {
+        return analytics.getOrdersTimeline(std::move(filter), token);
+      },
+      std::move(storeId), std::chrono::seconds(2'592'000), this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* frame = new QWidget;
+  frame->setObjectName(QStringLiteral("analyticsPieFrame"));
+  frame->setAttribute(Qt::WA_StyledBackground);
+  frame->setStyleSheet(QStringLiteral("#analyticsPieFrame{border:1px solid %1;border-radius:12px;}")
+                           .arg(currentTheme().colorScheme.outlineVariant.name()));
+  body_ = new QWidget;
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(UiScale::instance().margins(16));
+  loading_ = new LoadingBox(body_, false);
+  auto* frameColumn = new QVBoxLayout(frame);
+  frameColumn->setContentsMargins(0, 0, 0, 0);
+  frameColumn->addWidget(loading_);
+  outer->addWidget(frame);
+  connect(timeline_, &BlocBase::stateChanged, this, &AnalyticsSummaryPie::render);
+  render();
+}
+
+AnalyticsSummaryPie::~AnalyticsSummaryPie() = default;
+
+bool AnalyticsSummaryPie::isLoading() const { return timeline_->state().loading || timeline_->isBusy(); }
+
+void AnalyticsSummaryPie::setFilter(const OrderAnalyticsFilter& filter, quint64 fold) {
+  if (fold_ == fold) return;
+  filter_ = std::make_unique<OrderAnalyticsFilter>(filter);
+  fold_ = fold;
+  fetch();
+}
+
+void AnalyticsSummaryPie::fetch() { timeline_->add(AnalyticsQueryFetch{filter_ ? *filter_ : OrderAnalyticsFilter{}}); }
+
+void AnalyticsSummaryPie::render() {
+  const Theme theme = currentTheme();
+  const auto& texts = LocaleSettings::instance().currentTranslations().analyticsView().pie();
+  const auto& state = timeline_->state();
+  loading_->setLoading(state.loading);
+  if (state.failures > shownFailures_) {
+    shownFailures_ = state.failures;
+    SnackbarContextX::showErrorSnackBar(this, texts.failed() + state.error.value_or(QString()));
+  }
+  auto* column = static_cast<QVBoxLayout*>(body_->layout());
+  while (QLayoutItem* item = column->takeAt(0)) {
+    if (item->widget()) item->widget()->deleteLater();
+    delete item;
+  }
+  auto* head = new QWidget;
+  auto* headRow = new QHBoxLayout(head);
+  headRow->setContentsMargins(0, 0, 0, 0);
+  auto* icon = new QLabel;
+  icon->setPixmap(lineIcon(LineIcon::barChart, theme.colorScheme.primary, 20).pixmap(UiScale::instance().size(20, 20)));
+  headRow->addWidget(icon);
+  headRow->addWidget(storesLabel(texts.title(), theme.textTheme.titleMedium, 700), 1);
+  column->addWidget(head);
+  column->addSpacing(UiScale::instance().px(16));
+  if (state.error) {
+    auto* failed = new QLabel;
+    failed->setPixmap(lineIcon(LineIcon::errorOutline, QColor::fromRgba(0xFFE57373), 48).pixmap(UiScale::instance().size(48, 48)));
+    column->addWidget(failed, 0, Qt::AlignHCenter);
+    QLabel* message = storesLabel(texts.error(), theme.textTheme.bodyMedium);
+    message->setObjectName(QStringLiteral("analyticsPieError"));
+    message->setStyleSheet(QStringLiteral("color:#D32F2F;"));
+    column->addWidget(message, 0, Qt::AlignHCenter);
+    QPushButton* retry = storesTextButton(texts.retry());
+    retry->setObjectName(QStringLiteral("analyticsPieRetry"));
+    connect(retry, &QPushButton::clicked, this, [this] { fetch(); });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    return;
+  }
+  if (!state.data) return;
+  column->addWidget(new SummaryPie(summaryStatuses(*state.data), state.data->totalOrders, onStatus_));
 }
 
 SimpleModelViewChartLine::SimpleModelViewChartLine(QList<QPointF> points, QWidget* parent)

@@ -1,0 +1,77 @@
+#pragma once
+// The store's analytics screen: the filter bar with its chips and pickers,
+// then the money card, the orders by status, the orders summary and the
+// orders by wilaya, each card fed the screen's folded filters.
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class QHBoxLayout;
+
+namespace quelva {
+struct Store;
+}
+
+namespace ravureda {
+
+class AnalyticsBloc;
+class AnalyticsSummaryPie;
+class FinancialAnalyticsCard;
+class MenuController;
+class OrdersDistributionMap;
+class PageRegistry;
+class QuelvaAnimatedLogo;
+struct AppliedFilter;
+
+class AnalyticsView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `analytics` outlives the view; opens it on `storeId`. `go` replaces the
+  // location (a status card leads to the orders screen).
+  AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::function<void(const QString&)> go,
+                QWidget* parent = nullptr);
+  ~AnalyticsView() override;
+
+  // The pickers, as the add-filter menu opens them.
+  void showDatePicker();
+  void showStatusPicker();
+  void showProductPicker();
+  void showTagPicker();
+  void showConfirmerPicker();
+  // The custom range as the range picker gives it (days at their midnight).
+  void applyCustomRange(const QDate& start, const QDate& end);
+
+ private:
+  void render();
+  void renderChips();
+  void showCustomRangePicker();
+  void openProductPickerWith();
+
+  AnalyticsBloc& analytics_;
+  QString storeId_;
+  std::function<void(const QString&)> go_;
+  QWidget* chips_ = nullptr;
+  QuelvaAnimatedLogo* busy_ = nullptr;
+  QWidget* errorCard_ = nullptr;
+  QLabel* errorText_ = nullptr;
+  QWidget* sections_ = nullptr;
+  FinancialAnalyticsCard* financial_ = nullptr;
+  AnalyticsSummaryPie* pie_ = nullptr;
+  QWidget* summary_ = nullptr;
+  OrdersDistributionMap* distribution_ = nullptr;
+  MenuController* menu_ = nullptr;
+  int productsSeen_ = 0;
+  bool productsWanted_ = false;
+};
+
+// "AnalyticsView" of the store routes; `currentStore` is the dashboard's open store.
+void registerAnalyticsPage(PageRegistry& pages, std::function<std::optional<quelva::Store>()> currentStore);
+
+}  // namespace ravureda
