@@ -11,6 +11,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
@@ -85,6 +86,14 @@ class AnalyticsViewTest : public test_support::FakePlatformTest {
   AnalyticsView* view = nullptr;
   QStringList went;
 };
+
+TEST(AnalyticsPieBadges, CountTruncatedPercentAndTheWireName) {
+  SummaryStatus cancelled{QStringLiteral("cancelled"), QColor(Qt::red), 1, LineIcon::close};
+  EXPECT_EQ(summaryBadgeText(cancelled, 3, SummaryLook::analytics), QStringLiteral("(1) 33% cancelled"));
+  SummaryStatus draft{QStringLiteral("draft"), QColor(Qt::gray), 0, LineIcon::edit};
+  EXPECT_EQ(summaryBadgeText(draft, 8, SummaryLook::analytics), QStringLiteral("(0) 0% draft"));
+  EXPECT_EQ(summaryBadgeText(draft, 0, SummaryLook::analytics), QStringLiteral("(0) 0% draft"));
+}
 
 TEST_F(AnalyticsViewTest, OpeningSendsSixQueriesOverThirtyDaysWithoutEmptyKeys) {
   open();

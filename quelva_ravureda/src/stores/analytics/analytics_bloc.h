@@ -96,16 +96,18 @@ using AnalyticsEvent = std::variant<analytics_event::Open, analytics_event::Refr
                                     analytics_event::ApplyCustom, analytics_event::Apply, analytics_event::Remove,
                                     analytics_event::LoadProducts>;
 
+struct AnalyticsBlocServices {
+  quelva::Analytics* analytics = nullptr;
+  quelva::ProductRepository* products = nullptr;
+  // The store open in the dashboard, read at the moment of use.
+  std::function<std::optional<quelva::Store>()> currentStore;
+};
+
 class AnalyticsBloc final : public Bloc<AnalyticsState, AnalyticsEvent> {
   Q_OBJECT
 
  public:
-  struct Services {
-    quelva::Analytics* analytics = nullptr;
-    quelva::ProductRepository* products = nullptr;
-    // The store open in the dashboard, read at the moment of use.
-    std::function<std::optional<quelva::Store>()> currentStore;
-  };
+  using Services = AnalyticsBlocServices;
 
   explicit AnalyticsBloc(Services services, QObject* parent = nullptr);
   ~AnalyticsBloc() override;

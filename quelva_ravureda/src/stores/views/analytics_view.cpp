@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/stores/views/analytics_view.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
@@ -14,8 +13,10 @@
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 #include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
 #include "quelva_ravureda/src/stores/views/widgets/orders_distribution_map.h"
+#include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/filter/date_range_picker_content.h"
+#include "quelva_ravureda/src/widgets/flow_layout.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -27,6 +28,8 @@
 #include <QPointer>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -36,7 +39,7 @@
 namespace ravureda {
 namespace {
 
-const auto& analyticsTexts() { return LocaleSettings::instance().currentTranslations().analyticsView(); }
+const auto& analyticsScreenTexts() { return LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics(); }
 
 struct AnalyticsStatusRow {
   const char* name;
@@ -51,7 +54,7 @@ constexpr AnalyticsStatusRow kAnalyticsStatuses[] = {
     {"cancelled", 0xFFF44336, LineIcon::close}};
 
 QString analyticsStatusLabel(const QString& status) {
-  const auto& texts = analyticsTexts().filters().status();
+  const auto& texts = analyticsScreenTexts().filters().status();
   if (status == u"draft") return texts.draft();
   if (status == u"pending") return texts.pending();
   if (status == u"review") return texts.review();
@@ -69,7 +72,7 @@ QColor analyticsStatusColor(const QString& status) {
 }
 
 QString analyticsPresetLabel(AnalyticsDateFilter preset) {
-  const auto& texts = analyticsTexts().filters().date();
+  const auto& texts = analyticsScreenTexts().filters().date();
   switch (preset) {
     case AnalyticsDateFilter::today:
       return texts.today();
@@ -102,11 +105,42 @@ LineIcon analyticsTypeIcon(AnalyticsFilterType type) {
 }
 
 struct AnalyticsPickerRow {
+  enum class Lead { glyph, avatar, disc };
   LineIcon glyph;
   QColor color;
   QString title;
   QString subtitle;
+  // The glyph alone, the glyph in a round avatar (or `photoUrl`'s picture), or a disc of `color`.
+  Lead lead = Lead::glyph;
+  QString photoUrl;
 };
+
+QWidget* analyticsPickerLead(const AnalyticsPickerRow& row) {
+  const UiScale& scale = UiScale::instance();
+  auto* icon = new QLabel;
+  icon->setAlignment(Qt::AlignCenter);
+  if (row.lead == AnalyticsPickerRow::Lead::disc) {
+    QPixmap disc(scale.size(16, 16) * icon->devicePixelRatioF());
+    disc.setDevicePixelRatio(icon->devicePixelRatioF());
+    disc.fill(Qt::transparent);
+    QPainter painter(&disc);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(row.color);
+    painter.drawEllipse(QRectF(QPointF(0, 0), QSizeF(scale.size(16, 16))));
+    painter.end();
+    icon->setPixmap(disc);
+    return icon;
+  }
+  icon->setPixmap(lineIcon(row.glyph, row.color, 20).pixmap(scale.size(20, 20)));
+  if (row.lead == AnalyticsPickerRow::Lead::glyph) return icon;
+  QColor fill = row.color;
+  fill.setAlphaF(0.1);
+  icon->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;").arg(fill.name(QColor::HexArgb)).arg(scale.px(20)));
+  icon->setFixedSize(scale.size(40, 40));
+  if (row.photoUrl.isEmpty()) return icon;
+  return new RemotePicture(row.photoUrl, 40, 20, icon);
+}
 
 // A list dialog with its title and Cancel; `chosen` gets the row tapped,
 // after the dialog has closed.
@@ -134,9 +168,7 @@ void showAnalyticsPicker(QWidget* context, const QString& title, int height, con
     button->setMinimumHeight(UiScale::instance().px(row.subtitle.isEmpty() ? 44 : 56));
     auto* line = new QHBoxLayout(button);
     line->setContentsMargins(UiScale::instance().px(8), 0, UiScale::instance().px(8), 0);
-    auto* icon = new QLabel;
-    icon->setPixmap(lineIcon(row.glyph, row.color, 20).pixmap(UiScale::instance().size(20, 20)));
-    line->addWidget(icon);
+    line->addWidget(analyticsPickerLead(row));
     auto* words = new QVBoxLayout;
     words->setSpacing(0);
     auto* name = new DataLabel(row.title);
@@ -154,7 +186,7 @@ void showAnalyticsPicker(QWidget* context, const QString& title, int height, con
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setFixedSize(UiScale::instance().px(360), UiScale::instance().px(height));
   column->addWidget(scroll);
-  QPushButton* cancel = storesTextButton(analyticsTexts().filters().cancel());
+  QPushButton* cancel = storesTextButton(analyticsScreenTexts().filters().cancel());
   cancel->setObjectName(QStringLiteral("analyticsPickerCancel"));
   QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
   column->addWidget(cancel, 0, Qt::AlignRight);
@@ -200,7 +232,7 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
     : QWidget(parent), analytics_(analytics), storeId_(std::move(storeId)), go_(std::move(go)) {
   setObjectName(QStringLiteral("AnalyticsView"));
   const Theme theme = currentTheme();
-  const auto& texts = analyticsTexts();
+  const auto& texts = analyticsScreenTexts();
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout;
@@ -286,12 +318,11 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
   filterColumn->addLayout(head);
   chips_ = new QWidget;
   chips_->setObjectName(QStringLiteral("analyticsChips"));
-  auto* chipRow = new QHBoxLayout(chips_);
-  chipRow->setContentsMargins(0, 0, 0, 0);
-  chipRow->setSpacing(UiScale::instance().px(8));
-  auto* chipScroll = new ScrollableArea(chips_, Qt::Horizontal);
-  chipScroll->setFixedHeight(UiScale::instance().px(40));
-  filterColumn->addWidget(chipScroll);
+  auto* chipFlow = new FlowLayout(UiScale::instance().px(8), UiScale::instance().px(8), chips_);
+  // 16 between the heading and the chips, only while there are chips.
+  chipFlow->setContentsMargins(0, UiScale::instance().px(16), 0, 0);
+  filterColumn->setSpacing(0);
+  filterColumn->addWidget(chips_);
   column->addWidget(filters);
 
   errorCard_ = new QWidget;
@@ -332,8 +363,11 @@ AnalyticsView::AnalyticsView(AnalyticsBloc& analytics, QString storeId, std::fun
   sectionColumn->addWidget(summary_);
   auto* distributionCard = new QWidget;
   distributionCard->setObjectName(QStringLiteral("analyticsDistributionCard"));
+  distributionCard->setAttribute(Qt::WA_StyledBackground);
+  distributionCard->setStyleSheet(QStringLiteral("#analyticsDistributionCard{border:1px solid %1;border-radius:12px;}")
+                                      .arg(theme.colorScheme.outlineVariant.name()));
   auto* distributionColumn = new QVBoxLayout(distributionCard);
-  distributionColumn->setContentsMargins(0, 0, 0, 0);
+  distributionColumn->setContentsMargins(UiScale::instance().margins(16));
   QLabel* distributionTitle = storesLabel(texts.distributionTitle(), theme.textTheme.titleMedium, 700);
   distributionColumn->addWidget(distributionTitle);
   distribution_ = new OrdersDistributionMap(queries, storeId_);
@@ -351,7 +385,7 @@ AnalyticsView::~AnalyticsView() = default;
 
 void AnalyticsView::render() {
   const Theme theme = currentTheme();
-  const auto& texts = analyticsTexts();
+  const auto& texts = analyticsScreenTexts();
   const AnalyticsState& state = analytics_.state();
   busy_->setVisible(state.loading);
   renderChips();
@@ -420,11 +454,16 @@ void AnalyticsView::render() {
 
 void AnalyticsView::renderChips() {
   const AnalyticsState& state = analytics_.state();
-  auto* row = static_cast<QHBoxLayout*>(chips_->layout());
+  QLayout* row = chips_->layout();
   while (QLayoutItem* item = row->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
+    // Hidden at once: the old chips must not show beside the new ones until deleted.
+    if (item->widget()) {
+      item->widget()->hide();
+      item->widget()->deleteLater();
+    }
     delete item;
   }
+  chips_->setVisible(!state.filters.isEmpty());
   for (const AppliedFilter& filter : state.filters) {
     auto* chip = new QWidget;
     chip->setObjectName(QStringLiteral("analyticsChip_") + filter.key);
@@ -455,11 +494,10 @@ void AnalyticsView::renderChips() {
     }
     row->addWidget(chip);
   }
-  row->addStretch(1);
 }
 
 void AnalyticsView::showDatePicker() {
-  const auto& texts = analyticsTexts().filters().picker();
+  const auto& texts = analyticsScreenTexts().filters().picker();
   QList<AnalyticsPickerRow> rows;
   const QList<AnalyticsDateFilter> presets = analyticsDateFilters();
   for (const AnalyticsDateFilter preset : presets)
@@ -488,7 +526,7 @@ void AnalyticsView::showCustomRangePicker() {
   auto* column = new QVBoxLayout(overlay->card());
   QPointer<AnalyticsView> self(this);
   DateRangePickerOptions options;
-  options.cancel = analyticsTexts().filters().cancel();
+  options.cancel = analyticsScreenTexts().filters().cancel();
   auto* picker = new DateRangePickerContent(
       [self, overlay](std::optional<DateRange> range) {
         if (self && range && range->first.isValid() && range->second.isValid())
@@ -517,7 +555,7 @@ void AnalyticsView::applyCustomRange(const QDate& start, const QDate& end) {
 }
 
 void AnalyticsView::showStatusPicker() {
-  const auto& texts = analyticsTexts().filters().picker();
+  const auto& texts = analyticsScreenTexts().filters().picker();
   QList<AnalyticsPickerRow> rows;
   for (const auto& status : kAnalyticsStatuses)
     rows.append({status.glyph, QColor::fromRgba(status.color), analyticsStatusLabel(QString::fromLatin1(status.name)),
@@ -535,7 +573,7 @@ void AnalyticsView::showStatusPicker() {
 void AnalyticsView::showProductPicker() {
   const auto store = analytics_.services().currentStore ? analytics_.services().currentStore() : std::nullopt;
   if (!store) {
-    SnackbarContextX::showSnackBar(this, analyticsTexts().filters().picker().noStore());
+    SnackbarContextX::showSnackBar(this, analyticsScreenTexts().filters().picker().noStore());
     return;
   }
   productsWanted_ = true;
@@ -543,7 +581,7 @@ void AnalyticsView::showProductPicker() {
 }
 
 void AnalyticsView::openProductPickerWith() {
-  const auto& texts = analyticsTexts().filters().picker();
+  const auto& texts = analyticsScreenTexts().filters().picker();
   const AnalyticsState& state = analytics_.state();
   if (state.productsError) {
     SnackbarContextX::showSnackBar(this, texts.productsFailed() + *state.productsError);
@@ -555,7 +593,8 @@ void AnalyticsView::openProductPickerWith() {
   }
   QList<AnalyticsPickerRow> rows;
   for (const AnalyticsProductChoice& product : state.products)
-    rows.append({LineIcon::box, currentTheme().colorScheme.primary, product.name, product.price + texts.priceSuffix()});
+    rows.append({LineIcon::box, currentTheme().colorScheme.primary, product.name, product.price + texts.priceSuffix(),
+                 AnalyticsPickerRow::Lead::avatar, product.photoUrl});
   const QList<AnalyticsProductChoice> products = state.products;
   QPointer<AnalyticsView> self(this);
   showAnalyticsPicker(this, texts.productTitle(), 400, rows, [self, products](int index) {
@@ -568,7 +607,7 @@ void AnalyticsView::openProductPickerWith() {
 }
 
 void AnalyticsView::showTagPicker() {
-  const auto& texts = analyticsTexts().filters().picker();
+  const auto& texts = analyticsScreenTexts().filters().picker();
   const auto store = analytics_.services().currentStore ? analytics_.services().currentStore() : std::nullopt;
   const QList<quelva::CustomOrderTag> tags = store ? quelva::customOrderTags(store->metadata) : QList<quelva::CustomOrderTag>{};
   if (tags.isEmpty()) {
@@ -577,7 +616,8 @@ void AnalyticsView::showTagPicker() {
   }
   QList<AnalyticsPickerRow> rows;
   for (const quelva::CustomOrderTag& tag : tags)
-    rows.append({LineIcon::label, QColor::fromRgba(QRgb(quint32(tag.color))), tag.name, tag.note.value_or(QString())});
+    rows.append({LineIcon::label, QColor::fromRgba(QRgb(quint32(tag.color))), tag.name, tag.note.value_or(QString()),
+                 AnalyticsPickerRow::Lead::disc});
   QPointer<AnalyticsView> self(this);
   showAnalyticsPicker(this, texts.tagTitle(), 300, rows, [self, tags](int index) {
     if (!self) return;
@@ -588,7 +628,7 @@ void AnalyticsView::showTagPicker() {
 }
 
 void AnalyticsView::showConfirmerPicker() {
-  const auto& texts = analyticsTexts().filters().picker();
+  const auto& texts = analyticsScreenTexts().filters().picker();
   const auto store = analytics_.services().currentStore ? analytics_.services().currentStore() : std::nullopt;
   QList<QPair<QString, QString>> members;
   if (store)
@@ -599,7 +639,8 @@ void AnalyticsView::showConfirmerPicker() {
   }
   QList<AnalyticsPickerRow> rows;
   for (const auto& [key, name] : members)
-    rows.append({LineIcon::person, currentTheme().colorScheme.primary, name, texts.teamMember()});
+    rows.append({LineIcon::person, currentTheme().colorScheme.primary, name, texts.teamMember(),
+                 AnalyticsPickerRow::Lead::avatar});
   QPointer<AnalyticsView> self(this);
   showAnalyticsPicker(this, texts.confirmerTitle(), 300, rows, [self, members](int index) {
     if (!self) return;
@@ -610,10 +651,9 @@ void AnalyticsView::showConfirmerPicker() {
   });
 }
 
-void registerAnalyticsPage(PageRegistry& pages, std::function<std::optional<quelva::Store>()> currentStore) {
-  pages.registerPage(QStringLiteral("AnalyticsView"), [currentStore](const PageRequest& request) -> QWidget* {
-    AnalyticsBloc::Services services{&quelva::qv().analytics(), &quelva::qv().products(), currentStore};
-    auto* holder = new AnalyticsBloc(std::move(services));
+void registerAnalyticsPage(PageRegistry& pages, std::function<AnalyticsBlocServices()> services) {
+  pages.registerPage(QStringLiteral("AnalyticsView"), [services](const PageRequest& request) -> QWidget* {
+    auto* holder = new AnalyticsBloc(services());
     QPointer<Router> router(request.router);
     auto* view = new AnalyticsView(*holder, request.match.pathParameter(QStringLiteral("storeId")),
                                    [router](const QString& location) {

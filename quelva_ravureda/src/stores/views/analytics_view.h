@@ -14,13 +14,10 @@ class QToolButton;
 class QVBoxLayout;
 class QHBoxLayout;
 
-namespace quelva {
-struct Store;
-}
-
 namespace ravureda {
 
 class AnalyticsBloc;
+struct AnalyticsBlocServices;
 class AnalyticsSummaryPie;
 class FinancialAnalyticsCard;
 class MenuController;
@@ -71,7 +68,7 @@ class AnalyticsView final : public QWidget {
   bool productsWanted_ = false;
 };
 
-// "AnalyticsView" of the store routes; `currentStore` is the dashboard's open store.
-void registerAnalyticsPage(PageRegistry& pages, std::function<std::optional<quelva::Store>()> currentStore);
+// "AnalyticsView" of the store routes; `services` gives each page its holder's services.
+void registerAnalyticsPage(PageRegistry& pages, std::function<AnalyticsBlocServices()> services);
 
 }  // namespace ravureda

@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/stores/views/leaderboard_view.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/leaderboard/leaderboard.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
@@ -11,6 +10,7 @@
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QHBoxLayout>
@@ -239,13 +239,13 @@ QString leaderboardPeriodLabel(quelva::LeaderboardPeriod period) {
     case quelva::LeaderboardPeriod::today:
       return texts.today();
     case quelva::LeaderboardPeriod::week:
-      return texts.thisWeek();
+      return texts.week();
     case quelva::LeaderboardPeriod::month:
-      return texts.thisMonth();
+      return texts.month();
     case quelva::LeaderboardPeriod::all:
       break;
   }
-  return texts.allTime();
+  return texts.all();
 }
 
 LineIcon leaderboardPeriodIcon(quelva::LeaderboardPeriod period) {
@@ -306,12 +306,8 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
     chipRow->addWidget(chip);
   }
   chipRow->addStretch(1);
-  auto* chipScroll = new QScrollArea;
-  chipScroll->setWidget(chips_);
-  chipScroll->setWidgetResizable(true);
-  chipScroll->setFrameShape(QFrame::NoFrame);
-  chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  chipScroll->setFixedHeight(UiScale::instance().px(44));
+  // Sideways by its arrows when the chips do not fit: no scroll bar to take their height.
+  auto* chipScroll = new ScrollableArea(chips_, Qt::Horizontal);
   column->addWidget(chipScroll);
   scroll_ = new QScrollArea;
   scroll_->setObjectName(QStringLiteral("leaderboardBody"));
@@ -321,6 +317,8 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
   connect(&leaderboard_, &BlocBase::stateChanged, this, &LeaderboardView::render);
   leaderboard_.add(leaderboard_event::Load{});
   render();
+  // As tall as the chips as render() styled them.
+  chipScroll->setFixedHeight(chips_->sizeHint().height() + UiScale::instance().px(4));
 }
 
 void LeaderboardView::render() {
@@ -387,7 +385,7 @@ void LeaderboardView::render() {
     none->setObjectName(QStringLiteral("leaderboardEmpty"));
     none->setAlignment(Qt::AlignCenter);
     column->addWidget(none);
-    QLabel* hint = storesLabel(texts.emptyHint(), theme.textTheme.bodyMedium, 0, 0, 0.7);
+    QLabel* hint = storesLabel(texts.startConfirming(), theme.textTheme.bodyMedium, 0, 0, 0.7);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     column->addWidget(hint);
@@ -417,9 +415,9 @@ QWidget* LeaderboardView::buildRanking(const QList<quelva::LeaderboardItem>& ite
   return ranking;
 }
 
-void registerLeaderboardPage(PageRegistry& pages) {
-  pages.registerPage(QStringLiteral("LeaderboardView"), [](const PageRequest& request) -> QWidget* {
-    auto* holder = new LeaderboardBloc(quelva::qv().client(), request.arguments.value(QStringLiteral("storeId")).toString());
+void registerLeaderboardPage(PageRegistry& pages, quelva::HttpClient& client) {
+  pages.registerPage(QStringLiteral("LeaderboardView"), [client = &client](const PageRequest& request) -> QWidget* {
+    auto* holder = new LeaderboardBloc(*client, request.arguments.value(QStringLiteral("storeId")).toString());
     auto* view = new LeaderboardView(*holder);
     holder->setParent(view);
     return view;

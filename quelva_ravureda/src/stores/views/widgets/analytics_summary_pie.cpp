@@ -54,11 +54,15 @@ QString summaryStatusDisplayName(const QString& wireName) {
   return status ? orderStatusText(*status, chartTexts()) : wireName;
 }
 
+QString summaryStatusName(const QString& wireName, SummaryLook look) {
+  return look == SummaryLook::analytics ? wireName : summaryStatusDisplayName(wireName);
+}
+
 // One status card: glyph and count, the name and the percent pill, the bar.
 class SummaryStatusCard final : public QWidget {
  public:
-  SummaryStatusCard(SummaryStatus status, int percent, std::function<void()> onTap)
-      : status_(std::move(status)), percent_(percent), onTap_(std::move(onTap)) {
+  SummaryStatusCard(SummaryStatus status, int percent, SummaryLook look, std::function<void()> onTap)
+      : status_(std::move(status)), percent_(percent), look_(look), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("summaryCard_") + status_.name);
     setFixedSize(UiScale::instance().size(160, 80));
     setCursor(Qt::PointingHandCursor);
@@ -114,7 +118,7 @@ class SummaryStatusCard final : public QWidget {
     const QRectF nameBox(rtl ? pillBox.right() + 4 * z : box.left(), pillBox.top(), box.width() - pillWidth - 4 * z,
                          pillBox.height());
     painter.drawText(nameBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                     painter.fontMetrics().elidedText(summaryStatusDisplayName(status_.name), Qt::ElideRight,
+                     painter.fontMetrics().elidedText(summaryStatusName(status_.name, look_), Qt::ElideRight,
                                                       int(nameBox.width())));
 
     const QRectF bar(box.left(), pillBox.bottom() + 2 * z, box.width(), 4 * z);
@@ -123,7 +127,9 @@ class SummaryStatusCard final : public QWidget {
     painter.drawRoundedRect(bar, 2 * z, 2 * z);
     const double filled = bar.width() * percent_ / 100.0;
     painter.setBrush(status_.color);
-    painter.drawRoundedRect(QRectF(rtl ? bar.right() - filled : bar.left(), bar.top(), filled, bar.height()), 2 * z, 2 * z);
+    const bool fromRight = rtl && look_ == SummaryLook::overview;
+    painter.drawRoundedRect(QRectF(fromRight ? bar.right() - filled : bar.left(), bar.top(), filled, bar.height()), 2 * z,
+                            2 * z);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (rect().contains(event->position().toPoint()) && onTap_) onTap_();
@@ -132,6 +138,7 @@ class SummaryStatusCard final : public QWidget {
  private:
   SummaryStatus status_;
   int percent_;
+  SummaryLook look_;
   std::function<void()> onTap_;
 };
 
@@ -162,6 +169,13 @@ QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& 
           {QStringLiteral("cancelled"), QColor(material::red), orders.cancelled, LineIcon::close}};
 }
 
+QString summaryBadgeText(const SummaryStatus& status, qint64 total, SummaryLook look) {
+  return QStringLiteral("(%1) %2% %3")
+      .arg(status.count)
+      .arg(static_cast<int>(std::trunc(summaryShare(status.count, total) * 100)))
+      .arg(summaryStatusName(status.name, look));
+}
+
 double summaryShare(qint64 count, qint64 total) { return total == 0 ? 0.0 : double(count) / double(total); }
 
 int summaryCardPercent(qint64 count, qint64 total) {
@@ -169,8 +183,8 @@ int summaryCardPercent(qint64 count, qint64 total) {
   return static_cast<int>(std::trunc(double(count) / double(total) * 100));
 }
 
-SummaryRing::SummaryRing(QList<SummaryStatus> statuses, qint64 total, QWidget* parent)
-    : QWidget(parent), statuses_(std::move(statuses)), total_(total) {
+SummaryRing::SummaryRing(QList<SummaryStatus> statuses, qint64 total, SummaryLook look, QWidget* parent)
+    : QWidget(parent), statuses_(std::move(statuses)), total_(total), look_(look) {
   setObjectName(QStringLiteral("summaryRing"));
   setMouseTracking(true);
   setFixedHeight(UiScale::instance().px(250));
@@ -243,11 +257,7 @@ void SummaryRing::paintEvent(QPaintEvent*) {
       const double middle = (start + sweep / 2) * std::numbers::pi / 180;
       const double radius = kRingHole * z + thickness * 0.75;
       badges.append({centre + QPointF(std::sin(middle) * radius, -std::cos(middle) * radius),
-                     QStringLiteral("(%1) %2% %3")
-                         .arg(status.count)
-                         .arg(static_cast<int>(std::trunc(share * 100)))
-                         .arg(summaryStatusDisplayName(status.name)),
-                     status.color});
+                     summaryBadgeText(status, total_, look_), status.color});
     }
     start += sweep;
   }
@@ -267,7 +277,8 @@ void SummaryRing::paintEvent(QPaintEvent*) {
   painter.setFont(UiScale::instance().font(label));
   painter.setPen(withOpacity(theme.roles.onAccent, 90));
   painter.drawText(circleBox.adjusted(0, 0, 0, -circle / 2 + 4 * z), Qt::AlignHCenter | Qt::AlignBottom,
-                   chartTexts().app().general().all());
+                   look_ == SummaryLook::analytics ? chartTexts().ordersDistributionMap().analytics().pie().all()
+                                                   : chartTexts().app().general().all());
   TextStyle totalStyle = theme.textTheme.headlineLarge;
   totalStyle.weight = 700;
   painter.setFont(UiScale::instance().font(totalStyle));
@@ -338,19 +349,19 @@ SummaryPie::SummaryPie(std::optional<quelva::StoreSummary> summary, std::functio
     column->addWidget(area);
     return;
   }
-  build(summaryStatuses(summary), summary->orders.total, onStatus);
+  build(summaryStatuses(summary), summary->orders.total, SummaryLook::overview, onStatus);
 }
 
-SummaryPie::SummaryPie(const QList<SummaryStatus>& statuses, qint64 total, std::function<void(const QString&)> onStatus,
-                       QWidget* parent)
+SummaryPie::SummaryPie(const QList<SummaryStatus>& statuses, qint64 total, SummaryLook look,
+                       std::function<void(const QString&)> onStatus, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("summaryPie"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
-  build(statuses, total, onStatus);
+  build(statuses, total, look, onStatus);
 }
 
-void SummaryPie::build(const QList<SummaryStatus>& statuses, qint64 total,
+void SummaryPie::build(const QList<SummaryStatus>& statuses, qint64 total, SummaryLook look,
                        const std::function<void(const QString&)>& onStatus) {
   const UiScale& scale = UiScale::instance();
   auto* column = static_cast<QVBoxLayout*>(layout());
@@ -359,7 +370,7 @@ void SummaryPie::build(const QList<SummaryStatus>& statuses, qint64 total,
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   for (const SummaryStatus& status : statuses)
-    row->addWidget(new SummaryStatusCard(status, summaryCardPercent(status.count, total), [onStatus, name = status.name] {
+    row->addWidget(new SummaryStatusCard(status, summaryCardPercent(status.count, total), look, [onStatus, name = status.name] {
       if (onStatus) onStatus(name);
     }));
   // The cards the width cannot hold are reached with the arrows at the
@@ -369,9 +380,11 @@ void SummaryPie::build(const QList<SummaryStatus>& statuses, qint64 total,
   strip->setFixedHeight(scale.px(80));
   column->addWidget(strip);
   if (total != 0) {
-    column->addWidget(new SummaryRing(statuses, total));
+    column->addWidget(new SummaryRing(statuses, total, look));
   } else {
-    QWidget* empty = chartNoData(chartTexts().app().stores().dashboard().noData());
+    QWidget* empty = chartNoData(look == SummaryLook::analytics
+                                     ? chartTexts().ordersDistributionMap().analytics().pie().noData()
+                                     : chartTexts().app().stores().dashboard().noData());
     empty->setFixedHeight(scale.px(250));
     column->addWidget(empty);
   }
@@ -433,7 +446,7 @@ void AnalyticsSummaryPie::fetch() { timeline_->add(AnalyticsQueryFetch{filter_ ?
 
 void AnalyticsSummaryPie::render() {
   const Theme theme = currentTheme();
-  const auto& texts = LocaleSettings::instance().currentTranslations().analyticsView().pie();
+  const auto& texts = LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics().pie();
   const auto& state = timeline_->state();
   loading_->setLoading(state.loading);
   if (state.failures > shownFailures_) {
@@ -469,7 +482,7 @@ void AnalyticsSummaryPie::render() {
     return;
   }
   if (!state.data) return;
-  column->addWidget(new SummaryPie(summaryStatuses(*state.data), state.data->totalOrders, onStatus_));
+  column->addWidget(new SummaryPie(summaryStatuses(*state.data), state.data->totalOrders, SummaryLook::analytics, onStatus_));
 }
 
 SimpleModelViewChartLine::SimpleModelViewChartLine(QList<QPointF> points, QWidget* parent)

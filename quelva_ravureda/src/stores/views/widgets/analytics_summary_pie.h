@@ -35,6 +35,15 @@ struct SummaryStatus {
   LineIcon glyph;  // one of its own per status
 };
 
+// How the strip and the ring name a status and fill a card's bar: the
+// overview in the interface language, bars from the start side; the
+// analytics screen by the wire name, bars from the left in either direction.
+enum class SummaryLook { overview, analytics };
+
+// The badge of a ring section: "(count) percent% name", the percent cut
+// towards zero; the name as `look` gives it.
+[[nodiscard]] QString summaryBadgeText(const SummaryStatus& status, qint64 total, SummaryLook look);
+
 // The seven statuses in their order, with the summary's counts.
 [[nodiscard]] QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& summary);
 // The same with the counts of an orders timeline (0 for a status it lacks).
@@ -49,7 +58,8 @@ struct SummaryStatus {
 class SummaryRing final : public QWidget {
   Q_OBJECT
  public:
-  explicit SummaryRing(QList<SummaryStatus> statuses, qint64 total, QWidget* parent = nullptr);
+  SummaryRing(QList<SummaryStatus> statuses, qint64 total, SummaryLook look = SummaryLook::overview,
+              QWidget* parent = nullptr);
   [[nodiscard]] int touchedIndex() const { return touched_; }
   // The section under `point`, or -1.
   [[nodiscard]] int sectionAt(QPointF point) const;
@@ -64,6 +74,7 @@ class SummaryRing final : public QWidget {
  private:
   QList<SummaryStatus> statuses_;
   qint64 total_;
+  SummaryLook look_;
   int touched_ = 0;
 };
 
@@ -74,11 +85,12 @@ class SummaryPie final : public QWidget {
   SummaryPie(std::optional<quelva::StoreSummary> summary, std::function<void(const QString&)> onStatus,
              QWidget* parent = nullptr);
   // The strip and the ring of `statuses` out of `total`.
-  SummaryPie(const QList<SummaryStatus>& statuses, qint64 total, std::function<void(const QString&)> onStatus,
-             QWidget* parent = nullptr);
+  SummaryPie(const QList<SummaryStatus>& statuses, qint64 total, SummaryLook look,
+             std::function<void(const QString&)> onStatus, QWidget* parent = nullptr);
 
  private:
-  void build(const QList<SummaryStatus>& statuses, qint64 total, const std::function<void(const QString&)>& onStatus);
+  void build(const QList<SummaryStatus>& statuses, qint64 total, SummaryLook look,
+             const std::function<void(const QString&)>& onStatus);
 };
 
 // The analytics screen's orders by status: its own orders-timeline query

@@ -37,7 +37,7 @@ QColor financialLineColor(int line) {
 }
 
 QString financialLineLabel(int line) {
-  const auto& texts = LocaleSettings::instance().currentTranslations().analyticsView().financial();
+  const auto& texts = LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics().financial();
   return line == 0 ? texts.revenues() : line == 1 ? texts.costs() : line == 2 ? texts.profits() : texts.value();
 }
 
@@ -294,7 +294,7 @@ void FinancialAnalyticsCard::resizeEvent(QResizeEvent* event) {
 
 void FinancialAnalyticsCard::render() {
   const Theme theme = currentTheme();
-  const auto& texts = LocaleSettings::instance().currentTranslations().analyticsView().financial();
+  const auto& texts = LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics().financial();
   const auto& state = figures_->state();
   loading_->setLoading(state.loading);
   if (state.failures > shownFailures_) {
