@@ -400,16 +400,8 @@ void AnalyticsView::render() {
   financial_->setVisible(state.financial.has_value());
   summary_->setVisible(state.orders.has_value());
   if (state.orders) {
+    clearStoresLayout(summary_);
     auto* column = static_cast<QVBoxLayout*>(summary_->layout());
-    while (QLayoutItem* item = column->takeAt(0)) {
-      if (item->widget()) item->widget()->deleteLater();
-      if (item->layout())
-        while (QLayoutItem* inner = item->layout()->takeAt(0)) {
-          if (inner->widget()) inner->widget()->deleteLater();
-          delete inner;
-        }
-      delete item;
-    }
     column->setContentsMargins(UiScale::instance().margins(16));
     auto* head = new QHBoxLayout;
     auto* icon = new QLabel;

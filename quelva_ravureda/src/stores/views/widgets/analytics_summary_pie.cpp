@@ -453,11 +453,8 @@ void AnalyticsSummaryPie::render() {
     shownFailures_ = state.failures;
     SnackbarContextX::showErrorSnackBar(this, texts.failed() + state.error.value_or(QString()));
   }
+  clearStoresLayout(body_);
   auto* column = static_cast<QVBoxLayout*>(body_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
-    delete item;
-  }
   auto* head = new QWidget;
   auto* headRow = new QHBoxLayout(head);
   headRow->setContentsMargins(0, 0, 0, 0);

@@ -301,17 +301,8 @@ void FinancialAnalyticsCard::render() {
     shownFailures_ = state.failures;
     SnackbarContextX::showErrorSnackBar(this, texts.failed() + state.error.value_or(QString()));
   }
+  clearStoresLayout(body_);
   auto* column = static_cast<QVBoxLayout*>(body_->layout());
-  while (QLayoutItem* item = column->takeAt(0)) {
-    if (item->widget()) item->widget()->deleteLater();
-    if (item->layout()) {
-      while (QLayoutItem* inner = item->layout()->takeAt(0)) {
-        if (inner->widget()) inner->widget()->deleteLater();
-        delete inner;
-      }
-    }
-    delete item;
-  }
   auto* head = new QHBoxLayout;
   auto* icon = new QLabel;
   icon->setPixmap(lineIcon(LineIcon::payments, theme.colorScheme.primary, 20).pixmap(UiScale::instance().size(20, 20)));
