@@ -112,7 +112,7 @@ struct AnalyticsPickerRow {
   QString subtitle;
   // The glyph alone, the glyph in a round avatar (or `photoUrl`'s picture), or a disc of `color`.
   Lead lead = Lead::glyph;
-  QString photoUrl;
+  QString photoUrl = QString();
 };
 
 QWidget* analyticsPickerLead(const AnalyticsPickerRow& row) {
