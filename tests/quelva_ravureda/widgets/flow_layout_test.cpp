@@ -31,6 +31,8 @@ TEST_P(FlowLayoutTest, PlacesItemsOnLinesFromTheStartSide) {
     flow->addWidget(item);
     items.append(item);
   }
+  // Hidden items take no place: the box is shown, so its items are not.
+  box.show();
   EXPECT_EQ(flow->heightForWidth(GetParam().width), GetParam().height);
   flow->setGeometry(QRect(0, 0, GetParam().width, GetParam().height));
   for (int i = 0; i < 3; ++i) {
