@@ -7,6 +7,7 @@
 #include "bench/settings_bench_stores.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/store_settings/custom_statuses.h"
 #include "quelva_ravureda/src/store_settings/sections/members_settings_view.h"
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/i18n/locale_format.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 
 #include "quelva/core/number.h"
 

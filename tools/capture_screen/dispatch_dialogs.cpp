@@ -1,6 +1,9 @@
 #include "tools/capture_screen/dispatch_dialogs.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_g.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_zrexpress.h"
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"

@@ -13,8 +13,11 @@ may leave texts out (the Arabic one is shown) but may not add a group, a text
 or a parameter that the Arabic tables lack, so a view that names a text missing
 from the base tables does not compile, and a stray translation fails the build.
 
-Outputs (into --out): strings_ar.h with the declarations of every type,
-strings_ar.cpp, strings_en.cpp, strings_fr.cpp with one static table each, and
+Outputs (into --out): strings_ar.h with the root types, one header per group
+of the second rank (strings_<namespace>.h for a top-level namespace,
+strings_app_<group>.h for a group under "app") with the declarations of that
+group's types, so that a new text recompiles only the files that use its group;
+strings_all.h with all of them; strings_ar.cpp, strings_en.cpp, strings_fr.cpp with one static table each, and
 strings_catalog.cpp, the list of groups and texts that tests walk.
 """
 import argparse
@@ -254,9 +257,61 @@ def return_type(kind):
     return {"text": "QString", "list": "QStringList", "lists": "QList<QStringList>"}[kind]
 
 
+def snake(name):
+    return re.sub(r"(?<=[a-z0-9])([A-Z])", r"_\1", name).lower()
+
+
+def parts_of(root):
+    """The groups that get a header of their own: every top-level namespace but
+    "app", and every group directly under "app". Returns (app, parts) where app
+    is the "app" group or None and parts is a list of (header name, group)."""
+    app, parts = None, []
+    for name, child in root.children:
+        if name == "app":
+            app = child
+            for sub, grandchild in child.children:
+                parts.append((f"strings_app_{snake(sub)}.h", grandchild))
+        else:
+            parts.append((f"strings_{snake(name)}.h", child))
+    seen = {}
+    for header, g in parts:
+        if header in seen:
+            raise GenError(f"ar: '{g.dotted}' and '{seen[header]}' would share the header {header}")
+        seen[header] = g.dotted
+    return app, parts
+
+
+def subtree(group):
+    out = [group]
+    for _, child in group.children:
+        out.extend(subtree(child))
+    return out
+
+
+def gen_group_class(g, out):
+    t = g.type_name("ar")
+    out.append(f"class {t} : public TranslationNode {{")
+    out.append(" public:")
+    out.append(f"  explicit {t}(const Translations* root);")
+    for name, child in g.children:
+        out.append(f"  [[nodiscard]] const {child.type_name('ar')}& {cpp_name(name)}() const;")
+    for name, kind, params, _ in g.members:
+        args = param_list(params) if params is not None else ""
+        out.append(f"  [[nodiscard]] {return_type(kind)} {cpp_name(name)}({args}) const;")
+    out.append("};")
+
+
 def gen_header(root, groups):
+    """The root: the tree's root types, the "app" group's own texts, and the
+    names of the groups that have headers of their own."""
+    app, parts = parts_of(root)
     out = [HEADER_TOP]
-    for g in groups:
+    out.append("// The texts of each group below live in a header of their own, named after")
+    out.append("// the group: a top-level namespace such as voiceGen in strings_voice_gen.h, a")
+    out.append("// group under app such as app.wallet in strings_app_wallet.h.")
+    if app is not None:
+        out.append(f"class {app.type_name('ar')};")
+    for _, g in parts:
         out.append(f"class {g.type_name('ar')};")
     out.append("")
     out.append("// Root of the Arabic tree; the English and French roots derive from it.")
@@ -277,19 +332,37 @@ def gen_header(root, groups):
     out.append("class TranslationsEn final : public Translations {\n public:\n  TranslationsEn();\n};")
     out.append("class TranslationsFr final : public Translations {\n public:\n  TranslationsFr();\n};")
     out.append("")
-    for g in groups:
-        t = g.type_name("ar")
-        out.append(f"class {t} : public TranslationNode {{")
-        out.append(" public:")
-        out.append(f"  explicit {t}(const Translations* root);")
-        for name, child in g.children:
-            out.append(f"  [[nodiscard]] const {child.type_name('ar')}& {cpp_name(name)}() const;")
-        for name, kind, params, _ in g.members:
-            args = param_list(params) if params is not None else ""
-            out.append(f"  [[nodiscard]] {return_type(kind)} {cpp_name(name)}({args}) const;")
-        out.append("};")
+    if app is not None:
+        gen_group_class(app, out)
     out.append("")
     out.append("}  // namespace ravureda")
+    return "\n".join(out) + "\n"
+
+
+def gen_part_header(group):
+    out = ["// Generated from quelva_ravureda/i18n/<locale>/*.json by",
+           "// quelva_ravureda/i18n/tools/generate_translations.py. Do not edit.",
+           "#pragma once", "",
+           '#include "quelva_ravureda/i18n/strings_ar.h"', "",
+           "namespace ravureda {", ""]
+    members = subtree(group)
+    for g in members[1:]:
+        out.append(f"class {g.type_name('ar')};")
+    if len(members) > 1:
+        out.append("")
+    for g in members:
+        gen_group_class(g, out)
+    out.append("")
+    out.append("}  // namespace ravureda")
+    return "\n".join(out) + "\n"
+
+
+def gen_all_header(parts):
+    out = ["// Generated by quelva_ravureda/i18n/tools/generate_translations.py. Do not edit.",
+           "// Every group's texts, for the generated tables and the tests that walk them all.",
+           "#pragma once", "", '#include "quelva_ravureda/i18n/strings_ar.h"']
+    for header, _ in parts:
+        out.append(f'#include "quelva_ravureda/i18n/{header}"')
     return "\n".join(out) + "\n"
 
 
@@ -339,7 +412,7 @@ def gen_factory(locale, groups, out):
 
 def gen_ar_cpp(root, groups, members, values):
     out = ["// Generated by quelva_ravureda/i18n/tools/generate_translations.py. Do not edit.",
-           '#include "quelva_ravureda/i18n/strings_ar.h"', "", "namespace ravureda {", "namespace {", ""]
+           '#include "quelva_ravureda/i18n/strings_all.h"', "", "namespace ravureda {", "namespace {", ""]
     gen_text_tables("ar", members, values, out)
     out.append("}  // namespace")
     out.append("")
@@ -384,7 +457,7 @@ def gen_ar_cpp(root, groups, members, values):
 def gen_locale_cpp(locale, groups, members, values):
     root_type = "TranslationsEn" if locale == "en" else "TranslationsFr"
     out = ["// Generated by quelva_ravureda/i18n/tools/generate_translations.py. Do not edit.",
-           '#include "quelva_ravureda/i18n/strings_ar.h"', "", "namespace ravureda {", "namespace {", "",
+           '#include "quelva_ravureda/i18n/strings_all.h"', "", "namespace ravureda {", "namespace {", "",
            f"// The {locale} group types: each derives from the Arabic type of its path and",
            "// is created only under this locale's root, so its sub-groups and texts are",
            "// this locale's, and a text the table lacks is the Arabic one."]
@@ -446,6 +519,10 @@ def main():
     ap.add_argument("--data", required=True, help="the i18n folder with one folder per locale")
     ap.add_argument("--out", required=True)
     ap.add_argument("--list-inputs", action="store_true", help="print the data files and exit")
+    ap.add_argument("--list-headers", action="store_true",
+                    help="print the names of the generated group headers and exit")
+    ap.add_argument("--list-parts", action="store_true",
+                    help="print, per group header, its name, the group's accessor and type, and exit")
     args = ap.parse_args()
     if args.list_inputs:
         for loc in LOCALES:
@@ -459,12 +536,24 @@ def main():
             order = json.load(fh)
         data = {loc: load_locale(args.data, loc)[0] for loc in LOCALES}
         root, groups, members = build_shape(data["ar"], order)
+        if args.list_headers or args.list_parts:
+            _, parts = parts_of(root)
+            for header, g in parts:
+                if args.list_parts:
+                    print(header, cpp_name(g.path[-1]), g.type_name("ar")[:-2])
+                else:
+                    print(header)
+            return 0
         per_locale = {loc: locale_values(data[loc], groups, members, loc) for loc in LOCALES}
+        _, parts = parts_of(root)
     except GenError as e:
         print(f"generate_translations: {e}", file=sys.stderr)
         return 1
     os.makedirs(args.out, exist_ok=True)
     write_if_changed(os.path.join(args.out, "strings_ar.h"), gen_header(root, groups))
+    for header, g in parts:
+        write_if_changed(os.path.join(args.out, header), gen_part_header(g))
+    write_if_changed(os.path.join(args.out, "strings_all.h"), gen_all_header(parts))
     write_if_changed(os.path.join(args.out, "strings_ar.cpp"), gen_ar_cpp(root, groups, members, per_locale["ar"]))
     for loc in ("en", "fr"):
         write_if_changed(os.path.join(args.out, f"strings_{loc}.cpp"), gen_locale_cpp(loc, groups, members, per_locale[loc]))

@@ -6,6 +6,7 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_users.h"
 #include "quelva_ravureda/services/shared_preferences_quelva_storage.h"
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/auth_shell_hooks.h"

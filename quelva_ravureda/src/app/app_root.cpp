@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/lock_panel_widget.h"

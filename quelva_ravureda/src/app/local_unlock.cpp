@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/app/local_unlock.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/app/local_auth_service.h"
 #include "quelva_ravureda/src/app/main_log.h"
 

@@ -4,6 +4,9 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_auth_form.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QDebug>

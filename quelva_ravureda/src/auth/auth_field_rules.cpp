@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/auth/auth_field_rules.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth_form.h"
 
 #include <QRegularExpression>
 

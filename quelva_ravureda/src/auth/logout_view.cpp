@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/auth/logout_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/auth/payment_method_dialog_model.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
 
 #include <QRegularExpression>
 

@@ -6,6 +6,9 @@
 #include "quelva/deposits/deposit_repository.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_users.h"
+#include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 

@@ -6,6 +6,7 @@
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/yalidine/yalidine_order_create_request.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/core/audio/audio_device_error.h"
 
 #include <QStringList>

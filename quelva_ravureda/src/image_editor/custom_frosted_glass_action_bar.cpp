@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/image_editor/custom_frosted_glass_action_bar.h"
 
 #include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings_app_image_editor.h"
+#include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/image_editor/frosted_glass_pane.h"
 #include "quelva_ravureda/src/image_editor/image_editor_page.h"

@@ -3,6 +3,7 @@
 // right layout whatever the language; only its words follow it.
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_image_editor.h"
 
 namespace ravureda {
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/image_editor/image_renderer.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_image_editor.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/image_editor/emoji_catalogue.h"
 

@@ -8,6 +8,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/pos/pos_catalogue.h"
 

@@ -4,6 +4,7 @@
 #include "quelva/realtime/realtime.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_status_bar.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/status/request_status_view.h"

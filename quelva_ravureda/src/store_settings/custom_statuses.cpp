@@ -2,6 +2,7 @@
 
 #include "quelva/core/enum.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 
 #include <QHash>
 #include <QStringList>

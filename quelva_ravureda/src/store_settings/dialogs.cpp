@@ -2,6 +2,10 @@
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_g.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"

@@ -2,6 +2,12 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_app_products.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
+#include "quelva_ravureda/i18n/strings_shipping_prices.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 

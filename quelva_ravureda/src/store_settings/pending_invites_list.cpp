@@ -2,6 +2,8 @@
 
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QDebug>

@@ -4,6 +4,8 @@
 #include "quelva/core/http_error.h"
 #include "quelva/stores/store_configs.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/config/theme/text_color.h"
 #include "quelva_ravureda/src/core/error_text.h"

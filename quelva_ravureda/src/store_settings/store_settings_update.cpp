@@ -3,6 +3,8 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_configs.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 

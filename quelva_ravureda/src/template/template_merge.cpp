@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/template/template_merge.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 namespace ravureda {

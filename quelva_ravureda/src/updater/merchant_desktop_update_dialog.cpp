@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/updater/merchant_desktop_update_dialog.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"

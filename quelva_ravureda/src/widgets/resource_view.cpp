@@ -3,6 +3,8 @@
 #include "quelva/core/format_error.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_filter_builder.h"
+#include "quelva_ravureda/i18n/strings_resource_filter.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/preferences_store.h"

@@ -12,6 +12,10 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/fake_platform_fixture.h"
 #include "tests/support/screenshots.h"
+#include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_auth_form.h"
+#include "quelva_ravureda/i18n/strings_app_users.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 
 #include <QAction>
 #include <QApplication>

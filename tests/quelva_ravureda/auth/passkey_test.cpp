@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/auth/passkeys/passkey_dialogs.h"
 #include "quelva_ravureda/src/auth/passkeys/software_authenticator.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth_form.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"

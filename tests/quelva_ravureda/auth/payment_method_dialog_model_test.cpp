@@ -5,6 +5,7 @@
 
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 

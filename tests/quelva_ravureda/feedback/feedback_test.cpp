@@ -2,6 +2,8 @@
 #include "quelva/feedbacks/feedback_repository.h"
 #include "quelva/files/storage_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

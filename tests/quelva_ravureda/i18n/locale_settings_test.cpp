@@ -1,6 +1,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/support/async_helpers.h"
 

@@ -2,6 +2,7 @@
 // names a text that the tables do not hold (see tests/CMakeLists.txt).
 
 #include "quelva_ravureda/i18n/strings_ar.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 
 namespace ravureda {
 

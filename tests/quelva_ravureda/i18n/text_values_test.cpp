@@ -5,6 +5,24 @@
 
 #include "quelva_ravureda/i18n/strings_ar.h"
 #include "quelva_ravureda/i18n/translation_catalog.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_create_or_update_order_form.h"
+#include "quelva_ravureda/i18n/strings_image_landing_page_gen.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
+#include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_partners_program.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page_wizard.h"
+#include "quelva_ravureda/i18n/strings_products_view.h"
+#include "quelva_ravureda/i18n/strings_shipping_prices.h"
+#include "quelva_ravureda/i18n/strings_status_bar.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
+#include "quelva_ravureda/i18n/strings_voice_gen.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
+#include "quelva_ravureda/i18n/strings_zrexpress.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // run it on small fixture tables and check what it refuses.
 
 #include "tests/quelva_ravureda/i18n/test_i18n_data.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
 
 #include <gtest/gtest.h>
 

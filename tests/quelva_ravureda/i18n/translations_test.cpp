@@ -1,4 +1,7 @@
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
+#include "quelva_ravureda/i18n/strings_app_email_verification_banner.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/translation_catalog.h"
 #include "tests/quelva_ravureda/i18n/test_i18n_data.h"
 

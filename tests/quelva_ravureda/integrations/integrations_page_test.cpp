@@ -12,6 +12,7 @@
 #include "quelva/integrations/webhooks_integration.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

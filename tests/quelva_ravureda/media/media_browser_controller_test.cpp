@@ -2,6 +2,7 @@
 
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "tests/quelva_ravureda/media/media_test_fixture.h"
 #include "timing/test_clock.h"
 

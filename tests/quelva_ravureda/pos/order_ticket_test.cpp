@@ -5,6 +5,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/pos/ticket_pdf_text.h"

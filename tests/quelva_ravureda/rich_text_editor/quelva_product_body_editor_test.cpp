@@ -4,6 +4,7 @@
 
 #include "quelva_ravureda/rich_text_editor/editor_configs/demo_mobile_editing_android/quelva_product_body_editor.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/keyboard_height_builder.h"
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/quelva_keyboard_editing_toolbar.h"
 #include "quelva_ravureda/src/stores/views/product/body_markdown_writer.h"

@@ -8,6 +8,7 @@
 #include "quelva/shipping/shipping_method.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/shipping_methods/list/shipping_method_sheet.h"
 #include "quelva_ravureda/src/shipping_methods/list/shipping_methods_list_cubit.h"

@@ -8,6 +8,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/shipping_prices/create/shipping_price_editor_bloc.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"

@@ -5,6 +5,7 @@
 #include "quelva/realtime/platform_request_sender.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_status_bar.h"
 #include "quelva_ravureda/src/status/realtime_status_item.h"
 #include "quelva_ravureda/src/status/request_status_view.h"
 #include "quelva_ravureda/src/status/status_monitor.h"

@@ -2,6 +2,7 @@
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/store_settings/custom_statuses.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"

@@ -9,6 +9,7 @@
 #include "quelva/shipping/shipping_method.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/store_settings/shipping_rates_save_bloc.h"

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_dashboard.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 #include "timing/test_clock.h"

@@ -9,6 +9,8 @@
 #include "quelva/shipping/shipping_price.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_shipping_prices.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/shipping_prices/list/shipping_prices_list_cubit.h"
 #include "quelva_ravureda/src/store_settings/sections/shipping_settings_bloc.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"

@@ -1,6 +1,9 @@
 #include "quelva_ravureda/src/stores/views/reravuza_stores_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_dashboard.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/stores/views/pending_invites_panel.h"

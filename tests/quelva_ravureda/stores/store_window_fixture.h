@@ -7,6 +7,8 @@
 #include "quelva/core/quelva.h"
 #include "quelva/realtime/realtime.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_users.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/services/app_links_service.h"
 #include "quelva_ravureda/src/app/app_main.h"
 #include "quelva_ravureda/src/app/app_root.h"

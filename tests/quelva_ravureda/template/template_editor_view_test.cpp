@@ -6,6 +6,8 @@
 #include "quelva/core/json.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_feedback.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas_parts.h"
 #include "quelva_ravureda/src/stores/views/template_editor/catalog.h"
 #include "quelva_ravureda/src/stores/views/template_editor/drag_manager.h"

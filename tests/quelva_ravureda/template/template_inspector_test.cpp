@@ -5,6 +5,8 @@
 #include "quelva/actions/actions.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/array_item.h"
 #include "quelva_ravureda/src/stores/views/template_editor/code_dialogs.h"

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/updater/merchant_desktop_update_dialog.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_desktop_update.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"

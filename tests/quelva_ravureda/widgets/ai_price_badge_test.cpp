@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
+#include "quelva_ravureda/i18n/strings_app_wallet.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/screenshots.h"

@@ -1,4 +1,6 @@
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_app_pos.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/for_screen.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"

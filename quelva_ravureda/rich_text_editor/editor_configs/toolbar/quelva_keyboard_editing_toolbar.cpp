@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/rich_text_editor/editor_configs/toolbar/keyboard_height_builder.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"

@@ -3,6 +3,8 @@
 #include "quelva/users/user.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth_form.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"

@@ -2,6 +2,8 @@
 
 #include "quelva/core/number.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
+#include "quelva_ravureda/i18n/strings_g.h"
 
 #include <QRegularExpression>
 #include <QUrl>

@@ -2,6 +2,8 @@
 
 #include "quelva/integrations/analytics_integrations.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

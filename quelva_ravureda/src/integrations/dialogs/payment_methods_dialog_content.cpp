@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/integrations/dialogs/payment_methods_dialog_content.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"

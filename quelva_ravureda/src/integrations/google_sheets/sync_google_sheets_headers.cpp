@@ -3,6 +3,8 @@
 #include "quelva/actions/actions.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"

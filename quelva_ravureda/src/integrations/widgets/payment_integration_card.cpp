@@ -4,6 +4,8 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/integrations/dialogs/payment_methods_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"

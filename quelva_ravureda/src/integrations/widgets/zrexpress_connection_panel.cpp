@@ -5,6 +5,8 @@
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_g.h"
+#include "quelva_ravureda/i18n/strings_zrexpress.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -4,6 +4,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_zrexpress.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/integrations/carrier_account_service.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"

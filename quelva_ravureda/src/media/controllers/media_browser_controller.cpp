@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_media.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva/core/quelva.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/src/core/error_text.h"

@@ -2,6 +2,8 @@
 
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_media.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/media/controllers/media_browser_controller.h"
 #include "timing/clock.h"

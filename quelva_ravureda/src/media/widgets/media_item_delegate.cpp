@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/media/widgets/media_item_delegate.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_media.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"

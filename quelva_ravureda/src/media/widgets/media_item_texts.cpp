@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/media/widgets/media_item_texts.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_media.h"
 
 #include <QDateTime>
 

@@ -6,6 +6,7 @@
 #include "quelva/orders/order_payment_checkout.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/core/error_text.h"

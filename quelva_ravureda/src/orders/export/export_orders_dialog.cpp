@@ -5,6 +5,8 @@
 #include "quelva/orders/order.h"
 #include "quelva/orders/order_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"

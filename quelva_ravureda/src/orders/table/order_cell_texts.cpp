@@ -7,6 +7,7 @@
 
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 
 #include <QDateTime>
 #include <QLocale>

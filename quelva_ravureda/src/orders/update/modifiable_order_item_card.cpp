@@ -2,6 +2,8 @@
 
 #include "quelva/products/product.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_create_or_update_order_form.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -8,6 +8,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva/shipping/shipping_price_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_create_or_update_order_form.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/partner/widgets/qr_code_display_dialog.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_partners_program.h"
 #include "quelva_ravureda/src/partner/widgets/qr_code_payload.h"
 #include "quelva_ravureda/src/widgets/qr_code_dialog.h"
 

@@ -7,6 +7,10 @@
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
+#include "quelva_ravureda/i18n/strings_app_users.h"
+#include "quelva_ravureda/i18n/strings_partners_program.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/partner/widgets/send_money_rules.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_partners_program.h"
 
 #include <QRegularExpression>
 

@@ -6,6 +6,11 @@
 #include "quelva/stores/store_repository.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_products.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
+#include "quelva_ravureda/i18n/strings_app_users.h"
+#include "quelva_ravureda/i18n/strings_products_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/products/list/models/product_copy.h"
 

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_filter_builder.h"
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/widgets/filter_builder/saved_filter_dialog.h"
 

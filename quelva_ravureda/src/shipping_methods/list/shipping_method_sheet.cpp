@@ -9,6 +9,8 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"

@@ -3,6 +3,7 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"

@@ -2,6 +2,7 @@
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"

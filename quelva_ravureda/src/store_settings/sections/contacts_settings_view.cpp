@@ -3,6 +3,7 @@
 #include "quelva/core/enum.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"

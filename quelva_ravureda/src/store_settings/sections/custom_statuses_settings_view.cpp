@@ -3,6 +3,8 @@
 #include "quelva/core/enum.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/store_settings/custom_statuses.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"

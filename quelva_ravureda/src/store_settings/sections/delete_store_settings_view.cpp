@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/store_settings/sections/delete_store_settings_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"

@@ -2,6 +2,9 @@
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"

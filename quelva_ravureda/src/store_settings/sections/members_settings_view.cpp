@@ -3,6 +3,8 @@
 #include "quelva/core/date_time.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/store_settings/member_dialogs.h"
 #include "quelva_ravureda/src/store_settings/pending_invites_list.h"

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/store_settings/sections/regional_page_parts.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_page_frame.h"

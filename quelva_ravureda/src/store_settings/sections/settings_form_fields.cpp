@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"
 #include "quelva_ravureda/src/widgets/color_picker_dialog.h"

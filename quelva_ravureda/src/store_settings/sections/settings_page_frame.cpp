@@ -3,6 +3,8 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_row_list.h"
 #include "quelva_ravureda/src/store_settings/store_settings_update.h"

@@ -3,6 +3,8 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/store_settings/sections/settings_form_fields.h"
 #include "quelva_ravureda/src/store_settings/store_settings_edits.h"

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/store_settings/widgets/regional_tiles.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"

@@ -3,6 +3,7 @@
 #include "quelva/core/cancel_token.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_products_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <exception>

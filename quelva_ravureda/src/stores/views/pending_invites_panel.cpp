@@ -2,6 +2,10 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_dashboard.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
+#include "quelva_ravureda/i18n/strings_settings_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

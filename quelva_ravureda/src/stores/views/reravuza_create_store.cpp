@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/stores/views/reravuza_create_store.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_dashboard.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -2,6 +2,12 @@
 
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_email_verification_banner.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
+#include "quelva_ravureda/i18n/strings_app_wallet.h"
+#include "quelva_ravureda/i18n/strings_image_landing_page_gen.h"
+#include "quelva_ravureda/i18n/strings_voice_gen.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"

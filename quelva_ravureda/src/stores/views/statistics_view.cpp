@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/stores/views/statistics_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_dashboard.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

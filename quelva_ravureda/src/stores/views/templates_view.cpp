@@ -3,6 +3,7 @@
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_templates.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 

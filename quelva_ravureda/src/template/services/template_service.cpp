@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/core/app_log.h"
 
 namespace ravureda {

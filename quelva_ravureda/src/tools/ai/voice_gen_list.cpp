@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/tools/ai/voice_gen_list.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_pos.h"
+#include "quelva_ravureda/i18n/strings_voice_gen.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 

@@ -3,6 +3,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/files/storage_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_media.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QDebug>

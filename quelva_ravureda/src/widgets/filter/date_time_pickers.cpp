@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/filter/date_time_pickers.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 
 #include <QCalendarWidget>
 #include <QDialog>

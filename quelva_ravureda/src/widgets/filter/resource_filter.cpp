@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/filter/resource_filter.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_resource_filter.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"

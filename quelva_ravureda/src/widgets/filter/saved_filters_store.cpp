@@ -2,6 +2,7 @@
 
 #include "quelva/core/format_error.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_filter_builder.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QDebug>

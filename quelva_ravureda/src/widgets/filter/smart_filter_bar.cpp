@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/widgets/filter/smart_filter_bar.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_filter_builder.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/widgets/filter_builder/saved_filter_dialog.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"

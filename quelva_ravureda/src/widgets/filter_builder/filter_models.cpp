@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/core/json_raw.h"
 #include "quelva_ravureda/i18n/strings_ar.h"
+#include "quelva_ravureda/i18n/strings_filter_builder.h"
 
 namespace ravureda {
 

@@ -2,6 +2,9 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_app_bar_actions.h"
+#include "quelva_ravureda/i18n/strings_app_bar_actions.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 

@@ -4,6 +4,10 @@
 
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_filter_builder.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"

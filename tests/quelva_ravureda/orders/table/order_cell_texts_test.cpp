@@ -3,6 +3,8 @@
 
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "tests/quelva_ravureda/application_reset.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"

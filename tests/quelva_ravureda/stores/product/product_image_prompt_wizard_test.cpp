@@ -15,6 +15,7 @@
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/image_prompt_templates/image_prompt_template_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -7,6 +7,8 @@
 #include "quelva_ravureda/src/stores/views/product/product_media_grid.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva/files/file_object.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 #include "quelva_ravureda/src/stores/views/product/product_modifier_forms.h"

@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/stores/views/product/product_modifiers.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "tests/support/async_helpers.h"
 

@@ -12,6 +12,8 @@
 #include "quelva/stores/store.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/widgets/data_text.h"

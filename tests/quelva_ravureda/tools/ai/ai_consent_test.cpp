@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_ai_third_party_consent.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "timing/test_clock.h"
 

@@ -3,6 +3,7 @@
 #include "quelva/actions/actions.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_list.h"
 #include "tests/quelva_ravureda/core/audio/test_audio_devices.h"
 #include "tests/support/async_helpers.h"

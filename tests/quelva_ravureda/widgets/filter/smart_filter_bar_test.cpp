@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/widgets/filter/filter_preferences.h"
 #include "quelva_ravureda/src/widgets/filter/saved_filters_store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_filter_builder.h"
 #include "quelva_ravureda/src/widgets/snack_bar_view.h"
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "tests/support/async_helpers.h"

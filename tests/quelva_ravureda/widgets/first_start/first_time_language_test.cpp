@@ -3,6 +3,7 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/widgets/first_start/typing_greeting_widget.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/settings/settings_bloc.h"
 #include "tests/quelva_ravureda/settings/test_locale_target.h"
 #include "tests/support/async_helpers.h"

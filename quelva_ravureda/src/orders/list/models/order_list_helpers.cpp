@@ -2,6 +2,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 
 #include <QDateTime>
 #include <QSet>

@@ -3,6 +3,8 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store_configs.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_create_or_update_order_form.h"
 
 
 namespace ravureda {

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/competition_badge.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 

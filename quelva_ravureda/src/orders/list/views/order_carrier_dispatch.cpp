@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/orders/list/models/order_carrier_selection.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_bulk_dialog.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecomanager_bulk.h"

@@ -2,6 +2,7 @@
 
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/record_list_model_base.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -2,6 +2,9 @@
 
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_dispatcher.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"

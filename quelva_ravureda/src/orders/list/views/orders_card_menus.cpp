@@ -5,6 +5,8 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"

@@ -2,6 +2,8 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_state.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"

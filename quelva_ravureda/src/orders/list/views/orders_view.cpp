@@ -2,6 +2,9 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_pos.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/orders/filters/orders_filter_row.h"
 #include "quelva_ravureda/src/orders/export/export_orders_dialog.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"

@@ -1,6 +1,9 @@
 #include "quelva_ravureda/src/products/list/views/product_row_delegate.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_dashboard.h"
+#include "quelva_ravureda/i18n/strings_app_products.h"
+#include "quelva_ravureda/i18n/strings_products_view.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/record_list_model_base.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -2,6 +2,9 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_google_sheets_view.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -2,6 +2,8 @@
 
 #include "quelva/actions/actions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/stores/views/product/product_editor_bloc.h"
 
 #include <QDebug>

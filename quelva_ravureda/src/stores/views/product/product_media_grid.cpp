@@ -1,6 +1,10 @@
 #include "quelva_ravureda/src/stores/views/product/product_media_grid.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_app_media.h"
+#include "quelva_ravureda/i18n/strings_app_products.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"

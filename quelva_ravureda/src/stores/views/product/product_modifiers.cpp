@@ -2,6 +2,8 @@
 
 #include "quelva/core/client_id.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include "quelva/core/enum.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/stores/views/template_editor/code_dialogs.h"
 #include "quelva_ravureda/src/template/models/template_data.h"

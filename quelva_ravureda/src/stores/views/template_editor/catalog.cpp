@@ -2,6 +2,7 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/template_editor/drag_manager.h"

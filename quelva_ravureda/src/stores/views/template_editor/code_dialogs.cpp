@@ -3,6 +3,8 @@
 #include "quelva/core/format_error.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_g.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 

@@ -2,6 +2,7 @@
 
 #include "quelva/core/enum.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/stores/views/template_editor/array_item.h"
 #include "quelva_ravureda/src/stores/views/template_editor/canvas.h"

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/stores/views/widgets/lor_chart.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_products_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"

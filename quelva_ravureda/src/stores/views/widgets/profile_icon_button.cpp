@@ -2,6 +2,11 @@
 
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_app_bar_actions.h"
+#include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_bar_actions.h"
+#include "quelva_ravureda/i18n/strings_app_feedback.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/router/router.h"

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/stores/views/widgets/store_error_state.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"

@@ -5,6 +5,7 @@
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/realtime/image_generation_events.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "timing/clock.h"

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_preview.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"

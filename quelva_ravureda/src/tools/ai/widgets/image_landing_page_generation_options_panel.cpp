@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/tools/ai/widgets/image_landing_page_generation_options_panel.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_image_landing_page_gen.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/image_generation_output_settings.h"

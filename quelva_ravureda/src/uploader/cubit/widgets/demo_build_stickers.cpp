@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/demo_build_stickers.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_image_editor.h"
+#include "quelva_ravureda/i18n/strings_app_uploader.h"
 #include "quelva_ravureda/src/auth/auth_bloc.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/uploader/cubit/widgets/state_content_builders.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_pos.h"
+#include "quelva_ravureda/i18n/strings_app_uploader.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -5,6 +5,8 @@
 #include "quelva_ravureda/src/widgets/filter_builder/filter_builder.h"
 #include "tests/quelva_ravureda/widgets/filter_render_fixture.h"
 #include "tests/support/screenshots.h"
+#include "quelva_ravureda/i18n/strings_filter_builder.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -4,6 +4,8 @@
 #include "quelva/core/quelva.h"
 #include "quelva/orders/order.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
 #include "quelva_ravureda/src/orders/list/models/order_status_presentation.h"
 #include "quelva_ravureda/src/orders/list/models/order_list_sync.h"

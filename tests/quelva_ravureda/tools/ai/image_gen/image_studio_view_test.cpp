@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_preview.h"
 #include "quelva_ravureda/src/tools/ai/widgets/history_item_widget.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"

@@ -9,6 +9,7 @@
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/stores/store_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/tools/ai/logo_studio/logo_studio_bloc.h"

@@ -3,6 +3,7 @@
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/delivery/delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "timing/clock.h"

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_session.h"

@@ -3,6 +3,8 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QPointer>

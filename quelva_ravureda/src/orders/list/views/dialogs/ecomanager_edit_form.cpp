@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

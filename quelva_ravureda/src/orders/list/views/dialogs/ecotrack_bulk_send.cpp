@@ -7,6 +7,7 @@
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_send_session.h"

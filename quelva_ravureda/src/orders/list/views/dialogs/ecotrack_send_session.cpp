@@ -4,6 +4,7 @@
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva/integrations/ecotrack/ecotrack_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
 

@@ -4,6 +4,8 @@
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/maystro_delivery/maystro_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 
 namespace ravureda {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/maystro_delivery/maystro_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/maystro_send_session.h"

@@ -1,6 +1,10 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_panel.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_integrations.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"

@@ -3,6 +3,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"

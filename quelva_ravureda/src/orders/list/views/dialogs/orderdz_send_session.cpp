@@ -4,6 +4,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 
 namespace ravureda {
 

@@ -6,6 +6,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/procolis/procolis_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/laravel_validation_error.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"

@@ -2,6 +2,7 @@
 
 #include "quelva/integrations/ecotrack/ecotrack_delivery_integration_api.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
 

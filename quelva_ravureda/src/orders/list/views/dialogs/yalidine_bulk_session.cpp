@@ -4,6 +4,8 @@
 #include "quelva/integrations/delivery/bulk_send_result.h"
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QDebug>

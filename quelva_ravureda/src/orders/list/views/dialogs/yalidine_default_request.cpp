@@ -3,6 +3,7 @@
 #include "quelva/core/format_error.h"
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
 #include "quelva_ravureda/src/core/error_text.h"

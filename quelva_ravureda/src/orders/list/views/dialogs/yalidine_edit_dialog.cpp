@@ -1,6 +1,10 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
 #include "quelva_ravureda/src/core/ui_scale.h"

@@ -2,6 +2,11 @@
 
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"

@@ -5,6 +5,7 @@
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva/integrations/yalidine/yalidine_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_yalidine.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/services/yalidine_states.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_default_request.h"

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_bulk_session.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 
 #include <QPointer>
 

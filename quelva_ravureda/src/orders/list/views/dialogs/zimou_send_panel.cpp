@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zimou_send_panel.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"

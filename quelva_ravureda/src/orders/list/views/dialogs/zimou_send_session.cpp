@@ -4,6 +4,8 @@
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/delivery/delivery_errors.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <QPointer>

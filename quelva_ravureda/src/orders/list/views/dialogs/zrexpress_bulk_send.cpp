@@ -6,6 +6,8 @@
 #include "quelva/integrations/delivery/order_delivery.h"
 #include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_zrexpress.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_default_request.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_error_texts.h"
 

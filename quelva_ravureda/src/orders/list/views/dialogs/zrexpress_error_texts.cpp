@@ -3,6 +3,8 @@
 #include "quelva/core/http_error.h"
 #include "quelva/core/json.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_zrexpress.h"
 
 #include <QRegularExpression>
 

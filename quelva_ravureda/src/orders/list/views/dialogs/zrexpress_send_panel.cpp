@@ -1,6 +1,11 @@
 #include "quelva_ravureda/src/orders/list/views/dialogs/zrexpress_send_panel.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_g.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
+#include "quelva_ravureda/i18n/strings_zrexpress.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_send_panel.h"

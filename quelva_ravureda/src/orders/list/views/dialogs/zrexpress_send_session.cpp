@@ -3,6 +3,8 @@
 #include "quelva/core/quelva.h"
 #include "quelva/integrations/zrexpress/zrexpress_delivery_service.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_orders.h"
+#include "quelva_ravureda/i18n/strings_zrexpress.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/carrier_request_helpers.h"
 
 #include <QPointer>

@@ -1,6 +1,8 @@
 #include "quelva_ravureda/src/stores/views/widgets/product_variants_wizard/variants_wizard_kit.h"
 
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"

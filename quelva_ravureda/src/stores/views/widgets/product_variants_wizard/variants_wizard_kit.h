@@ -5,6 +5,7 @@
 
 #include "quelva/products/product_status.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/i18n/strings_merchant_store_products_create_view.h"
 
 #include <qcorotask.h>
 

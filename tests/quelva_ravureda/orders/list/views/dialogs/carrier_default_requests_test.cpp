@@ -9,6 +9,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/places/place_repositories.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/ecotrack_default_parcel.h"

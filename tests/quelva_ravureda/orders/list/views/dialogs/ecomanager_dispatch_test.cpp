@@ -10,6 +10,8 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "tests/quelva_ravureda/orders/list/views/dialogs/carrier_send_fixture.h"
 #include "tests/quelva_ravureda/orders/order_samples.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 
 namespace ravureda {
 namespace {

@@ -9,6 +9,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_session.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"

@@ -6,6 +6,7 @@
 #include "quelva/orders/order.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_form_kit.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_address_matching.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/yalidine_edit_dialog.h"

@@ -8,6 +8,8 @@
 #include "quelva/realtime/realtime.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_product_landing_page.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/product/landing_page_card.h"
 #include "quelva_ravureda/src/widgets/resource_view.h"

@@ -6,6 +6,7 @@
 #include "quelva/files/file_object.h"
 #include "quelva/image_prompt_templates/image_prompt_template.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 

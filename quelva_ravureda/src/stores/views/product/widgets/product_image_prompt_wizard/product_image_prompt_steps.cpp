@@ -2,6 +2,9 @@
 
 #include "quelva/image_prompt_templates/image_prompt_template.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_g.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"

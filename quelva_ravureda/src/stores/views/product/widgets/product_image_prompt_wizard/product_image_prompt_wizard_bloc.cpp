@@ -8,6 +8,7 @@
 #include "quelva/files/file_object.h"
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"

@@ -4,6 +4,7 @@
 #include "quelva/core/http_client.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/template_editor_view.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
