@@ -4,6 +4,7 @@
 #include "quelva/products/product_repository.h"
 #include "quelva/stores/store.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/src/core/error_text.h"
 
 #include <exception>
