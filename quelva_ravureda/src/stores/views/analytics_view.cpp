@@ -390,7 +390,11 @@ void AnalyticsView::render() {
   const auto& texts = analyticsScreenTexts();
   const AnalyticsState& state = analytics_.state();
   busy_->setVisible(state.loading);
-  renderChips();
+  // Every change of the chips comes with a new fold.
+  if (state.fold != chipsFold_ || state.fold == 0) {
+    chipsFold_ = state.fold;
+    renderChips();
+  }
   errorCard_->setVisible(state.error.has_value());
   sections_->setVisible(!state.error);
   if (state.error) errorText_->setText(texts.loadError() + *state.error);
@@ -401,7 +405,9 @@ void AnalyticsView::render() {
   }
   financial_->setVisible(state.financial.has_value());
   summary_->setVisible(state.orders.has_value());
-  if (state.orders) {
+  if (state.orders && (state.orders->totalOrders != shownTotal_ || state.orders->statusCounts != shownCounts_)) {
+    shownTotal_ = state.orders->totalOrders;
+    shownCounts_ = state.orders->statusCounts;
     clearStoresLayout(summary_);
     auto* column = static_cast<QVBoxLayout*>(summary_->layout());
     column->setContentsMargins(UiScale::instance().margins(16));

@@ -3,6 +3,8 @@
 // then the money card, the orders by status, the orders summary and the
 // orders by wilaya, each card fed the screen's folded filters.
 
+#include <QMap>
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -66,6 +68,12 @@ class AnalyticsView final : public QWidget {
   MenuController* menu_ = nullptr;
   int productsSeen_ = 0;
   bool productsWanted_ = false;
+  // What the chips and the summary show, so that a state change that does
+  // not touch them leaves them standing: the fold of the chips shown, and
+  // the total and counts of the summary shown (total -1 for none).
+  quint64 chipsFold_ = 0;
+  qint64 shownTotal_ = -1;
+  QMap<QString, qint64> shownCounts_;
 };
 
 // "AnalyticsView" of the store routes; `services` gives each page its holder's services.

@@ -387,6 +387,8 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
     chip->setObjectName(QStringLiteral("leaderboardChip_") + quelva::enumText(period));
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
+    // Never squeezed below its text: the row scrolls instead.
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(chip, &QPushButton::clicked, this, [this, period] {
       leaderboard_.add(leaderboard_event::ChangePeriod{period});
       render();

@@ -163,6 +163,8 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
     chip->setObjectName(QStringLiteral("statisticsChip_") + key);
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
+    // Never squeezed below its text: the row scrolls instead.
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(chip, &QPushButton::clicked, this, [this, key] {
       timeRange_ = key;
       renderChips();

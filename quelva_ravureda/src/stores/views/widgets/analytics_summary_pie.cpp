@@ -331,6 +331,8 @@ void SummaryRing::paintEvent(QPaintEvent*) {
     painter.setBrush(badge.color);
     painter.drawRoundedRect(box, 9 * z, 9 * z);
     painter.setPen(Qt::white);
+    // A wire name reads left to right in either direction: "(11) 30% pending".
+    if (look_ == SummaryLook::analytics) painter.setLayoutDirection(Qt::LeftToRight);
     painter.drawText(box, Qt::AlignCenter, badge.text);
   }
 }

@@ -184,9 +184,15 @@ void FinancialChart::paintEvent(QPaintEvent*) {
     painter.setPen(kFinancialOther);
     painter.drawText(QRectF(0, y - 8, area.left() - 6, 16), Qt::AlignRight | Qt::AlignVCenter, financialCompact(value));
   }
+  // A label that would run into the one before it is left out (a narrow
+  // chart of many days).
+  double labelsEnd = -1e9;
   for (qsizetype index = 0; index < keys_.size(); ++index) {
     const QString label = financialBottomLabel(keys_, double(index));
     if (label.isEmpty()) continue;
+    const double half = painter.fontMetrics().horizontalAdvance(label) / 2.0;
+    if (xOf(index) - half < labelsEnd + 4) continue;
+    labelsEnd = xOf(index) + half;
     painter.drawText(QRectF(xOf(index) - 30, area.bottom() + 8, 60, 14), Qt::AlignHCenter | Qt::AlignTop, label);
   }
   const double widths[] = {3, 2, 3};
