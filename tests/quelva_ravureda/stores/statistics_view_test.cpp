@@ -70,6 +70,8 @@ TEST(StatisticsView, ThePickedWilayaNamesTheHeadingAndShowsTheCards) {
     EXPECT_TRUE(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_custom"))->isChecked());
     EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_today"))->isChecked());
     EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("statisticsOrders")), nullptr);
+    // The picture once the page has laid the new cards out.
+    test_support::drainEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(),
                                  QStringLiteral("statistics_picked_%1_%2").arg(locale == AppLocale::ar ? "ar" : "en").arg(width));
   }

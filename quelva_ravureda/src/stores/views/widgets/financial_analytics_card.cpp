@@ -68,6 +68,9 @@ QWidget* financialSummaryCard(LineIcon glyph, const QColor& color, const QString
   auto* card = new QWidget;
   card->setObjectName(QString::fromLatin1(name));
   card->setAttribute(Qt::WA_StyledBackground);
+  // Its amount never widens the page: the row shares what width there is
+  // (before the card learns it is narrow, it lays the four out in a row).
+  card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   QColor fill = color;
   fill.setAlphaF(0.1);
   card->setStyleSheet(QStringLiteral("#%1{background:%2;border-radius:12px;}").arg(card->objectName(), fill.name(QColor::HexArgb)));
