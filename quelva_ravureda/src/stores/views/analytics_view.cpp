@@ -173,7 +173,8 @@ void showAnalyticsPicker(QWidget* context, const QString& title, int height, con
     line->addWidget(analyticsPickerLead(row));
     auto* words = new QVBoxLayout;
     words->setSpacing(0);
-    auto* name = new DataLabel(row.title);
+    // Set on the row's side; a name from data keeps its own direction inside.
+    QLabel* name = storesLabel(isolatedText(row.title), theme.textTheme.bodyLarge);
     name->setObjectName(QStringLiteral("analyticsPickerRowTitle"));
     words->addWidget(name);
     if (!row.subtitle.isEmpty()) words->addWidget(storesLabel(row.subtitle, theme.textTheme.bodySmall, 0, 0, 0.7));
@@ -186,7 +187,9 @@ void showAnalyticsPicker(QWidget* context, const QString& title, int height, con
   scroll->setWidget(list);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFixedSize(UiScale::instance().px(360), UiScale::instance().px(height));
+  // Fixed height, the dialog's width (never wider than a narrow window).
+  scroll->setFixedHeight(UiScale::instance().px(height));
+  scroll->setMinimumWidth(std::min(UiScale::instance().px(360), std::max(0, context->width() - UiScale::instance().px(96))));
   column->addWidget(scroll);
   QPushButton* cancel = storesTextButton(analyticsScreenTexts().filters().cancel());
   cancel->setObjectName(QStringLiteral("analyticsPickerCancel"));
