@@ -255,11 +255,6 @@ void StatisticsView::renderChips() {
                                  .arg(theme.colorScheme.primary.name(), theme.colorScheme.onPrimary.name())
                            : QStringLiteral("QPushButton{border:1px solid %1;border-radius:8px;padding:6px 12px;}")
                                  .arg(theme.colorScheme.outlineVariant.name()));
-    // The measured width falls a few pixels short of joined Arabic words:
-    // room for them, so the label is never cut at its end.
-    chip->setMinimumWidth(0);
-    chip->ensurePolished();
-    chip->setMinimumWidth(chip->sizeHint().width() + UiScale::instance().px(8));
   }
 }
 
