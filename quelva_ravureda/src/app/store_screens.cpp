@@ -11,6 +11,8 @@
 #include "quelva_ravureda/src/widgets/first_start/languge_menu_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/profile_icon_button.h"
 #include "quelva_ravureda/src/stores/views/widgets/wallet.h"
+#include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
+#include "quelva_ravureda/src/stores/views/analytics_view.h"
 #include "quelva_ravureda/src/stores/views/leaderboard_view.h"
 #include "quelva_ravureda/src/stores/views/statistics_view.h"
 
@@ -427,7 +429,10 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   });
   groups.addInitializer(RouteGroup::Store, [pages = &pages, currentStore, saver = shell_.storeSaver,
                                            watch = orders.watchStores, templateComposer] {
-    registerLeaderboardPage(*pages);
+    registerLeaderboardPage(*pages, quelva::qv().client());
+    registerAnalyticsPage(*pages, [currentStore] {
+      return AnalyticsBloc::Services{&quelva::qv().analytics(), &quelva::qv().products(), currentStore};
+    });
     registerTemplateEditorPages(
         *pages, [currentStore, saver] { return TemplateEditorServices{currentStore, saver, {}}; }, watch,
         std::make_shared<const ProductAiComposerServices>(templateComposer));

@@ -114,7 +114,9 @@ FAKE_PLATFORM_ROUTES(analytics) {
     int totalOrders = 0;
     for (const Json& order : matchingOrders(*p, q)) {
       const std::string status = order.value("status", "draft");
+      // A day seen first is still null: it becomes its object of counts.
       Json& day = timeline[dayOf(order)];
+      if (!day.is_object()) day = Json::object();
       day[status] = day.value(status, 0) + 1;
       statusCounts[status] = statusCounts.value(status, 0) + 1;
       ++totalOrders;

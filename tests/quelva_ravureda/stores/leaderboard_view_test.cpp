@@ -166,7 +166,7 @@ TEST_F(LeaderboardViewTest, ThePodiumStandsSecondFirstThirdAndBadgesFollowTheRan
   ASSERT_NE(card, nullptr);
   EXPECT_EQ(card->findChild<QLabel*>(QStringLiteral("leaderboardRankBadge"))->text(), QStringLiteral("#0"));
   EXPECT_TRUE(card->property("medalBorder").toBool());
-  EXPECT_TRUE(card->styleSheet().contains(QStringLiteral("#cd7f32"))) << card->styleSheet().toStdString();
+  EXPECT_EQ(card->property("medalColor").toString(), QStringLiteral("#cd7f32"));
   EXPECT_EQ(view->findChildren<QWidget*>(QRegularExpression(QStringLiteral("^leaderboardCard_"))).size(), 3);
   test_support::keepScreenshot(view->grab().toImage(), QStringLiteral("leaderboard_podium_en"));
 }

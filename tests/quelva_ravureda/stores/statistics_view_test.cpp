@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -43,10 +45,11 @@ TEST(StatisticsView, SideBySideFromTwelveHundredLogicalPixels) {
 }
 
 TEST(StatisticsView, ThePickedWilayaNamesTheHeadingAndShowsTheCards) {
-  const std::pair<AppLocale, const char*> cases[] = {{AppLocale::en, "Selected State: Adrar"},
-                                                     {AppLocale::ar, "الولاية المختارة: Adrar"}};
-  for (const auto& [locale, heading] : cases) {
-    CommonViewsWindow screen(locale, {1400, 900});
+  // Wide in English, narrow in Arabic.
+  const std::tuple<AppLocale, const char*, int> cases[] = {{AppLocale::en, "Selected State: Adrar", 1400},
+                                                           {AppLocale::ar, "الولاية المختارة: Adrar", 420}};
+  for (const auto& [locale, heading, width] : cases) {
+    CommonViewsWindow screen(locale, {width, 900});
     auto* view = new StatisticsView(&screen.window);
     auto* layout = new QVBoxLayout(&screen.window);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,8 +70,10 @@ TEST(StatisticsView, ThePickedWilayaNamesTheHeadingAndShowsTheCards) {
     EXPECT_TRUE(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_custom"))->isChecked());
     EXPECT_FALSE(view->findChild<QPushButton*>(QStringLiteral("statisticsChip_today"))->isChecked());
     EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("statisticsOrders")), nullptr);
+    // The picture once the page has laid the new cards out.
+    test_support::drainEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(),
-                                 QStringLiteral("statistics_picked_") + (locale == AppLocale::ar ? "ar" : "en"));
+                                 QStringLiteral("statistics_picked_%1_%2").arg(locale == AppLocale::ar ? "ar" : "en").arg(width));
   }
 }
 

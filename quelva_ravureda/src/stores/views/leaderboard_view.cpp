@@ -1,6 +1,5 @@
 #include "quelva_ravureda/src/stores/views/leaderboard_view.h"
 
-#include "quelva/core/quelva.h"
 #include "quelva/leaderboard/leaderboard.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -14,10 +13,14 @@
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/stores/views/widgets/remote_picture.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -51,9 +54,103 @@ QLabel* leaderboardText(const QString& text, double size, int weight, const QCol
   font.setPixelSize(UiScale::instance().px(size));
   font.setWeight(QFont::Weight(weight));
   label->setFont(font);
-  if (color.isValid()) label->setStyleSheet(QStringLiteral("color:%1;background:transparent;").arg(color.name(QColor::HexArgb)));
+  // By palette, not a style sheet: a ranking holds hundreds of these, and a
+  // style sheet each made building it many frames long.
+  if (color.isValid()) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+  }
   return label;
 }
+
+// A rounded box painted in `fill`, with a `border` line when valid.
+class LeaderboardBox final : public QWidget {
+ public:
+  LeaderboardBox(QColor fill, QColor border, double radius) : fill_(fill), border_(border), radius_(radius) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double z = UiScale::instance().zoom();
+    const double line = border_.isValid() ? 2 * z : 0;
+    painter.setPen(border_.isValid() ? QPen(border_, line) : Qt::NoPen);
+    painter.setBrush(fill_);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(line / 2, line / 2, -line / 2, -line / 2), radius_ * z, radius_ * z);
+  }
+
+ private:
+  QColor fill_;
+  QColor border_;
+  double radius_;
+};
+
+// The rank's round badge: a medal's gradient for the first three, else a flat fill.
+class LeaderboardRankBadge final : public QLabel {
+ public:
+  LeaderboardRankBadge(const QString& text, QColor from, QColor to) : QLabel(text), from_(from), to_(to) {}
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::Antialiasing);
+      QLinearGradient fill(QPointF(0, 0), QPointF(width(), height()));
+      fill.setColorAt(0, from_);
+      fill.setColorAt(1, to_);
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(fill);
+      painter.drawEllipse(QRectF(rect()));
+    }
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  QColor from_;
+  QColor to_;
+};
+
+// One of a card's four counts: its glyph and number on its colour at 10 %.
+class LeaderboardMiniStat final : public QWidget {
+ public:
+  LeaderboardMiniStat(LineIcon glyph, qint64 count, QColor color) : glyph_(glyph), count_(QString::number(count)), color_(color) {
+    QFont font = this->font();
+    font.setPixelSize(UiScale::instance().px(12));
+    font.setWeight(QFont::DemiBold);
+    setFont(font);
+  }
+  [[nodiscard]] QSize sizeHint() const override {
+    const UiScale& scale = UiScale::instance();
+    return {scale.px(8 + 14 + 4 + 8) + fontMetrics().horizontalAdvance(count_),
+            std::max(scale.px(14), fontMetrics().height()) + scale.px(8)};
+  }
+  [[nodiscard]] QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    const double z = UiScale::instance().zoom();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = color_;
+    fill.setAlphaF(0.1);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(rect()), 8 * z, 8 * z);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double glyph = 14 * z;
+    const QRectF icon(rtl ? width() - 8 * z - glyph : 8 * z, (height() - glyph) / 2, glyph, glyph);
+    paintLineIcon(painter, icon, glyph_, color_);
+    painter.setPen(color_);
+    const QRectF text = rtl ? QRectF(0, 0, icon.left() - 4 * z, height()) : QRectF(icon.right() + 4 * z, 0, width(), height());
+    painter.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), count_);
+  }
+
+ private:
+  LineIcon glyph_;
+  QString count_;
+  QColor color_;
+};
 
 QWidget* leaderboardAvatar(const quelva::LeaderboardItem& item, double radius, double iconSize) {
   auto* fallback = new QLabel;
@@ -72,17 +169,21 @@ QWidget* leaderboardRankBadge(qint64 rank) {
   if (rank >= 1 && rank <= 3) {
     const char* medals[] = {"🥇", "🥈", "🥉"};
     const double sizes[] = {24, 22, 20};
-    badge = leaderboardText(QString::fromUtf8(medals[rank - 1]), sizes[rank - 1], 400);
     const LeaderboardMedal medal = leaderboardMedal(int(rank));
-    badge->setStyleSheet(QStringLiteral("background:%1;border-radius:%2px;")
-                             .arg(leaderboardGradient(medal.light, medal.dark, false))
-                             .arg(UiScale::instance().px(24)));
+    badge = new LeaderboardRankBadge(QString::fromUtf8(medals[rank - 1]), medal.light, medal.dark);
+    QFont font = badge->font();
+    font.setPixelSize(UiScale::instance().px(sizes[rank - 1]));
+    badge->setFont(font);
   } else {
-    badge = leaderboardText(QStringLiteral("#") + QString::number(rank), 14, 700);
-    QColor muted = theme.colorScheme.onSurfaceVariant;
-    badge->setStyleSheet(QStringLiteral("background:%1;color:%2;border-radius:%3px;")
-                             .arg(theme.colorScheme.surfaceContainerHighest.name(QColor::HexArgb), muted.name())
-                             .arg(UiScale::instance().px(24)));
+    const QColor fill = theme.colorScheme.surfaceContainerHighest;
+    badge = new LeaderboardRankBadge(QStringLiteral("#") + QString::number(rank), fill, fill);
+    QFont font = badge->font();
+    font.setPixelSize(UiScale::instance().px(14));
+    font.setBold(true);
+    badge->setFont(font);
+    QPalette palette = badge->palette();
+    palette.setColor(QPalette::WindowText, theme.colorScheme.onSurfaceVariant);
+    badge->setPalette(palette);
   }
   badge->setObjectName(QStringLiteral("leaderboardRankBadge"));
   badge->setAlignment(Qt::AlignCenter);
@@ -91,38 +192,22 @@ QWidget* leaderboardRankBadge(qint64 rank) {
 }
 
 QWidget* leaderboardMiniStat(LineIcon glyph, qint64 count, const QColor& color, const QString& label) {
-  auto* box = new QWidget;
+  auto* box = new LeaderboardMiniStat(glyph, count, color);
   box->setObjectName(QStringLiteral("leaderboardMiniStat"));
   box->setToolTip(label);
-  box->setAttribute(Qt::WA_StyledBackground);
-  QColor fill = color;
-  fill.setAlphaF(0.1);
-  box->setStyleSheet(QStringLiteral("#leaderboardMiniStat{background:%1;border-radius:8px;}").arg(fill.name(QColor::HexArgb)));
-  auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(UiScale::instance().px(8), UiScale::instance().px(4), UiScale::instance().px(8),
-                          UiScale::instance().px(4));
-  row->setSpacing(UiScale::instance().px(4));
-  auto* icon = new QLabel;
-  icon->setPixmap(lineIcon(glyph, color, 14).pixmap(UiScale::instance().px(14), UiScale::instance().px(14)));
-  row->addWidget(icon);
-  row->addWidget(leaderboardText(QString::number(count), 12, 600, color));
+  box->setAccessibleName(label + QLatin1Char(' ') + QString::number(count));
   return box;
 }
 
 QWidget* leaderboardCard(const quelva::LeaderboardItem& item) {
   const Theme theme = currentTheme();
   const auto& texts = LocaleSettings::instance().currentTranslations().leaderboard();
-  auto* card = new QWidget;
+  QColor border;
+  if (item.rank <= 3) border = leaderboardMedal(item.rank == 1 ? 1 : item.rank == 2 ? 2 : 3).light;
+  auto* card = new LeaderboardBox(theme.colorScheme.surfaceContainerLow, border, 20);
   card->setObjectName(QStringLiteral("leaderboardCard_") + item.id);
-  card->setAttribute(Qt::WA_StyledBackground);
-  QString border = QStringLiteral("none");
-  if (item.rank <= 3) {
-    const int medal = item.rank == 1 ? 1 : item.rank == 2 ? 2 : 3;
-    border = QStringLiteral("2px solid ") + leaderboardMedal(medal).light.name();
-  }
-  card->setProperty("medalBorder", item.rank <= 3);
-  card->setStyleSheet(QStringLiteral("#%1{background:%2;border-radius:20px;border:%3;}")
-                          .arg(card->objectName(), theme.colorScheme.surfaceContainerLow.name(QColor::HexArgb), border));
+  card->setProperty("medalBorder", border.isValid());
+  card->setProperty("medalColor", border.isValid() ? border.name() : QString());
   auto* row = new QHBoxLayout(card);
   row->setContentsMargins(UiScale::instance().px(16), UiScale::instance().px(12), UiScale::instance().px(16),
                           UiScale::instance().px(12));
@@ -242,13 +327,13 @@ QString leaderboardPeriodLabel(quelva::LeaderboardPeriod period) {
     case quelva::LeaderboardPeriod::today:
       return texts.today();
     case quelva::LeaderboardPeriod::week:
-      return texts.thisWeek();
+      return texts.week();
     case quelva::LeaderboardPeriod::month:
-      return texts.thisMonth();
+      return texts.month();
     case quelva::LeaderboardPeriod::all:
       break;
   }
-  return texts.allTime();
+  return texts.all();
 }
 
 LineIcon leaderboardPeriodIcon(quelva::LeaderboardPeriod period) {
@@ -302,6 +387,8 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
     chip->setObjectName(QStringLiteral("leaderboardChip_") + quelva::enumText(period));
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
+    // Never squeezed below its text: the row scrolls instead.
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(chip, &QPushButton::clicked, this, [this, period] {
       leaderboard_.add(leaderboard_event::ChangePeriod{period});
       render();
@@ -309,12 +396,8 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
     chipRow->addWidget(chip);
   }
   chipRow->addStretch(1);
-  auto* chipScroll = new QScrollArea;
-  chipScroll->setWidget(chips_);
-  chipScroll->setWidgetResizable(true);
-  chipScroll->setFrameShape(QFrame::NoFrame);
-  chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  chipScroll->setFixedHeight(UiScale::instance().px(44));
+  // Sideways by its arrows when the chips do not fit: no scroll bar to take their height.
+  auto* chipScroll = new ScrollableArea(chips_, Qt::Horizontal);
   column->addWidget(chipScroll);
   scroll_ = new QScrollArea;
   scroll_->setObjectName(QStringLiteral("leaderboardBody"));
@@ -324,6 +407,8 @@ LeaderboardView::LeaderboardView(LeaderboardBloc& leaderboard, QWidget* parent)
   connect(&leaderboard_, &BlocBase::stateChanged, this, &LeaderboardView::render);
   leaderboard_.add(leaderboard_event::Load{});
   render();
+  // As tall as the chips as render() styled them.
+  chipScroll->setFixedHeight(chips_->sizeHint().height() + UiScale::instance().px(4));
 }
 
 void LeaderboardView::render() {
@@ -390,7 +475,7 @@ void LeaderboardView::render() {
     none->setObjectName(QStringLiteral("leaderboardEmpty"));
     none->setAlignment(Qt::AlignCenter);
     column->addWidget(none);
-    QLabel* hint = storesLabel(texts.emptyHint(), theme.textTheme.bodyMedium, 0, 0, 0.7);
+    QLabel* hint = storesLabel(texts.startConfirming(), theme.textTheme.bodyMedium, 0, 0, 0.7);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     column->addWidget(hint);
@@ -420,9 +505,9 @@ QWidget* LeaderboardView::buildRanking(const QList<quelva::LeaderboardItem>& ite
   return ranking;
 }
 
-void registerLeaderboardPage(PageRegistry& pages) {
-  pages.registerPage(QStringLiteral("LeaderboardView"), [](const PageRequest& request) -> QWidget* {
-    auto* holder = new LeaderboardBloc(quelva::qv().client(), request.arguments.value(QStringLiteral("storeId")).toString());
+void registerLeaderboardPage(PageRegistry& pages, quelva::HttpClient& client) {
+  pages.registerPage(QStringLiteral("LeaderboardView"), [client = &client](const PageRequest& request) -> QWidget* {
+    auto* holder = new LeaderboardBloc(*client, request.arguments.value(QStringLiteral("storeId")).toString());
     auto* view = new LeaderboardView(*holder);
     holder->setParent(view);
     return view;

@@ -8,6 +8,7 @@ class QVBoxLayout;
 class QScrollArea;
 
 namespace quelva {
+class HttpClient;
 struct LeaderboardItem;
 }
 
@@ -35,7 +36,7 @@ class LeaderboardView final : public QWidget {
   QScrollArea* scroll_ = nullptr;
 };
 
-// "LeaderboardView", over the platform client's own HTTP client.
-void registerLeaderboardPage(PageRegistry& pages);
+// "LeaderboardView", over `client` (the platform client's HTTP client, which outlives the pages).
+void registerLeaderboardPage(PageRegistry& pages, quelva::HttpClient& client);
 
 }  // namespace ravureda

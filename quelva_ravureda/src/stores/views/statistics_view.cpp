@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
+#include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 
@@ -162,6 +163,8 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
     chip->setObjectName(QStringLiteral("statisticsChip_") + key);
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
+    // Never squeezed below its text: the row scrolls instead.
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(chip, &QPushButton::clicked, this, [this, key] {
       timeRange_ = key;
       renderChips();
@@ -169,12 +172,11 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
     chipRow->addWidget(chip);
   }
   chipRow->addStretch(1);
-  auto* chipScroll = new QScrollArea;
-  chipScroll->setWidget(chips_);
-  chipScroll->setWidgetResizable(true);
-  chipScroll->setFrameShape(QFrame::NoFrame);
-  chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  chipScroll->setFixedHeight(UiScale::instance().px(44));
+  renderChips();
+  // Sideways by its arrows when the chips do not fit: no scroll bar to take
+  // their height; as tall as the chips as renderChips() styled them.
+  auto* chipScroll = new ScrollableArea(chips_, Qt::Horizontal);
+  chipScroll->setFixedHeight(chips_->sizeHint().height() + UiScale::instance().px(4));
   column->addWidget(chipScroll);
 
   body_ = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -225,7 +227,6 @@ StatisticsView::StatisticsView(QWidget* parent, AlgeriaStatesService* service) :
   figuresLayout_->setContentsMargins(0, 0, 0, 0);
   figuresLayout_->setSpacing(UiScale::instance().px(12));
   body_->addWidget(figures_, 1, Qt::AlignTop);
-  renderChips();
   renderFigures();
 }
 

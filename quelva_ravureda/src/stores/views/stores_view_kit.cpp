@@ -84,17 +84,25 @@ QWidget* storesFailureWithRetry(const QString& message, std::function<void()> re
   return box;
 }
 
-void clearStoresLayout(QWidget* widget) {
-  QLayout* layout = widget->layout();
-  if (layout == nullptr) return;
+namespace {
+
+void clearStoresLayoutItems(QLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* child = item->widget()) {
       child->hide();
       child->deleteLater();
     }
-    if (QLayout* inner = item->layout()) delete inner;
+    // A nested layout is the item itself: its widgets go with it, and it is
+    // deleted once, below.
+    if (QLayout* inner = item->layout()) clearStoresLayoutItems(inner);
     delete item;
   }
+}
+
+}  // namespace
+
+void clearStoresLayout(QWidget* widget) {
+  if (QLayout* layout = widget->layout()) clearStoresLayoutItems(layout);
 }
 
 void paintCoverImage(QPainter& painter, const QImage& image, const QPainterPath& shape) {

@@ -1,11 +1,16 @@
 #include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
 
 #include "quelva_ravureda/src/stores/overview/store_overview_bloc.h"
+#include "quelva/analytics/analytics.h"
+#include "quelva_ravureda/src/stores/analytics/analytics_query_bloc.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include <QPushButton>
 #include "quelva/core/date_time.h"
 #include "quelva/orders/order_status.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/locale_format.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_orders_distribution_map.h"
 #include "quelva_ravureda/i18n/strings_app_dashboard.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_app_stores.h"
@@ -30,6 +35,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -53,11 +59,15 @@ QString summaryStatusDisplayName(const QString& wireName) {
   return status ? orderStatusText(*status, chartTexts()) : wireName;
 }
 
+QString summaryStatusName(const QString& wireName, SummaryLook look) {
+  return look == SummaryLook::analytics ? wireName : summaryStatusDisplayName(wireName);
+}
+
 // One status card: glyph and count, the name and the percent pill, the bar.
 class SummaryStatusCard final : public QWidget {
  public:
-  SummaryStatusCard(SummaryStatus status, int percent, std::function<void()> onTap)
-      : status_(std::move(status)), percent_(percent), onTap_(std::move(onTap)) {
+  SummaryStatusCard(SummaryStatus status, int percent, SummaryLook look, std::function<void()> onTap)
+      : status_(std::move(status)), percent_(percent), look_(look), onTap_(std::move(onTap)) {
     setObjectName(QStringLiteral("summaryCard_") + status_.name);
     setFixedSize(UiScale::instance().size(160, 80));
     setCursor(Qt::PointingHandCursor);
@@ -113,7 +123,7 @@ class SummaryStatusCard final : public QWidget {
     const QRectF nameBox(rtl ? pillBox.right() + 4 * z : box.left(), pillBox.top(), box.width() - pillWidth - 4 * z,
                          pillBox.height());
     painter.drawText(nameBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft),
-                     painter.fontMetrics().elidedText(summaryStatusDisplayName(status_.name), Qt::ElideRight,
+                     painter.fontMetrics().elidedText(summaryStatusName(status_.name, look_), Qt::ElideRight,
                                                       int(nameBox.width())));
 
     const QRectF bar(box.left(), pillBox.bottom() + 2 * z, box.width(), 4 * z);
@@ -122,7 +132,9 @@ class SummaryStatusCard final : public QWidget {
     painter.drawRoundedRect(bar, 2 * z, 2 * z);
     const double filled = bar.width() * percent_ / 100.0;
     painter.setBrush(status_.color);
-    painter.drawRoundedRect(QRectF(rtl ? bar.right() - filled : bar.left(), bar.top(), filled, bar.height()), 2 * z, 2 * z);
+    const bool fromRight = rtl && look_ == SummaryLook::overview;
+    painter.drawRoundedRect(QRectF(fromRight ? bar.right() - filled : bar.left(), bar.top(), filled, bar.height()), 2 * z,
+                            2 * z);
   }
   void mouseReleaseEvent(QMouseEvent* event) override {
     if (rect().contains(event->position().toPoint()) && onTap_) onTap_();
@@ -131,6 +143,7 @@ class SummaryStatusCard final : public QWidget {
  private:
   SummaryStatus status_;
   int percent_;
+  SummaryLook look_;
   std::function<void()> onTap_;
 };
 
@@ -161,6 +174,13 @@ QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& 
           {QStringLiteral("cancelled"), QColor(material::red), orders.cancelled, LineIcon::close}};
 }
 
+QString summaryBadgeText(const SummaryStatus& status, qint64 total, SummaryLook look) {
+  return QStringLiteral("(%1) %2% %3")
+      .arg(status.count)
+      .arg(static_cast<int>(std::trunc(summaryShare(status.count, total) * 100)))
+      .arg(summaryStatusName(status.name, look));
+}
+
 double summaryShare(qint64 count, qint64 total) { return total == 0 ? 0.0 : double(count) / double(total); }
 
 int summaryCardPercent(qint64 count, qint64 total) {
@@ -168,8 +188,8 @@ int summaryCardPercent(qint64 count, qint64 total) {
   return static_cast<int>(std::trunc(double(count) / double(total) * 100));
 }
 
-SummaryRing::SummaryRing(QList<SummaryStatus> statuses, qint64 total, QWidget* parent)
-    : QWidget(parent), statuses_(std::move(statuses)), total_(total) {
+SummaryRing::SummaryRing(QList<SummaryStatus> statuses, qint64 total, SummaryLook look, QWidget* parent)
+    : QWidget(parent), statuses_(std::move(statuses)), total_(total), look_(look) {
   setObjectName(QStringLiteral("summaryRing"));
   setMouseTracking(true);
   setFixedHeight(UiScale::instance().px(250));
@@ -242,11 +262,7 @@ void SummaryRing::paintEvent(QPaintEvent*) {
       const double middle = (start + sweep / 2) * std::numbers::pi / 180;
       const double radius = kRingHole * z + thickness * 0.75;
       badges.append({centre + QPointF(std::sin(middle) * radius, -std::cos(middle) * radius),
-                     QStringLiteral("(%1) %2% %3")
-                         .arg(status.count)
-                         .arg(static_cast<int>(std::trunc(share * 100)))
-                         .arg(summaryStatusDisplayName(status.name)),
-                     status.color});
+                     summaryBadgeText(status, total_, look_), status.color});
     }
     start += sweep;
   }
@@ -266,7 +282,8 @@ void SummaryRing::paintEvent(QPaintEvent*) {
   painter.setFont(UiScale::instance().font(label));
   painter.setPen(withOpacity(theme.roles.onAccent, 90));
   painter.drawText(circleBox.adjusted(0, 0, 0, -circle / 2 + 4 * z), Qt::AlignHCenter | Qt::AlignBottom,
-                   chartTexts().app().general().all());
+                   look_ == SummaryLook::analytics ? chartTexts().ordersDistributionMap().analytics().pie().all()
+                                                   : chartTexts().app().general().all());
   TextStyle totalStyle = theme.textTheme.headlineLarge;
   totalStyle.weight = 700;
   painter.setFont(UiScale::instance().font(totalStyle));
@@ -314,6 +331,8 @@ void SummaryRing::paintEvent(QPaintEvent*) {
     painter.setBrush(badge.color);
     painter.drawRoundedRect(box, 9 * z, 9 * z);
     painter.setPen(Qt::white);
+    // A wire name reads left to right in either direction: "(11) 30% pending".
+    if (look_ == SummaryLook::analytics) painter.setLayoutDirection(Qt::LeftToRight);
     painter.drawText(box, Qt::AlignCenter, badge.text);
   }
 }
@@ -337,14 +356,28 @@ SummaryPie::SummaryPie(std::optional<quelva::StoreSummary> summary, std::functio
     column->addWidget(area);
     return;
   }
-  const QList<SummaryStatus> statuses = summaryStatuses(summary);
-  const qint64 total = summary->orders.total;
+  build(summaryStatuses(summary), summary->orders.total, SummaryLook::overview, onStatus);
+}
+
+SummaryPie::SummaryPie(const QList<SummaryStatus>& statuses, qint64 total, SummaryLook look,
+                       std::function<void(const QString&)> onStatus, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("summaryPie"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  build(statuses, total, look, onStatus);
+}
+
+void SummaryPie::build(const QList<SummaryStatus>& statuses, qint64 total, SummaryLook look,
+                       const std::function<void(const QString&)>& onStatus) {
+  const UiScale& scale = UiScale::instance();
+  auto* column = static_cast<QVBoxLayout*>(layout());
   auto* cards = new QWidget;
   auto* row = new QHBoxLayout(cards);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
   for (const SummaryStatus& status : statuses)
-    row->addWidget(new SummaryStatusCard(status, summaryCardPercent(status.count, total), [onStatus, name = status.name] {
+    row->addWidget(new SummaryStatusCard(status, summaryCardPercent(status.count, total), look, [onStatus, name = status.name] {
       if (onStatus) onStatus(name);
     }));
   // The cards the width cannot hold are reached with the arrows at the
@@ -354,12 +387,106 @@ SummaryPie::SummaryPie(std::optional<quelva::StoreSummary> summary, std::functio
   strip->setFixedHeight(scale.px(80));
   column->addWidget(strip);
   if (total != 0) {
-    column->addWidget(new SummaryRing(statuses, total));
+    column->addWidget(new SummaryRing(statuses, total, look));
   } else {
-    QWidget* empty = chartNoData(chartTexts().app().stores().dashboard().noData());
+    QWidget* empty = chartNoData(look == SummaryLook::analytics
+                                     ? chartTexts().ordersDistributionMap().analytics().pie().noData()
+                                     : chartTexts().app().stores().dashboard().noData());
     empty->setFixedHeight(scale.px(250));
     column->addWidget(empty);
   }
+}
+
+QList<SummaryStatus> summaryStatuses(const quelva::OrdersTimelineData& timeline) {
+  QList<SummaryStatus> statuses = summaryStatuses(std::optional<quelva::StoreSummary>());
+  for (SummaryStatus& status : statuses) status.count = timeline.statusCounts.value(status.name, 0);
+  return statuses;
+}
+
+QString analyticsOrdersLocation(QString path, const QString& status) {
+  const qsizetype query = path.indexOf(u'?');
+  if (query >= 0) path.truncate(query);
+  path.replace(QStringLiteral("/analytics"), QStringLiteral("/orders"));
+  return path + QStringLiteral("?status=") + QString::fromLatin1(QUrl::toPercentEncoding(status));
+}
+
+AnalyticsSummaryPie::AnalyticsSummaryPie(quelva::Analytics& analytics, QString storeId,
+                                         std::function<void(const QString&)> onStatus, QWidget* parent)
+    : QWidget(parent), onStatus_(std::move(onStatus)) {
+  setObjectName(QStringLiteral("AnalyticsSummaryPie"));
+  timeline_ = new AnalyticsQueryBloc<quelva::OrdersTimelineData>(
+      [&analytics](quelva::AnalyticsFilter filter, quelva::CancelToken token) {
+        return analytics.getOrdersTimeline(std::move(filter), token);
+      },
+      std::move(storeId), std::chrono::seconds(2'592'000), this);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  auto* frame = new QWidget;
+  frame->setObjectName(QStringLiteral("analyticsPieFrame"));
+  frame->setAttribute(Qt::WA_StyledBackground);
+  frame->setStyleSheet(QStringLiteral("#analyticsPieFrame{border:1px solid %1;border-radius:12px;}")
+                           .arg(currentTheme().colorScheme.outlineVariant.name()));
+  body_ = new QWidget;
+  auto* column = new QVBoxLayout(body_);
+  column->setContentsMargins(UiScale::instance().margins(16));
+  loading_ = new LoadingBox(body_, false);
+  auto* frameColumn = new QVBoxLayout(frame);
+  frameColumn->setContentsMargins(0, 0, 0, 0);
+  frameColumn->addWidget(loading_);
+  outer->addWidget(frame);
+  connect(timeline_, &BlocBase::stateChanged, this, &AnalyticsSummaryPie::render);
+  render();
+}
+
+AnalyticsSummaryPie::~AnalyticsSummaryPie() = default;
+
+bool AnalyticsSummaryPie::isLoading() const { return timeline_->state().loading || timeline_->isBusy(); }
+
+void AnalyticsSummaryPie::setFilter(const OrderAnalyticsFilter& filter, quint64 fold) {
+  if (fold_ == fold) return;
+  filter_ = std::make_unique<OrderAnalyticsFilter>(filter);
+  fold_ = fold;
+  fetch();
+}
+
+void AnalyticsSummaryPie::fetch() { timeline_->add(AnalyticsQueryFetch{filter_ ? *filter_ : OrderAnalyticsFilter{}}); }
+
+void AnalyticsSummaryPie::render() {
+  const Theme theme = currentTheme();
+  const auto& texts = LocaleSettings::instance().currentTranslations().ordersDistributionMap().analytics().pie();
+  const auto& state = timeline_->state();
+  loading_->setLoading(state.loading);
+  if (state.failures > shownFailures_) {
+    shownFailures_ = state.failures;
+    SnackbarContextX::showErrorSnackBar(this, texts.failed() + state.error.value_or(QString()));
+  }
+  clearStoresLayout(body_);
+  auto* column = static_cast<QVBoxLayout*>(body_->layout());
+  auto* head = new QWidget;
+  auto* headRow = new QHBoxLayout(head);
+  headRow->setContentsMargins(0, 0, 0, 0);
+  auto* icon = new QLabel;
+  icon->setPixmap(lineIcon(LineIcon::barChart, theme.colorScheme.primary, 20).pixmap(UiScale::instance().size(20, 20)));
+  headRow->addWidget(icon);
+  headRow->addWidget(storesLabel(texts.title(), theme.textTheme.titleMedium, 700), 1);
+  column->addWidget(head);
+  column->addSpacing(UiScale::instance().px(16));
+  if (state.error) {
+    auto* failed = new QLabel;
+    failed->setPixmap(lineIcon(LineIcon::errorOutline, QColor::fromRgba(0xFFE57373), 48).pixmap(UiScale::instance().size(48, 48)));
+    column->addWidget(failed, 0, Qt::AlignHCenter);
+    QLabel* message = storesLabel(texts.error(), theme.textTheme.bodyMedium);
+    message->setObjectName(QStringLiteral("analyticsPieError"));
+    message->setStyleSheet(QStringLiteral("color:#D32F2F;"));
+    column->addWidget(message, 0, Qt::AlignHCenter);
+    QPushButton* retry = storesTextButton(texts.retry());
+    retry->setObjectName(QStringLiteral("analyticsPieRetry"));
+    connect(retry, &QPushButton::clicked, this, [this] { fetch(); });
+    column->addWidget(retry, 0, Qt::AlignHCenter);
+    return;
+  }
+  if (!state.data) return;
+  column->addWidget(new SummaryPie(summaryStatuses(*state.data), state.data->totalOrders, SummaryLook::analytics, onStatus_));
 }
 
 SimpleModelViewChartLine::SimpleModelViewChartLine(QList<QPointF> points, QWidget* parent)

@@ -11,10 +11,20 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
+
+namespace quelva {
+class Analytics;
+struct OrdersTimelineData;
+}
 
 namespace ravureda {
 
+class LoadingBox;
+struct OrderAnalyticsFilter;
+template <typename Reply>
+class AnalyticsQueryBloc;
 class StoreOverviewBloc;
 enum class LineIcon;
 
@@ -25,8 +35,19 @@ struct SummaryStatus {
   LineIcon glyph;  // one of its own per status
 };
 
+// How the strip and the ring name a status and fill a card's bar: the
+// overview in the interface language, bars from the start side; the
+// analytics screen by the wire name, bars from the left in either direction.
+enum class SummaryLook { overview, analytics };
+
+// The badge of a ring section: "(count) percent% name", the percent cut
+// towards zero; the name as `look` gives it.
+[[nodiscard]] QString summaryBadgeText(const SummaryStatus& status, qint64 total, SummaryLook look);
+
 // The seven statuses in their order, with the summary's counts.
 [[nodiscard]] QList<SummaryStatus> summaryStatuses(const std::optional<quelva::StoreSummary>& summary);
+// The same with the counts of an orders timeline (0 for a status it lacks).
+[[nodiscard]] QList<SummaryStatus> summaryStatuses(const quelva::OrdersTimelineData& timeline);
 // count / total; 0 without a summary or with a total of 0.
 [[nodiscard]] double summaryShare(qint64 count, qint64 total);
 // The card's whole percent: the share times 100, cut towards zero.
@@ -37,7 +58,8 @@ struct SummaryStatus {
 class SummaryRing final : public QWidget {
   Q_OBJECT
  public:
-  explicit SummaryRing(QList<SummaryStatus> statuses, qint64 total, QWidget* parent = nullptr);
+  SummaryRing(QList<SummaryStatus> statuses, qint64 total, SummaryLook look = SummaryLook::overview,
+              QWidget* parent = nullptr);
   [[nodiscard]] int touchedIndex() const { return touched_; }
   // The section under `point`, or -1.
   [[nodiscard]] int sectionAt(QPointF point) const;
@@ -52,6 +74,7 @@ class SummaryRing final : public QWidget {
  private:
   QList<SummaryStatus> statuses_;
   qint64 total_;
+  SummaryLook look_;
   int touched_ = 0;
 };
 
@@ -61,7 +84,44 @@ class SummaryPie final : public QWidget {
   // `onStatus` gets the wire name of a tapped status card.
   SummaryPie(std::optional<quelva::StoreSummary> summary, std::function<void(const QString&)> onStatus,
              QWidget* parent = nullptr);
+  // The strip and the ring of `statuses` out of `total`.
+  SummaryPie(const QList<SummaryStatus>& statuses, qint64 total, SummaryLook look,
+             std::function<void(const QString&)> onStatus, QWidget* parent = nullptr);
+
+ private:
+  void build(const QList<SummaryStatus>& statuses, qint64 total, SummaryLook look,
+             const std::function<void(const QString&)>& onStatus);
 };
+
+// The analytics screen's orders by status: its own orders-timeline query
+// over the screen's folded filters (the last 30 days without dates), the
+// status strip and the ring; `onStatus` gets a tapped card's status.
+class AnalyticsSummaryPie final : public QWidget {
+  Q_OBJECT
+ public:
+  AnalyticsSummaryPie(quelva::Analytics& analytics, QString storeId, std::function<void(const QString&)> onStatus,
+                      QWidget* parent = nullptr);
+  ~AnalyticsSummaryPie() override;
+  // Fetches when `fold` differs from the last one given.
+  void setFilter(const OrderAnalyticsFilter& filter, quint64 fold);
+  [[nodiscard]] bool isLoading() const;
+
+ private:
+  void fetch();
+  void render();
+
+  AnalyticsQueryBloc<quelva::OrdersTimelineData>* timeline_ = nullptr;
+  std::unique_ptr<OrderAnalyticsFilter> filter_;
+  std::optional<quint64> fold_;
+  std::function<void(const QString&)> onStatus_;
+  int shownFailures_ = 0;
+  LoadingBox* loading_ = nullptr;
+  QWidget* body_ = nullptr;
+};
+
+// The orders screen of the location `path` filtered by `status`: every
+// "/analytics" becomes "/orders", with "?status=" and the status.
+[[nodiscard]] QString analyticsOrdersLocation(QString path, const QString& status);
 
 // The orders-per-day chart; the area above the line as the points give it.
 class SimpleModelViewChartLine final : public QWidget {

@@ -1,0 +1,212 @@
+// The store analytics screen against the test double: what opening sends,
+// chips folded once into every query, the newest load winning, the error
+// card, and where a status card leads.
+
+#include "quelva_ravureda/src/stores/views/analytics_view.h"
+
+#include "quelva/analytics/analytics.h"
+#include "quelva/core/http_client.h"
+#include "quelva/core/json_raw.h"
+#include "quelva/products/product_repository.h"
+#include "quelva/stores/store.h"
+#include "quelva_ravureda/src/stores/analytics/analytics_bloc.h"
+#include "quelva_ravureda/src/stores/views/widgets/analytics_summary_pie.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fake_platform_fixture.h"
+#include "tests/support/screenshots.h"
+#include "timing/test_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace ravureda {
+
+QString analyticsSuccessRate(qint64 completed, qint64 total);
+
+namespace {
+
+using namespace std::chrono_literals;
+using quelva::Json;
+
+const QStringList kAnalyticsActions = {QStringLiteral("/v1/actions/analytics/getFinancialTimeline"),
+                                       QStringLiteral("/v1/actions/analytics/getOrdersTimeline"),
+                                       QStringLiteral("/v1/actions/analytics/getOrdersCountByField")};
+
+class AnalyticsViewTest : public test_support::FakePlatformTest {
+ protected:
+  void SetUp() override {
+    FakePlatformTest::SetUp();
+    http_ = std::make_unique<quelva::HttpClient>(QUrl(apiBaseUrl()));
+    http_->setHeader("Authorization", sampleMerchantBearer());
+    analytics_ = std::make_unique<quelva::Analytics>(*http_);
+    products_ = std::make_unique<quelva::ProductRepository>(*http_);
+  }
+  void TearDown() override {
+    screen.reset();
+    FakePlatformTest::TearDown();
+  }
+
+  AnalyticsView* open(AppLocale locale = AppLocale::ar, QSize size = {420, 900}) {
+    screen = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
+    AnalyticsBloc::Services services{analytics_.get(), products_.get(), [] {
+                                       quelva::Store store;
+                                       store.id = QStringLiteral("sto_atlas01");
+                                       return std::optional<quelva::Store>(store);
+                                     }};
+    holder = new AnalyticsBloc(std::move(services));
+    view = new AnalyticsView(*holder, QStringLiteral("sto_atlas01"), [this](const QString& to) { went.append(to); });
+    holder->setParent(view);
+    auto* layout = new QVBoxLayout(&screen->window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view);
+    return view;
+  }
+  [[nodiscard]] QList<fake_platform::Request> posts() {
+    QList<fake_platform::Request> out;
+    for (const auto& request : server().requests())
+      if (request.method == "POST" && kAnalyticsActions.contains(request.path)) out.append(request);
+    return out;
+  }
+  [[nodiscard]] bool quiet(qsizetype count) {
+    return test_support::waitUntil([&] { return posts().size() == count && !holder->isBusy() && !holder->state().loading; });
+  }
+
+  std::unique_ptr<quelva::HttpClient> http_;
+  std::unique_ptr<quelva::Analytics> analytics_;
+  std::unique_ptr<quelva::ProductRepository> products_;
+  std::unique_ptr<common_views_test::CommonViewsWindow> screen;
+  AnalyticsBloc* holder = nullptr;
+  AnalyticsView* view = nullptr;
+  QStringList went;
+};
+
+TEST(AnalyticsPieBadges, CountTruncatedPercentAndTheWireName) {
+  SummaryStatus cancelled{QStringLiteral("cancelled"), QColor(Qt::red), 1, LineIcon::close};
+  EXPECT_EQ(summaryBadgeText(cancelled, 3, SummaryLook::analytics), QStringLiteral("(1) 33% cancelled"));
+  SummaryStatus draft{QStringLiteral("draft"), QColor(Qt::gray), 0, LineIcon::edit};
+  EXPECT_EQ(summaryBadgeText(draft, 8, SummaryLook::analytics), QStringLiteral("(0) 0% draft"));
+  EXPECT_EQ(summaryBadgeText(draft, 0, SummaryLook::analytics), QStringLiteral("(0) 0% draft"));
+}
+
+TEST_F(AnalyticsViewTest, OpeningSendsSixQueriesOverThirtyDaysWithoutEmptyKeys) {
+  open();
+  ASSERT_TRUE(quiet(6));
+  test_support::drainEvents();
+  EXPECT_EQ(posts().size(), 6);
+  for (const auto& request : posts()) {
+    SCOPED_TRACE(request.path.toStdString());
+    const Json::Raw& body = request.json;
+    EXPECT_EQ(body.value("storeId", ""), "sto_atlas01");
+    for (const char* key : {"status", "productId", "tags", "confirmerId"}) EXPECT_FALSE(body.contains(key)) << key;
+    const QDateTime from = QDateTime::fromString(QString::fromStdString(body.value("from", "")), Qt::ISODateWithMs);
+    const QDateTime to = QDateTime::fromString(QString::fromStdString(body.value("to", "")), Qt::ISODateWithMs);
+    EXPECT_NEAR(double(from.secsTo(to)), 2'592'000.0, 2.0);
+    if (request.path.endsWith(u"getOrdersTimeline")) {
+      EXPECT_EQ(body.value("step", 0), 86400);
+      EXPECT_EQ(body.value("groupBy", ""), "status");
+    }
+    if (request.path.endsWith(u"getFinancialTimeline")) EXPECT_EQ(body.value("step", 0), 86400);
+    if (request.path.endsWith(u"getOrdersCountByField")) {
+      EXPECT_EQ(body.value("field", ""), "shipping_state");
+      EXPECT_EQ(body.value("limit", 0), 60);
+    }
+  }
+  // One chip, the default one, without a delete control.
+  QWidget* chip = view->findChild<QWidget*>(QStringLiteral("analyticsChip_default_date"));
+  ASSERT_NE(chip, nullptr);
+  EXPECT_EQ(chip->findChild<QWidget*>(QStringLiteral("analyticsChipRemove")), nullptr);
+  test_support::waitUntil([] { return false; }, 300ms);
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_open_ar_420"));
+
+  // A refresh folds again: six more.
+  holder->add(analytics_event::Refresh{});
+  ASSERT_TRUE(quiet(12));
+}
+
+TEST_F(AnalyticsViewTest, TwoStatusChipsFoldToTheLastInEveryQuery) {
+  open(AppLocale::en, {1400, 900});
+  ASSERT_TRUE(quiet(6));
+  server().clearRequests();
+  const auto status = [](const char* name) {
+    const QString text = QString::fromLatin1(name);
+    return AppliedFilter{QStringLiteral("status_") + text, AnalyticsFilterType::status, text, text, QColor(Qt::blue)};
+  };
+  holder->add(analytics_event::Apply{status("pending")});
+  ASSERT_TRUE(quiet(6));
+  server().clearRequests();
+  holder->add(analytics_event::Apply{status("completed")});
+  // The same chip again changes nothing.
+  holder->add(analytics_event::Apply{status("completed")});
+  ASSERT_TRUE(quiet(6));
+  test_support::drainEvents();
+  ASSERT_EQ(posts().size(), 6);
+  for (const auto& request : posts()) EXPECT_EQ(request.json.value("status", ""), "completed") << request.path.toStdString();
+  EXPECT_EQ(holder->state().filters.size(), 3);
+}
+
+TEST_F(AnalyticsViewTest, OnlyTheNewestLoadsFiguresAreApplied) {
+  timing::TestClock clock;
+  server().setClock(clock);
+  Json::Raw slow = {{"timeline", Json::Raw::object()}, {"statusCounts", {{"completed", 99}}}, {"totalOrders", 99},
+                    {"from", "x"}, {"to", "y"}, {"storeId", "sto_atlas01"}, {"groupBy", "status"}, {"step", 86400}};
+  fake_platform::Override late = fake_platform::Override::reply(200, slow, 1);
+  late.delay = 800ms;
+  server().overrideRoute("POST", QStringLiteral("/v1/actions/analytics/getOrdersTimeline"), late);
+  open();
+  ASSERT_TRUE(test_support::waitUntil([&] { return posts().size() >= 3; }));
+  holder->add(analytics_event::ApplyDate{AppliedFilter{QStringLiteral("date_today"), AnalyticsFilterType::dateRange,
+                                                       QStringLiteral("اليوم"), AnalyticsDateFilter::today, QColor()}});
+  ASSERT_TRUE(test_support::waitUntil([&] { return holder->state().orders.has_value() && !holder->state().loading; }));
+  const qint64 today = holder->state().orders->totalOrders;
+  EXPECT_NE(today, 99);
+  clock.advance(800ms);
+  test_support::drainEvents();
+  EXPECT_FALSE(test_support::waitUntil([&] { return holder->state().orders->totalOrders != today; }, 300ms));
+}
+
+TEST_F(AnalyticsViewTest, AFailedQueryShowsTheErrorCardAndARefreshBringsTheSectionsBack) {
+  server().overrideRoute("POST", QStringLiteral("/v1/actions/analytics/getFinancialTimeline"),
+                         fake_platform::Override::reply(500, Json::Raw::object(), 2));
+  open();
+  ASSERT_TRUE(test_support::waitUntil([&] { return holder->state().error.has_value(); }));
+  test_support::drainEvents();
+  auto* error = view->findChild<QLabel*>(QStringLiteral("analyticsErrorText"));
+  ASSERT_NE(error, nullptr);
+  EXPECT_TRUE(error->isVisibleTo(view));
+  EXPECT_TRUE(error->text().startsWith(QStringLiteral("خطأ في تحميل البيانات: "))) << error->text().toStdString();
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_error_ar"));
+  holder->add(analytics_event::Refresh{});
+  ASSERT_TRUE(test_support::waitUntil([&] { return !holder->state().loading && !holder->state().error; }));
+  test_support::drainEvents();
+  EXPECT_FALSE(error->isVisibleTo(view));
+  EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("FinancialAnalyticsCard"))->isVisibleTo(view));
+}
+
+TEST_F(AnalyticsViewTest, ThePendingCardLeadsToTheOrdersFilteredByPending) {
+  EXPECT_EQ(analyticsOrdersLocation(QStringLiteral("/stores/sto_atlas01/analytics"), QStringLiteral("pending")),
+            QStringLiteral("/stores/sto_atlas01/orders?status=pending"));
+  EXPECT_EQ(analyticsSuccessRate(1, 3), QStringLiteral("33.3%"));
+  EXPECT_EQ(analyticsSuccessRate(0, 5), QStringLiteral("0.0%"));
+  open(AppLocale::en, {1400, 900});
+  ASSERT_TRUE(quiet(6));
+  QWidget* card = nullptr;
+  ASSERT_TRUE(test_support::waitUntil([&] {
+    card = view->findChild<QWidget*>(QStringLiteral("summaryCard_pending"));
+    return card != nullptr;
+  }));
+  QTest::mouseClick(card, Qt::LeftButton);
+  ASSERT_TRUE(test_support::waitUntil([&] { return !went.isEmpty(); }));
+  EXPECT_EQ(went.back(), QStringLiteral("/stores/sto_atlas01/orders?status=pending"));
+  test_support::waitUntil([] { return false; }, 300ms);
+  test_support::keepScreenshot(screen->window.grab().toImage(), QStringLiteral("analytics_open_en_1400"));
+}
+
+}  // namespace
+}  // namespace ravureda

@@ -1,0 +1,55 @@
+#include "quelva_ravureda/src/stores/views/widgets/financial_analytics_card.h"
+
+#include "quelva/analytics/analytics.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+
+#include <gtest/gtest.h>
+
+namespace ravureda {
+namespace {
+
+QStringList financialTestKeys(int days) {
+  QStringList keys;
+  for (int day = 0; day < days; ++day) keys.append(QDate(2024, 5, 13).addDays(day).toString(Qt::ISODate));
+  return keys;
+}
+
+TEST(FinancialChartLabels, DayAndMonthAndOnlyEvenIndexesFromEightDays) {
+  const QStringList eight = financialTestKeys(8);
+  EXPECT_EQ(financialBottomLabel(eight, 0), QStringLiteral("13/05"));
+  EXPECT_EQ(financialBottomLabel(eight, 1), QString());
+  EXPECT_EQ(financialBottomLabel(eight, 2.7), QStringLiteral("15/05"));
+  EXPECT_EQ(financialBottomLabel(eight, 7), QString());
+  EXPECT_EQ(financialBottomLabel(eight, 8), QString());
+  EXPECT_EQ(financialBottomLabel(eight, -1), QString());
+  const QStringList seven = financialTestKeys(7);
+  EXPECT_EQ(financialBottomLabel(seven, 1), QStringLiteral("14/05"));
+}
+
+TEST(FinancialChartLabels, AmountsCarryTheDinarsCodeInEveryLanguage) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en);
+  const QString amount = financialAmount(1250.5);
+  EXPECT_TRUE(amount.contains(QStringLiteral("DZD"))) << amount.toStdString();
+  EXPECT_FALSE(amount.contains(u'$')) << amount.toStdString();
+}
+
+TEST(FinancialChart, PlotsTheRevenueDaysWithZeroForMissingCosts) {
+  common_views_test::CommonViewsWindow screen(AppLocale::en, {900, 400});
+  quelva::FinancialTimelineData data;
+  data.revenues = {{"2024-05-14", 300}, {"2024-05-13", 100}};
+  data.costs = {{"2024-05-13", 40}, {"2024-05-20", 999}};
+  data.profits = {{"2024-05-14", 250}};
+  auto* chart = new FinancialChart(data, &screen.window);
+  chart->resize(800, 300);
+  chart->show();
+  EXPECT_EQ(chart->keys(), (QStringList{"2024-05-13", "2024-05-14"}));
+  const QStringList right = chart->tooltipAt(800);
+  ASSERT_EQ(right.size(), 3);
+  EXPECT_TRUE(right[1].startsWith(QStringLiteral("Costs: "))) << right[1].toStdString();
+  EXPECT_TRUE(right[1].contains(QStringLiteral("0"))) << right[1].toStdString();
+  EXPECT_TRUE(right[1].endsWith(QStringLiteral("\n2024-05-14")));
+  EXPECT_FALSE(chart->grab().isNull());
+}
+
+}  // namespace
+}  // namespace ravureda
