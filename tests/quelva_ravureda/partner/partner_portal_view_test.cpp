@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/partner/partner_portal_view.h"
 
 #include "quelva/configs/app_config.h"
+#include "quelva/configs/config_repository.h"
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
@@ -86,7 +87,9 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
     window.reset();
     window = std::make_unique<common_views_test::CommonViewsWindow>(locale, size);
     auto* view = new PartnerPortalView(services());
-    auto* provider = new ConfigProviderWidget(quelva::qv().configs(), view, &window->window);
+    // A repository of its own: it fetches now, whatever the client's kept.
+    configs = std::make_unique<quelva::ConfigRepository>(quelva::qv().client());
+    auto* provider = new ConfigProviderWidget(*configs, view, &window->window);
     provider->setGeometry(window->window.rect());
     provider->show();
     return view;
@@ -95,9 +98,18 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
     const ConfigProvider* provider = ConfigProvider::of(window->window.findChild<PartnerPortalView*>());
     return provider && provider->config();
   }
+  // The double's configuration as now set, handed to the loaded provider
+  // (the repository keeps the configuration it fetched first).
+  void applyServedConfig() {
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    auto* provider = window->window.findChild<ConfigProviderWidget*>();
+    provider->provider().setConfig(
+        std::make_shared<const quelva::AppConfig>(quelva::AppConfig::fromJson(server().configs())));
+  }
   int userReads() { return int(server().requests("GET", QStringLiteral("/v1/users/auth")).size()); }
 
   std::unique_ptr<common_views_test::CommonViewsWindow> window;
+  std::unique_ptr<quelva::ConfigRepository> configs;
   PartnerPortalRecordingLauncher launcher;
   QStringList went;
   QTimer gate;
@@ -110,9 +122,9 @@ const Json kAllSwitches = Json::parse(
         "subfeatures":{"send":true,"receive":true,"deposit":true}})");
 
 TEST_F(PartnerPortalTest, WaitsForTheConfigurationAndLeavesOnlyWhenTheFeatureIsOff) {
-  signIn(true);
   // Still loading: the progress, and no navigation until it has loaded.
   server().overrideRoute("GET", QStringLiteral("/v1/configs"), Override::delayed(std::chrono::milliseconds(500)));
+  signIn(true);
   PartnerPortalView* view = open();
   EXPECT_TRUE(view->isWaiting());
   ASSERT_TRUE(waitUntil([&] { return loaded(); }));
@@ -130,6 +142,7 @@ TEST_F(PartnerPortalTest, WaitsForTheConfigurationAndLeavesOnlyWhenTheFeatureIsO
     went.clear();
     setProgramme(c.entry);
     view = open();
+    applyServedConfig();
     ASSERT_TRUE(waitUntil([&] { return !went.isEmpty(); })) << c.name;
     EXPECT_TRUE(view->isWaiting()) << c.name;
     EXPECT_EQ(went, QStringList{"/"}) << c.name;
@@ -159,6 +172,7 @@ TEST_F(PartnerPortalTest, CardsFollowTheSwitchesTheWalletFlagAndTheApproval) {
     signIn(c.approved);
     setProgramme(c.entry, c.showWallet);
     PartnerPortalView* view = open();
+    applyServedConfig();
     ASSERT_TRUE(waitUntil([&] { return !view->isWaiting(); })) << c.name;
     EXPECT_EQ(view->walletCard()->isVisibleTo(view), c.wallet) << c.name;
     EXPECT_EQ(view->pendingBanner()->isVisibleTo(view), c.banner) << c.name;
