@@ -38,6 +38,7 @@
 #include "quelva_ravureda/src/app/app_main.h"
 #include "quelva_ravureda/src/app/auth_shell_hooks.h"
 #include "quelva_ravureda/src/app/app_root.h"
+#include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/app/app_services.h"
 #include "quelva_ravureda/src/app/local_auth_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
@@ -400,8 +401,13 @@ int capture(const Options& options) {
   LocalUnlock unlock(localAuthService());
   AppRoot root({settings, themes, router, appPages(), AppLinksService::instance(), appLinkRules(), unlock, preferences,
                 &qv.realtime()});
+  // The views find the remote configuration above them, as in the program;
+  // the provider is left to the process's end, `root` leaves it first.
+  auto* configs = new ConfigProviderWidget(qv.configs());
+  configs->setChild(&root);
+  configs->resize(options.size);
+  configs->show();
   root.resize(options.size);
-  root.show();
 
   // The stored settings come back as the holder's second state.
   const bool dark = options.theme == u"dark";

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/src/auth/top_up_bloc.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
+#include "quelva_ravureda/src/partner/partner_portal_view.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/noest_send_session.h"
 #include "quelva_ravureda/src/template/services/template_service.h"
@@ -63,6 +64,9 @@ const DeploymentSetting kSlickpayApiUrl{"slickpay-api-url", "QUELVA_SLICKPAY_API
                                         "The CCP card-payment gateway's API, its /api/v2 path included", "URL"};
 const DeploymentSetting kSupportChatUrl{"support-chat-url", "QUELVA_SUPPORT_CHAT_URL",
                                         "The platform's support chat, opened after a manual top-up request", "URL"};
+const DeploymentSetting kPartnerWhatsappNumber{
+    "partner-whatsapp-number", "QUELVA_PARTNER_WHATSAPP_NUMBER",
+    "Partner support's WhatsApp number (international digits, no plus sign) when the programme names none", "digits"};
 // Read from the environment only: a command line is visible to every user.
 constexpr const char* kSlickpayTokenVariable = "QUELVA_SLICKPAY_TOKEN";
 
@@ -82,14 +86,15 @@ DeploymentSettings DeploymentSettings::defaults() {
           ravureda::noestWebAddress(), aiPrivacyPolicyUrl(), TemplateService::templateServiceUrl(),
           stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost(),
           topUpGatewaySettings().slickpayApiUrl, topUpGatewaySettings().supportChatUrl,
-          topUpGatewaySettings().slickpayToken, LandingPageCard::screenshotServiceUrl()};
+          topUpGatewaySettings().slickpayToken, LandingPageCard::screenshotServiceUrl(),
+          partnerSupportWhatsappNumber()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
                                           &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl,
                                           &kContactEmail, &kVoiceSamplesUrl, &kSlickpayApiUrl, &kSupportChatUrl,
-                                          &kScreenshotServiceUrl}) {
+                                          &kScreenshotServiceUrl, &kPartnerWhatsappNumber}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -120,6 +125,8 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
   settings.slickpayToken = token.isEmpty() ? fallback.slickpayToken : token;
   settings.screenshotServiceUrl =
       QUrl(settingValue(kScreenshotServiceUrl, parser, environment, fallback.screenshotServiceUrl.toString()));
+  settings.partnerWhatsappNumber =
+      settingValue(kPartnerWhatsappNumber, parser, environment, fallback.partnerWhatsappNumber);
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -143,6 +150,7 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
   setTopUpGatewaySettings({settings.slickpayApiUrl, settings.slickpayToken, settings.supportChatUrl});
   if (settings.screenshotServiceUrl.isValid() && !settings.screenshotServiceUrl.isEmpty())
     LandingPageCard::setScreenshotServiceUrl(settings.screenshotServiceUrl);
+  setPartnerSupportWhatsappNumber(settings.partnerWhatsappNumber);
 }
 
 }  // namespace ravureda

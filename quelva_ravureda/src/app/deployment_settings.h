@@ -31,6 +31,7 @@ struct DeploymentSettings {
   // (QUELVA_SLICKPAY_TOKEN), never built in, never on the command line, never logged.
   QString slickpayToken;
   QUrl screenshotServiceUrl;     // the web-page screenshot service of the landing-page cards
+  QString partnerWhatsappNumber; // partner support's WhatsApp number when the programme names none
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
@@ -40,13 +41,15 @@ struct DeploymentSettings {
 // --api-host, --storefront-domain, --storage-url, --noest-host,
 // --ecomanager-url, --noest-web-url, --privacy-url, --template-service-url,
 // --photo-service-url, --contact-email, --voice-samples-url,
-// --slickpay-api-url, --support-chat-url and --screenshot-service-url; the
+// --slickpay-api-url, --support-chat-url, --screenshot-service-url and
+// --partner-whatsapp-number; the
 // environment's QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN,
 // QUELVA_STORAGE_PUBLIC_URL, QUELVA_NOEST_HOST, QUELVA_ECOMANAGER_URL,
 // QUELVA_NOEST_WEB_URL, QUELVA_PRIVACY_URL, QUELVA_TEMPLATE_SERVICE_URL,
 // QUELVA_PHOTO_SERVICE_URL, QUELVA_CONTACT_EMAIL, QUELVA_VOICE_SAMPLES_URL,
 // QUELVA_SLICKPAY_API_URL, QUELVA_SUPPORT_CHAT_URL,
-// QUELVA_SCREENSHOT_SERVICE_URL, and the gateway token QUELVA_SLICKPAY_TOKEN.
+// QUELVA_SCREENSHOT_SERVICE_URL, QUELVA_PARTNER_WHATSAPP_NUMBER, and the
+// gateway token QUELVA_SLICKPAY_TOKEN.
 void addDeploymentOptions(QCommandLineParser& parser);
 [[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,
                                                         const QProcessEnvironment& environment);

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/app/store_screens.h"
 
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/partner/partner_portal_view.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 #include "quelva_ravureda/src/tools/ai/image_generations_gallery_view.h"
@@ -477,6 +478,11 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     });
   });
   groups.addInitializer(RouteGroup::Media, [pages = &pages] { registerMediaLibraryPage(*pages); });
+  groups.addInitializer(RouteGroup::Partner, [pages = &pages, router = &router] {
+    registerPartnerPortalPage(*pages, [router] {
+      return PartnerPortalServices::platform([router](const QString& location) { router->go(location); });
+    });
+  });
   groups.addInitializer(RouteGroup::Statistics, [pages = &pages] { registerStatisticsPage(*pages); });
   groups.addInitializer(RouteGroup::Integration,
                         [pages = &pages, stores = &stores] { registerIntegrationsPage(*pages, *stores); });
