@@ -197,8 +197,8 @@ const QList<LandingPageTemplate>& builtInLandingPageTemplates() {
            "Trust footer on a silk band."},
           "منتج أصلي · تغليف فاخر · الدفع عند الاستلام"}},
         {"التكنولوجيا المرئية",
-         "Cyber-utility style featuring neon lines, frosted glass, and exploded views to visualize technical "
-         "specifications. Perfect for electronics, appliances, and tools.",
+         "Cyber-utility style featuring neon lines, frosted glass, and exploded views that show how a product works "
+         "at a glance. Perfect for electronics, appliances, and tools.",
          "Product Name, Headline (Arabic), Key Spec, Price, CTA Button",
          {"You are a product visualisation expert who explains technology at a glance.",
           "frosted glass panels, thin neon lines, exploded views and blueprint grids",
