@@ -166,6 +166,12 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
                   {"mode", "both"}}));
 
   // "Default (auto)" saves no mode; removing every pixel brings the empty text back.
+  // The saved store reaches the holder a turn after the panel closes; the
+  // card is built again from it.
+  ASSERT_TRUE(waitUntil([&] {
+    const auto& store = holder->state().store;
+    return store && store->integrations.tiktokPixel && store->integrations.tiktokPixel->pixels.size() == 2;
+  }));
   form = openForm<PixelDialogContent>(QStringLiteral("tiktokPixelCardSettings"), QStringLiteral("tiktokPixelDialogContent"));
   ASSERT_TRUE(form);
   form->removePixel(1);

@@ -241,7 +241,12 @@ QWidget* followingTiktokPixelIntegrationCard(ReravuzaStoresBloc& holder, const Q
     if (*shown && **shown == store->integrations.tiktokPixel) return;
     *shown = store->integrations.tiktokPixel;
     while (QLayoutItem* item = layout->takeAt(0)) {
-      if (QWidget* widget = item->widget()) widget->deleteLater();
+      if (QWidget* widget = item->widget()) {
+        // Hidden at once: until it is deleted the old card, with the store
+        // it was built from, would still take clicks.
+        widget->hide();
+        widget->deleteLater();
+      }
       delete item;
     }
     layout->addWidget(tiktokPixelIntegrationCard(*holderPtr, *store));
