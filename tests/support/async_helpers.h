@@ -55,7 +55,7 @@ QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<TaskOutcome<T>> out
 // rethrows its exception. Throws TaskTimeout when it is still running after
 // `bound`.
 template <typename T>
-T runTask(QCoro::Task<T> task, std::chrono::milliseconds bound = 10s) {
+T runTask(QCoro::Task<T> task, std::chrono::milliseconds bound = 30s) {
   auto outcome = std::make_shared<detail::TaskOutcome<T>>();
   auto driver = detail::drive<T>(std::move(task), outcome);
   if (!outcome->done) {
@@ -87,9 +87,12 @@ class PendingTask {
 };
 
 // Spins the event loop until `predicate` holds or `bound` passes; returns the
-// predicate's last value.
+// predicate's last value. The default bound is generous on purpose: it costs
+// nothing when the condition comes, and a loaded two-core machine can take
+// seconds for a step that takes milliseconds here. A test that expects the
+// condition not to come passes a short bound of its own.
 template <typename Predicate>
-bool waitUntil(Predicate predicate, std::chrono::milliseconds bound = 5s) {
+bool waitUntil(Predicate predicate, std::chrono::milliseconds bound = 20s) {
   QElapsedTimer clock;
   clock.start();
   while (!predicate()) {
@@ -103,7 +106,7 @@ bool waitUntil(Predicate predicate, std::chrono::milliseconds bound = 5s) {
 
 // Waits until `sender` emits `signal`; true when it did within `bound`.
 template <typename Sender, typename Signal>
-bool waitForSignal(Sender* sender, Signal signal, std::chrono::milliseconds bound = 5s) {
+bool waitForSignal(Sender* sender, Signal signal, std::chrono::milliseconds bound = 20s) {
   bool fired = false;
   QEventLoop loop;
   auto connection = QObject::connect(sender, signal, &loop, [&] {

@@ -34,7 +34,9 @@ GeneratorRun generate(const QTemporaryDir& dir) {
   QProcess p;
   p.start(QStringLiteral("python3"), {generatorPath(), QStringLiteral("--data"), dir.filePath("data"),
                                       QStringLiteral("--out"), dir.filePath("out")});
-  p.waitForFinished(30000);
+  // No time limit of its own: on a loaded machine the run can take longer
+  // than QProcess's default; the test runner's limit stops a hung one.
+  p.waitForFinished(-1);
   return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
 }
 

@@ -10,6 +10,7 @@
 
 #include "quelva/core/json.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/integrations/dialogs/pixel_dialog_content.h"
 #include "quelva_ravureda/src/integrations/integration_card_pattern.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
@@ -180,6 +181,36 @@ TEST_F(PixelCardsTest, TiktokFormKeepsItsEditsAndSavesTheDefaultIdAndMetadata) {
   form->setMode(std::nullopt);
   EXPECT_EQ(form->tiktokIntegration().mode, std::nullopt);
   EXPECT_TRUE(form->tiktokIntegration().pixels.isEmpty());
+}
+
+// The event menus name the events in the current language, Meta's six and
+// TikTok's ten in the order of their values.
+TEST_F(PixelCardsTest, EventMenusNameTheEventsInTheCurrentLanguage) {
+  struct Case {
+    AppLocale locale;
+    QStringList meta;
+    QString tiktokLast;
+  };
+  const Case cases[] = {
+      {AppLocale::en,
+       {QStringLiteral("Not set"), QStringLiteral("Lead"), QStringLiteral("Purchase"), QStringLiteral("View content"),
+        QStringLiteral("Add to cart"), QStringLiteral("Initiate checkout")},
+       QStringLiteral("Purchase")},
+      {AppLocale::fr,
+       {QStringLiteral("Non défini"), QStringLiteral("Prospect"), QStringLiteral("Achat"),
+        QStringLiteral("Consultation du contenu"), QStringLiteral("Ajout au panier"), QStringLiteral("Début du paiement")},
+       QStringLiteral("Achat")},
+  };
+  for (const Case& c : cases) {
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    PixelDialogContent meta{std::optional<quelva::MetaPixelIntegration>()};
+    PixelDialogContent tiktok{std::optional<quelva::TiktokPixelIntegration>()};
+    EXPECT_EQ(menuEntries(&meta, QStringLiteral("pixelOrderEvent")), c.meta);
+    const QStringList tiktokEntries = menuEntries(&tiktok, QStringLiteral("pixelDraftEvent"));
+    ASSERT_EQ(tiktokEntries.size(), 10);
+    EXPECT_EQ(tiktokEntries.last(), c.tiktokLast);
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
 }
 
 // What the cards and panels offer by the store's state.

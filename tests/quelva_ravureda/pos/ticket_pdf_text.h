@@ -25,14 +25,14 @@ inline PdfText readPdf(const QByteArray& pdf) {
   PdfText read;
   QProcess text;
   text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
-  text.waitForFinished();
+  text.waitForFinished(-1);  // the test runner's limit stops a hung tool
   // The tools give Arabic in its presentation forms, wrapped in direction
   // marks: compare in plain letters.
   read.text = QString::fromUtf8(text.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
   read.text.removeIf([](QChar c) { return c.category() == QChar::Other_Format; });
   QProcess info;
   info.start(QStringLiteral("pdfinfo"), {path});
-  info.waitForFinished();
+  info.waitForFinished(-1);
   for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
     if (line.startsWith(QLatin1String("Pages:"))) read.pages = line.mid(6).trimmed().toInt();
   }

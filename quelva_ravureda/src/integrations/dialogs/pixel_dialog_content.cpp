@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
+#include "quelva_ravureda/src/integrations/pixel_event_labels.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -83,14 +84,6 @@ PixelFormWords pixelFormWords(PixelPlatform platform) {
              settings.enableDisableIntegrationAcross(), QStringLiteral("♪")};
   }
   return words;
-}
-
-template <typename Event>
-QStringList pixelFormEventLabels() {
-  QStringList labels;
-  const qsizetype count = quelva::enumTexts<Event>().size();
-  for (qsizetype i = 0; i < count; ++i) labels.append(quelva::label(static_cast<Event>(i)));
-  return labels;
 }
 
 }  // namespace
@@ -182,8 +175,8 @@ void PixelDialogContent::setConnectionCard(QWidget* card) {
 }
 
 QStringList PixelDialogContent::eventLabels() const {
-  return platform_ == PixelPlatform::meta ? pixelFormEventLabels<quelva::MetaPixelEvent>()
-                                          : pixelFormEventLabels<quelva::TiktokPixelEvent>();
+  return platform_ == PixelPlatform::meta ? pixelEventLabels<quelva::MetaPixelEvent>()
+                                          : pixelEventLabels<quelva::TiktokPixelEvent>();
 }
 
 QString PixelDialogContent::pixelTitle(int index) const {

@@ -18,6 +18,7 @@
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/pixel_event_labels.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -127,14 +128,6 @@ PanelRoute* showProductDataPanel(QWidget* context,
     options.actions = dialog->actions();
     return new StandardPanelContent(route, dialog, options);
   });
-}
-
-template <typename Event>
-QStringList productEventLabels() {
-  QStringList labels;
-  const qsizetype count = quelva::enumTexts<Event>().size();
-  for (qsizetype i = 0; i < count; ++i) labels.append(quelva::label(static_cast<Event>(i)));
-  return labels;
 }
 
 template <typename Event>
@@ -581,7 +574,7 @@ QCoro::Task<std::optional<quelva::MetaPixelData>> showMetaPixelIntegrationDataEd
   ProductPixelVariant variant;
   variant.objectName = QStringLiteral("metaPixelProductDialog");
   variant.meta = true;
-  variant.eventLabels = productEventLabels<quelva::MetaPixelEvent>();
+  variant.eventLabels = pixelEventLabels<quelva::MetaPixelEvent>();
   variant.pixels = [](const ReravuzaStoresBloc& holder) {
     const std::optional<quelva::Store>& store = holder.state().store;
     return store ? productPixelRowsOf(store->integrations.metaPixel) : QList<ProductPixelRow>{};
@@ -596,7 +589,7 @@ QCoro::Task<std::optional<quelva::TiktokPixelData>> showTiktokPixelIntegrationDa
   ProductPixelVariant variant;
   variant.objectName = QStringLiteral("tiktokPixelProductDialog");
   variant.meta = false;
-  variant.eventLabels = productEventLabels<quelva::TiktokPixelEvent>();
+  variant.eventLabels = pixelEventLabels<quelva::TiktokPixelEvent>();
   variant.pixels = [](const ReravuzaStoresBloc& holder) {
     const std::optional<quelva::Store>& store = holder.state().store;
     return store ? productPixelRowsOf(store->integrations.tiktokPixel) : QList<ProductPixelRow>{};
