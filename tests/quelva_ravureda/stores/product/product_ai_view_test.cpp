@@ -321,6 +321,36 @@ TEST_F(ProductAiViewTest, TheFieldButtonsSendTheirInstructionTheProductsPictures
                   .contains(QStringLiteral("USER WANT YOU TO:\nGenerate a product description")));
 }
 
+TEST_F(ProductAiViewTest, TheTitleButtonAsksForATitleAndItsReplySetsOnlyTheTitle) {
+  open(std::nullopt);
+  type("name", QStringLiteral("Caftan"));
+  // The advanced settings place the button; here it stands on its own.
+  InhanceProductPropertyWithAiIconButton* title = view->titleEnhanceButton();
+  ASSERT_TRUE(title);
+  title->setParent(view);
+  replyWith(R"({"title": "  Silk caftan, embroidered  ", "name": "Ignored", "price": 9})");
+  title->tap();
+  Json body = awaitRequest(1);
+  awaitEnhance();
+  EXPECT_FALSE(body.contains("useSearchGrounding"));
+  EXPECT_TRUE(QString::fromStdString(body["input"].get<std::string>())
+                  .endsWith(QStringLiteral("USER WANT YOU TO:\nGenerate a product title based on the product data and "
+                                           "attachments. Keep it short and appealing. Do not change any other field.")))
+      << "no title yet: the generate instruction";
+  EXPECT_EQ(editor->state().values.title, QStringLiteral("Silk caftan, embroidered"));
+  EXPECT_EQ(editor->state().values.name, QStringLiteral("Caftan")) << "the title handler reads only the title";
+  EXPECT_EQ(common_views_test::shownSnackText(), aiViewTexts().aiEditsApplied());
+
+  replyWith(R"({"title": "   "})");
+  title->tap();
+  body = awaitRequest(2);
+  awaitEnhance();
+  EXPECT_TRUE(QString::fromStdString(body["input"].get<std::string>())
+                  .contains(QStringLiteral("USER WANT YOU TO:\nImprove and enhance the product title only.")));
+  EXPECT_EQ(editor->state().values.title, std::nullopt) << "a title of spaces clears it";
+  delete title;
+}
+
 TEST_F(ProductAiViewTest, ABusyButtonTakesNoSecondRequestWhileOthersStayUsable) {
   open(QStringLiteral("prd_001"));
   server().overrideRoute("POST", kAiAction, fake_platform::Override::delayed(std::chrono::milliseconds(400), 1));
