@@ -271,6 +271,25 @@ TEST_F(ProductAiViewTest, AReplyWithAValueOfTheWrongTypeAppliesNothingAndNamesTh
   EXPECT_EQ(common_views_test::shownSnackText(), aiViewTexts().aiReplyNotApplied(QStringLiteral("slug")));
 }
 
+TEST_F(ProductAiViewTest, TheAssistantDialogClosesAfterAnAppliedReplyButStaysOpenAfterARefusedOne) {
+  open(QStringLiteral("prd_001"));
+  ProductAiAssistantDialog* dialog = view->showAiAssistantDialog();
+  ASSERT_TRUE(dialog);
+  QPointer<ProductAiAssistantDialog> watched(dialog);
+  replyWith(R"({"name": "New name", "price": "1500"})");
+  dialog->box()->editor()->setPlainText(QStringLiteral("Rename it"));
+  dialog->box()->generate();
+  awaitRequest(1);
+  ASSERT_TRUE(watched && !watched->isClosed()) << "a refused reply keeps the dialog and its prompt";
+  EXPECT_EQ(common_views_test::shownSnackText(), aiViewTexts().aiReplyNotApplied(QStringLiteral("price")));
+
+  replyWith(R"({"name": "New name"})");
+  dialog->box()->generate();
+  awaitRequest(2);
+  EXPECT_TRUE(watched.isNull() || watched->isClosed());
+  EXPECT_EQ(fieldEdit("name")->text(), QStringLiteral("New name"));
+}
+
 TEST_F(ProductAiViewTest, TheFieldButtonsSendTheirInstructionTheProductsPicturesAndOnlyThePriceSearches) {
   open(std::nullopt);
   editor->add(product_editor_event::Change{[](ProductEditorValues& values) {
