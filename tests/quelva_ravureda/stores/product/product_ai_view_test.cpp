@@ -545,6 +545,9 @@ TEST_F(ProductAiViewTest, ScreenshotsOfTheAssistantDialogAndThePromptEditor) {
       auto* editorDialog = window.findChild<EnhancePromptEditDialog*>();
       ASSERT_TRUE(editorDialog);
       EXPECT_TRUE(editorDialog->searchSwitch()->isChecked()) << "the price searches the web by default";
+      auto* enhanceWithAi = editorDialog->findChild<ProductAiFilledButton*>(QStringLiteral("enhancePromptGenerate"));
+      ASSERT_TRUE(enhanceWithAi);
+      EXPECT_GE(enhanceWithAi->width(), enhanceWithAi->sizeHint().width()) << "the label is never cut";
       test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("product_ai_prompt_editor_") + suffix);
       editorDialog->dismiss();
       test_support::drainEvents();
