@@ -271,6 +271,25 @@ TEST_F(ProductAiViewTest, AReplyWithAValueOfTheWrongTypeAppliesNothingAndNamesTh
   EXPECT_EQ(common_views_test::shownSnackText(), aiViewTexts().aiReplyNotApplied(QStringLiteral("slug")));
 }
 
+TEST_F(ProductAiViewTest, TheAssistantDialogClosesAfterAnAppliedReplyButStaysOpenAfterARefusedOne) {
+  open(QStringLiteral("prd_001"));
+  ProductAiAssistantDialog* dialog = view->showAiAssistantDialog();
+  ASSERT_TRUE(dialog);
+  QPointer<ProductAiAssistantDialog> watched(dialog);
+  replyWith(R"({"name": "New name", "price": "1500"})");
+  dialog->box()->editor()->setPlainText(QStringLiteral("Rename it"));
+  dialog->box()->generate();
+  awaitRequest(1);
+  ASSERT_TRUE(watched && !watched->isClosed()) << "a refused reply keeps the dialog and its prompt";
+  EXPECT_EQ(common_views_test::shownSnackText(), aiViewTexts().aiReplyNotApplied(QStringLiteral("price")));
+
+  replyWith(R"({"name": "New name"})");
+  dialog->box()->generate();
+  awaitRequest(2);
+  EXPECT_TRUE(watched.isNull() || watched->isClosed());
+  EXPECT_EQ(fieldEdit("name")->text(), QStringLiteral("New name"));
+}
+
 TEST_F(ProductAiViewTest, TheFieldButtonsSendTheirInstructionTheProductsPicturesAndOnlyThePriceSearches) {
   open(std::nullopt);
   editor->add(product_editor_event::Change{[](ProductEditorValues& values) {
@@ -319,6 +338,36 @@ TEST_F(ProductAiViewTest, TheFieldButtonsSendTheirInstructionTheProductsPictures
   awaitEnhance();
   EXPECT_TRUE(QString::fromStdString(body["input"].get<std::string>())
                   .contains(QStringLiteral("USER WANT YOU TO:\nGenerate a product description")));
+}
+
+TEST_F(ProductAiViewTest, TheTitleButtonAsksForATitleAndItsReplySetsOnlyTheTitle) {
+  open(std::nullopt);
+  type("name", QStringLiteral("Caftan"));
+  // The advanced settings place the button; here it stands on its own.
+  InhanceProductPropertyWithAiIconButton* title = view->titleEnhanceButton();
+  ASSERT_TRUE(title);
+  title->setParent(view);
+  replyWith(R"({"title": "  Silk caftan, embroidered  ", "name": "Ignored", "price": 9})");
+  title->tap();
+  Json body = awaitRequest(1);
+  awaitEnhance();
+  EXPECT_FALSE(body.contains("useSearchGrounding"));
+  EXPECT_TRUE(QString::fromStdString(body["input"].get<std::string>())
+                  .endsWith(QStringLiteral("USER WANT YOU TO:\nGenerate a product title based on the product data and "
+                                           "attachments. Keep it short and appealing. Do not change any other field.")))
+      << "no title yet: the generate instruction";
+  EXPECT_EQ(editor->state().values.title, QStringLiteral("Silk caftan, embroidered"));
+  EXPECT_EQ(editor->state().values.name, QStringLiteral("Caftan")) << "the title handler reads only the title";
+  EXPECT_EQ(common_views_test::shownSnackText(), aiViewTexts().aiEditsApplied());
+
+  replyWith(R"({"title": "   "})");
+  title->tap();
+  body = awaitRequest(2);
+  awaitEnhance();
+  EXPECT_TRUE(QString::fromStdString(body["input"].get<std::string>())
+                  .contains(QStringLiteral("USER WANT YOU TO:\nImprove and enhance the product title only.")));
+  EXPECT_EQ(editor->state().values.title, std::nullopt) << "a title of spaces clears it";
+  delete title;
 }
 
 TEST_F(ProductAiViewTest, ABusyButtonTakesNoSecondRequestWhileOthersStayUsable) {
@@ -496,6 +545,9 @@ TEST_F(ProductAiViewTest, ScreenshotsOfTheAssistantDialogAndThePromptEditor) {
       auto* editorDialog = window.findChild<EnhancePromptEditDialog*>();
       ASSERT_TRUE(editorDialog);
       EXPECT_TRUE(editorDialog->searchSwitch()->isChecked()) << "the price searches the web by default";
+      auto* enhanceWithAi = editorDialog->findChild<ProductAiFilledButton*>(QStringLiteral("enhancePromptGenerate"));
+      ASSERT_TRUE(enhanceWithAi);
+      EXPECT_GE(enhanceWithAi->width(), enhanceWithAi->sizeHint().width()) << "the label is never cut";
       test_support::keepScreenshot(window.grab().toImage(), QStringLiteral("product_ai_prompt_editor_") + suffix);
       editorDialog->dismiss();
       test_support::drainEvents();

@@ -109,15 +109,19 @@ QCoro::Task<bool> ProductAiBloc::runBoxUpdate(QString prompt) {
   auto request = fetchBoxUpdate(std::move(prompt));
   const std::optional<quelva::Json> product = co_await std::move(request);
   if (!own) co_return false;
-  if (product) apply(ProductAiTarget::whole, *product);
+  const bool applied = product && apply(ProductAiTarget::whole, *product);
   ProductAiState idle = state();
   idle.busy = false;
   own.setState(std::move(idle));
-  co_return product.has_value();
+  co_return applied;
 }
 
-void ProductAiBloc::apply(ProductAiTarget target, const quelva::Json& product) {
+bool ProductAiBloc::apply(ProductAiTarget target, const quelva::Json& product) {
+  // A refusal depends on the reply's types only, not on the values it meets.
+  ProductEditorValues trial = editor_.state().values;
+  const bool accepted = !applyAiProductReply(target, trial, product).has_value();
   editor_.add(product_editor_event::ApplyAiReply{target, product});
+  return accepted;
 }
 
 }  // namespace ravureda

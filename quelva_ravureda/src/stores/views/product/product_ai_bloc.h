@@ -86,8 +86,9 @@ class ProductAiBloc final : public Bloc<ProductAiState, ProductAiEvent> {
   // product applied to the whole editor. True when a product was applied.
   QCoro::Task<bool> runBoxUpdate(QString prompt);
 
-  // Gives a returned product to the editor for `target`.
-  void apply(ProductAiTarget target, const quelva::Json& product);
+  // Gives a returned product to the editor for `target`. False when the
+  // editor will refuse it (a value of the wrong type; the editor names it).
+  bool apply(ProductAiTarget target, const quelva::Json& product);
 
   // The warning of an empty assistant box: no prompt and no attachment.
   [[nodiscard]] bool boxIsEmpty(const QString& prompt) const;

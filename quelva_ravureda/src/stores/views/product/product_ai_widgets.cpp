@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTransform>
 #include <QToolButton>
@@ -36,6 +37,8 @@
 
 namespace ravureda {
 namespace {
+
+constexpr int kProductAiRecordSide = 40;
 
 const auto& productAiTexts() {
   return LocaleSettings::instance().currentTranslations().merchantStoreProductsCreateView().aiAssistant();
@@ -70,7 +73,7 @@ ProductAiComposerParts productAiComposer(const ProductAiComposerServices& servic
   auto* stripView = new AttachmentStrip(std::move(strip), services.strip);
   AnchoredRecordButtonOptions record;
   record.onRecorded = std::move(onRecorded);
-  record.size = 40;
+  record.size = kProductAiRecordSide;
   record.overlay = services.record;
   auto* recordButton = new AnchoredRecordButton(std::move(record));
   ComposerFieldCardOptions card;
@@ -92,6 +95,9 @@ ProductAiComposerParts productAiComposer(const ProductAiComposerServices& servic
   };
   auto* composer = new ComposerFieldCard(std::move(card));
   *editor = composer->field()->editor();
+  // On a narrow window the scrolling start of the bar gives way down to the
+  // record button, so that the trailing buttons keep their whole labels.
+  if (QScrollArea* leading = composer->leadingRow()) leading->setMinimumWidth(UiScale::instance().px(kProductAiRecordSide));
   // The product's own example follows the language; a caller's hint is the
   // caller's to follow.
   if (!hint) {

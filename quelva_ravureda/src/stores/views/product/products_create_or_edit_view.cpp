@@ -1091,6 +1091,20 @@ void ProductsCreateOrEditView::addFieldAiButtons() {
       true, false));
 }
 
+InhanceProductPropertyWithAiIconButton* ProductsCreateOrEditView::titleEnhanceButton() {
+  if (!ai_) return nullptr;
+  // The panel that holds the button may outlast this visit's holders.
+  QPointer<ProductEditorBloc> editor(&editor_);
+  return enhanceButton(
+      ProductAiTarget::title,
+      QStringLiteral("Improve and enhance the product title only. Keep it short and appealing. Do not change any other "
+                     "field."),
+      QStringLiteral("Generate a product title based on the product data and attachments. Keep it short and "
+                     "appealing. Do not change any other field."),
+      [editor]() -> std::optional<QString> { return editor ? editor->state().values.title : std::nullopt; }, false,
+      false);
+}
+
 ProductAiAssistantDialog* ProductsCreateOrEditView::showAiAssistantDialog() {
   if (!ai_) return nullptr;
   ProductAiEditBoxOptions options;

@@ -128,6 +128,9 @@ class ProductsCreateOrEditView final : public QWidget {
   // The name's "AI Assistant": the assistant box in a dialog that closes as
   // its run starts; the reply is applied to the whole product.
   ProductAiAssistantDialog* showAIAssistPromptDialogForPropertyEdit();
+  // The enhance button at the end of the title field (which stands in the
+  // advanced settings): its reply sets the title only. None without AI.
+  [[nodiscard]] InhanceProductPropertyWithAiIconButton* titleEnhanceButton();
   // The AI requests of this visit; none without AI.
   [[nodiscard]] ProductAiBloc* aiHolder() const { return ai_.get(); }
 

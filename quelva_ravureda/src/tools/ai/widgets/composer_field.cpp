@@ -6,6 +6,7 @@
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ravureda {
 
@@ -91,48 +93,66 @@ class ComposerHintView final : public QWidget {
     }
   }
 
+ public:
+  // The height the words take in a view `width` wide, its padding included;
+  // 0 without words.
+  [[nodiscard]] int heightFor(int width) const {
+    if (words_.empty()) return 0;
+    const std::size_t lines = breakLines(width - padding_.left() - padding_.right()).size();
+    const double words = static_cast<double>(lines) * QFontMetricsF(font()).height();
+    return padding_.top() + static_cast<int>(std::ceil(words)) + padding_.bottom();
+  }
+
  private:
   struct Word {
     QStaticText text;
     QPointF at;
   };
+  struct Line {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    double width = 0;
+  };
+
+  // Lines of word indices, each no wider than `room` (a longer word stands
+  // alone on its line).
+  [[nodiscard]] std::vector<Line> breakLines(double room) const {
+    const QFontMetricsF metrics(font());
+    const double gap = UiScale::instance().px(6);
+    std::vector<Line> lines;
+    Line line;
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+      const double w = metrics.horizontalAdvance(words_[i].text.text());
+      const double next = i == line.begin ? w : line.width + gap + w;
+      if (i > line.begin && next > room) {
+        line.end = i;
+        lines.push_back(line);
+        line = Line{i, i, w};
+      } else {
+        line.width = next;
+      }
+    }
+    line.end = words_.size();
+    lines.push_back(line);
+    return lines;
+  }
 
   void layOut() {
     const int width = this->width() - padding_.left() - padding_.right();
     if (width == laidOutWidth_) return;
     laidOutWidth_ = width;
     const QFontMetricsF metrics(font());
-    const double gap = UiScale::instance().px(6);
     const double lineHeight = metrics.height();
+    const double gap = UiScale::instance().px(6);
     for (auto& w : words_) w.text.prepare(QTransform(), font());
-    // Lines of word indices, each no wider than the room (a longer word
-    // stands alone on its line).
-    std::vector<std::pair<std::size_t, std::size_t>> lines;
-    std::vector<double> lineWidths;
-    std::size_t begin = 0;
-    double lineWidth = 0;
-    for (std::size_t i = 0; i < words_.size(); ++i) {
-      const double w = words_[i].text.size().width();
-      const double next = i == begin ? w : lineWidth + gap + w;
-      if (i > begin && next > width) {
-        lines.emplace_back(begin, i);
-        lineWidths.push_back(lineWidth);
-        begin = i;
-        lineWidth = w;
-      } else {
-        lineWidth = next;
-      }
-    }
-    lines.emplace_back(begin, words_.size());
-    lineWidths.push_back(lineWidth);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     double y = padding_.top();
-    for (std::size_t l = 0; l < lines.size(); ++l) {
-      double x = padding_.left() + (width - lineWidths[l]) / 2.0;
+    for (const Line& line : breakLines(width)) {
+      double x = padding_.left() + (width - line.width) / 2.0;
       // Right to left, the reading order runs from the right end of the line.
-      if (rtl) x = padding_.left() + width - (width - lineWidths[l]) / 2.0;
-      for (std::size_t i = lines[l].first; i < lines[l].second; ++i) {
-        const double w = words_[i].text.size().width();
+      if (rtl) x = padding_.left() + width - (width - line.width) / 2.0;
+      for (std::size_t i = line.begin; i < line.end; ++i) {
+        const double w = metrics.horizontalAdvance(words_[i].text.text());
         words_[i].at = rtl ? QPointF(x - w, y) : QPointF(x, y);
         x += rtl ? -(w + gap) : w + gap;
       }
@@ -247,6 +267,7 @@ void ComposerField::setHintText(const QString& hint) {
   options_.hintText = hint;
   static_cast<ComposerHintView*>(hintView_)->setHint(hint);
   updateHintAnimation();
+  updateHeights();
 }
 
 bool ComposerField::hintShown() const {
@@ -271,6 +292,17 @@ void ComposerField::updateHeights() {
   measure.setTextWidth(width);
   const QMargins content = options_.contentPadding;
   int height = static_cast<int>(std::ceil(measure.size().height())) + content.top() + content.bottom();
+  // While empty, the field is as tall as its placeholder, so that no line of
+  // it runs under what lies below the text (an actions bar); at most as tall
+  // as the scrolling view shows, since a placeholder is nothing to scroll to.
+  if (hintShown()) {
+    const int four = UiScale::instance().px(4);
+    const int hintWidth = std::max(1, editor_->width() - 2 * four);
+    int hintHeight = static_cast<const ComposerHintView*>(hintView_)->heightFor(hintWidth) - four;
+    if (options_.maxHeight)
+      hintHeight = std::min(hintHeight, *options_.maxHeight - options_.padding.top() - options_.padding.bottom());
+    height = std::max(height, hintHeight);
+  }
   textHeight_ = height;
   editor_->setFixedHeight(height);
   const QMargins pad = options_.padding;

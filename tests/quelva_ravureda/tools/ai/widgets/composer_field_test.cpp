@@ -11,9 +11,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -131,6 +133,30 @@ TEST_F(ComposerFieldTest, TheHintRunsOnlyWhileTheFieldIsEmpty) {
   ComposerField* other = makeField(blank);
   EXPECT_FALSE(other->hintController()->isAnimating());
   EXPECT_FALSE(other->hintView()->isVisible());
+}
+
+TEST_F(ComposerFieldTest, AnEmptyFieldIsAsTallAsItsPlaceholderSoNoLineRunsUnderTheActions) {
+  ComposerFieldOptions options;
+  options.hintText = QString(QStringLiteral("many words of a long placeholder ")).repeated(8);
+  options.contentPadding = QMargins(0, 0, 0, 48);
+  ComposerField* field = makeField(options);
+  const int lineHeight = static_cast<int>(QFontMetricsF(field->editor()->font()).height());
+  const int empty = field->editor()->height();
+  EXPECT_GE(empty, 48 + 3 * lineHeight) << "the placeholder wraps to several lines at 500 wide";
+  EXPECT_GE(field->hintView()->geometry().bottom(), field->editor()->geometry().top() + empty - 1)
+      << "the placeholder's view covers the whole field";
+  field->editor()->setPlainText(QStringLiteral("a"));
+  drainEvents();
+  EXPECT_LT(field->editor()->height(), 48 + 2 * lineHeight) << "typed text sizes the field again";
+  field->editor()->clear();
+  drainEvents();
+  EXPECT_EQ(field->editor()->height(), empty);
+
+  // Within a height limit the placeholder gives nothing to scroll to.
+  options.maxHeight = 140;
+  ComposerField* limited = makeField(options);
+  EXPECT_EQ(limited->scrollArea()->height(), 140);
+  EXPECT_EQ(limited->scrollArea()->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ComposerFieldTest, TheFieldGrowsWithItsTextUpToMaxHeightAndPressesOutsideAreReported) {
