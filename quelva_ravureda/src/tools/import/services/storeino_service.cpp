@@ -9,7 +9,7 @@
 
 #include <QHash>
 
-#include <cmath>
+#include <algorithm>
 
 namespace ravureda {
 

@@ -11,8 +11,46 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
 
 namespace ravureda {
+
+QLabel* importViewLabel(const QString& text, const TextStyle& style, int weight = 0) {
+  QLabel* label = storesLabel(text, style, weight);
+  label->setWordWrap(true);
+  label->setStyleSheet(label->styleSheet() + QStringLiteral("background:transparent;border:none;"));
+  return label;
+}
+
+QWidget* importCentered(QWidget* content, int maxWidth) {
+  auto* holder = new QWidget;
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  content->setMaximumWidth(maxWidth);
+  row->addWidget(content, 100);
+  row->addStretch(1);
+  return holder;
+}
+
+void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<QString>& error) {
+  const QString wanted = error.value_or(QString());
+  if (wanted == shown) return;
+  shown = wanted;
+  while (QLayoutItem* item = slot->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  if (!wanted.isEmpty()) slot->addWidget(importErrorBox(wanted));
+}
+
+QScrollArea* importScroll(QWidget* content) {
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  return scroll;
+}
 
 QWidget* importTitleBar(const QString& title) {
   const Theme& theme = currentTheme();
@@ -67,7 +105,10 @@ QWidget* importErrorBox(const QString& text) {
   return box;
 }
 
-QIcon importForwardIcon(const QColor& color) {
+namespace {
+
+// An arrow pointing right, or left, on the page.
+QIcon importArrowIcon(const QColor& color, bool right) {
   const int side = UiScale::instance().px(18);
   QPixmap arrow(side * 2, side * 2);
   arrow.setDevicePixelRatio(2);
@@ -75,7 +116,7 @@ QIcon importForwardIcon(const QColor& color) {
   QPainter painter(&arrow);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
+  const bool rtl = !right;
   const double s = side;
   const double tip = rtl ? s * 0.2 : s * 0.8;
   const double tail = rtl ? s * 0.8 : s * 0.2;
@@ -84,6 +125,16 @@ QIcon importForwardIcon(const QColor& color) {
   painter.drawLine(QPointF(back, s * 0.25), QPointF(tip, s / 2));
   painter.drawLine(QPointF(back, s * 0.75), QPointF(tip, s / 2));
   return QIcon(arrow);
+}
+
+}  // namespace
+
+QIcon importForwardIcon(const QColor& color) {
+  return importArrowIcon(color, QApplication::layoutDirection() != Qt::RightToLeft);
+}
+
+QIcon importBackIcon(const QColor& color) {
+  return importArrowIcon(color, QApplication::layoutDirection() == Qt::RightToLeft);
 }
 
 QPixmap importPlatformMark(ImportPlatform platform, int side) {

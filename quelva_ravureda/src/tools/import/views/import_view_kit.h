@@ -6,14 +6,29 @@
 #include <QPixmap>
 #include <QString>
 
+#include <optional>
+
 class QFrame;
 class QLabel;
+class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace ravureda {
 
+struct TextStyle;
+
 enum class ImportPlatform { wooCommerce, youCan };
 
+// A wrapping label on no background.
+[[nodiscard]] QLabel* importViewLabel(const QString& text, const TextStyle& style, int weight = 0);
+// `content`, at most `maxWidth` wide, centred in a row.
+[[nodiscard]] QWidget* importCentered(QWidget* content, int maxWidth);
+// Shows `error` in `slot` as an error box (none when empty); `shown` keeps
+// what the slot shows, so the same text is not rebuilt.
+void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<QString>& error);
+// A frameless scroll area around `content`.
+[[nodiscard]] QScrollArea* importScroll(QWidget* content);
 // The page's title, at its start, not centred.
 [[nodiscard]] QWidget* importTitleBar(const QString& title);
 // A card of the page: the theme's card colour, rounded, outlined.
@@ -22,6 +37,8 @@ enum class ImportPlatform { wooCommerce, youCan };
 [[nodiscard]] QWidget* importErrorBox(const QString& text);
 // The arrow that points forward in the current reading direction.
 [[nodiscard]] QIcon importForwardIcon(const QColor& color);
+// The arrow that points back.
+[[nodiscard]] QIcon importBackIcon(const QColor& color);
 // The mark of a shop system on its card: its initial in a rounded square of
 // its colour, `side` pixels wide.
 [[nodiscard]] QPixmap importPlatformMark(ImportPlatform platform, int side);

@@ -30,43 +30,6 @@ namespace {
 
 const auto& importViewTexts() { return LocaleSettings::instance().currentTranslations().app().general(); }
 
-QLabel* importViewLabel(const QString& text, const TextStyle& style, int weight = 0) {
-  QLabel* label = storesLabel(text, style, weight);
-  label->setWordWrap(true);
-  label->setStyleSheet(label->styleSheet() + QStringLiteral("background:transparent;border:none;"));
-  return label;
-}
-
-QWidget* importCentered(QWidget* content, int maxWidth) {
-  auto* holder = new QWidget;
-  auto* row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addStretch(1);
-  content->setMaximumWidth(maxWidth);
-  row->addWidget(content, 100);
-  row->addStretch(1);
-  return holder;
-}
-
-void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<QString>& error) {
-  const QString wanted = error.value_or(QString());
-  if (wanted == shown) return;
-  shown = wanted;
-  while (QLayoutItem* item = slot->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  if (!wanted.isEmpty()) slot->addWidget(importErrorBox(wanted));
-}
-
-QScrollArea* importScroll(QWidget* content) {
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(content);
-  return scroll;
-}
-
 }  // namespace
 
 bool ProductImportView::validateUrl(const QString& text) {
