@@ -124,7 +124,7 @@ class LightfunnelsImportProviderTest : public test_support::FreshQuelvaTest {
     provider.reset();
     FreshQuelvaTest::TearDown();
   }
-  QStringList fetchedUrls() const {
+  QStringList fetchedUrls() {
     QStringList urls;
     for (const auto& request : server().requests("GET", kLightfunnelsFetchPath))
       urls.append(request.queryValue(QStringLiteral("url")).value_or(QString()));
@@ -183,7 +183,7 @@ TEST_F(LightfunnelsImportProviderTest, CreatesTheSampleProductsAsDraftsWithTheir
   const Json& options = sneaker["variant"]["options"];
   ASSERT_EQ(options.size(), 4u);
   EXPECT_EQ(options[0]["value"], 0xFF0000FFll);  // Navy Blue
-  EXPECT_EQ(options[1]["value"], 0xFFFF000Al);   // Crimson, clamped channels
+  EXPECT_EQ(options[1]["value"], 0xFFFF000All);  // Dark Red, its described channels clamped
   EXPECT_TRUE(options[2]["value"].is_null());    // #FF5733, undescribed
   EXPECT_EQ(options[3]["type"], "text");         // XL
   EXPECT_EQ(sneaker["offers"][0]["price"], 1800.0);
@@ -218,7 +218,7 @@ TEST_F(LightfunnelsImportProviderTest, ConfirmingAgainAfterAFailureCreatesEachPr
   const auto requests = server().requests("POST", path);
   ASSERT_EQ(requests.size(), 4u);  // the first, the refused one, then the last two
   QStringList created;
-  for (const auto& request : requests) created.append(QString::fromStdString(Json::parse(request.body.toStdString())["name"]));
+  for (const auto& request : requests) created.append(QString::fromStdString(Json::parse(request.body.toStdString())["name"].get<std::string>()));
   EXPECT_EQ(created, QStringList({QStringLiteral("Sneaker Atlas"), QStringLiteral("Coat"), QStringLiteral("Coat"),
                                   QStringLiteral("815")}));
   EXPECT_EQ(provider->importedCount(), 3);

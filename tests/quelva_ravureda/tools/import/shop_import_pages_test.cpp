@@ -66,7 +66,7 @@ class ShopImportPageTest : public test_support::FreshQuelvaTest {
     ASSERT_TRUE(waitUntil([&] { return (found = window.findChild<QPushButton*>(QString::fromLatin1(button))); }));
     found->click();
   }
-  std::size_t createdCount() const { return server().requests("POST", QStringLiteral("/v1/products")).size(); }
+  std::size_t createdCount() { return server().requests("POST", QStringLiteral("/v1/products")).size(); }
   static void shot(CommonViewsWindow& screen, const char* name, const QSize& size, AppLocale locale) {
     QCoreApplication::processEvents();
     test_support::keepScreenshot(screen.window.grab().toImage(), shopShotName(name, size, locale));
@@ -200,8 +200,9 @@ TEST_F(ShopImportPageTest, LightfunnelsChecksLinksConfirmsAndOpensTheProducts) {
       QCoreApplication::processEvents();
       LightfunnelsImportProvider& provider = page->provider();
       // No links: "Check Product" does nothing.
+      const auto checks = server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size();
       named(page, "importPrimaryAction")->click();
-      EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size(), 0u);
+      EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size(), checks);
       shot(screen, "lightfunnels_links", size, locale);
       named<QPlainTextEdit>(page, "importLinksField")
           ->setPlainText(QStringLiteral("https://shop.example.com/products/sneaker\n\nhttps://shop.example.com/products/hoodie"));

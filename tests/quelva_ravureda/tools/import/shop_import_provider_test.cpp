@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/tools/import/providers/shop_import_provider.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva/core/quelva_validation_exception.h"
 #include "quelva/products/product_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
@@ -133,7 +134,7 @@ class ShopImportProviderTest : public test_support::FreshQuelvaTest {
     FreshQuelvaTest::SetUp();
     runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
   }
-  std::vector<Json> createdBodies() const {
+  std::vector<Json> createdBodies() {
     std::vector<Json> bodies;
     for (const auto& request : server().requests("POST", QStringLiteral("/v1/products")))
       bodies.push_back(Json::parse(request.body.toStdString()));

@@ -94,14 +94,16 @@ TEST(FoorwebRecords, ReadDefaultsKeepKeysAndWriteIsoTimes) {
   EXPECT_EQ(full.review, 5);
   EXPECT_FALSE(full.delevery);
   const quelva::Json written = full.toJson();
-  EXPECT_EQ(written.raw()["timeStamp"].get<std::string>().rfind("1970-01-01", 0), 0u);
+  EXPECT_EQ(quelva::DateTime::parse(QString::fromStdString(written.raw()["timeStamp"].get<std::string>()))
+                .millisecondsSinceEpoch(),
+            1002);
   EXPECT_TRUE(written.raw().contains("numbreOrders"));
   EXPECT_TRUE(written.raw()["offers"][0].contains("deleveryoffre"));
   EXPECT_EQ(written.raw()["short"], "Courte");
   EXPECT_NE(full.toString().indexOf(QStringLiteral("category_id: c1")), -1);
   EXPECT_NE(full.toString().indexOf(QStringLiteral("short: Courte")), -1);
-  EXPECT_EQ(FoorwebProductColorOption{QStringLiteral("Red"), QStringLiteral("#FF0000")}.toString(),
-            QStringLiteral("FoorwebProductColorOption(option: Red, color: #FF0000)"));
+  const FoorwebProductColorOption red{QStringLiteral("Red"), QStringLiteral("#FF0000")};
+  EXPECT_EQ(red.toString(), QStringLiteral("FoorwebProductColorOption(option: Red, color: #FF0000)"));
 
   for (const char* bad : {R"({"name": "R", "sku": "R", "price": 2500, "image": "a", "gallery": []})",
                           R"({"name": "R", "sku": "R", "price": "1", "gallery": []})",

@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -11,11 +12,12 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 
 namespace ravureda {
 
-QLabel* importViewLabel(const QString& text, const TextStyle& style, int weight = 0) {
+QLabel* importViewLabel(const QString& text, const TextStyle& style, int weight) {
   QLabel* label = storesLabel(text, style, weight);
   label->setWordWrap(true);
   label->setStyleSheet(label->styleSheet() + QStringLiteral("background:transparent;border:none;"));
@@ -50,6 +52,43 @@ QScrollArea* importScroll(QWidget* content) {
   scroll->setWidgetResizable(true);
   scroll->setWidget(content);
   return scroll;
+}
+
+ImportActionParts importActionParts(QPushButton* button) {
+  const Theme& theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  button->setMinimumHeight(scale.px(44));
+  auto* inside = new QHBoxLayout(button);
+  inside->setContentsMargins(scale.margins(16, 4, 16, 4));
+  inside->setSpacing(scale.px(8));
+  inside->addStretch(1);
+  ImportActionParts parts{new QuelvaAnimatedLogo, new QLabel, new QLabel};
+  parts.logo->setFixedSize(scale.size(24, 24));
+  parts.logo->setColor(theme.colorScheme.onPrimary);
+  parts.logo->hide();
+  inside->addWidget(parts.logo);
+  parts.icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inside->addWidget(parts.icon);
+  parts.label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  parts.label->setStyleSheet(QStringLiteral("color:%1;background:transparent;font-weight:600;")
+                                 .arg(cssColor(theme.colorScheme.onPrimary)));
+  inside->addWidget(parts.label);
+  inside->addStretch(1);
+  return parts;
+}
+
+void importSetActionIcon(QLabel* place, LineIcon icon) {
+  const int side = UiScale::instance().px(18);
+  place->setPixmap(lineIcon(icon, currentTheme().colorScheme.onPrimary, 18).pixmap(side, side));
+}
+
+QWidget* importBottomBar() {
+  auto* frame = new QWidget;
+  frame->setObjectName(QStringLiteral("importBottomBar"));
+  frame->setAttribute(Qt::WA_StyledBackground);
+  frame->setStyleSheet(
+      QStringLiteral("#importBottomBar{border-top:1px solid %1;}").arg(cssColor(currentTheme().dividerColor)));
+  return frame;
 }
 
 QWidget* importTitleBar(const QString& title) {

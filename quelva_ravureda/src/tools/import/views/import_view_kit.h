@@ -10,12 +10,15 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
 namespace ravureda {
 
+enum class LineIcon;
+class QuelvaAnimatedLogo;
 struct TextStyle;
 
 enum class ImportPlatform { wooCommerce, youCan };
@@ -29,6 +32,21 @@ enum class ImportPlatform { wooCommerce, youCan };
 void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<QString>& error);
 // A frameless scroll area around `content`.
 [[nodiscard]] QScrollArea* importScroll(QWidget* content);
+// The parts of a filled action button whose icon gives way to the animated
+// logo while its work runs (the logo starts hidden).
+struct ImportActionParts {
+  QuelvaAnimatedLogo* logo;
+  QLabel* icon;
+  QLabel* label;
+};
+// Lays the logo, an icon and a label centred inside `button`, at least 44 high.
+ImportActionParts importActionParts(QPushButton* button);
+// Shows `icon` in an action's icon place, in the colour on the primary colour.
+void importSetActionIcon(QLabel* place, LineIcon icon);
+// The bottom bar of an importer page: divided from the page above; the
+// caller gives it its layout.
+[[nodiscard]] QWidget* importBottomBar();
+
 // The page's title, at its start, not centred.
 [[nodiscard]] QWidget* importTitleBar(const QString& title);
 // A card of the page: the theme's card colour, rounded, outlined.

@@ -174,10 +174,7 @@ QWidget* LightfunnelsImportView::buildBar() {
   const auto& general = lightfunnelsTexts();
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  auto* frame = new QWidget;
-  frame->setObjectName(QStringLiteral("importBottomBar"));
-  frame->setAttribute(Qt::WA_StyledBackground);
-  frame->setStyleSheet(QStringLiteral("#importBottomBar{border-top:1px solid %1;}").arg(cssColor(theme.dividerColor)));
+  QWidget* frame = importBottomBar();
   auto* row = new QHBoxLayout(frame);
   row->setContentsMargins(scale.margins(16, 10, 16, 10));
   back_ = storesOutlinedButton(general.back());
@@ -191,27 +188,12 @@ QWidget* LightfunnelsImportView::buildBar() {
   row->addStretch(1);
   primary_ = storesFilledButton(QString());
   primary_->setObjectName(QStringLiteral("importPrimaryAction"));
-  primary_->setMinimumHeight(scale.px(44));
-  auto* inside = new QHBoxLayout(primary_);
-  inside->setContentsMargins(scale.margins(16, 4, 16, 4));
-  inside->setSpacing(scale.px(8));
-  inside->addStretch(1);
-  primaryLogo_ = new QuelvaAnimatedLogo;
-  primaryLogo_->setFixedSize(scale.size(24, 24));
-  primaryLogo_->setColor(theme.colorScheme.onPrimary);
-  inside->addWidget(primaryLogo_);
-  primaryIcon_ = new QLabel;
-  primaryIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  const int side = scale.px(18);
-  primaryIcon_->setPixmap(lineIcon(LineIcon::check, theme.colorScheme.onPrimary, 18).pixmap(side, side));
-  inside->addWidget(primaryIcon_);
-  primaryLabel_ = new QLabel;
+  const ImportActionParts parts = importActionParts(primary_);
+  primaryLogo_ = parts.logo;
+  primaryIcon_ = parts.icon;
+  primaryLabel_ = parts.label;
   primaryLabel_->setObjectName(QStringLiteral("importPrimaryLabel"));
-  primaryLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  primaryLabel_->setStyleSheet(QStringLiteral("color:%1;background:transparent;font-weight:600;")
-                                   .arg(cssColor(theme.colorScheme.onPrimary)));
-  inside->addWidget(primaryLabel_);
-  inside->addStretch(1);
+  importSetActionIcon(primaryIcon_, LineIcon::check);
   connect(primary_, &QPushButton::clicked, this, [this] {
     if (step_ == 0)
       checkProduct();

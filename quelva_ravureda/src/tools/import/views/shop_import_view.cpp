@@ -28,40 +28,16 @@ namespace {
 
 const auto& shopImportTexts() { return LocaleSettings::instance().currentTranslations().app().general().import(); }
 
-// An icon and a text centred in a filled button, the icon replaceable by the
-// animated logo while work runs.
-struct ShopImportButtonParts {
-  QuelvaAnimatedLogo* logo;
-  QLabel* icon;
-  QLabel* label;
-};
-
-ShopImportButtonParts shopImportFillButton(QPushButton* button) {
-  const Theme& theme = currentTheme();
+// A card, at most 600 wide, centred in a scrolling page.
+QWidget* shopImportCentredPage(QWidget* card) {
   const UiScale& scale = UiScale::instance();
-  button->setMinimumHeight(scale.px(44));
-  auto* inside = new QHBoxLayout(button);
-  inside->setContentsMargins(scale.margins(16, 4, 16, 4));
-  inside->setSpacing(scale.px(8));
-  inside->addStretch(1);
-  ShopImportButtonParts parts{new QuelvaAnimatedLogo, new QLabel, new QLabel};
-  parts.logo->setFixedSize(scale.size(24, 24));
-  parts.logo->setColor(QColor(Qt::white));
-  parts.logo->hide();
-  inside->addWidget(parts.logo);
-  parts.icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-  inside->addWidget(parts.icon);
-  parts.label->setAttribute(Qt::WA_TransparentForMouseEvents);
-  parts.label->setStyleSheet(QStringLiteral("color:%1;background:transparent;font-weight:600;")
-                                 .arg(cssColor(theme.colorScheme.onPrimary)));
-  inside->addWidget(parts.label);
-  inside->addStretch(1);
-  return parts;
-}
-
-void shopImportSetIcon(QLabel* label, LineIcon icon, const QColor& color) {
-  const int side = UiScale::instance().px(18);
-  label->setPixmap(lineIcon(icon, color, 18).pixmap(side, side));
+  auto* holder = new QWidget;
+  auto* outer = new QVBoxLayout(holder);
+  outer->setContentsMargins(scale.margins(16));
+  outer->addStretch(1);
+  outer->addWidget(importCentered(card, scale.px(600)));
+  outer->addStretch(2);
+  return importScroll(holder);
 }
 
 // One outcome of the confirmation step: an icon, a title and a line, in a column.
@@ -153,22 +129,16 @@ QWidget* ShopImportView::buildAddressStep() {
   column->addLayout(addressErrorSlot_);
   search_ = storesFilledButton(QString());
   search_->setObjectName(QStringLiteral("importSearch"));
-  const ShopImportButtonParts parts = shopImportFillButton(search_);
+  const ImportActionParts parts = importActionParts(search_);
   searchLogo_ = parts.logo;
   searchIcon_ = parts.icon;
   searchLabel_ = parts.label;
   searchLabel_->setObjectName(QStringLiteral("importSearchLabel"));
-  shopImportSetIcon(searchIcon_, LineIcon::search, theme.colorScheme.onPrimary);
+  importSetActionIcon(searchIcon_, LineIcon::search);
   connect(search_, &QPushButton::clicked, this, [this] { searchProducts(); });
   column->addWidget(search_);
 
-  auto* holder = new QWidget;
-  auto* outer = new QVBoxLayout(holder);
-  outer->setContentsMargins(scale.margins(16));
-  outer->addStretch(1);
-  outer->addWidget(importCentered(card, scale.px(600)));
-  outer->addStretch(2);
-  return importScroll(holder);
+  return shopImportCentredPage(card);
 }
 
 QWidget* ShopImportView::buildSelectionStep() {
@@ -245,10 +215,10 @@ QWidget* ShopImportView::buildConfirmationStep() {
   readyColumn->addWidget(question);
   import_ = storesFilledButton(QString());
   import_->setObjectName(QStringLiteral("importStart"));
-  const ShopImportButtonParts parts = shopImportFillButton(import_);
+  const ImportActionParts parts = importActionParts(import_);
   parts.label->setText(texts.importProducts());
   import_->setAccessibleName(texts.importProducts());
-  shopImportSetIcon(parts.icon, LineIcon::download, theme.colorScheme.onPrimary);
+  importSetActionIcon(parts.icon, LineIcon::download);
   import_->setMinimumWidth(import_->layout()->sizeHint().width());
   connect(import_, &QPushButton::clicked, this, [this] { importProducts(); });
   readyColumn->addWidget(import_, 0, Qt::AlignHCenter);
@@ -260,23 +230,14 @@ QWidget* ShopImportView::buildConfirmationStep() {
   done->layout()->addWidget(backButton());
   outcome_->addWidget(done);
 
-  auto* holder = new QWidget;
-  auto* outer = new QVBoxLayout(holder);
-  outer->setContentsMargins(scale.margins(16));
-  outer->addStretch(1);
-  outer->addWidget(importCentered(card, scale.px(600)));
-  outer->addStretch(2);
-  return importScroll(holder);
+  return shopImportCentredPage(card);
 }
 
 QWidget* ShopImportView::buildBar() {
   const auto& navigation = shopImportTexts().navigation();
   const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  bar_ = new QWidget;
-  bar_->setObjectName(QStringLiteral("importBottomBar"));
-  bar_->setAttribute(Qt::WA_StyledBackground);
-  bar_->setStyleSheet(QStringLiteral("#importBottomBar{border-top:1px solid %1;}").arg(cssColor(theme.dividerColor)));
+  bar_ = importBottomBar();
   auto* row = new QHBoxLayout(bar_);
   row->setContentsMargins(scale.margins(16, 10, 16, 10));
   previous_ = storesOutlinedButton(navigation.previous());
