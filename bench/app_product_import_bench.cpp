@@ -1,6 +1,8 @@
 // The product importers' costs on the paths a merchant takes:
 // - reading a WooCommerce reply of 2,000 products and building their create
 //   records (each description converted to Markdown);
+// - reading a Storeino reply of 2,000 products with options and variants and
+//   building their create records (it should stay under 100 ms);
 // - converting one 1 MB HTML description (the converter is linear; it should
 //   stay under 50 ms), beside the bare Qt way of the same (QTextDocument reads
 //   the HTML and writes Markdown) as the floor;
@@ -12,9 +14,11 @@
 #include "quelva/core/quelva.h"
 #include "quelva/products/product.h"
 #include "quelva/products/product_repository.h"
+#include "quelva_ravureda/src/tools/import/models/storeino_product.h"
 #include "quelva_ravureda/src/tools/import/models/woo_commerce_product.h"
 #include "quelva_ravureda/src/tools/import/providers/woo_commerce_import_provider.h"
 #include "quelva_ravureda/src/tools/import/services/html_to_markdown.h"
+#include "quelva_ravureda/src/tools/import/services/storeino_service.h"
 #include "quelva_ravureda/src/tools/import/services/woo_commerce_service.h"
 #include "quelva_ravureda/src/tools/import/views/import_pages.h"
 #include "testing/fake_platform/fake_platform.h"
@@ -63,6 +67,39 @@ void BM_ReadAndConvertWooCommerceReply2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadAndConvertWooCommerceReply2000)->Unit(benchmark::kMillisecond);
+
+// The sample shop's products, each given its own id, variants on every one.
+quelva::Json storeinoBenchReply(int count) {
+  QFile file(QStringLiteral(FAKE_PLATFORM_DATA_DIR "/import/storeino.json"));
+  if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error("no sample reply");
+  const quelva::Json shops = quelva::Json::parse(file.readAll());
+  const quelva::Json::Raw& samples = shops.raw().at("https://atlas.storeino.com");
+  const quelva::Json::Raw& withVariants = samples.at(0);
+  quelva::Json reply = quelva::Json::array();
+  for (int i = 0; i < count; ++i) {
+    quelva::Json::Raw product = samples.at(static_cast<std::size_t>(i % samples.size()));
+    product["_id"] = QStringLiteral("st-%1").arg(i).toStdString();
+    product["options"] = withVariants["options"];
+    product["variants"] = withVariants["variants"];
+    product["images"] = withVariants["images"];
+    reply.raw().push_back(std::move(product));
+  }
+  return reply;
+}
+
+void BM_ReadAndConvertStoreinoReply2000(benchmark::State& state) {
+  const QByteArray bytes = storeinoBenchReply(2000).dump();
+  for (auto _ : state) {
+    const quelva::Json reply = quelva::Json::parse(bytes);
+    QList<quelva::ProductCreate> creates;
+    creates.reserve(2000);
+    for (const quelva::Json::Raw& object : reply.raw())
+      creates.append(ravureda::storeinoProductCreate(ravureda::StoreinoProduct::fromJson(quelva::Json(object)),
+                                                    QStringLiteral("sto_bench")));
+    benchmark::DoNotOptimize(creates);
+  }
+}
+BENCHMARK(BM_ReadAndConvertStoreinoReply2000)->Unit(benchmark::kMillisecond);
 
 QString importBenchMegabyteHtml() {
   QString html;

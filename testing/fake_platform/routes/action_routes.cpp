@@ -11,6 +11,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include <memory>
 #include <tuple>
@@ -205,10 +207,20 @@ FAKE_PLATFORM_ROUTES(actions) {
     });
   }
 
+  // One Lightfunnels product by its address: the sample of
+  // data/import/lightfunnels/ named by the address's last path segment
+  // ("sneaker", "hoodie", "coat", and "wrong-types", whose price is a text);
+  // 404 for any other product.
   p->addRoute("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl"), [](const Request& r) {
-    const std::string url = r.queryValue(QStringLiteral("url")).value_or(QString()).toStdString();
-    if (url.empty()) return actionRefused(QStringLiteral("The url is required"), "url");
-    return Reply::json(Json{{"title", "Imported sneaker"}, {"price", 4900}, {"url", url}});
+    const QString url = r.queryValue(QStringLiteral("url")).value_or(QString());
+    if (url.isEmpty()) return actionRefused(QStringLiteral("The url is required"), "url");
+    static const QRegularExpression slugPattern(QStringLiteral("^[a-z0-9-]{1,64}$"));
+    const QString slug = QUrl(url).path().section(u'/', -1);
+    if (!slugPattern.match(slug).hasMatch()) return Reply::notFound();
+    QFile source(defaultDataDir() + QStringLiteral("/import/lightfunnels/") + slug + QStringLiteral(".json"));
+    if (!source.open(QIODevice::ReadOnly)) return Reply::notFound();
+    const Json product = Json::parse(source.readAll().toStdString(), nullptr, false);
+    return product.is_object() ? Reply::json(product) : Reply::notFound();
   });
   // The shops' products, read by the platform from the shop named by "host"
   // (a host, or a host and path for WooCommerce): the sample replies of
@@ -234,14 +246,26 @@ FAKE_PLATFORM_ROUTES(actions) {
                   return Reply::json(products);
                 });
   }
-  for (const auto& [path, key] : {std::pair{"fetchFoorwebProductsBySubdomain", "subdomain"},
-                                  std::pair{"fetchStoreinoProductsByUrl", "url"}}) {
-    p->addRoute("GET", QStringLiteral("/v1/actions/") + QLatin1String(path), [key = key](const Request& r) {
-      const std::string source = r.queryValue(QString::fromLatin1(key)).value_or(QString()).toStdString();
-      if (source.empty()) return actionRefused(QStringLiteral("The source is required"), key);
-      return Reply::json(Json::array({Json{{"title", "Caftan"}, {"price", 12000}, {"source", source}},
-                                      Json{{"title", "Djellaba"}, {"price", 8500}, {"source", source}}}));
-    });
+  // Foorweb shops by sub-domain and Storeino shops by address: the samples of
+  // data/import/foorweb.json and storeino.json, one list per shop; 404 for
+  // a shop not there. The sub-domain "reject" is "myshop" with its second
+  // product named "REJECT-ME".
+  for (const auto& [path, key, file] : {std::tuple{"fetchFoorwebProductsBySubdomain", "subdomain", "foorweb.json"},
+                                        std::tuple{"fetchStoreinoProductsByUrl", "url", "storeino.json"}}) {
+    p->addRoute("GET", QStringLiteral("/v1/actions/") + QLatin1String(path),
+                [key = key, file = QString::fromLatin1(file)](const Request& r) {
+                  std::string source = r.queryValue(QString::fromLatin1(key)).value_or(QString()).toStdString();
+                  if (source.empty()) return actionRefused(QStringLiteral("The source is required"), key);
+                  const bool reject = source == "reject" && file == QLatin1String("foorweb.json");
+                  if (reject) source = "myshop";
+                  QFile data(defaultDataDir() + QStringLiteral("/import/") + file);
+                  if (!data.open(QIODevice::ReadOnly)) return Reply::notFound();
+                  const Json shops = Json::parse(data.readAll().toStdString(), nullptr, false);
+                  if (!shops.is_object() || !shops.contains(source)) return Reply::notFound();
+                  Json products = shops[source];
+                  if (reject && products.size() > 1) products[1]["name"] = "REJECT-ME";
+                  return Reply::json(products);
+                });
   }
 
   // ---- AI generations that answer with a started job or a finished file ----

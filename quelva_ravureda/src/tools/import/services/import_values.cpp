@@ -17,6 +17,10 @@ QString cutUtf16(const QString& text, qsizetype units) {
 }
 
 quelva::Number parseImportNumber(const QString& text) {
+  return tryParseImportNumber(text).value_or(quelva::Number(qint64{0}));
+}
+
+std::optional<quelva::Number> tryParseImportNumber(const QString& text) {
   const QString trimmed = text.trimmed();
   static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
   static const QRegularExpression decimalNumber(
@@ -30,7 +34,12 @@ quelva::Number parseImportNumber(const QString& text) {
     const double value = trimmed.toDouble(&ok);
     if (ok && std::isfinite(value)) return quelva::Number(value);
   }
-  return quelva::Number(qint64{0});
+  return std::nullopt;
+}
+
+quelva::Number importNumberDifference(const quelva::Number& a, const quelva::Number& b) {
+  if (a.isInteger() && b.isInteger()) return quelva::Number(a.toInt() - b.toInt());
+  return quelva::Number(a.toDouble() - b.toDouble());
 }
 
 std::optional<qint64> convertHexColor(const QString& preview) {

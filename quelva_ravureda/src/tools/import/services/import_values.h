@@ -19,6 +19,11 @@ namespace ravureda {
 // as a decimal number (plain digits, one optional point, an optional sign and
 // exponent); anything else ("", "1,500", "abc", "NaN") reads as 0.
 [[nodiscard]] quelva::Number parseImportNumber(const QString& text);
+// The same reading, none where parseImportNumber gives 0 for want of a number.
+[[nodiscard]] std::optional<quelva::Number> tryParseImportNumber(const QString& text);
+
+// a - b, whole when both are whole.
+[[nodiscard]] quelva::Number importNumberDifference(const quelva::Number& a, const quelva::Number& b);
 
 // A colour preview "#RRGGBB" (the "#" optional, letters in either case) as one
 // opaque 32-bit ARGB value; none for any other text. A six-character text

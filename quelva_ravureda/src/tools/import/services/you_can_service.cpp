@@ -70,10 +70,7 @@ quelva::ProductCreate youCanProductCreate(const YouCanProduct& product, const QS
   if (product.compareAtPrice && product.compareAtPrice->toDouble() > price) {
     const quelva::Number& compare = *product.compareAtPrice;
     create.price = compare;
-    if (compare.isInteger() && product.price.isInteger())
-      create.discount = quelva::Number(compare.toInt() - product.price.toInt());
-    else
-      create.discount = quelva::Number(compare.toDouble() - price);
+    create.discount = importNumberDifference(compare, product.price);
   } else {
     create.price = product.price;
   }

@@ -5,10 +5,14 @@
 #include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
+#include "quelva_ravureda/src/tools/import/providers/lightfunnels_import_provider.h"
+#include "quelva_ravureda/src/tools/import/providers/shop_import_provider.h"
 #include "quelva_ravureda/src/tools/import/providers/woo_commerce_import_provider.h"
 #include "quelva_ravureda/src/tools/import/providers/you_can_import_provider.h"
 #include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
 #include "quelva_ravureda/src/tools/import/views/import_tools_page.h"
+#include "quelva_ravureda/src/tools/import/views/lightfunnels_import_view.h"
+#include "quelva_ravureda/src/tools/import/views/shop_import_view.h"
 
 #include <QBoxLayout>
 
@@ -41,6 +45,39 @@ QList<ImportTile> youCanTiles(const YouCanImportProvider& provider, bool resultS
                     product.price.toText() + currency, std::nullopt, product.thumbnail};
     if (product.compareAtPrice && (resultStep || product.compareAtPrice->toDouble() > product.price.toDouble()))
       tile.struckPrice = product.compareAtPrice->toText() + currency;
+    tiles.append(std::move(tile));
+  }
+  return tiles;
+}
+
+// Prices of the shop tiles are in dinars.
+QString shopTilePrice(const QString& amount) {
+  return amount + u' ' + LocaleSettings::instance().currentTranslations().app().general().import().fixedTexts().dinar();
+}
+
+QList<ImportTile> foorwebTiles(const FoorwebImportProvider& provider) {
+  QList<ImportTile> tiles;
+  tiles.reserve(provider.products().size());
+  for (const FoorwebProduct& product : provider.products()) {
+    ImportTile tile{product.id, product.name, product.short_.value_or(QString()), shopTilePrice(product.price),
+                    std::nullopt, product.image};
+    if (product.oldPrice) tile.struckPrice = shopTilePrice(*product.oldPrice);
+    tiles.append(std::move(tile));
+  }
+  return tiles;
+}
+
+QList<ImportTile> storeinoTiles(const StoreinoImportProvider& provider) {
+  QList<ImportTile> tiles;
+  tiles.reserve(provider.products().size());
+  for (const StoreinoProduct& product : provider.products()) {
+    const double sale = product.price ? product.price->salePrice : 0;
+    const double compare = product.price ? product.price->comparePrice : 0;
+    ImportTile tile{product.id, product.name,
+                    product.seo ? product.seo->description.value_or(QString()) : QString(),
+                    shopTilePrice(QString::number(quelva::Number(sale).toInt())), std::nullopt,
+                    product.images.isEmpty() ? QString() : product.images.first().src};
+    if (compare > sale) tile.struckPrice = shopTilePrice(QString::number(quelva::Number(compare).toInt()));
     tiles.append(std::move(tile));
   }
   return tiles;
@@ -99,6 +136,42 @@ YouCanImportPage::YouCanImportPage(quelva::Actions& actions, quelva::ProductRepo
 
 YouCanImportPage::~YouCanImportPage() { delete view_; }
 
+ShopImportPage::ShopImportPage(ShopImportKind kind, quelva::Actions& actions, quelva::ProductRepository& products,
+                               ProductImportPageServices services, QWidget* parent)
+    : QWidget(parent) {
+  ShopImportView::Source source;
+  source.kind = kind;
+  if (kind == ShopImportKind::foorweb) {
+    setObjectName(QStringLiteral("FoorwebImportPage"));
+    auto* provider = new FoorwebImportProvider(actions, products);
+    provider_.reset(provider);
+    source.fetch = [provider](QString address) { return provider->fetchProducts(std::move(address)); };
+    source.tiles = [provider] { return foorwebTiles(*provider); };
+    source.productCount = [provider] { return static_cast<int>(provider->products().size()); };
+  } else {
+    setObjectName(QStringLiteral("StoreinoImportPage"));
+    auto* provider = new StoreinoImportProvider(actions, products);
+    provider_.reset(provider);
+    source.fetch = [provider](QString address) { return provider->fetchProducts(std::move(address)); };
+    source.tiles = [provider] { return storeinoTiles(*provider); };
+    source.productCount = [provider] { return static_cast<int>(provider->products().size()); };
+  }
+  view_ = new ShopImportView(*provider_, std::move(source), std::move(services));
+  importPageColumn(this)->addWidget(view_);
+}
+
+ShopImportPage::~ShopImportPage() { delete view_; }
+
+LightfunnelsImportPage::LightfunnelsImportPage(quelva::Actions& actions, quelva::ProductRepository& products,
+                                               ProductImportPageServices services, QWidget* parent)
+    : QWidget(parent), provider_(std::make_unique<LightfunnelsImportProvider>(actions, products)) {
+  setObjectName(QStringLiteral("LightfunnelsImportPage"));
+  view_ = new LightfunnelsImportView(*provider_, std::move(services));
+  importPageColumn(this)->addWidget(view_);
+}
+
+LightfunnelsImportPage::~LightfunnelsImportPage() { delete view_; }
+
 void registerImportPages(PageRegistry& pages) {
   pages.registerPage(QStringLiteral("ImportToolsPage"), [](const PageRequest& request) -> QWidget* {
     const ProductImportPageServices services = importPageServices(request);
@@ -109,6 +182,17 @@ void registerImportPages(PageRegistry& pages) {
   });
   pages.registerPage(QStringLiteral("YouCanImportPage"), [](const PageRequest& request) -> QWidget* {
     return new YouCanImportPage(quelva::qv().actions(), quelva::qv().products(), importPageServices(request));
+  });
+  pages.registerPage(QStringLiteral("FoorwebImportPage"), [](const PageRequest& request) -> QWidget* {
+    return new ShopImportPage(ShopImportKind::foorweb, quelva::qv().actions(), quelva::qv().products(),
+                              importPageServices(request));
+  });
+  pages.registerPage(QStringLiteral("StoreinoImportPage"), [](const PageRequest& request) -> QWidget* {
+    return new ShopImportPage(ShopImportKind::storeino, quelva::qv().actions(), quelva::qv().products(),
+                              importPageServices(request));
+  });
+  pages.registerPage(QStringLiteral("LightfunnelsImportPage"), [](const PageRequest& request) -> QWidget* {
+    return new LightfunnelsImportPage(quelva::qv().actions(), quelva::qv().products(), importPageServices(request));
   });
 }
 

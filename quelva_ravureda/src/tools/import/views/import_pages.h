@@ -1,6 +1,6 @@
 #pragma once
 // The importer pages of the "tools/import" route group: the hub and the
-// WooCommerce and YouCan importers. Each importer page makes its state holder
+// WooCommerce, YouCan, Foorweb, Storeino and Lightfunnels importers. Each importer page makes its state holder
 // when it is built and releases it with itself, so every visit starts afresh.
 #include "quelva_ravureda/src/tools/import/views/product_import_view.h"
 
@@ -15,7 +15,12 @@ class ProductRepository;
 
 namespace ravureda {
 
+class LightfunnelsImportProvider;
+class LightfunnelsImportView;
 class PageRegistry;
+class ProductImportProvider;
+class ShopImportView;
+enum class ShopImportKind;
 class WooCommerceImportProvider;
 class YouCanImportProvider;
 
@@ -51,8 +56,43 @@ class YouCanImportPage final : public QWidget {
   ProductImportView* view_;
 };
 
-// "ImportToolsPage", "WooCommerceImportPage" and "YouCanImportPage", over the
-// platform client's actions and products.
+// The Foorweb or the Storeino importer; provider() is a FoorwebImportProvider
+// or a StoreinoImportProvider.
+class ShopImportPage final : public QWidget {
+  Q_OBJECT
+
+ public:
+  ShopImportPage(ShopImportKind kind, quelva::Actions& actions, quelva::ProductRepository& products,
+                 ProductImportPageServices services, QWidget* parent = nullptr);
+  ~ShopImportPage() override;
+
+  [[nodiscard]] ProductImportProvider& provider() const { return *provider_; }
+  [[nodiscard]] ShopImportView& view() const { return *view_; }
+
+ private:
+  std::unique_ptr<ProductImportProvider> provider_;
+  ShopImportView* view_;
+};
+
+class LightfunnelsImportPage final : public QWidget {
+  Q_OBJECT
+
+ public:
+  LightfunnelsImportPage(quelva::Actions& actions, quelva::ProductRepository& products,
+                         ProductImportPageServices services, QWidget* parent = nullptr);
+  ~LightfunnelsImportPage() override;
+
+  [[nodiscard]] LightfunnelsImportProvider& provider() const { return *provider_; }
+  [[nodiscard]] LightfunnelsImportView& view() const { return *view_; }
+
+ private:
+  std::unique_ptr<LightfunnelsImportProvider> provider_;
+  LightfunnelsImportView* view_;
+};
+
+// "ImportToolsPage", "WooCommerceImportPage", "YouCanImportPage",
+// "FoorwebImportPage", "StoreinoImportPage" and "LightfunnelsImportPage", over
+// the platform client's actions and products.
 void registerImportPages(PageRegistry& pages);
 
 }  // namespace ravureda

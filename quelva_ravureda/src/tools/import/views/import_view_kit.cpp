@@ -4,6 +4,7 @@
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/stores/views/stores_view_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -11,8 +12,84 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
+#include <QScrollArea>
 
 namespace ravureda {
+
+QLabel* importViewLabel(const QString& text, const TextStyle& style, int weight) {
+  QLabel* label = storesLabel(text, style, weight);
+  label->setWordWrap(true);
+  label->setStyleSheet(label->styleSheet() + QStringLiteral("background:transparent;border:none;"));
+  return label;
+}
+
+QWidget* importCentered(QWidget* content, int maxWidth) {
+  auto* holder = new QWidget;
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addStretch(1);
+  content->setMaximumWidth(maxWidth);
+  row->addWidget(content, 100);
+  row->addStretch(1);
+  return holder;
+}
+
+void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<QString>& error) {
+  const QString wanted = error.value_or(QString());
+  if (wanted == shown) return;
+  shown = wanted;
+  while (QLayoutItem* item = slot->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  if (!wanted.isEmpty()) slot->addWidget(importErrorBox(wanted));
+}
+
+QScrollArea* importScroll(QWidget* content) {
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(content);
+  return scroll;
+}
+
+ImportActionParts importActionParts(QPushButton* button) {
+  const Theme& theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  button->setMinimumHeight(scale.px(44));
+  auto* inside = new QHBoxLayout(button);
+  inside->setContentsMargins(scale.margins(16, 4, 16, 4));
+  inside->setSpacing(scale.px(8));
+  inside->addStretch(1);
+  ImportActionParts parts{new QuelvaAnimatedLogo, new QLabel, new QLabel};
+  parts.logo->setFixedSize(scale.size(24, 24));
+  parts.logo->setColor(theme.colorScheme.onPrimary);
+  parts.logo->hide();
+  inside->addWidget(parts.logo);
+  parts.icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+  inside->addWidget(parts.icon);
+  parts.label->setAttribute(Qt::WA_TransparentForMouseEvents);
+  parts.label->setStyleSheet(QStringLiteral("color:%1;background:transparent;font-weight:600;")
+                                 .arg(cssColor(theme.colorScheme.onPrimary)));
+  inside->addWidget(parts.label);
+  inside->addStretch(1);
+  return parts;
+}
+
+void importSetActionIcon(QLabel* place, LineIcon icon) {
+  const int side = UiScale::instance().px(18);
+  place->setPixmap(lineIcon(icon, currentTheme().colorScheme.onPrimary, 18).pixmap(side, side));
+}
+
+QWidget* importBottomBar() {
+  auto* frame = new QWidget;
+  frame->setObjectName(QStringLiteral("importBottomBar"));
+  frame->setAttribute(Qt::WA_StyledBackground);
+  frame->setStyleSheet(
+      QStringLiteral("#importBottomBar{border-top:1px solid %1;}").arg(cssColor(currentTheme().dividerColor)));
+  return frame;
+}
 
 QWidget* importTitleBar(const QString& title) {
   const Theme& theme = currentTheme();
@@ -67,7 +144,10 @@ QWidget* importErrorBox(const QString& text) {
   return box;
 }
 
-QIcon importForwardIcon(const QColor& color) {
+namespace {
+
+// An arrow pointing right, or left, on the page.
+QIcon importArrowIcon(const QColor& color, bool right) {
   const int side = UiScale::instance().px(18);
   QPixmap arrow(side * 2, side * 2);
   arrow.setDevicePixelRatio(2);
@@ -75,7 +155,7 @@ QIcon importForwardIcon(const QColor& color) {
   QPainter painter(&arrow);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
+  const bool rtl = !right;
   const double s = side;
   const double tip = rtl ? s * 0.2 : s * 0.8;
   const double tail = rtl ? s * 0.8 : s * 0.2;
@@ -84,6 +164,16 @@ QIcon importForwardIcon(const QColor& color) {
   painter.drawLine(QPointF(back, s * 0.25), QPointF(tip, s / 2));
   painter.drawLine(QPointF(back, s * 0.75), QPointF(tip, s / 2));
   return QIcon(arrow);
+}
+
+}  // namespace
+
+QIcon importForwardIcon(const QColor& color) {
+  return importArrowIcon(color, QApplication::layoutDirection() != Qt::RightToLeft);
+}
+
+QIcon importBackIcon(const QColor& color) {
+  return importArrowIcon(color, QApplication::layoutDirection() == Qt::RightToLeft);
 }
 
 QPixmap importPlatformMark(ImportPlatform platform, int side) {

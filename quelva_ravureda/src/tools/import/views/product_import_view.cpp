@@ -30,43 +30,6 @@ namespace {
 
 const auto& importViewTexts() { return LocaleSettings::instance().currentTranslations().app().general(); }
 
-QLabel* importViewLabel(const QString& text, const TextStyle& style, int weight = 0) {
-  QLabel* label = storesLabel(text, style, weight);
-  label->setWordWrap(true);
-  label->setStyleSheet(label->styleSheet() + QStringLiteral("background:transparent;border:none;"));
-  return label;
-}
-
-QWidget* importCentered(QWidget* content, int maxWidth) {
-  auto* holder = new QWidget;
-  auto* row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addStretch(1);
-  content->setMaximumWidth(maxWidth);
-  row->addWidget(content, 100);
-  row->addStretch(1);
-  return holder;
-}
-
-void importReplaceError(QVBoxLayout* slot, QString& shown, const std::optional<QString>& error) {
-  const QString wanted = error.value_or(QString());
-  if (wanted == shown) return;
-  shown = wanted;
-  while (QLayoutItem* item = slot->takeAt(0)) {
-    delete item->widget();
-    delete item;
-  }
-  if (!wanted.isEmpty()) slot->addWidget(importErrorBox(wanted));
-}
-
-QScrollArea* importScroll(QWidget* content) {
-  auto* scroll = new QScrollArea;
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setWidget(content);
-  return scroll;
-}
-
 }  // namespace
 
 bool ProductImportView::validateUrl(const QString& text) {
@@ -332,12 +295,8 @@ QWidget* ProductImportView::buildResultStep() {
 
 QWidget* ProductImportView::buildBar() {
   const auto& general = importViewTexts();
-  const Theme& theme = currentTheme();
   const UiScale& scale = UiScale::instance();
-  auto* frame = new QWidget;
-  frame->setObjectName(QStringLiteral("importBottomBar"));
-  frame->setAttribute(Qt::WA_StyledBackground);
-  frame->setStyleSheet(QStringLiteral("#importBottomBar{border-top:1px solid %1;}").arg(cssColor(theme.dividerColor)));
+  QWidget* frame = importBottomBar();
   bar_ = new QBoxLayout(QBoxLayout::LeftToRight, frame);
   bar_->setContentsMargins(scale.margins(16, 10, 16, 10));
   bar_->setSpacing(scale.px(10));
@@ -367,25 +326,11 @@ QWidget* ProductImportView::buildBar() {
 
   primary_ = storesFilledButton(QString());
   primary_->setObjectName(QStringLiteral("importPrimaryAction"));
-  primary_->setMinimumHeight(scale.px(44));
-  auto* inside = new QHBoxLayout(primary_);
-  inside->setContentsMargins(scale.margins(16, 4, 16, 4));
-  inside->setSpacing(scale.px(8));
-  inside->addStretch(1);
-  primaryLogo_ = new QuelvaAnimatedLogo;
-  primaryLogo_->setFixedSize(scale.size(24, 24));
-  primaryLogo_->setColor(theme.colorScheme.onPrimary);
-  inside->addWidget(primaryLogo_);
-  primaryIcon_ = new QLabel;
-  primaryIcon_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  inside->addWidget(primaryIcon_);
-  primaryLabel_ = new QLabel;
+  const ImportActionParts parts = importActionParts(primary_);
+  primaryLogo_ = parts.logo;
+  primaryIcon_ = parts.icon;
+  primaryLabel_ = parts.label;
   primaryLabel_->setObjectName(QStringLiteral("importPrimaryLabel"));
-  primaryLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
-  primaryLabel_->setStyleSheet(QStringLiteral("color:%1;background:transparent;font-weight:600;")
-                                   .arg(cssColor(theme.colorScheme.onPrimary)));
-  inside->addWidget(primaryLabel_);
-  inside->addStretch(1);
   connect(primary_, &QPushButton::clicked, this, [this] {
     if (step_ == 0) {
       checkStore();
@@ -418,7 +363,6 @@ void ProductImportView::render() {
   if (!steps_) return;
   const auto& general = importViewTexts();
   const auto& fixed = general.import().fixedTexts();
-  const Theme& theme = currentTheme();
   const bool isNarrow = narrow();
   steps_->setCurrentIndex(step_);
 
@@ -481,8 +425,7 @@ void ProductImportView::render() {
   primary_->setEnabled(enabled);
   primaryLogo_->setVisible(loading);
   primaryIcon_->setVisible(!loading);
-  const int side = UiScale::instance().px(18);
-  primaryIcon_->setPixmap(lineIcon(icon, theme.colorScheme.onPrimary, 18).pixmap(side, side));
+  importSetActionIcon(primaryIcon_, icon);
   primary_->setMinimumWidth(primary_->layout()->sizeHint().width());
 }
 

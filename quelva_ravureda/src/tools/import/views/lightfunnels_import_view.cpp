@@ -1,0 +1,287 @@
+#include "quelva_ravureda/src/tools/import/views/lightfunnels_import_view.h"
+
+#include "quelva_ravureda/i18n/bind_texts.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/stores/views/stores_view_kit.h"
+#include "quelva_ravureda/src/tools/import/providers/lightfunnels_import_provider.h"
+#include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+
+#include <QBoxLayout>
+#include <QFrame>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+#include <algorithm>
+
+namespace ravureda {
+namespace {
+
+const auto& lightfunnelsTexts() { return LocaleSettings::instance().currentTranslations().app().general(); }
+
+}  // namespace
+
+QList<ImportTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider) {
+  QList<ImportTile> tiles;
+  tiles.reserve(provider.products().size());
+  for (const LightfunnelsProduct& product : provider.products()) {
+    const QString picture = product.thumbnail.value_or(product.images.isEmpty() ? QString() : product.images.first());
+    ImportTile tile{LightfunnelsImportProvider::sourceId(product),
+                    product.title.isEmpty() ? LightfunnelsImportProvider::sourceId(product) : product.title,
+                    product.seo_description.value_or(QString()), product.price.toText(), std::nullopt, picture};
+    if (product.compare_at_price && product.compare_at_price->toDouble() > product.price.toDouble())
+      tile.struckPrice = product.compare_at_price->toText();
+    tiles.append(std::move(tile));
+  }
+  return tiles;
+}
+
+LightfunnelsImportView::LightfunnelsImportView(LightfunnelsImportProvider& provider,
+                                               ProductImportPageServices services, QWidget* parent)
+    : QWidget(parent), provider_(provider), services_(std::move(services)) {
+  setObjectName(QStringLiteral("LightfunnelsImportView"));
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(0, 0, 0, 0);
+  page->setSpacing(0);
+  connect(&provider_, &ProductImportProvider::changed, this, [this] { render(); });
+  bindTexts(this, [this] { build(); });
+}
+
+LightfunnelsImportView::~LightfunnelsImportView() = default;
+
+void LightfunnelsImportView::build() {
+  const AppLocale locale = LocaleSettings::instance().currentTranslations().locale();
+  if (builtLocale_ == locale) return;
+  builtLocale_ = locale;
+  const QString typed = linksField_ ? linksField_->toPlainText() : provider_.url().value_or(QString());
+  clearStoresLayout(this);
+  auto* page = static_cast<QVBoxLayout*>(layout());
+  page->addWidget(importTitleBar(lightfunnelsTexts().import().importLightfunnels()));
+  steps_ = new QStackedWidget;
+  steps_->setObjectName(QStringLiteral("importSteps"));
+  steps_->addWidget(buildLinksStep());
+  steps_->addWidget(buildConfirmationStep());
+  page->addWidget(steps_, 1);
+  page->addWidget(buildBar());
+  if (!typed.isEmpty()) {
+    const QSignalBlocker quiet(linksField_);
+    linksField_->setPlainText(typed);
+  }
+  render();
+}
+
+QWidget* LightfunnelsImportView::buildLinksStep() {
+  const auto& fixed = lightfunnelsTexts().import().fixedTexts();
+  const Theme& theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  linksPages_ = new QStackedWidget;
+  linksPages_->setObjectName(QStringLiteral("importLinksStep"));
+
+  // While the links are checked: only the loading card.
+  auto* loadingHolder = new QWidget;
+  auto* loadingColumn = new QVBoxLayout(loadingHolder);
+  loadingColumn->addStretch(1);
+  QFrame* loading = importCard(QStringLiteral("importLoadingCard"));
+  auto* loadingInner = new QVBoxLayout(loading);
+  loadingInner->setContentsMargins(scale.margins(24));
+  loadingInner->setSpacing(scale.px(12));
+  auto* logo = new QuelvaAnimatedLogo;
+  logo->setFixedSize(scale.size(64, 64));
+  loadingInner->addWidget(logo, 0, Qt::AlignHCenter);
+  QLabel* loadingLine = importViewLabel(fixed.checkingProduct(), theme.textTheme.titleMedium, 600);
+  loadingLine->setAlignment(Qt::AlignCenter);
+  loadingInner->addWidget(loadingLine);
+  loadingColumn->addWidget(importCentered(loading, scale.px(600)));
+  loadingColumn->addStretch(2);
+  linksPages_->addWidget(loadingHolder);
+
+  QFrame* card = importCard(QStringLiteral("importLinksCard"));
+  auto* column = new QVBoxLayout(card);
+  column->setContentsMargins(scale.margins(20));
+  column->setSpacing(scale.px(12));
+  auto* header = new QHBoxLayout;
+  header->setSpacing(scale.px(12));
+  header->addWidget(importIcon(lineIcon(LineIcon::link, theme.colorScheme.primary, 32), 32), 0, Qt::AlignTop);
+  auto* headerTexts = new QVBoxLayout;
+  headerTexts->addWidget(importViewLabel(fixed.productLink(), theme.textTheme.titleLarge, 700));
+  headerTexts->addWidget(importViewLabel(fixed.enterLightfunnelsLink(), theme.textTheme.bodyMedium));
+  header->addLayout(headerTexts, 1);
+  column->addLayout(header);
+  column->addWidget(importViewLabel(fixed.productLinks(), theme.textTheme.labelLarge, 600));
+  linksField_ = new QPlainTextEdit;
+  linksField_->setObjectName(QStringLiteral("importLinksField"));
+  linksField_->setPlaceholderText(QStringLiteral("https://shop.example.com/product-slug\n"
+                                                 "https://shop.example.com/another-product"));
+  linksField_->setLayoutDirection(Qt::LeftToRight);
+  linksField_->setTabChangesFocus(true);
+  const int lineHeight = QFontMetrics(linksField_->font()).lineSpacing();
+  linksField_->setMinimumHeight(lineHeight * 3 + scale.px(16));
+  linksField_->setMaximumHeight(lineHeight * 5 + scale.px(16));
+  connect(linksField_, &QPlainTextEdit::textChanged, this,
+          [this] { provider_.updateUrl(linksField_->toPlainText()); });
+  column->addWidget(linksField_);
+  QFrame* note = importCard(QStringLiteral("importLinksNote"));
+  auto* noteRow = new QHBoxLayout(note);
+  noteRow->setContentsMargins(scale.margins(12));
+  noteRow->addWidget(importIcon(lineIcon(LineIcon::infoOutline, theme.colorScheme.primary, 20), 20), 0, Qt::AlignTop);
+  noteRow->addWidget(importViewLabel(fixed.linksNote(), theme.textTheme.bodySmall), 1);
+  column->addWidget(note);
+
+  auto* formHolder = new QWidget;
+  auto* formColumn = new QVBoxLayout(formHolder);
+  formColumn->setContentsMargins(scale.margins(16));
+  formColumn->addWidget(importCentered(card, scale.px(600)));
+  formColumn->addStretch(1);
+  linksPages_->addWidget(importScroll(formHolder));
+  return linksPages_;
+}
+
+QWidget* LightfunnelsImportView::buildConfirmationStep() {
+  const auto& fixed = lightfunnelsTexts().import().fixedTexts();
+  const Theme& theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  auto* holder = new QWidget;
+  holder->setObjectName(QStringLiteral("importConfirmationStep"));
+  auto* column = new QVBoxLayout(holder);
+  column->setContentsMargins(scale.margins(12));
+  column->setSpacing(scale.px(12));
+  QFrame* header = importCard(QStringLiteral("importConfirmationHeader"));
+  auto* row = new QHBoxLayout(header);
+  row->setContentsMargins(scale.margins(16));
+  row->addWidget(importIcon(lineIcon(LineIcon::download, theme.colorScheme.primary, 28), 28), 0, Qt::AlignTop);
+  auto* texts = new QVBoxLayout;
+  texts->addWidget(importViewLabel(fixed.confirmImport(), theme.textTheme.titleMedium, 700));
+  texts->addWidget(importViewLabel(fixed.reviewBeforeImport(), theme.textTheme.bodyMedium));
+  row->addLayout(texts, 1);
+  column->addWidget(header);
+  grid_ = new ImportProductGrid(provider_);
+  column->addWidget(grid_, 1);
+  return holder;
+}
+
+QWidget* LightfunnelsImportView::buildBar() {
+  const auto& general = lightfunnelsTexts();
+  const Theme& theme = currentTheme();
+  const UiScale& scale = UiScale::instance();
+  QWidget* frame = importBottomBar();
+  auto* row = new QHBoxLayout(frame);
+  row->setContentsMargins(scale.margins(16, 10, 16, 10));
+  back_ = storesOutlinedButton(general.back());
+  back_->setObjectName(QStringLiteral("importBack"));
+  back_->setIcon(importBackIcon(theme.colorScheme.primary));
+  connect(back_, &QPushButton::clicked, this, [this] { setStep(step_ - 1); });
+  row->addWidget(back_);
+  backSpace_ = new QWidget;
+  backSpace_->setFixedWidth(scale.px(88));
+  row->addWidget(backSpace_);
+  row->addStretch(1);
+  primary_ = storesFilledButton(QString());
+  primary_->setObjectName(QStringLiteral("importPrimaryAction"));
+  const ImportActionParts parts = importActionParts(primary_);
+  primaryLogo_ = parts.logo;
+  primaryIcon_ = parts.icon;
+  primaryLabel_ = parts.label;
+  primaryLabel_->setObjectName(QStringLiteral("importPrimaryLabel"));
+  importSetActionIcon(primaryIcon_, LineIcon::check);
+  connect(primary_, &QPushButton::clicked, this, [this] {
+    if (step_ == 0)
+      checkProduct();
+    else if (step_ == 1)
+      confirmImport();
+  });
+  row->addWidget(primary_);
+  return frame;
+}
+
+void LightfunnelsImportView::setStep(int step) {
+  step_ = std::clamp(step, 0, 1);
+  render();
+}
+
+void LightfunnelsImportView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (grid_) grid_->setNarrow(width() < UiScale::instance().px(600));
+}
+
+void LightfunnelsImportView::render() {
+  if (!steps_) return;
+  const auto& texts = lightfunnelsTexts().import();
+  steps_->setCurrentIndex(step_);
+  const bool loading = provider_.isLoading();
+  linksPages_->setCurrentIndex(loading ? 0 : 1);
+  if (step_ == 1) grid_->setTiles(lightfunnelsTiles(provider_));
+  back_->setVisible(step_ >= 1);
+  backSpace_->setVisible(step_ < 1);
+  QString label;
+  bool enabled = true;
+  if (step_ == 0) {
+    label = loading ? texts.checking() : texts.checkProduct();
+    enabled = !loading;
+  } else {
+    label = texts.steps().confirmImport();
+    enabled = provider_.selectedCount() > 0 && !provider_.isImporting() && !confirming_;
+  }
+  primaryLabel_->setText(label);
+  primary_->setAccessibleName(label);
+  primary_->setEnabled(enabled);
+  primaryLogo_->setVisible(step_ == 0 && loading);
+  primaryIcon_->setVisible(!(step_ == 0 && loading));
+  primary_->setMinimumWidth(primary_->layout()->sizeHint().width());
+}
+
+QCoro::Task<void> LightfunnelsImportView::checkProduct() {
+  const std::optional<QString> links = provider_.url();
+  if (!links || links->isEmpty() || provider_.isLoading()) co_return;
+  QPointer<LightfunnelsImportView> self(this);
+  auto fetch = provider_.fetchProduct(*links);
+  co_await std::move(fetch);
+  if (!self) co_return;
+  if (step_ == 0 && !provider_.products().isEmpty()) setStep(1);
+}
+
+QCoro::Task<void> LightfunnelsImportView::confirmImport() {
+  if (confirming_ || provider_.isImporting() || provider_.selectedCount() == 0) co_return;
+  const auto& general = lightfunnelsTexts();
+  const auto& texts = general.import();
+  SnackbarContextX::ConfirmTexts dialog{texts.steps().confirmImport(),
+                                        texts.sureWantImportProduct() + u'\n' + texts.productAddedStore(),
+                                        general.cancel(), general.confirm()};
+  QPointer<LightfunnelsImportView> self(this);
+  confirming_ = true;
+  render();
+  const bool confirmed = co_await SnackbarContextX::confirm(this, std::move(dialog));
+  if (!self) co_return;
+  confirming_ = false;
+  render();
+  if (!confirmed) co_return;
+  std::optional<QString> failure;
+  try {
+    auto run = provider_.importProducts(services_.storeId);
+    co_await std::move(run);
+  } catch (...) {
+    failure = provider_.importError().value_or(QString());
+  }
+  if (!self) co_return;
+  const auto& after = lightfunnelsTexts().import();
+  if (failure) {
+    SnackbarContextX::showErrorSnackBar(this, after.importFailedWithError(*failure));
+    co_return;
+  }
+  SnackbarContextX::showInfoSnackBar(this, after.productImportedSuccessfully());
+  if (services_.go) services_.go(QStringLiteral("/stores/") + services_.storeId + QStringLiteral("/products"));
+}
+
+}  // namespace ravureda
+
+#include "moc_lightfunnels_import_view.cpp"

@@ -1,0 +1,74 @@
+#pragma once
+// The Lightfunnels importer page: two steps over the page's state holder. The
+// first takes product links, one a line, and checks them; the second shows
+// the products found for the merchant to choose from, and "Confirm Import"
+// creates the chosen ones, after a confirmation, then opens the store's
+// products.
+//
+// Results of work that arrive after the page went change nothing.
+#include "quelva_ravureda/src/tools/import/views/product_import_view.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace ravureda {
+
+enum class AppLocale;
+
+class ImportProductGrid;
+class LightfunnelsImportProvider;
+class QuelvaAnimatedLogo;
+
+class LightfunnelsImportView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  LightfunnelsImportView(LightfunnelsImportProvider& provider, ProductImportPageServices services,
+                         QWidget* parent = nullptr);
+  ~LightfunnelsImportView() override;
+
+  [[nodiscard]] int currentStep() const { return step_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void build();
+  void render();
+  QWidget* buildLinksStep();
+  QWidget* buildConfirmationStep();
+  QWidget* buildBar();
+  void setStep(int step);
+  QCoro::Task<void> checkProduct();
+  QCoro::Task<void> confirmImport();
+
+  LightfunnelsImportProvider& provider_;
+  ProductImportPageServices services_;
+  int step_ = 0;
+  bool confirming_ = false;
+
+  QStackedWidget* steps_ = nullptr;
+  QStackedWidget* linksPages_ = nullptr;
+  QPlainTextEdit* linksField_ = nullptr;
+  ImportProductGrid* grid_ = nullptr;
+  QPushButton* back_ = nullptr;
+  QWidget* backSpace_ = nullptr;
+  QPushButton* primary_ = nullptr;
+  QuelvaAnimatedLogo* primaryLogo_ = nullptr;
+  QLabel* primaryIcon_ = nullptr;
+  QLabel* primaryLabel_ = nullptr;
+  std::optional<AppLocale> builtLocale_;
+};
+
+// The tiles of the fetched products, in their order.
+[[nodiscard]] QList<ImportTile> lightfunnelsTiles(const LightfunnelsImportProvider& provider);
+
+}  // namespace ravureda

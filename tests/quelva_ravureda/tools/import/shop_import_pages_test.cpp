@@ -1,0 +1,254 @@
+// The Foorweb, Storeino and Lightfunnels importer pages, offscreen with real
+// widgets, against the test double: each page's steps as a merchant goes
+// through them, their failures and outcomes. With QUELVA_SCREENSHOT_DIR set,
+// every step is kept as a picture (Arabic and English, narrow and wide).
+#include "quelva/core/quelva.h"
+#include "quelva/products/product_repository.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/src/tools/import/providers/lightfunnels_import_provider.h"
+#include "quelva_ravureda/src/tools/import/providers/shop_import_provider.h"
+#include "quelva_ravureda/src/tools/import/views/import_pages.h"
+#include "quelva_ravureda/src/tools/import/views/import_product_grid.h"
+#include "quelva_ravureda/src/tools/import/views/lightfunnels_import_view.h"
+#include "quelva_ravureda/src/tools/import/views/shop_import_view.h"
+#include "quelva_ravureda/src/widgets/snackbar_context.h"
+#include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
+#include "tests/support/fresh_quelva_fixture.h"
+#include "tests/support/screenshots.h"
+
+#include <gtest/gtest.h>
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+
+namespace ravureda {
+namespace {
+
+using common_views_test::CommonViewsWindow;
+using test_support::waitUntil;
+
+QString shopShotName(const char* page, const QSize& size, AppLocale locale) {
+  return QStringLiteral("import_%1_%2_%3").arg(QLatin1String(page)).arg(size.width()).arg(locale == AppLocale::ar ? "ar" : "en");
+}
+
+const auto& shopPageTexts() { return LocaleSettings::instance().currentTranslations().app().general().import(); }
+
+class ShopImportPageTest : public test_support::FreshQuelvaTest {
+ protected:
+  void SetUp() override {
+    FreshQuelvaTest::SetUp();
+    test_support::runTask(quelva::qv().init(apiBaseUrl(), nullptr, nullptr, signedInStorage()));
+  }
+  void TearDown() override {
+    SnackBarQueue::instance().clear();
+    FreshQuelvaTest::TearDown();
+  }
+  ProductImportPageServices services() {
+    ProductImportPageServices s;
+    s.storeId = QStringLiteral("sto_atlas01");
+    s.go = [this](const QString& to) { visited.append(to); };
+    return s;
+  }
+  template <typename T = QPushButton>
+  static T* named(QWidget* page, const char* name) {
+    return page->findChild<T*>(QString::fromLatin1(name));
+  }
+  static void answerDialog(QWidget& window, const char* button) {
+    QPushButton* found = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (found = window.findChild<QPushButton*>(QString::fromLatin1(button))); }));
+    found->click();
+  }
+  std::size_t createdCount() { return server().requests("POST", QStringLiteral("/v1/products")).size(); }
+  static void shot(CommonViewsWindow& screen, const char* name, const QSize& size, AppLocale locale) {
+    QCoreApplication::processEvents();
+    test_support::keepScreenshot(screen.window.grab().toImage(), shopShotName(name, size, locale));
+  }
+
+  QStringList visited;
+};
+
+TEST_F(ShopImportPageTest, FoorwebShowsItsFailuresAndImportsOnce) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
+      SCOPED_TRACE(size.width());
+      CommonViewsWindow screen(locale, size);
+      auto* layout = new QVBoxLayout(&screen.window);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* page = new ShopImportPage(ShopImportKind::foorweb, quelva::qv().actions(), quelva::qv().products(), services());
+      layout->addWidget(page);
+      QCoreApplication::processEvents();
+      auto& provider = static_cast<FoorwebImportProvider&>(page->provider());
+      // Nothing typed: no search, no bar.
+      EXPECT_FALSE(named(page, "importSearch")->isEnabled());
+      EXPECT_FALSE(named<QWidget>(page, "importBottomBar")->isVisible());
+      shot(screen, "foorweb_address", size, locale);
+
+      auto* field = named<QLineEdit>(page, "importUrlField");
+      field->setText(QStringLiteral("myshop.foorweb.com"));
+      named(page, "importSearch")->click();
+      ASSERT_TRUE(waitUntil([&] { return provider.error().has_value(); }));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(page->view().currentStep(), 0);
+      EXPECT_NE(named<QWidget>(page, "importErrorBox"), nullptr);
+      shot(screen, "foorweb_address_error", size, locale);
+
+      field->setText(QStringLiteral("https://reject.foorweb.com"));
+      EXPECT_EQ(named<QWidget>(page, "importErrorBox"), nullptr);
+      named(page, "importSearch")->click();
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
+      EXPECT_EQ(named<QLabel>(page, "importFoundLine")->text(), shopPageTexts().productsFound(3));
+      EXPECT_FALSE(named(page, "importNext")->isEnabled());
+      named(page, "importSelectAll")->click();
+      EXPECT_TRUE(named(page, "importNext")->isEnabled());
+      auto* grid = page->findChildren<ImportProductGrid*>().first();
+      ASSERT_TRUE(waitUntil([&] { return !grid->tileRect(QStringLiteral("fw-1")).isEmpty(); }));
+      shot(screen, "foorweb_selection", size, locale);
+      // Back to the address keeps the list, and "Next" with it.
+      named(page, "importPrevious")->click();
+      EXPECT_TRUE(named(page, "importNext")->isVisible());
+      named(page, "importNext")->click();
+      named(page, "importNext")->click();
+      EXPECT_EQ(page->view().currentStep(), 2);
+      EXPECT_EQ(named<QLabel>(page, "importSelectedLine")->text(), shopPageTexts().productsSelected(3));
+      EXPECT_FALSE(named(page, "importNext")->isVisible());
+      shot(screen, "foorweb_confirm", size, locale);
+
+      // Pressed twice: one run, which stops at the refused second product.
+      const std::size_t before = createdCount();
+      server().overrideRoute("POST", QStringLiteral("/v1/products"),
+                             fake_platform::Override::delayed(std::chrono::milliseconds(200)));
+      named(page, "importStart")->click();
+      named(page, "importStart")->click();
+      ASSERT_TRUE(waitUntil([&] { return provider.importedCount() == 1 && provider.isImporting(); }));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(named<QLabel>(page, "importProgressLine")->text(), shopPageTexts().importedProducts(1, 3));
+      shot(screen, "foorweb_importing", size, locale);
+      ASSERT_TRUE(waitUntil([&] { return !provider.isImporting() && provider.importError().has_value(); }));
+      server().clearOverrides();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(createdCount(), before + 2);
+      EXPECT_EQ(named<QStackedWidget>(page, "importOutcome")->currentIndex(), 1);
+      EXPECT_EQ(named<QLabel>(page, "importErrorLine")->text(), *provider.importError());
+      shot(screen, "foorweb_failed", size, locale);
+      // The first product shows as imported.
+      EXPECT_TRUE(provider.isImported(QStringLiteral("fw-1")));
+      for (QPushButton* back : page->findChildren<QPushButton*>(QStringLiteral("importBackToHub")))
+        if (back->isVisible()) back->click();
+      EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/tools/import"));
+      delete page;
+    }
+  }
+}
+
+TEST_F(ShopImportPageTest, StoreinoImportsTheChosenProducts) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
+      SCOPED_TRACE(size.width());
+      CommonViewsWindow screen(locale, size);
+      auto* layout = new QVBoxLayout(&screen.window);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* page = new ShopImportPage(ShopImportKind::storeino, quelva::qv().actions(), quelva::qv().products(), services());
+      layout->addWidget(page);
+      QCoreApplication::processEvents();
+      auto& provider = static_cast<StoreinoImportProvider&>(page->provider());
+      named<QLineEdit>(page, "importUrlField")->setText(QStringLiteral("https://atlas.storeino.com"));
+      server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchStoreinoProductsByUrl"),
+                             fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
+      named(page, "importSearch")->click();
+      ASSERT_TRUE(waitUntil([&] { return provider.isLoading(); }));
+      EXPECT_EQ(named<QLabel>(page, "importSearchLabel")->text(), shopPageTexts().fixedTexts().searchingProducts());
+      EXPECT_FALSE(named<QLineEdit>(page, "importUrlField")->isEnabled());
+      shot(screen, "storeino_loading", size, locale);
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
+      server().clearOverrides();
+      auto* grid = page->findChildren<ImportProductGrid*>().first();
+      QRect tile;
+      ASSERT_TRUE(waitUntil([&] { return !(tile = grid->tileRect(QStringLiteral("st-1"))).isEmpty(); }));
+      QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, tile.center());
+      EXPECT_TRUE(provider.isSelected(QStringLiteral("st-1")));
+      shot(screen, "storeino_selection", size, locale);
+      named(page, "importNext")->click();
+      named(page, "importStart")->click();
+      ASSERT_TRUE(waitUntil([&] { return !provider.isImporting() && provider.importedCount() == 1; }));
+      QCoreApplication::processEvents();
+      EXPECT_EQ(named<QStackedWidget>(page, "importOutcome")->currentIndex(), 3);
+      EXPECT_EQ(named<QLabel>(page, "importImportedLine")->text(), shopPageTexts().productsImported(1));
+      shot(screen, "storeino_done", size, locale);
+      delete page;
+    }
+  }
+}
+
+TEST_F(ShopImportPageTest, LightfunnelsChecksLinksConfirmsAndOpensTheProducts) {
+  for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
+    for (const QSize size : {QSize(420, 860), QSize(1400, 860)}) {
+      SCOPED_TRACE(size.width());
+      visited.clear();
+      CommonViewsWindow screen(locale, size);
+      auto* layout = new QVBoxLayout(&screen.window);
+      layout->setContentsMargins(0, 0, 0, 0);
+      auto* page = new LightfunnelsImportPage(quelva::qv().actions(), quelva::qv().products(), services());
+      layout->addWidget(page);
+      QCoreApplication::processEvents();
+      LightfunnelsImportProvider& provider = page->provider();
+      // No links: "Check Product" does nothing.
+      const auto checks = server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size();
+      named(page, "importPrimaryAction")->click();
+      EXPECT_EQ(server().requests("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl")).size(), checks);
+      shot(screen, "lightfunnels_links", size, locale);
+      named<QPlainTextEdit>(page, "importLinksField")
+          ->setPlainText(QStringLiteral("https://shop.example.com/products/sneaker\n\nhttps://shop.example.com/products/hoodie"));
+      server().overrideRoute("GET", QStringLiteral("/v1/actions/fetchLightfunnelsProductByUrl"),
+                             fake_platform::Override::delayed(std::chrono::milliseconds(300), 1));
+      named(page, "importPrimaryAction")->click();
+      ASSERT_TRUE(waitUntil([&] { return provider.isLoading(); }));
+      EXPECT_FALSE(named(page, "importPrimaryAction")->isEnabled());
+      EXPECT_EQ(named<QLabel>(page, "importPrimaryLabel")->text(), shopPageTexts().checking());
+      shot(screen, "lightfunnels_checking", size, locale);
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
+      server().clearOverrides();
+      EXPECT_EQ(provider.products().size(), 2);
+      EXPECT_FALSE(named(page, "importPrimaryAction")->isEnabled());
+      auto* grid = page->findChildren<ImportProductGrid*>().first();
+      QRect tile;
+      ASSERT_TRUE(waitUntil([&] { return !(tile = grid->tileRect(QStringLiteral("815"))).isEmpty(); }));
+      QTest::mouseClick(grid->view()->viewport(), Qt::LeftButton, {}, tile.center());
+      EXPECT_TRUE(provider.isSelected(QStringLiteral("815")));
+      EXPECT_TRUE(named(page, "importPrimaryAction")->isEnabled());
+      shot(screen, "lightfunnels_confirm", size, locale);
+
+      // Cancelled: nothing is created.
+      const std::size_t before = createdCount();
+      named(page, "importPrimaryAction")->click();
+      answerDialog(screen.window, "confirmDialogCancel");
+      QCoreApplication::processEvents();
+      EXPECT_EQ(createdCount(), before);
+      // "Back" keeps the links and the products.
+      named(page, "importBack")->click();
+      EXPECT_EQ(page->view().currentStep(), 0);
+      EXPECT_EQ(named<QPlainTextEdit>(page, "importLinksField")->toPlainText(), *provider.url());
+      named(page, "importPrimaryAction")->click();  // checks again: a new list
+      ASSERT_TRUE(waitUntil([&] { return page->view().currentStep() == 1; }));
+      provider.toggleProductSelection(QStringLiteral("815"));
+      named(page, "importPrimaryAction")->click();
+      answerDialog(screen.window, "confirmDialogConfirm");
+      ASSERT_TRUE(waitUntil([&] { return !visited.isEmpty(); }));
+      EXPECT_EQ(visited.last(), QStringLiteral("/stores/sto_atlas01/products"));
+      EXPECT_EQ(createdCount(), before + 1);
+      EXPECT_EQ(common_views_test::shownSnackText(), shopPageTexts().productImportedSuccessfully());
+      SnackBarQueue::instance().clear();
+      delete page;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ravureda
