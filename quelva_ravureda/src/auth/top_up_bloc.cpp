@@ -10,6 +10,7 @@
 #include "quelva_ravureda/i18n/strings_app_users.h"
 #include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 
 #include <QDateTime>
@@ -108,7 +109,7 @@ TopUpServices TopUpServices::overPlatformClient() {
   services.deposits = &platform.deposits();
   services.users = &platform.users();
   services.gatewayClient = &platform.plainClient();
-  services.launcher = &systemUrlLauncher();
+  services.launcher = &nativeUrlLauncher();
   services.settings = topUpGatewaySettings();
   return services;
 }

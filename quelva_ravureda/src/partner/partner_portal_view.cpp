@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/partner/widgets/wallet_actions.h"
@@ -259,7 +260,7 @@ PartnerPortalServices PartnerPortalServices::platform(std::function<void(const Q
     co_await std::move(reading);
   };
   services.go = std::move(go);
-  services.launcher = &systemUrlLauncher();
+  services.launcher = &nativeUrlLauncher();
   return services;
 }
 

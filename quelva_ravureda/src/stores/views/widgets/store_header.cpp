@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -70,7 +71,7 @@ QString switchedStoreLocation(const QString& pattern, const QString& storeId) {
 
 bool openWebAddress(const QString& address) {
   const QUrl url(address);
-  return isWebAddress(url) && systemUrlLauncher().open(url);
+  return isWebAddress(url) && nativeUrlLauncher().open(url);
 }
 
 StoreSwitcher::StoreSwitcher(StoreShellContext& context, NavigationSidebarItemMode mode, QWidget* parent)

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
@@ -1084,7 +1085,7 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
     co_return;
   }
   if (!self) co_return;
-  FileShareService& share = services_.share ? *services_.share : systemFileShare();
+  FileShareService& share = services_.share ? *services_.share : nativeFileShare();
   if (bytes && !bytes->isEmpty()) {
     const qint64 nowMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().wallNow().time_since_epoch()).count();
