@@ -1212,7 +1212,7 @@ QCoro::Task<void> ImageLandingPageGenView::shareImage(QString url, QString title
       }
       // Nothing to hand over without bytes: the address is put on the clipboard.
       if (bytes->isEmpty()) {
-        QApplication::clipboard()->setText(url);
+        nativeClipboard().setText(url);
         SnackbarContextX::showSuccessSnackBar(self, texts.success().shared());
         co_return;
       }

@@ -20,8 +20,6 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -223,7 +221,7 @@ void StoreSwitcher::switchTo(const QString& storeId) {
 void StoreSwitcher::copyLink() {
   const auto& store = context_.stores.state().store;
   if (!store) return;
-  QApplication::clipboard()->setText(quelva::getPublicUrl(*store));
+  nativeClipboard().setText(quelva::getPublicUrl(*store));
   if (isVisible()) SnackbarContextX::showSuccessSnackBar(this, headerTexts().app().stores().views().storeSwitcher().storeLinkCopied());
 }
 

@@ -16,6 +16,7 @@
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/tools/ai/attachments/attachment_presets.h"
@@ -39,7 +40,6 @@
 #include "timing/clock.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QEvent>
@@ -1109,7 +1109,7 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
   }
   if (url) {
     // Without the picture, the link is what goes out.
-    QApplication::clipboard()->setText(*url);
+    nativeClipboard().setText(*url);
     SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().success().imageLinkCopied());
     co_return;
   }
@@ -1119,7 +1119,7 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
 void ImageStudioView::exportCopyLink() {
   const std::optional<QString> url = bloc_->state().imageUrl();
   if (!url) return;
-  QApplication::clipboard()->setText(*url);
+  nativeClipboard().setText(*url);
   SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().success().imageLinkCopied());
 }
 
