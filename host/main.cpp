@@ -3,6 +3,7 @@
 // main window, registers the native plugins and hands over to the
 // application library.
 
+#include "host/application_rules.h"
 #include "host/host_log.h"
 #include "host/main_window.h"
 #include "host/startup_probe.h"
@@ -17,14 +18,15 @@
 #include <QProcessEnvironment>
 
 int main(int argc, char** argv) {
+  // Outlives the application object: the app's objects, which go with it,
+  // hold facilities that the plugins own (the preferences store).
+  ravureda::PluginRegistry plugins;
   ravureda::Application app(argc, argv);
   // Debug lines are for developers who ask for them (QT_LOGGING_RULES, which
   // wins over this rule); a merchant's terminal gets the start-up trace and
   // the informational lines only.
   QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false"));
-  QApplication::setOrganizationName(QStringLiteral("Quelva"));
-  QApplication::setApplicationName(QStringLiteral("quelva_ravureda"));
-  QApplication::setQuitOnLastWindowClosed(true);
+  host::applyApplicationRules();
 
   QCommandLineParser parser;
   parser.addHelpOption();
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
     window.raise();
     window.activateWindow();
   });
-  ravureda::PluginRegistry plugins;
+  // Every plugin is registered before appMain builds the first screen.
   window.setUp(plugins);
   const auto deployment = ravureda::readDeploymentSettings(parser, QProcessEnvironment::systemEnvironment());
   ravureda::HostContext context{&window, &plugins, deployment, {}};

@@ -22,14 +22,17 @@
 #include "quelva_ravureda/src/app/local_auth_service.h"
 #include "quelva_ravureda/src/app/local_unlock.h"
 #include "quelva_ravureda/src/app/main_log.h"
+#include "quelva_ravureda/src/app/plugin_registry.h"
 #include "quelva_ravureda/src/app/startup.h"
 #include "quelva_ravureda/src/app/store_screens.h"
 #include "quelva_ravureda/src/config/config_refetch.h"
 #include "quelva_ravureda/src/config/theme/theme_controller.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/first_paint_watch.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/facebook_marketing_connection.h"
 #include "quelva_ravureda/src/remote_config/config_handler.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
@@ -42,7 +45,6 @@
 #include "quelva_ravureda/src/updater/installed_program.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDebug>
 #include <QMainWindow>
 #include <QPointer>
@@ -57,7 +59,8 @@ class AppObjects final : public QObject {
   explicit AppObjects(QObject* parent) : QObject(parent) {}
   ~AppObjects() override { setFacebookMarketingConnection(nullptr); }
 
-  std::unique_ptr<PreferencesStore> preferences;
+  // The host's preferences plugin owns the store.
+  PreferencesStore* preferences = nullptr;
   LocaleSettingsTarget localeTarget;
   AuthBloc* auth = nullptr;
   AuthRouterSession* session = nullptr;
@@ -121,8 +124,11 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     runGuarded([]() -> QCoro::Task<void> { co_await LocaleSettings::instance().useDeviceLocale(); });
     runGuarded([]() -> QCoro::Task<void> { co_await LocaleSettings::instance().setLocale(AppLocale::ar); });
   };
-  steps.openPreferences = [objects]() -> QCoro::Task<void> {
-    objects->preferences = PreferencesStore::openDefault();
+  steps.openPreferences = [plugins = context.plugins, objects]() -> QCoro::Task<void> {
+    objects->preferences =
+        plugins ? plugins->facility<PreferencesStore>(QString::fromLatin1(plugin_names::preferences)) : nullptr;
+    // Every screen keeps its choices there: without it the start stops.
+    if (!objects->preferences) throw PreferencesException("The host registered no preferences store");
     co_return;
   };
   const QString realtimeHost = context.deployment.apiHost.toString(QUrl::StripTrailingSlash);
@@ -159,7 +165,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
         std::make_shared<quelva_ravureda::SharedPreferencesQuelvaStorage>());
     objects->passkeys = std::make_unique<PasskeyService>(quelva::qv().client(), *objects->passkeyAuthenticator);
     objects->webAuth = new BrowserWebAuthSession(
-        AppLinksService::instance(), [](const QUrl& url) { return QDesktopServices::openUrl(url); }, objects);
+        AppLinksService::instance(), [](const QUrl& url) { return nativeUrlLauncher().open(url); }, objects);
     // The Meta ad account's result comes over a plain client: no platform
     // headers, no sign-in token.
     objects->marketingClient = new quelva::HttpClient(objects);
@@ -171,7 +177,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
     authPages.session = objects->session;
     authPages.router = objects->router;
     authPages.users = &quelva::qv().users();
-    authPages.preferences = objects->preferences.get();
+    authPages.preferences = objects->preferences;
     authPages.webAuth = objects->webAuth;
     authPages.passkeys = objects->passkeys.get();
     authPages.apiBaseUrl = quelva::qv().client().baseUrl().toString(QUrl::StripTrailingSlash);
@@ -187,7 +193,7 @@ StartupSteps realSteps(const HostContext& context, AppObjects* objects) {
                      [](const QString& message) { mainLogError(message); });
     objects->storeScreens =
         new StoreScreens(*objects->stores, *objects->router, *objects->session, appPages(), *objects->groups,
-                         objects->preferences.get(), objects);
+                         objects->preferences, objects);
     StoreShellContext& shell = objects->storeScreens->shell();
     shell.settings = objects->settings;
     shell.realtime = realtimeService();
@@ -236,6 +242,8 @@ void appMain(const HostContext& context) {
   mainLog(0, QStringLiteral("main() 0 level"));
   Application::installToolkitErrorHandler();
   applyDeploymentSettings(context.deployment);
+  // Before any screen: each takes its native facilities from here.
+  installNativeFacilities(context.plugins);
   auto* objects = new AppObjects(QCoreApplication::instance());
   runGuarded([context, objects] { return runStartup(realSteps(context, objects)); });
 }

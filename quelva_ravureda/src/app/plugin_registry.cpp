@@ -1,5 +1,9 @@
 #include "quelva_ravureda/src/app/plugin_registry.h"
 
+#include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
+
 #include <stdexcept>
 
 namespace ravureda {
@@ -15,6 +19,21 @@ void PluginRegistry::registerPlugin(const QString& name, std::unique_ptr<NativeP
 NativePlugin* PluginRegistry::plugin(const QString& name) const {
   auto it = plugins_.find(name);
   return it == plugins_.end() ? nullptr : it->second.get();
+}
+
+void installNativeFacilities(const PluginRegistry* registry) {
+  NativeFacilities facilities;
+  if (registry) {
+    facilities.launcher = registry->facility<UrlLauncher>(QString::fromLatin1(plugin_names::urlLauncher));
+    facilities.clipboard = registry->facility<ClipboardService>(QString::fromLatin1(plugin_names::clipboard));
+    facilities.fileShare = registry->facility<FileShareService>(QString::fromLatin1(plugin_names::fileSaver));
+    facilities.camera = [registry]() -> std::unique_ptr<QRFrameSource> {
+      QRFrameSourceFactory* camera = registry->facility<QRFrameSourceFactory>(QString::fromLatin1(plugin_names::scanner));
+      if (!camera || !*camera) return nullptr;
+      return (*camera)();
+    };
+  }
+  setNativeFacilities(std::move(facilities));
 }
 
 }  // namespace ravureda

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/app/store_screens.h"
 
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/partner/partner_portal_view.h"
 #include "quelva_ravureda/src/tools/ai/ai_consent.h"
@@ -382,7 +383,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // frame instead.
   if (preferences) {
     groups.addInitializer(RouteGroup::Tools, [pages = &pages, preferences] {
-      registerAiConsentGate(*pages, *preferences, systemUrlLauncher());
+      registerAiConsentGate(*pages, *preferences, nativeUrlLauncher());
     });
   }
   // The product import hub and its importers.
@@ -468,7 +469,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
       services.currentStore = currentStore;
       services.events = [](const QString& storeId) { return quelva::qv().realtime().storeLandingPageEvents(storeId); };
       services.go = [router](const QString& location, const QVariant& extra) { router->go(location, extra); };
-      services.openUrl = [](const QString& address) { systemUrlLauncher().open(QUrl(address)); };
+      services.openUrl = [](const QString& address) { nativeUrlLauncher().open(QUrl(address)); };
       services.pickers = RecordPickerServices{pickerStores, &quelva::qv().products(),
                                               &quelva::qv().productLandingPageTemplates()};
       services.preferences = preferences;
@@ -493,7 +494,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   // the shipping page with the settings.
   groups.addInitializer(RouteGroup::Shipping, [pages = &pages, stores = &stores] {
     registerShippingPricePage(*pages);
-    registerShippingMethodsPages(*pages, *stores, systemUrlLauncher());
+    registerShippingMethodsPages(*pages, *stores, nativeUrlLauncher());
   });
   // The store settings: the index, the regional pages and the contacts,
   // branches, colours, subdomain and location pages.
@@ -511,7 +512,7 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
     index.showOnboarding = [shell](QWidget* context, const quelva::Store& store) {
       StoreOnboardingHelper::showOnboardingManually(context, *shell, store);
     };
-    SettingsPageServices services{stores, shell->storeSaver, &systemUrlLauncher(), {}};
+    SettingsPageServices services{stores, shell->storeSaver, &nativeUrlLauncher(), {}};
     services.signedInUserId = [shell]() -> std::optional<QString> {
       const QString id = shell->userId ? shell->userId() : QString();
       return id.isEmpty() ? std::nullopt : std::optional<QString>(id);

@@ -10,11 +10,12 @@
 #include "quelva_ravureda/src/auth/signin_form.h"
 #include "quelva_ravureda/src/auth/signup_form.h"
 #include "quelva_ravureda/src/auth/social_sign_in.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
 
-#include <QDesktopServices>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -48,7 +49,7 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
     hooks.refreshRoutes = [session] {
       if (session) session->refreshRoutes();
     };
-    hooks.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    hooks.openUrl = [](const QUrl& url) { nativeUrlLauncher().open(url); };
     hooks.website = context.website;
     hooks.deletePushToken = context.deletePushToken;
     if (quelva::ConfigRepository* configs = context.configs)
@@ -65,7 +66,7 @@ void registerAuthPages(PageRegistry& pages, AuthPagesContext context) {
     ProfileHooks hooks;
     Router* router = context.router;
     hooks.navigate = [router](const QString& location) { router->go(location); };
-    hooks.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    hooks.openUrl = [](const QUrl& url) { return nativeUrlLauncher().open(url); };
     hooks.walletActive = context.walletActive;
     hooks.openTopUp = [](QWidget* view) { return showPaymentMethodDialog(view); };
     hooks.apiBaseUrl = context.apiBaseUrl;

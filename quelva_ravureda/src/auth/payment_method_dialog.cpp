@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
@@ -484,7 +485,7 @@ QWidget* PaymentMethodDialog::buildStep3() {
     setThemeRole(copy, ThemeRole::iconButton);
     copy->setIcon(lineIcon(LineIcon::copy, theme.colorScheme.primary, scale.px(16)));
     connect(copy, &QPushButton::clicked, this, [this, label = label, value = value] {
-      systemClipboard().setText(value);
+      nativeClipboard().setText(value);
       SnackbarContextX::showSnackBar(this, topUpViewTexts().topUp().copied(label), std::nullopt, std::nullopt, 2s);
     });
     table->addWidget(copy, row, 2);

@@ -18,7 +18,9 @@
 #include "quelva_ravureda/src/auth/social_sign_in.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -29,7 +31,6 @@
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -291,7 +292,7 @@ void ProfileView::build() {
   const QString referral = user ? user->id : QString();
   auto* copy = iconButton(LineIcon::copy, texts.app().general().copy(), "copyReferral");
   connect(copy, &QToolButton::clicked, this, [this, referral] {
-    QGuiApplication::clipboard()->setText(referral);
+    nativeClipboard().setText(referral);
     SnackbarContextX::showSuccessSnackBar(this, allTexts().app().general().copiedSuccessfully());
   });
   column->addWidget(new QuelvaCard(cardRow(LineIcon::qrCode, new QLabel(texts.app().auth().user().myReferralCode()),

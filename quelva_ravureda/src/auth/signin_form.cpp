@@ -11,7 +11,9 @@
 #include "quelva_ravureda/src/auth/auth_field_rules.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
@@ -22,7 +24,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QClipboard>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -251,7 +252,7 @@ void SigninForm::openTokenDialog() {
     paste->setToolTip(texts.paste());
     paste->setObjectName(QStringLiteral("pasteToken"));
     QObject::connect(paste, &QAction::triggered, field, [field] {
-      const QString clip = QGuiApplication::clipboard()->text();
+      const QString clip = nativeClipboard().text();
       if (!clip.isEmpty()) field->edit()->setText(clip);
     });
     const bool busy = state.isLoading();

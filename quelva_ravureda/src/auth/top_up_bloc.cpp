@@ -7,9 +7,11 @@
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_auth.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_app_users.h"
 #include "quelva_ravureda/i18n/strings_payment_method_dialog.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 
 #include <QDateTime>
@@ -108,7 +110,7 @@ TopUpServices TopUpServices::overPlatformClient() {
   services.deposits = &platform.deposits();
   services.users = &platform.users();
   services.gatewayClient = &platform.plainClient();
-  services.launcher = &systemUrlLauncher();
+  services.launcher = nativeFacilities().launcher;
   services.settings = topUpGatewaySettings();
   return services;
 }
@@ -176,6 +178,14 @@ QCoro::Task<void> TopUpBloc::handle(TopUpEvent event, Run run) {
 }
 
 QCoro::Task<void> TopUpBloc::finalAction(Run run) {
+  if (state().model.type != PaymentType::manual && !services_.launcher) {
+    // A gateway's page cannot open here: no deposit is filed for it.
+    workTaken_ = false;
+    TopUpState refused = state();
+    refused.errorMessage = LocaleSettings::instance().currentTranslations().app().failures().notAvailableHere();
+    run.setState(std::move(refused));
+    co_return;
+  }
   TopUpState busy = state();
   busy.isProcessing = true;
   busy.errorMessage.reset();
@@ -211,7 +221,7 @@ bool TopUpBloc::openWebAddress(const QString& address) {
     qCWarning(lcApp) << "[TopUpBloc] a payment page that is no web address was not opened";
     return false;
   }
-  return services_.launcher->open(url);
+  return services_.launcher && services_.launcher->open(url);
 }
 
 QCoro::Task<std::optional<QString>> TopUpBloc::gatewayFlow(Run run, PaymentMethod method) {
@@ -389,7 +399,7 @@ QCoro::Task<std::optional<QString>> TopUpBloc::manualFlow(Run run) {
   // make the merchant file it again.
   try {
     const QUrl chat = services_.settings.supportChatUrl;
-    if (isWebAddress(chat)) services_.launcher->open(chat);
+    if (isWebAddress(chat) && services_.launcher) services_.launcher->open(chat);
   } catch (const std::exception& error) {
     qCWarning(lcApp) << "[TopUpBloc] the support chat could not be opened:" << error.what();
   }

@@ -96,12 +96,15 @@ struct TopUpServices {
   quelva::UserRepository* users = nullptr;
   // The client of the CCP gateway's API (a plain client: absolute addresses).
   quelva::HttpClient* gatewayClient = nullptr;
+  // Null where this machine cannot open a page: the gateways then refuse
+  // with the not-available text before any request, and the manual flow
+  // files its request without the support chat.
   UrlLauncher* launcher = nullptr;
   TopUpGatewaySettings settings;
   // The media picker over the dialog: the chosen files, or none.
   std::function<QCoro::Task<std::optional<QList<quelva::FileObject>>>()> pickProof;
 
-  // Over the process's platform client, the system's launcher and the
+  // Over the process's platform client, the host's launcher and the
   // deployment's settings; `pickProof` is left to the dialog.
   [[nodiscard]] static TopUpServices overPlatformClient();
 };

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/core/file_share_service.h"
 
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 
 #include <QApplication>
@@ -39,8 +40,15 @@ FileShareService& systemFileShare() {
       co_return chosen;
     }
   };
+  // The folder opens through the host's URL launching, looked up when it
+  // opens: the host installs it after this share may have been made.
+  class InstalledUrlLauncher final : public UrlLauncher {
+   public:
+    bool open(const QUrl& url) override { return nativeUrlLauncher().open(url); }
+  };
   static ActiveWindowSaveDialog dialog;
-  static SaveDialogFileShare share(dialog, systemUrlLauncher());
+  static InstalledUrlLauncher launcher;
+  static SaveDialogFileShare share(dialog, launcher);
   return share;
 }
 

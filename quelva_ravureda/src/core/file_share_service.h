@@ -44,7 +44,9 @@ class SaveDialogFileShare final : public FileShareService {
   UrlLauncher& launcher_;
 };
 
-// The system save dialog (over the active window) and the desktop's handlers.
+// The system save dialog (over the active window); the folder opens through
+// the installed URL launching. The host's file saving plugin carries it; the
+// app reaches it through nativeFileShare().
 [[nodiscard]] FileShareService& systemFileShare();
 
 }  // namespace ravureda

@@ -22,7 +22,9 @@ class ClipboardService {
   [[nodiscard]] virtual QString text() const = 0;
 };
 
-// The desktop's handlers (QDesktopServices) and the system clipboard.
+// The desktop's handlers (QDesktopServices) and the system clipboard. The
+// host's plugins carry them; the app reaches them through
+// native_facilities.h.
 [[nodiscard]] UrlLauncher& systemUrlLauncher();
 [[nodiscard]] ClipboardService& systemClipboard();
 

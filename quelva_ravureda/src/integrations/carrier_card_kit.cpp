@@ -7,7 +7,9 @@
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/bloc/carrier_webhook_session.h"
 #include "quelva_ravureda/src/integrations/widgets/carrier_wizard_frame.h"
 #include "quelva_ravureda/src/integrations/widgets/integration_card.h"
@@ -18,7 +20,6 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -240,7 +241,7 @@ class CarrierWebhookBody final : public QWidget {
     auto* copy = new QPushButton(spec_.copyLabel);
     copy->setObjectName(named("Copy"));
     connect(copy, &QPushButton::clicked, this, [this, address] {
-      QGuiApplication::clipboard()->setText(address);
+      nativeClipboard().setText(address);
       SnackbarContextX::showSuccessSnackBar(this, spec_.copiedText);
     });
     setup_ = new QPushButton(spec_.setupLabel);

@@ -14,7 +14,9 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
@@ -29,7 +31,6 @@
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include <QCheckBox>
-#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -352,7 +353,7 @@ void showYalidineWebhookDialog(QWidget* context, const QString& storeId) {
   QPointer<QWidget> guard(context);
   auto* copy = new QPushButton(t.copyUrl());
   QObject::connect(copy, &QPushButton::clicked, copy, [guard, address, text = t.webhookUrlCopied()] {
-    QGuiApplication::clipboard()->setText(address);
+    nativeClipboard().setText(address);
     if (guard) SnackbarContextX::showSuccessSnackBar(guard, text);
   });
   auto* content = new QWidget;

@@ -14,6 +14,7 @@
 #include "quelva_ravureda/i18n/strings_integrations.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_integration_settings_page.h"
@@ -320,7 +321,7 @@ void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores) {
     return new IntegrationsPage(std::move(services));
   });
   // The integration pages of the same route group.
-  registerGoogleSheetsIntegrationSettingsPage(pages, stores, systemUrlLauncher());
+  registerGoogleSheetsIntegrationSettingsPage(pages, stores, nativeUrlLauncher());
   registerWebhooksSettingsView(pages, stores);
 }
 

@@ -5,12 +5,14 @@
 #include "quelva/users/user.h"
 #include "quelva/users/user_repository.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_failures.h"
 #include "quelva_ravureda/i18n/strings_partners_program.h"
 #include "quelva_ravureda/src/auth/payment_method_dialog.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/partner/widgets/wallet_actions.h"
@@ -259,7 +261,7 @@ PartnerPortalServices PartnerPortalServices::platform(std::function<void(const Q
     co_await std::move(reading);
   };
   services.go = std::move(go);
-  services.launcher = &systemUrlLauncher();
+  services.launcher = nativeFacilities().launcher;
   return services;
 }
 
@@ -456,8 +458,13 @@ void PartnerPortalView::relayout() {
 }
 
 void PartnerPortalView::openWhatsapp() {
+  if (!services_.launcher) {
+    SnackbarContextX::showErrorSnackBar(
+        this, LocaleSettings::instance().currentTranslations().app().failures().notAvailableHere());
+    return;
+  }
   // Started and not checked: a link no application takes is not reported.
-  if (services_.launcher) services_.launcher->open(partnerWhatsappUrl(config()));
+  services_.launcher->open(partnerWhatsappUrl(config()));
 }
 
 QCoro::Task<void> PartnerPortalView::openDepositFlow() {

@@ -67,12 +67,13 @@ struct PartnerPortalServices {
   // Reads the signed-in user again (its balance, its approval).
   std::function<QCoro::Task<void>()> refreshUser;
   std::function<void(const QString& location)> go;
-  // Opens the WhatsApp links; outlives the view.
+  // Opens the WhatsApp links; outlives the view. Null where this machine
+  // cannot open links: the support button then says so.
   UrlLauncher* launcher = nullptr;
   // The wallet card; WalletCard when unset.
   std::function<QWidget*()> walletCard;
 
-  // The platform client's dialogs and user repository, the system's links.
+  // The platform client's dialogs and user repository, the host's links.
   [[nodiscard]] static PartnerPortalServices platform(std::function<void(const QString&)> go);
 };
 

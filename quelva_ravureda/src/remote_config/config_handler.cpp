@@ -2,7 +2,9 @@
 
 #include "quelva/core/date_time.h"
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/remote_config/popup_history.h"
@@ -16,7 +18,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QDebug>
-#include <QDesktopServices>
 #include <QImage>
 #include <QTimer>
 
@@ -39,7 +40,7 @@ ConfigHandler::ConfigHandler(ConfigProvider& provider, PreferencesStore& prefere
       env_(std::move(environment)),
       history_(std::make_unique<PopupHistory>(preferences)) {
   if (!env_.popupActions.openExternal) env_.popupActions.openExternal = [](const QUrl& url) {
-    return QDesktopServices::openUrl(url);
+    return nativeUrlLauncher().open(url);
   };
   if (!env_.popupActions.goTo) env_.popupActions.goTo = [this](const QString& location) { router_.go(location); };
   if (!env_.popupActions.loadImage) env_.popupActions.loadImage = [](QUrl url) {

@@ -5,13 +5,14 @@
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_status_bar.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/status/realtime_status_item.h"
 #include "quelva_ravureda/src/status/request_status_view.h"
 #include "quelva_ravureda/src/updater/installed_program.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QClipboard>
 #include <QFrame>
 #include <QCoreApplication>
 #include <QEvent>
@@ -62,9 +63,8 @@ AppStatusBar::AppStatusBar(StatusMonitor& monitor, quelva::Realtime* realtime, P
 
   connect(version_, &QToolButton::clicked, this, [this] {
     if (loading_) return;
-    QGuiApplication::clipboard()->setText(QStringLiteral("Version: ") + orDashes(package_, &PackageInfo::version) +
-                                          QStringLiteral("\nBuild: ") +
-                                          orDashes(package_, &PackageInfo::buildNumber));
+    nativeClipboard().setText(QStringLiteral("Version: ") + orDashes(package_, &PackageInfo::version) +
+                              QStringLiteral("\nBuild: ") + orDashes(package_, &PackageInfo::buildNumber));
     SnackbarContextX::showSnackBar(
         this, LocaleSettings::instance().currentTranslations().statusBar().versionInfoCopied(), std::nullopt,
         std::nullopt, 2s);

@@ -1,9 +1,10 @@
 #include "quelva_ravureda/src/updater/desktop_update_services.h"
 
+#include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/updater/installed_program.h"
 #include "quelva_ravureda/src/updater/linux_self_update_facility.h"
 
-#include <QDesktopServices>
 
 namespace ravureda {
 
@@ -24,7 +25,7 @@ DesktopUpdateServices DesktopUpdateServices::forProgram(const QUrl& storageHost,
   services.makeFacility = [program](const QUrl& manifestUrl) -> std::unique_ptr<SelfUpdateFacility> {
     return std::make_unique<LinuxSelfUpdateFacility>(manifestUrl, program);
   };
-  services.openExternal = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+  services.openExternal = [](const QUrl& url) { return nativeUrlLauncher().open(url); };
   return services;
 }
 

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/text_color.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -367,7 +368,7 @@ ColorPickerDialog::ColorPickerDialog(QWidget* context, const QColor& start, Colo
   if (options.blackWhite) pages_.append(Page::blackWhite);
   if (options.custom) pages_.append(Page::custom);
   if (options.wheel) pages_.append(Page::wheel);
-  clipboard_ = options.clipboard ? options.clipboard : &systemClipboard();
+  clipboard_ = options.clipboard ? options.clipboard : &nativeClipboard();
   if (pages_.isEmpty()) pages_.append(Page::primary);
   current_ = pages_.first();
 

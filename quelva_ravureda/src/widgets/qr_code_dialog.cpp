@@ -5,14 +5,14 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QClipboard>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -176,7 +176,7 @@ QRCodeDialog::QRCodeDialog(QWidget* context, QRCodeDialogOptions options)
 }
 
 void QRCodeDialog::copy() {
-  QGuiApplication::clipboard()->setText(options_.data);
+  nativeClipboard().setText(options_.data);
   const QString message = options_.copiedMessage.value_or(
       LocaleSettings::instance().currentTranslations().app().general().copiedSuccessfully());
   SnackbarContextX::showSnackBar(this, message);

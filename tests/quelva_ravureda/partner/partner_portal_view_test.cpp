@@ -10,6 +10,7 @@
 #include "quelva/core/quelva.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
+#include "tests/quelva_ravureda/app/test_native_plugins.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -70,7 +71,7 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
 
   PartnerPortalServices services() {
     PartnerPortalServices s = PartnerPortalServices::platform([this](const QString& to) { went.append(to); });
-    s.launcher = &launcher;
+    if (!hostLauncher) s.launcher = &launcher;
     s.topUp = [this](QWidget*) -> QCoro::Task<void> {
       ++topUps;
       co_await qCoro(&gate, &QTimer::timeout);
@@ -111,6 +112,8 @@ class PartnerPortalTest : public test_support::FreshQuelvaTest {
   std::unique_ptr<common_views_test::CommonViewsWindow> window;
   std::unique_ptr<quelva::ConfigRepository> configs;
   PartnerPortalRecordingLauncher launcher;
+  // The launcher of the installed host plugins rather than the fixture's.
+  bool hostLauncher = false;
   QStringList went;
   QTimer gate;
   int topUps = 0;
@@ -263,6 +266,33 @@ TEST_F(PartnerPortalTest, WhatsappLinksUseTheProgrammesNumberOrTheSupportNumber)
   view->legalContactButton()->click();
   EXPECT_EQ(launcher.opened, QStringList(3, QStringLiteral("https://wa.me/%2B213550000000")));
   setPartnerSupportWhatsappNumber(before);
+}
+
+TEST_F(PartnerPortalTest, WhatsappGoesThroughTheHostsUrlLauncherOrSaysItIsNotAvailable) {
+  signIn(false);
+  setProgramme(kAllSwitches);
+  app_testing::RecordingUrlLauncher hostLinks;
+  PluginRegistry plugins;
+  plugins.registerPlugin(QStringLiteral("UrlLauncherPlugin"),
+                         std::make_unique<app_testing::TestFacilityPlugin<UrlLauncher>>(hostLinks));
+  hostLauncher = true;
+  {
+    app_testing::ScopedNativeFacilities installed(&plugins);
+    PartnerPortalView* view = open();
+    ASSERT_TRUE(waitUntil([&] { return !view->isWaiting(); }));
+    view->whatsappButton()->click();
+    EXPECT_EQ(hostLinks.opened, QList<QUrl>{QUrl(QStringLiteral("https://wa.me/%2B213550000000"))});
+  }
+
+  // No URL launching plugin: the button says so and opens nothing.
+  PluginRegistry none;
+  app_testing::ScopedNativeFacilities installed(&none);
+  PartnerPortalView* view = open();
+  ASSERT_TRUE(waitUntil([&] { return !view->isWaiting(); }));
+  view->bannerContactButton()->click();
+  EXPECT_EQ(common_views_test::shownSnackText(), "This is not available on this computer");
+  EXPECT_EQ(hostLinks.opened.size(), 1);
+  EXPECT_TRUE(launcher.opened.isEmpty());
 }
 
 TEST(PartnerPortalSwitches, ReadTheProgrammesSubSwitches) {

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "testing/fake_platform/slickpay_host.h"
+#include "tests/quelva_ravureda/app/test_native_plugins.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
 #include "tests/support/async_helpers.h"
 #include "tests/support/fresh_quelva_fixture.h"
@@ -89,13 +90,15 @@ class PaymentMethodDialogTest : public test_support::FreshQuelvaTest {
 
   TopUpServices services() {
     TopUpServices chosen = TopUpServices::overPlatformClient();
-    chosen.launcher = &launcher;
+    if (!hostLauncher) chosen.launcher = &launcher;
     chosen.settings.slickpayApiUrl = QUrl(gateway.hostUrl() + QStringLiteral("/api/v2"));
     chosen.settings.slickpayToken = QString::fromLatin1(kTopUpGatewayToken);
     chosen.settings.supportChatUrl = QUrl(QStringLiteral("https://t.me/quelva_support"));
     chosen.pickProof = [this] { return pickProof(); };
     return chosen;
   }
+  // The launcher of the installed host plugins rather than the fixture's.
+  bool hostLauncher = false;
   std::function<QCoro::Task<std::optional<QList<quelva::FileObject>>>()> pickProof = [] {
     return topUpPicked(QList<quelva::FileObject>{topUpProofFile()});
   };
@@ -218,6 +221,46 @@ TEST_F(PaymentMethodDialogTest, GatewayRepliesThatFailShowTheirGatewaysText) {
   payWith(PaymentMethod::paypal, QStringLiteral("100"));
   EXPECT_EQ(launcher.opened.size(), 1);
   EXPECT_EQ(bloc->state().errorMessage, paypalText);
+  resetApplicationLocale();
+}
+
+TEST_F(PaymentMethodDialogTest, PagesOpenThroughTheHostsUrlLauncherAndNotWithoutOne) {
+  hostLauncher = true;
+  app_testing::RecordingUrlLauncher hostPages;
+  PluginRegistry plugins;
+  plugins.registerPlugin(QStringLiteral("UrlLauncherPlugin"),
+                         std::make_unique<app_testing::TestFacilityPlugin<UrlLauncher>>(hostPages));
+  {
+    app_testing::ScopedNativeFacilities installed(&plugins);
+    payWith(PaymentMethod::paypal, QStringLiteral("100"));
+    ASSERT_EQ(hostPages.opened.size(), 1);
+    EXPECT_TRUE(isWebAddress(hostPages.opened.at(0)));
+    EXPECT_EQ(bloc->state().requestNumber, lastDepositId());
+  }
+
+  // No URL launching: the gateway refuses before any request, with the
+  // not-available text, and the amount stays; the manual request is still
+  // filed, without its chat.
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  PluginRegistry none;
+  app_testing::ScopedNativeFacilities installed(&none);
+  server().clearRequests();
+  for (const auto& [method, amount] : {std::pair{PaymentMethod::paypal, "100"}, std::pair{PaymentMethod::satim, "2500"},
+                                       std::pair{PaymentMethod::ccp, "1500"}}) {
+    payWith(method, QString::fromLatin1(amount));
+    EXPECT_EQ(bloc->state().errorMessage, "This is not available on this computer");
+    EXPECT_FALSE(bloc->state().requestNumber);
+    EXPECT_EQ(bloc->state().amountText, QString::fromLatin1(amount));
+  }
+  EXPECT_TRUE(server().requests("POST", QStringLiteral("/v1/deposits/paypal/create-order")).isEmpty());
+  EXPECT_TRUE(depositsSent().isEmpty());
+  for (const fake_platform::Request& request : server().requests())
+    EXPECT_NE(request.method, "POST") << request.path.toStdString();
+  EXPECT_TRUE(invoices().isEmpty());
+  payManually(QStringLiteral("binance"), QStringLiteral("50"));
+  EXPECT_EQ(depositsSent().size(), 1);
+  EXPECT_EQ(bloc->state().requestNumber, lastDepositId());
+  EXPECT_EQ(hostPages.opened.size(), 1);
   resetApplicationLocale();
 }
 

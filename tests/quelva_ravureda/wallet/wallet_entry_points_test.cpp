@@ -5,8 +5,13 @@
 #include "quelva_ravureda/src/stores/views/widgets/wallet.h"
 
 #include "quelva/users/user.h"
+#include "quelva_ravureda/src/partner/widgets/qr_scanner_widget.h"
+#include "quelva_ravureda/src/widgets/qr_code_dialog.h"
+#include "tests/quelva_ravureda/app/test_native_plugins.h"
 #include "tests/quelva_ravureda/widgets/test_common_views.h"
+#include "tests/support/async_helpers.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -93,6 +98,49 @@ TEST(WalletEntryPoints, CardShowsTheUserAndItsActions) {
   fixture.active = false;
   fixture.changed();
   EXPECT_FALSE(card->isVisibleTo(&window.window));
+}
+
+TEST(WalletEntryPoints, CardsCodeAndScanTakeTheHostsPlugins) {
+  app_testing::RecordingClipboard hostClipboard;
+  int camerasOpened = 0;
+  QRFrameSourceFactory camera = [&camerasOpened]() -> std::unique_ptr<QRFrameSource> {
+    ++camerasOpened;
+    return nullptr;
+  };
+  auto scannerPlugin = std::make_unique<app_testing::TestFacilityPlugin<QRFrameSourceFactory>>(camera, false);
+  const auto& scanner = *scannerPlugin;
+  PluginRegistry plugins;
+  plugins.registerPlugin(QStringLiteral("ClipboardPlugin"),
+                         std::make_unique<app_testing::TestFacilityPlugin<ClipboardService>>(hostClipboard));
+  plugins.registerPlugin(QStringLiteral("ScannerPlugin"), std::move(scannerPlugin));
+  app_testing::ScopedNativeFacilities installed(&plugins);
+
+  common_views_test::CommonViewsWindow window(AppLocale::en, {420, 860});
+  WalletEntryFixture fixture;
+  auto* card = new WalletCard({}, {}, fixture.source(), &window.window);
+  fixture.setBalance(1500);
+  ASSERT_TRUE(card->isVisibleTo(&window.window));
+
+  // The receive code's copy lands on the host's clipboard.
+  card->receiveButton()->click();
+  auto* code = common_views_test::waitForOpenOverlay<QRCodeDialog>(window.window);
+  ASSERT_NE(code, nullptr);
+  code->copyButton()->click();
+  EXPECT_EQ(hostClipboard.copied, QStringList{R"({"version":1,"type":"uid","data":"usr_merchant01"})"});
+  code->dismiss();
+
+  // The scanner plugin is unavailable: the sheet opens with the picture
+  // button alone, and no camera is asked for.
+  card->scanButton()->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return window.window.findChild<QRScannerWidget*>() != nullptr; }));
+  auto* sheet = window.window.findChild<QRScannerWidget*>();
+  EXPECT_FALSE(sheet->hasCamera());
+  EXPECT_TRUE(sheet->pictureButton()->isVisibleTo(sheet));
+  EXPECT_FALSE(sheet->torchButton()->isVisibleTo(sheet));
+  EXPECT_EQ(camerasOpened, 0);
+  EXPECT_EQ(scanner.handedOut, 0);
+  sheet->closeButton()->click();
+  ASSERT_TRUE(test_support::waitUntil([&] { return window.window.findChild<QRScannerWidget*>() == nullptr; }));
 }
 
 }  // namespace

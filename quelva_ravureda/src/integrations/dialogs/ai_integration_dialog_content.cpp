@@ -6,6 +6,7 @@
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
@@ -176,7 +177,7 @@ MenuController* AiIntegrationDialogContent::menuOf(AiModelPicker picker) const {
 }
 
 void AiIntegrationDialogContent::openKeyPage() {
-  UrlLauncher& launcher = launcher_ ? *launcher_ : systemUrlLauncher();
+  UrlLauncher& launcher = launcher_ ? *launcher_ : nativeUrlLauncher();
   launcher.open(QUrl(QString::fromLatin1(kAiStudioKeyPage)));
 }
 

@@ -6,14 +6,15 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 #include "quelva_ravureda/src/widgets/toggle_controls.h"
 
-#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -342,7 +343,7 @@ QWidget* PaymentMethodsDialogContent::methodCard(int index) {
   setThemeRole(copy, ThemeRole::iconButton);
   const QPointer<QWidget> self(this);
   connect(copy, &QPushButton::clicked, this, [self, address] {
-    QGuiApplication::clipboard()->setText(address);
+    nativeClipboard().setText(address);
     if (self)
       SnackbarContextX::showSuccessSnackBar(self, paymentTexts().app().integrations().payment().webhookCopied());
   });

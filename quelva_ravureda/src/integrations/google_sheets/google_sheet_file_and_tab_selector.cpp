@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
@@ -103,7 +104,7 @@ GoogleSheetFileAndTabSelector::GoogleSheetFileAndTabSelector(std::optional<QStri
       onChanged_(std::move(onChanged)),
       storeId_(std::move(storeId)),
       actions_(services.actions ? services.actions : &quelva::qv().actions()),
-      launcher_(services.launcher ? services.launcher : &systemUrlLauncher()),
+      launcher_(services.launcher ? services.launcher : &nativeUrlLauncher()),
       fileModel_(std::make_unique<RecordListModel<GoogleSheetsFile>>()),
       tabModel_(std::make_unique<RecordListModel<quelva::GoogleSheetsTab>>(&sheetTabKey)),
       tabLoads_(this, std::chrono::milliseconds(0),

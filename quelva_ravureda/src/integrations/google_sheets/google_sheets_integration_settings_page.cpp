@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheet_file_and_tab_selector.h"
@@ -461,7 +462,7 @@ void GoogleSheetsLinkView::link() {
   asking_ = true;
   render();
   runLink(this, services_.actions ? services_.actions : &quelva::qv().actions(),
-          services_.launcher ? services_.launcher : &systemUrlLauncher(), store ? store->id : QString());
+          services_.launcher ? services_.launcher : &nativeUrlLauncher(), store ? store->id : QString());
 }
 
 void GoogleSheetsLinkView::refresh() { services_.stores->add(stores_event::RefreshCurrentStore{}); }

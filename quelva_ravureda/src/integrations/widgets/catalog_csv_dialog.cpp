@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/latest_calculation.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/data_text.h"
@@ -74,8 +75,8 @@ CatalogCsvDialog::CatalogCsvDialog(QString storeId, QString initialPlatform, Cat
     services_.generate = [](QString platform, QString storeId) {
       return quelva::qv().actions().generateCatalogCsv(std::move(platform), std::move(storeId));
     };
-  if (!services_.launcher) services_.launcher = &systemUrlLauncher();
-  if (!services_.clipboard) services_.clipboard = &systemClipboard();
+  if (!services_.launcher) services_.launcher = &nativeUrlLauncher();
+  if (!services_.clipboard) services_.clipboard = &nativeClipboard();
   LatestCalculation<Latest::Reply>::Steps steps;
   steps.request = [this]() -> QCoro::Task<Latest::Reply> {
     const QString platform = selected_;

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/record_list_model.h"
 #include "quelva_ravureda/src/core/record_list_sync.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -201,8 +202,8 @@ MediaBrowserView::MediaBrowserView(MediaBrowserController& controller, MediaBrow
       tiles_(std::make_unique<MediaItemDelegate>(MediaItemDelegate::Layout::grid)),
       rows_(std::make_unique<MediaItemDelegate>(MediaItemDelegate::Layout::list)) {
   setObjectName(QStringLiteral("mediaBrowserView"));
-  if (!options_.launcher) options_.launcher = &systemUrlLauncher();
-  if (!options_.clipboard) options_.clipboard = &systemClipboard();
+  if (!options_.launcher) options_.launcher = &nativeUrlLauncher();
+  if (!options_.clipboard) options_.clipboard = &nativeClipboard();
   const Theme& theme = currentTheme();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

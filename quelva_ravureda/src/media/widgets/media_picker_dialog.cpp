@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/media/widgets/media_picker_dialog.h"
 
 #include "quelva_ravureda/src/core/app_log.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva/core/quelva.h"
 #include "quelva/files/file_service.h"
 #include "quelva_ravureda/i18n/bind_texts.h"
@@ -190,7 +191,7 @@ MediaPickerServices defaultMediaPickerServices() {
   services.pickFiles = pickMediaPickerFiles;
   services.pickGallery = pickMediaPickerGallery;
   services.editImage = [](QWidget* context, QByteArray bytes) { return editImage(context, std::move(bytes)); };
-  services.launcher = &systemUrlLauncher();
+  services.launcher = &nativeUrlLauncher();
   return services;
 }
 
@@ -201,7 +202,7 @@ MediaPickerDialog::MediaPickerDialog(MediaPickerController& controller, MediaPic
   setObjectName(QStringLiteral("mediaPickerDialog"));
   if (!services_.pickFiles) services_.pickFiles = pickMediaPickerFiles;
   if (!services_.pickGallery) services_.pickGallery = pickMediaPickerGallery;
-  if (!services_.launcher) services_.launcher = &systemUrlLauncher();
+  if (!services_.launcher) services_.launcher = &nativeUrlLauncher();
   const Theme& theme = currentTheme();
   if (presentation == MediaPickerPresentation::bottomSheet) {
     setAttribute(Qt::WA_StyledBackground);

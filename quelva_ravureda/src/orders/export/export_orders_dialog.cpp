@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/export/order_export_loader.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
@@ -451,7 +452,7 @@ QCoro::Task<void> ExportOrdersDialog::runExport(QPointer<ExportOrdersDialog> sel
     const QString path = folder->filePath(fileName);
     writeFileReplacing(path, bytes);
 
-    FileShareService& share = self->params_.share ? *self->params_.share : systemFileShare();
+    FileShareService& share = self->params_.share ? *self->params_.share : nativeFileShare();
     SharedFile file;
     file.path = path;
     file.mimeType = exportMimeType(format);

@@ -7,12 +7,13 @@
 #include "quelva_ravureda/i18n/strings_create_or_update_order_form.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/update/custom_field_input.h"
 #include "quelva_ravureda/src/orders/update/order_form_bloc.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -73,7 +74,7 @@ OrderFormCustomerPanel::OrderFormCustomerPanel(OrderFormBloc& bloc, FormKey& key
   setThemeRole(message, ThemeRole::outlinedButton);
   const auto openLink = [this](const QString& scheme, const QString& failure) {
     // Only tel: and sms: links leave the program from here.
-    if (!QDesktopServices::openUrl(QUrl(scheme + phone_))) SnackbarContextX::showErrorSnackBar(this, failure);
+    if (!nativeUrlLauncher().open(QUrl(scheme + phone_))) SnackbarContextX::showErrorSnackBar(this, failure);
   };
   connect(call, &QPushButton::clicked, this, [openLink] {
     openLink(QStringLiteral("tel:"), orderFormTexts().createOrUpdateOrderForm().errors().cannotCall());

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -64,14 +65,13 @@ constexpr int kScannerPictureSide = 1920;
 // frames become images for the preview and the reader.
 class CameraFrameSource final : public QRFrameSource {
  public:
-  explicit CameraFrameSource(QString noCameraText) : noCameraText_(std::move(noCameraText)) {}
   ~CameraFrameSource() override { CameraFrameSource::stop(); }
 
   void start() override {
     if (camera_) return;
     const QCameraDevice device = QMediaDevices::defaultVideoInput();
     if (device.isNull()) {
-      emit errorOccurred(noCameraText_);
+      emit errorOccurred(scannerTexts().noCamera());
       return;
     }
     camera_ = std::make_unique<QCamera>(device);
@@ -107,7 +107,6 @@ class CameraFrameSource final : public QRFrameSource {
   }
 
  private:
-  QString noCameraText_;
   QMediaCaptureSession session_;
   QVideoSink sink_;
   std::unique_ptr<QCamera> camera_;
@@ -115,9 +114,9 @@ class CameraFrameSource final : public QRFrameSource {
 
 }  // namespace
 
-std::unique_ptr<QRFrameSource> makeCameraFrameSource(QString noCameraText) {
-  return std::make_unique<CameraFrameSource>(std::move(noCameraText));
-}
+std::unique_ptr<QRFrameSource> makeCameraFrameSource() { return std::make_unique<CameraFrameSource>(); }
+
+bool cameraListed() { return !QMediaDevices::videoInputs().isEmpty(); }
 
 QStringList readQRCodes(const QImage& image) {
   if (image.isNull()) return {};
@@ -194,8 +193,20 @@ class QRScannerWidget::CameraArea final : public QWidget {
     update();
   }
   void setRunning(bool running) {
-    starting_->setVisible(!running);
+    starting_->setVisible(!running && !noCamera_);
     update();
+  }
+  // No camera: the starting spinner gives way to `text`.
+  void setNoCamera(const QString& text) {
+    noCamera_ = new QLabel(text, this);
+    noCamera_->setObjectName(QStringLiteral("qrNoCameraText"));
+    noCamera_->setTextFormat(Qt::PlainText);
+    noCamera_->setAlignment(Qt::AlignCenter);
+    noCamera_->setWordWrap(true);
+    noCamera_->setFont(UiScale::instance().font(currentTheme().textTheme.titleMedium));
+    noCamera_->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    starting_->hide();
+    placeNoCamera();
   }
   void setProcessing(bool processing) {
     processing_ = processing;
@@ -215,6 +226,7 @@ class QRScannerWidget::CameraArea final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent*) override {
+    placeNoCamera();
     const QPoint centre = rect().center();
     starting_->move(centre - starting_->rect().center());
     processingSpinner_->move(centre - processingSpinner_->rect().center() - QPoint(0, processingSpinner_->height() / 2));
@@ -282,6 +294,12 @@ class QRScannerWidget::CameraArea final : public QWidget {
   }
 
  private:
+  void placeNoCamera() {
+    if (!noCamera_) return;
+    const QRect window = scanWindow();
+    const int inset = UiScale::instance().px(16);
+    noCamera_->setGeometry(window.adjusted(inset, inset, -inset, -inset));
+  }
   // The frame scaled to cover the whole area, centred.
   [[nodiscard]] QRect coverRect(QSize frame) const {
     const QSize scaled = frame.scaled(size(), Qt::KeepAspectRatioByExpanding);
@@ -296,6 +314,7 @@ class QRScannerWidget::CameraArea final : public QWidget {
   ProgressSpinner* starting_;
   ProgressSpinner* processingSpinner_;
   QLabel* processingText_;
+  QLabel* noCamera_ = nullptr;
 };
 
 // ---- scanner screen ----------------------------------------------------------------
@@ -353,6 +372,13 @@ QRScannerWidget::QRScannerWidget(std::unique_ptr<QRFrameSource> source, QRScanne
                               .arg(scale.px(10)));
   connect(picture_, &QToolButton::clicked, this, &QRScannerWidget::pickPicture);
 
+  connect(reader_, &QRCodeReader::read, this, &QRScannerWidget::handleDetect);
+  if (!source_) {
+    // Nothing to start: the picture button is the one way in.
+    torch_->hide();
+    area_->setNoCamera(texts.noCamera());
+    return;
+  }
   connect(source_.get(), &QRFrameSource::frameReady, this, [this](const QImage& frame) {
     area_->setFrame(frame);
     if (!processing_) reader_->offer(frame);
@@ -364,7 +390,6 @@ QRScannerWidget::QRScannerWidget(std::unique_ptr<QRFrameSource> source, QRScanne
   });
   connect(source_.get(), &QRFrameSource::torchChanged, this, [this] { renderTorch(); });
   connect(source_.get(), &QRFrameSource::errorOccurred, this, &QRScannerWidget::handleError);
-  connect(reader_, &QRCodeReader::read, this, &QRScannerWidget::handleDetect);
   renderTorch();
   // Started once the screen stands, so that an error at once has a window
   // to show its snack bar in.
@@ -373,12 +398,13 @@ QRScannerWidget::QRScannerWidget(std::unique_ptr<QRFrameSource> source, QRScanne
 
 QRScannerWidget::~QRScannerWidget() {
   if (errorSnackBar_ != 0) SnackBarQueue::instance().close(errorSnackBar_);
-  source_->stop();
+  if (source_) source_->stop();
 }
 
 QRect QRScannerWidget::scanWindow() const { return area_->scanWindow().translated(area_->pos()); }
 
 void QRScannerWidget::renderTorch() {
+  if (!source_) return;
   const bool on = source_->isTorchOn();
   const UiScale& scale = UiScale::instance();
   torch_->setEnabled(source_->isTorchSupported());
@@ -553,8 +579,7 @@ class QRScannerSheet final : public ModalOverlay {
 }  // namespace
 
 QCoro::Task<std::optional<QRCodePayload>> showQRScanner(QWidget* context, QRScannerOptions options) {
-  std::unique_ptr<QRFrameSource> source =
-      options.frameSource ? options.frameSource() : makeCameraFrameSource(scannerTexts().noCamera());
+  std::unique_ptr<QRFrameSource> source = options.frameSource ? options.frameSource() : openNativeCamera();
   QPointer<QRScannerSheet> sheet(new QRScannerSheet(context, std::move(source), std::move(options)));
   co_await qCoro(sheet.data(), &ModalOverlay::closed);
   // closed() comes before the sheet deletes itself, so its payload is still there.

@@ -4,12 +4,15 @@
 // valid one back. Anything else in front of the camera shows a read error and
 // scanning goes on.
 //
-// Pictures come from a QRFrameSource (the camera, or what a test feeds).
+// Pictures come from a QRFrameSource (the camera of the host's scanner
+// plugin, or what a test feeds). Without a camera the sheet still opens and
+// reads codes from picture files; no camera is asked for.
 // Decoding runs on the thread pool, one frame at a time: frames that arrive
 // while one is being read are dropped, so a slow machine reads fewer frames
 // rather than falling behind. A picture chosen from a file is read the same
 // way as a camera frame.
 
+#include "quelva_ravureda/src/core/qr_frame_source.h"
 #include "quelva_ravureda/src/partner/widgets/qr_code_payload.h"
 
 #include <QImage>
@@ -35,32 +38,12 @@ namespace ravureda {
 
 class ProgressSpinner;
 
-// Where the scanner's pictures come from, and its torch. Signals are
-// emitted on the UI thread.
-class QRFrameSource : public QObject {
-  Q_OBJECT
-
- public:
-  using QObject::QObject;
-
-  virtual void start() = 0;
-  virtual void stop() = 0;
-  [[nodiscard]] virtual bool isTorchSupported() const = 0;
-  [[nodiscard]] virtual bool isTorchOn() const = 0;
-  virtual void setTorch(bool on) = 0;
-
- signals:
-  // The picture runs: the first frame is on its way.
-  void started();
-  void frameReady(const QImage& frame);
-  void torchChanged(bool on);
-  // The source's own words (the camera facility's text).
-  void errorOccurred(const QString& message);
-};
-
-// The default camera through Qt Multimedia. Without a camera it reports
-// `noCameraText` as its error when started.
-[[nodiscard]] std::unique_ptr<QRFrameSource> makeCameraFrameSource(QString noCameraText);
+// The default camera through Qt Multimedia, what the host's scanner plugin
+// carries. Without a camera it reports the scanner's no-camera text as its
+// error when started.
+[[nodiscard]] std::unique_ptr<QRFrameSource> makeCameraFrameSource();
+// True while the system lists a camera.
+[[nodiscard]] bool cameraListed();
 
 // The texts of the QR codes found in `image`, in the decoder's reading order;
 // empty when there is none. Safe on any thread.
@@ -90,8 +73,9 @@ class QRCodeReader final : public QObject {
 };
 
 struct QRScannerOptions {
-  // The camera when unset.
-  std::function<std::unique_ptr<QRFrameSource>()> frameSource;
+  // The host's camera when unset (openNativeCamera). A null source: no
+  // camera, only picture files.
+  QRFrameSourceFactory frameSource;
   // Asks for a picture file; an empty text when none was chosen. A file
   // dialog when unset.
   std::function<QString(QWidget* parent)> pickPicture;
@@ -101,6 +85,8 @@ class QRScannerWidget final : public QWidget {
   Q_OBJECT
 
  public:
+  // A null `source`: no camera; the torch is hidden and only picture files
+  // are read.
   QRScannerWidget(std::unique_ptr<QRFrameSource> source, QRScannerOptions options, QWidget* parent = nullptr);
   ~QRScannerWidget() override;
 
@@ -114,7 +100,7 @@ class QRScannerWidget final : public QWidget {
 
   [[nodiscard]] bool isProcessing() const { return processing_; }
   [[nodiscard]] bool isCameraRunning() const { return running_; }
-  [[nodiscard]] QRFrameSource& source() const { return *source_; }
+  [[nodiscard]] bool hasCamera() const { return source_ != nullptr; }
   [[nodiscard]] QRCodeReader& reader() const { return *reader_; }
   [[nodiscard]] QToolButton* closeButton() const { return close_; }
   [[nodiscard]] QToolButton* torchButton() const { return torch_; }

@@ -1,6 +1,7 @@
 #include "quelva_ravureda/src/store_settings/sections/store_settings_pages.h"
 
 #include "quelva/core/quelva.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -65,7 +66,7 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
   registerStoreSettingsPage<LocationSettingsView>(pages, "LocationSettingsView", services);
   registerStoreSettingsPage<ImagesSettingsView>(pages, "ImagesSettingsView", services);
   DomainSettingsServices domain;
-  domain.clipboard = &systemClipboard();
+  domain.clipboard = &nativeClipboard();
   domain.holders = [stores = services.stores](const QString& storeId) {
     return std::make_unique<CustomDomainBloc>(quelva::qv().stores(), *stores, storeId);
   };
@@ -79,7 +80,7 @@ void registerStoreSettingsPages(PageRegistry& pages, SettingsPageServices servic
   };
   registerStoreSettingsPage<CategoriesSettingsView>(pages, "CategoriesSettingsView", services, categories);
   registerStoreSettingsPage<AbandonedCartsSettingsView>(pages, "AbandonedCartsSettingsView", services);
-  registerStoreSettingsPage<ApiKeysSettingsView>(pages, "ApiKeysSettingsView", services, &systemClipboard());
+  registerStoreSettingsPage<ApiKeysSettingsView>(pages, "ApiKeysSettingsView", services, &nativeClipboard());
   registerStoreSettingsPage<DeleteStoreSettingsView>(pages, "DeleteStoreSettingsView", services);
 }
 

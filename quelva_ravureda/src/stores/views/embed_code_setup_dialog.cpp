@@ -5,6 +5,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
@@ -203,7 +204,7 @@ void EmbedCodeSetupDialog::copySnippet() {
 
 EmbedCodeSetupDialog* showEmbedCodeSetupDialog(QWidget* context, const QString& productId,
                                                const quelva::Store* currentStore) {
-  return showEmbedCodeSetupDialog(context, productId, currentStore, systemClipboard());
+  return showEmbedCodeSetupDialog(context, productId, currentStore, nativeClipboard());
 }
 
 EmbedCodeSetupDialog* showEmbedCodeSetupDialog(QWidget* context, const QString& productId,

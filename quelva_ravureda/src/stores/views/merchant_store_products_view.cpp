@@ -11,6 +11,7 @@
 #include "quelva_ravureda/i18n/translation_node.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
@@ -298,11 +299,11 @@ bool MerchantStoreProductsView::rowsSettled() const {
 }
 
 UrlLauncher& MerchantStoreProductsView::launcher() const {
-  return session_.launcher ? *session_.launcher : systemUrlLauncher();
+  return session_.launcher ? *session_.launcher : nativeUrlLauncher();
 }
 
 ClipboardService& MerchantStoreProductsView::clipboard() const {
-  return session_.clipboard ? *session_.clipboard : systemClipboard();
+  return session_.clipboard ? *session_.clipboard : nativeClipboard();
 }
 
 bool MerchantStoreProductsView::selectMode() const {

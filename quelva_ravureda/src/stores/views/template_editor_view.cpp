@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/router/router.h"
@@ -383,7 +384,7 @@ QWidget* TemplateEditorView::buildFloatingBar() {
     bindTexts(preview, [preview] { preview->setText(LocaleSettings::instance().currentTranslations().g().preview()); });
     connect(preview, &QPushButton::clicked, this, [url = *options_.previewUrl] {
       const QUrl address(url);
-      if (address.scheme() == u"http" || address.scheme() == u"https") systemUrlLauncher().open(address);
+      if (address.scheme() == u"http" || address.scheme() == u"https") nativeUrlLauncher().open(address);
     });
     row->addWidget(preview);
   }

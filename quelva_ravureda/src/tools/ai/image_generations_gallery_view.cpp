@@ -5,6 +5,7 @@
 #include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -742,7 +743,7 @@ void ImageGenerationsGalleryView::openInEditor(const quelva::JsonObject& post) {
 void ImageGenerationsGalleryView::copyPrompt(const quelva::JsonObject& post, bool fromSheet) {
   const QString prompt = galleryPostPrompt(post);
   if (prompt.isEmpty()) return;
-  ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : systemClipboard();
+  ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : nativeClipboard();
   clipboard.setText(prompt);
   if (fromSheet && sheet_) SnackbarContextX::showSuccessSnackBar(this, galleryTexts().app().aiGallery().copied());
 }

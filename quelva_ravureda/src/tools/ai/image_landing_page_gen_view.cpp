@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -1124,7 +1125,7 @@ PanelRoute* ImageLandingPageGenView::showMobilePreviewSheet(const QString& url, 
 }
 
 void ImageLandingPageGenView::launchImageUrl(const QString& url) {
-  UrlLauncher& launcher = services_.launcher ? *services_.launcher : systemUrlLauncher();
+  UrlLauncher& launcher = services_.launcher ? *services_.launcher : nativeUrlLauncher();
   const QUrl address(url);
   // Only web addresses leave the program.
   const QString scheme = address.scheme().toLower();
@@ -1158,7 +1159,7 @@ QCoro::Task<std::optional<QString>> ImageLandingPageGenView::handOver(QByteArray
   const QString name = landingFileBaseName(title, quelva::DateTime::now().millisecondsSinceEpoch());
   const QString path = saveExportedImageBytes(bytes, mimeTypeForImageExtension(QStringLiteral("png")),
                                               QStringLiteral("png"), name, folder->path());
-  FileShareService& share = services_.share ? *services_.share : systemFileShare();
+  FileShareService& share = services_.share ? *services_.share : nativeFileShare();
   auto sharing = share.share(SharedFile{path, QStringLiteral("image/png"), name});
   std::optional<QString> place = co_await std::move(sharing);
   co_return place;
@@ -1211,7 +1212,7 @@ QCoro::Task<void> ImageLandingPageGenView::shareImage(QString url, QString title
       }
       // Nothing to hand over without bytes: the address is put on the clipboard.
       if (bytes->isEmpty()) {
-        QApplication::clipboard()->setText(url);
+        nativeClipboard().setText(url);
         SnackbarContextX::showSuccessSnackBar(self, texts.success().shared());
         co_return;
       }

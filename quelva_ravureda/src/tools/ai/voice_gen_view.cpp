@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
@@ -697,7 +698,7 @@ QToolButton* VoiceGenView::sampleButton(const QString& voiceName) const {
   return nullptr;
 }
 
-FileShareService& VoiceGenView::share() const { return services_.share ? *services_.share : systemFileShare(); }
+FileShareService& VoiceGenView::share() const { return services_.share ? *services_.share : nativeFileShare(); }
 
 bool VoiceGenView::openBlockingLoader() {
   if (!isVisible()) return false;
@@ -727,7 +728,7 @@ std::optional<QString> VoiceGenView::writeAudioFile(const QByteArray& bytes, con
 
 QCoro::Task<void> VoiceGenView::launchAudioUrl(QString audioUrl) {
   const QUrl url(audioUrl);
-  UrlLauncher& launcher = services_.launcher ? *services_.launcher : systemUrlLauncher();
+  UrlLauncher& launcher = services_.launcher ? *services_.launcher : nativeUrlLauncher();
   try {
     // Addresses from data open only when they are web addresses.
     if (!isWebAddress(url) || !launcher.open(url))
@@ -785,7 +786,7 @@ QCoro::Task<void> VoiceGenView::shareAudio(QString audioUrl, QString text) {
     if (bytes->isEmpty()) {
       // Nothing to hand over but the address: the desktop's share of a
       // text is the clipboard.
-      (services_.clipboard ? *services_.clipboard : systemClipboard()).setText(audioUrl);
+      (services_.clipboard ? *services_.clipboard : nativeClipboard()).setText(audioUrl);
       closeBlockingLoader();
       SnackbarContextX::showSuccessSnackBar(this, voiceTexts().voiceGen().fixed().shared());
       co_return;

@@ -8,6 +8,7 @@
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/orders/actions/order_row_actions.h"
 #include "quelva_ravureda/src/orders/list/bloc/orders_bloc.h"
@@ -46,7 +47,7 @@ OrdersCardMenus::~OrdersCardMenus() { closeCardMenu(); }
 
 OrderSwipeHandlers OrdersCardMenus::swipeHandlers(std::function<void(const OrderRef&)> assign) {
   OrderSwipeHandlers handlers;
-  UrlLauncher* launcher = session_.launcher ? session_.launcher : &systemUrlLauncher();
+  UrlLauncher* launcher = session_.launcher ? session_.launcher : &nativeUrlLauncher();
   QWidget* context = context_;
   handlers.call = [context, launcher](const quelva::Order& order) {
     OrderRowActionInputs inputs;
@@ -85,8 +86,8 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
   OrderRowActionInputs inputs;
   inputs.orders = &bloc_.repository();
   inputs.http = &bloc_.http();
-  inputs.launcher = session_.launcher ? session_.launcher : &systemUrlLauncher();
-  inputs.clipboard = session_.clipboard ? session_.clipboard : &systemClipboard();
+  inputs.launcher = session_.launcher ? session_.launcher : &nativeUrlLauncher();
+  inputs.clipboard = session_.clipboard ? session_.clipboard : &nativeClipboard();
   inputs.apiHost = bloc_.http().baseUrl();
   inputs.store = [this] { return heldStore(); };
   inputs.editOrder = session_.editOrder;
@@ -107,7 +108,7 @@ OrderRowActionInputs OrdersCardMenus::rowActionInputs() {
       OrderLinkEntryInputs links;
       links.context = self->context_;
       links.bloc = &self->bloc_;
-      links.launcher = self->session_.launcher ? self->session_.launcher : &systemUrlLauncher();
+      links.launcher = self->session_.launcher ? self->session_.launcher : &nativeUrlLauncher();
       links.store = store;
       links.closeMenu = closeMenu;
       links.returnRisk = [self](const quelva::Order& linked) {

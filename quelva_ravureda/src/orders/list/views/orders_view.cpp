@@ -13,6 +13,7 @@
 #include "quelva_ravureda/src/orders/list/views/order_list_delegate.h"
 #include "quelva_ravureda/src/orders/table/orders_table_fields.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/widgets/record_list_effects.h"
 #include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
@@ -114,7 +115,7 @@ OrdersView::OrdersView(OrdersBloc& bloc, OrdersSession session, QString storeId,
   installOrderFilterRegions(*tabsSlot_, *filterSlot_, bloc_, session_, [this] { exportAction_->trigger(); });
   // While orders are selected the selection bar stands in for the filter bar.
   selectionBar_ = new OrdersSelectionBar(bloc_, session_.currentStore, session_.signedInUserId,
-                                         session_.launcher ? *session_.launcher : systemUrlLauncher(), filterSlot_);
+                                         session_.launcher ? *session_.launcher : nativeUrlLauncher(), filterSlot_);
   selectionBar_->hide();
   filterSlot_->layout()->addWidget(selectionBar_);
   // A change of the store (its statuses, tags, members) redraws the cards

@@ -19,6 +19,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -957,7 +958,7 @@ void ProductsCreateOrEditView::openPreview() {
   // What opening gave is not shown: a page that does not open tells nothing.
   const QUrl url(*address);
   if (!isWebAddress(url)) return;
-  UrlLauncher& launcher = session_.launcher ? *session_.launcher : systemUrlLauncher();
+  UrlLauncher& launcher = session_.launcher ? *session_.launcher : nativeUrlLauncher();
   static_cast<void>(launcher.open(url));
 }
 

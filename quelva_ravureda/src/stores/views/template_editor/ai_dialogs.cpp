@@ -5,6 +5,8 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_template_editor.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/stores/views/template_editor/code_dialogs.h"
 #include "quelva_ravureda/src/template/models/template_data.h"
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
@@ -13,7 +15,6 @@
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -462,7 +463,7 @@ QCoro::Task<void> AICodeGenerationDialog::generate() {
 
 void AICodeGenerationDialog::copyToClipboard() {
   if (!code_) return;
-  QGuiApplication::clipboard()->setText(*code_);
+  nativeClipboard().setText(*code_);
   SnackbarContextX::showInfoSnackBar(parentWidget(), aiTexts().aiCopied());
 }
 

@@ -7,6 +7,7 @@
 #include "quelva_ravureda/i18n/strings_g.h"
 #include "quelva_ravureda/i18n/strings_state.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/router.h"
 #include "quelva_ravureda/src/stores/bloc/reravuza_stores_bloc.h"
@@ -19,8 +20,6 @@
 #include "quelva_ravureda/src/widgets/snack_bar_queue.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -70,7 +69,7 @@ QString switchedStoreLocation(const QString& pattern, const QString& storeId) {
 
 bool openWebAddress(const QString& address) {
   const QUrl url(address);
-  return isWebAddress(url) && systemUrlLauncher().open(url);
+  return isWebAddress(url) && nativeUrlLauncher().open(url);
 }
 
 StoreSwitcher::StoreSwitcher(StoreShellContext& context, NavigationSidebarItemMode mode, QWidget* parent)
@@ -222,7 +221,7 @@ void StoreSwitcher::switchTo(const QString& storeId) {
 void StoreSwitcher::copyLink() {
   const auto& store = context_.stores.state().store;
   if (!store) return;
-  QApplication::clipboard()->setText(quelva::getPublicUrl(*store));
+  nativeClipboard().setText(quelva::getPublicUrl(*store));
   if (isVisible()) SnackbarContextX::showSuccessSnackBar(this, headerTexts().app().stores().views().storeSwitcher().storeLinkCopied());
 }
 

@@ -12,9 +12,11 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/resource/resource_controller_impl.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/router/page_registry.h"
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/tools/ai/attachments/attachment_presets.h"
@@ -38,7 +40,6 @@
 #include "timing/clock.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QEvent>
@@ -1084,7 +1085,7 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
     co_return;
   }
   if (!self) co_return;
-  FileShareService& share = services_.share ? *services_.share : systemFileShare();
+  FileShareService& share = services_.share ? *services_.share : nativeFileShare();
   if (bytes && !bytes->isEmpty()) {
     const qint64 nowMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(timing::clock().wallNow().time_since_epoch()).count();
@@ -1108,7 +1109,7 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
   }
   if (url) {
     // Without the picture, the link is what goes out.
-    QApplication::clipboard()->setText(*url);
+    nativeClipboard().setText(*url);
     SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().success().imageLinkCopied());
     co_return;
   }
@@ -1118,7 +1119,7 @@ QCoro::Task<void> ImageStudioView::exportShare(QString fileName) {
 void ImageStudioView::exportCopyLink() {
   const std::optional<QString> url = bloc_->state().imageUrl();
   if (!url) return;
-  QApplication::clipboard()->setText(*url);
+  nativeClipboard().setText(*url);
   SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().success().imageLinkCopied());
 }
 

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 
@@ -248,7 +249,7 @@ QCoro::Task<void> LogoStudioBloc::download(QString logoName) {
     next.downloading = false;
     apply(std::move(next));
   }
-  FileShareService& share = services_.share ? *services_.share : systemFileShare();
+  FileShareService& share = services_.share ? *services_.share : nativeFileShare();
   try {
     const SharedFile shared{path, mimeTypeForImageExtension(QStringLiteral("png")), url};
     auto sharing = share.share(shared);

@@ -10,6 +10,7 @@
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
@@ -684,7 +685,7 @@ void LogoStudioView::submit() {
 void LogoStudioView::copyLink() {
   const std::optional<QString> url = bloc_->state().resultUrl;
   if (!url) return;
-  ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : systemClipboard();
+  ClipboardService& clipboard = services_.clipboard ? *services_.clipboard : nativeClipboard();
   clipboard.setText(*url);
   SnackbarContextX::showSuccessSnackBar(this, logoTexts().linkCopied());
 }

@@ -11,6 +11,7 @@
 #include "quelva_ravureda/src/core/audio/audio_recorder.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_wav.h"
@@ -577,7 +578,7 @@ void RecordAudioDialog::saveToDevice() {
 
 QCoro::Task<void> RecordAudioDialog::saveBytesToDevice(QPointer<RecordAudioDialog> self, QByteArray bytes) {
   if (bytes.isEmpty()) co_return;
-  FileShareService& share = self->params_.share != nullptr ? *self->params_.share : systemFileShare();
+  FileShareService& share = self->params_.share != nullptr ? *self->params_.share : nativeFileShare();
   try {
     const QString name = QStringLiteral("recording_") + recordingMillisNow();
     const std::optional<QString> place = co_await saveAudioCopy(share, bytes, name);

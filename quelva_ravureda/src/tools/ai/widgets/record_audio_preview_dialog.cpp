@@ -8,6 +8,7 @@
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_dialog.h"
 #include "quelva_ravureda/src/tools/ai/widgets/record_audio_upload_io.h"
@@ -270,7 +271,7 @@ QCoro::Task<void> RecordAudioPreviewDialog::saveCopy(QPointer<RecordAudioPreview
   const QString name = self->file_.name;
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   const QString base = dot < 0 ? name : name.left(dot);
-  FileShareService& share = self->params_.share != nullptr ? *self->params_.share : systemFileShare();
+  FileShareService& share = self->params_.share != nullptr ? *self->params_.share : nativeFileShare();
   try {
     const QByteArray bytes = self->file_.bytes;
     const std::optional<QString> place = co_await saveAudioCopy(share, bytes, base);

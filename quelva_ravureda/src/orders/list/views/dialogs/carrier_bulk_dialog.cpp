@@ -17,6 +17,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/error_text.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_rows.h"
 #include "quelva_ravureda/src/orders/list/views/dialogs/dispatch_bulk_view.h"
@@ -161,7 +162,7 @@ QPointer<FormDialog> openCarrierBulkDialog(QWidget* context, std::unique_ptr<Car
       if (!target || !over || row < 0 || row >= target->rows().size()) return;
       const std::optional<QString>& tracking = target->rows().at(row).trackingNumber;
       if (!tracking) return;
-      systemClipboard().setText(*tracking);
+      nativeClipboard().setText(*tracking);
       SnackbarContextX::showSnackBar(over.data(), copied(), std::nullopt, std::nullopt, std::chrono::seconds(1));
     });
     return view;

@@ -10,11 +10,12 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
+#include "quelva_ravureda/src/core/url_launcher.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_state.h"
 #include "quelva_ravureda/src/uploader/cubit/widgets/image_editor_integration.h"
 #include "timing/clock.h"
 
-#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -350,9 +351,9 @@ QCoro::Task<void> ProductImagePromptWizardBloc::shareGeneratedImage() {
       const std::optional<QString> target = co_await std::move(sharing);
       if (!own) co_return;
       if (target) services_.share->openContainingFolder(*target);
-    } else if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+    } else {
       // Without the picture only its address can be handed on.
-      clipboard->setText(url);
+      nativeClipboard().setText(url);
     }
   } catch (...) {
     failed = true;

@@ -9,6 +9,7 @@
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
+#include "quelva_ravureda/src/core/native_facilities.h"
 #include "quelva_ravureda/src/core/resource/resource_controller.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/media/utils/show_media_picker.h"
@@ -64,7 +65,7 @@ ProductImagePromptWizardServices defaultProductImagePromptWizardServices() {
   ProductImagePromptWizardServices services;
   services.holder.generations = &quelva::qv().imageGenerations();
   services.holder.plainClient = &quelva::qv().plainClient();
-  services.holder.share = &systemFileShare();
+  services.holder.share = &nativeFileShare();
   services.templates = &quelva::qv().imagePromptTemplates();
   return services;
 }
