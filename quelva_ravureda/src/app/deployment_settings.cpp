@@ -90,7 +90,7 @@ DeploymentSettings DeploymentSettings::defaults() {
           stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost(),
           topUpGatewaySettings().slickpayApiUrl, topUpGatewaySettings().supportChatUrl,
           topUpGatewaySettings().slickpayToken, LandingPageCard::screenshotServiceUrl(),
-          partnerSupportWhatsappNumber(), orderdzServiceHost()};
+          partnerSupportWhatsappNumber(), ravureda::orderdzServiceHost()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {

@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/integrations/integration_sections.h"
 
+#include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_card.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_card.h"

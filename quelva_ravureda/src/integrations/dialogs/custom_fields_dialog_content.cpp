@@ -97,7 +97,7 @@ QString customFieldTypeName(quelva::CustomFieldType type) {
   const auto& types = customFieldsTexts().types();
   using T = quelva::CustomFieldType;
   switch (type) {
-    case T::text: return types.text();
+    case T::text: return types.plainText();
     case T::phone: return types.phone();
     case T::email: return types.email();
     case T::image: return types.image();
@@ -305,10 +305,10 @@ FormDialog* CustomFieldsDialogContent::showFieldDialog(std::optional<int> index)
     fields->patternRow->setVisible(start.type == quelva::CustomFieldType::text);
     column->addWidget(fields->patternRow);
 
-    QObject::connect(fields->multiple, &ToggleSwitch::toggled, body, [fields](bool on) {
+    QObject::connect(fields->multiple.data(), &ToggleSwitch::toggled, body, [fields](bool on) {
       if (fields->counts) fields->counts->setVisible(on);
     });
-    QObject::connect(fields->type, &QComboBox::currentIndexChanged, body, [fields](int) {
+    QObject::connect(fields->type.data(), &QComboBox::currentIndexChanged, body, [fields](int) {
       if (fields->type && fields->patternRow)
         fields->patternRow->setVisible(fields->type->currentData().toInt() ==
                                        static_cast<int>(quelva::CustomFieldType::text));
@@ -317,6 +317,7 @@ FormDialog* CustomFieldsDialogContent::showFieldDialog(std::optional<int> index)
   };
   const QPointer<CustomFieldsDialogContent> self(this);
   options.form.onSubmit = [self, fields, index, newId]() -> QCoro::Task<QVariant> {
+    if (index && (!self || *index >= self->fields_.size())) co_return QVariant(true);
     if (self && fields->name && fields->type && fields->required && fields->multiple) {
       CustomFieldDraft draft;
       draft.name = fields->name->text();

@@ -61,7 +61,9 @@ quelva::SecurityIntegration securityRecordWithOrders(const std::optional<quelva:
                                                      const QString& storeId, const SecuritySettingsState& page) {
   quelva::SecurityIntegration next = record ? *record : newSecurityRecord(storeId, page.securityActive);
   quelva::SecurityIntegrationOrdersProtection orders;
-  orders.frontend = quelva::SecurityIntegrationFrontendProtection{page.storefrontProtection};
+  quelva::SecurityIntegrationFrontendProtection frontend;
+  frontend.active = page.storefrontProtection;
+  orders.frontend = frontend;
   quelva::SecurityIntegrationBackendProtection backend;
   backend.active = page.serverProtection;
   backend.phoneTtl = durationInSeconds(page.phoneCount, page.phoneUnit);
