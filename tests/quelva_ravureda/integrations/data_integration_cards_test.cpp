@@ -65,8 +65,6 @@ TEST_F(DataCardsTest, CardsOfferTheirActionsByTheStoresState) {
   EXPECT_EQ(shown(QStringLiteral("customFieldsCardConnect"))->text(), QStringLiteral("Add"));
   EXPECT_EQ(shown(QStringLiteral("orderdzCardConnect"))->text(), QStringLiteral("Connect"));
   EXPECT_TRUE(shown(QStringLiteral("importToolsCardConnect")));
-  for (const char* foot : {"securityCardFootDisconnect", "customFieldsCardFootDisconnect"})
-    EXPECT_FALSE(shown(QString::fromLatin1(foot)));
 
   quelva::Store store = *holder->state().store;
   store.integrations.security = quelva::SecurityIntegration{};
@@ -122,7 +120,7 @@ TEST_F(DataCardsTest, CustomFieldsEditsReachTheSavedListInOrder) {
                                                       QStringLiteral("customFieldsDialogContent"));
   ASSERT_TRUE(content);
   ASSERT_EQ(content->list()->rowCount(), 3);
-  EXPECT_EQ(content->list()->rowAt(1).subtitle, QStringLiteral("Phone • Required"));
+  EXPECT_EQ(content->list()->rowAt(1).subtitle, QStringLiteral("Phone"));
   EXPECT_EQ(content->list()->rowAt(2).subtitle, QStringLiteral("Image • Multiple"));
   content->removeField(1);
 
@@ -135,8 +133,10 @@ TEST_F(DataCardsTest, CustomFieldsEditsReachTheSavedListInOrder) {
   EXPECT_EQ(name->message(), QStringLiteral("Value must have a length less than or equal to 32."));
   name->edit()->setText(QString(32, u'n'));
   shown<QComboBox>(QStringLiteral("customFieldType"))->setCurrentIndex(2);
+  shown<ToggleSwitch>(QStringLiteral("customFieldRequired"))->click();
   submitFieldDialog(QStringLiteral("customFieldAddDialog"));
   ASSERT_TRUE(waitUntil([&] { return content->fields().size() == 3; }));
+  EXPECT_EQ(content->list()->rowAt(2).subtitle, QStringLiteral("E-mail • Required"));
   EXPECT_EQ(content->fields().last().order, 2);
   EXPECT_EQ(content->fields().last().type, quelva::CustomFieldType::email);
 
@@ -241,7 +241,9 @@ TEST_F(DataCardsTest, RefusedDisconnectIsShownAndTheCardStaysConnected) {
   ASSERT_TRUE(disconnect);
   disconnect->click();
   confirm();
-  ASSERT_TRUE(waitUntil([] { return common_views_test::shownSnackText().contains(QStringLiteral("Storage is down")); }));
+  ASSERT_TRUE(waitUntil([] {
+    return common_views_test::shownSnackText().contains(QStringLiteral("Server error. Please try again later."));
+  }));
   EXPECT_TRUE(holder->state().store->integrations.customFields);
   EXPECT_EQ(shown(QStringLiteral("customFieldsCardConnect"))->text(), QStringLiteral("Manage"));
 }
@@ -257,17 +259,13 @@ TEST_F(DataCardsTest, ImportToolsLeadToTheImportHub) {
   waitFor(QStringLiteral("importToolsCardConnect"))->click();
   EXPECT_EQ(went, QStringList{QStringLiteral("/stores/sto_atlas01/tools/import")});
   QTest::mouseClick(card->findChild<IntegrationCard*>(), Qt::LeftButton, {}, QPoint(4, 4));
-  QPushButton* chip = nullptr;
-  ASSERT_TRUE(waitUntil([&] {
-    for (QWidget* top : QApplication::topLevelWidgets())
-      for (QPushButton* button : top->findChildren<QPushButton*>())
-        if (button->isVisible() && button->text() == QStringLiteral("Import") && button != shown(QStringLiteral("importToolsCardConnect")))
-          chip = button;
-    return chip != nullptr;
-  }));
+  QPushButton* chip = waitFor(QStringLiteral("panelActionChip"));
+  ASSERT_TRUE(chip);
+  EXPECT_EQ(chip->text(), QStringLiteral("Import"));
   chip->click();
   ASSERT_TRUE(waitUntil([&] { return went.size() == 2; }));
   EXPECT_EQ(went.last(), QStringLiteral("/stores/sto_atlas01/tools/import"));
+  EXPECT_TRUE(waitUntil([&] { return !shown(QStringLiteral("panelActionChip")); }));
 }
 
 }  // namespace

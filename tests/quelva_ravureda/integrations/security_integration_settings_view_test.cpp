@@ -159,7 +159,7 @@ TEST_F(SecuritySettingsPageTest, OverflowingCountAndRefusedUpdateSendNothingOrKe
   ASSERT_TRUE(waitUntil([] {
     return common_views_test::shownSnackText().startsWith(QStringLiteral("Couldn't update security settings\n"));
   }));
-  EXPECT_TRUE(common_views_test::shownSnackText().contains(QStringLiteral("Storage is down")));
+  EXPECT_TRUE(common_views_test::shownSnackText().contains(QStringLiteral("Server error. Please try again later.")));
   EXPECT_TRUE(toggle("securityEnableSwitch")->isChecked());
   EXPECT_TRUE(toggle("securityEnableSwitch")->isEnabled());
   EXPECT_TRUE(holder->state().store->integrations.security->active);
