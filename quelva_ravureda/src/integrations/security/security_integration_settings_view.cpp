@@ -225,8 +225,9 @@ void SecurityIntegrationSettingsView::build() {
   orders->contentLayout()->setSpacing(scale.px(12));
   auto* fold = new QPushButton;
   fold->setObjectName(QStringLiteral("securityOrdersFold"));
-  setThemeRole(fold, ThemeRole::iconButton);
   fold->setFlat(true);
+  fold->setCursor(Qt::PointingHandCursor);
+  fold->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0; }"));
   fold->setFixedSize(scale.px(32), scale.px(32));
   fold->setText(QStringLiteral("⌃"));
   orders->contentLayout()->addWidget(securityCardHead(new LineIconWidget(LineIcon::shoppingBag, theme.colorScheme.primary, 28),
