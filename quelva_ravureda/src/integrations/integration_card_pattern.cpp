@@ -264,7 +264,7 @@ QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store&
     card->actionButton()->setObjectName(patternPart(pattern, "Connect"));
     if (actionIcon)
       card->actionButton()->setIcon(
-          lineIcon(*actionIcon, filledButtonForeground(currentTheme()), UiScale::instance().px(18)));
+          lineIcon(*actionIcon, currentTheme().colorScheme.primary, UiScale::instance().px(18)));
   }
   layout->addWidget(card);
   return host;

@@ -5,7 +5,6 @@
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
-#include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
 #include "quelva_ravureda/src/integrations/dialogs/custom_fields_dialog_content.h"
 #include "quelva_ravureda/src/integrations/dialogs/orderdz_dialog_content.h"
@@ -176,7 +175,7 @@ QWidget* importToolsCard(const QString& storeId, CarrierPageOpener go) {
   if (card->actionButton()) {
     card->actionButton()->setObjectName(QStringLiteral("importToolsCardConnect"));
     card->actionButton()->setIcon(
-        lineIcon(LineIcon::download, filledButtonForeground(currentTheme()), UiScale::instance().px(18)));
+        lineIcon(LineIcon::download, currentTheme().colorScheme.primary, UiScale::instance().px(18)));
   }
   layout->addWidget(card);
   return host;
