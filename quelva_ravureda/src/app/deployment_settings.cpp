@@ -6,6 +6,7 @@
 #include "quelva/stores/store_extensions.h"
 #include "quelva_ravureda/src/auth/top_up_bloc.h"
 #include "quelva_ravureda/src/core/url_launcher.h"
+#include "quelva_ravureda/src/integrations/dialogs/orderdz_dialog_content.h"
 #include "quelva_ravureda/src/integrations/legacy_rates_helper.h"
 #include "quelva_ravureda/src/partner/partner_portal_view.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
@@ -67,6 +68,8 @@ const DeploymentSetting kSupportChatUrl{"support-chat-url", "QUELVA_SUPPORT_CHAT
 const DeploymentSetting kPartnerWhatsappNumber{
     "partner-whatsapp-number", "QUELVA_PARTNER_WHATSAPP_NUMBER",
     "Partner support's WhatsApp number (international digits, no plus sign) when the programme names none", "digits"};
+const DeploymentSetting kOrderdzHost{"orderdz-host", "QUELVA_ORDERDZ_HOST",
+                                     "The OrderDZ service (scheme and host), under which its order endpoint lies", "URL"};
 // Read from the environment only: a command line is visible to every user.
 constexpr const char* kSlickpayTokenVariable = "QUELVA_SLICKPAY_TOKEN";
 
@@ -87,14 +90,14 @@ DeploymentSettings DeploymentSettings::defaults() {
           stickerPhotoServiceUrl(), platformContactAddress(), voiceSamplesHost(),
           topUpGatewaySettings().slickpayApiUrl, topUpGatewaySettings().supportChatUrl,
           topUpGatewaySettings().slickpayToken, LandingPageCard::screenshotServiceUrl(),
-          partnerSupportWhatsappNumber()};
+          partnerSupportWhatsappNumber(), ravureda::orderdzServiceHost()};
 }
 
 void addDeploymentOptions(QCommandLineParser& parser) {
   for (const DeploymentSetting* setting : {&kApiHost, &kStorefrontDomain, &kStorageUrl, &kNoestHost, &kEcomanagerUrl,
                                           &kNoestWebUrl, &kPrivacyUrl, &kTemplateServiceUrl, &kPhotoServiceUrl,
                                           &kContactEmail, &kVoiceSamplesUrl, &kSlickpayApiUrl, &kSupportChatUrl,
-                                          &kScreenshotServiceUrl, &kPartnerWhatsappNumber}) {
+                                          &kScreenshotServiceUrl, &kPartnerWhatsappNumber, &kOrderdzHost}) {
     parser.addOption(QCommandLineOption(QString::fromLatin1(setting->option),
                                         QString::fromLatin1(setting->description),
                                         QString::fromLatin1(setting->valueName)));
@@ -127,6 +130,8 @@ DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser, cons
       QUrl(settingValue(kScreenshotServiceUrl, parser, environment, fallback.screenshotServiceUrl.toString()));
   settings.partnerWhatsappNumber =
       settingValue(kPartnerWhatsappNumber, parser, environment, fallback.partnerWhatsappNumber);
+  settings.orderdzServiceHost =
+      QUrl(settingValue(kOrderdzHost, parser, environment, fallback.orderdzServiceHost.toString()));
   // Stored paths are appended to the prefix as they are.
   if (!settings.storagePublicBaseUrl.endsWith(u'/')) settings.storagePublicBaseUrl += u'/';
   return settings;
@@ -151,6 +156,8 @@ void applyDeploymentSettings(const DeploymentSettings& settings) {
   if (settings.screenshotServiceUrl.isValid() && !settings.screenshotServiceUrl.isEmpty())
     LandingPageCard::setScreenshotServiceUrl(settings.screenshotServiceUrl);
   setPartnerSupportWhatsappNumber(settings.partnerWhatsappNumber);
+  if (settings.orderdzServiceHost.isValid() && !settings.orderdzServiceHost.isEmpty())
+    setOrderdzServiceHost(settings.orderdzServiceHost);
 }
 
 }  // namespace ravureda

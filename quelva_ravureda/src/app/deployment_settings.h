@@ -32,6 +32,7 @@ struct DeploymentSettings {
   QString slickpayToken;
   QUrl screenshotServiceUrl;     // the web-page screenshot service of the landing-page cards
   QString partnerWhatsappNumber; // partner support's WhatsApp number when the programme names none
+  QUrl orderdzServiceHost;       // the OrderDZ service, whose order endpoint a new connection starts with
 
   // The build's values: QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN and
   // QUELVA_STORAGE_PUBLIC_URL of the CMake cache.
@@ -42,13 +43,14 @@ struct DeploymentSettings {
 // --ecomanager-url, --noest-web-url, --privacy-url, --template-service-url,
 // --photo-service-url, --contact-email, --voice-samples-url,
 // --slickpay-api-url, --support-chat-url, --screenshot-service-url and
-// --partner-whatsapp-number; the
+// --partner-whatsapp-number, --orderdz-host; the
 // environment's QUELVA_API_HOST, QUELVA_STOREFRONT_DOMAIN,
 // QUELVA_STORAGE_PUBLIC_URL, QUELVA_NOEST_HOST, QUELVA_ECOMANAGER_URL,
 // QUELVA_NOEST_WEB_URL, QUELVA_PRIVACY_URL, QUELVA_TEMPLATE_SERVICE_URL,
 // QUELVA_PHOTO_SERVICE_URL, QUELVA_CONTACT_EMAIL, QUELVA_VOICE_SAMPLES_URL,
 // QUELVA_SLICKPAY_API_URL, QUELVA_SUPPORT_CHAT_URL,
-// QUELVA_SCREENSHOT_SERVICE_URL, QUELVA_PARTNER_WHATSAPP_NUMBER, and the
+// QUELVA_SCREENSHOT_SERVICE_URL, QUELVA_PARTNER_WHATSAPP_NUMBER,
+// QUELVA_ORDERDZ_HOST, and the
 // gateway token QUELVA_SLICKPAY_TOKEN.
 void addDeploymentOptions(QCommandLineParser& parser);
 [[nodiscard]] DeploymentSettings readDeploymentSettings(const QCommandLineParser& parser,

@@ -34,6 +34,7 @@
 #include "quelva_ravureda/src/auth/auth_router_session.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
 #include "quelva_ravureda/src/integrations/integrations_page.h"
+#include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/pixel_integration_cards.h"
 #include "quelva_ravureda/src/stores/views/template_editor/ai_dialogs.h"
 #include "quelva_ravureda/src/stores/views/template_editor/property_field.h"
@@ -293,6 +294,9 @@ StoreScreens::StoreScreens(ReravuzaStoresBloc& stores, Router& router, AuthRoute
   services.shell = &shell_;
   services.tiktokPixelCard = [stores = &stores](const quelva::Store& store) {
     return followingTiktokPixelIntegrationCard(*stores, store.id);
+  };
+  services.importToolsCard = [router = &router](const quelva::Store& store) {
+    return importToolsCard(store.id, [router](const QString& location) { router->go(location); });
   };
   registerStoresPages(pages, services);
 

@@ -90,6 +90,8 @@ class IntegrationPatternPanelBody final : public QWidget {
       connectButton->setObjectName(patternPart(pattern_, "PanelConnect"));
       setThemeRole(connectButton, ThemeRole::filledButton);
       connectButton->setMinimumHeight(UiScale::instance().px(44));
+      if (pattern_.connectIcon)
+        connectButton->setIcon(lineIcon(*pattern_.connectIcon, filledButtonForeground(theme), UiScale::instance().px(18)));
       const QPointer<QWidget> opener = opener_;
       const auto openSettings = pattern_.openSettings;
       if (route_)
@@ -232,8 +234,13 @@ QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store&
   options.onTap = [self, holderPtr, shown, pattern] {
     if (self) showIntegrationPatternPanel(self, *holderPtr, shown, pattern);
   };
-  if (!pattern.connected(store)) {
+  const bool connected = pattern.connected(store);
+  const std::optional<LineIcon> actionIcon = connected ? pattern.connectedActionIcon : pattern.connectIcon;
+  if (!connected) {
     options.actionLabel = pattern.connectLabel;
+    options.onAction = openSettings;
+  } else if (!pattern.connectedActionLabel.isEmpty()) {
+    options.actionLabel = pattern.connectedActionLabel;
     options.onAction = openSettings;
   } else {
     for (const IntegrationPatternAction& action : pattern.actions) {
@@ -253,7 +260,12 @@ QWidget* integrationPatternCard(ReravuzaStoresBloc& holder, const quelva::Store&
                                                }));
   }
   auto* card = new IntegrationCard(std::move(options));
-  if (card->actionButton()) card->actionButton()->setObjectName(patternPart(pattern, "Connect"));
+  if (card->actionButton()) {
+    card->actionButton()->setObjectName(patternPart(pattern, "Connect"));
+    if (actionIcon)
+      card->actionButton()->setIcon(
+          lineIcon(*actionIcon, currentTheme().colorScheme.primary, UiScale::instance().px(18)));
+  }
   layout->addWidget(card);
   return host;
 }

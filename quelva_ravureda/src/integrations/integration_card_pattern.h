@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace quelva {
 struct Store;
@@ -59,6 +60,13 @@ struct IntegrationCardPattern {
   // The logo, coloured by the store's state.
   std::function<QWidget*(const quelva::Store& store)> logo;
   QString connectLabel;
+  // A card whose action button stays while connected: its label then (the
+  // button opens the settings); the card shows no trailing row.
+  QString connectedActionLabel;
+  // The glyphs before the connect label (on the card and the panel's button)
+  // and before the connected action's label; none: the label alone.
+  std::optional<LineIcon> connectIcon;
+  std::optional<LineIcon> connectedActionIcon;
   QString settingsLabel;
   QString disconnectLabel;
   // The settings tile of the connected panel (the title unless given).

@@ -1,9 +1,11 @@
 #include "quelva_ravureda/src/integrations/integration_sections.h"
 
+#include "quelva/stores/store.h"
 #include "quelva_ravureda/src/integrations/carrier_cards.h"
 #include "quelva_ravureda/src/integrations/google_sheets/google_sheets_card.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ai_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/data_integration_cards.h"
 #include "quelva_ravureda/src/integrations/widgets/dispatcher_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
 #include "quelva_ravureda/src/integrations/widgets/ecotrack_integration_card.h"
@@ -57,6 +59,14 @@ void registerBuiltInIntegrationCards(IntegrationCardRegistry& cards) {
             [](const IntegrationCardContext& c) {
               return paymentIntegrationCard(c.holder, c.store, c.payment ? *c.payment : PaymentCardServices{});
             });
+  cards.add(S::security, QStringLiteral("SecurityIntegrationCard"),
+            [](const IntegrationCardContext& c) { return securityIntegrationCard(c.holder, c.store, c.go); });
+  cards.add(S::customFields, QStringLiteral("CustomFieldsIntegrationCard"),
+            [](const IntegrationCardContext& c) { return customFieldsIntegrationCard(c.holder, c.store); });
+  cards.add(S::importTools, QStringLiteral("ImportToolsCard"),
+            [](const IntegrationCardContext& c) { return importToolsCard(c.store.id, c.go); });
+  cards.add(S::orderConfirmation, QStringLiteral("OrderdzIntegrationCard"),
+            [](const IntegrationCardContext& c) { return orderdzIntegrationCard(c.holder, c.store); });
   cards.add(S::dispatcher, QStringLiteral("DispatcherIntegrationCard"),
             [](const IntegrationCardContext& c) { return dispatcherIntegrationCard(c.holder, c.store); });
 }

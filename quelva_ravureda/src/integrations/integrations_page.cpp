@@ -27,6 +27,7 @@
 #include "quelva_ravureda/src/widgets/quelva_animated_logo.h"
 #include "quelva_ravureda/src/widgets/quelva_card.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
+#include "quelva_ravureda/src/integrations/security/security_integration_settings_view.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
 
 #include <QGridLayout>
@@ -323,6 +324,7 @@ void registerIntegrationsPage(PageRegistry& pages, ReravuzaStoresBloc& stores) {
   // The integration pages of the same route group.
   registerGoogleSheetsIntegrationSettingsPage(pages, stores, nativeUrlLauncher());
   registerWebhooksSettingsView(pages, stores);
+  registerSecurityIntegrationSettingsView(pages, stores);
 }
 
 }  // namespace ravureda

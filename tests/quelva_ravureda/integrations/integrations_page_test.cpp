@@ -125,11 +125,11 @@ TEST_F(IntegrationsPageTest, WaitsForTheStoreThenShowsTheSectionsInOrder) {
     badges << section->findChild<QuBadge*>(QStringLiteral("integrationSectionBadge"))->text();
   }
   EXPECT_EQ(badges, (QStringList{"01", "08", "02", "03", "01", "01", "01", "01", "01", "01"}));
-  // The built carrier cards stand in the shipping section; a card still to
-  // come keeps its slot under its name.
+  // The carrier cards stand in the shipping section, the order protection
+  // card in its own.
   EXPECT_TRUE(grid(1)->findChild<QWidget*>(QStringLiteral("yalidineIntegrationCard")));
   EXPECT_TRUE(grid(0)->findChild<QWidget*>(QStringLiteral("aiIntegrationCard")));
-  EXPECT_TRUE(grid(4)->findChild<QWidget*>(QStringLiteral("SecurityIntegrationCard")));
+  EXPECT_TRUE(grid(4)->findChild<QWidget*>(QStringLiteral("securityCard")));
   EXPECT_EQ(page->columns(), 4);
   EXPECT_EQ(grid(1)->rowCount(), 2);
 }

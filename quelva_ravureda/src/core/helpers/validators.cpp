@@ -164,10 +164,15 @@ FieldCheck webAddressCheck(EmptyValues empty) {
         R"((?:(?:https?|ftp)://)?(?:[^\s/@:]+(?::[^\s/@]*)?@)?)"
         R"((?:localhost|(?:(?:25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d)\.){3}(?:25[0-5]|2[0-4]\d|1\d\d|[1-9]?\d))"
         R"(|\[[0-9a-fA-F:.]+\]|(?:[\p{L}\p{N}](?:[\p{L}\p{N}-]{0,61}[\p{L}\p{N}])?\.)+\p{L}{2,}))"
-        R"((?::\d{1,5})?(?:[/?#]\S*)?)")),
+        R"((?::(\d{1,5}))?(?:[/?#]\S*)?)")),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const QString text = value.trimmed();
-    if (text.size() <= 2083 && address.match(text).hasMatch()) return std::nullopt;
+    // Checked as typed: blanks around the address make it invalid too.
+    const QRegularExpressionMatch match = address.match(value);
+    if (value.size() <= 2083 && match.hasMatch()) {
+      const QString port = match.captured(1);
+      const int number = port.toInt();
+      if (port.isEmpty() || (number >= 1 && number <= 65535)) return std::nullopt;
+    }
     return texts.g().fieldChecks().url();
   });
 }

@@ -57,8 +57,9 @@ enum class EmptyValues { fail, pass };
 [[nodiscard]] FieldCheck urlCheck(EmptyValues empty = EmptyValues::fail);
 // The forms' general address rule: an optional http, https or ftp scheme,
 // a host that is "localhost", an IP address or a domain name whose last
-// label has at least two letters, then an optional port and path; at most
-// 2083 characters. "shop.dz/sale" passes, "shop" does not.
+// label has at least two letters, then an optional port (1 to 65535) and
+// path; no blanks, also none around it; at most 2083 characters.
+// "shop.dz/sale" passes, "shop" and " shop.dz" do not.
 [[nodiscard]] FieldCheck webAddressCheck(EmptyValues empty = EmptyValues::fail);
 // slugValidator as a composable check (blank: the required message unless
 // empty values pass).

@@ -187,7 +187,8 @@ void StoreOverview::build() {
   QWidget* ecotrack = ecotrackSummaryCard(store, services_.go);
   QWidget* tiktok = store && services_.tiktokPixelCard ? services_.tiktokPixelCard(*store)
                                                        : placeholderCard(QStringLiteral("TiktokPixelIntegrationCard"));
-  QWidget* import = placeholderCard(QStringLiteral("ImportToolsCard"));
+  QWidget* import = store && services_.importToolsCard ? services_.importToolsCard(*store)
+                                                       : placeholderCard(QStringLiteral("ImportToolsCard"));
   QWidget* tutorials = tutorialLinks();
   QWidget* quick = quickLinks();
   singleItems_ = {figures_, map, chart, ecotrack, import, tutorials, quick};

@@ -98,6 +98,8 @@ struct StoresViewServices {
   std::function<void(QWidget* context, const quelva::Store& store, const QString& userId)> leaveStore;
   // The TikTok pixel card of the overview for `store`; none: a placeholder.
   std::function<QWidget*(const quelva::Store& store)> tiktokPixelCard;
+  // The import-tools card of the overview for `store`; none: a placeholder.
+  std::function<QWidget*(const quelva::Store& store)> importToolsCard;
 };
 
 }  // namespace ravureda

@@ -1,0 +1,89 @@
+#include "quelva_ravureda/src/integrations/dialogs/orderdz_dialog_content.h"
+
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
+#include "quelva_ravureda/src/config/theme/current_theme.h"
+#include "quelva_ravureda/src/core/helpers/validators.h"
+#include "quelva_ravureda/src/core/ui_scale.h"
+#include "quelva_ravureda/src/integrations/dialogs/integration_form_rows.h"
+#include "quelva_ravureda/src/widgets/form_dialog.h"
+#include "quelva_ravureda/src/widgets/line_icon.h"
+#include "quelva_ravureda/src/widgets/quelva_card.h"
+#include "quelva_ravureda/src/widgets/toggle_controls.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace ravureda {
+namespace {
+
+const QColor kOrderdzNoteBlue(0x19, 0x76, 0xD2);
+
+QUrl& orderdzServiceHostSetting() {
+  static QUrl host(QStringLiteral("https://orderdz.com"));
+  return host;
+}
+
+}  // namespace
+
+QUrl orderdzServiceHost() { return orderdzServiceHostSetting(); }
+void setOrderdzServiceHost(const QUrl& host) { orderdzServiceHostSetting() = host; }
+
+QString orderdzDefaultEndpoint() {
+  QString host = orderdzServiceHostSetting().toString();
+  while (host.endsWith(u'/')) host.chop(1);
+  return host + QStringLiteral("/api/v1/quelva/order");
+}
+
+OrderdzDialogContent::OrderdzDialogContent(const std::optional<quelva::OrderdzDeliveryIntegration>& integration,
+                                           FormKey& key, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(QStringLiteral("orderdzDialogContent"));
+  const auto& texts = LocaleSettings::instance().currentTranslations().app().integrations().orderdz().content();
+  const UiScale& scale = UiScale::instance();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(scale.px(16));
+  column->addWidget(integrationFormNote(texts.intro()));
+
+  // Checked as typed: blanks around the address make it invalid, while the
+  // token's are dropped when it is saved.
+  url_ = new FormTextField(key, texts.url(), QStringLiteral("url"), fieldValidator({requiredCheck(), webAddressCheck()}));
+  url_->setObjectName(QStringLiteral("orderdzUrl"));
+  url_->edit()->setPlaceholderText(orderdzDefaultEndpoint());
+  url_->edit()->setText(integration && integration->url ? *integration->url : orderdzDefaultEndpoint());
+  column->addWidget(url_);
+  token_ = new FormTextField(key, texts.token(), QStringLiteral("token"), fieldValidator({requiredCheck()}));
+  token_->setObjectName(QStringLiteral("orderdzToken"));
+  token_->edit()->setPlaceholderText(texts.tokenHint());
+  token_->edit()->setEchoMode(QLineEdit::Password);
+  if (integration) token_->edit()->setText(integration->token);
+  column->addWidget(token_);
+
+  active_ = new ToggleSwitch;
+  active_->setObjectName(QStringLiteral("orderdzActive"));
+  active_->setChecked(integration ? integration->active : true);
+  column->addWidget(integrationSwitchRow(active_, texts.active(), QString()));
+  autoSend_ = new ToggleSwitch;
+  autoSend_->setObjectName(QStringLiteral("orderdzAutoSend"));
+  autoSend_->setChecked(integration ? integration->autoSend : true);
+  column->addWidget(integrationSwitchRow(autoSend_, texts.autoSend(), texts.autoSendNote()));
+
+  auto* note = new AlertCard(new LineIconWidget(LineIcon::infoOutline, kOrderdzNoteBlue, 20), kOrderdzNoteBlue, texts.note());
+  note->setObjectName(QStringLiteral("orderdzNote"));
+  column->addWidget(note);
+  column->addStretch(1);
+}
+
+quelva::OrderdzDeliveryIntegration OrderdzDialogContent::integration() const {
+  quelva::OrderdzDeliveryIntegration record;
+  record.url = url_->text().trimmed();
+  record.token = token_->text().trimmed();
+  record.active = active_->isChecked();
+  record.autoSend = autoSend_->isChecked();
+  return record;
+}
+
+}  // namespace ravureda
+
+#include "moc_orderdz_dialog_content.cpp"
