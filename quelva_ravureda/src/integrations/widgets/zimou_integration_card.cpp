@@ -2,6 +2,8 @@
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
@@ -13,8 +15,6 @@
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/side_panel.h"
 #include "quelva_ravureda/src/widgets/snackbar_context.h"
-#include "quelva_ravureda/i18n/strings_app_integrations.h"
-#include "quelva_ravureda/i18n/strings_integrations.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

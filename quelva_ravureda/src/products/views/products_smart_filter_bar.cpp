@@ -1,8 +1,8 @@
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
 
 #include "quelva_ravureda/i18n/strings.h"
-#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/i18n/strings_filter_builder.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"

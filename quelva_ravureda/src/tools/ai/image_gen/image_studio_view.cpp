@@ -1167,7 +1167,7 @@ QCoro::Task<void> ImageStudioView::openImageEditor() {
 
 void ImageStudioView::showExportSheet() {
   const ImageStudioState now = bloc_->state();
-  const auto& sheet = studioTexts().app().aiImageStudio().exportSheet();
+  const auto& words = studioTexts().app().aiImageStudio().exportSheet();
   const bool link = now.imageUrl().has_value() && !now.imageUrl()->isEmpty();
   const bool image = (now.imageBytes && !now.imageBytes->isEmpty()) || link;
   const bool canPublish = now.generationId && !now.generationId->isEmpty() && now.imageUrl() && !now.isProcessing;
@@ -1175,7 +1175,7 @@ void ImageStudioView::showExportSheet() {
   const std::optional<quelva::AIModel> model = studioModelById(this, now.selectedModelId);
   const QString modelName = model && !model->name.isEmpty() ? model->name
                             : now.selectedModelId           ? *now.selectedModelId
-                                                            : sheet.unknownModel();
+                                                            : words.unknownModel();
   const QString defaultBase = QString(exportDefaultFileName(QString(), std::chrono::duration_cast<std::chrono::milliseconds>(
                                                                            timing::clock().wallNow().time_since_epoch())
                                                                            .count()))
@@ -1188,19 +1188,19 @@ void ImageStudioView::showExportSheet() {
   column->setContentsMargins(studioPx(16), studioPx(12), studioPx(16), studioPx(16));
   auto* header = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
-  auto* title = new QLabel(sheet.export_());
+  auto* title = new QLabel(words.export_());
   QFont bold = title->font();
   bold.setWeight(QFont::DemiBold);
   title->setFont(bold);
   titles->addWidget(title);
-  titles->addWidget(new QLabel(sheet.subtitle()));
+  titles->addWidget(new QLabel(words.subtitle()));
   header->addLayout(titles, 1);
   auto* close = studioRoundButton(LineIcon::close, QStringLiteral("imageStudioExportClose"), sheet->card());
-  close->setToolTip(sheet.close());
+  close->setToolTip(words.close());
   connect(close, &QToolButton::clicked, sheet, &ModalOverlay::dismiss);
   header->addWidget(close);
   column->addLayout(header);
-  column->addWidget(new QLabel(sheet.fileName()));
+  column->addWidget(new QLabel(words.fileName()));
   auto* nameRow = new QHBoxLayout;
   auto* nameField = new QLineEdit(defaultBase);
   nameField->setObjectName(QStringLiteral("imageStudioExportFileName"));
@@ -1228,28 +1228,28 @@ void ImageStudioView::showExportSheet() {
     ++tiles;
   };
   QPointer<ImageStudioView> self(this);
-  addTile(QStringLiteral("imageStudioExportShare"), LineIcon::send, sheet.share(),
-          sheet.shareHint(), image, [self, nameField]() -> QCoro::Task<void> {
+  addTile(QStringLiteral("imageStudioExportShare"), LineIcon::send, words.share(),
+          words.shareHint(), image, [self, nameField]() -> QCoro::Task<void> {
             if (self) co_await self->exportShare(nameField->text().trimmed());
           });
-  addTile(QStringLiteral("imageStudioExportDownload"), LineIcon::download, sheet.download(),
-          sheet.downloadHint(), image, [self, nameField]() -> QCoro::Task<void> {
+  addTile(QStringLiteral("imageStudioExportDownload"), LineIcon::download, words.download(),
+          words.downloadHint(), image, [self, nameField]() -> QCoro::Task<void> {
             if (self) co_await self->exportDownload(nameField->text().trimmed());
           });
-  addTile(QStringLiteral("imageStudioExportCopyLink"), LineIcon::link, sheet.copyLink(),
-          sheet.copyLinkHint(), link, [self]() -> QCoro::Task<void> {
+  addTile(QStringLiteral("imageStudioExportCopyLink"), LineIcon::link, words.copyLink(),
+          words.copyLinkHint(), link, [self]() -> QCoro::Task<void> {
             if (self) self->exportCopyLink();
             co_return;
           });
   addTile(QStringLiteral("imageStudioExportPublish"), LineIcon::globe,
-          published ? sheet.unpublish() : sheet.publish(),
-          published ? sheet.hideFromGallery() : sheet.showInGallery(),
+          published ? words.unpublish() : words.publish(),
+          published ? words.hideFromGallery() : words.showInGallery(),
           canPublish, [self, published]() -> QCoro::Task<void> {
             if (self) co_await self->setPublished(!published);
           });
   column->addLayout(grid);
-  column->addWidget(new QLabel(sheet.details()));
-  auto* modelLabel = new QLabel(sheet.model() + QStringLiteral(": ") + isolatedText(modelName));
+  column->addWidget(new QLabel(words.details()));
+  auto* modelLabel = new QLabel(words.model() + QStringLiteral(": ") + isolatedText(modelName));
   modelLabel->setObjectName(QStringLiteral("imageStudioExportModel"));
   column->addWidget(modelLabel);
   sheet->show();

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -647,5 +649,3 @@ void AttachmentStrip::renderAudio() {
 }  // namespace ravureda
 
 #include "moc_attachment_strip.cpp"
-#include "quelva_ravureda/i18n/strings_app_stores.h"
-#include "quelva_ravureda/i18n/strings_state.h"
