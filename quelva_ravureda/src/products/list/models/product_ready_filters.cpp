@@ -47,14 +47,14 @@ const ReadyFilterName kReadyFilterNames[] = {
     {"ready_without_media", u"بدون وسائط", [](const auto& t) { return t.withoutMedia(); }},
 };
 
-const ReadyFilterName* readyFilterNameOf(QStringView id) {
+const ReadyFilterName* readyFilterNameOf(const QString& id) {
   for (const ReadyFilterName& name : kReadyFilterNames)
     if (id == QLatin1String(name.id)) return &name;
   return nullptr;
 }
 
 QString readyFilterStoredName(const char* id) {
-  const ReadyFilterName* name = readyFilterNameOf(QLatin1String(id));
+  const ReadyFilterName* name = readyFilterNameOf(QString::fromLatin1(id));
   return name ? QString::fromUtf16(name->stored) : QString();
 }
 

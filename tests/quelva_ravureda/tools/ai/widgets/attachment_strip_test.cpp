@@ -214,7 +214,7 @@ TEST_F(AttachmentStripTest, LeadingElementsByKindAndAddress) {
   EXPECT_TRUE(chips.at(5)->isAudio());
   EXPECT_EQ(chips.at(5)->leading(), AttachmentChip::Leading::play);
   EXPECT_EQ(chips.at(2)->label(), QStringLiteral("Atlas"));
-  EXPECT_EQ(chips.at(1)->label(), QStringLiteral("رابط"));
+  EXPECT_EQ(chips.at(1)->label(), QStringLiteral("Link"));
 }
 
 TEST_F(AttachmentStripTest, PlaysARemoteClipFromAFreshCopyPausesResumesAndKeepsTheLengthAfterTheEnd) {
