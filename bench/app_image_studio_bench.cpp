@@ -40,7 +40,7 @@ ImageStudioState studioBenchState() {
     state.tasks.append(ImageGenerationTask{QString::number(1718000000000000LL + i), QStringLiteral("gen_%1").arg(i / 2),
                                            QStringLiteral("run_%1").arg(i), ImageGenerationTaskStatus::completed});
   }
-  mergePersistedGenerations(state, studioBenchGenerations(500), false);
+  mergePersistedGenerations(state, studioBenchGenerations(500), QStringLiteral("Generate"));
   state.generationId = QStringLiteral("gen_499");
   state.runId = QStringLiteral("run_999");
   state.tasks.last().status = ImageGenerationTaskStatus::pending;
@@ -65,7 +65,7 @@ void BM_ImageStudio_RealtimeMessage(benchmark::State& bench) {
   const quelva::Json message = studioBenchMessage();
   for (auto _ : bench) {
     ImageStudioState next = start;
-    const ImageStudioRealtimeOutcome outcome = applyImageGenerationRealtime(next, message, false);
+    const ImageStudioRealtimeOutcome outcome = applyImageGenerationRealtime(next, message, QStringLiteral("Generate"));
     const bool changed = !(next == start);
     benchmark::DoNotOptimize(outcome);
     benchmark::DoNotOptimize(changed);
@@ -88,7 +88,7 @@ void BM_ImageStudio_Merge500(benchmark::State& bench) {
   const quelva::Json generations = studioBenchGenerations(500);
   for (auto _ : bench) {
     ImageStudioState state;
-    const bool appended = mergePersistedGenerations(state, generations, false);
+    const bool appended = mergePersistedGenerations(state, generations, QStringLiteral("Generate"));
     benchmark::DoNotOptimize(appended);
   }
 }

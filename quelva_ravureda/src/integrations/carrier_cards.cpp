@@ -245,7 +245,7 @@ QWidget* keyTokenCarrierCard(ReravuzaStoresBloc& holder, const quelva::Store& st
     confirmKeyTokenDisconnect(card, *holderPtr, storeId, carrier);
   };
   auto copyRates = [holderPtr, carrier, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, carrier.rates, go); };
-  const QString settingsTip = QStringLiteral("الإعدادات");  // Arabic in every language
+  const QString settingsTip = carrierTexts().app().integrations().settings();
   const QString disconnectLabel = carrierTexts().app().integrations().procolis().disconnect();
   spec.actions = {{objectName + QStringLiteral("CopyRates"), QStringLiteral("⇩"), carrier.copyRatesLabel,
                    carrier.copyRatesLabel, copyRates},
@@ -509,7 +509,7 @@ QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
   spec.connected = store.integrations.yalidine.has_value();
   spec.active = spec.connected && store.integrations.yalidine->active;
   spec.tint = spec.active ? kYalidineOrange : currentTheme().roles.neutral;
-  spec.connectLabel = QStringLiteral("ربط");  // Arabic in every language
+  spec.connectLabel = t.connect();
   spec.panelConnectLabel = t.connect();
   spec.connect = [holderPtr, opened](QWidget* card) { showYalidinExpressDialog(card, *holderPtr, opened); };
   auto disconnect = [holderPtr, storeId](QWidget* card) { disconnectYalidine(card, *holderPtr, storeId); };
@@ -519,9 +519,8 @@ QWidget* yalidineIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store
       {QStringLiteral("yalidineCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
       {QStringLiteral("yalidineWebhook"), QString(), QString(), yalidineTexts().app().integrations().yalidine().webhook(),
        webhook},
-      // The card's tooltips are Arabic in every language.
-      {QStringLiteral("yalidineSettings"), QStringLiteral("⚙"), QStringLiteral("الإعدادات"), t.settings(), spec.connect},
-      {QStringLiteral("yalidineDisconnect"), QStringLiteral("⏻"), QStringLiteral("فصل"), t.disconnect(), disconnect, true}};
+      {QStringLiteral("yalidineSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
+      {QStringLiteral("yalidineDisconnect"), QStringLiteral("⏻"), t.disconnectShort(), t.disconnect(), disconnect, true}};
   return carrierCard(std::move(spec));
 }
 

@@ -402,9 +402,8 @@ RatesDialogTexts ratesDialogTexts(RateCarrier carrier) {
       return {integrations.ecotrack().copyRates(), integrations.ecotrack().ratesCopiedCurrentStore(),
               integrations.ecotrack().ratesCopiedSuccessfully()};
     case RateCarrier::zimou:
-      // Arabic in every language.
-      return {QStringLiteral("نسخ الأسعار من Zimou Express"), QStringLiteral("سيتم نسخ أسعار التوصيل من Zimou Express إلى متجرك."),
-              QStringLiteral("تم نسخ الأسعار بنجاح")};
+      return {integrations.zimou().copyRatesTitle(), integrations.zimou().copyRatesDescription(),
+              integrations.zimou().ratesCopied()};
     case RateCarrier::zrexpress:
       return {t.zrexpress().integration().copyRatesTitle(), t.zrexpress().integration().copyRatesDescription(),
               t.zrexpress().integration().ratesCopied()};
@@ -431,7 +430,8 @@ QCoro::Task<QVariant> ratesRunCopy(RateCarrier carrier, QPointer<ReravuzaStoresB
     if (carrier != RateCarrier::zimou) throw;
     // Zimou Express reports in a snack bar and closes as after a success.
     const QString failure = errorText(std::current_exception());
-    if (context) SnackbarContextX::showErrorSnackBar(context, QStringLiteral("فشل نسخ الأسعار: ") + failure);
+    if (context) SnackbarContextX::showErrorSnackBar(
+          context, LocaleSettings::instance().currentTranslations().app().integrations().zimou().copyRatesFailed() + failure);
     co_return QVariant(false);
   }
   if (context) {

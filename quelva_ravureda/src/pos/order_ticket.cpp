@@ -218,8 +218,8 @@ QString ticketFontFamily(const QByteArray& data) {
 // element that no longer fits starts a new page.
 class TicketPainter {
  public:
-  TicketPainter(QPdfWriter& writer, QPainter& painter, QString family)
-      : writer_(writer), painter_(painter), family_(std::move(family)) {
+  TicketPainter(QPdfWriter& writer, QPainter& painter, QString family, bool rightToLeft)
+      : writer_(writer), painter_(painter), family_(std::move(family)), rightToLeft_(rightToLeft) {
     width_ = kTicketWidthPt - 2 * kTicketMarginPt;
     height_ = kTicketHeightPt - 2 * kTicketMarginPt;
   }
@@ -242,43 +242,52 @@ class TicketPainter {
     y_ += height;
   }
 
-  // The label at the right edge, the value at the left edge, on one line.
+  // The label at the starting edge, the value at the ending edge, on one line.
   void row(const QString& label, const QString& value, double size = 12, bool bold = false) {
     const QFont font = ticketFont(size, bold);
-    const QTextOption start = textOption(Qt::AlignRight);
+    const QTextOption start = textOption(startEdge());
     const double labelWidth = width_ * 0.45;
     const QFont valueFont = fitted(value, font, width_ - labelWidth);
-    const QTextOption end = textOption(Qt::AlignLeft, QTextOption::NoWrap);
+    const QTextOption end = textOption(endEdge(), QTextOption::NoWrap);
     const double height = std::max(measure(label, font, labelWidth, start), measure(value, valueFont, width_, end));
     room(height);
-    draw(QRectF(width_ - labelWidth, y_, labelWidth, height), label, font, start);
-    draw(QRectF(0, y_, width_ - labelWidth, height), value, valueFont, end);
+    draw(cell(0, labelWidth, height), label, font, start);
+    draw(cell(labelWidth, width_ - labelWidth, height), value, valueFont, end);
     y_ += height;
   }
 
-  // Product (half, right, wrapping), quantity (quarter, centred) and price
-  // (quarter, left); a number too wide for its cell is set smaller rather
-  // than broken over two lines.
+  // Product (half, at the start, wrapping), quantity (quarter, centred) and
+  // price (quarter, at the end); a number too wide for its cell is set
+  // smaller rather than broken over two lines.
   void columns(const QString& product, const QString& quantity, const QString& price, bool bold) {
     const QFont font = ticketFont(12, bold);
     const double half = width_ / 2;
     const double quarter = width_ / 4;
-    const QTextOption productOption = textOption(Qt::AlignRight);
+    const QTextOption productOption = textOption(startEdge());
     const QTextOption quantityOption = textOption(Qt::AlignHCenter, QTextOption::NoWrap);
-    const QTextOption priceOption = textOption(Qt::AlignLeft, QTextOption::NoWrap);
+    const QTextOption priceOption = textOption(endEdge(), QTextOption::NoWrap);
     const QFont quantityFont = fitted(quantity, font, quarter);
     const QFont priceFont = fitted(price, font, quarter);
     const double height = std::max({measure(product, font, half, productOption),
                                     measure(quantity, quantityFont, quarter, quantityOption),
                                     measure(price, priceFont, quarter, priceOption)});
     room(height);
-    draw(QRectF(half, y_, half, height), product, font, productOption);
-    draw(QRectF(quarter, y_, quarter, height), quantity, quantityFont, quantityOption);
-    draw(QRectF(0, y_, quarter, height), price, priceFont, priceOption);
+    draw(cell(0, half, height), product, font, productOption);
+    draw(cell(half, quarter, height), quantity, quantityFont, quantityOption);
+    draw(cell(half + quarter, quarter, height), price, priceFont, priceOption);
     y_ += height;
   }
 
  private:
+  // The page reads from the right in Arabic, from the left otherwise.
+  [[nodiscard]] Qt::Alignment startEdge() const { return rightToLeft_ ? Qt::AlignRight : Qt::AlignLeft; }
+  [[nodiscard]] Qt::Alignment endEdge() const { return rightToLeft_ ? Qt::AlignLeft : Qt::AlignRight; }
+  // The cell `offset` points from the starting edge, `width` wide, on the
+  // current line.
+  [[nodiscard]] QRectF cell(double offset, double width, double height) const {
+    return QRectF(rightToLeft_ ? width_ - offset - width : offset, y_, width, height);
+  }
+
   [[nodiscard]] QFont ticketFont(double size, bool bold) const {
     QFont font(family_);
     font.setPointSizeF(size);
@@ -326,6 +335,7 @@ class TicketPainter {
   QPdfWriter& writer_;
   QPainter& painter_;
   QString family_;
+  bool rightToLeft_ = true;
   double width_ = 0;
   double height_ = 0;
   double y_ = 0;
@@ -355,8 +365,10 @@ QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QBy
     writer.setPageLayout(ticketPageLayout());
     writer.setCreator(QStringLiteral("Ravureda"));
     QPainter painter(&writer);
-    painter.setLayoutDirection(Qt::RightToLeft);
-    TicketPainter ticket(writer, painter, family);
+    const bool rightToLeft = LocaleSettings::instance().currentLocale() == AppLocale::ar;
+    const auto& labels = LocaleSettings::instance().currentTranslations().app().pos().ticket();
+    painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    TicketPainter ticket(writer, painter, family, rightToLeft);
 
     ticket.centred(store.name, 18, true);
     if (const auto street = ticketStreet(store)) {
@@ -366,17 +378,17 @@ QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QBy
     ticket.gap(8);
     ticket.rule(1);
     ticket.gap(8);
-    ticket.row(QStringLiteral("رقم الطلب:"), order.id.left(8));
+    ticket.row(labels.orderNumber(), order.id.left(8));
     ticket.gap(5);
-    ticket.row(QStringLiteral("التاريخ:"), ticketDateText(order.createdAt));
+    ticket.row(labels.date(), ticketDateText(order.createdAt));
     if (order.customerName && !order.customerName->isEmpty()) {
       ticket.gap(5);
-      ticket.row(QStringLiteral("العميل:"), *order.customerName);
+      ticket.row(labels.customer(), *order.customerName);
     }
     ticket.gap(10);
     ticket.rule(1);
     ticket.gap(10);
-    ticket.columns(QStringLiteral("المنتج"), QStringLiteral("الكمية"), QStringLiteral("السعر"), true);
+    ticket.columns(labels.product(), labels.quantity(), labels.price(), true);
     ticket.gap(5);
     ticket.rule(0.5);
     ticket.gap(5);
@@ -389,13 +401,13 @@ QByteArray writeOrderTicketPdf(const Order& order, const Store& store, const QBy
     ticket.gap(10);
     ticket.rule(1);
     ticket.gap(10);
-    ticket.row(QStringLiteral("المجموع:"), formatTicketMoney(order.subtotal, symbol));
+    ticket.row(labels.subtotal(), formatTicketMoney(order.subtotal, symbol));
     if (order.discount.toDouble() > 0) {
       ticket.gap(5);
-      ticket.row(QStringLiteral("الخصم:"), formatTicketMoney(order.discount, symbol));
+      ticket.row(labels.discount(), formatTicketMoney(order.discount, symbol));
     }
     ticket.gap(5);
-    ticket.row(QStringLiteral("الإجمالي:"), formatTicketMoney(order.total, symbol), 14, true);
+    ticket.row(labels.total(), formatTicketMoney(order.total, symbol), 14, true);
     ticket.gap(20);
     ticket.centred(closingLine, 12, false);
     ticket.gap(10);

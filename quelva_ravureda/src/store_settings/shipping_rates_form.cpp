@@ -54,16 +54,16 @@ ShippingRatesViewTexts ratesFormTableTexts(bool methodForm) {
             [=] { return shipping().editPricesAllStates(); },
             [=] { return shipping().editPricesAllStatesHint(); }};
   }
-  // The method form holds these in Arabic in every language.
+  const auto rates = []() -> const auto& { return ratesFormTexts().shippingPrices().methodRates(); };
   return {[] { return ratesFormTexts().shippingPrices().office(); },
           [] { return ratesFormTexts().shippingPrices().home(); },
-          [] { return QStringLiteral("تصدير البيانات إلى ملف CSV"); },
-          [] { return QStringLiteral("استيراد البيانات من ملف CSV أو شركة شحن"); },
+          [=] { return rates().exportCsv(); },
+          [=] { return rates().importCsvOrCarrier(); },
           [] { return ratesFormTexts().settingsView().messages().dataImportedSuccessfully(); },
           [](const QString& path) { return ratesFormTexts().settingsView().messages().fileSaved(path); },
-          [] { return QStringLiteral("تعديل الأسعار"); },
-          [] { return QStringLiteral("تعديل الأسعار لجميع الولايات"); },
-          [] { return QStringLiteral("يمكنك تعديل الأسعار لجميع الولايات في نفس الوقت"); }};
+          [=] { return rates().editPrices(); },
+          [=] { return rates().editPricesAllStates(); },
+          [=] { return rates().editPricesAllStatesHint(); }};
 }
 
 QString ratesFormCarrierName(RateCarrier carrier) {
@@ -187,7 +187,7 @@ void ShippingRatesForm::build() {
   if (methodForm_) {
     menuButton_ = new QToolButton;
     menuButton_->setObjectName(QStringLiteral("ratesMenu"));
-    menuButton_->setToolTip(QStringLiteral("تعديل الأسعار لجميع الولايات"));
+    menuButton_->setToolTip(ratesFormTexts().shippingPrices().methodRates().editPricesAllStates());
     menuButton_->setIcon(lineIcon(LineIcon::moreVertical, currentTheme().palette().color(QPalette::ButtonText), scale.px(20)));
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     menu_ = new QMenu(menuButton_);
@@ -241,7 +241,7 @@ void ShippingRatesForm::rebuildMenu() {
   const quelva::StoreIntegrations& carriers = store->integrations;
   const auto offer = [this](RateCarrier carrier, const QColor& tint) {
     QAction* copy = menu_->addAction(lineIcon(LineIcon::box, tint, 20),
-                                     QStringLiteral("نسخ من ") + ratesFormCarrierName(carrier));
+                                     ratesFormTexts().shippingPrices().methodRates().copyFrom(ratesFormCarrierName(carrier)));
     copy->setObjectName(QStringLiteral("copy_") + ratesFormCarrierName(carrier));
     connect(copy, &QAction::triggered, this, [this, carrier] { importFees(carrier); });
   };
@@ -314,7 +314,8 @@ void ShippingRatesForm::render() {
       model_->setHome(i, entry && entry->size() > 1 ? ratesFormPriceText(entry->at(1)) : QString());
     }
     if (state.feesCarrier)
-      SnackbarContextX::showInfoSnackBar(this, QStringLiteral("تم نسخ الأسعار من ") + ratesFormCarrierName(*state.feesCarrier));
+      SnackbarContextX::showInfoSnackBar(
+          this, ratesFormTexts().shippingPrices().methodRates().copiedFrom(ratesFormCarrierName(*state.feesCarrier)));
   }
   if (state.importErrorSerial != toldImportError_) {
     toldImportError_ = state.importErrorSerial;

@@ -3,6 +3,7 @@
 #include "quelva_ravureda/i18n/bind_texts.h"
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_app_general.h"
+#include "quelva_ravureda/i18n/strings_status_bar.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/config/theme/theme_style_sheet.h"
@@ -212,13 +213,13 @@ OfflineIndicator::OfflineIndicator(bool offline, std::function<void()> onRetry, 
   const Theme theme = currentTheme();
   const QColor foreground = theme.colorScheme.onErrorContainer;
   auto* row = new QHBoxLayout(this);
-  auto* text = new QLabel(QStringLiteral("أنت في وضع عدم الاتصال - تستخدم البيانات المحفوظة"));
+  auto* text = new QLabel(LocaleSettings::instance().currentTranslations().statusBar().offlineCachedData());
   text->setObjectName(QStringLiteral("offlineText"));
   text->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(foreground)));
   row->addWidget(text, 1);
   QPushButton* retry = nullptr;
   if (onRetry) {
-    retry = new QPushButton(QStringLiteral("إعادة المحاولة"));
+    retry = new QPushButton(LocaleSettings::instance().currentTranslations().app().general().retry());
     retry->setObjectName(QStringLiteral("offlineRetry"));
     setThemeRole(retry, ThemeRole::textButton);
     retry->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(foreground)));

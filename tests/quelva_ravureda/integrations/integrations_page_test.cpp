@@ -24,6 +24,8 @@
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_controller.h"
 #include "quelva_ravureda/src/integrations/webhooks/webhooks_settings_view.h"
 #include "quelva_ravureda/src/integrations/widgets/catalog_csv_dialog.h"
+#include "quelva_ravureda/src/integrations/widgets/ecomanager_integration_card.h"
+#include "quelva_ravureda/src/integrations/widgets/zimou_integration_card.h"
 #include "quelva_ravureda/src/widgets/form_dialog.h"
 #include "quelva_ravureda/src/widgets/icon_dialog.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
@@ -37,10 +39,13 @@
 #include "tests/support/async_helpers.h"
 #include "tests/support/screenshots.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QUrl>
@@ -71,6 +76,7 @@ class IntegrationsPageTest : public integrations_testing::SignedInStoreTest {
   }
   void TearDown() override {
     delete page;
+    resetApplicationLocale();
     resetApplicationLook();
     SignedInStoreTest::TearDown();
   }
@@ -189,6 +195,92 @@ TEST_F(IntegrationsPageTest, AChangedStoreRebuildsTheCardsAndKeepsTheScrollPosit
   openStore(kSahel);
   ASSERT_TRUE(waitUntil([&] { return grid(9) != nullptr; }));
   EXPECT_EQ(holder->state().store->id, kSahel);
+}
+
+// The texts of `root` and its children that hold Arabic letters: labels,
+// button texts and tooltips, each named by its widget.
+QStringList arabicTextsIn(const QWidget* root) {
+  static const QRegularExpression arabic(QStringLiteral("[\\x{0600}-\\x{06FF}]"));
+  QStringList found;
+  QList<const QWidget*> widgets{root};
+  for (const QWidget* child : root->findChildren<QWidget*>()) widgets.append(child);
+  for (const QWidget* widget : widgets) {
+    if (!widget->isVisibleTo(root->window())) continue;
+    QStringList texts{widget->toolTip()};
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) texts << label->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) texts << button->text();
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) texts << edit->placeholderText();
+    for (const QString& text : texts)
+      if (text.contains(arabic)) found << widget->objectName() + QStringLiteral(": ") + text;
+  }
+  return found;
+}
+
+// In English and in French the Ecomanager, Zimou Express and Yalidine cards,
+// connected or not, and the two carriers' connection dialogs show no Arabic.
+TEST_F(IntegrationsPageTest, CarrierCardsAndDialogsSpeakThePageLanguage) {
+  const QStringList cards{QStringLiteral("ecomanagerIntegrationCard"), QStringLiteral("zimouIntegrationCard"),
+                          QStringLiteral("yalidineIntegrationCard")};
+  // A replaced card stays hidden until it is deleted: the one on show.
+  const auto shown = [&](const QString& name) -> QWidget* {
+    for (QWidget* widget : page->findChildren<QWidget*>(name))
+      if (widget->isVisibleTo(&window)) return widget;
+    return nullptr;
+  };
+  openStore(kAtlas);
+  for (const AppLocale locale : {AppLocale::en, AppLocale::fr}) {
+    SCOPED_TRACE(locale == AppLocale::en ? "en" : "fr");
+    test_support::runTask(LocaleSettings::instance().setLocale(locale));
+    quelva::Store store = *holder->state().store;
+    store.integrations.ecomanager.reset();
+    store.integrations.zimou.reset();
+    store.integrations.yalidine.reset();
+    holder->add(stores_event::Set{store});
+    ASSERT_TRUE(waitUntil([&] { return !holder->state().store->integrations.zimou; }));
+    if (!page) showPage();
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("zimouIntegrationCard")) != nullptr; }));
+    test_support::drainEvents();
+    for (const QString& name : cards) {
+      SCOPED_TRACE(name.toStdString());
+      const QWidget* card = shown(name);
+      ASSERT_TRUE(card);
+      EXPECT_EQ(arabicTextsIn(card), QStringList());
+    }
+
+    quelva::Store connected = store;
+    connected.integrations.ecomanager = quelva::EcomanagerDeliveryIntegration{};
+    connected.integrations.ecomanager->baseUrl = QStringLiteral("https://atlas.ecomanager.dz");
+    connected.integrations.ecomanager->token = QStringLiteral("tok");
+    connected.integrations.zimou = quelva::ZimouExpressDeliveryIntegration{};
+    connected.integrations.zimou->id = QStringLiteral("default");
+    connected.integrations.zimou->apiKey = QStringLiteral("key");
+    connected.integrations.yalidine = quelva::YalidineDeliveryIntegration{};
+    connected.integrations.yalidine->id = QStringLiteral("app");
+    connected.integrations.yalidine->token = QStringLiteral("tok");
+    holder->add(stores_event::Set{connected});
+    // The rebuilt cards carry their settings buttons.
+    ASSERT_TRUE(waitUntil([&] {
+      return shown(QStringLiteral("zimouSettings")) && shown(QStringLiteral("ecomanagerSettings")) &&
+             shown(QStringLiteral("yalidineSettings"));
+    }));
+    test_support::drainEvents();
+    for (const QString& name : cards) {
+      SCOPED_TRACE(name.toStdString());
+      const QWidget* card = shown(name);
+      ASSERT_TRUE(card);
+      EXPECT_EQ(arabicTextsIn(card), QStringList());
+    }
+
+    for (const QString& name : {QStringLiteral("zimouDialog"), QStringLiteral("ecomanagerDialog")}) {
+      SCOPED_TRACE(name.toStdString());
+      if (name == u"zimouDialog") showZimouDialog(page, *holder, connected);
+      else showEcomanagerDialog(page, *holder, connected);
+      FormDialog* dialog = nullptr;
+      ASSERT_TRUE(waitUntil([&] { return (dialog = window.findChild<FormDialog*>(name)) && dialog->isVisible(); }));
+      EXPECT_EQ(arabicTextsIn(dialog), QStringList());
+      delete dialog;
+    }
+  }
 }
 
 }  // namespace

@@ -191,6 +191,27 @@ TEST(OrderTicketPrintTest, FailuresShowThePrintingError) {
   }
 }
 
+// The printed labels are those of the interface's language.
+TEST_F(OrderTicketPdfTest, PrintedLabelsFollowTheLanguage) {
+  quelva::Order order = ticketOrder();
+  order.discount = 300;
+  struct Case {
+    AppLocale locale;
+    QStringList labels;
+  };
+  for (const Case& c : {Case{AppLocale::en, {"Order number:", "Customer:", "Product", "Qty", "Discount:", "Total:"}},
+                        Case{AppLocale::fr, {"Client", "Produit", "Qté", "Remise", "Sous-total"}}}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    const pos_test::PdfText pdf =
+        pos_test::readPdf(writeOrderTicketPdf(order, ticketStore(), font, QStringLiteral("Merci")));
+    for (const QString& label : c.labels)
+      EXPECT_TRUE(pdf.text.contains(label)) << label.toStdString() << "\n" << pdf.text.toStdString();
+    EXPECT_FALSE(pdf.text.contains(QStringLiteral("الإجمالي")));
+    EXPECT_FALSE(pdf.text.contains(QStringLiteral("المنتج")));
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+}
+
 TEST(OrderTicketViewTest, OnScreenTicketShowsTheWholeId) {
   for (const AppLocale locale : {AppLocale::ar, AppLocale::en}) {
     common_views_test::CommonViewsWindow screen(locale, {360, 520});

@@ -2,6 +2,8 @@
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
 #include "quelva_ravureda/src/integrations/integration_saver.h"
@@ -21,30 +23,10 @@ namespace ravureda {
 
 namespace {
 
-// Fixed in Arabic whatever the language, the carrier's name aside.
-namespace ecomanager_text {
-const QString kName = QStringLiteral("Ecomanager");
-const QString kDescription =
-    QStringLiteral("يتيح لك Ecomanager إدارة طلباتك وشحناتك بسهولة مع نظام متكامل للتتبع والتأكيد");
-const QString kConnect = QStringLiteral("ربط");
-const QString kSettings = QStringLiteral("الإعدادات");
-const QString kDisconnect = QStringLiteral("فصل");
-const QString kDisconnectQuestion = QStringLiteral("هل تريد فصل خدمة Ecomanager من متجرك؟");
-const QString kDialogTitle = QStringLiteral("ربط Ecomanager");
-const QString kDialogIntro = QStringLiteral("قم بإدخال معلومات حساب Ecomanager الخاص بك");
-const QString kBaseUrl = QStringLiteral("رابط Ecomanager");
-const QString kToken = QStringLiteral("رمز API");
-const QString kTokenHint = QStringLiteral("أدخل مفتاح API الخاص بك");
-const QString kActive = QStringLiteral("تفعيل التكامل");
-const QString kAutoSend = QStringLiteral("إرسال تلقائي");
-const QString kAutoSendHint = QStringLiteral(
-    "إرسال الطلبات الجديدة تلقائيًا، المسودات لا ترسل حتى تصبح حالتها جديدة او ترسل يدويا");
-const QString kTokenInfo = QStringLiteral("يمكنك الحصول على مفتاح API من إعدادات المتجر في Ecomanager");
-const QString kCancel = QStringLiteral("إلغاء");
-const QString kSave = QStringLiteral("حفظ");
-const QString kSaved = QStringLiteral("تم ربط Ecomanager بنجاح");
-const QString kSaveFailed = QStringLiteral("فشل الاتصال: ");
-}  // namespace ecomanager_text
+// The card's and its dialog's texts, in the current language.
+const auto& ecomanagerText() {
+  return LocaleSettings::instance().currentTranslations().app().integrations().ecomanager();
+}
 
 const QColor kEcomanagerOrange(brand::ecomanager);
 
@@ -73,7 +55,7 @@ QCoro::Task<QVariant> saveEcomanagerEntry(QPointer<QWidget> context, QPointer<In
     all.ecomanager = next;
   };
   return saveCarrierDialogEntry(context, saver, storeId, std::move(change), QStringLiteral("Ecomanager settings: save failed:"),
-                                ecomanager_text::kSaveFailed, ecomanager_text::kSaved);
+                                ecomanagerText().saveFailed(), ecomanagerText().saved());
 }
 
 }  // namespace
@@ -82,7 +64,6 @@ QString ecomanagerDefaultBaseUrl() { return ecomanagerDefaultAddress(); }
 void setEcomanagerDefaultBaseUrl(const QString& address) { ecomanagerDefaultAddress() = address; }
 
 void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  using namespace ecomanager_text;
   const std::optional<quelva::EcomanagerDeliveryIntegration> entry = store.integrations.ecomanager;
   struct Fields {
     QPointer<FormTextField> baseUrl, token;
@@ -93,33 +74,34 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
   QPointer<QWidget> contextGuard(context);
   const QString storeId = store.id;
   FormDialog::Options options;
-  options.form.title = kDialogTitle;
-  options.form.submitLabel = kSave;
+  options.form.title = ecomanagerText().dialogTitle();
+  options.form.submitLabel = ecomanagerText().save();
   const int width = carrierDialogWidth(context, 500);
   options.form.builder = [entry, fields, width](FormKey& key) {
-    const auto [body, column] = carrierDialogBody(width, kDialogIntro);
-    fields->baseUrl = new FormTextField(key, kBaseUrl, QStringLiteral("baseUrl"), &ecomanagerUrlCheck);
+    const auto [body, column] = carrierDialogBody(width, ecomanagerText().dialogIntro());
+    fields->baseUrl =
+        new FormTextField(key, ecomanagerText().baseUrl(), QStringLiteral("baseUrl"), &ecomanagerUrlCheck);
     fields->baseUrl->setObjectName(QStringLiteral("ecomanagerBaseUrl"));
     fields->baseUrl->edit()->setPlaceholderText(QStringLiteral("https://mystore.ecomanager.dz"));
     fields->baseUrl->edit()->setText(entry ? entry->baseUrl : ecomanagerDefaultBaseUrl());
-    fields->token = new FormTextField(key, kToken, QStringLiteral("token"), &ecomanagerTokenCheck);
+    fields->token = new FormTextField(key, ecomanagerText().apiToken(), QStringLiteral("token"), &ecomanagerTokenCheck);
     fields->token->setObjectName(QStringLiteral("ecomanagerToken"));
-    fields->token->edit()->setPlaceholderText(kTokenHint);
+    fields->token->edit()->setPlaceholderText(ecomanagerText().apiTokenHint());
     fields->token->edit()->setEchoMode(QLineEdit::Password);
     if (entry) fields->token->edit()->setText(entry->token);
-    fields->active = new QCheckBox(kActive);
+    fields->active = new QCheckBox(ecomanagerText().active());
     fields->active->setObjectName(QStringLiteral("ecomanagerActive"));
     fields->active->setChecked(!entry || entry->active);
-    fields->autoSend = new QCheckBox(kAutoSend);
+    fields->autoSend = new QCheckBox(ecomanagerText().autoSend());
     fields->autoSend->setObjectName(QStringLiteral("ecomanagerAutoSend"));
     fields->autoSend->setChecked(!entry || entry->autoSend);
-    fields->autoSend->setToolTip(kAutoSendHint);
+    fields->autoSend->setToolTip(ecomanagerText().autoSendHint());
     column->addWidget(fields->baseUrl);
     column->addWidget(fields->token);
     column->addWidget(fields->active);
     column->addWidget(fields->autoSend);
-    column->addWidget(carrierTextLine(kAutoSendHint));
-    column->addWidget(carrierInfoLine(QStringLiteral("ecomanagerTokenInfo"), kTokenInfo));
+    column->addWidget(carrierTextLine(ecomanagerText().autoSendHint()));
+    column->addWidget(carrierInfoLine(QStringLiteral("ecomanagerTokenInfo"), ecomanagerText().apiTokenInfo()));
     return body;
   };
   // The form shell runs one save at a time: presses while it runs do nothing.
@@ -131,29 +113,29 @@ void showEcomanagerDialog(QWidget* context, ReravuzaStoresBloc& holder, const qu
   };
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->setObjectName(QStringLiteral("ecomanagerDialog"));
-  if (QPushButton* cancel = dialog->shell().cancelButton()) cancel->setText(kCancel);
+  if (QPushButton* cancel = dialog->shell().cancelButton()) cancel->setText(ecomanagerText().cancel());
 }
 
 QWidget* ecomanagerIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  using namespace ecomanager_text;
   const std::optional<quelva::EcomanagerDeliveryIntegration> entry = store.integrations.ecomanager;
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
   CarrierCardSpec spec;
   spec.objectName = QStringLiteral("ecomanagerIntegrationCard");
-  spec.title = kName;
-  spec.description = kDescription;
+  spec.title = ecomanagerText().ecomanager();
+  spec.description = ecomanagerText().description();
   spec.connected = entry.has_value();
   spec.active = entry && entry->active;
   spec.tint = spec.active ? kEcomanagerOrange : currentTheme().roles.neutral;
-  spec.connectLabel = kConnect;
+  spec.connectLabel = ecomanagerText().connect();
   spec.connect = [holderPtr, opened](QWidget* card) { showEcomanagerDialog(card, *holderPtr, opened); };
-  auto disconnect = carrierDisconnectAction(holder, storeId, kDisconnectQuestion,
+  auto disconnect = carrierDisconnectAction(holder, storeId, ecomanagerText().disconnectQuestion(),
                                             [](quelva::StoreIntegrations& all) { all.ecomanager.reset(); },
                                             QStringLiteral("Ecomanager settings: disconnect failed:"));
-  spec.actions = {{QStringLiteral("ecomanagerSettings"), QStringLiteral("⚙"), kSettings, kSettings, spec.connect},
-                  {QStringLiteral("ecomanagerDisconnect"), QStringLiteral("⏻"), kDisconnect, kDisconnect, disconnect,
+  const auto& t = ecomanagerText();
+  spec.actions = {{QStringLiteral("ecomanagerSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
+                  {QStringLiteral("ecomanagerDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(), disconnect,
                    true}};
   return carrierCard(std::move(spec));
 }

@@ -2,6 +2,8 @@
 
 #include "quelva/integrations/store_integrations.h"
 #include "quelva/stores/store.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_integrations.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
 #include "quelva_ravureda/src/core/error_text.h"
 #include "quelva_ravureda/src/core/helpers/validators.h"
@@ -27,38 +29,8 @@ namespace ravureda {
 
 namespace {
 
-// Fixed in Arabic whatever the language, the carrier's name aside.
-namespace zimou_text {
-const QString kName = QStringLiteral("Zimou Express");
-const QString kDescription = QStringLiteral("خدمة التوصيل المتقدمة من Zimou Express للطلبات في الجزائر");
-const QString kConnect = QStringLiteral("ربط");
-const QString kCopyRates = QStringLiteral("نسخ الأسعار");
-const QString kSettings = QStringLiteral("الإعدادات");
-const QString kDisconnect = QStringLiteral("فصل");
-const QString kDisconnectQuestion = QStringLiteral("هل تريد فصل خدمة Zimou Express من متجرك؟");
-const QString kDialogTitle = QStringLiteral("ربط Zimou Express");
-const QString kDialogIntro = QStringLiteral("قم بإدخال معلومات حساب Zimou Express الخاص بك");
-const QString kKeyLabel = QStringLiteral("مفتاح API");
-const QString kKeyHint = QStringLiteral("أدخل مفتاح API الخاص بك من Zimou");
-const QString kActive = QStringLiteral("تفعيل التكامل");
-const QString kSilent = QStringLiteral("الوضع الصامت");
-const QString kSilentHint = QStringLiteral("إرسال الطلبات مباشرة بدون نافذة تأكيد");
-const QString kKeyInfo = QStringLiteral("يمكنك الحصول على مفتاح API من لوحة تحكم Zimou Express");
-const QString kCancel = QStringLiteral("إلغاء");
-const QString kTest = QStringLiteral("اختبار الاتصال");
-const QString kSave = QStringLiteral("حفظ");
-const QString kKeyFirst = QStringLiteral("يرجى إدخال مفتاح API أولاً");
-const QString kTesting = QStringLiteral("جاري اختبار الاتصال...");
-const QString kTestPassed = QStringLiteral("✓ الاتصال ناجح! مفتاح API صالح");
-const QString kTestFailed = QStringLiteral("فشل اختبار الاتصال");
-const QString kConnectionFailed = QStringLiteral("فشل الاتصال: ");
-const QString kSaving = QStringLiteral("جاري الحفظ...");
-const QString kSaved = QStringLiteral("تم حفظ إعدادات Zimou Express بنجاح");
-const QString kSaveFailed = QStringLiteral("فشل حفظ الإعدادات: ");
-const QString kRemoving = QStringLiteral("جاري الحذف...");
-const QString kRemoved = QStringLiteral("تم فصل Zimou Express");
-const QString kRemoveFailed = QStringLiteral("فشل فصل التكامل: ");
-}  // namespace zimou_text
+// The card's and its dialog's texts, in the current language.
+const auto& zimouText() { return LocaleSettings::instance().currentTranslations().app().integrations().zimou(); }
 
 std::optional<QString> zimouKeyCheck(const QString& text) {
   return runFieldChecks({requiredCheck()}, text.trimmed().isEmpty() ? QString() : text);
@@ -72,8 +44,7 @@ FormDialog* zimouDialogOf(QWidget* widget) {
 
 // The key test: the dialog stays open whatever the answer.
 QCoro::Task<void> testZimouKey(QPointer<QPushButton> button, QString storeId, QString apiKey) {
-  using namespace zimou_text;
-  SnackbarContextX::showInfoSnackBar(button, kTesting);
+  SnackbarContextX::showInfoSnackBar(button, zimouText().testing());
   int status = 0;
   std::exception_ptr failure;
   try {
@@ -85,19 +56,19 @@ QCoro::Task<void> testZimouKey(QPointer<QPushButton> button, QString storeId, QS
   if (!button) co_return;
   button->setEnabled(true);
   if (failure) {
-    reportCarrierFailure(button, QStringLiteral("Zimou settings: key test failed:"), failure, kConnectionFailed);
+    reportCarrierFailure(button, QStringLiteral("Zimou settings: key test failed:"), failure,
+                         zimouText().connectionFailed());
   } else if (status == 200) {
-    SnackbarContextX::showSuccessSnackBar(button, kTestPassed);
+    SnackbarContextX::showSuccessSnackBar(button, zimouText().testPassed());
   } else {
-    SnackbarContextX::showErrorSnackBar(button, kTestFailed);
+    SnackbarContextX::showErrorSnackBar(button, zimouText().testFailed());
   }
 }
 
 QCoro::Task<void> disconnectZimouFromDialog(QPointer<QPushButton> button, QPointer<IntegrationSaver> saver,
                                             QString storeId) {
-  using namespace zimou_text;
   if (!saver || !button) co_return;
-  SnackbarContextX::showInfoSnackBar(button, kRemoving);
+  SnackbarContextX::showInfoSnackBar(button, zimouText().removing());
   IntegrationSaver::IntegrationsChange change = [](quelva::StoreIntegrations& all) { all.zimou.reset(); };
   std::exception_ptr failure;
   try {
@@ -109,16 +80,16 @@ QCoro::Task<void> disconnectZimouFromDialog(QPointer<QPushButton> button, QPoint
   if (!button) co_return;
   button->setEnabled(true);
   if (failure) {
-    reportCarrierFailure(button, QStringLiteral("Zimou settings: disconnect failed:"), failure, kRemoveFailed);
+    reportCarrierFailure(button, QStringLiteral("Zimou settings: disconnect failed:"), failure,
+                         zimouText().removeFailed());
     co_return;
   }
-  SnackbarContextX::showSuccessSnackBar(button, kRemoved);
+  SnackbarContextX::showSuccessSnackBar(button, zimouText().removed());
   if (FormDialog* dialog = zimouDialogOf(button)) dialog->dismiss();
 }
 
 QCoro::Task<QVariant> saveZimouEntry(QPointer<QWidget> context, QPointer<IntegrationSaver> saver, QString storeId,
                                      QString apiKey, bool active, bool silent) {
-  using namespace zimou_text;
   IntegrationSaver::IntegrationsChange change = [apiKey, active, silent](quelva::StoreIntegrations& all) {
     quelva::ZimouExpressDeliveryIntegration next;
     // The stored id stays; a first connection is the default one.
@@ -130,13 +101,12 @@ QCoro::Task<QVariant> saveZimouEntry(QPointer<QWidget> context, QPointer<Integra
     all.zimou = next;
   };
   return saveCarrierDialogEntry(context, saver, storeId, std::move(change), QStringLiteral("Zimou settings: save failed:"),
-                                kSaveFailed, kSaved, kSaving);
+                                zimouText().saveFailed(), zimouText().saved(), zimouText().saving());
 }
 
 }  // namespace
 
 void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva::Store& store) {
-  using namespace zimou_text;
   const std::optional<quelva::ZimouExpressDeliveryIntegration> entry = store.integrations.zimou;
   struct Fields {
     QPointer<FormTextField> key;
@@ -147,27 +117,27 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
   QPointer<QWidget> contextGuard(context);
   const QString storeId = store.id;
   FormDialog::Options options;
-  options.form.title = kDialogTitle;
+  options.form.title = zimouText().dialogTitle();
   const int width = carrierDialogWidth(context, 500);
   options.form.builder = [entry, fields, width](FormKey& key) {
-    const auto [body, column] = carrierDialogBody(width, kDialogIntro);
-    fields->key = new FormTextField(key, kKeyLabel, QStringLiteral("apiKey"), &zimouKeyCheck);
+    const auto [body, column] = carrierDialogBody(width, zimouText().dialogIntro());
+    fields->key = new FormTextField(key, zimouText().apiKey(), QStringLiteral("apiKey"), &zimouKeyCheck);
     fields->key->setObjectName(QStringLiteral("zimouApiKey"));
     fields->key->edit()->setEchoMode(QLineEdit::Password);
-    fields->key->edit()->setPlaceholderText(kKeyHint);
+    fields->key->edit()->setPlaceholderText(zimouText().apiKeyHint());
     if (entry) fields->key->edit()->setText(entry->apiKey);
     column->addWidget(fields->key);
-    fields->active = new QCheckBox(kActive);
+    fields->active = new QCheckBox(zimouText().active());
     fields->active->setObjectName(QStringLiteral("zimouActive"));
     fields->active->setChecked(!entry || entry->active);
     column->addWidget(fields->active);
-    fields->silent = new QCheckBox(kSilent);
+    fields->silent = new QCheckBox(zimouText().silentMode());
     fields->silent->setObjectName(QStringLiteral("zimouSilent"));
     fields->silent->setChecked(entry && entry->silentMode);
-    fields->silent->setToolTip(kSilentHint);
+    fields->silent->setToolTip(zimouText().silentModeHint());
     column->addWidget(fields->silent);
-    column->addWidget(carrierTextLine(kSilentHint));
-    column->addWidget(carrierInfoLine(QStringLiteral("zimouKeyInfo"), kKeyInfo));
+    column->addWidget(carrierTextLine(zimouText().silentModeHint()));
+    column->addWidget(carrierInfoLine(QStringLiteral("zimouKeyInfo"), zimouText().apiKeyInfo()));
     return body;
   };
   const bool connected = entry.has_value();
@@ -178,14 +148,14 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
     auto* buttons = new QGridLayout(row);
     buttons->setContentsMargins(0, 0, 0, 0);
     int column = 0;
-    auto* test = new QPushButton(kTest);
+    auto* test = new QPushButton(zimouText().testConnection());
     test->setObjectName(QStringLiteral("zimouTest"));
     QPointer<QPushButton> testGuard(test);
     QObject::connect(test, &QPushButton::clicked, test, [fields, storeId, testGuard] {
       if (!fields->key || !testGuard) return;
       const QString apiKey = fields->key->text().trimmed();
       if (apiKey.isEmpty()) {
-        SnackbarContextX::showErrorSnackBar(testGuard, kKeyFirst);
+        SnackbarContextX::showErrorSnackBar(testGuard, zimouText().apiKeyFirst());
         return;
       }
       // One test at a time.
@@ -195,12 +165,12 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
     buttons->addWidget(test, 0, column++);
     if (narrow) column = 0;
     const int line = narrow ? 1 : 0;
-    auto* save = new QPushButton(kSave);
+    auto* save = new QPushButton(zimouText().save());
     save->setObjectName(QStringLiteral("zimouSave"));
     QObject::connect(save, &QPushButton::clicked, save, [submit] { submit(); });
     buttons->addWidget(save, line, column++);
     if (connected) {
-      auto* remove = new QPushButton(QStringLiteral("✕ ") + kDisconnect);
+      auto* remove = new QPushButton(QStringLiteral("✕ ") + zimouText().disconnect());
       remove->setObjectName(QStringLiteral("zimouDialogDisconnect"));
       remove->setStyleSheet(QStringLiteral("QPushButton#zimouDialogDisconnect { color: %1; }")
                                 .arg(currentTheme().roles.danger.name()));
@@ -221,31 +191,31 @@ void showZimouDialog(QWidget* context, ReravuzaStoresBloc& holder, const quelva:
   };
   auto* dialog = new FormDialog(context, std::move(options));
   dialog->setObjectName(QStringLiteral("zimouDialog"));
-  if (QPushButton* cancel = dialog->shell().cancelButton()) cancel->setText(kCancel);
+  if (QPushButton* cancel = dialog->shell().cancelButton()) cancel->setText(zimouText().cancel());
 }
 
 QWidget* zimouIntegrationCard(ReravuzaStoresBloc& holder, const quelva::Store& store, CarrierPageOpener go) {
-  using namespace zimou_text;
   const std::optional<quelva::ZimouExpressDeliveryIntegration> entry = store.integrations.zimou;
   ReravuzaStoresBloc* holderPtr = &holder;
   const quelva::Store opened = store;
   const QString storeId = store.id;
   CarrierCardSpec spec;
   spec.objectName = QStringLiteral("zimouIntegrationCard");
-  spec.title = kName;
-  spec.description = kDescription;
+  spec.title = zimouText().zimouExpress();
+  spec.description = zimouText().description();
   spec.connected = entry.has_value();
   spec.active = entry && entry->active;
   spec.tint = spec.active ? currentTheme().colorScheme.primary : currentTheme().roles.neutral;
-  spec.connectLabel = kConnect;
+  spec.connectLabel = zimouText().connect();
   spec.connect = [holderPtr, opened](QWidget* card) { showZimouDialog(card, *holderPtr, opened); };
   auto copyRates = [holderPtr, go](QWidget* card) { showCopyRatesDialog(card, *holderPtr, RateCarrier::zimou, go); };
-  auto disconnect = carrierDisconnectAction(holder, storeId, kDisconnectQuestion,
+  auto disconnect = carrierDisconnectAction(holder, storeId, zimouText().disconnectQuestion(),
                                             [](quelva::StoreIntegrations& all) { all.zimou.reset(); },
                                             QStringLiteral("Zimou settings: disconnect failed:"));
-  spec.actions = {{QStringLiteral("zimouCopyRates"), QStringLiteral("⇩"), kCopyRates, kCopyRates, copyRates},
-                  {QStringLiteral("zimouSettings"), QStringLiteral("⚙"), kSettings, kSettings, spec.connect},
-                  {QStringLiteral("zimouDisconnect"), QStringLiteral("⏻"), kDisconnect, kDisconnect, disconnect, true}};
+  const auto& t = zimouText();
+  spec.actions = {{QStringLiteral("zimouCopyRates"), QStringLiteral("⇩"), t.copyRates(), t.copyRates(), copyRates},
+                  {QStringLiteral("zimouSettings"), QStringLiteral("⚙"), t.settings(), t.settings(), spec.connect},
+                  {QStringLiteral("zimouDisconnect"), QStringLiteral("⏻"), t.disconnect(), t.disconnect(), disconnect, true}};
   return carrierCard(std::move(spec));
 }
 

@@ -33,9 +33,9 @@ const Translations& tagTexts() { return LocaleSettings::instance().currentTransl
 
 QColor storedColor(qint64 argb) { return QColor::fromRgba(static_cast<QRgb>(static_cast<quint32>(argb))); }
 
-// "2026-12-01 الساعة 09:30" in every language, from the time as stored.
+// "2026-12-01 at 09:30" in the current language, from the time as stored.
 QString tagDateText(const quelva::DateTime& time) {
-  return storedTimeText(time, QStringLiteral("yyyy-MM-dd 'الساعة' HH:mm"));
+  return storedTimeText(time, tagTexts().ordersView().customTags().addedAtFormat());
 }
 
 // A failed menu write shows nothing to the merchant; it goes to the trace.

@@ -2,6 +2,9 @@
 
 #include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/i18n/strings_filter_builder.h"
+#include "quelva_ravureda/i18n/strings_orders_view.h"
+#include "quelva_ravureda/src/orders/filters/order_date_filter.h"
+#include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 #include "quelva_ravureda/src/widgets/filter/date_picker_sheet.h"
 #include "quelva_ravureda/src/widgets/filter_builder/saved_filter_dialog.h"
 
@@ -15,34 +18,9 @@ const QStringList& productFilterKeys() {
 }
 
 DateRangePickerOptions productsDateRangeOptions() {
-  // The chooser's captions are Arabic in every language, as the merchants
-  // first knew them.
-  DateRangePickerOptions options;
-  options.presets = {DatePresetKind::today,     DatePresetKind::last2Hours,  DatePresetKind::yesterday,
-                     DatePresetKind::dayBeforeYesterday, DatePresetKind::last24Hours, DatePresetKind::last7Days,
-                     DatePresetKind::thisWeek,  DatePresetKind::thisMonth};
-  options.presetLabel = [](DatePresetKind kind) -> QString {
-    switch (kind) {
-      case DatePresetKind::today: return QStringLiteral("اليوم");
-      case DatePresetKind::last2Hours: return QStringLiteral("آخر ساعتين");
-      case DatePresetKind::yesterday: return QStringLiteral("أمس");
-      case DatePresetKind::dayBeforeYesterday: return QStringLiteral("قبل أمس");
-      case DatePresetKind::last24Hours: return QStringLiteral("آخر 24 ساعة");
-      case DatePresetKind::last7Days: return QStringLiteral("آخر 7 أيام");
-      case DatePresetKind::thisWeek: return QStringLiteral("هذا الأسبوع");
-      case DatePresetKind::thisMonth: return QStringLiteral("هذا الشهر");
-    }
-    return {};
-  };
-  options.fromDate = QStringLiteral("من - التاريخ");
-  options.toDate = QStringLiteral("إلى - التاريخ");
-  options.time = QStringLiteral("الوقت");
-  options.selectDate = QStringLiteral("اختر التاريخ");
-  options.quickOptions = QStringLiteral("خيارات سريعة");
-  options.clear = QStringLiteral("مسح");
-  options.apply = QStringLiteral("تطبيق");
-  options.cancel = QStringLiteral("إلغاء");
-  options.endsApart = true;
+  // The same chooser as the orders screen's, with its cancel button.
+  DateRangePickerOptions options = ordersDateRangeOptions();
+  options.cancel = LocaleSettings::instance().currentTranslations().ordersView().cancel();
   return options;
 }
 
@@ -99,6 +77,7 @@ SmartFilterBarConfig ProductsSmartFilterBar::barConfig() {
   config.buildFilter = params_.buildFilter;
   applySmartFilterHostParams(config, params_);
   config.onSavedFilterToggled = params_.onSavedFilterToggled;
+  config.savedFilterName = &shownSavedFilterName;
   config.buildSubmenuItems = params_.buildSubmenuItems;
   if (params_.buildFilter) {
     QPointer<ProductsSmartFilterBar> self(this);

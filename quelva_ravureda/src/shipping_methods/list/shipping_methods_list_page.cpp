@@ -304,8 +304,8 @@ ShippingMethodsFindPage::ShippingMethodsFindPage(QWidget* parent) : QWidget(pare
   const UiScale& scale = UiScale::instance();
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  // This page speaks Arabic in every language.
-  auto* title = new QLabel(QStringLiteral("طرق الشحن"));
+  const auto& texts = LocaleSettings::instance().currentTranslations().shippingPrices().methodRates();
+  auto* title = new QLabel(texts.methodsTitle());
   title->setObjectName(QStringLiteral("title"));
   title->setTextFormat(Qt::PlainText);
   title->setContentsMargins(scale.px(16), scale.px(12), scale.px(16), scale.px(12));
@@ -315,7 +315,7 @@ ShippingMethodsFindPage::ShippingMethodsFindPage(QWidget* parent) : QWidget(pare
   layout->addWidget(title);
   const SettingsScrollColumn column = settingsScrollColumn();
   column.content->addWidget(
-      methodsPageNote(QStringLiteral("اي استفسار او مشكلة يمكنك التواصل معنا عبر البريد الالكتروني او الهاتف")));
+      methodsPageNote(texts.contactNote()));
   column.content->addStretch(1);
   layout->addWidget(column.scroll, 1);
 }

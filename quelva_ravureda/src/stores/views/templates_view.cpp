@@ -108,11 +108,10 @@ TemplatesView::TemplatesView(QString storeId, std::function<std::optional<quelva
   previewColumn->addWidget(badge, 0, Qt::AlignTop | Qt::AlignTrailing);
   cardColumn->addWidget(preview, 3);
   auto* info = new QVBoxLayout;
-  // This card's own texts, in Arabic whatever the interface language.
-  auto* cardTitle = new QLabel(QStringLiteral("القالب الافتراضي"));
+  auto* cardTitle = new QLabel(templatesTexts().defaultTemplate());
   cardTitle->setFont(bold);
   info->addWidget(cardTitle);
-  auto* subtitle = new QLabel(QStringLiteral("القالب النشط الحالي"));
+  auto* subtitle = new QLabel(templatesTexts().currentActiveTemplate());
   subtitle->setEnabled(false);
   info->addWidget(subtitle);
   auto* chips = new QHBoxLayout;

@@ -269,6 +269,10 @@ void SmartFilterBar::rebuild() {
   QMetaObject::invokeMethod(this, [this] { rebuildMenu(); }, Qt::QueuedConnection);
 }
 
+QString SmartFilterBar::shownName(const SavedFilter& filter) const {
+  return config_.savedFilterName ? config_.savedFilterName(filter) : filter.name();
+}
+
 QWidget* SmartFilterBar::savedFilterChip(const SavedFilter& filter) {
   const auto& t = smartBarTexts();
   const Theme theme = currentTheme();
@@ -285,7 +289,7 @@ QWidget* SmartFilterBar::savedFilterChip(const SavedFilter& filter) {
   auto* layout = new QHBoxLayout(chip);
   layout->setContentsMargins(scale.margins(6, 0, 4, 0));
   layout->setSpacing(0);
-  auto* name = new QPushButton(filter.name(), chip);
+  auto* name = new QPushButton(shownName(filter), chip);
   name->setFlat(true);
   TextStyle style = theme.textTheme.labelLarge;
   style.size = compact_ ? 12 : 14;
@@ -400,7 +404,7 @@ void SmartFilterBar::rebuildMenu() {
     menu_->addAction(menuRow(menu_,
                              lineIcon(LineIcon::feedback, isActive ? theme.colorScheme.primary : theme.colorScheme.onSurfaceVariant,
                                       UiScale::instance().px(16)),
-                             filter.name(), [this, filter] { toggleSavedFilter(filter); }, trailing, rowWidget));
+                             shownName(filter), [this, filter] { toggleSavedFilter(filter); }, trailing, rowWidget));
     rowWidget->setObjectName(QStringLiteral("savedFilterItem_") + filter.id());
   }
 }
@@ -438,7 +442,7 @@ void SmartFilterBar::createSavedFilter() {
 void SmartFilterBar::deleteSavedFilter(const SavedFilter& filter) {
   const auto& t = smartBarTexts();
   QPointer<SmartFilterBar> self(this);
-  const QString message = t.deleteQuestion() + QStringLiteral(" \"") + filter.name() + QStringLiteral("\"؟");
+  const QString message = t.deleteQuestion() + QStringLiteral(" \"") + shownName(filter) + QStringLiteral("\"؟");
   if (DeleteConfirmationDialog::show(this, message) != true || !self) return;
   QList<SavedFilter> next;
   for (const auto& kept : config_.savedFilters)

@@ -79,6 +79,8 @@ struct SmartFilterBarConfig {
   std::function<QList<QAction*>(const QString& key, QMenu* menu)> buildSubmenuItems;
   // Applies (true) or removes (false) a saved filter in the host's filters.
   std::function<void(const SavedFilter&, bool activate)> onSavedFilterToggled;
+  // The name a saved filter shows; none: its stored name.
+  std::function<QString(const SavedFilter&)> savedFilterName;
 };
 
 // What every list screen hands its smart filter bar besides its own filter
@@ -143,6 +145,7 @@ class SmartFilterBar final : public QWidget {
   void rebuildMenu();
   void savePins();
   [[nodiscard]] QWidget* savedFilterChip(const SavedFilter& filter);
+  [[nodiscard]] QString shownName(const SavedFilter& filter) const;
   void showCounts();
 
   SmartFilterBarConfig config_;

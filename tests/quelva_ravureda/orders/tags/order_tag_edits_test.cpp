@@ -135,7 +135,7 @@ TEST_F(OrderTagWriterTest, DialogOfAnotherMembersEntryShowsNoButtonsToAMember) {
   FormDialog* dialog = editCustomOrderTagsHistories(window(), order, "vip", inputs);
   EXPECT_EQ(dialog->findChild<QLineEdit*>("tagNote")->text(), "first");
   EXPECT_EQ(dialog->findChild<QLabel*>("tagAuthor")->text(), "Added by Samir");
-  EXPECT_TRUE(dialog->findChild<QLabel*>("tagDate")->text().contains(QStringLiteral("2026-12-01 الساعة 10:00")));
+  EXPECT_TRUE(dialog->findChild<QLabel*>("tagDate")->text().contains(QStringLiteral("2026-12-01 at 10:00")));
   EXPECT_EQ(dialog->findChild<QPushButton*>("saveTag"), nullptr);
   EXPECT_EQ(dialog->findChild<QPushButton*>("deleteTag"), nullptr);
   dialog->dismiss();

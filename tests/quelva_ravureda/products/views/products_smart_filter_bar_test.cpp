@@ -1,7 +1,11 @@
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
 
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/preferences_store.h"
+#include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
+#include "tests/support/async_helpers.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,6 +58,31 @@ TEST(ProductsSmartFilterBar, DateSheetResultSetsOrClearsBothBoundsAndKeepsTheRes
   bar.applyDateRange(std::nullopt);
   EXPECT_FALSE(seen->createdAfter() || seen->createdBefore());
   EXPECT_TRUE(seen->savedFilter());
+}
+
+// The ready-made filters show their names in the interface's language, on
+// the applied one's chip and in the menu, while the list keeps the stored
+// Arabic names.
+TEST(ProductsSmartFilterBar, ReadyFiltersShowTheirNamesInTheLanguage) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  QTemporaryDir dir;
+  PreferencesStore store(dir.filePath(QStringLiteral("prefs.ini")));
+  ProductsSmartFilterBarParams params;
+  params.savedFilters = ProductReadyFilters::getAll();
+  params.filters = ProductListFilters().copyWith({.savedFilter = ProductReadyFilters::publishedProducts()});
+  ProductsSmartFilterBar bar(params, PinnedFiltersService(store));
+  test_support::drainEvents();
+  const auto* chip = bar.findChild<QWidget*>(QStringLiteral("savedFilterChip"));
+  ASSERT_TRUE(chip);
+  QStringList chipTexts;
+  for (const QPushButton* button : chip->findChildren<QPushButton*>()) chipTexts << button->text();
+  EXPECT_TRUE(chipTexts.contains(QStringLiteral("Published products"))) << chipTexts.join(u'|').toStdString();
+  const auto* row = bar.findChild<QWidget*>(QStringLiteral("savedFilterItem_ready_draft"));
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(row->findChild<QPushButton*>());
+  EXPECT_EQ(row->findChild<QPushButton*>()->text(), QStringLiteral("Drafts"));
+  EXPECT_EQ(params.savedFilters.at(1).name(), QStringLiteral("المسودات"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
 }
 
 }  // namespace

@@ -86,7 +86,9 @@ TEST(ProductBodyEditor, AnEditAsksBeforeItIsThrownAway) {
   EXPECT_EQ(fixture.finish(), std::nullopt);
 }
 
+// The placeholder is that of the interface's language.
 TEST(ProductBodyEditor, EmptyBodyShowsThePlaceholderAndUpdatesToEmpty) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   BodySheetFixture fixture{QString()};
   const QList<BodyNode>& nodes = fixture.sheet->document().nodes();
   ASSERT_EQ(nodes.size(), 2);

@@ -327,9 +327,7 @@ void OrdersSelectionBar::confirmStatus(int value) {
   FormDialog::Options options;
   options.form.title = fillTextMarkers(texts.ordersView().ui().changeStatusForOrders(),
                                        {{u"count", QString::number(bloc_.state().selected.size())}});
-  // The question is the same Arabic sentence in every language.
-  const QString question = QStringLiteral("هل أنت متأكد من تغيير حالة الطلبات المحددة إلى ") +
-                           orderStatusText(status, texts) + QStringLiteral("؟");
+  const QString question = texts.ordersView().ui().changeStatusQuestion(orderStatusText(status, texts));
   options.form.builder = [question](FormKey&) -> QWidget* {
     auto* body = new QLabel(question);
     body->setObjectName(QStringLiteral("ordersChangeStatusQuestion"));

@@ -1,9 +1,10 @@
 #pragma once
 // The fourteen ready-made filters of the products screen: saved filters the
-// screen puts into the merchant's list whenever one is missing. Their names
-// are Arabic in every language. Once in the list they are ordinary saved
-// filters: the merchant may edit or remove them, and the stored copy (with
-// the date bound of the day it was added) is the one used from then on.
+// screen puts into the merchant's list whenever one is missing. Their stored
+// names are Arabic in every language; shownSavedFilterName gives the one
+// shown. Once in the list they are ordinary saved filters: the merchant may
+// edit or remove them, and the stored copy (with the date bound of the day it
+// was added) is the one used from then on.
 
 #include "quelva_ravureda/src/core/resource/saved_filter.h"
 
@@ -36,5 +37,10 @@ class ProductReadyFilters {
 // The stored list with the ready-made filters it lacks put in front, in
 // their order; none when it lacks none (nothing to write back).
 [[nodiscard]] std::optional<QList<SavedFilter>> withMissingReadyFilters(const QList<SavedFilter>& stored);
+
+// The name a products saved filter shows: a ready-made filter under its
+// stored name shows that name in the current language; a renamed one, and
+// any filter of the merchant's own, shows its name as stored.
+[[nodiscard]] QString shownSavedFilterName(const SavedFilter& filter);
 
 }  // namespace ravureda

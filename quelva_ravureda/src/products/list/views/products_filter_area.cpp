@@ -14,6 +14,7 @@
 #include "quelva_ravureda/src/orders/filters/order_date_filter.h"
 #include "quelva_ravureda/src/orders/filters/order_filter_controls.h"
 #include "quelva_ravureda/src/products/list/bloc/products_bloc.h"
+#include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 #include "quelva_ravureda/src/products/list/models/product_table_cells.h"
 #include "quelva_ravureda/src/products/list/views/products_status_tab_bar.h"
 #include "quelva_ravureda/src/products/views/products_smart_filter_bar.h"
@@ -404,7 +405,8 @@ QWidget* ProductsFilterArea::buildInlineControl(const QString& key) {
     const QColor ink = currentTheme().colorScheme.onSurface;
     std::optional<OrdersViewFilterButton::Chip> chip;
     if (productFilterChecker(QStringLiteral("type"), filters))
-      chip = OrdersViewFilterButton::Chip{lineIcon(LineIcon::category, ink, 16), filters.savedFilter()->name(), [this, filters] {
+      chip = OrdersViewFilterButton::Chip{lineIcon(LineIcon::category, ink, 16),
+                                          shownSavedFilterName(*filters.savedFilter()), [this, filters] {
                                             ProductListFiltersChange change;
                                             change.resetSavedFilter = true;
                                             updateFilters(filters.copyWith(change));

@@ -5,6 +5,7 @@
 #include "quelva/image_generations/image_generations_repository.h"
 #include "quelva/realtime/image_generation_events.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_ai_image_studio.h"
 #include "quelva_ravureda/i18n/strings_image_prompt_wizard.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva_ravureda/src/core/error_text.h"
@@ -21,7 +22,9 @@ namespace ravureda {
 
 namespace {
 
-bool imageStudioArabicNow() { return LocaleSettings::instance().currentLocale() == AppLocale::ar; }
+QString imageStudioUntitledNow() {
+  return LocaleSettings::instance().currentTranslations().app().aiImageStudio().history().untitled();
+}
 
 QString imageStudioHeadingNow() {
   return LocaleSettings::instance().currentTranslations().imagePromptWizard().templateVariables();
@@ -83,7 +86,7 @@ QString imageStudioFailureText(std::exception_ptr error) {
 
 ImageStudioBloc::ImageStudioBloc(ImageStudioServices services, QObject* parent)
     : Bloc(ImageStudioState{}, EventOrder::inOrder, parent), services_(std::move(services)) {
-  if (!services_.arabic) services_.arabic = imageStudioArabicNow;
+  if (!services_.untitledPrompt) services_.untitledPrompt = imageStudioUntitledNow;
   if (!services_.templateVariablesHeading) services_.templateVariablesHeading = imageStudioHeadingNow;
   if (services_.events) {
     realtime_ = connect(services_.events.get(), &quelva::UserImageGenerationEvents::changed, this,
@@ -134,7 +137,8 @@ QCoro::Task<void> ImageStudioBloc::handle(ImageStudioEvent event, Run run) {
     startGenerate();
     co_return;
   } else if (auto* e = std::get_if<ev::RealtimeMessage>(&event)) {
-    const ImageStudioRealtimeOutcome outcome = applyImageGenerationRealtime(next, e->generation, services_.arabic());
+    const ImageStudioRealtimeOutcome outcome =
+        applyImageGenerationRealtime(next, e->generation, services_.untitledPrompt());
     if (!outcome.handled) co_return;
     emit generationsChanged();
     loadBytes = outcome.loadImageBytes;
@@ -293,7 +297,7 @@ QCoro::Task<void> ImageStudioBloc::openGeneration(QString id, std::optional<QStr
     next.generationStatus = studioJsonText(reply.value(QStringLiteral("status")));
     next.isProcessing = isRunningServerStatus(next.generationStatus);
     const quelva::Json generations = reply.value(QStringLiteral("generations"));
-    if (generations.isArray()) mergePersistedGenerations(next, generations, services_.arabic());
+    if (generations.isArray()) mergePersistedGenerations(next, generations, services_.untitledPrompt());
     setHistoryPointerToLatestGeneration(next, reply);
     bool restored = false;
     if (next.historyIndex >= 0 && next.historyIndex < next.history.size()) {

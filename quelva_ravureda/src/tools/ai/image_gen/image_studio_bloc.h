@@ -32,10 +32,10 @@ struct ImageStudioServices {
   quelva::HttpClient* images = nullptr;
   // The user's generation changes; none without a signed-in user.
   std::shared_ptr<quelva::UserImageGenerationEvents> events;
-  // Whether the interface is in Arabic (the labels of results without a
-  // prompt), and the heading of a rendered template's variables; both read
-  // when needed. Defaults: the application's current language.
-  std::function<bool()> arabic;
+  // The label of results without a prompt, and the heading of a rendered
+  // template's variables; both read when needed. Defaults: those of the
+  // application's current language.
+  std::function<QString()> untitledPrompt;
   std::function<QString()> templateVariablesHeading;
   // A picture's download that grows beyond this is abandoned.
   qint64 maxImageBytes = 50 * 1024 * 1024;

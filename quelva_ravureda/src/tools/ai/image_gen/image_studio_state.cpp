@@ -15,10 +15,6 @@ namespace {
 
 const QString kPendingUploadPrefix = QStringLiteral("pending://");
 
-// The label of a result or history entry without a prompt.
-QString studioGenerateLabel(bool arabic) {
-  return arabic ? QStringLiteral("إنشاء") : QStringLiteral("Generate");
-}
 
 quelva::Json studioObjectOrEmpty(const quelva::Json& value) {
   return value.isObject() ? value : quelva::Json::object();
@@ -185,7 +181,8 @@ namespace {
 
 // Realtime messages repeat the whole conversation: the results merged
 // before are passed over without copying them.
-bool mergeRawGenerations(ImageStudioState& state, const quelva::Json::Raw& generations, bool arabic) {
+bool mergeRawGenerations(ImageStudioState& state, const quelva::Json::Raw& generations,
+                         const QString& untitledPrompt) {
   bool appended = false;
   if (!generations.is_array()) return false;
   for (const quelva::Json::Raw& raw : generations) {
@@ -201,7 +198,7 @@ bool mergeRawGenerations(ImageStudioState& state, const quelva::Json::Raw& gener
     entry.id = *id;
     entry.generatedImageUrl = *url;
     entry.prompt = studioRawText(configs, "prompt").value_or(QString()).trimmed();
-    if (entry.prompt.isEmpty()) entry.prompt = studioGenerateLabel(arabic);
+    if (entry.prompt.isEmpty()) entry.prompt = untitledPrompt;
     entry.model = studioRawText(configs, "model");
     entry.aspectRatio = imageAspectRatioFromValue(studioRawText(configs, "aspectRatio").value_or(QString()))
                             .value_or(ImageAspectRatio::square);
@@ -236,8 +233,9 @@ const quelva::Json::Raw* studioRawMember(const quelva::Json& object, const char*
 
 }  // namespace
 
-bool mergePersistedGenerations(ImageStudioState& state, const quelva::Json& generations, bool arabic) {
-  return mergeRawGenerations(state, generations.raw(), arabic);
+bool mergePersistedGenerations(ImageStudioState& state, const quelva::Json& generations,
+                               const QString& untitledPrompt) {
+  return mergeRawGenerations(state, generations.raw(), untitledPrompt);
 }
 
 void setHistoryPointerToLatestGeneration(ImageStudioState& state, const quelva::Json& generation) {
@@ -291,7 +289,7 @@ void restoreHistoryEntry(ImageStudioState& state, int index) {
 }
 
 ImageStudioRealtimeOutcome applyImageGenerationRealtime(ImageStudioState& state, const quelva::Json& generation,
-                                                        bool arabic) {
+                                                        const QString& untitledPrompt) {
   ImageStudioRealtimeOutcome outcome;
   const std::optional<QString> id = studioJsonText(generation.value(QStringLiteral("id")));
   if (!id) return outcome;
@@ -301,7 +299,7 @@ ImageStudioRealtimeOutcome applyImageGenerationRealtime(ImageStudioState& state,
   const quelva::Json configs = studioObjectOrEmpty(generation.value(QStringLiteral("configs")));
   const std::optional<QString> runId = studioJsonText(configs.value(QStringLiteral("runId")));
   if (const quelva::Json::Raw* generations = studioRawMember(generation, "generations"))
-    mergeRawGenerations(state, *generations, arabic);
+    mergeRawGenerations(state, *generations, untitledPrompt);
   if (const int index = findTaskIndex(state.tasks, id, runId); index >= 0)
     state.tasks[index].status = taskStatusFromServer(status);
 

@@ -156,9 +156,10 @@ struct ImageDimensions {
 
 // Appends the results of a conversation's "generations" list that are new
 // (objects with an id and an image address, ids not merged before); gives
-// whether any was appended. `arabic` picks the label of a result without
-// prompt.
-bool mergePersistedGenerations(ImageStudioState& state, const quelva::Json& generations, bool arabic);
+// whether any was appended. `untitledPrompt` is the label of a result
+// without prompt.
+bool mergePersistedGenerations(ImageStudioState& state, const quelva::Json& generations,
+                               const QString& untitledPrompt);
 // Points the history at the generation's last result: by its id, else the
 // last entry with its image address; unchanged when neither is found.
 void setHistoryPointerToLatestGeneration(ImageStudioState& state, const quelva::Json& generation);
@@ -173,7 +174,7 @@ struct ImageStudioRealtimeOutcome {
 };
 // Applies a generation object of the user's channel to `state`.
 ImageStudioRealtimeOutcome applyImageGenerationRealtime(ImageStudioState& state, const quelva::Json& generation,
-                                                        bool arabic);
+                                                        const QString& untitledPrompt);
 
 // ---- templates -------------------------------------------------------------
 

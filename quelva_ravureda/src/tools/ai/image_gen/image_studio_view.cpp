@@ -163,8 +163,6 @@ ImageStudioView::~ImageStudioView() {
   if (templates_) templates_->close();
 }
 
-bool ImageStudioView::arabic() const { return LocaleSettings::instance().currentLocale() == AppLocale::ar; }
-
 bool ImageStudioView::isWide() const {
   const QWidget* w = window();
   return (w ? w->width() : width()) >= studioPx(kWideWidth);
@@ -515,12 +513,11 @@ QWidget* ImageStudioView::buildHistoryMenu(const QString& generationId, QWidget*
   connect(controller, &MenuController::changed, holder, [this, holder, column, controller, generationId] {
     if (!controller->isOpen()) return;
     qDeleteAll(holder->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
-    const bool inArabic = arabic();
-    auto* loading = new QLabel(inArabic ? QStringLiteral("جاري التحميل…") : QStringLiteral("Loading…"), holder);
+    auto* loading = new QLabel(studioTexts().app().aiImageStudio().history().loading(), holder);
     column->addWidget(loading);
     holder->adjustSize();
     (void)[](QPointer<ImageStudioView> view, QPointer<QWidget> box, QPointer<MenuController> menu, QVBoxLayout* rows,
-             QString id, bool inArabic) -> QCoro::Task<void> {
+             QString id) -> QCoro::Task<void> {
       QList<quelva::Json> entries;
       bool failed = false;
       try {
@@ -535,15 +532,15 @@ QWidget* ImageStudioView::buildHistoryMenu(const QString& generationId, QWidget*
       if (!view || !box || !menu || !menu->isOpen()) co_return;
       qDeleteAll(box->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
       if (failed || entries.isEmpty()) {
-        const QString text = failed ? (inArabic ? QStringLiteral("فشل التحميل") : QStringLiteral("Failed to load"))
-                                    : (inArabic ? QStringLiteral("لا يوجد سجل") : QStringLiteral("No history"));
+        const auto& history = studioTexts().app().aiImageStudio().history();
+        const QString text = failed ? history.failedToLoad() : history.noHistory();
         rows->addWidget(new QLabel(text, box));
       }
       for (const quelva::Json& entry : entries) {
         const quelva::Json configs = entry.value(QStringLiteral("configs"));
         QString label = configs.isObject() ? studioJsonText(configs.value(QStringLiteral("prompt"))).value_or(QString()).trimmed()
                                            : QString();
-        if (label.isEmpty()) label = inArabic ? QStringLiteral("إنشاء") : QStringLiteral("Generate");
+        if (label.isEmpty()) label = studioTexts().app().aiImageStudio().history().untitled();
         auto* item = new QPushButton(box);
         item->setFlat(true);
         item->setText(elidedDataText(label, item->fontMetrics(), UiScale::instance().px(220)));
@@ -571,7 +568,7 @@ QWidget* ImageStudioView::buildHistoryMenu(const QString& generationId, QWidget*
       }
       box->adjustSize();
     }(QPointer<ImageStudioView>(this), QPointer<QWidget>(holder), QPointer<MenuController>(controller), column,
-      generationId, inArabic);
+      generationId);
   });
   auto* menu = new Menu(anchor, holder, controller, MenuAlignment::bottomRight, parent);
   return menu;
@@ -671,7 +668,7 @@ void ImageStudioView::render() {
   const ImageStudioState& now = bloc_->state();
   const auto& studio = studioTexts().app().aiImageStudio();
   title_->setText(studio.aiImageStudio());
-  export_->setText(arabic() ? QStringLiteral("تصدير") : QStringLiteral("Export"));
+  export_->setText(studio.exportSheet().export_());
   export_->setVisible(now.imageUrl().has_value());
   undo_->setVisible(!now.history.isEmpty());
   undo_->setEnabled(now.canUndo());
@@ -802,7 +799,7 @@ void ImageStudioView::showNotice(const ImageStudioNotice& notice) {
   QString text;
   switch (notice.text) {
     case ImageStudioNotice::Text::none: return;
-    case ImageStudioNotice::Text::requestSent: text = QStringLiteral("✅ تم إرسال الطلب وسيتم إشعارك عند الانتهاء"); break;
+    case ImageStudioNotice::Text::requestSent: text = studio.success().requestSent(); break;
     case ImageStudioNotice::Text::enterPrompt: text = studio.errors().enterPromptSelectImage(); break;
     case ImageStudioNotice::Text::generated: text = studio.success().imageGeneratedSuccessfully(); break;
     case ImageStudioNotice::Text::generationFailed:
@@ -1061,7 +1058,7 @@ QCoro::Task<void> ImageStudioView::exportDownload(QString fileName) {
   try {
     const QString path = saveExportedImageBytes(*bytes, mimeTypeForImageExtension(name.extension), name.extension,
                                                 name.baseName, services_.downloadFolder);
-    SnackbarContextX::showSuccessSnackBar(this, arabic() ? QStringLiteral("✅ تم الحفظ") : QStringLiteral("✅ Saved"));
+    SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().exportSheet().saved());
     (void)path;
   } catch (...) {
     // A failed write says why (no access, a full disk...).
@@ -1127,20 +1124,19 @@ QCoro::Task<void> ImageStudioView::setPublished(bool published) {
   const std::optional<QString> id = bloc_->state().generationId;
   if (!id || id->isEmpty()) co_return;
   QPointer<ImageStudioView> self(this);
-  const bool inArabic = arabic();
   try {
     auto publishing = services_.studio.generations->setPublished(*id, published);
     const quelva::JsonObject reply = co_await std::move(publishing);
     if (!self) co_return;
     bloc_->add(image_studio_event::SetGenerationStatus{studioJsonText(reply.value(QStringLiteral("status")))});
     if (published) {
-      SnackbarContextX::showSuccessSnackBar(this, inArabic ? QStringLiteral("تم النشر") : QStringLiteral("Published"));
+      SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().exportSheet().published());
     } else {
-      SnackbarContextX::showSuccessSnackBar(this, inArabic ? QStringLiteral("تم إلغاء النشر") : QStringLiteral("Unpublished"));
+      SnackbarContextX::showSuccessSnackBar(this, studioTexts().app().aiImageStudio().exportSheet().unpublished());
     }
   } catch (...) {
     if (!self) co_return;
-    SnackbarContextX::showErrorSnackBar(this, (inArabic ? QStringLiteral("فشل: ") : QStringLiteral("Failed: ")) +
+    SnackbarContextX::showErrorSnackBar(this, studioTexts().app().aiImageStudio().exportSheet().failed() +
                                 imageStudioFailureText(std::current_exception()));
   }
 }
@@ -1172,10 +1168,7 @@ QCoro::Task<void> ImageStudioView::openImageEditor() {
 
 void ImageStudioView::showExportSheet() {
   const ImageStudioState now = bloc_->state();
-  const bool inArabic = arabic();
-  const auto text = [inArabic](const char* ar, const char* en) {
-    return inArabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-  };
+  const auto& words = studioTexts().app().aiImageStudio().exportSheet();
   const bool link = now.imageUrl().has_value() && !now.imageUrl()->isEmpty();
   const bool image = (now.imageBytes && !now.imageBytes->isEmpty()) || link;
   const bool canPublish = now.generationId && !now.generationId->isEmpty() && now.imageUrl() && !now.isProcessing;
@@ -1183,7 +1176,7 @@ void ImageStudioView::showExportSheet() {
   const std::optional<quelva::AIModel> model = studioModelById(this, now.selectedModelId);
   const QString modelName = model && !model->name.isEmpty() ? model->name
                             : now.selectedModelId           ? *now.selectedModelId
-                                                            : text("غير محدد", "Unknown");
+                                                            : words.unknownModel();
   const QString defaultBase = QString(exportDefaultFileName(QString(), std::chrono::duration_cast<std::chrono::milliseconds>(
                                                                            timing::clock().wallNow().time_since_epoch())
                                                                            .count()))
@@ -1196,19 +1189,19 @@ void ImageStudioView::showExportSheet() {
   column->setContentsMargins(studioPx(16), studioPx(12), studioPx(16), studioPx(16));
   auto* header = new QHBoxLayout;
   auto* titles = new QVBoxLayout;
-  auto* title = new QLabel(text("تصدير", "Export"));
+  auto* title = new QLabel(words.export_());
   QFont bold = title->font();
   bold.setWeight(QFont::DemiBold);
   title->setFont(bold);
   titles->addWidget(title);
-  titles->addWidget(new QLabel(text("نسخ الرابط، تحميل، أو مشاركة الصورة", "Copy link, download, or share your image")));
+  titles->addWidget(new QLabel(words.subtitle()));
   header->addLayout(titles, 1);
   auto* close = studioRoundButton(LineIcon::close, QStringLiteral("imageStudioExportClose"), sheet->card());
-  close->setToolTip(text("إغلاق", "Close"));
+  close->setToolTip(words.close());
   connect(close, &QToolButton::clicked, sheet, &ModalOverlay::dismiss);
   header->addWidget(close);
   column->addLayout(header);
-  column->addWidget(new QLabel(text("اسم الملف", "File name")));
+  column->addWidget(new QLabel(words.fileName()));
   auto* nameRow = new QHBoxLayout;
   auto* nameField = new QLineEdit(defaultBase);
   nameField->setObjectName(QStringLiteral("imageStudioExportFileName"));
@@ -1236,28 +1229,28 @@ void ImageStudioView::showExportSheet() {
     ++tiles;
   };
   QPointer<ImageStudioView> self(this);
-  addTile(QStringLiteral("imageStudioExportShare"), LineIcon::send, text("مشاركة", "Share"),
-          text("مشاركة كصورة أو رابط", "As image or link"), image, [self, nameField]() -> QCoro::Task<void> {
+  addTile(QStringLiteral("imageStudioExportShare"), LineIcon::send, words.share(),
+          words.shareHint(), image, [self, nameField]() -> QCoro::Task<void> {
             if (self) co_await self->exportShare(nameField->text().trimmed());
           });
-  addTile(QStringLiteral("imageStudioExportDownload"), LineIcon::download, text("تحميل", "Download"),
-          text("حفظ على الجهاز", "Save to device"), image, [self, nameField]() -> QCoro::Task<void> {
+  addTile(QStringLiteral("imageStudioExportDownload"), LineIcon::download, words.download(),
+          words.downloadHint(), image, [self, nameField]() -> QCoro::Task<void> {
             if (self) co_await self->exportDownload(nameField->text().trimmed());
           });
-  addTile(QStringLiteral("imageStudioExportCopyLink"), LineIcon::link, text("نسخ الرابط", "Copy link"),
-          text("للإرسال سريعًا", "Quick paste"), link, [self]() -> QCoro::Task<void> {
+  addTile(QStringLiteral("imageStudioExportCopyLink"), LineIcon::link, words.copyLink(),
+          words.copyLinkHint(), link, [self]() -> QCoro::Task<void> {
             if (self) self->exportCopyLink();
             co_return;
           });
   addTile(QStringLiteral("imageStudioExportPublish"), LineIcon::globe,
-          published ? text("إلغاء النشر", "Unpublish") : text("نشر", "Publish"),
-          published ? text("إخفاء من المعرض", "Hide from gallery") : text("إظهار في المعرض", "Show in gallery"),
+          published ? words.unpublish() : words.publish(),
+          published ? words.hideFromGallery() : words.showInGallery(),
           canPublish, [self, published]() -> QCoro::Task<void> {
             if (self) co_await self->setPublished(!published);
           });
   column->addLayout(grid);
-  column->addWidget(new QLabel(text("تفاصيل", "Details")));
-  auto* modelLabel = new QLabel(text("النموذج", "Model") + QStringLiteral(": ") + isolatedText(modelName));
+  column->addWidget(new QLabel(words.details()));
+  auto* modelLabel = new QLabel(words.model() + QStringLiteral(": ") + isolatedText(modelName));
   modelLabel->setObjectName(QStringLiteral("imageStudioExportModel"));
   column->addWidget(modelLabel);
   sheet->show();

@@ -1,5 +1,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_stores.h"
 #include "quelva_ravureda/src/core/app_log.h"
 #include "quelva/core/http_client.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -55,12 +57,13 @@ QString attachmentChipLabel(const quelva::Attachment& attachment) {
   const std::optional<QString>& label = attachment.label();
   if (label && !label->trimmed().isEmpty()) return *label;
   const QLatin1String type(attachment.typeId());
-  if (type == QLatin1String("audio")) return QStringLiteral("صوت");
-  if (type == QLatin1String("image")) return QStringLiteral("صورة");
-  if (type == QLatin1String("product")) return QStringLiteral("منتج");
-  if (type == QLatin1String("store")) return QStringLiteral("متجر");
-  if (type == QLatin1String("url")) return QStringLiteral("رابط");
-  return QStringLiteral("مرفق");
+  const auto& t = LocaleSettings::instance().currentTranslations().app().stores().views().aiTools().attachmentTypes();
+  if (type == QLatin1String("audio")) return t.audio();
+  if (type == QLatin1String("image")) return t.image();
+  if (type == QLatin1String("product")) return t.product();
+  if (type == QLatin1String("store")) return t.store();
+  if (type == QLatin1String("url")) return t.link();
+  return t.attachment();
 }
 
 std::optional<QString> audioAttachmentMimeType(const QString& value) {

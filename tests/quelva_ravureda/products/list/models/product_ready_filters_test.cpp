@@ -1,9 +1,12 @@
 // The ready-made product filters: their stored JSON, the date bounds written
-// in local time from the process clock, and the merge into a stored list.
+// in local time from the process clock, the merge into a stored list, and
+// the names they show in each language.
 
 #include "quelva_ravureda/src/products/list/models/product_ready_filters.h"
 
 #include "quelva/core/date_time.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "tests/support/async_helpers.h"
 #include "timing/test_clock.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +75,28 @@ TEST(ProductReadyFiltersTest, MissingOnesGoInFrontAndNoneMissingWritesNothing) {
   ASSERT_EQ(merged->size(), 15);
   EXPECT_EQ(merged->at(0).id(), QStringLiteral("ready_draft"));
   EXPECT_EQ(merged->at(1), mine);
+}
+
+// The stored name stays Arabic in every language (the stored list is data);
+// the shown name follows the language until the merchant renames the filter.
+TEST(ProductReadyFiltersTest, StoredNamesStayWhileTheShownOnesFollowTheLanguage) {
+  const SavedFilter published = ProductReadyFilters::publishedProducts();
+  SavedFilter renamed(published.id(), QStringLiteral("Vitrine"), published.queryJson());
+  const SavedFilter mine(QStringLiteral("mine"), QStringLiteral("المسودات"), quelva::Json::object());
+  struct Case {
+    AppLocale locale;
+    const char* shown;
+  };
+  for (const Case& c : {Case{AppLocale::ar, "المنتجات المنشورة"}, Case{AppLocale::en, "Published products"},
+                        Case{AppLocale::fr, "Produits publiés"}}) {
+    test_support::runTask(LocaleSettings::instance().setLocale(c.locale));
+    EXPECT_EQ(ProductReadyFilters::publishedProducts().name(), QStringLiteral("المنتجات المنشورة"));
+    EXPECT_EQ(shownSavedFilterName(published), QString::fromUtf8(c.shown));
+    EXPECT_EQ(shownSavedFilterName(renamed), QStringLiteral("Vitrine"));
+    // A filter of the merchant's own under a ready filter's name keeps it.
+    EXPECT_EQ(shownSavedFilterName(mine), QStringLiteral("المسودات"));
+  }
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ class ImageStudioTest : public test_support::FakePlatformTest {
     services.generations = generations_.get();
     services.images = &images_;
     services.events = events_;
-    services.arabic = [] { return false; };
+    services.untitledPrompt = [] { return QStringLiteral("Generate"); };
     services.templateVariablesHeading = [] { return QStringLiteral("Template variables"); };
     bloc_ = std::make_unique<ImageStudioBloc>(std::move(services));
   }

@@ -457,7 +457,7 @@ TEST_F(ImageStudioTest, APictureLargerThanTheLimitOrUnreachableSaysFailedToLoadI
   ImageStudioServices services;
   services.generations = generations_.get();
   services.images = &images_;
-  services.arabic = [] { return false; };
+  services.untitledPrompt = [] { return QStringLiteral("Generate"); };
   services.maxImageBytes = 64;
   bloc_ = std::make_unique<ImageStudioBloc>(std::move(services));
   server().addRoute("GET", QStringLiteral("/storage/ai/big.png"),

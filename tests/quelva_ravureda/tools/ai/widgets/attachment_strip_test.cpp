@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/tools/ai/attachments/attachment_presets.h"
 #include "quelva_ravureda/src/tools/ai/widgets/ai_sudio_edit_label_dialog.h"
 #include "quelva_ravureda/src/widgets/menu.h"
@@ -194,7 +195,7 @@ TEST_F(AttachmentStripTest, RelabelToEmptyFallsBackToTheDefaultAndCancelChangesN
   ASSERT_EQ(reported_.back().size(), 1);
   EXPECT_EQ(reported_.back().front().label(), std::optional<QString>(QString()));
   EXPECT_EQ(reported_.back().front().value(), QStringLiteral("https://cdn/a.png"));
-  EXPECT_EQ(strip->chips().front()->label(), QStringLiteral("صورة"));
+  EXPECT_EQ(strip->chips().front()->label(), QStringLiteral("Image"));
 }
 
 TEST_F(AttachmentStripTest, LeadingElementsByKindAndAddress) {
@@ -213,7 +214,7 @@ TEST_F(AttachmentStripTest, LeadingElementsByKindAndAddress) {
   EXPECT_TRUE(chips.at(5)->isAudio());
   EXPECT_EQ(chips.at(5)->leading(), AttachmentChip::Leading::play);
   EXPECT_EQ(chips.at(2)->label(), QStringLiteral("Atlas"));
-  EXPECT_EQ(chips.at(1)->label(), QStringLiteral("رابط"));
+  EXPECT_EQ(chips.at(1)->label(), QStringLiteral("Link"));
 }
 
 TEST_F(AttachmentStripTest, PlaysARemoteClipFromAFreshCopyPausesResumesAndKeepsTheLengthAfterTheEnd) {
@@ -356,8 +357,19 @@ struct ChipLabelCase {
 
 class AttachmentChipLabelTable : public ::testing::TestWithParam<ChipLabelCase> {};
 
-TEST_P(AttachmentChipLabelTable, LabelOrTheTypesArabicDefault) {
+TEST_P(AttachmentChipLabelTable, LabelOrTheTypesDefaultName) {
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
   EXPECT_EQ(attachmentChipLabel(GetParam().attachment), QString::fromUtf8(GetParam().expected));
+}
+
+TEST(AttachmentChipLabel, TheTypesNameFollowsTheLanguage) {
+  const quelva::Attachment store = quelva::StoreAttachment{"s", QString(), {}};
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
+  EXPECT_EQ(attachmentChipLabel(store), QStringLiteral("Store"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::fr));
+  EXPECT_EQ(attachmentChipLabel(store), QStringLiteral("Boutique"));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  EXPECT_EQ(attachmentChipLabel(store), QStringLiteral("متجر"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

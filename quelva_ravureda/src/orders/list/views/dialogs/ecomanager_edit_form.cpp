@@ -2,6 +2,7 @@
 
 #include "quelva/core/quelva_validation_exception.h"
 #include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_app_general.h"
 #include "quelva_ravureda/i18n/strings_orders_view.h"
 #include "quelva_ravureda/services/wilaya_lookup.h"
 #include "quelva_ravureda/src/config/theme/current_theme.h"
@@ -22,6 +23,11 @@
 
 namespace ravureda {
 namespace {
+
+// The dinar's symbol of the amounts and price labels.
+QString ecomanagerDinar() {
+  return LocaleSettings::instance().currentTranslations().app().general().selectedCurrency().symbol();
+}
 
 const Translations& ecomanagerEditTexts() { return LocaleSettings::instance().currentTranslations(); }
 
@@ -232,12 +238,12 @@ EcomanagerEditForm::EcomanagerEditForm(FormKey& key, const quelva::Json& payload
   add->setText(dialogs.addProduct());
   connect(add, &QToolButton::clicked, this, &EcomanagerEditForm::addProduct);
   detailsColumn->addWidget(add, 0, Qt::AlignLeading);
-  const QString dinar = QStringLiteral(" دج");
-  auto* total = new QLabel(dialogs.totalAmount() + QStringLiteral(": ") + ecomanagerAmountText(values_.total) + dinar);
+  auto* total = new QLabel(dialogs.totalAmount() + QStringLiteral(": ") + ecomanagerAmountText(values_.total) +
+                           QLatin1Char(' ') + ecomanagerDinar());
   total->setObjectName(QStringLiteral("ecomanagerTotal"));
   detailsColumn->addWidget(total);
   detailsColumn->addWidget(addField(
-      {.label = dialogs.shippingPrice() + QStringLiteral(" (دج)"),
+      {.label = dialogs.shippingPrice() + QStringLiteral(" (") + ecomanagerDinar() + QLatin1Char(')'),
        .serverKey = QStringLiteral("total_shipping"),
        .checks = {numericCheck(EmptyValues::pass)},
        .numeric = true,
@@ -359,7 +365,7 @@ void EcomanagerEditForm::buildProducts() {
                        .initial = product.quantity},
                       [](auto& p, const QString& t) { p.quantity = t; }),
          productField("price",
-                      {.label = dialogs.price() + QStringLiteral(" (دج)"),
+                      {.label = dialogs.price() + QStringLiteral(" (") + ecomanagerDinar() + QLatin1Char(')'),
                        .checks = {requiredCheck(), integerCheck(), minCheck(0)},
                        .numeric = true,
                        .initial = product.price},

@@ -27,8 +27,6 @@ namespace {
 
 const Translations& productBodyEditorTexts() { return LocaleSettings::instance().currentTranslations(); }
 
-// Shown in every language when the product has no body yet.
-const QString kProductBodyPlaceholder = QStringLiteral("# عنوان المنتج\nأدخل تفاصيل المنتج هنا...");
 
 }  // namespace
 
@@ -43,7 +41,8 @@ ProductBodyEditor::ProductBodyEditor(QWidget* context, const QString& body, Prod
     : ModalOverlay(context, false),
       initialBody_(body),
       currentBody_(body),
-      document_(xdeserializeMarkdownToDocument(body.isEmpty() ? kProductBodyPlaceholder : body)),
+      document_(xdeserializeMarkdownToDocument(
+          body.isEmpty() ? productBodyEditorTexts().merchantStoreProductsCreateView().bodyPlaceholder() : body)),
       services_(std::move(services)) {
   setObjectName(QStringLiteral("productBodyEditor"));
   setPlacement(Placement::fill);
