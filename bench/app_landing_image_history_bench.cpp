@@ -1,7 +1,8 @@
 // The landing-page image generator's history over 500 loaded generations
 // with 3 start requests above them, in a window 1400 wide: the card list
-// built, laid out and drawn again, as it happens on every change of the list
-// and on every second's tick while a start runs. Goal: under one 16 ms frame.
+// built, laid out and drawn (every card new, as after a change of language),
+// and drawn again after a change that leaves the generations as they were
+// (every second's tick while a start runs). Goal: under one 16 ms frame.
 // The floor beside it: 503 bare labels in a column, laid out and drawn the
 // same way.
 
@@ -9,6 +10,7 @@
 #include "quelva/configs/app_config.h"
 #include "quelva/files/file_service.h"
 #include "quelva/core/http_client.h"
+#include "quelva_ravureda/i18n/strings.h"
 #include "quelva_ravureda/src/core/network_image_cache.h"
 #include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
 #include "testing/fake_platform/fake_platform.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QUrl>
+#include <QCoro/QCoroTask>
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 
@@ -127,7 +130,38 @@ LandingHistoryBench& landingHistoryBench() {
   return *made;
 }
 
-void BM_LandingImageHistoryList(benchmark::State& state) {
+// Every card drawn anew: the language changes between two drawings (outside
+// the timing), so no card reads the same.
+void BM_LandingImageHistoryBuild(benchmark::State& state) {
+  LandingHistoryBench& bench = landingHistoryBench();
+  if (!bench.ready) {
+    state.SkipWithError("the history or the tasks did not come");
+    return;
+  }
+  ImageLandingPageGenView& view = *bench.view;
+  bool arabic = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    arabic = !arabic;
+    // The switch draws the list in the new language; the list is then
+    // drawn back in the old one, which is timed.
+    QCoro::waitFor(LocaleSettings::instance().setLocale(arabic ? AppLocale::ar : AppLocale::en));
+    const AppLocale back = arabic ? AppLocale::en : AppLocale::ar;
+    state.ResumeTiming();
+    QCoro::waitFor(LocaleSettings::instance().setLocale(back));
+    bench.window->layout()->activate();
+    QPixmap frame = view.historyCard()->grab();
+    benchmark::DoNotOptimize(frame);
+  }
+  QCoro::waitFor(LocaleSettings::instance().setLocale(AppLocale::en));
+  state.counters["cards"] = double(view.visibleGenerations().size() + view.bloc().state().tasks.size());
+}
+BENCHMARK(BM_LandingImageHistoryBuild)->Unit(benchmark::kMillisecond);
+
+// A change that leaves the generations as they were (the second's tick of
+// a start, a next page's wait): the task cards drawn anew, the generation
+// cards kept.
+void BM_LandingImageHistoryRedraw(benchmark::State& state) {
   LandingHistoryBench& bench = landingHistoryBench();
   if (!bench.ready) {
     state.SkipWithError("the history or the tasks did not come");
@@ -135,15 +169,13 @@ void BM_LandingImageHistoryList(benchmark::State& state) {
   }
   ImageLandingPageGenView& view = *bench.view;
   for (auto _ : state) {
-    // The list's holder tells of a change: the whole list is drawn anew.
     emit view.history().stateChanged();
     bench.window->layout()->activate();
     QPixmap frame = view.historyCard()->grab();
     benchmark::DoNotOptimize(frame);
   }
-  state.counters["cards"] = double(view.visibleGenerations().size() + view.bloc().state().tasks.size());
 }
-BENCHMARK(BM_LandingImageHistoryList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandingImageHistoryRedraw)->Unit(benchmark::kMillisecond);
 
 void BM_LandingImageHistoryBareLabels(benchmark::State& state) {
   for (auto _ : state) {
