@@ -37,8 +37,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include <QGraphicsEffect>
-
 #include <gtest/gtest.h>
 
 namespace ravureda {
@@ -593,15 +591,12 @@ TEST_F(ProductImagePromptWizardViewTest, ScreenshotsOfTheThreeSteps) {
       tap(templateCard("ipt_studio"));
       view_->nextButton()->click();
       test_support::drainEvents();
-      // The step has come in: no fading effect left on it.
-      ASSERT_TRUE(waitUntil([&] { return view_->stepContent() && !view_->stepContent()->graphicsEffect(); }));
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_customize_") + suffix);
       view_->nextButton()->click();
       ASSERT_TRUE(waitUntil([&] { return !view_->bloc().state().isGenerating; }));
       auto* result = view_->findChild<PromptWizardPicture*>(QStringLiteral("promptWizardResult"));
       ASSERT_TRUE(result);
       waitUntil([&] { return !result->isLoading(); });
-      ASSERT_TRUE(waitUntil([&] { return view_->stepContent() && !view_->stepContent()->graphicsEffect(); }));
       test_support::keepScreenshot(view_->grab().toImage(), QStringLiteral("prompt_wizard_apply_") + suffix);
       view_.reset();
     }

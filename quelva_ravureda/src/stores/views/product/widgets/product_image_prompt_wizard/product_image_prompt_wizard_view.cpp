@@ -17,7 +17,6 @@
 #include "quelva_ravureda/src/tools/ai/ai_generation_choices.h"
 #include "quelva_ravureda/src/tools/ai/image_gen/image_studio_view.h"
 #include "quelva_ravureda/src/widgets/ai_price_badge.h"
-#include "quelva_ravureda/src/widgets/animation_controller.h"
 #include "quelva_ravureda/src/widgets/layout_kit.h"
 #include "quelva_ravureda/src/widgets/line_icon.h"
 #include "quelva_ravureda/src/widgets/modal_overlay.h"
@@ -28,7 +27,6 @@
 #include "timing/clock.h"
 
 #include <QCoro/QCoroSignal>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -37,9 +35,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 
 namespace ravureda {
 namespace {
@@ -188,7 +184,6 @@ void ProductImagePromptWizardView::leave(std::optional<ProductImagePromptWizardR
 void ProductImagePromptWizardView::buildStep() {
   const ProductImagePromptStep step = bloc_->state().step;
   if (builtStep_ == step) return;
-  const std::optional<ProductImagePromptStep> left = builtStep_;
   builtStep_ = step;
   templateStep_ = nullptr;
   customizeStep_ = nullptr;
@@ -230,27 +225,6 @@ void ProductImagePromptWizardView::buildStep() {
   delete scroll_->takeWidget();
   scroll_->setWidget(page);
   scroll_->verticalScrollBar()->setValue(0);
-  if (!left) return;
-  // The shared-axis move: the new step comes in from the side it lies on
-  // (from the other side when going back), fading in over 350 ms.
-  const int shift = promptWizardPx(30) * (step < *left ? -1 : 1) * (layoutDirection() == Qt::RightToLeft ? -1 : 1);
-  QWidget* content = stepContent_;
-  auto* fade = new QGraphicsOpacityEffect(content);
-  fade->setOpacity(0);
-  content->setGraphicsEffect(fade);
-  auto* entry = new AnimationController(std::chrono::milliseconds(350), content);
-  const QMargins base = column->contentsMargins();
-  const QEasingCurve curve = easeOutCubicCurve();
-  connect(entry, &AnimationController::valueChanged, content, [content, fade, column, base, shift, curve](double value) {
-    const double eased = curve.valueForProgress(value);
-    const int offset = int(std::lround((1 - eased) * shift));
-    column->setContentsMargins(base.left() + std::max(offset, 0), base.top(), base.right() + std::max(-offset, 0),
-                               base.bottom());
-    fade->setOpacity(eased);
-    // Fully shown: no effect left to cost a paint.
-    if (value >= 1) content->setGraphicsEffect(nullptr);
-  });
-  entry->forward();
 }
 
 void ProductImagePromptWizardView::render() {
