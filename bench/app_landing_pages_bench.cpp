@@ -2,8 +2,7 @@
 // channel messages (updates of listed pages, new pages and deletions) read
 // and applied to a list of 500 loaded pages, as the store's landing-page
 // channel hands them to the list's holder. Each message must cost well
-// under 1 ms; the floor beside it is the bare replacement of one record in
-// a list of 500 records, the least an applied change costs.
+// under 1 ms; the floor beside it is the bare reading of the messages.
 
 #include "quelva/core/http_client.h"
 #include "quelva/product_landing_pages/product_landing_page_repository.h"
@@ -73,22 +72,18 @@ void BM_LandingPageChannelMessages(benchmark::State& state) {
 }
 BENCHMARK(BM_LandingPageChannelMessages)->Unit(benchmark::kMillisecond);
 
-// The floor: one record replaced in a list of 500, per message.
-void BM_LandingPageReplaceFloor(benchmark::State& state) {
-  QList<quelva::ProductLandingPage> pages;
-  for (int i = 0; i < kLandingBenchPages; ++i)
-    pages.append(quelva::ProductLandingPage::fromJson(landingBenchPageJson(i, QStringLiteral("Page %1").arg(i))));
-  const quelva::ProductLandingPage renamed =
-      quelva::ProductLandingPage::fromJson(landingBenchPageJson(17, QStringLiteral("Renamed")));
+// The floor: each message read into its change, the least an applied change
+// costs (the list itself shares its records, so applying one copies none).
+void BM_LandingPageReadFloor(benchmark::State& state) {
+  const QList<quelva::Json> messages = landingBenchMessages();
   for (auto _ : state) {
-    for (int i = 0; i < kLandingBenchMessages; ++i) {
-      QList<quelva::ProductLandingPage> copy = pages;
-      copy[(i * 37) % kLandingBenchPages] = renamed;
-      benchmark::DoNotOptimize(copy);
+    for (const quelva::Json& message : messages) {
+      std::optional<quelva::LandingPageChange> change = quelva::readLandingPageChange(message);
+      benchmark::DoNotOptimize(change);
     }
   }
   state.SetItemsProcessed(state.iterations() * kLandingBenchMessages);
 }
-BENCHMARK(BM_LandingPageReplaceFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LandingPageReadFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace

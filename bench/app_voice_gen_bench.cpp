@@ -1,7 +1,9 @@
 // The voice-over studio's stored history of 5,000 entries, on the path the
 // holder takes, with a goal under 16 ms each:
-// - the read at the start of a visit: the text from the preferences store,
-//   every element read, the list the screen shows;
+// - the read at the start of a visit: the text from the preferences store
+//   and the list the screen shows, on the screen's thread; every element
+//   read, on a worker (measured apart, without the goal: the screen goes on
+//   meanwhile);
 // - the write after a voice-over came back: the store read again and found
 //   as the holder last saw it, its text extended by the new entry and
 //   written back;
@@ -57,10 +59,23 @@ VoiceBenchStore& voiceBenchStore() {
   return store;
 }
 
-void BM_VoiceHistoryRead(benchmark::State& state) {
+// The parse, on a worker of the pool while the screen goes on.
+void BM_VoiceHistoryReadOnAWorker(benchmark::State& state) {
   VoiceBenchStore& bench = voiceBenchStore();
   for (auto _ : state) {
-    const StoredVoiceHistory stored = readVoiceHistory(bench.store->get(voice_gen_preferences::kVoiceGenHistory));
+    const StoredVoiceHistory stored = readVoiceHistory(bench.text);
+    benchmark::DoNotOptimize(stored.entries.size());
+  }
+}
+
+// What the screen's thread does of the read: the text from the store, then
+// the list the screen shows from the worker's reading.
+void BM_VoiceHistoryReadOnTheScreenThread(benchmark::State& state) {
+  VoiceBenchStore& bench = voiceBenchStore();
+  const StoredVoiceHistory stored = readVoiceHistory(bench.text);
+  for (auto _ : state) {
+    const std::optional<QString> text = bench.store->get(voice_gen_preferences::kVoiceGenHistory);
+    benchmark::DoNotOptimize(text);
     const QList<AiVoiceHistoryEntry> shown = visibleVoiceHistory(stored, {});
     benchmark::DoNotOptimize(shown.size());
   }
@@ -110,6 +125,7 @@ void BM_VoiceHistoryFloorQtJson(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_VoiceHistoryRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoiceHistoryReadOnAWorker)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VoiceHistoryReadOnTheScreenThread)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoiceHistoryWriteAfterAVoiceOver)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VoiceHistoryFloorQtJson)->Unit(benchmark::kMillisecond);

@@ -138,8 +138,8 @@ std::function<void(int)> pickerChooser(PanelRoute& route, std::shared_ptr<std::o
 }
 
 // Picks a record of `list` by the tapped row; none once the row is gone.
-template <typename T>
-std::optional<T> pickerRecordAt(const QList<T>& list, int row) {
+template <typename List, typename T = typename List::value_type>
+std::optional<T> pickerRecordAt(const List& list, int row) {
   if (row < 0 || row >= list.size()) return std::nullopt;
   return list[row];
 }
@@ -176,7 +176,7 @@ QCoro::Task<std::optional<quelva::Product>> showProductPicker(QWidget* context, 
     auto* controller = new PickerProductController(*source, pickerStoreParams(*storeId));
     source->setParent(controller);
     auto choose = pickerChooser<quelva::Product>(route, chosen, [controller](int row) {
-      return pickerRecordAt(controller->state().items.value_or(QList<quelva::Product>{}), row);
+      return pickerRecordAt(controller->state().items.value_or(SharedRecordList<quelva::Product>{}), row);
     });
     auto* view = makeResourceView<PickerProductController, quelva::Product>(
         *controller, pickerTexts().searchHint(),
@@ -208,7 +208,7 @@ QCoro::Task<std::optional<quelva::ProductLandingPageTemplate>> showTemplatePicke
   co_return co_await runPicker<quelva::ProductLandingPageTemplate>(context, chosen, [&](PanelRoute& route) -> QWidget* {
     auto* controller = new PickerTemplateController(*repository, pickerStoreParams(store->id));
     auto choose = pickerChooser<quelva::ProductLandingPageTemplate>(route, chosen, [controller](int row) {
-      return pickerRecordAt(controller->state().items.value_or(QList<quelva::ProductLandingPageTemplate>{}), row);
+      return pickerRecordAt(controller->state().items.value_or(SharedRecordList<quelva::ProductLandingPageTemplate>{}), row);
     });
     auto* view = makeResourceView<PickerTemplateController, quelva::ProductLandingPageTemplate>(
         *controller, pickerTexts().searchHint(),

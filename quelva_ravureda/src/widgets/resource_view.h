@@ -211,7 +211,7 @@ class ResourceSelectionController {
 
 // The loaded records whose id is selected, in list order.
 template <typename T>
-[[nodiscard]] QList<T> resourceSelectedItems(const std::optional<QList<T>>& items, const QSet<QString>& ids) {
+[[nodiscard]] QList<T> resourceSelectedItems(const std::optional<SharedRecordList<T>>& items, const QSet<QString>& ids) {
   QList<T> out;
   if (!items || ids.isEmpty()) return out;
   for (const T& record : *items)
@@ -234,9 +234,10 @@ struct ResourceViewConfig {
   QString searchHint;
   std::optional<ResourceViewFilters> filters;
   // Draws the records; none: the plain list.
-  std::function<QWidget*(const QList<T>& items, Controller& controller)> listBuilder;
+  std::function<QWidget*(const SharedRecordList<T>& items, Controller& controller)> listBuilder;
   // Draws them with access to the selection; wins over listBuilder.
-  std::function<QWidget*(const QList<T>& items, Controller& controller, ResourceSelectionController<T> selection)>
+  std::function<QWidget*(const SharedRecordList<T>& items, Controller& controller,
+                         ResourceSelectionController<T> selection)>
       selectableListBuilder;
   // Replaces the built-in filter area.
   std::function<QWidget*(Controller& controller)> filterBuilder;
@@ -288,7 +289,7 @@ ResourceView* makeResourceView(Controller& controller, ResourceViewConfig<Contro
   *view = made;
   auto build = [made, &controller, selected, list = std::move(config.listBuilder),
                 selectable = std::move(config.selectableListBuilder),
-                plainSelectable = config.selectable](const QList<T>& items) -> QWidget* {
+                plainSelectable = config.selectable](const SharedRecordList<T>& items) -> QWidget* {
     if (selectable) return selectable(items, controller, ResourceSelectionController<T>(made, selected));
     if (list) return list(items, controller);
     QList<ResourceDefaultRow> rows;
@@ -315,7 +316,8 @@ ResourceView* makeResourceView(Controller& controller, ResourceViewConfig<Contro
   return made;
 }
 
-// The older form: `builder` gets the records (none before the first page).
+// The older form: `builder` gets a copy of the records (none before the
+// first page); for short lists such as the pickers' pages.
 template <typename Controller, typename T>
 ResourceView* makeResourceView(
     Controller& controller, const QString& searchHint,
@@ -324,8 +326,8 @@ ResourceView* makeResourceView(
   ResourceViewConfig<Controller, T> config;
   config.searchHint = searchHint;
   config.filters = std::move(filters);
-  config.listBuilder = [builder = std::move(builder)](const QList<T>& items, Controller& c) {
-    return builder(std::optional<QList<T>>(items), c);
+  config.listBuilder = [builder = std::move(builder)](const SharedRecordList<T>& items, Controller& c) {
+    return builder(std::optional<QList<T>>(items.toList()), c);
   };
   return makeResourceView<Controller, T>(controller, std::move(config), parent);
 }

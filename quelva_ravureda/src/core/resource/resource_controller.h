@@ -23,6 +23,7 @@
 #include "quelva/core/json.h"
 #include "quelva_ravureda/src/core/bloc.h"
 #include "quelva_ravureda/src/core/resource/resource_filters.h"
+#include "quelva_ravureda/src/core/resource/shared_record_list.h"
 
 #include <QList>
 #include <QString>
@@ -39,8 +40,10 @@ enum class ResourceStatus { initial, loading, success, error };
 template <typename T>
 struct ResourceListState {
   ResourceStatus status = ResourceStatus::initial;
-  // Absent: nothing has arrived since the last start-over.
-  std::optional<QList<T>> items;
+  // Absent: nothing has arrived since the last start-over. The records are
+  // shared between states, so a realtime change of one record copies none
+  // of the others.
+  std::optional<SharedRecordList<T>> items;
   int page = 1;  // the last page asked for, from 1
   int limit = 10;
   ResourceFilters filters;

@@ -49,7 +49,7 @@ void ResourceController<Repo, T, C, U>::replaceItem(const T& record) {
   for (qsizetype i = 0; i < items->size(); ++i) {
     if ((*items)[i].id != record.id) continue;
     auto next = this->state();
-    (*next.items)[i] = record;
+    next.items->replace(i, record);
     this->guard().setState(std::move(next));
     return;
   }
@@ -135,7 +135,7 @@ QCoro::Task<void> ResourceController<Repo, T, C, U>::fetch(Run run, int page, bo
     std::rethrow_exception(failure);
   }
   if (!append) {
-    next.items = reply->data;
+    next.items = SharedRecordList<T>(reply->data);
     next.total = reply->total.value_or(0);
   } else if (!reply->data.isEmpty()) {
     next.items->append(reply->data);

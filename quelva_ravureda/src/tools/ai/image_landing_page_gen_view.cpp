@@ -56,6 +56,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -134,6 +135,8 @@ ImageLandingPageGenView::ImageLandingPageGenView(ImageLandingPageGenViewServices
   build();
   connect(bloc_, &BlocBase::stateChanged, this, &ImageLandingPageGenView::render);
   connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &ImageLandingPageGenView::render);
+  // The cards' badges and ages follow the language.
+  connect(&LocaleSettings::instance(), &LocaleSettings::localeChanged, this, &ImageLandingPageGenView::renderHistory);
   if (history_) history_->load();
   render();
 }
@@ -866,6 +869,19 @@ void ImageLandingPageGenView::runCardAction(const ImageGeneration& generation, c
   }
 }
 
+QString ImageLandingPageGenView::historyCardKey(const ImageGeneration& generation) const {
+  const ImageLandingPageGenState& now = bloc_->state();
+  const QString url = generation.generatedImageUrl.value_or(QString());
+  const bool highlighted = now.selectedHistoryKey && (*now.selectedHistoryKey == url || *now.selectedHistoryKey == generation.id);
+  const quelva::DateTime created = generation.createdAt.value_or(quelva::DateTime::now());
+  // Everything the card shows or acts on, in the current language.
+  return QStringList{generation.id, generation.status.value_or(QString()), url, generation.displayTitle(),
+                     highlighted ? QStringLiteral("1") : QStringLiteral("0"),
+                     voiceGenFormatTimeAgo(created, quelva::DateTime::now(), landingTexts()),
+                     landingTexts().imageLandingPageGen().status().ready()}
+      .join(QChar(0x1f));
+}
+
 QWidget* ImageLandingPageGenView::buildGenerationRow(const ImageGeneration& generation, QWidget* parent) {
   const ImageLandingPageGenState& now = bloc_->state();
   const Translations& t = landingTexts();
@@ -1251,12 +1267,30 @@ void ImageLandingPageGenView::renderHistory() {
     return;
   }
   historyStack_->setCurrentWidget(historyScroll_);
+  // Out of the column; the generation cards that still read the same go
+  // back in, the rest go.
+  QSet<QWidget*> kept;
+  QHash<QString, ShownHistoryCard> shown;
+  shown.reserve(visible.size());
+  for (const ImageGeneration& g : visible) {
+    const auto found = shownCards_.constFind(g.id);
+    if (found == shownCards_.constEnd() || !found->card) continue;
+    const QString drawnFrom = historyCardKey(g);
+    if (found->drawnFrom != drawnFrom) continue;
+    kept.insert(found->card);
+    shown.insert(g.id, *found);
+  }
   while (QLayoutItem* item = historyRows_->takeAt(0)) {
-    delete item->widget();
+    if (QWidget* widget = item->widget(); widget && !kept.contains(widget)) delete widget;
     delete item;
   }
   for (qsizetype i = now.tasks.size() - 1; i >= 0; --i) historyRows_->addWidget(buildTaskCard(now.tasks.at(i), historyList_));
-  for (const ImageGeneration& g : visible) historyRows_->addWidget(buildGenerationRow(g, historyList_));
+  for (const ImageGeneration& g : visible) {
+    auto found = shown.find(g.id);
+    if (found == shown.end()) found = shown.insert(g.id, {buildGenerationRow(g, historyList_), historyCardKey(g)});
+    historyRows_->addWidget(found->card);
+  }
+  shownCards_ = std::move(shown);
   if (history_ && history_->state().hasMore() && !pagingEnded_) {
     auto* more = new QuelvaAnimatedLogo(historyList_);
     more->setObjectName(QStringLiteral("imageLandingPageGenMore"));

@@ -12,6 +12,7 @@
 #include "quelva_ravureda/src/tools/ai/widgets/attachment_strip.h"
 
 #include <QCoro/QCoroTask>
+#include <QHash>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -183,6 +184,16 @@ class ImageLandingPageGenView final : public QWidget {
   std::optional<std::tuple<QList<AiImageLandingPageGenerationTaskEntry>, std::chrono::milliseconds,
                            std::optional<QString>>>
       shownListInputs_;
+  // The generation cards on show by id, each with what it was drawn from:
+  // a card whose generation, mark and age read the same is kept, so the
+  // second's tick of a start and a change of one generation redraw only the
+  // cards they change.
+  struct ShownHistoryCard {
+    QPointer<QWidget> card;
+    QString drawnFrom;
+  };
+  QHash<QString, ShownHistoryCard> shownCards_;
+  [[nodiscard]] QString historyCardKey(const ImageGeneration& generation) const;
   // The list stops asking for pages once a next page came back empty.
   bool pagingEnded_ = false;
   qsizetype itemsBeforeMore_ = -1;

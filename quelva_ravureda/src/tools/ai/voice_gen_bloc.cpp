@@ -8,6 +8,11 @@
 #include "quelva_ravureda/src/core/preferences_store.h"
 #include "quelva_ravureda/src/tools/ai/voice_gen_preferences.h"
 
+#include <QCoro/QCoroFuture>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
 #include <algorithm>
 #include <chrono>
 
@@ -16,6 +21,19 @@ namespace ravureda {
 namespace {
 
 namespace vgev = voice_gen_event;
+
+// The stored history read on a worker of the global pool: thousands of
+// entries take longer than a frame.
+QFuture<StoredVoiceHistory> readVoiceHistoryOffThread(std::optional<QString> text) {
+  auto promise = std::make_shared<QPromise<StoredVoiceHistory>>();
+  QFuture<StoredVoiceHistory> future = promise->future();
+  promise->start();
+  QThreadPool::globalInstance()->start([promise, text = std::move(text)] {
+    promise->addResult(readVoiceHistory(text));
+    promise->finish();
+  });
+  return future;
+}
 
 void raiseVoiceGenNotice(VoiceGenState& state, VoiceGenNotice::Kind kind, VoiceGenNotice::Text text,
                          QString detail = {}) {
@@ -70,10 +88,12 @@ VoiceGenBloc::~VoiceGenBloc() {
 }
 
 QCoro::Task<void> VoiceGenBloc::handle(VoiceGenEvent event, Run run) {
-  VoiceGenState next = state();
   if (std::holds_alternative<vgev::LoadHistory>(event)) {
-    loadHistory(next);
-  } else if (auto* e = std::get_if<vgev::SetScript>(&event)) {
+    co_await loadHistory(run);
+    co_return;
+  }
+  VoiceGenState next = state();
+  if (auto* e = std::get_if<vgev::SetScript>(&event)) {
     next.script = e->text;
   } else if (auto* e = std::get_if<vgev::SetAttachments>(&event)) {
     next.attachments = e->attachments;
@@ -350,6 +370,7 @@ bool VoiceGenBloc::readStore() {
     stored_ = readVoiceHistory(text);
     storedText_ = text;
     storeRead_ = true;
+    ++storeChanges_;
   } catch (const std::exception& error) {
     qCInfo(lcApp).noquote() << "Error loading voice history: " + QString::fromUtf8(error.what());
     return false;
@@ -358,10 +379,36 @@ bool VoiceGenBloc::readStore() {
   return true;
 }
 
-void VoiceGenBloc::loadHistory(VoiceGenState& next) {
-  if (!readStore()) return;
+QCoro::Task<void> VoiceGenBloc::loadHistory(Run run) {
+  if (!services_.preferences) co_return;
+  std::optional<QString> text;
+  try {
+    text = services_.preferences->get(voice_gen_preferences::kVoiceGenHistory);
+  } catch (const std::exception& error) {
+    qCInfo(lcApp).noquote() << "Error loading voice history: " + QString::fromUtf8(error.what());
+    co_return;
+  }
+  if (!storeRead_ || text != storedText_) {
+    // Thousands of entries take longer than a frame to read: on a worker,
+    // while the screen goes on (later events wait for the list).
+    const quint64 seen = storeChanges_;
+    QFuture<StoredVoiceHistory> reading = readVoiceHistoryOffThread(text);
+    StoredVoiceHistory read = co_await std::move(reading);
+    if (!run) co_return;
+    // A voice-over saved meanwhile read the store itself and wrote it: that
+    // reading is the newer one.
+    if (storeChanges_ == seen) {
+      stored_ = std::move(read);
+      storedText_ = text;
+      storeRead_ = true;
+      ++storeChanges_;
+      for (const QString& error : stored_.errors) qCInfo(lcApp).noquote() << "Error loading voice history: " + error;
+    }
+  }
+  VoiceGenState next = state();
   // The voice-overs that came back before the read stay listed.
   next.history = visibleVoiceHistory(stored_, visit_);
+  run.setState(std::move(next));
 }
 
 void VoiceGenBloc::saveHistory() {
@@ -387,6 +434,7 @@ void VoiceGenBloc::saveHistory() {
     }
     stored_.text = text;
     storedText_ = text;
+    ++storeChanges_;
   } catch (const std::exception& error) {
     qCInfo(lcApp).noquote() << "Error saving voice history: " + QString::fromUtf8(error.what());
   }

@@ -112,7 +112,8 @@ class VoiceGenBloc final : public Bloc<VoiceGenState, VoiceGenEvent> {
   // Reads the store into stored_; false (with the reason logged) when it
   // cannot be read at all.
   bool readStore();
-  void loadHistory(VoiceGenState& next);
+  // Reads the store (on a worker when it changed) and lists it.
+  QCoro::Task<void> loadHistory(Run run);
   void saveHistory();
 
   VoiceGenServices services_;
@@ -121,6 +122,9 @@ class VoiceGenBloc final : public Bloc<VoiceGenState, VoiceGenEvent> {
   // The store's text that stored_ was read from or written as.
   std::optional<QString> storedText_;
   bool storeRead_ = false;
+  // Counts the changes of stored_, so that a reading on a worker that a
+  // newer one overtook is dropped.
+  quint64 storeChanges_ = 0;
   // The voice-overs of this visit, oldest first.
   QList<AiVoiceHistoryEntry> visit_;
   std::unique_ptr<AudioPlayer> player_;

@@ -159,17 +159,27 @@ QString writeVoiceHistory(const StoredVoiceHistory& stored, const QList<AiVoiceH
   QStringList added;
   for (const AiVoiceHistoryEntry& entry : visit)
     if (!voiceHistoryHolds(stored, entry)) added.append(voiceHistoryEntryJson(entry).dumpString());
-  QString base = stored.unreadable ? QString() : stored.text.trimmed();
-  // The stored array, less its closing bracket; a fresh one without it.
+  // The stored array, less its closing bracket; a fresh one without it. The
+  // text is a megabyte after a few thousand voice-overs: it is looked at in
+  // place and copied once, into the result.
+  QStringView base = stored.unreadable ? QStringView() : QStringView(stored.text).trimmed();
   if (base.endsWith(u']')) {
     base.chop(1);
     base = base.trimmed();
   } else {
-    base = QStringLiteral("[");
+    base = u"[";
   }
-  if (added.isEmpty()) return base + u']';
-  const bool holdsElements = !base.endsWith(u'[');
-  return base + (holdsElements ? QStringLiteral(",") : QString()) + added.join(u',') + u']';
+  qsizetype length = base.size() + 2;
+  for (const QString& element : added) length += element.size() + 1;
+  QString text;
+  text.reserve(length);
+  text.append(base);
+  for (const QString& element : added) {
+    if (!text.endsWith(u'[')) text.append(u',');
+    text.append(element);
+  }
+  text.append(u']');
+  return text;
 }
 
 QString voiceGenFormatPosition(std::chrono::milliseconds position) {

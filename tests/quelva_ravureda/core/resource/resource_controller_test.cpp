@@ -134,5 +134,33 @@ TEST_F(ResourceControllerTest, LocalChangesTouchOnlyLoadedRecords) {
   EXPECT_EQ(resourceStatusText(ResourceStatus::loading), QStringLiteral("ResourceStatus.loading"));
 }
 
+TEST_F(ResourceControllerTest, AChangeOfOneRecordSharesEveryOtherAndAnEqualOneChangesNothing) {
+  controller_->load();
+  ASSERT_TRUE(waitUntil([&] { return settled(); }));
+  const SharedRecordList<quelva::ProductLandingPage> before = *controller_->state().items;
+  ASSERT_EQ(before.size(), 4);
+  int changes = 0;
+  QObject::connect(controller_.get(), &BlocBase::stateChanged, [&] { ++changes; });
+
+  // The same record again, as a fresh copy: equal, so no new state.
+  controller_->replaceItem(quelva::ProductLandingPage(before[1]));
+  EXPECT_EQ(changes, 0);
+
+  quelva::ProductLandingPage renamed = before[1];
+  renamed.name = QStringLiteral("Renamed");
+  controller_->replaceItem(renamed);
+  controller_->removeItemById(before[3].id);
+  EXPECT_EQ(changes, 2);
+  const SharedRecordList<quelva::ProductLandingPage>& after = *controller_->state().items;
+  ASSERT_EQ(after.size(), 3);
+  EXPECT_EQ(after[1].name, QStringLiteral("Renamed"));
+  // The others are the very records of the earlier state, not copies.
+  EXPECT_EQ(after.refAt(0), before.refAt(0));
+  EXPECT_EQ(after.refAt(2), before.refAt(2));
+  // The earlier state still holds the record as it was.
+  EXPECT_NE(before[1].name, QStringLiteral("Renamed"));
+  EXPECT_FALSE(after == before);
+}
+
 }  // namespace
 }  // namespace ravureda

@@ -4,6 +4,8 @@
 #include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/files/file_service.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/i18n/strings_image_landing_page_gen.h"
 #include "quelva_ravureda/src/core/file_share_service.h"
 #include "quelva_ravureda/src/core/helpers/csv_file.h"
 #include "quelva_ravureda/src/remote_config/config_provider.h"
@@ -24,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -280,6 +283,35 @@ TEST_F(ImageLandingPageScreenTest, TheHistoryListsWhatCanBeShownAndTapsFollowThe
   view->tapCard(loaded(view, "lp_20"));
   ASSERT_TRUE(waitUntil([&] { return view->window()->findChild<QWidget*>(QStringLiteral("imageLandingPageGenSheet")) != nullptr; }));
   EXPECT_FALSE(view->bloc().state().previewImageUrl.has_value());
+}
+
+TEST_F(ImageLandingPageScreenTest, ARedrawKeepsTheCardsThatReadTheSameAndFollowsTheLanguage) {
+  seedHistory();
+  ImageLandingPageGenView* view = open(QSize(1400, 900));
+  ASSERT_TRUE(waitUntil([&] { return view->history().state().items->size() == 25 && !view->history().isBusy(); }));
+  const auto card = [&](const char* id) {
+    return view->findChild<QWidget*>(QStringLiteral("imageLandingPageGenCard_") + QLatin1String(id));
+  };
+  QPointer<QWidget> untouched = card("lp_20");
+  QPointer<QWidget> tapped = card("lp_22");
+  ASSERT_TRUE(untouched && tapped);
+  // The tap marks one card: that card is drawn anew, the others stay.
+  view->tapCard(loaded(view, "lp_22"));
+  ASSERT_TRUE(waitUntil([&] { return card("lp_22") && card("lp_22")->property("highlighted").toBool(); }));
+  EXPECT_FALSE(tapped);
+  EXPECT_EQ(card("lp_20"), untouched.data());
+
+  // Another language: every card speaks it.
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::ar));
+  const QString ready = LocaleSettings::instance().currentTranslations().imageLandingPageGen().status().ready();
+  ASSERT_NE(ready, QStringLiteral("Ready"));
+  const auto badgeOf = [&](const char* id) {
+    QWidget* shown = card(id);
+    QLabel* badge = shown ? shown->findChild<QLabel*>(QStringLiteral("imageLandingPageGenBadge")) : nullptr;
+    return badge ? badge->text() : QString();
+  };
+  EXPECT_TRUE(waitUntil([&] { return badgeOf("lp_20") == ready && badgeOf("lp_22") == ready; }));
+  test_support::runTask(LocaleSettings::instance().setLocale(AppLocale::en));
 }
 
 TEST_F(ImageLandingPageScreenTest, PagingStopsAtAnEmptyPageAndTasksComeFirstNewestFirst) {

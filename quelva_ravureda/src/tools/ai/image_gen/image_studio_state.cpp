@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <unordered_map>
 
 namespace ravureda {
 
@@ -349,20 +351,35 @@ QString renderTemplatePrompt(const std::optional<quelva::ImagePromptTemplate>& p
   if (!promptTemplate) return {};
   QString text = promptTemplate->prompt;
   QStringList lines;
-  const quelva::Json& schema = promptTemplate->propsSchema;
-  for (const QString& key : schema.keys()) {
-    const quelva::Json variable = studioObjectOrEmpty(schema.value(key));
-    const QString placeholder = studioJsonText(variable.value(QStringLiteral("placeholder"))).value_or(QString());
+  const quelva::Json::Raw& schema = promptTemplate->propsSchema.raw();
+  if (!schema.is_object()) return text.trimmed();
+  // The values by name, looked up once each: an object's own lookup walks
+  // its members, which over hundreds of variables costs more than the
+  // replacements.
+  std::unordered_map<std::string_view, const quelva::Json::Raw*> values;
+  if (props.isObject()) {
+    const quelva::Json::Raw& given = props.raw();
+    values.reserve(given.size());
+    for (auto member = given.begin(); member != given.end(); ++member) values.emplace(member.key(), &member.value());
+  }
+  for (auto member = schema.begin(); member != schema.end(); ++member) {
+    const auto found = values.find(member.key());
+    if (found == values.end() || found->second->is_null()) continue;
+    const quelva::Json::Raw& given = *found->second;
+    const QString value =
+        QString::fromStdString(given.is_string() ? given.get_ref<const std::string&>() : given.dump()).trimmed();
+    if (value.isEmpty()) continue;
+    const quelva::Json::Raw& variable = member.value();
+    const bool described = variable.is_object();
+    const QString placeholder =
+        described ? studioRawText(variable, "placeholder").value_or(QString()) : QString();
     QString label;
-    if (auto name = studioJsonText(variable.value(QStringLiteral("name")))) {
+    if (std::optional<QString> name = described ? studioRawText(variable, "name") : std::nullopt) {
       label = *name;
     } else {
-      label = QString(key).replace(u'_', u' ');
+      label = QString::fromStdString(member.key()).replace(u'_', u' ');
       if (!label.isEmpty() && label[0] >= u'a' && label[0] <= u'z') label[0] = label[0].toUpper();
     }
-    const QString value =
-        (props.isObject() ? studioJsonText(props.value(key)) : std::nullopt).value_or(QString()).trimmed();
-    if (value.isEmpty()) continue;
     if (!placeholder.isEmpty()) text.replace(placeholder, value);
     lines.append(label + QStringLiteral(": ") + value);
   }

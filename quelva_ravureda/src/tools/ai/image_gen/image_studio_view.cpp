@@ -404,7 +404,7 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
   ResourceViewConfig<ImageGenerationResourceController, ImageGeneration> config;
   // A loaded but empty history shows nothing at all, not even "Create new".
   config.emptyState = [] { return new QWidget; };
-  config.listBuilder = [this](const QList<ImageGeneration>& items, ImageGenerationResourceController& controller) {
+  config.listBuilder = [this](const SharedRecordList<ImageGeneration>& items, ImageGenerationResourceController& controller) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("imageStudioSidebarEntries"));
         auto* rows = new QVBoxLayout(content);
@@ -433,7 +433,7 @@ QWidget* ImageStudioView::buildSidebarList(QWidget* parent) {
           createNew->setObjectName(QStringLiteral("imageStudioCreateNew"));
           rows->addWidget(createNew);
           int running = 0;
-          const QList<ImageGeneration> ordered = sidebarGenerationOrder(records, now, &running);
+          const QList<ImageGeneration> ordered = sidebarGenerationOrder(records.toList(), now, &running);
           for (qsizetype i = 0; i < ordered.size(); ++i) {
             const ImageGeneration& record = ordered[i];
             auto* entry = new HistoryItemWidget(
@@ -900,7 +900,7 @@ QCoro::Task<void> ImageStudioView::showPromptTemplatePicker() {
         column->addSpacing(studioPx(12));
         const auto fillChips = [this, chipScroll, workingTag] {
           const QStringList tags =
-              promptTemplateTags(templates_->state().items.value_or(QList<quelva::ImagePromptTemplate>{}));
+              promptTemplateTags(templates_->state().items.value_or(SharedRecordList<quelva::ImagePromptTemplate>{}).toList());
           chipScroll->setVisible(!tags.isEmpty());
           auto* row = new QWidget;
           auto* chips = new QHBoxLayout(row);

@@ -143,7 +143,7 @@ ProductLandingPagesResourcePage::ProductLandingPagesResourcePage(LandingPagesSer
   config.selectable = true;
   config.expand = true;
   config.emptyState = [] { return landingListEmptyState(); };
-  config.selectableListBuilder = [this](const QList<quelva::ProductLandingPage>& pages,
+  config.selectableListBuilder = [this](const SharedRecordList<quelva::ProductLandingPage>& pages,
                                         ProductLandingPageResourceController&,
                                         ResourceSelectionController<quelva::ProductLandingPage>) {
     return buildGrid(pages);
@@ -192,7 +192,7 @@ QList<LandingPageCard*> ProductLandingPagesResourcePage::cards() const {
   return view_->content()->findChildren<LandingPageCard*>();
 }
 
-QWidget* ProductLandingPagesResourcePage::buildGrid(const QList<quelva::ProductLandingPage>& pages) {
+QWidget* ProductLandingPagesResourcePage::buildGrid(const SharedRecordList<quelva::ProductLandingPage>& pages) {
   const std::optional<quelva::Store> store = services_.currentStore ? services_.currentStore() : std::nullopt;
   QList<QWidget*> cells;
   cells.reserve(pages.size());

@@ -29,6 +29,8 @@ class PageRegistry;
 class PreferencesStore;
 class ProductLandingPagesBloc;
 class ResourceView;
+template <typename T>
+class SharedRecordList;
 
 // Makes the small order-activity chart of one page for its card's badge
 // (store id, page); none leaves the card without a badge. The chart itself
@@ -79,7 +81,7 @@ class ProductLandingPagesResourcePage final : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  QWidget* buildGrid(const QList<quelva::ProductLandingPage>& pages);
+  QWidget* buildGrid(const SharedRecordList<quelva::ProductLandingPage>& pages);
   void showNotice();
   void placeCreateButton();
 

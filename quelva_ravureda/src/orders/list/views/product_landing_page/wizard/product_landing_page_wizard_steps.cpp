@@ -451,7 +451,7 @@ WizardApiTemplateGrid::WizardApiTemplateGrid(
   const std::optional<QString> selectedId = selected ? std::optional<QString>(selected->id) : std::nullopt;
   selected_ = selectedId;
   QPointer<WizardApiTemplateGrid> self(this);
-  config.listBuilder = [selectedId, onTapped, self](const QList<quelva::ProductLandingPageTemplate>& items,
+  config.listBuilder = [selectedId, onTapped, self](const SharedRecordList<quelva::ProductLandingPageTemplate>& items,
                                                     ProductLandingPageTemplateResourceController&) -> QWidget* {
     if (items.isEmpty()) {
       auto* empty = wizardMuted(wizardTexts().productLandingPage().stepper().noTemplates(), nullptr);

@@ -158,12 +158,37 @@ ProductImagePromptTemplateStep::ProductImagePromptTemplateStep(PromptWizardTempl
   line->setWordWrap(true);
   column->addWidget(line);
   column->addSpacing(promptStepPx(12));
-  list_ = makeResourceView<PromptWizardTemplates, quelva::ImagePromptTemplate>(
-      templates, QString(),
-      [this, width](const std::optional<QList<quelva::ImagePromptTemplate>>& items,
-                    PromptWizardTemplates& controller) -> QWidget* {
+  ResourceViewConfig<PromptWizardTemplates, quelva::ImagePromptTemplate> config;
+  // Before the first page: one row of template-shaped boxes, as many as the
+  // grid has columns.
+  config.loadingBuilder = [width]() -> QWidget* {
+    const int available = std::max(1, width());
+    const int columns = promptTemplateGridColumns(available / UiScale::instance().zoom());
+    const int spacing = promptStepPx(12);
+    const int cardWidth = std::max(1, (available - (columns - 1) * spacing) / columns);
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("promptWizardTemplateSkeleton"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(spacing);
+    const ColorScheme& scheme = currentTheme().colorScheme;
+    for (int i = 0; i < columns; ++i) {
+      auto* box = new QWidget;
+      box->setAttribute(Qt::WA_StyledBackground);
+      box->setStyleSheet(QStringLiteral("background: %1;").arg(scheme.surfaceContainerHighest.name(QColor::HexArgb)));
+      QuelvaCard::Options options;
+      options.clip = ClipBehavior::antiAlias;
+      auto* card = new QuelvaCard(box, options, row);
+      card->setObjectName(QStringLiteral("promptWizardTemplateSkeletonCard"));
+      card->setFixedSize(cardWidth, int(cardWidth / 0.5625));
+      line->addWidget(card);
+    }
+    line->addStretch(1);
+    return row;
+  };
+  config.listBuilder = [this, width](const SharedRecordList<quelva::ImagePromptTemplate>& all,
+                                     PromptWizardTemplates& controller) -> QWidget* {
         cards_.clear();
-        const QList<quelva::ImagePromptTemplate> all = items.value_or(QList<quelva::ImagePromptTemplate>{});
         if (all.isEmpty())
           return makePromptWizardEmptyState(LineIcon::image,
                                             promptStepTexts().imagePromptWizard().templateStep().noTemplates());
@@ -197,8 +222,8 @@ ProductImagePromptTemplateStep::ProductImagePromptTemplateStep(PromptWizardTempl
           stack->addWidget(ring, 0, Qt::AlignHCenter);
         }
         return box;
-      },
-      std::nullopt, this);
+      };
+  list_ = makeResourceView<PromptWizardTemplates, quelva::ImagePromptTemplate>(templates, std::move(config), this);
   // The step shows no search: the field and its label stay hidden.
   if (QLineEdit* search = list_->searchField()) {
     search->hide();

@@ -1,0 +1,200 @@
+// The landing-page image generator's history over 500 loaded generations
+// with 3 start requests above them, in a window 1400 wide: the card list
+// built, laid out and drawn (every card new, as after a change of language),
+// and drawn again after a change that leaves the generations as they were
+// (every second's tick while a start runs). Goal: under one 16 ms frame.
+// The floor beside it: 503 bare labels in a column, laid out and drawn the
+// same way.
+
+#include "quelva/actions/actions.h"
+#include "quelva/configs/app_config.h"
+#include "quelva/files/file_service.h"
+#include "quelva/core/http_client.h"
+#include "quelva_ravureda/i18n/strings.h"
+#include "quelva_ravureda/src/core/network_image_cache.h"
+#include "quelva_ravureda/src/tools/ai/image_landing_page_gen_view.h"
+#include "testing/fake_platform/fake_platform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QScrollArea>
+#include <QUrl>
+#include <QCoro/QCoroTask>
+#include <QVBoxLayout>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using namespace ravureda;
+
+constexpr int kLandingHistoryBenchGenerations = 500;
+constexpr int kLandingHistoryBenchTasks = 3;
+
+bool landingHistoryBenchWait(const std::function<bool()>& done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done()) {
+    if (waited.elapsed() > 20000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+struct LandingHistoryBench {
+  fake_platform::FakePlatform platform;
+  std::unique_ptr<quelva::HttpClient> client;
+  quelva::HttpClient images;
+  std::unique_ptr<quelva::Actions> actions;
+  std::unique_ptr<quelva::FileService> files;
+  std::unique_ptr<quelva::ImageGenerationsRepository> generations;
+  std::unique_ptr<QWidget> window;
+  ImageLandingPageGenView* view = nullptr;
+  bool ready = false;
+};
+
+LandingHistoryBench& landingHistoryBench() {
+  static LandingHistoryBench* made = [] {
+    auto* bench = new LandingHistoryBench;
+    bench->platform.start(0, QStringLiteral(FAKE_PLATFORM_DATA_DIR));
+    // Completed with a picture, a few still running, newest first.
+    for (int i = 0; i < kLandingHistoryBenchGenerations; ++i) {
+      const bool running = i % 50 == 0;
+      fake_platform::Json g{{"id", QStringLiteral("lp_%1").arg(i, 3, 10, QLatin1Char('0')).toStdString()},
+                            {"userId", "usr_merchant01"},
+                            {"status", running ? "processing" : "completed"},
+                            {"prompt", QStringLiteral("Summer landing page %1 for the caftan collection").arg(i).toStdString()},
+                            {"tags", fake_platform::Json::array({"image_landing_page"})},
+                            {"createdAt", "2026-12-01T10:00:00.000Z"}};
+      if (!running)
+        g["generatedImageUrl"] = (bench->platform.hostUrl() + QStringLiteral("/storage/ai/lp_%1.png").arg(i % 20)).toStdString();
+      bench->platform.putRecord(QStringLiteral("image_generations"), g);
+    }
+    // Every start is refused, so each stays listed as a failed task.
+    bench->platform.overrideRoute(
+        "POST", QStringLiteral("/v1/actions/generateImageLandingPage"),
+        fake_platform::Override::reply(200, fake_platform::Json{{"success", false}, {"error", "Quota reached"}}));
+    bench->client = std::make_unique<quelva::HttpClient>(QUrl(bench->platform.apiBaseUrl()));
+    bench->client->setHeader("Authorization", "Bearer " + bench->platform.issueToken(QStringLiteral("usr_merchant01")).toUtf8());
+    bench->actions = std::make_unique<quelva::Actions>(*bench->client);
+    bench->files = std::make_unique<quelva::FileService>(*bench->client);
+    bench->generations = std::make_unique<quelva::ImageGenerationsRepository>(*bench->client);
+    ImageLandingPageGenViewServices services;
+    services.generator.actions = bench->actions.get();
+    services.generator.files = bench->files.get();
+    services.generator.images = &bench->images;
+    services.generations = bench->generations.get();
+    bench->window = std::make_unique<QWidget>();
+    bench->window->resize(1400, 900);
+    auto* column = new QVBoxLayout(bench->window.get());
+    column->setContentsMargins(0, 0, 0, 0);
+    bench->view = new ImageLandingPageGenView(std::move(services), {});
+    column->addWidget(bench->view);
+    bench->window->show();
+    ImageLandingPageGenView& view = *bench->view;
+    // One page holding every generation.
+    view.history().setLimit(kLandingHistoryBenchGenerations);
+    view.history().refresh();
+    const auto loaded = [&view] {
+      const auto& list = view.history().state();
+      return list.items && list.items->size() == kLandingHistoryBenchGenerations && !view.history().isBusy();
+    };
+    if (!landingHistoryBenchWait(loaded)) return bench;
+    quelva::AIModel image;
+    image.id = QStringLiteral("img1");
+    quelva::AIModel text;
+    text.id = QStringLiteral("txt1");
+    for (int i = 0; i < kLandingHistoryBenchTasks; ++i) {
+      view.bloc().add(landing_gen_event::SetPrompt{QStringLiteral("A landing page for the new caftans %1").arg(i)});
+      view.bloc().add(landing_gen_event::Generate{{image}, {text}});
+      if (!landingHistoryBenchWait([&view, i] {
+            return view.bloc().state().tasks.size() == i + 1 && !view.bloc().state().isGenerating && !view.bloc().isBusy();
+          }))
+        return bench;
+    }
+    // The thumbnails in the image cache, as after the first showing.
+    const QString host = bench->platform.hostUrl();
+    if (!landingHistoryBenchWait([host] {
+          for (int i = 0; i < 20; ++i)
+            if (!NetworkImageCache::instance().holds(QUrl(host + QStringLiteral("/storage/ai/lp_%1.png").arg(i))))
+              return false;
+          return true;
+        }))
+      return bench;
+    bench->ready = true;
+    return bench;
+  }();
+  return *made;
+}
+
+// Every card drawn anew: the language changes between two drawings (outside
+// the timing), so no card reads the same.
+void BM_LandingImageHistoryBuild(benchmark::State& state) {
+  LandingHistoryBench& bench = landingHistoryBench();
+  if (!bench.ready) {
+    state.SkipWithError("the history or the tasks did not come");
+    return;
+  }
+  ImageLandingPageGenView& view = *bench.view;
+  bool arabic = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    arabic = !arabic;
+    // The switch draws the list in the new language; the list is then
+    // drawn back in the old one, which is timed.
+    QCoro::waitFor(LocaleSettings::instance().setLocale(arabic ? AppLocale::ar : AppLocale::en));
+    const AppLocale back = arabic ? AppLocale::en : AppLocale::ar;
+    state.ResumeTiming();
+    QCoro::waitFor(LocaleSettings::instance().setLocale(back));
+    bench.window->layout()->activate();
+    QPixmap frame = view.historyCard()->grab();
+    benchmark::DoNotOptimize(frame);
+  }
+  QCoro::waitFor(LocaleSettings::instance().setLocale(AppLocale::en));
+  state.counters["cards"] = double(view.visibleGenerations().size() + view.bloc().state().tasks.size());
+}
+BENCHMARK(BM_LandingImageHistoryBuild)->Unit(benchmark::kMillisecond);
+
+// A change that leaves the generations as they were (the second's tick of
+// a start, a next page's wait): the task cards drawn anew, the generation
+// cards kept.
+void BM_LandingImageHistoryRedraw(benchmark::State& state) {
+  LandingHistoryBench& bench = landingHistoryBench();
+  if (!bench.ready) {
+    state.SkipWithError("the history or the tasks did not come");
+    return;
+  }
+  ImageLandingPageGenView& view = *bench.view;
+  for (auto _ : state) {
+    emit view.history().stateChanged();
+    bench.window->layout()->activate();
+    QPixmap frame = view.historyCard()->grab();
+    benchmark::DoNotOptimize(frame);
+  }
+}
+BENCHMARK(BM_LandingImageHistoryRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_LandingImageHistoryBareLabels(benchmark::State& state) {
+  for (auto _ : state) {
+    QWidget host;
+    host.resize(700, 800);
+    auto* outer = new QVBoxLayout(&host);
+    auto* scroll = new QScrollArea(&host);
+    scroll->setWidgetResizable(true);
+    auto* list = new QWidget;
+    auto* rows = new QVBoxLayout(list);
+    for (int i = 0; i < kLandingHistoryBenchGenerations + kLandingHistoryBenchTasks; ++i)
+      rows->addWidget(new QLabel(QStringLiteral("Summer landing page %1").arg(i), list));
+    scroll->setWidget(list);
+    outer->addWidget(scroll);
+    host.layout()->activate();
+    QPixmap frame = host.grab();
+    benchmark::DoNotOptimize(frame);
+  }
+}
+BENCHMARK(BM_LandingImageHistoryBareLabels)->Unit(benchmark::kMillisecond);
+
+}  // namespace
