@@ -10,7 +10,7 @@
 #include "quelva_ravureda/i18n/strings_voice_gen.h"
 #include "quelva_ravureda/src/config/theme/app_theme.h"
 #include "quelva_ravureda/src/core/ui_scale.h"
-#include "quelva_ravureda/src/orders/list/views/order_list_pull_refresh.h"
+#include "quelva_ravureda/src/widgets/pull_to_refresh.h"
 #include "quelva_ravureda/src/stores/bloc/store_activity_bloc.h"
 #include "quelva_ravureda/src/stores/views/store_shell_context.h"
 #include "quelva_ravureda/src/stores/bloc/store_membership_bloc.h"
@@ -197,9 +197,9 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
     row->addWidget(utilityBar_);
   }
   pages_->addWidget(body_);
-  pull_ = new OrderListPullRefresh(*scroll, this);
+  pull_ = new PullToRefresh(*scroll, this);
   scroll->viewport()->installEventFilter(this);
-  connect(pull_, &OrderListPullRefresh::refreshRequested, this, &ReravuzaStores::refreshStoresList);
+  connect(pull_, &PullToRefresh::refreshRequested, this, &ReravuzaStores::refreshStoresList);
 
   errorState_ = new QWidget;
   errorState_->setObjectName(QStringLiteral("storesErrorState"));

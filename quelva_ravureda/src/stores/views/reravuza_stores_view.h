@@ -14,7 +14,7 @@ class QStackedLayout;
 namespace ravureda {
 
 class FlappyBirdGame;
-class OrderListPullRefresh;
+class PullToRefresh;
 class PendingInvitesPanel;
 class StoreMembershipBloc;
 class StoresSection;
@@ -69,7 +69,7 @@ class ReravuzaStores final : public QWidget {
   FlappyBirdGame* game_ = nullptr;
   QWidget* utilityBar_ = nullptr;
   QLabel* walletBalance_ = nullptr;
-  OrderListPullRefresh* pull_ = nullptr;
+  PullToRefresh* pull_ = nullptr;
 };
 
 }  // namespace ravureda
