@@ -1,5 +1,6 @@
 #include "quelva_ravureda/src/auth/top_up_bloc.h"
 
+#include "quelva/configs/config_repository.h"
 #include "quelva/core/http_client.h"
 #include "quelva/core/json.h"
 #include "quelva/core/quelva.h"
@@ -110,6 +111,10 @@ TopUpServices TopUpServices::overPlatformClient() {
   services.gatewayClient = &platform.plainClient();
   services.launcher = &systemUrlLauncher();
   services.settings = topUpGatewaySettings();
+  services.payments = []() -> std::optional<quelva::PaymentConfig> {
+    const std::optional<quelva::AppConfig>& config = quelva::qv().configs().config();
+    return config ? config->payments : std::nullopt;
+  };
   return services;
 }
 

@@ -183,7 +183,10 @@ ReravuzaStores::ReravuzaStores(StoresViewServices services, bool showCreateStore
   const auto featureOn = [this](const char* feature) {
     return services_.isFeatureActive && services_.isFeatureActive(QString::fromLatin1(feature));
   };
-  if (featureOn("wallet")) column->addWidget(buildWalletCard());
+  if (featureOn("wallet") && services_.walletCard) {
+    column->addWidget(services_.walletCard(this));
+    column->addSpacing(scale.px(12));
+  }
   if (featureOn("aitools")) column->addWidget(buildAiTools());
   section_ = new StoresSection(services_, *membership_);
   connect(section_, &StoresSection::createStoreRequested, this, &ReravuzaStores::openCreateStoreDialog);
@@ -264,32 +267,6 @@ void ReravuzaStores::refreshStoresList() {
   services_.source->reload();
 }
 
-QWidget* ReravuzaStores::buildWalletCard() {
-  const auto& wallet = storesTexts().app().auth().user().wallet();
-  const Theme theme = currentTheme();
-  auto* body = new QWidget;
-  auto* lines = new QVBoxLayout(body);
-  lines->addWidget(storesLabel(wallet.wallet(), theme.textTheme.titleSmall, 700));
-  walletBalance_ = storesLabel(QString(), theme.textTheme.bodyMedium);
-  walletBalance_->setObjectName(QStringLiteral("storesWalletBalance"));
-  lines->addWidget(walletBalance_);
-  auto* card = new QuelvaCard(body);
-  card->setObjectName(QStringLiteral("storesWalletCard"));
-  renderWallet();
-  return card;
-}
-
-void ReravuzaStores::renderWallet() {
-  if (!walletBalance_) return;
-  const std::optional<quelva::User> user = services_.source->signedInUser();
-  // Whole units, toward zero, as the profile shows them. The amount and its
-  // currency are one run in the one money form, isolated, so that a Latin
-  // currency code keeps its place after the amount in an Arabic sentence.
-  const auto balance = user ? static_cast<qint64>(user->wallet.balance) : 0;
-  const QString amount = isolatedText(formatMoney(double(balance), user ? user->wallet.currency : QString()));
-  walletBalance_->setText(storesTexts().app().auth().user().wallet().balance(amount, QString()).trimmed());
-}
-
 QWidget* ReravuzaStores::buildAiTools() {
   const auto& texts = storesTexts();
   const Theme theme = currentTheme();
@@ -345,7 +322,6 @@ void ReravuzaStores::maybeLoadStores() {
 }
 
 void ReravuzaStores::onState() {
-  renderWallet();
   StoresViewSource& source = *services_.source;
   const auto status = source.status();
   const auto& views = storesTexts().app().stores().views();

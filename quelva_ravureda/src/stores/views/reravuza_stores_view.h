@@ -47,9 +47,7 @@ class ReravuzaStores final : public QWidget {
   void openCreateStoreDialog();
   void applyLayout();
   void setBlur(double speed);
-  [[nodiscard]] QWidget* buildWalletCard();
   [[nodiscard]] QWidget* buildAiTools();
-  void renderWallet();
 
   StoresViewServices services_;
   bool createShownOnStart_ = false;
@@ -68,7 +66,6 @@ class ReravuzaStores final : public QWidget {
   StoresSection* section_;
   FlappyBirdGame* game_ = nullptr;
   QWidget* utilityBar_ = nullptr;
-  QLabel* walletBalance_ = nullptr;
   PullToRefresh* pull_ = nullptr;
 };
 

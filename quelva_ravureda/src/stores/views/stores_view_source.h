@@ -98,6 +98,9 @@ struct StoresViewServices {
   std::function<void(QWidget* context, const quelva::Store& store, const QString& userId)> leaveStore;
   // The TikTok pixel card of the overview for `store`; none: a placeholder.
   std::function<QWidget*(const quelva::Store& store)> tiktokPixelCard;
+  // The stores list's wallet card, whose tap opens the wallet sheet over
+  // `context` (which outlives the card); none: no wallet card.
+  std::function<QWidget*(QWidget* context)> walletCard;
 };
 
 }  // namespace ravureda
