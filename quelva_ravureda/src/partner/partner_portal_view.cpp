@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
@@ -116,6 +117,8 @@ class PartnerActionCard final : public QWidget {
   }
 
   [[nodiscard]] QPushButton* button() const { return button_; }
+  // Its size is set for its width by the portal's layout.
+  [[nodiscard]] bool hasHeightForWidth() const override { return false; }
 
   void setTexts(const QString& title, const QString& description, const QString& buttonLabel) {
     title_->setText(title);
@@ -377,6 +380,7 @@ PartnerPortalView::PartnerPortalView(PartnerPortalServices services, QWidget* pa
   legalCard_ = partnerLegalCard(contact, &legalContact_);
   column->addWidget(legalCard_);
   scroll_->setWidget(body);
+  scroll_->viewport()->installEventFilter(this);
   shownLayout->addWidget(scroll_, 1);
   pages_->addWidget(shown);
 
@@ -395,6 +399,8 @@ PartnerPortalView::PartnerPortalView(PartnerPortalServices services, QWidget* pa
     static_cast<PartnerActionCard*>(depositCard_)->setTexts(deposit.title(), deposit.description(), deposit.button());
     const auto& send = texts.actions().sendMoney();
     static_cast<PartnerActionCard*>(sendCard_)->setTexts(send.title(), send.description(), send.button());
+    // The new texts may wrap to another number of lines.
+    relayout();
   });
   if (services_.source.watch) services_.source.watch(this, [this] { render(); });
   render();
@@ -430,6 +436,11 @@ void PartnerPortalView::showEvent(QShowEvent* event) {
 void PartnerPortalView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   relayout();
+}
+
+bool PartnerPortalView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == scroll_->viewport() && event->type() == QEvent::Resize) relayout();
+  return QWidget::eventFilter(watched, event);
 }
 
 void PartnerPortalView::render() {
@@ -482,8 +493,16 @@ void PartnerPortalView::relayout() {
   bannerLine_->setAlignment(bannerContact_, bannerStacked ? Qt::AlignTrailing : Qt::AlignVCenter);
   while (cardsGrid_->count() > 0) delete cardsGrid_->takeAt(0);
   int slot = 0;
+  // Each card as tall as its texts wrapped at its width, and the cards of a
+  // row as tall as the tallest (the grid, left to heights for widths, cut a
+  // two-line description to one line).
+  int cardHeight = 0;
+  for (QWidget* card : {depositCard_, sendCard_})
+    if (!card->isHidden()) cardHeight = std::max(cardHeight, card->layout()->totalHeightForWidth(cardWidth));
   for (QWidget* card : {depositCard_, sendCard_}) {
     card->setFixedWidth(cardWidth);
+    const int own = card->layout()->totalHeightForWidth(cardWidth);
+    card->setFixedHeight(layout.columns == 1 ? own : std::max(own, cardHeight));
     if (card->isHidden()) continue;
     // No alignment: the cell gives the card the height its wrapped
     // description needs at its width (an alignment would give it its
@@ -493,6 +512,10 @@ void PartnerPortalView::relayout() {
   }
   // The legal card follows the cards with its gap only.
   cardsArea_->setVisible(slot > 0);
+  // The column at least as tall as its parts at its width: the heights for
+  // widths the body passes up are taken at the body's width, not the
+  // column's, and squeezed the cards over one another.
+  content_->setMinimumHeight(content_->layout()->totalHeightForWidth(contentWidth));
 }
 
 void PartnerPortalView::openWhatsapp() {

@@ -105,6 +105,9 @@ class PartnerPortalView final : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The body's viewport: laid out again when the scroll bar takes or gives
+  // back its width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   [[nodiscard]] const quelva::AppConfig* config() const;

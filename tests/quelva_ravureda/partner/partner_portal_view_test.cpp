@@ -220,10 +220,15 @@ TEST_F(PartnerPortalTest, ANarrowBannerPutsItsButtonUnderTheMessageAndDescriptio
   auto* message = view->pendingBanner()->findChild<QLabel*>(QStringLiteral("partnerBannerMessage"));
   ASSERT_NE(message, nullptr);
   EXPECT_GE(view->bannerContactButton()->y(), message->geometry().bottom()) << "the button under the message";
-  for (QWidget* card : {view->depositCard(), view->sendCard()})
-    for (const QLabel* label : card->findChildren<QLabel*>())
-      if (label->wordWrap() && !label->text().isEmpty())
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+  // Every wrapped text of the cards as tall as its lines at its width.
+  const auto cut = [&]() -> QString {
+    for (QWidget* card : {view->depositCard(), view->sendCard()})
+      for (const QLabel* label : card->findChildren<QLabel*>())
+        if (label->wordWrap() && !label->text().isEmpty() && label->height() < label->heightForWidth(label->width()))
+          return label->text() + QStringLiteral(": %1 < %2").arg(label->height()).arg(label->heightForWidth(label->width()));
+    return QString();
+  };
+  EXPECT_TRUE(waitUntil([&] { return cut().isEmpty(); })) << cut().toStdString();
 
   // Wide, the button stands beside the message again.
   window->window.findChild<ConfigProviderWidget*>()->resize(1280, 900);
