@@ -493,16 +493,14 @@ void PartnerPortalView::relayout() {
   bannerLine_->setAlignment(bannerContact_, bannerStacked ? Qt::AlignTrailing : Qt::AlignVCenter);
   while (cardsGrid_->count() > 0) delete cardsGrid_->takeAt(0);
   int slot = 0;
-  // Each card as tall as its texts wrapped at its width, and the cards of a
-  // row as tall as the tallest (the grid, left to heights for widths, cut a
-  // two-line description to one line).
+  // Both cards as tall as the taller one's texts wrapped at their width (the
+  // grid, left to heights for widths, cut a two-line description to one).
   int cardHeight = 0;
   for (QWidget* card : {depositCard_, sendCard_})
     if (!card->isHidden()) cardHeight = std::max(cardHeight, card->layout()->totalHeightForWidth(cardWidth));
   for (QWidget* card : {depositCard_, sendCard_}) {
     card->setFixedWidth(cardWidth);
-    const int own = card->layout()->totalHeightForWidth(cardWidth);
-    card->setFixedHeight(layout.columns == 1 ? own : std::max(own, cardHeight));
+    card->setFixedHeight(layout.columns == 1 ? card->layout()->totalHeightForWidth(cardWidth) : cardHeight);
     if (card->isHidden()) continue;
     // No alignment: the cell gives the card the height its wrapped
     // description needs at its width (an alignment would give it its
@@ -512,10 +510,18 @@ void PartnerPortalView::relayout() {
   }
   // The legal card follows the cards with its gap only.
   cardsArea_->setVisible(slot > 0);
-  // The column at least as tall as its parts at its width: the heights for
-  // widths the body passes up are taken at the body's width, not the
-  // column's, and squeezed the cards over one another.
-  content_->setMinimumHeight(content_->layout()->totalHeightForWidth(contentWidth));
+  // Beside each other, the cards' area as tall as the cards.
+  // In one column the column itself is held at least as tall as its parts
+  // at its width (the heights for widths the body passes up are taken at
+  // the body's width and squeezed the cards over the legal card).
+  if (layout.columns == 2 && slot > 0) {
+    cardsArea_->setFixedHeight(cardHeight);
+    content_->setMinimumHeight(0);
+  } else {
+    cardsArea_->setMinimumHeight(0);
+    cardsArea_->setMaximumHeight(QWIDGETSIZE_MAX);
+    content_->setMinimumHeight(content_->layout()->totalHeightForWidth(contentWidth));
+  }
 }
 
 void PartnerPortalView::openWhatsapp() {
